@@ -751,7 +751,12 @@ private:
     // do; the client anchors after them move down, the store entries they
     // used lose a user. Not while an anchor moves.
     void RemoveAnchoredShapes(uint32_t cp, uint32_t count);
-    void RemoveAnchoredShape(uint32_t index, uint32_t lid);
+    // The same for the header story (cp counted in it): the shapes of the
+    // header drawing its anchor entries in that range name.
+    void RemoveHeaderAnchoredShapes(uint32_t cp, uint32_t count);
+    // The shape lid names, anchored by entry index of its story's anchor
+    // table, out of drawing dgglbl (0 main, 1 headers).
+    void RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dgglbl = 0);
     bool m_bMovingAnchor = false;
     // The drawn-object character at from, with its anchor entry, to the
     // place `to` (counted before the move); false, nothing changed, for

@@ -29,6 +29,7 @@ namespace kelmo {
 namespace {
 
 constexpr uint32_t kMainAnchorPair = 40;
+constexpr uint32_t kHeaderAnchorPair = 41;
 constexpr uint16_t kSpecialSprm = 0x0855;
 constexpr uint16_t kPictureLocationSprm = 0x6A03;
 constexpr uint16_t kDhgt = 0x03AA;
@@ -40,11 +41,14 @@ constexpr uint32_t kMaxShapeId = 0x03FFD7FF;
 // Where the scale (mx, then my) lies in a picture record.
 constexpr size_t kScaleOffset = 32;
 
-// The main story's anchor table as its bytes: n + 1 CPs, then n anchors of
-// 26 bytes (shape id, rectangle, flags, a count kept as read).
+// A story's anchor table (the main story's unless told) as its bytes:
+// n + 1 CPs, then n anchors of 26 bytes (shape id, rectangle, flags, a count
+// kept as read).
 class AnchorTable {
 public:
-    explicit AnchorTable(std::vector<RefPtr<GenericUnknown>>& blocks) : m_blocks(blocks)
+    explicit AnchorTable(std::vector<RefPtr<GenericUnknown>>& blocks, uint32_t pair = kMainAnchorPair)
+        : m_blocks(blocks)
+        , m_pair(pair)
     {
         GenericUnknown* block = Block();
         if (!block) {
@@ -76,7 +80,7 @@ public:
     uint32_t Insert(uint32_t cp, const uint8_t (&element)[Spa::kLength], uint32_t end)
     {
         if (!Block()) {
-            m_blocks[kMainAnchorPair] = GenericUnknown::init();
+            m_blocks[m_pair] = GenericUnknown::init();
             std::vector<uint8_t>& data = Block()->m_pData;
             data.resize(8);
             LittleEndian::StoreU32(data.data(), cp);
@@ -103,9 +107,10 @@ public:
 private:
     GenericUnknown* Block() const
     {
-        return kMainAnchorPair < m_blocks.size() ? m_blocks[kMainAnchorPair].get() : nullptr;
+        return m_pair < m_blocks.size() ? m_blocks[m_pair].get() : nullptr;
     }
     std::vector<RefPtr<GenericUnknown>>& m_blocks;
+    uint32_t m_pair;
     uint32_t m_count = 0;
     bool m_valid = false;
 };
@@ -734,10 +739,22 @@ void DOCDocument::RemoveAnchoredShapes(uint32_t cp, uint32_t count)
     }
 }
 
-void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid)
+void DOCDocument::RemoveHeaderAnchoredShapes(uint32_t cp, uint32_t count)
 {
-    OfficeArtWordDrawing* main = m_pOAContent ? m_pOAContent->GetDrawing(OfficeArtWordDrawing::kMainDocument) : nullptr;
-    OfficeArtDgContainer* drawing = main ? main->container.get() : nullptr;
+    AnchorTable table(m_pRawBlocks, kHeaderAnchorPair);
+    if (m_bMovingAnchor || !WritesDrawingRecords() || !table.IsValid())
+        return;
+    for (uint32_t k = table.Count(); k-- > 0;) {
+        if (table.CP(k) < cp || table.CP(k) - cp >= count)
+            continue;
+        RemoveAnchoredShape(k, LittleEndian::LoadU32(table.Element(k)), OfficeArtWordDrawing::kHeaders);
+    }
+}
+
+void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dgglbl)
+{
+    OfficeArtWordDrawing* held = m_pOAContent ? m_pOAContent->GetDrawing(dgglbl) : nullptr;
+    OfficeArtDgContainer* drawing = held ? held->container.get() : nullptr;
     if (drawing && drawing->groupShape) {
         // The anchored entry of the top group: the shape, or the group it
         // heads, with every member.
@@ -794,9 +811,13 @@ void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEnt
         m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry), false });
         return;
     }
-    AnchorTable table(m_pRawBlocks);
-    const int64_t found = table.IsValid() ? table.Find(cp) : -1;
-    if (found < 0 || cp >= m_pFIB->ccpText || GetCharacter(cp) != 0x08) {
+    // A header's drawing: its anchor entry is at the place in the header
+    // story, its shape in the header drawing.
+    const uint32_t headers = GetStoryOffset(kHeaderStory);
+    const bool inHeaders = cp >= headers && cp - headers < GetStorySize(kHeaderStory);
+    AnchorTable table(m_pRawBlocks, inHeaders ? kHeaderAnchorPair : kMainAnchorPair);
+    const int64_t found = table.IsValid() ? table.Find(inHeaders ? cp - headers : cp) : -1;
+    if (found < 0 || (!inHeaders && cp >= m_pFIB->ccpText) || GetCharacter(cp) != 0x08) {
         MarkUnmirrored("a deletion of a drawing whose anchor the records do not hold");
         return;
     }

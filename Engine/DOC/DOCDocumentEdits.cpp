@@ -1873,9 +1873,13 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
         if ((ch >= 0x13 && ch <= 0x15) || ch == 7 || ch == 2 || ch == 5)
             return false;
     }
+    const uint32_t rel = cp - offset;
+    // A header's drawn objects go from the header drawing with their
+    // characters.
+    if (tables->story == kHeaderStory)
+        RemoveHeaderAnchoredShapes(rel, count);
     DoDeleteDocumentText(cp, count);
     (*m_pFIB).*(tables->size) -= count;
-    const uint32_t rel = cp - offset;
     ContractRawTable(tables->textPair, tables->textLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     ContractRawTable(tables->fieldPair, 2, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
     if (tables->anchorPair != kNoPair)

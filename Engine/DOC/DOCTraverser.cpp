@@ -6,6 +6,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Platform/Foundation/String.h"
 
@@ -15,7 +16,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr int32_t kLineShape = 20, kPictureFrame = 75;
+constexpr int32_t kLineShape = 20, kBentConnector3 = 34, kPictureFrame = 75;
 
 // The connector type of a line or connector shape type; -1 for any other.
 int ConnectorTypeOfShapeType(int32_t spt)
@@ -83,12 +84,16 @@ KelmoGraphicObjectBase* DOCTraverser::MakeShape(const OfficeArtSpContainer& shap
     if (!group)
         return nullptr;
     const OfficeArtFSP* fsp = shape.GetShapeProp();
-    int32_t spt = fsp ? fsp->GetInstance() : 0;
+    // A container without its FSP is a rectangle.
+    int32_t spt = fsp ? fsp->GetInstance() : 1;
     KelmoObjectBase* made = nullptr;
     if (spt == kPictureFrame) {
         made = group->NewImage(0, 0, 0, 0);
     } else if (int connector = ConnectorTypeOfShapeType(spt); connector >= 0) {
         made = group->NewLine(connector, 0, 0, 0, 0);
+        // A bent connector of three segments turns at its middle.
+        if (auto* line = DynamicCast<KelmoLine>(made); line && spt == kBentConnector3)
+            line->SetConnectionPoint_(0.5);
     } else {
         const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(spt);
         Ref<String> name = String::CreateFromLatin1(preset ? preset : "rect");

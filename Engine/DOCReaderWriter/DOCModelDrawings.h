@@ -11,7 +11,9 @@
 // The drawings are walked once, when the first drawn object is asked for,
 // and each spid is indexed: an anchor finds its shape without a search.
 // A shape naming a text box (lTxid) is kept with its number, for the
-// story's text to be read into it once the stories are done.
+// story's text to be read into it once the stories are done. A text-effect
+// shape, in a drawing or in a picture character's record, is a shape whose
+// text is the effect's string.
 
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/Spa.h"
@@ -27,6 +29,7 @@
 namespace kelmo {
 
 class BaseChildObject1;
+class OfficeArtSpContainer;
 class PX;
 
 class DOCModelDrawings final {
@@ -51,6 +54,15 @@ public:
     // object asked before); each is given once.
     std::vector<TextBox> TakeTextBoxes();
 
+    // A text-effect shape: of a text-effect type, or with the effect
+    // switched on among its booleans.
+    static bool IsTextEffect(const OfficeArtSpContainer& shape);
+    // A text-effect shape's string as the graphic's text, one paragraph a
+    // line, in the effect's font, size and styles and in the colour the
+    // shape was filled with, the shape then unfilled. False (nothing
+    // changed) for another shape or an empty string.
+    static bool SetupTextEffect(const OfficeArtSpContainer& shape, KelmoGraphicObjectBase& graphic);
+
     // The anchor's size and place in inches: each edge a signed 16-bit
     // number of twips, as the records keep them.
     static double TwipsToInches(int32_t twips) { return static_cast<int16_t>(twips) / 1440.0; }
@@ -64,6 +76,9 @@ private:
         Ref<Spa> spa;
     };
     void Prepare();
+    // The shape a picture character's text-effect shape gives, with its
+    // text; null when no object comes of it.
+    static RefPtr<KelmoGraphicObjectBase> TextEffectShape(const OfficeArtSpContainer& shape);
     // The object a top-level spid of a drawing made, taken out of the walk's
     // holder (each once).
     RefPtr<KelmoObjectBase> TakeObject(uint8_t dgglbl, uint32_t spid);

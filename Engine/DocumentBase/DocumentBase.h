@@ -282,6 +282,10 @@ public:
     // story's start in the backing plus the cp inside it); kNoDOCPlace when
     // the backing holds no text of its own for the story.
     uint32_t ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset);
+    // The DOC cp of a node of a header, footer or note story, by its place
+    // inside the story; kNoDOCPlace for a node of the main text or of a
+    // story the backing holds no text of its own for.
+    uint32_t ConvertStoryNodeToDOCOffset(BaseChildObject1& node);
     // The cp spans (start, count) the glyphs [start, end) of the content
     // root (or of the running edit story) hold: characters without glyphs
     // inside the range are left out, as the model keeps their nodes. None
@@ -308,6 +312,9 @@ private:
     // At a boundary: just after the glyph before offset; else the cp of
     // the glyph at offset.
     uint32_t StoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset, bool boundary);
+    // The cp the story starts at in the backing, or kNoDOCPlace when its
+    // nodes do not count every character of its range there.
+    uint32_t StoryStartDOCOffset(BaseChildObject1& story);
     RefPtr<Object> m_pDefaultCharacterStyle;
     RefPtr<Object> m_pDefaultParagraphStyle;
 };

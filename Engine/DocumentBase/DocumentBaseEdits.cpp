@@ -245,9 +245,37 @@ uint32_t DocumentBase::ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, ui
 
 uint32_t DocumentBase::StoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset, bool boundary)
 {
+    if (offset >= story.GetGlyphLength())
+        return kNoDOCPlace;
+    const uint32_t start = StoryStartDOCOffset(story);
+    if (start == kNoDOCPlace)
+        return kNoDOCPlace;
+    // Counted by the story's own lengths: the cps of its nodes are the
+    // file's, which moves the story as the others change.
+    const uint64_t cp = static_cast<uint64_t>(start)
+        + (boundary ? story.GlyphBoundaryToDOCOffsetRelative(offset) : story.GlyphOffsetToDOCOffsetRelative(offset));
+    return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+}
+
+uint32_t DocumentBase::ConvertStoryNodeToDOCOffset(BaseChildObject1& node)
+{
+    BaseChildObject1* story = node.GetTopLevelParent_();
+    if (!story || story == GetDocumentContent()
+        || !(story->IsKind(NodeKind::HeaderFooter) || story->IsKind(NodeKind::NoteContent)))
+        return kNoDOCPlace;
+    const uint32_t start = StoryStartDOCOffset(*story);
+    const uint32_t at = node.GetDOCOffset(), from = story->GetDOCOffset();
+    if (start == kNoDOCPlace || at < from || at - from >= story->GetDOCLength())
+        return kNoDOCPlace;
+    const uint64_t cp = static_cast<uint64_t>(start) + (at - from);
+    return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+}
+
+uint32_t DocumentBase::StoryStartDOCOffset(BaseChildObject1& story)
+{
     DocumentContent* content = GetDocumentContent();
     DocumentDOCBacking* doc = m_pDOCDocument.get();
-    if (!content || !doc || offset >= story.GetGlyphLength())
+    if (!content || !doc)
         return kNoDOCPlace;
     uint32_t start = DocumentDOCBacking::kNoStory;
     uint32_t end = 0;
@@ -267,11 +295,7 @@ uint32_t DocumentBase::StoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t 
     const uint32_t length = story.GetDOCLength();
     if (start == DocumentDOCBacking::kNoStory || end < start || (length != end - start && length + 1 != end - start))
         return kNoDOCPlace;
-    // Counted by the story's own lengths: the cps of its nodes are the
-    // file's, which moves the story as the others change.
-    const uint64_t cp = static_cast<uint64_t>(start)
-        + (boundary ? story.GlyphBoundaryToDOCOffsetRelative(offset) : story.GlyphOffsetToDOCOffsetRelative(offset));
-    return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+    return start;
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCSpans(uint32_t start, uint32_t end)

@@ -16,6 +16,8 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +336,66 @@ TEST(DOCOfficeArtWalk, NewShapesGiveTheirRecords)
     uint32_t next = info->GetReadWriteHelper()->GetNextContainerID();
     EXPECT_EQ(OfficeBinaryHelper::CreateEllipseContainer(bare.get(), info.get()), nullptr);
     EXPECT_EQ(info->GetReadWriteHelper()->GetNextContainerID(), next);
+}
+
+// One shape container walked under a group: the kind of object its type
+// (or a missing FSP) gives, with its defaults before the tables.
+TEST(DOCOfficeArtWalk, ShapeTypesGiveTheirObjectsAndDefaults)
+{
+    struct Case {
+        const char* name;
+        Bytes container;
+        const char* kind;
+        const char* preset;
+        bool line;
+        double connection;
+    } cases[] = {
+        { "a container without an FSP is a rectangle with the default line",
+            Record(0xF, 0, 0xF004, Fopt({ { 0x0181, 0x00FF00 } })), "shape", "rect", true, -1 },
+        { "type 0 without fGroup is a preset shape, no group", Shape(0, 1025, 0), "shape", "notPrimitive", true, -1 },
+        { "type 1 has the default line", Shape(1, 1025, 0), "shape", "rect", true, -1 },
+        // A text box keeps the line every shape has by default.
+        { "type 202 is a rectangle", Shape(202, 1025, 0), "shape", "rect", true, -1 },
+        { "a bent connector 3 meets at its middle", Shape(34, 1025, 0), "line", nullptr, true, 0.5 },
+        { "bent connectors 2, 4 and 5 keep the line's default", Shape(33, 1025, 0), "line", nullptr, true, 0 },
+        { "bent connector 4", Shape(35, 1025, 0), "line", nullptr, true, 0 },
+        { "bent connector 5", Shape(36, 1025, 0), "line", nullptr, true, 0 },
+        { "a text effect's type is a rectangle", Shape(163, 1025, 0), "shape", "rect", true, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes group = Record(0xF, 0, 0xF003, Join({ GroupOwnShape(1024, 0x4), c.container }));
+        Bytes bytes = Record(0xF, 1, 0xF002, Join({ Record(0, 1, 0xF008, Join({ U32(2), U32(1025) })), group }));
+        RefPtr<OfficeArtBase> tree = OfficeArtReader::ReadDrawingAs(bytes, DOCOfficeArtDgContainer::Create());
+        ASSERT_TRUE(tree);
+        Ref<KelmoObjectGroup> top = KelmoObjectGroup::Create(nullptr, false);
+        Ref<DOCTraverser> traverser = DOCTraverser::init(nullptr);
+        DOCTraverser::Made walked;
+        traverser->TraverseDrawing(static_cast<DOCOfficeArtDgContainer&>(*tree), *top, &walked);
+        ASSERT_EQ(walked.size(), 1u);
+        auto* made = DynamicCast<KelmoGraphicObjectBase>(walked[0].second);
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(DynamicCast<KelmoObjectGroup>(made));
+        EXPECT_FALSE(made->GetFlipX());
+        EXPECT_FALSE(made->GetFlipY());
+        if (std::string(c.kind) == "line") {
+            auto* line = DynamicCast<KelmoLine>(made);
+            ASSERT_TRUE(line);
+            EXPECT_DOUBLE_EQ(line->GetConnectionPoint(), c.connection);
+        } else {
+            auto* shape = DynamicCast<KelmoComplexShape>(made);
+            ASSERT_TRUE(shape);
+            ASSERT_TRUE(shape->GetPresetShapeType());
+            EXPECT_EQ(shape->GetPresetShapeType()->UTF8(), c.preset);
+        }
+        ASSERT_TRUE(made->GetLineStyle());
+        EXPECT_EQ(made->GetLineStyle()->GetHasLine(), c.line);
+        EXPECT_EQ(made->GetLineStyle()->GetColor_(), 0x000000FFu);
+    }
+    // A COLORREF's palette, scheme and system flags are not its colour.
+    Ref<DOCTraverser> traverser = DOCTraverser::init(nullptr);
+    for (uint32_t flags : { 0u, 0x01u, 0x02u, 0x04u, 0x08u, 0x10u, 0xFFu })
+        EXPECT_EQ(traverser->GetColorFromOfficeArtCOLORREF(flags << 24 | 0x563412), 0x123456FFu) << flags;
 }
 
 } // namespace

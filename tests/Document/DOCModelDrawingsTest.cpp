@@ -22,6 +22,10 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/OfficeBinary/OfficeArtFSP.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -188,7 +192,8 @@ TEST(DOCModelDrawings, TextBoxesShowTheirOwnStorysText)
         { "test-fields.doc", false, { u"Textbox in header with field: 3:18 PM" } },
         { "Bug41898.doc", true, { u"すれはテキスト行です。", u"This is a line of text." } },
         { "64132.doc", false, { u"Página1" } },
-        { "testPictures.doc", true, {} },
+        // Its WordArt: the text effect's string.
+        { "testPictures.doc", true, { u"Caption" } },
         { "header_image.doc", false, {} },
     };
     uint32_t files = 0;
@@ -206,6 +211,132 @@ TEST(DOCModelDrawings, TextBoxesShowTheirOwnStorysText)
     }
     if (!files)
         GTEST_SKIP() << "corpus is missing";
+}
+
+// A text-effect shape of type spt with the given properties: a complex
+// one's bytes are its data.
+struct TextEffectProperty {
+    TextEffectProperty(uint16_t id_, uint32_t value_, std::vector<uint8_t> bytes_ = {}, bool shortData_ = false)
+        : id(id_)
+        , value(value_)
+        , bytes(std::move(bytes_))
+        , shortData(shortData_)
+    {
+    }
+    uint16_t id;
+    uint32_t value;
+    std::vector<uint8_t> bytes;
+    // The value names more bytes than there are.
+    bool shortData;
+};
+
+std::vector<uint8_t> TextEffectUnits(std::u16string_view text, bool closing = true)
+{
+    std::vector<uint8_t> out;
+    for (char16_t unit : text) {
+        out.push_back(static_cast<uint8_t>(unit & 0xFF));
+        out.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    if (closing)
+        out.insert(out.end(), { 0, 0 });
+    return out;
+}
+
+Ref<OfficeArtSpContainer> TextEffectContainer(uint16_t spt, const std::vector<TextEffectProperty>& properties)
+{
+    Ref<OfficeArtSpContainer> shape = OfficeArtSpContainer::Create();
+    shape->shapeProp = OfficeArtFSP::Create(spt);
+    bool made = false;
+    OfficeArtFOPT* table = shape->GetOrCreateShapePrimaryOptions(&made);
+    for (const TextEffectProperty& property : properties) {
+        OfficeArtFOPTE entry;
+        entry.opid = { property.id, false, !property.bytes.empty() };
+        entry.op = property.bytes.empty() ? property.value
+                                          : static_cast<uint32_t>(property.bytes.size()) + (property.shortData ? 2 : 0);
+        if (!property.bytes.empty())
+            entry.m_pData_ = Data::Create(std::span<const uint8_t>(property.bytes));
+        table->fopt.push_back(entry);
+    }
+    return shape;
+}
+
+TEST(DOCModelDrawings, TextEffectsGiveTheirStringAsText)
+{
+    constexpr uint16_t kString = 0x00C0, kSize = 0x00C3, kFont = 0x00C5, kBooleans = 0x00FF;
+    // Value bits in the low word, their use bits above.
+    constexpr uint32_t kOn = 1u << 14 | 1u << 30, kBold = 1u << 5 | 1u << 21, kItalic = 1u << 4 | 1u << 20;
+    struct Case {
+        const char* name;
+        uint16_t spt;
+        std::vector<TextEffectProperty> properties;
+        bool effect;
+        std::vector<std::u16string> paragraphs;
+        const char16_t* font;
+        double size;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        { "plain text type, font, size and styles", 136,
+            { { kString, 0, TextEffectUnits(u"Kelmo") }, { kFont, 0, TextEffectUnits(u"Impact") },
+                { kSize, 36u << 16, {} }, { kBooleans, kBold | kItalic, {} } },
+            true, { u"Kelmo" }, u"Impact", 36, true, true },
+        { "a rectangle with the effect on, two lines", 1,
+            { { kString, 0, TextEffectUnits(u"Two\r\nlines") }, { kBooleans, kOn, {} } }, true, { u"Two", u"lines" },
+            nullptr, 0, false, false },
+        { "a value without its use bit is off", 136,
+            { { kString, 0, TextEffectUnits(u"A") }, { kBooleans, 1u << 5, {} } }, true, { u"A" }, nullptr, 0, false,
+            false },
+        { "a rectangle with a string but the effect off", 1, { { kString, 0, TextEffectUnits(u"No") } }, false, {},
+            nullptr, 0, false, false },
+        { "an empty string", 136, { { kString, 0, TextEffectUnits(u"") } }, false, {}, nullptr, 0, false, false },
+        { "no closing unit, an odd last byte", 150,
+            { { kString, 0, [] { auto b = TextEffectUnits(u"AB", false); b.push_back(0x43); return b; }() } }, true,
+            { u"AB" }, nullptr, 0, false, false },
+        { "a string past its data", 136, { { kString, 0, TextEffectUnits(u"Cut"), true } }, false, {}, nullptr, 0,
+            false, false },
+        { "sizes past a font's bounds are not taken", 136,
+            { { kString, 0, TextEffectUnits(u"Big") }, { kSize, 0x7FFFFFFF, {} } }, true, { u"Big" }, nullptr, 0, false,
+            false },
+        { "a negative size", 136, { { kString, 0, TextEffectUnits(u"Neg") }, { kSize, 0xFFFF0000, {} } }, true,
+            { u"Neg" }, nullptr, 0, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<OfficeArtSpContainer> container = TextEffectContainer(c.spt, c.properties);
+        Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, true);
+        Ref<String> preset = String::CreateFromLatin1("rect");
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(holder->NewRectangle(preset.get(), 0, 0, 1, 1));
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(DOCModelDrawings::IsTextEffect(*container), c.spt == 136 || c.spt == 150 || c.effect);
+        EXPECT_EQ(DOCModelDrawings::SetupTextEffect(*container, *shape), !c.paragraphs.empty());
+        RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+        auto* embedded = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = embedded ? embedded->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        std::vector<std::u16string> paragraphs;
+        for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+            auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+            if (!paragraph)
+                continue;
+            paragraphs.emplace_back(paragraph->GetText()->View());
+            auto* run = paragraph->GetObjectCount() ? DynamicCast<TextRun>(paragraph->GetObject(0)) : nullptr;
+            CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+            ASSERT_TRUE(style);
+            EXPECT_EQ(style->GetBold_(), c.bold);
+            EXPECT_EQ(style->GetItalic_(), c.italic);
+            String* font = style->GetFontName_();
+            EXPECT_EQ(font ? std::u16string(font->View()) : std::u16string(), c.font ? c.font : u"");
+            double size = 0;
+            EXPECT_EQ(style->GetFontSize(&size, false), c.size > 0);
+            if (c.size > 0) {
+                EXPECT_DOUBLE_EQ(size, c.size);
+            }
+        }
+        EXPECT_EQ(paragraphs, c.paragraphs);
+        if (!c.paragraphs.empty()) {
+            EXPECT_EQ(text->GetTextAlignment(), 4);
+        }
+    }
 }
 
 TEST(DOCModelDrawings, TextBoxNumbersOutsideTheirStoryGiveNoText)
@@ -276,7 +407,10 @@ TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
         for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*records)) {
             const bool standIn = character.record && !character.record->GetOfficeArtFBSE() && character.cp
                 && docked.count(character.cp - 1);
-            if (character.cp < records->GetMainDocumentSize() && character.record && !standIn)
+            // A text effect is a shape of its own, no picture.
+            const bool effect = character.record && character.record->picture->shape
+                && DOCModelDrawings::IsTextEffect(*character.record->picture->shape);
+            if (character.cp < records->GetMainDocumentSize() && character.record && !standIn && !effect)
                 sizes.emplace_back(DOCModelDrawings::ScaledInches(character.record->dxaGoal, character.record->mx),
                     DOCModelDrawings::ScaledInches(character.record->dyaGoal, character.record->my));
         }
@@ -372,12 +506,11 @@ TEST(DOCModelDrawings, AShapeFieldsStandInPictureIsNoItemOfItsOwn)
             ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
             empty += image && !(attributes && attributes->GetData());
         }
-        // testPictures' WordArt is a picture character without a picture
-        // that no field holds.
-        const uint32_t wordArt = std::string(c.file) == "testPictures.doc" ? 1 : 0;
+        // testPictures' WordArt, a picture character no field holds, is
+        // its text-effect shape, no empty picture.
         EXPECT_EQ(inlineItems, characters + docked - (c.standInShown ? 0 : 1));
         EXPECT_EQ(groups, 1u);
-        EXPECT_EQ(empty, wordArt + (c.standInShown ? 1 : 0));
+        EXPECT_EQ(empty, c.standInShown ? 1u : 0u);
     }
     if (!files)
         GTEST_SKIP() << "corpus is missing";

@@ -22,6 +22,12 @@ show as the drawing's `a:solidFill` colour and `a:ln` width, `wrap=square`
 as `wp:wrapSquare`, and `z=` in our reader's z-order. For each, antiword's
 [pic] count and the drawing counts stay.
 
+In files with drawings in their headers and footers, each floating item
+is deleted in turn: LibreOffice's export shows one drawing less over the
+body, header and footer parts, our reader reads OUT as the edited model
+showed it, and the records keep spidMax, cspSaved, csp, cRef and every
+story's client anchors true.
+
 Every case keeps the text each bookmark and comment range holds in
 LibreOffice's export; two new DOC files (`edit --new doc`, one with a
 floating and an inline picture) take the cases too.
@@ -236,6 +242,83 @@ def text_cases(corpus, work):
     return len(saved), faults
 
 
+# Files with floating drawings in their headers and footers; each floating
+# item is deleted in turn (the body's too, where there is one).
+HEADER_FILES = ["poi/document/64132.doc", "poi/document/test-fields.doc", "poi/document/watermark.doc"]
+
+
+def all_drawings(docx):
+    """LibreOffice's drawings in the body and every header and footer part
+    (a VML shape once, its fallback left out), and the media bytes."""
+    count = 0
+    with zipfile.ZipFile(docx) as z:
+        names = [n for n in z.namelist() if re.fullmatch(r"word/(document|header\d*|footer\d*)\.xml", n)]
+        media = collections.Counter(jpeg_cut(z.read(n)) for n in z.namelist() if n.startswith("word/media/"))
+        for name in names:
+            root = etree.fromstring(z.read(name))
+            count += sum(1 for _ in root.iter("{*}inline", "{*}anchor"))
+            count += sum(1 for p in root.iter("{%s}pict" % W)
+                         if not any(a.tag.endswith("}Fallback") for a in p.iterancestors()))
+    return count, media
+
+
+def header_cases(corpus, work):
+    """Deletes each floating item of HEADER_FILES; the number compared and
+    the faults. LibreOffice shows one drawing less over all its parts and
+    no picture changed, our reader reads OUT back as the edited model
+    showed it, and the records keep their counts and anchor numbers."""
+    runs = []
+    for name in HEADER_FILES:
+        source = os.path.join(corpus, name)
+        if not os.path.exists(source):
+            continue
+        rc, text, _ = kelmo("dump", source, "shapes")
+        floating = len(re.findall(r"^drawing \d+ \w+ floating", text, re.M))
+        for n in range(floating):
+            out = os.path.join(work, "%s-delete-%d.doc" % (os.path.splitext(os.path.basename(name))[0], n))
+            rc, _, err = kelmo("edit", source, "-o", out, "-e", "float-delete %d" % n)
+            runs.append((name, source, n, out, rc, err.strip()))
+    if not runs:
+        return 0, 0
+    sources = sorted({r[1] for r in runs})
+    before = libreoffice.convert(sources, "docx", os.path.join(work, "header-before"))
+    saved = [r[3] for r in runs if r[4] == 0]
+    after = libreoffice.convert(saved, "docx", os.path.join(work, "header-after")) if saved else {}
+    faults = 0
+    for name, source, n, out, rc, err in runs:
+        label = "float-delete %d" % n
+        if rc != 0:
+            faults += 1
+            print("%s: %s: not saved: %s" % (name, label, err))
+            continue
+        problems = []
+        (b_count, b_media), (a_count, a_media) = all_drawings(before[source]), all_drawings(after[out])
+        if a_count != b_count - 1:
+            problems.append("LibreOffice's drawings in all parts %d -> %d" % (b_count, a_count))
+        gone = collections.Counter(b_media)
+        gone.subtract(a_media)
+        if any(v < 0 for v in gone.values()) or sum(gone.values()) > 1:
+            problems.append("media %d -> %d parts" % (sum(b_media.values()), sum(a_media.values())))
+        rc_b, text_b, _ = kelmo("dump", source, "shapes")
+        rc_a, text_a, _ = kelmo("dump", out, "shapes")
+        count = lambda t: len(re.findall(r"^drawing \d+ \w+ floating", t, re.M))
+        if rc_a != 0 or count(text_a) != count(text_b) - 1:
+            problems.append("our reader's floating items %d -> %d" % (count(text_b), count(text_a)))
+        problems += model_faults(source, [label], out)
+        records_before, records_after = officeart(source), officeart(out)
+        if records_after is None:
+            problems.append("dump officeart fails")
+        else:
+            shapes_delta = len(records_after["spids"]) - len(records_before["spids"])
+            if shapes_delta >= 0:
+                problems.append("no shape left the records (%+d)" % shapes_delta)
+            problems += record_faults(records_before, records_after, shapes_delta)
+        if problems:
+            faults += 1
+            print("%s: %s: %s" % (name, label, "; ".join(problems)))
+    return len(saved), faults
+
+
 # Made with `edit --new doc`: three paragraphs, and in the second file a
 # floating and an inline picture among them.
 NEW_TEXT_OPS = ["-e", 'insert 0:0 "Alpha beta gamma\\pDelta epsilon zeta\\pEta theta iota"']
@@ -404,11 +487,11 @@ def officeart(path):
         m = re.search(r"clientanchor=(\d+)", line)
         if m:
             shape["anchor"] = int(m.group(1))
-        m = re.search(r"spa story=main cp=(\d+) lid=(\d+)", line)
+        m = re.search(r"spa story=(\w+) cp=(\d+) lid=(\d+)", line)
         if m:
-            facts["spas"].append(int(m.group(1)))
+            facts["spas"].append((m.group(1), int(m.group(2))))
             if "anchor" in shape:
-                facts["anchors"].append((int(m.group(1)), shape["anchor"]))
+                facts["anchors"].append((m.group(1), int(m.group(2)), shape["anchor"]))
     return facts
 
 
@@ -428,8 +511,9 @@ def record_faults(before, after, shapes_delta):
         faults.append("store references: cRef %s, users %s" % (after["cRefs"], dict(after["users"])))
 
     def anchors_hold(facts):
-        order = sorted(facts["spas"])
-        return all(order.index(cp) == index for cp, index in facts["anchors"])
+        # Each story's anchors are numbered in its own table.
+        order = {story: sorted(cp for s, cp in facts["spas"] if s == story) for story, _ in facts["spas"]}
+        return all(order[story].index(cp) == index for story, cp, index in facts["anchors"])
     if anchors_hold(before) and not anchors_hold(after):
         faults.append("clientanchors %s for anchors at %s" % (after["anchors"], sorted(after["spas"])))
     return faults
@@ -551,8 +635,11 @@ def main():
     texts, text_faults = text_cases(corpus, work)
     compared += texts
     faults += text_faults
-    print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo (%d shape cases)"
-          % (compared, len(originals), texts))
+    headers, header_faults = header_cases(corpus, work)
+    compared += headers
+    faults += header_faults
+    print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo (%d shape cases, "
+          "%d deletions in files with header drawings)" % (compared, len(originals), texts, headers))
     kc.compared(compared, "edit cases", faults)
 
 

@@ -62,9 +62,6 @@ KNOWN = {
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
     "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
                                     "writes as SAVEDATE with its own date",
-    "poi/document/testPictures.doc": "its WordArt is a picture character holding a text-effect shape, which we "
-                                     "read as the empty picture such a character gives; LibreOffice writes the "
-                                     "effect's string as text-box text",
 }
 
 # relativeFrom of our relative-to values (1 margin, 2 page, 3 column or

@@ -147,7 +147,7 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
 
 
 def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanchored=(), client_anchor=None,
-                text_id=None, nest_first=0):
+                text_id=None, nest_first=0, anchor_flags=None):
     """A DOC of `count` floating shapes, each anchored by its own drawn-object
     character (per_paragraph to a paragraph) and its own Spa: rectangles,
     ellipses, triangles and lines in turn, every picture_every-th a picture
@@ -156,7 +156,8 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanch
     indexes in `unanchored` get no Spa (their characters stay, anchorless);
     client_anchor(i) and text_id(i) give a shape's client anchor value (its
     index by default) and lTxid (none by default); nest_first puts the first
-    shape inside that many groups. Returns the file's bytes."""
+    shape inside that many groups; anchor_flags(i) a shape's Spa flags (bx,
+    by page, wr 3 by default). Returns the file's bytes."""
     first_spid = 1024
     nested_spids = list(range(first_spid + count + 1, first_spid + count + 1 + nest_first))
     paragraphs, anchors, shapes = [], [], []
@@ -172,7 +173,8 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanch
         # bx, by: page; wr 3 (in front, no wrap).
         lid = nested_spids[0] if i == 0 and nest_first else spid
         if i not in unanchored:
-            anchors.append((cp, lid, (x, y, x + 720, y + 720), 1 << 1 | 1 << 3 | 3 << 5))
+            flags = anchor_flags(i) if anchor_flags else 1 << 1 | 1 << 3 | 3 << 5
+            anchors.append((cp, lid, (x, y, x + 720, y + 720), flags))
         cp += 1
         if i % per_paragraph == per_paragraph - 1 or i == count - 1:
             cp += 1  # the paragraph mark
@@ -241,7 +243,7 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanch
 
 def header_drawings(header_text="Header words ", header_box="Header box text", body_box="Body box text",
                     png=b"", text_ids=None):
-    """A DOC whose odd header holds three floating drawings, anchored by its
+    """A DOC whose even header (the first slot) holds three floating drawings, anchored by its
     drawn-object characters through PlcSpaHdr and kept in the header
     drawing (dgglbl 1): a text box whose text is in the header text-box
     story, a picture frame on the one store entry (png, when given) and a
@@ -254,7 +256,7 @@ def header_drawings(header_text="Header words ", header_box="Header box text", b
     main_length = sum(len(p) for p in main)
     # One section: six separator stories, then even header, odd header,
     # even footer, odd footer, first header, first footer, all empty but
-    # the odd header; then the closing mark of the header story.
+    # the even header; then the closing mark of the header story.
     odd_header = header_text + "\x08\x08\x08\r"
     header = [odd_header, "\r"]
     n = len(odd_header)

@@ -1,14 +1,20 @@
 # kelmo-check
 """Drawings in a header, in a DOC built here (doc_build.header_drawings): a
-text box, a picture frame and a rectangle anchored in the odd header
+text box, a picture frame and a rectangle anchored in the even header
 through PlcSpaHdr and kept in the header drawing, beside a body text box.
 The header box must show the header text-box story's text (not the
 body's, which holds a box at the same number), and the header picture
 must survive saves that delete the body's drawing and body text: read
 back with olefile and struct (from the file format, not our code),
 the header anchors keep their lids, the store entry its one user and the
-picture its bytes; our reader and `extract --pictures` agree. Deleting a
-header drawing is refused with its reason and nothing written."""
+picture its bytes; our reader and `extract --pictures` agree.
+
+Each header drawing deleted (`float-delete`), and the header text holding
+two of them deleted: its anchor character leaves the header story
+(ccpHdd), its entry PlcSpaHdr, its shape the header drawing (its FDG's csp
+and the group's cspSaved one less, spidMax above every spid, each client
+anchor its entry's index, in order), a picture's store entry goes with its
+one user; our reader shows the rest as the edited model did."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
@@ -19,23 +25,13 @@ import struct
 import olefile
 
 import doc_build
+from doc_records import drawings_of, records
 
 KELMO = kc.kelmo()
 HEADER_BOX, BODY_BOX = "Header box text", "Body box text"
 
 
-def records(data, at, end):
-    while at + 8 <= end:
-        word, kind, length = struct.unpack_from("<HHI", data, at)
-        if at + 8 + length > end:
-            raise ValueError("record past its container at %d" % at)
-        yield kind, data[at + 8:at + 8 + length]
-        if word & 0xF == 0xF:
-            yield from records(data, at + 8, at + 8 + length)
-        at += 8 + length
-
-
-def read_back(path):
+def read_back(path, facts=None):
     """Header Spa lids, and each store entry's (cRef, the blip's picture
     bytes at foDelay in the WordDocument stream)."""
     with olefile.OleFileIO(path) as ole:
@@ -55,6 +51,9 @@ def read_back(path):
             blip = word[delay:delay + size]
             # The blip's header, its UID and tag byte, then the PNG.
             entries.append((cref, blip[8 + 17:]))
+    if facts is not None:
+        facts["ccpHdd"] = struct.unpack_from("<i", word, 84)[0]
+        facts["drawings"] = drawings_of(block)
     return lids, entries
 
 
@@ -111,12 +110,65 @@ def main():
         faults.check(rc == 0, "%s: edit status %d: %s" % (what, rc, err))
         if rc == 0:
             check_file(what, out, body)
-    # A header drawing's deletion is not written: refused, nothing saved.
-    out = os.path.join(work, "header-delete.doc")
-    rc, _, err = kelmo("edit", path, "-o", out, "-e", "float-delete 2")
-    faults.check(rc != 0 and "not saved" in err and not os.path.exists(out),
-                 "header drawing deletion: status %d, %s" % (rc, err))
-    faults.finish(checked + 1, "files and edits")
+    # Header drawings deleted: the drawing (0 text box, 1 picture frame,
+    # 2 rectangle of the header's three) leaves every record.
+    before = {}
+    read_back(path, before)
+    spid_max, csp_saved, drawings = before["drawings"]
+    header_csp = next(csp for dgglbl, csp, _ in drawings if dgglbl == 1)
+    lids = [2049, 2050, 2051]
+    deletions = [("header text box deleted", ["float-delete 1"], [0]),
+                 ("header picture deleted", ["float-delete 2"], [1]),
+                 ("header rectangle deleted", ["float-delete 3"], [2]),
+                 ("header picture and rectangle deleted", ["float-delete 3", "float-delete 2"], [1, 2]),
+                 ("body drawing, then the header picture deleted", ["float-delete 0", "float-delete 1"], [1]),
+                 ("header text holding two drawings deleted", ["delete even-header:0:13 2"], [0, 1])]
+    for what, ops, gone in deletions:
+        out = os.path.join(work, what.replace(" ", "-") + ".doc")
+        args = ["edit", path, "-o", out]
+        shown_args = ["edit", path, "--dump", "shapes"]
+        for op in ops:
+            args += ["-e", op]
+            shown_args += ["-e", op]
+        rc, _, err = kelmo(*args)
+        checked += 1
+        if not faults.check(rc == 0, "%s: edit status %d: %s" % (what, rc, err)):
+            continue
+        facts = {}
+        try:
+            got_lids, entries = read_back(out, facts)
+        except (OSError, ValueError, struct.error) as e:
+            faults.bad("%s: olefile cannot read it: %s" % (what, e))
+            continue
+        kept = [lid for k, lid in enumerate(lids) if k not in gone]
+        faults.check(got_lids == kept, "%s: header anchors %s, wanted %s" % (what, got_lids, kept))
+        faults.check(facts["ccpHdd"] == before["ccpHdd"] - len(gone),
+                     "%s: ccpHdd %d -> %d" % (what, before["ccpHdd"], facts["ccpHdd"]))
+        wanted_entries = [] if 1 in gone else [(1, png)]
+        faults.check(entries == wanted_entries, "%s: store entries (cRef, bytes equal) %s"
+                     % (what, [(c, b == png) for c, b in entries]))
+        after_max, after_saved, after_drawings = facts["drawings"]
+        header = [d for d in after_drawings if d[0] == 1]
+        body_gone = 1 if "float-delete 0" in ops else 0
+        faults.check(after_saved == csp_saved - len(gone) - body_gone,
+                     "%s: cspSaved %d -> %d" % (what, csp_saved, after_saved))
+        faults.check(bool(header) and header[0][1] == header_csp - len(gone),
+                     "%s: header drawing csp %s -> %s" % (what, header_csp, header[0][1] if header else None))
+        spids = [spid for _, _, shapes in after_drawings for spid, _ in shapes]
+        faults.check(not spids or after_max > max(spids), "%s: spidMax %d, spids %s" % (what, after_max, spids))
+        if header:
+            faults.check(header[0][2] == [(lid, k) for k, lid in enumerate(kept)],
+                         "%s: header shapes and client anchors %s" % (what, header[0][2]))
+        rc, text, err = kelmo("dump", out, "shapes")
+        rc_m, shown, err_m = kelmo(*shown_args)
+        faults.check(rc == 0 and rc_m == 0 and text == shown,
+                     "%s: our reader differs from the edited model (%s%s)" % (what, err, err_m))
+        faults.check(len(re.findall(r"^drawing \d+ header floating", text, re.M)) == 3 - len(gone),
+                     "%s: header drawings read back %s" % (what, re.findall(r"^drawing \d+ (\w+)", text, re.M)))
+        runs = re.findall(r'^ +run "([^"]*)"', text, re.M)
+        wanted_runs = ([] if body_gone else [BODY_BOX]) + ([] if 0 in gone else [HEADER_BOX])
+        faults.check(runs == wanted_runs, "%s: text-box texts %s" % (what, runs))
+    faults.finish(checked, "files and edits")
 
 
 main()

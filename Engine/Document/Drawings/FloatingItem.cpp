@@ -692,8 +692,11 @@ void FloatingItem::DoDelete()
         auto* container = shape ? DynamicCast<OfficeArtSpContainer>(shape->m_pGroupOrShapeContainer.get()) : nullptr;
         uint32_t spid = container && container->shapeProp ? container->shapeProp->spid : 0;
         auto* picture = DynamicCast<KelmoImage>(GetGraphic());
-        document->m_pDOCDocument->DeleteFloatingItem(
-            anchor->GetDOCOffset(), spid, picture ? picture->GetImageAttributes() : nullptr);
+        // A header's or footer's anchor lies at its story's place.
+        uint32_t cp = anchor->GetDOCOffset();
+        if (BaseChildObject1* top = anchor->GetTopLevelParent_(); top && top != document->GetDocumentContent())
+            cp = document->ConvertStoryNodeToDOCOffset(*anchor);
+        document->m_pDOCDocument->DeleteFloatingItem(cp, spid, picture ? picture->GetImageAttributes() : nullptr);
     } else if (FindDOCXAddress(&docx, &element, &offset)) {
         docx->DeleteFloatingItem(element, offset);
     }
@@ -701,8 +704,13 @@ void FloatingItem::DoDelete()
     int32_t index = parent->GetObjectIndex(anchor);
     if (index < 0)
         return;
+    BaseChildObject1* story = parent->GetTopLevelParent_();
     parent->RemoveObject(static_cast<uint32_t>(index));
     parent->ClearCache();
+    // A header's or footer's story is no child of the content: its
+    // lengths are cleared of their own.
+    if (story && document && story != document->GetDocumentContent())
+        story->DoClearCache();
     parent->SetDirty(true, true);
 }
 
