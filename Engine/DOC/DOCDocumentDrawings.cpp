@@ -47,8 +47,8 @@ constexpr size_t kScaleOffset = 32;
 class AnchorTable {
 public:
     explicit AnchorTable(std::vector<RefPtr<GenericUnknown>>& blocks, uint32_t pair = kMainAnchorPair)
-        : m_blocks(blocks)
-        , m_pair(pair)
+        : m_blocks(blocks),
+          m_pair(pair)
     {
         GenericUnknown* block = Block();
         if (!block) {
@@ -105,10 +105,7 @@ public:
     }
 
 private:
-    GenericUnknown* Block() const
-    {
-        return m_pair < m_blocks.size() ? m_blocks[m_pair].get() : nullptr;
-    }
+    GenericUnknown* Block() const { return m_pair < m_blocks.size() ? m_blocks[m_pair].get() : nullptr; }
     std::vector<RefPtr<GenericUnknown>>& m_blocks;
     uint32_t m_pair;
     uint32_t m_count = 0;

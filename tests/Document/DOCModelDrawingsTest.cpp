@@ -217,10 +217,10 @@ TEST(DOCModelDrawings, TextBoxesShowTheirOwnStorysText)
 // one's bytes are its data.
 struct TextEffectProperty {
     TextEffectProperty(uint16_t id_, uint32_t value_, std::vector<uint8_t> bytes_ = {}, bool shortData_ = false)
-        : id(id_)
-        , value(value_)
-        , bytes(std::move(bytes_))
-        , shortData(shortData_)
+        : id(id_),
+          value(value_),
+          bytes(std::move(bytes_)),
+          shortData(shortData_)
     {
     }
     uint16_t id;
@@ -290,8 +290,13 @@ TEST(DOCModelDrawings, TextEffectsGiveTheirStringAsText)
             nullptr, 0, false, false },
         { "an empty string", 136, { { kString, 0, TextEffectUnits(u"") } }, false, {}, nullptr, 0, false, false },
         { "no closing unit, an odd last byte", 150,
-            { { kString, 0, [] { auto b = TextEffectUnits(u"AB", false); b.push_back(0x43); return b; }() } }, true,
-            { u"AB" }, nullptr, 0, false, false },
+            { { kString, 0,
+                [] {
+                    auto b = TextEffectUnits(u"AB", false);
+                    b.push_back(0x43);
+                    return b;
+                }() } },
+            true, { u"AB" }, nullptr, 0, false, false },
         { "a string past its data", 136, { { kString, 0, TextEffectUnits(u"Cut"), true } }, false, {}, nullptr, 0,
             false, false },
         { "sizes past a font's bounds are not taken", 136,
