@@ -486,7 +486,6 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
 RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
 {
-    std::string why;
     auto fail = [&](int32_t code, std::string text) -> RefPtr<PresentationDocument> {
         SetCode(error, code);
         if (reason)
@@ -499,6 +498,20 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(data, nullptr, &failure);
     if (!file)
         return fail(ErrorOb::kErrorNone, "not a compound file");
+    return ReadPresentationFromCompoundFile(*file, error, uiInfo, reason);
+}
+
+RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromCompoundFile(
+    CompoundFile& compoundFile, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
+{
+    std::string why;
+    auto fail = [&](int32_t code, std::string text) -> RefPtr<PresentationDocument> {
+        SetCode(error, code);
+        if (reason)
+            *reason = std::move(text);
+        return nullptr;
+    };
+    Ref<CompoundFile> file(compoundFile);
     PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
     const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
     RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(*file, password, status, why);
