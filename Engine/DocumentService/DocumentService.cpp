@@ -706,11 +706,11 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
     case DocumentKind::Presentation:
         // A PPT deck is written from its records.
         if (document.GetFormat() == OfficeFileKind::PPT) {
-            SavePPT(document, options, reason, [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo,
-                                                   const PresentationDocument* like) {
-                bytes = PPTReaderWriter::PresentationToPPTData(deck, reason, saveInfo, like);
-                return static_cast<bool>(bytes);
-            });
+            SavePPT(document, options, reason,
+                [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo, const PresentationDocument* like) {
+                    bytes = PPTReaderWriter::PresentationToPPTData(deck, reason, saveInfo, like);
+                    return static_cast<bool>(bytes);
+                });
             break;
         }
         // A package only read is saved as read; an edited deck through its

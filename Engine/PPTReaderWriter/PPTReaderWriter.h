@@ -96,8 +96,7 @@ public:
     // file is never held whole); false with reason as above, bytes already
     // written then being the caller's to drop.
     static bool PresentationToPPTStream(PresentationDocument& presentation, BaseBinaryOutputStream& stream,
-        std::string& reason, const OfficeUIInfo* saveInfo = nullptr,
-        const PresentationDocument* encryptLike = nullptr);
+        std::string& reason, const OfficeUIInfo* saveInfo = nullptr, const PresentationDocument* encryptLike = nullptr);
 
     // --- Transitions and build effects (PPTAnimationReader.cpp) ---
     // The slide's transition, new, from its slide show atom.
@@ -147,8 +146,8 @@ public:
 
 private:
     // Both saves: protection chosen, internal calls on, clean state set.
-    static bool SavePresentation(PresentationDocument& presentation, std::string& reason,
-        const OfficeUIInfo* saveInfo, const PresentationDocument* encryptLike,
+    static bool SavePresentation(PresentationDocument& presentation, std::string& reason, const OfficeUIInfo* saveInfo,
+        const PresentationDocument* encryptLike,
         const std::function<bool(PPTRecordStreams&, CompoundFile&, const PPTRecordStreams::SaveProtection&)>& save);
 };
 
