@@ -536,6 +536,18 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromCompoundFile(
     // The picture list from "Pictures" (none without one; a protected
     // deck's was decrypted with its records).
     SetupImagesFromPicturesData(*file, *info);
+    // The picture list holds the pictures now: a plain deck read where it
+    // lies gives a large "Pictures" back to its file, from which a streamed
+    // save copies it (a protected deck keeps the clear copy a save encrypts
+    // again).
+    if (file->m_pSource_ && !streams->IsEncrypted()) {
+        Ref<String> name = String::Create(u"\\Pictures");
+        auto* pictures = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get()));
+        if (pictures && !pictures->IsLeftInInput() && !pictures->IsDamaged()
+            && pictures->GetDataLength() >= CompoundFileHelper::kStreamPieceSize)
+            pictures->SetLeftInInput(
+                pictures->GetEntryNumber(), pictures->GetDataLength(), pictures->GetDeclaredLength());
+    }
     if (!streams->GetProblems().empty()) {
         SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
         if (reason)

@@ -530,30 +530,38 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
 bool PPTRecordStreams::SaveToStream(
     CompoundFile& file, const SaveProtection& protection, BaseBinaryOutputStream& out, std::string& reason)
 {
-    return Save(file, protection, reason,
-        [&](CompoundFile& ready) { return CompoundFileHelper::WriteCompoundFileToStream(out, ready); });
+    return Save(
+        file, protection, reason,
+        [&](CompoundFile& ready) { return CompoundFileHelper::WriteCompoundFileToStream(out, ready); }, true);
 }
 
 bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection, std::string& reason,
-    const std::function<bool(CompoundFile&)>& emit)
+    const std::function<bool(CompoundFile&)>& emit, bool copiesFromInput)
 {
     if (!CanSave(reason))
         return false;
-    // Every other stream goes out with the bytes it was read with.
+    const String* password = protection.password;
+    const bool encrypt = password && password->Length();
+    // Every other stream goes out with the bytes it was read with: a large
+    // one still in the input is copied from there by a streamed save (never
+    // loaded whole), except "Pictures" when this save encrypts it.
     MutableArray& all = file.GetCFObjects();
+    CompoundFileStream* picturesStream = FindStream(file, kPicturesPath);
     for (uint32_t i = 0; i < all.Count(); ++i) {
         auto* stream = all.At<CompoundFileStream>(i);
-        if (stream
-            && (stream->IsDamaged()
-                || (stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream)))) {
+        if (!stream)
+            continue;
+        const bool copied = copiesFromInput && stream->IsLeftInInput()
+            && stream->GetReadableLength() >= CompoundFileHelper::kStreamPieceSize
+            && !(encrypt && stream == picturesStream);
+        if (stream->IsDamaged()
+            || (stream->IsLeftInInput() && !copied && !CompoundFileHelper::LoadCompoundFileStream(file, *stream))) {
             std::string name = stream->GetName() ? stream->GetName()->UTF8() : std::string();
             reason = "the stream \"" + name + "\" is damaged and cannot be copied";
             return false;
         }
     }
     PPTReadWriteHelper& helper = *m_pHelper;
-    const String* password = protection.password;
-    const bool encrypt = password && password->Length();
     SaveUndo undo;
 
     // The protection of this save only: edits, token and session as read

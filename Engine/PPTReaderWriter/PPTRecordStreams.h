@@ -112,9 +112,10 @@ private:
     PPTRecordStreams() = default;
 
     // Both saves: the streams set up for protection, emit given the file
-    // ready to write, everything set back afterwards.
+    // ready to write, everything set back afterwards. copiesFromInput: emit
+    // copies large streams still in the input from there.
     bool Save(CompoundFile& file, const SaveProtection& protection, std::string& reason,
-        const std::function<bool(CompoundFile&)>& emit);
+        const std::function<bool(CompoundFile&)>& emit, bool copiesFromInput = false);
 
     bool ReadAll(const String* password, Status& status, std::string& reason);
     // "Pictures" decrypted in place in file and the encrypted summary read;
