@@ -11,6 +11,9 @@
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -330,6 +333,7 @@ TEST(DocumentService, PPTDecksOpenWhereTheyLieAsWhenReadWhole)
         { "generated/gen-docx-pydocx-sections.docx", nullptr, DocumentOutcome::Failed, Protection::AsRead },
         { "generated/gen-pptx-lo-shapes.pptx", nullptr, DocumentOutcome::Failed, Protection::AsRead },
     };
+    uint32_t pictures = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + (c.password ? c.password : "(none)"));
         const std::string path = (dir / c.file).string();
@@ -357,6 +361,24 @@ TEST(DocumentService, PPTDecksOpenWhereTheyLieAsWhenReadWhole)
         ASSERT_TRUE(whole.document) << whole.reason;
         EXPECT_EQ(lying->document->IsProtected(), whole.document->IsProtected());
         EXPECT_EQ(Summary(*lying->document), Summary(*whole.document));
+        // The same pictures, read from "Pictures" in pieces where it lies.
+        PPTInfo* ours = PPTReaderWriter::GetPPTInfo(lying->document->GetPresentation());
+        PPTInfo* theirs = PPTReaderWriter::GetPPTInfo(whole.document->GetPresentation());
+        ASSERT_TRUE(ours && theirs);
+        OfficeArtImagesAndReferences& lyingPictures = *ours->GetImagesAndReferences();
+        OfficeArtImagesAndReferences& wholePictures = *theirs->GetImagesAndReferences();
+        ASSERT_EQ(lyingPictures.GetImageCount(), wholePictures.GetImageCount());
+        for (uint32_t i = 0; i < wholePictures.GetImageCount(); ++i) {
+            OfficeArtBlip* a = lyingPictures.GetImage(i);
+            OfficeArtBlip* b = wholePictures.GetImage(i);
+            ASSERT_EQ(a != nullptr, b != nullptr) << "picture " << i;
+            if (!a)
+                continue;
+            ++pictures;
+            EXPECT_EQ(a->GetRecordType(), b->GetRecordType());
+            ASSERT_TRUE(a->m_pData && b->m_pData);
+            EXPECT_TRUE(a->m_pData->Equals(*b->m_pData)) << "picture " << i;
+        }
         DocumentWriteOptions options;
         options.protection = c.protection;
         DocumentSaveResult saved = DocumentService::Write(*whole.document, DocumentWriteFormat::Same, options);
@@ -380,6 +402,7 @@ TEST(DocumentService, PPTDecksOpenWhereTheyLieAsWhenReadWhole)
         ASSERT_TRUE(again->GetData());
         EXPECT_EQ(again->GetData()->Vector(), saved.bytes->Vector());
     }
+    EXPECT_GT(pictures, 1u);
 }
 
 TEST(DocumentService, RefusesWhatIsNoDocument)

@@ -460,11 +460,13 @@ bool CompoundFileHelper::WriteStreamSectors(
             // Piece by piece from the input; its bytes must still be there.
             uint64_t copied = 0;
             if (!layout.source
-                || !ReadCompoundFileStreamInPieces(*layout.source, *object, [&](std::span<const uint8_t> piece) {
-                       copied += piece.size();
-                       return copied <= length
-                           && CompoundFileStreamIO::WriteBytes(stream, piece.data(), static_cast<uint32_t>(piece.size()));
-                   })
+                || !ReadCompoundFileStreamInPieces(*layout.source, *object,
+                    [&](std::span<const uint8_t> piece) {
+                        copied += piece.size();
+                        return copied <= length
+                            && CompoundFileStreamIO::WriteBytes(
+                                stream, piece.data(), static_cast<uint32_t>(piece.size()));
+                    })
                 || copied != length)
                 return false;
         } else if (!CompoundFileStreamIO::WriteBytes(stream, object->GetBytes(), length)) {
