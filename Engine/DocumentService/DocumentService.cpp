@@ -313,21 +313,25 @@ bool OpenXLS(DocumentOpening& opening, OfficeFileKind format)
 // A PPT deck: its records read into the model, which keeps them for the
 // save. Read without a password first, so only a protected deck asks; a
 // deck whose edit chain is damaged opens with a note saying so.
-bool OpenPPT(DocumentOpening& opening, OfficeFileKind format)
+// file, when given, is the deck's compound file opened where it lies,
+// read instead of the opening's bytes.
+bool OpenPPTFrom(DocumentOpening& opening, OfficeFileKind format, CompoundFile* file)
 {
+    auto read = [&](ServiceDocument& into, ErrorOb& error, std::string& why) {
+        return file ? PPTReaderWriter::PresentationFromPPTCompoundFile(*file, &error, &into.GetUIInfo(), &why)
+                    : PPTReaderWriter::PresentationFromPPTData(opening.bytes.get(), &error, &into.GetUIInfo(), &why);
+    };
     Ref<ServiceDocument> document = opening.Make(DocumentKind::Presentation, format);
     Ref<ErrorOb> error = ErrorOb::Create();
     std::string reason;
-    RefPtr<PresentationDocument> presentation
-        = PPTReaderWriter::PresentationFromPPTData(opening.bytes.get(), error.get(), &document->GetUIInfo(), &reason);
+    RefPtr<PresentationDocument> presentation = read(*document, *error, reason);
     if (!presentation && error->GetErrorCode() == PPTReaderWriter::kErrorPasswordNeeded && opening.request.password) {
         if (RefPtr<String> password = opening.request.password()) {
             opening.password = password;
             opening.encrypted = true;
             document = opening.Make(DocumentKind::Presentation, format);
             error = ErrorOb::Create();
-            presentation = PPTReaderWriter::PresentationFromPPTData(
-                opening.bytes.get(), error.get(), &document->GetUIInfo(), &reason);
+            presentation = read(*document, *error, reason);
         }
     }
     if (!presentation) {
@@ -346,6 +350,11 @@ bool OpenPPT(DocumentOpening& opening, OfficeFileKind format)
     if (error->GetErrorCode() == PPTReaderWriter::kErrorDamagedEditChain)
         DocumentOpening::SetReadingNote(*document, "damaged: " + reason);
     return opening.Opened(document);
+}
+
+bool OpenPPT(DocumentOpening& opening, OfficeFileKind format)
+{
+    return OpenPPTFrom(opening, format, nullptr);
 }
 
 // Text is read as comma-separated values into a one-sheet workbook.
@@ -626,6 +635,33 @@ RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& o
     return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
 }
 
+// A PPT deck saved through its records with the protection options ask
+// for: save gets the deck, the save's settings and the deck whose
+// protection it takes. False with reason when the options cannot be met or
+// save fails.
+bool SavePPT(ServiceDocument& document, const DocumentWriteOptions& options, std::string& reason,
+    const std::function<bool(PresentationDocument&, const OfficeUIInfo*, const PresentationDocument*)>& save)
+{
+    if (!document.GetPresentation())
+        return false;
+    // A removed protection is a save with no password.
+    Ref<OfficeUIInfo> plain = OfficeUIInfo::Create();
+    plain->m_bSetCleanOnSave = document.GetUIInfo().m_bSetCleanOnSave;
+    const OfficeUIInfo* saveInfo
+        = options.protection == DocumentWriteOptions::Protection::Removed ? plain.get() : &document.GetUIInfo();
+    const PresentationDocument* like = nullptr;
+    if (options.protection == DocumentWriteOptions::Protection::Like) {
+        like = options.protectLike ? options.protectLike->GetPresentation() : nullptr;
+        if (!like || !options.protectLike->IsProtected()) {
+            reason = "the deck to take the protection of is not a protected PPT deck";
+            return false;
+        }
+    }
+    if (options.protection == DocumentWriteOptions::Protection::AsRead)
+        saveInfo = document.IsProtected() ? &document.GetUIInfo() : plain.get();
+    return save(*document.GetPresentation(), saveInfo, like);
+}
+
 // The document in its own format.
 RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptions& options, std::string& reason)
 {
@@ -670,24 +706,11 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
     case DocumentKind::Presentation:
         // A PPT deck is written from its records.
         if (document.GetFormat() == OfficeFileKind::PPT) {
-            if (!document.GetPresentation())
-                break;
-            // A removed protection is a save with no password.
-            Ref<OfficeUIInfo> plain = OfficeUIInfo::Create();
-            plain->m_bSetCleanOnSave = document.GetUIInfo().m_bSetCleanOnSave;
-            const OfficeUIInfo* saveInfo
-                = options.protection == DocumentWriteOptions::Protection::Removed ? plain.get() : &document.GetUIInfo();
-            const PresentationDocument* like = nullptr;
-            if (options.protection == DocumentWriteOptions::Protection::Like) {
-                like = options.protectLike ? options.protectLike->GetPresentation() : nullptr;
-                if (!like || !options.protectLike->IsProtected()) {
-                    reason = "the deck to take the protection of is not a protected PPT deck";
-                    break;
-                }
-            }
-            if (options.protection == DocumentWriteOptions::Protection::AsRead)
-                saveInfo = document.IsProtected() ? &document.GetUIInfo() : plain.get();
-            bytes = PPTReaderWriter::PresentationToPPTData(*document.GetPresentation(), reason, saveInfo, like);
+            SavePPT(document, options, reason,
+                [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo, const PresentationDocument* like) {
+                    bytes = PPTReaderWriter::PresentationToPPTData(deck, reason, saveInfo, like);
+                    return static_cast<bool>(bytes);
+                });
             break;
         }
         // A package only read is saved as read; an edited deck through its
@@ -990,6 +1013,31 @@ DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& pa
     return result;
 }
 
+std::optional<DocumentOpenResult> DocumentService::OpenPPTWhereItLies(
+    const std::string& path, const OpenRequest& request)
+{
+    RefPtr<OfficeFileIdentity> identity;
+    try {
+        identity = OfficeFileIdentifier::IdentifyFileAtPath(path, nullptr, nullptr);
+    } catch (const EngineException&) {
+        // Opened whole instead, which says why.
+        return std::nullopt;
+    }
+    CompoundFile* file = identity ? identity->GetCompoundFile() : nullptr;
+    if (!file || identity->GetKind() != OfficeFileKind::PPT)
+        return std::nullopt;
+    // The model holds the file; there are no source bytes (the deck's
+    // streams stay in the file until read).
+    DocumentOpening opening { Data::Create(), request, nullptr, false, {} };
+    try {
+        OpenPPTFrom(opening, OfficeFileKind::PPT, file);
+    } catch (const EngineException& exception) {
+        opening.result.document = nullptr;
+        opening.Fail(DocumentOutcome::Failed, std::string("not readable: ") + exception.what());
+    }
+    return std::move(opening.result);
+}
+
 bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out)
 {
     // A pipe or a device is read whole by the ordinary open.
@@ -1029,6 +1077,23 @@ OpenXMLDocument* PackageSavedAsRead(ServiceDocument& document, const DocumentWri
 DocumentSaveResult DocumentService::WriteToStream(ServiceDocument& document, DocumentWriteFormat format,
     const DocumentWriteOptions& options, BaseBinaryOutputStream& stream)
 {
+    // A PPT deck goes to stream as its compound file is laid out.
+    if (format == DocumentWriteFormat::Same && document.GetKind() == DocumentKind::Presentation
+        && document.GetFormat() == OfficeFileKind::PPT) {
+        DocumentSaveResult result;
+        try {
+            if (SavePPT(document, options, result.reason,
+                    [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo, const PresentationDocument* like) {
+                        return PPTReaderWriter::PresentationToPPTStream(deck, stream, result.reason, saveInfo, like);
+                    }))
+                result.outcome = DocumentOutcome::Done;
+        } catch (const EngineException& exception) {
+            result.reason = exception.what();
+        }
+        if (result.outcome != DocumentOutcome::Done && result.reason.empty())
+            result.reason = "the document could not be saved";
+        return result;
+    }
     OpenXMLDocument* package = format == DocumentWriteFormat::Same ? PackageSavedAsRead(document, options) : nullptr;
     if (!package) {
         DocumentSaveResult whole = Write(document, format, options);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelmo {
@@ -203,6 +204,13 @@ public:
     // anything else, and for a package its parts refuse: the caller then
     // opens the file whole, which says why.
     static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
+    // A PPT deck (plain or protected) opened where it lies, the regular
+    // file at path: its compound file's tables read, and of its streams
+    // only those the records and the model read (the others when a save
+    // copies them), so the file is never held whole. None for anything
+    // else (the caller then opens it whole); OpenData's outcomes for a deck
+    // that does not open.
+    static std::optional<DocumentOpenResult> OpenPPTWhereItLies(const std::string& path, const OpenRequest& request);
     // The slide and notes text of a plain presentation package where it
     // lies (a regular file), read from its parts without the model; false
     // for anything else, and for a deck that holds what only the model places: the

@@ -66,21 +66,29 @@ bool PPTRecordBase::SkipToEndOfRecord(
         kept->m_ulReadOffset = start + consumed;
         if (!kept->ReadBody(stream, helper))
             return false;
-        m_pUnknownPPTRecords.push_back(std::move(kept));
+        if (!m_pUnknownPPTRecords)
+            m_pUnknownPPTRecords = std::make_unique<std::vector<Ref<PPTBlobRecordBase>>>();
+        m_pUnknownPPTRecords->push_back(std::move(kept));
     }
+}
+
+const std::vector<Ref<PPTBlobRecordBase>>& PPTRecordBase::NoUnknownRecords() noexcept
+{
+    static const std::vector<Ref<PPTBlobRecordBase>> none;
+    return none;
 }
 
 uint32_t PPTRecordBase::GetUnknownRecordsLength()
 {
     uint32_t total = 0;
-    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords)
+    for (const Ref<PPTBlobRecordBase>& record : GetUnknownRecords())
         total += record->GetLength();
     return total;
 }
 
 bool PPTRecordBase::WriteUnknownRecords(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords) {
+    for (const Ref<PPTBlobRecordBase>& record : GetUnknownRecords()) {
         if (!record->WriteToStream(stream, helper))
             return false;
     }
@@ -101,7 +109,7 @@ bool PPTRecordBase::Match(const PPTRecordBase* other) const
 
 void PPTRecordBase::CollectChildren(std::vector<const PPTRecordBase*>& children) const
 {
-    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords)
+    for (const Ref<PPTBlobRecordBase>& record : GetUnknownRecords())
         children.push_back(record.get());
 }
 

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,7 +92,10 @@ public:
     // For a child given a header its parent read ahead.
     void SetReadOffset(uint32_t offset) noexcept { m_ulReadOffset = offset; }
 
-    const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept { return m_pUnknownPPTRecords; }
+    const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept
+    {
+        return m_pUnknownPPTRecords ? *m_pUnknownPPTRecords : NoUnknownRecords();
+    }
 
     RecordHeader rh_;
 
@@ -108,8 +112,10 @@ protected:
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
     std::span<const uint8_t> GetRestOfBody() const noexcept { return m_restOfBody.Span(); }
 
-    // Kept unknown children, in file order.
-    std::vector<Ref<PPTBlobRecordBase>> m_pUnknownPPTRecords;
+    // Kept unknown children, in file order; none (no list) for nearly every
+    // record, so the list is made with the first.
+    std::unique_ptr<std::vector<Ref<PPTBlobRecordBase>>> m_pUnknownPPTRecords;
+    static const std::vector<Ref<PPTBlobRecordBase>>& NoUnknownRecords() noexcept;
 
 private:
     // A view of the buffer read from where it can be kept alive.

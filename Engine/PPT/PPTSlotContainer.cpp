@@ -17,7 +17,7 @@ std::vector<PPTRecordBase*> PPTSlotContainer::PresentChildren() const
     }
     for (const Ref<PPTRecordBase>& extra : m_extras)
         present.push_back(extra.get());
-    for (const Ref<PPTBlobRecordBase>& unknown : m_pUnknownPPTRecords)
+    for (const Ref<PPTBlobRecordBase>& unknown : GetUnknownRecords())
         present.push_back(unknown.get());
     return present;
 }

@@ -181,6 +181,8 @@ bool TextSpecialInfoAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinary
         if (!rgSIRun.back().ReadFromStream(stream, helper))
             return false;
     }
+    // The room the runs take, not what growing the list left over.
+    rgSIRun.shrink_to_fit();
     return true;
 }
 

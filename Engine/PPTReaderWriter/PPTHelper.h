@@ -143,6 +143,10 @@ public:
     // opens with the code 0x8001 set.
     static RefPtr<PresentationDocument> ReadPresentationFromPPTData(
         const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason);
+    // The same from a compound file (kept by the presentation; one opened
+    // where it lies loads only the streams it reads).
+    static RefPtr<PresentationDocument> ReadPresentationFromCompoundFile(
+        CompoundFile& file, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason);
     // Builds masters, layouts, slides and notes pages from the live records
     // of the presentation's PPTInfo, with internal calls on (restored on
     // every way out), and marks the presentation clean.

@@ -7,6 +7,8 @@
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -25,6 +27,7 @@
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -296,6 +299,117 @@ void PPTHelper::SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::
     }
 }
 
+namespace {
+
+constexpr uint32_t kPictureNotStored = 0xFFFFFFFF;
+
+// One picture record being gathered from the stream's pieces.
+struct PictureGathering {
+    uint32_t offset = 0; // of its header in the stream
+    size_t entry = 0; // its store entry
+    uint64_t length = 0; // header and body, once the header is in
+    std::vector<uint8_t> bytes;
+};
+
+// The BLIP of a whole record's bytes, or null (as the whole-stream read
+// gives it: a kind no class reads, a body that does not read).
+RefPtr<OfficeArtBlip> PictureOfRecord(const std::vector<uint8_t>& record)
+{
+    try {
+        Ref<MemoryInputStream> stream
+            = MemoryInputStream::Create(record.data(), 0, static_cast<uint32_t>(record.size()));
+        OfficeArtRecordHeader header;
+        if (!header.Read(stream.get()) || header.recLen > stream->GetBytesRemaining())
+            return nullptr;
+        RefPtr<OfficeArtBlip> blip = OfficeArtBlip::CreateForType(header.recType);
+        if (!blip)
+            return nullptr;
+        blip->SetupHeader(header);
+        return blip->ReadBody(stream.get()) ? blip : nullptr;
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+}
+
+// The store's pictures from a "Pictures" stream still in the input, as
+// SetupFromDelayStream reads them from the whole stream, in one pass over
+// its pieces: each record is copied out as the pass reaches it and read at
+// once, so the stream is never held whole. False, no picture registered,
+// when the input does not give the stream.
+bool ReadPicturesInPieces(CompoundFile& file, CompoundFileStream& stream, OfficeArtDggContainer& group,
+    OfficeArtImagesAndReferences& registry)
+{
+    const uint64_t size = stream.GetReadableLength();
+    const auto& entries = group.blipStore->rgfb;
+    std::vector<PictureGathering> wanted;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        RefPtr<OfficeArtFBSE> fbse = entries[i]->GetFBSE();
+        if (fbse && fbse->foDelay != kPictureNotStored && fbse->cRef != 0 && fbse->btWin32 >= 2
+            && uint64_t { fbse->foDelay } + OfficeArtBase::GetHeaderLength() <= size)
+            wanted.push_back({ fbse->foDelay, i, 0, {} });
+    }
+    std::stable_sort(wanted.begin(), wanted.end(),
+        [](const PictureGathering& a, const PictureGathering& b) { return a.offset < b.offset; });
+    std::vector<RefPtr<OfficeArtBlip>> pictures(entries.size());
+    size_t next = 0; // the first record not yet begun
+    std::vector<PictureGathering> open; // begun, not yet whole
+    uint64_t position = 0;
+    const uint32_t header = OfficeArtBase::GetHeaderLength();
+    auto sink = [&](std::span<const uint8_t> piece) {
+        const uint64_t end = position + piece.size();
+        while (next < wanted.size() && wanted[next].offset < end)
+            open.push_back(std::move(wanted[next++]));
+        for (PictureGathering& record : open) {
+            const uint64_t from = std::max<uint64_t>(record.offset + record.bytes.size(), position);
+            if (from < record.offset || from >= end)
+                continue;
+            // The header first, then the body it announces (only when the
+            // stream holds it all: nothing is sized from a length that is
+            // not there).
+            for (uint64_t at = from; at < end;) {
+                uint64_t want = record.length ? record.length : header;
+                if (record.bytes.size() >= want)
+                    break;
+                size_t take = static_cast<size_t>(std::min<uint64_t>(want - record.bytes.size(), end - at));
+                const uint8_t* source = piece.data() + (at - position);
+                record.bytes.insert(record.bytes.end(), source, source + take);
+                at += take;
+                if (!record.length && record.bytes.size() == header) {
+                    const uint32_t recLen = uint32_t { record.bytes[4] } | uint32_t { record.bytes[5] } << 8
+                        | uint32_t { record.bytes[6] } << 16 | uint32_t { record.bytes[7] } << 24;
+                    if (uint64_t { recLen } > size - record.offset - header) {
+                        record.length = header; // no body to read
+                        break;
+                    }
+                    record.length = uint64_t { header } + recLen;
+                    record.bytes.reserve(static_cast<size_t>(record.length));
+                }
+            }
+        }
+        // Whole records are read now and their bytes let go.
+        std::erase_if(open, [&](PictureGathering& record) {
+            if (!record.length || record.bytes.size() < record.length)
+                return false;
+            if (record.length > header)
+                pictures[record.entry] = PictureOfRecord(record.bytes);
+            return true;
+        });
+        position = end;
+        return true;
+    };
+    try {
+        if (!CompoundFileHelper::ReadCompoundFileStreamInPieces(file, stream, sink) || position != size)
+            return false;
+    } catch (const EngineException&) {
+        return false;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        registry.AddImage(std::move(pictures[i]), entries[i]->GetFBSE());
+    return true;
+}
+
+} // namespace
+
 bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
 {
     PPTReadWriteHelper* helper = info.GetReadWriteHelper();
@@ -305,7 +419,12 @@ bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
     auto* group = document ? dynamic_cast<OfficeArtDggContainer*>(document->drawingGroup->GetOfficeArt()) : nullptr;
     Ref<String> name = String::Create(u"\\Pictures");
     auto* stream = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
-    if (!group || !stream || !CompoundFileHelper::LoadCompoundFileStream(file, *stream))
+    if (!group || !stream)
+        return false;
+    // A stream still in the input is read in pieces, never whole.
+    if (stream->IsLeftInInput() && !stream->IsDamaged() && group->blipStore && info.GetImagesAndReferences())
+        return ReadPicturesInPieces(file, *stream, *group, *info.GetImagesAndReferences());
+    if (!CompoundFileHelper::LoadCompoundFileStream(file, *stream))
         return false;
     std::span<const uint8_t> bytes = stream->GetDataLength()
         ? std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength())
@@ -486,7 +605,6 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
 RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
 {
-    std::string why;
     auto fail = [&](int32_t code, std::string text) -> RefPtr<PresentationDocument> {
         SetCode(error, code);
         if (reason)
@@ -499,6 +617,20 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(data, nullptr, &failure);
     if (!file)
         return fail(ErrorOb::kErrorNone, "not a compound file");
+    return ReadPresentationFromCompoundFile(*file, error, uiInfo, reason);
+}
+
+RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromCompoundFile(
+    CompoundFile& compoundFile, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
+{
+    std::string why;
+    auto fail = [&](int32_t code, std::string text) -> RefPtr<PresentationDocument> {
+        SetCode(error, code);
+        if (reason)
+            *reason = std::move(text);
+        return nullptr;
+    };
+    Ref<CompoundFile> file(compoundFile);
     PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
     const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
     RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(*file, password, status, why);
@@ -523,6 +655,18 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     // The picture list from "Pictures" (none without one; a protected
     // deck's was decrypted with its records).
     SetupImagesFromPicturesData(*file, *info);
+    // The picture list holds the pictures now: a plain deck read where it
+    // lies gives a large "Pictures" back to its file, from which a streamed
+    // save copies it (a protected deck keeps the clear copy a save encrypts
+    // again).
+    if (file->m_pSource_ && !streams->IsEncrypted()) {
+        Ref<String> name = String::Create(u"\\Pictures");
+        auto* pictures = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get()));
+        if (pictures && !pictures->IsLeftInInput() && !pictures->IsDamaged()
+            && pictures->GetDataLength() >= CompoundFileHelper::kStreamPieceSize)
+            pictures->SetLeftInInput(
+                pictures->GetEntryNumber(), pictures->GetDataLength(), pictures->GetDeclaredLength());
+    }
     if (!streams->GetProblems().empty()) {
         SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
         if (reason)

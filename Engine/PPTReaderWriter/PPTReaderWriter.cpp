@@ -15,6 +15,12 @@ RefPtr<PresentationDocument> PPTReaderWriter::PresentationFromPPTData(
     return PPTHelper::ReadPresentationFromPPTData(data, error, uiInfo, reason);
 }
 
+RefPtr<PresentationDocument> PPTReaderWriter::PresentationFromPPTCompoundFile(
+    CompoundFile& file, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
+{
+    return PPTHelper::ReadPresentationFromCompoundFile(file, error, uiInfo, reason);
+}
+
 RefPtr<PresentationDocument> PPTReaderWriter::documentFromFile(const String* path, ErrorOb* error, OfficeUIInfo* info)
 {
     RefPtr<Data> bytes = path ? MobileHelperFiles::ReadDataFromFile(path) : nullptr;
@@ -35,20 +41,21 @@ PPTInfo* PPTReaderWriter::GetPPTInfo(const PresentationDocument* presentation)
     return info && info->GetRecordStreams() ? info : nullptr;
 }
 
-RefPtr<Data> PPTReaderWriter::PresentationToPPTData(PresentationDocument& presentation, std::string& reason,
-    const OfficeUIInfo* saveInfo, const PresentationDocument* encryptLike)
+bool PPTReaderWriter::SavePresentation(PresentationDocument& presentation, std::string& reason,
+    const OfficeUIInfo* saveInfo, const PresentationDocument* encryptLike,
+    const std::function<bool(PPTRecordStreams&, CompoundFile&, const PPTRecordStreams::SaveProtection&)>& save)
 {
     PPTInfo* info = GetPPTInfo(&presentation);
     if (!info || !info->GetCompoundFile()) {
         reason = "the presentation was not read from a PPT file";
-        return nullptr;
+        return false;
     }
     PPTRecordStreams::SaveProtection protection;
     if (encryptLike) {
         PPTInfo* like = GetPPTInfo(encryptLike);
         if (!like || !like->GetRecordStreams()->GetReadSession() || !like->GetUIInfo()) {
             reason = "the deck to take the protection of is not a protected PPT deck";
-            return nullptr;
+            return false;
         }
         protection.password = like->GetUIInfo()->GetPassword();
         protection.parameters = like->GetRecordStreams()->GetReadSession();
@@ -57,22 +64,43 @@ RefPtr<Data> PPTReaderWriter::PresentationToPPTData(PresentationDocument& presen
     } else if (info->GetRecordStreams()->IsEncrypted() && info->GetUIInfo()) {
         protection.password = info->GetUIInfo()->GetPassword();
     }
-    RefPtr<Data> bytes;
+    bool saved = false;
     {
         InternalCallsScope<PresentationDocument> internal(presentation);
         try {
-            bytes = info->GetRecordStreams()->SaveToCompoundFile(*info->GetCompoundFile(), protection, reason);
+            saved = save(*info->GetRecordStreams(), *info->GetCompoundFile(), protection);
         } catch (const EngineException& error) {
             reason = error.Reason();
-            bytes = nullptr;
+            saved = false;
         } catch (const std::bad_alloc&) {
             reason = "out of memory";
-            bytes = nullptr;
+            saved = false;
         }
     }
-    if (bytes && (!saveInfo || saveInfo->m_bSetCleanOnSave))
+    if (saved && (!saveInfo || saveInfo->m_bSetCleanOnSave))
         presentation.SetClean(false);
-    return bytes;
+    return saved;
+}
+
+RefPtr<Data> PPTReaderWriter::PresentationToPPTData(PresentationDocument& presentation, std::string& reason,
+    const OfficeUIInfo* saveInfo, const PresentationDocument* encryptLike)
+{
+    RefPtr<Data> bytes;
+    bool saved = SavePresentation(presentation, reason, saveInfo, encryptLike,
+        [&](PPTRecordStreams& streams, CompoundFile& file, const PPTRecordStreams::SaveProtection& protection) {
+            bytes = streams.SaveToCompoundFile(file, protection, reason);
+            return static_cast<bool>(bytes);
+        });
+    return saved ? bytes : nullptr;
+}
+
+bool PPTReaderWriter::PresentationToPPTStream(PresentationDocument& presentation, BaseBinaryOutputStream& stream,
+    std::string& reason, const OfficeUIInfo* saveInfo, const PresentationDocument* encryptLike)
+{
+    return SavePresentation(presentation, reason, saveInfo, encryptLike,
+        [&](PPTRecordStreams& streams, CompoundFile& file, const PPTRecordStreams::SaveProtection& protection) {
+            return streams.SaveToStream(file, protection, stream, reason);
+        });
 }
 
 } // namespace kelmo

@@ -5,14 +5,18 @@
 // back what no edit touched. The codes a read leaves on its ErrorOb are
 // the constants below; 0x8001 alone comes with a presentation.
 
+#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +58,12 @@ public:
     // (retained; its password opens a protected deck) may be null.
     static RefPtr<PresentationDocument> PresentationFromPPTData(
         const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The same from a compound file, which the presentation keeps: one
+    // opened where it lies has only the streams the records and the model
+    // read loaded (the others when a save copies them), so the file is not
+    // held whole.
+    static RefPtr<PresentationDocument> PresentationFromPPTCompoundFile(
+        CompoundFile& file, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason = nullptr);
     // The host's adaptors: the same, and the same from a file's bytes
     // (null when the file cannot be read).
     static RefPtr<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)
@@ -82,6 +92,11 @@ public:
     // from PPT, a damaged deck or a save that fails.
     static RefPtr<Data> PresentationToPPTData(PresentationDocument& presentation, std::string& reason,
         const OfficeUIInfo* saveInfo = nullptr, const PresentationDocument* encryptLike = nullptr);
+    // The same written to stream as the compound file is laid out (the
+    // file is never held whole); false with reason as above, bytes already
+    // written then being the caller's to drop.
+    static bool PresentationToPPTStream(PresentationDocument& presentation, BaseBinaryOutputStream& stream,
+        std::string& reason, const OfficeUIInfo* saveInfo = nullptr, const PresentationDocument* encryptLike = nullptr);
 
     // --- Transitions and build effects (PPTAnimationReader.cpp) ---
     // The slide's transition, new, from its slide show atom.
@@ -128,6 +143,12 @@ public:
     static void ReadAnimatedTextInfoAndSetAnimatedProperty(
         RefPtr<AnimatedPropertyBase> property, const TimeBehaviorContainer& behavior, Animation& animation);
     static void SetAnimatedMotionArguments(const ExtTimeNodeContainer& node, AnimatedMotion& motion);
+
+private:
+    // Both saves: protection chosen, internal calls on, clean state set.
+    static bool SavePresentation(PresentationDocument& presentation, std::string& reason, const OfficeUIInfo* saveInfo,
+        const PresentationDocument* encryptLike,
+        const std::function<bool(PPTRecordStreams&, CompoundFile&, const PPTRecordStreams::SaveProtection&)>& save);
 };
 
 } // namespace kelmo

@@ -80,11 +80,20 @@ bool PPTRecordStreams::DecryptOtherStreams(CompoundFile& file, const String* pas
         return true;
     const RC4_CryptoAPI_Encryption_Header& session = *m_pReadSession;
     if (CompoundFileStream* pictures = FindStream(file, kPicturesPath)) {
-        if (!CompoundFileHelper::LoadCompoundFileStream(file, *pictures) || pictures->IsDamaged()) {
+        if (pictures->IsDamaged()) {
             reason = "the \"Pictures\" stream cannot be read from the compound file";
             return false;
         }
-        Ref<MutableData> clear = MutableData::Create(Bytes(*pictures));
+        // Read straight into the buffer it is decrypted in, so the
+        // encrypted bytes of a stream left in the input are never held.
+        Ref<MutableData> clear = MutableData::Create(pictures->GetReadableLength());
+        if (!CompoundFileHelper::ReadCompoundFileStreamInPieces(file, *pictures, [&](std::span<const uint8_t> piece) {
+                clear->Append(piece);
+                return true;
+            })) {
+            reason = "the \"Pictures\" stream cannot be read from the compound file";
+            return false;
+        }
         uint32_t keyLength = 0;
         RefPtr<MutableData> key = PPTHelper::MakeRC4CryptoAPIKey(session, password, 0, keyLength);
         if (!key) {
@@ -510,23 +519,49 @@ CompoundFileStream* FindEntry(CompoundFile& file, const std::u16string& name)
 RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
     CompoundFile& file, const SaveProtection& protection, std::string& reason)
 {
+    RefPtr<Data> bytes;
+    Save(file, protection, reason, [&](CompoundFile& ready) {
+        bytes = CompoundFileHelper::WriteCompoundFileToData(ready);
+        return static_cast<bool>(bytes);
+    });
+    return bytes;
+}
+
+bool PPTRecordStreams::SaveToStream(
+    CompoundFile& file, const SaveProtection& protection, BaseBinaryOutputStream& out, std::string& reason)
+{
+    return Save(
+        file, protection, reason,
+        [&](CompoundFile& ready) { return CompoundFileHelper::WriteCompoundFileToStream(out, ready); }, true);
+}
+
+bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection, std::string& reason,
+    const std::function<bool(CompoundFile&)>& emit, bool copiesFromInput)
+{
     if (!CanSave(reason))
-        return nullptr;
-    // Every other stream goes out with the bytes it was read with.
+        return false;
+    const String* password = protection.password;
+    const bool encrypt = password && password->Length();
+    // Every other stream goes out with the bytes it was read with: a large
+    // one still in the input is copied from there by a streamed save (never
+    // loaded whole), except "Pictures" when this save encrypts it.
     MutableArray& all = file.GetCFObjects();
+    CompoundFileStream* picturesStream = FindStream(file, kPicturesPath);
     for (uint32_t i = 0; i < all.Count(); ++i) {
         auto* stream = all.At<CompoundFileStream>(i);
-        if (stream
-            && (stream->IsDamaged()
-                || (stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream)))) {
+        if (!stream)
+            continue;
+        const bool copied = copiesFromInput && stream->IsLeftInInput()
+            && stream->GetReadableLength() >= CompoundFileHelper::kStreamPieceSize
+            && !(encrypt && stream == picturesStream);
+        if (stream->IsDamaged()
+            || (stream->IsLeftInInput() && !copied && !CompoundFileHelper::LoadCompoundFileStream(file, *stream))) {
             std::string name = stream->GetName() ? stream->GetName()->UTF8() : std::string();
             reason = "the stream \"" + name + "\" is damaged and cannot be copied";
-            return nullptr;
+            return false;
         }
     }
     PPTReadWriteHelper& helper = *m_pHelper;
-    const String* password = protection.password;
-    const bool encrypt = password && password->Length();
     SaveUndo undo;
 
     // The protection of this save only: edits, token and session as read
@@ -558,7 +593,7 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
             protection.parameters ? protection.parameters : m_pReadSession.get(), password);
         if (!session) {
             reason = "no salt and verifier could be made (the secure random source failed)";
-            return nullptr;
+            return false;
         }
         // The properties go back into an encrypted summary when the deck
         // had one; otherwise they stay in clear, and the header says so.
@@ -578,7 +613,7 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
                 highest = std::max(highest, live->m_persistIdRef);
             if (highest >= 0xFFFFF) {
                 reason = "no persist id is left for the encryption session";
-                return nullptr;
+                return false;
             }
             sessionId = highest + 1;
             helper.m_pLiveRecords.push_back(LiveRecordHolder::Create(std::move(record), sessionId));
@@ -598,7 +633,7 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
     RefPtr<MutableData> key0 = encrypt ? PPTHelper::MakeRC4CryptoAPIKey(*session, password, 0, keyLength) : nullptr;
     if (encrypt && !key0) {
         reason = "no key could be made for the encryption session";
-        return nullptr;
+        return false;
     }
     // "Pictures" is held in clear and encrypted for the write, decrypted
     // back in place afterwards: the buffer the read decrypted it into is
@@ -622,7 +657,7 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
         RefPtr<MutableData> sealed = m_pSummary->Write(PPTHelper::SessionCipher(*session, password));
         if (!sealed) {
             reason = "the encrypted summary could not be written";
-            return nullptr;
+            return false;
         }
         undo.KeepData(*summaryStream);
         summaryStream->SetData(sealed.releaseNonNull());
@@ -668,13 +703,14 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
     RefPtr<Data> document;
     RefPtr<Data> currentUser;
     if (!WriteStreams(document, currentUser, reason, password, session.get()))
-        return nullptr;
+        return false;
     documentStream->SetData(document.releaseNonNull());
     userStream->SetData(currentUser.releaseNonNull());
-    RefPtr<Data> bytes = CompoundFileHelper::WriteCompoundFileToData(file);
-    if (!bytes)
+    if (!emit(file)) {
         reason = "the compound file could not be written";
-    return bytes;
+        return false;
+    }
+    return true;
 }
 
 } // namespace kelmo

@@ -12,6 +12,7 @@
 // and the summary again under a new session.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
@@ -20,6 +21,7 @@
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Platform/Foundation/Data.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,9 +102,20 @@ public:
     {
         return SaveToCompoundFile(file, SaveProtection {}, reason);
     }
+    // The same written to out as it is laid out, never held whole (only
+    // the two record streams are built in memory). A failure may follow
+    // bytes already written: the caller drops them.
+    bool SaveToStream(
+        CompoundFile& file, const SaveProtection& protection, BaseBinaryOutputStream& out, std::string& reason);
 
 private:
     PPTRecordStreams() = default;
+
+    // Both saves: the streams set up for protection, emit given the file
+    // ready to write, everything set back afterwards. copiesFromInput: emit
+    // copies large streams still in the input from there.
+    bool Save(CompoundFile& file, const SaveProtection& protection, std::string& reason,
+        const std::function<bool(CompoundFile&)>& emit, bool copiesFromInput = false);
 
     bool ReadAll(const String* password, Status& status, std::string& reason);
     // "Pictures" decrypted in place in file and the encrypted summary read;

@@ -788,6 +788,40 @@ TEST(CompoundFileReader, OpenedFilesReadOnlyWhatIsLoaded)
     EXPECT_TRUE(CompoundFileHelper::WriteCompoundFileToData(*file));
 }
 
+// The stream writer copies streams still in the input from there, piece by
+// piece, without loading them: the same bytes as a write of the file read
+// whole.
+TEST(CompoundFileReader, StreamedWritesCopyUnloadedStreamsFromTheInput)
+{
+    std::vector<uint8_t> huge = Pattern(3 * 1024 * 1024 + 77, 5);
+    std::vector<uint8_t> small = Pattern(300, 8);
+    Ref<CompoundFile> made = CompoundFileHelper::CreateCompoundFile();
+    made->CreateCompoundFileStream(KSTR("Huge"))->SetData(huge.data(), static_cast<uint32_t>(huge.size()), false);
+    made->CreateCompoundFileStream(KSTR("Small"))->SetData(small.data(), 300, false);
+    RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(made);
+    ASSERT_TRUE(written);
+    RefPtr<CompoundFile> whole = CompoundFileHelper::ReadCompoundFileFromData(written.get());
+    ASSERT_TRUE(whole);
+    RefPtr<Data> expected = CompoundFileHelper::WriteCompoundFileToData(*whole);
+    ASSERT_TRUE(expected);
+
+    Ref<CountingInputStream> input = CountingInputStream::Create(ReaderBytes(written.get()));
+    CountingInputStream* counter = input.get();
+    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFileFromStream(std::move(input));
+    ASSERT_TRUE(file);
+    CompoundFileStream* hugeStream = StreamAt(*file, u"\\Huge");
+    ASSERT_TRUE(hugeStream && hugeStream->IsLeftInInput());
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+    ASSERT_TRUE(CompoundFileHelper::WriteCompoundFileToStream(*out, *file));
+    uint32_t length = 0;
+    const uint8_t* bytes = out->GetBytes(&length);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), expected->Vector());
+    // Copied, not loaded: the stream is still in the input.
+    EXPECT_TRUE(hugeStream->IsLeftInInput());
+    EXPECT_GE(counter->BytesRead(), huge.size());
+}
+
 // A stream declaring 4 GiB over a 10-sector chain gives the 5,120 bytes the
 // chain holds, and says it is shorter than declared, loaded now or later.
 TEST(CompoundFileReader, ShortStreamsSaySo)

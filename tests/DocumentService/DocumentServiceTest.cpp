@@ -11,6 +11,9 @@
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -22,7 +25,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 namespace {
@@ -283,6 +288,121 @@ TEST(DocumentService, PlainDecksOpenWhereTheyLieAsWhenReadWhole)
             EXPECT_EQ(streamed(*lying.document), saved.bytes->Vector());
         }
     }
+}
+
+// Refuses every write once limit bytes went through.
+class DeckLimitedStream final : public BaseBinaryOutputStream {
+public:
+    static Ref<DeckLimitedStream> Create(uint32_t limit) { return adoptRef(new DeckLimitedStream(limit)); }
+    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
+    {
+        if (m_position + uint64_t { count } > m_limit)
+            return -1;
+        m_position += count;
+        return count;
+    }
+    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
+    uint32_t GetPosition() override { return m_position; }
+
+private:
+    explicit DeckLimitedStream(uint32_t limit) : m_limit(limit) { }
+    uint32_t m_limit;
+    uint32_t m_position = 0;
+};
+
+// PPT decks opened where they lie (their streams loaded as read) read and
+// save, streamed, as the same decks read whole; anything else is left to
+// the whole-file open.
+TEST(DocumentService, PPTDecksOpenWhereTheyLieAsWhenReadWhole)
+{
+    const std::filesystem::path dir = CorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << "corpus not found";
+    using Protection = DocumentWriteOptions::Protection;
+    struct Case {
+        const char* file;
+        const char* password;
+        DocumentOutcome outcome; // of the open where it lies; none: not a PPT deck
+        Protection protection; // of the saves compared (a plain one gives the same bytes twice)
+    } cases[] = {
+        { "poi/slideshow/ppt_with_png.ppt", nullptr, DocumentOutcome::Done, Protection::AsRead },
+        { "poi/slideshow/42474-2.ppt", nullptr, DocumentOutcome::Done, Protection::AsRead },
+        { "poi/slideshow/ppt_with_png_encrypted.ppt", "password", DocumentOutcome::Done, Protection::Removed },
+        { "poi/slideshow/ppt_with_png_encrypted.ppt", nullptr, DocumentOutcome::PasswordRequired, Protection::AsRead },
+        { "poi/slideshow/ppt_with_png_encrypted.ppt", "wrong", DocumentOutcome::WrongPassword, Protection::AsRead },
+        { "generated/gen-docx-pydocx-sections.docx", nullptr, DocumentOutcome::Failed, Protection::AsRead },
+        { "generated/gen-pptx-lo-shapes.pptx", nullptr, DocumentOutcome::Failed, Protection::AsRead },
+    };
+    uint32_t pictures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.password ? c.password : "(none)"));
+        const std::string path = (dir / c.file).string();
+        DocumentService::OpenRequest request;
+        const char* password = c.password;
+        request.password = [password]() -> RefPtr<String> {
+            return password ? RefPtr<String>(String::CreateFromUTF8Lossy(password)) : nullptr;
+        };
+        std::optional<DocumentOpenResult> lying = DocumentService::OpenPPTWhereItLies(path, request);
+        const bool deck = std::string_view(c.file).ends_with(".ppt");
+        ASSERT_EQ(lying.has_value(), deck);
+        if (!deck)
+            continue;
+        EXPECT_EQ(lying->outcome, c.outcome) << lying->reason;
+        if (c.outcome != DocumentOutcome::Done) {
+            EXPECT_FALSE(lying->document);
+            EXPECT_FALSE(lying->reason.empty());
+            continue;
+        }
+        ASSERT_TRUE(lying->document);
+        RefPtr<Data> bytes = ReadCorpusFile(c.file);
+        ASSERT_TRUE(bytes);
+        int asked = 0;
+        DocumentOpenResult whole = Open(bytes.releaseNonNull(), c.password, &asked);
+        ASSERT_TRUE(whole.document) << whole.reason;
+        EXPECT_EQ(lying->document->IsProtected(), whole.document->IsProtected());
+        EXPECT_EQ(Summary(*lying->document), Summary(*whole.document));
+        // The same pictures, read from "Pictures" in pieces where it lies.
+        PPTInfo* ours = PPTReaderWriter::GetPPTInfo(lying->document->GetPresentation());
+        PPTInfo* theirs = PPTReaderWriter::GetPPTInfo(whole.document->GetPresentation());
+        ASSERT_TRUE(ours && theirs);
+        OfficeArtImagesAndReferences& lyingPictures = *ours->GetImagesAndReferences();
+        OfficeArtImagesAndReferences& wholePictures = *theirs->GetImagesAndReferences();
+        ASSERT_EQ(lyingPictures.GetImageCount(), wholePictures.GetImageCount());
+        for (uint32_t i = 0; i < wholePictures.GetImageCount(); ++i) {
+            OfficeArtBlip* a = lyingPictures.GetImage(i);
+            OfficeArtBlip* b = wholePictures.GetImage(i);
+            ASSERT_EQ(a != nullptr, b != nullptr) << "picture " << i;
+            if (!a)
+                continue;
+            ++pictures;
+            EXPECT_EQ(a->GetRecordType(), b->GetRecordType());
+            ASSERT_TRUE(a->m_pData && b->m_pData);
+            EXPECT_TRUE(a->m_pData->Equals(*b->m_pData)) << "picture " << i;
+        }
+        DocumentWriteOptions options;
+        options.protection = c.protection;
+        DocumentSaveResult saved = DocumentService::Write(*whole.document, DocumentWriteFormat::Same, options);
+        ASSERT_TRUE(saved.bytes) << saved.reason;
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+        DocumentSaveResult streamed
+            = DocumentService::WriteToStream(*lying->document, DocumentWriteFormat::Same, options, *out);
+        ASSERT_EQ(streamed.outcome, DocumentOutcome::Done) << streamed.reason;
+        ASSERT_TRUE(out->GetData());
+        EXPECT_EQ(out->GetData()->Vector(), saved.bytes->Vector());
+        // A stream that refuses part way fails the save, with a reason,
+        // and the next save is whole again.
+        Ref<DeckLimitedStream> cut = DeckLimitedStream::Create(static_cast<uint32_t>(saved.bytes->Length() / 2));
+        DocumentSaveResult refused
+            = DocumentService::WriteToStream(*lying->document, DocumentWriteFormat::Same, options, *cut);
+        EXPECT_EQ(refused.outcome, DocumentOutcome::Failed);
+        EXPECT_FALSE(refused.reason.empty());
+        Ref<MemoryOutputStream> again = MemoryOutputStream::Create(1024);
+        ASSERT_EQ(DocumentService::WriteToStream(*lying->document, DocumentWriteFormat::Same, options, *again).outcome,
+            DocumentOutcome::Done);
+        ASSERT_TRUE(again->GetData());
+        EXPECT_EQ(again->GetData()->Vector(), saved.bytes->Vector());
+    }
+    EXPECT_GT(pictures, 1u);
 }
 
 TEST(DocumentService, RefusesWhatIsNoDocument)

@@ -68,9 +68,8 @@ int RunDecrypt(const std::vector<std::string>& args)
         Ref<ServiceDocument> deck = OpenDocumentFile(input, options, DocumentDepth::Model, "decrypt");
         DocumentWriteOptions writing;
         writing.protection = DocumentWriteOptions::Protection::Removed;
-        Ref<Data> plain = WriteDocumentBytes(*deck, DocumentWriteFormat::Same, input, writing);
+        WriteSameFormatToFile(*deck, output, input, writing, AtomicFileWriter::Content::Private);
         PrintPPTNotes(*deck, input);
-        WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
         return kExitOK;
     }
     case OfficeFileKind::XLS: {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace kelmo::tool {
@@ -31,6 +32,18 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept
         return kExitNotEncrypted;
     }
     return kExitFailure;
+}
+
+DocumentOpenResult OpenFileResult(const std::string& path, const DocumentService::OpenRequest& request)
+{
+    // A PPT deck is read where it lies: only the streams it reads are
+    // loaded, so a deck of large pictures is not held twice.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        if (std::optional<DocumentOpenResult> deck = DocumentService::OpenPPTWhereItLies(path, request))
+            return std::move(*deck);
+    }
+    return DocumentService::OpenData(ReadWholeFile(path), request);
 }
 
 Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options, DocumentDepth depth,
@@ -55,7 +68,7 @@ Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOpt
         if (lying.document)
             return lying.document.releaseNonNull();
     }
-    DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(path), request);
+    DocumentOpenResult opened = OpenFileResult(path, request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };
     if (!opened.document->GetReadingNote().empty())
@@ -131,6 +144,23 @@ Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat form
     if (!left.empty())
         std::fprintf(stderr, "kelmo: %s: not written: %s\n", forFile.c_str(), left.c_str());
     return saved.bytes.releaseNonNull();
+}
+
+void WriteSameFormatToFile(ServiceDocument& document, const std::string& path, const std::string& failure,
+    const DocumentWriteOptions& options, AtomicFileWriter::Content content, const std::function<void()>& afterSave)
+{
+    StreamedOutputFile file(path, content);
+    Ref<StreamedOutputStream> stream = StreamedOutputStream::Create(file);
+    DocumentSaveResult saved = DocumentService::WriteToStream(document, DocumentWriteFormat::Same, options, *stream);
+    const bool flushed = stream->Flush();
+    if (afterSave)
+        afterSave();
+    // A write that failed says why (the disk, not the document).
+    if (!flushed)
+        file.Commit();
+    if (saved.outcome != DocumentOutcome::Done)
+        throw CommandError { failure + ": " + saved.reason, ExitStatusOf(saved.outcome) };
+    file.Commit();
 }
 
 void WriteDocumentToFile(

@@ -7,10 +7,12 @@
 // statuses: 3 no password, 4 unreadable or unsupported encryption, 5 wrong
 // password, 1 anything else, the reason on one line.
 
+#include "CommandFiles.h"
 #include "PasswordInput.h"
 
 #include "Engine/DocumentService/DocumentService.h"
 
+#include <functional>
 #include <string>
 
 namespace kelmo {
@@ -31,6 +33,12 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept;
 Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options,
     DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false,
     bool readOnly = false);
+
+// The open OpenDocumentFile makes, its result given back rather than
+// raised: a PPT deck in a regular file read where it lies (its compound
+// file's streams loaded as read), anything else read whole (raising
+// CommandError when it cannot be read).
+DocumentOpenResult OpenFileResult(const std::string& path, const DocumentService::OpenRequest& request);
 
 // A new document (DocumentService::NewDocument).
 Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter = false);
@@ -53,5 +61,15 @@ Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat form
 // written.
 void WriteDocumentToFile(ServiceDocument& document, DocumentWriteFormat format, const std::string& path,
     const DocumentWriteOptions& options = {});
+// The document in its own format written to the file at path as it is
+// laid out (DocumentService::WriteToStream; a PPT deck is never held
+// whole), through the atomic writer: OUT is replaced only when all was
+// written. afterSave, when given, runs once the save ended either way. A
+// save that fails raises CommandError "failure: reason", a failed write
+// the disk's reason; OUT is then untouched. Private content (a decrypted
+// document) makes a new OUT mode 0600.
+void WriteSameFormatToFile(ServiceDocument& document, const std::string& path, const std::string& failure,
+    const DocumentWriteOptions& options = {}, AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain,
+    const std::function<void()>& afterSave = {});
 
 } // namespace kelmo::tool

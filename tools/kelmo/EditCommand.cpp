@@ -351,16 +351,13 @@ int SavePPTFile(const std::string& input, const PasswordOptions& options, const 
     request.depth = DocumentDepth::Model;
     request.name = input;
     request.password = [&]() { return ObtainPasswordText(options, input); };
-    DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(input), request);
+    DocumentOpenResult opened = OpenFileResult(input, request);
     if (!opened.document)
         throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
     PresentationDocument& deck = RequirePresentation(*opened.document, input);
     ApplyRecordOperations(deck, operations);
-    DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
-    PrintPPTNotes(*opened.document, input);
-    if (!saved.bytes)
-        throw CommandError { input + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
-    WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
+    WriteSameFormatToFile(*opened.document, output, input + ": not saved", {}, AtomicFileWriter::Content::Plain,
+        [&]() { PrintPPTNotes(*opened.document, input); });
     if (dump == "text")
         std::fputs(PresentationJsonText(deck).c_str(), stdout);
     return kExitOK;

@@ -67,9 +67,8 @@ int EncryptPPT(const OfficeFileIdentity& identity, const PasswordOptions& option
     DocumentWriteOptions writing;
     writing.protection = DocumentWriteOptions::Protection::Like;
     writing.protectLike = source.get();
-    Ref<Data> bytes = WriteDocumentBytes(*deck, DocumentWriteFormat::Same, plainFile, writing);
+    WriteSameFormatToFile(*deck, output, plainFile, writing);
     PrintPPTNotes(*deck, plainFile);
-    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
     return kExitOK;
 }
 

@@ -146,6 +146,9 @@ public:
     // entry's colour, class id and times, its root child and objects.
     static bool WriteCompoundFile(const String* path, CompoundFile& file, ErrorOb* error = nullptr);
     static RefPtr<Data> WriteCompoundFileToData(CompoundFile& file, ErrorOb* error = nullptr);
+    // The stream writer also takes streams still left in file's input,
+    // copying them from there piece by piece (false when the input no
+    // longer gives their bytes).
     static bool WriteCompoundFileToStream(BaseBinaryOutputStream& stream, CompoundFile& file, ErrorOb* error = nullptr);
     // A file holding the single stream name.
     static bool WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length,

@@ -22,6 +22,9 @@ namespace {
 
 // The layout of a file being written.
 struct CompoundFileLayout {
+    // The file written, when its streams left in the input are copied from
+    // there in pieces (never loaded whole); null: every stream in memory.
+    CompoundFile* source = nullptr;
     std::vector<CompoundFileObject*> objects; // entry i + 1 is objects[i]
     std::vector<uint32_t> length; // stream bytes (0 for a storage)
     std::vector<bool> mini; // stream goes to the mini stream
@@ -453,8 +456,22 @@ bool CompoundFileHelper::WriteStreamSectors(
         if (!length || layout.mini[i] != mini)
             continue;
         auto* object = static_cast<CompoundFileStream*>(layout.objects[i]);
-        if (!CompoundFileStreamIO::WriteBytes(stream, object->GetBytes(), length))
+        if (object->IsLeftInInput()) {
+            // Piece by piece from the input; its bytes must still be there.
+            uint64_t copied = 0;
+            if (!layout.source
+                || !ReadCompoundFileStreamInPieces(*layout.source, *object,
+                    [&](std::span<const uint8_t> piece) {
+                        copied += piece.size();
+                        return copied <= length
+                            && CompoundFileStreamIO::WriteBytes(
+                                stream, piece.data(), static_cast<uint32_t>(piece.size()));
+                    })
+                || copied != length)
+                return false;
+        } else if (!CompoundFileStreamIO::WriteBytes(stream, object->GetBytes(), length)) {
             return false;
+        }
         uint32_t padding = static_cast<uint32_t>(DivideRoundingUp(length, unit) * unit - length);
         if (!CompoundFileStreamIO::WriteZeros(stream, padding))
             return false;
@@ -539,11 +556,12 @@ bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind,
         CompoundFileObject* object = objects.At<CompoundFileObject>(i);
         if (!object)
             return false;
-        // A damaged stream, or one whose bytes were never loaded, would be
-        // written empty: refused rather than lost.
+        // A damaged stream, or one whose bytes were never loaded (and are
+        // not to be copied from the input), would be written empty: refused
+        // rather than lost.
         if (object->IsStream()) {
             auto* stream = static_cast<CompoundFileStream*>(object);
-            if (stream->IsDamaged() || stream->IsLeftInInput())
+            if (stream->IsDamaged() || (stream->IsLeftInInput() && !layout.source))
                 return false;
         }
         layout.objects.push_back(object);
@@ -563,8 +581,8 @@ bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind,
         if (layout.objects[i]->IsStorage())
             continue;
         auto* object = static_cast<CompoundFileStream*>(layout.objects[i]);
-        uint32_t length = object->GetDataLength();
-        if (length && !object->GetBytes())
+        uint32_t length = object->IsLeftInInput() ? object->GetReadableLength() : object->GetDataLength();
+        if (length && !object->GetBytes() && !object->IsLeftInInput())
             return false; // a length without bytes
         layout.length[i] = length;
         layout.mini[i] = s_bOutputMiniFat && length > 0 && length < kMiniSectorCutoff;
@@ -662,8 +680,12 @@ int32_t ReadRootColour(const CompoundFile& file)
 
 bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream& stream, CompoundFile& file, ErrorOb* error)
 {
-    return WriteCompoundFileEx(stream, file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild,
-        file.GetCFObjects(), file.GetRootEntry(), error);
+    // Streams still in the input go out from there in pieces.
+    CompoundFileLayout layout;
+    layout.source = &file;
+    return PrepareLayout(layout, file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild,
+               file.GetCFObjects(), file.GetRootEntry())
+        && EmitLayout(stream, layout, error);
 }
 
 RefPtr<Data> CompoundFileHelper::WriteCompoundFileToData(CompoundFile& file, ErrorOb* error)

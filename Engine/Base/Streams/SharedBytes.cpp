@@ -1,11 +1,21 @@
 #include "Engine/Base/Streams/SharedBytes.h"
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
 
 namespace kelmo {
+
+SharedBytes::SharedBytes(std::vector<uint8_t> bytes)
+{
+    if (bytes.empty())
+        return;
+    Ref<Data> own = Data::Create(std::move(bytes));
+    m_view = own->Span();
+    m_pOwner = std::move(own);
+}
 
 SharedBytes SharedBytes::Read(BaseBinaryInputStream& stream, uint32_t count)
 {
@@ -20,12 +30,13 @@ SharedBytes SharedBytes::Read(BaseBinaryInputStream& stream, uint32_t count)
         if (memory->ShareBytes(count, view, owner)) {
             bytes.m_pOwner = std::move(owner);
             bytes.m_view = view;
+            bytes.m_bShared = true;
             return bytes;
         }
     }
-    bytes.m_owned.resize(count);
-    stream.ReadDataEx(bytes.m_owned.data(), 0, count, true);
-    return bytes;
+    std::vector<uint8_t> own(count);
+    stream.ReadDataEx(own.data(), 0, count, true);
+    return SharedBytes(std::move(own));
 }
 
 bool operator==(const SharedBytes& a, const SharedBytes& b) noexcept

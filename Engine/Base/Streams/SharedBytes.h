@@ -19,38 +19,33 @@ class BaseBinaryInputStream;
 class SharedBytes {
 public:
     SharedBytes() = default;
-    // Owns them.
-    SharedBytes(std::vector<uint8_t> bytes) : m_owned(std::move(bytes)) { }
+    // Owns them (held in a buffer of their own, which copies share: the
+    // bytes never change).
+    SharedBytes(std::vector<uint8_t> bytes);
 
     // The stream's next count bytes, moving past them: a view when the
     // stream's buffer can be kept alive and never changes, a copy
     // otherwise. Read Error, allocating nothing, when fewer are left.
     static SharedBytes Read(BaseBinaryInputStream& stream, uint32_t count);
 
-    std::span<const uint8_t> Span() const noexcept
-    {
-        return m_pOwner ? m_view : std::span<const uint8_t>(m_owned.data(), m_owned.size());
-    }
+    std::span<const uint8_t> Span() const noexcept { return m_view; }
     operator std::span<const uint8_t>() const noexcept { return Span(); }
-    const uint8_t* data() const noexcept { return Span().data(); }
-    size_t size() const noexcept { return Span().size(); }
-    bool empty() const noexcept { return size() == 0; }
+    const uint8_t* data() const noexcept { return m_view.data(); }
+    size_t size() const noexcept { return m_view.size(); }
+    bool empty() const noexcept { return m_view.empty(); }
     // A view of the buffer it was read from (else its own bytes).
-    bool IsShared() const noexcept { return static_cast<bool>(m_pOwner); }
+    bool IsShared() const noexcept { return m_bShared; }
     // A copy, owned by the caller.
-    std::vector<uint8_t> Vector() const
-    {
-        std::span<const uint8_t> bytes = Span();
-        return { bytes.begin(), bytes.end() };
-    }
+    std::vector<uint8_t> Vector() const { return { m_view.begin(), m_view.end() }; }
 
     friend bool operator==(const SharedBytes& a, const SharedBytes& b) noexcept;
 
 private:
-    std::vector<uint8_t> m_owned;
-    // Keeps the viewed buffer alive; null for owned bytes.
+    // Keeps the viewed buffer alive (the stream's, or the bytes' own);
+    // null for none. Two words and a flag: records hold one each.
     RefPtr<Object> m_pOwner;
     std::span<const uint8_t> m_view;
+    bool m_bShared = false;
 };
 
 } // namespace kelmo
