@@ -1072,6 +1072,22 @@ OpenXMLDocument* PackageSavedAsRead(ServiceDocument& document, const DocumentWri
     return nullptr;
 }
 
+// A save step's result: done when it answers yes, else its own reason, an
+// exception's text or a plain one.
+template <typename Step> DocumentSaveResult ResultOfSaveStep(Step&& step)
+{
+    DocumentSaveResult result;
+    try {
+        if (step(result.reason))
+            result.outcome = DocumentOutcome::Done;
+    } catch (const EngineException& exception) {
+        result.reason = exception.what();
+    }
+    if (result.outcome != DocumentOutcome::Done && result.reason.empty())
+        result.reason = "the document could not be saved";
+    return result;
+}
+
 } // namespace
 
 DocumentSaveResult DocumentService::WriteToStream(ServiceDocument& document, DocumentWriteFormat format,
@@ -1080,19 +1096,12 @@ DocumentSaveResult DocumentService::WriteToStream(ServiceDocument& document, Doc
     // A PPT deck goes to stream as its compound file is laid out.
     if (format == DocumentWriteFormat::Same && document.GetKind() == DocumentKind::Presentation
         && document.GetFormat() == OfficeFileKind::PPT) {
-        DocumentSaveResult result;
-        try {
-            if (SavePPT(document, options, result.reason,
-                    [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo, const PresentationDocument* like) {
-                        return PPTReaderWriter::PresentationToPPTStream(deck, stream, result.reason, saveInfo, like);
-                    }))
-                result.outcome = DocumentOutcome::Done;
-        } catch (const EngineException& exception) {
-            result.reason = exception.what();
-        }
-        if (result.outcome != DocumentOutcome::Done && result.reason.empty())
-            result.reason = "the document could not be saved";
-        return result;
+        return ResultOfSaveStep([&](std::string& reason) {
+            return SavePPT(document, options, reason,
+                [&](PresentationDocument& deck, const OfficeUIInfo* saveInfo, const PresentationDocument* like) {
+                    return PPTReaderWriter::PresentationToPPTStream(deck, stream, reason, saveInfo, like);
+                });
+        });
     }
     OpenXMLDocument* package = format == DocumentWriteFormat::Same ? PackageSavedAsRead(document, options) : nullptr;
     if (!package) {
@@ -1106,16 +1115,7 @@ DocumentSaveResult DocumentService::WriteToStream(ServiceDocument& document, Doc
         whole.bytes = nullptr;
         return whole;
     }
-    DocumentSaveResult result;
-    try {
-        if (package->SaveToStream(stream))
-            result.outcome = DocumentOutcome::Done;
-    } catch (const EngineException& exception) {
-        result.reason = exception.what();
-    }
-    if (result.outcome != DocumentOutcome::Done && result.reason.empty())
-        result.reason = "the document could not be saved";
-    return result;
+    return ResultOfSaveStep([&](std::string&) { return package->SaveToStream(stream); });
 }
 
 DocumentSaveResult DocumentService::WriteFreshDOCX(Document1& document, std::string* leftOut)

@@ -55,6 +55,19 @@ template <typename SizeOf> void GrowGridSums(std::vector<double>& sums, size_t u
         sums.push_back(sums.back() + sizeOf(int32_t(sums.size() - 1)));
 }
 
+// The same answer by adding the sizes from 0: for a unit that is not
+// positive, whose sums need not rise.
+template <typename SizeOf> int32_t FirstGridIndexEndingPastByWalk(double p, int32_t limit, SizeOf sizeOf)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < limit; ++i) {
+        sum += sizeOf(i);
+        if (sum > p)
+            return i;
+    }
+    return limit;
+}
+
 // The first index i below `limit` whose size ends past p (sums[i + 1] > p),
 // else `limit`: the sums grow in doubling steps until one passes p.
 template <typename Grow> int32_t FirstGridIndexEndingPast(double p, int32_t limit, Grow grow)
@@ -255,30 +268,16 @@ int32_t GridView::colFromXNormalised(double x) const
 {
     // Sizes never fall below 0 (UsableSize) while the unit is positive, so
     // the sums only rise and a binary search finds what the walk would.
-    if (!(PixelsPerTextUnit() > 0)) {
-        double sum = 0;
-        for (int32_t c = 0; c < kLastScanColumn; ++c) {
-            sum += getColumnWidth(c);
-            if (sum > x)
-                return c;
-        }
-        return kLastScanColumn;
-    }
+    if (!(PixelsPerTextUnit() > 0))
+        return FirstGridIndexEndingPastByWalk(x, kLastScanColumn, [this](int32_t c) { return getColumnWidth(c); });
     return FirstGridIndexEndingPast(
         x, kLastScanColumn, [this](int32_t upto) -> const std::vector<double>& { return columnSums(upto); });
 }
 
 int32_t GridView::rowFromYNormalised(double y) const
 {
-    if (!(PixelsPerTextUnit() > 0)) {
-        double sum = 0;
-        for (int32_t r = 0; r < kLastScanRow; ++r) {
-            sum += getRowHeight(r);
-            if (sum > y)
-                return r;
-        }
-        return kLastScanRow;
-    }
+    if (!(PixelsPerTextUnit() > 0))
+        return FirstGridIndexEndingPastByWalk(y, kLastScanRow, [this](int32_t r) { return getRowHeight(r); });
     return FirstGridIndexEndingPast(
         y, kLastScanRow, [this](int32_t upto) -> const std::vector<double>& { return rowSums(upto); });
 }
