@@ -67,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was written reads back to the same bytes (the BOF may have moved
     // the version: read again under the version it wrote with).
     RefPtr<XLSRecord> again = Make(number);
+    // An XF read as a BIFF5 body is kept and written in its BIFF8 form.
+    if (number == XF::kRecordNumber)
+        helper->SetusBiffVersion(XLSRecordReadWriteHelper::kBiff8);
     Ref<MemoryInputStream> back
         = MemoryInputStream::Create(written.data(), 4, static_cast<uint32_t>(written.size() - 4));
     uint16_t mainLength = static_cast<uint16_t>(written[2] | written[3] << 8);
