@@ -9,6 +9,7 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
