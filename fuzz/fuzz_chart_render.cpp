@@ -4,7 +4,9 @@
 // bars).
 //
 // Checked beyond "no crash": the drawing stays within a budget of canvas
-// calls set by the input's size, and no number it logs is NaN or infinite.
+// calls set by the input's size and its category count (a lone far index
+// makes many categories, each measured and, for a line that plots blanks as
+// zero, a point), and no number it logs is NaN or infinite.
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -14,6 +16,7 @@
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/UILogic/UIChartHelper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,14 +31,16 @@ void Check(bool condition)
         abort();
 }
 
-void Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width, double height, size_t size)
+void Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width, double height, size_t size,
+    size_t categories)
 {
     Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
     renderer.m_rectInner = { 0, 0, width, height };
     renderer.drawOther(&chart, *canvas, 1);
     const std::vector<std::string>& log = canvas->GetLog();
-    // A call per cached point and label at most, a few per series and axis.
-    Check(log.size() <= 64 * size + 4096);
+    // A call per cached point and label at most, a few per series and axis,
+    // and a few per category.
+    Check(log.size() <= 64 * size + 4 * categories + 4096);
     for (const std::string& line : log) {
         if (line.find('"') != std::string::npos)
             continue;
@@ -57,14 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<KelmoBarChart> chart = KelmoBarChart::Create(nullptr);
     chart->SetChartSpace_(tree.get());
     uint32_t series = 0;
+    size_t categories = 0;
     if (const auto* elements = UIChartHelper::GetChartsFromPlotArea(chart.get())) {
-        for (const Ref<DML_21_2_chart_Base>& element : *elements)
+        for (const Ref<DML_21_2_chart_Base>& element : *elements) {
             series += uint32_t(element->m_pSers.size());
+            categories = std::max<size_t>(categories, UIChartHelper::GetCategoriesCount(element.get()));
+        }
     }
     for (uint32_t i = 0; i < series && i < 256; ++i)
         chart->GetOrCreateDataSeries(i)->SetColor_(0x4472C4FF + (i << 8));
     UIChartHelper renderer;
-    Draw(renderer, *chart, 480, 320, size);
-    Draw(renderer, *chart, 200, 900, size);
+    Draw(renderer, *chart, 480, 320, size, categories);
+    Draw(renderer, *chart, 200, 900, size, categories);
     return 0;
 }

@@ -53,7 +53,8 @@ void ReadStructure(const uint8_t* data, size_t size)
                 = MemoryInputStream::Create(written.data(), static_cast<uint32_t>(written.size()));
             if (!again->Read(*back) || again->GetBytes() != written)
                 std::abort();
-        } else if (written.size() != size - 1 || std::memcmp(written.data(), data + 1, size - 1) != 0) {
+        } else if (written.size() != size - 1
+            || (!written.empty() && std::memcmp(written.data(), data + 1, size - 1) != 0)) {
             std::abort();
         }
     }

@@ -79,7 +79,10 @@ void Touch(const InsertionPoint& ip)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint8_t* zero = size ? static_cast<const uint8_t*>(std::memchr(data, 0, size)) : nullptr;
-    const size_t textSize = zero ? static_cast<size_t>(zero - data) : std::min<size_t>(size, 256);
+    // Each edit lays its paragraph out again: a text of tens of kilobytes
+    // in one paragraph made a unit of 64 edits take over 20 s.
+    const size_t textEnd = zero ? static_cast<size_t>(zero - data) : std::min<size_t>(size, 256);
+    const size_t textSize = std::min<size_t>(textEnd, 4096);
     TextLimits::Current().maxParagraphs = 64;
     Ref<Document> document = WPDocumentFromTextData(*Data::Create({ data, textSize }), nullptr, nullptr);
     if (!document->objectCount())
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document->registerView(&view);
     document->setWidth(120);
     document->recalculateLines();
-    Bytes bytes { data + std::min(size, textSize + 1), data + size };
+    Bytes bytes { data + std::min(size, textEnd + 1), data + size };
     std::vector<InsertionPoint> held;
     for (int op = 0; op < 64 && bytes.more(); ++op) {
         InsertionPoint ip = Place(*document, bytes);

@@ -41,7 +41,11 @@ void CheckCoverage(const Paragraph& paragraph)
 
 void WalkCarets(Paragraph& paragraph)
 {
-    const uint32_t count = std::min<uint32_t>(paragraph.getCharacterCount(), 300);
+    // A word move from a place runs to the next word, across the whole of a
+    // long paragraph without one: a long paragraph is walked from a few
+    // places only, so that the walk stays well under the unit timeout.
+    const uint32_t characters = paragraph.getCharacterCount();
+    const uint32_t count = std::min<uint32_t>(characters, characters > 8192 ? 16 : 300);
     for (uint32_t at = 0; at <= count; ++at) {
         InsertionPoint start;
         paragraph.updateInsertionPoint(start, at);
@@ -69,7 +73,10 @@ void WalkCarets(Paragraph& paragraph)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TextLimits::Current().maxParagraphs = 32;
-    Ref<Data> bytes = Data::Create(std::span<const uint8_t>(data, std::min<size_t>(size, 1u << 16)));
+    // A tap sums the heights of its paragraph's lines, and at width 1 each
+    // character is a line: the grid of taps over 64 KB ran past the unit
+    // timeout. 16 KB keeps every path and a unit under a few seconds.
+    Ref<Data> bytes = Data::Create(std::span<const uint8_t>(data, std::min<size_t>(size, 1u << 14)));
     Ref<Document> document = WPDocumentFromTextData(*bytes, nullptr, nullptr);
     FixedMetricView view(1.5);
     document->registerView(&view);

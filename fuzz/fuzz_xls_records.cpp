@@ -65,15 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ok || written.size() < 4)
         return 0;
     // What was written reads back to the same bytes (the BOF may have moved
-    // the version: read again under the version it wrote with).
-    RefPtr<XLSRecord> again = Make(number);
-    Ref<MemoryInputStream> back
-        = MemoryInputStream::Create(written.data(), 4, static_cast<uint32_t>(written.size() - 4));
+    // the version: read again under the version it wrote with). A record
+    // read as a BIFF5 body (an XF, DIMENSIONS) is kept and written in its
+    // BIFF8 form, since BIFF5 is read only: such a form reads as BIFF8.
     uint16_t mainLength = static_cast<uint16_t>(written[2] | written[3] << 8);
-    if (!again->ReadFromStreamWithContinueRecords(helper.get(), back.get(), mainLength))
+    auto readsBack = [&]() {
+        RefPtr<XLSRecord> again = Make(number);
+        Ref<MemoryInputStream> back
+            = MemoryInputStream::Create(written.data(), 4, static_cast<uint32_t>(written.size() - 4));
+        if (!again->ReadFromStreamWithContinueRecords(helper.get(), back.get(), mainLength))
+            return false;
+        bool okAgain = false;
+        return Write(*again, number, helper.get(), okAgain) == written && okAgain;
+    };
+    if (readsBack())
+        return 0;
+    if (helper->IsBiff8())
         std::abort();
-    bool okAgain = false;
-    if (Write(*again, number, helper.get(), okAgain) != written || !okAgain)
+    helper->SetusBiffVersion(XLSRecordReadWriteHelper::kBiff8);
+    if (!readsBack())
         std::abort();
     return 0;
 }

@@ -47,7 +47,12 @@ RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromCompoundFile(
     auto find = [&](const char16_t* path, Stream& stream) {
         stream.name = String::Create(path);
         stream.bytes = file.GetStreamData(stream.name.get(), &stream.length);
-        return stream.bytes != nullptr;
+        if (stream.bytes)
+            return true;
+        // An empty stream has no bytes but is there: a save of a document
+        // whose table-stream structures are all empty writes one.
+        auto* object = DynamicCast<CompoundFileStream>(file.FindCompoundFileObject(stream.name.get()));
+        return object && !object->IsLeftInInput() && !object->IsDamaged() && object->GetDataLength() == 0;
     };
     Stream main, table0, table1, data;
     if (!find(u"\\Main", main) && !find(u"\\WordDocument", main)) {

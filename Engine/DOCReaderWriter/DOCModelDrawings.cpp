@@ -304,10 +304,14 @@ void DOCModelDrawings::Prepare()
             if (fsp && object->GetParent() == holder.get())
                 m_objects[dgglbl].emplace(fsp->spid, Ref<KelmoObjectBase>(*object));
         }
-        // The objects leave the walk's holder for their items.
+        // The objects leave the walk's holder for their items; every one of
+        // them, kept or not: a text box whose id another shape took, or that
+        // has none, is still listed and must not point at the freed holder.
+        for (const RefPtr<Object>& element : holder->GetMutableSubObjects()->Elements()) {
+            if (auto* member = DynamicCast<KelmoObjectBase>(element.get()))
+                member->ReleaseFromParent(holder.get());
+        }
         holder->GetMutableSubObjects()->RemoveAll();
-        for (auto& [spid, object] : m_objects[dgglbl])
-            object->SetParent_(nullptr);
     }
 }
 

@@ -1328,6 +1328,14 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         if (auto* cat = DynamicCast<DML_21_2_catAx>(m_pCatAx); cat && cat->m_pTickLblSkip) {
             // A skip below one would never move on.
             skip = std::max<uint32_t>(1, uint32_t(std::max<int32_t>(1, cat->m_pTickLblSkip->GetNumberValue())));
+        } else if ((m_bHorizontal || m_bRotateHorizontalAxisLabels) && labels.size() > 1) {
+            // Stacked or turned labels closer than a line of text lie over
+            // each other: keep one a line apart. A lone far index makes tens
+            // of thousands of categories, each a turned text otherwise.
+            const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
+            const double pitch = m_bHorizontal ? line : line * 1.41421356;
+            if (cell > 0 && cell < pitch)
+                skip = uint32_t(std::min<double>(std::ceil(pitch / cell), double(labels.size())));
         }
         const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
         for (uint32_t i = 0; i < labels.size(); i += skip) {

@@ -250,8 +250,8 @@ struct EMFPlayback {
         const double cx = (double(box.Left) + box.Right) / 2, cy = (double(box.Top) + box.Bottom) / 2;
         const float k1 = float((s.y - cy) / (s.x - cx));
         const float k2 = float((e.y - cy) / (e.x - cx));
-        const float t = float(-s.x - s.y * double(k1));
-        const float o = float(-e.x - e.y * double(k2));
+        const float t = float(-double(s.x) - s.y * double(k1));
+        const float o = float(-double(e.x) - e.y * double(k2));
         const float v = k2 - k1;
         const float qx = (k1 * o - t * k2) / v;
         const float qy = (t - o) / v;

@@ -234,7 +234,10 @@ public:
     }
     RefPtr<Object> CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override
     {
-        RefPtr<PtgRecordList> tokens = TokensOf(Sub(result, u"NUM_CONST"), text, cookie);
+        // A number, or one in exponent form: our own rendering of a large
+        // percentage is "1E+78%".
+        BNFResult* number = Sub(result, u"ENGINEERING_CONST");
+        RefPtr<PtgRecordList> tokens = TokensOf(number ? number : Sub(result, u"NUM_CONST"), text, cookie);
         if (tokens)
             tokens->m_records.push_back(PtgOperator::Create(kPtgPercent));
         return tokens;
@@ -1011,6 +1014,11 @@ Ref<BNFNode> BuildGrammar()
     };
     Ref<BNFNode> engineering = engineeringOf(numConst);
     Attach<PtgRealConstantRecordCreator>(engineering);
+    Ref<BNFNode> engineeringPercent = Rule(u"PCNT_ENGINEERING_CONST", kSequence);
+    Attach<PtgPercentageConstantRecordCreator>(engineeringPercent);
+    Add(engineeringPercent, engineering);
+    engineeringPercent->AddCharSubNode(u'%', true);
+    Add(numberConstant, engineeringPercent);
     Add(numberConstant, percent);
     Add(numberConstant, currency);
     Add(numberConstant, engineering);

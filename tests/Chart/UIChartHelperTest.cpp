@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -472,6 +473,42 @@ TEST(ChartLabels, CategoryLabelsStandAtTheirOwnIndexes)
     const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_GT(bars[1].x, plot.x + plot.w * 2 / 3);
+}
+
+TEST(ChartLabels, CrowdedCategoryLabelsKeepALineApart)
+{
+    // Categories from a lone far index, turned under columns or stacked
+    // beside bars; and long names with room for each, all kept.
+    const std::string far = "<c:val><c:numRef><c:numCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt>"
+                            "<c:pt idx=\"35000\"><c:v>4</c:v></c:pt></c:numCache></c:numRef></c:val>";
+    std::string names = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"20\"/>";
+    for (int i = 0; i < 20; ++i)
+        names += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>Category number " + std::to_string(i) + "</c:v></c:pt>";
+    names += "</c:strCache></c:strRef></c:cat>";
+    std::vector<std::string> twenty(20, "1");
+    struct Case {
+        const char* name;
+        std::string part;
+        size_t least, most;
+    };
+    const Case cases[] = {
+        { "turned under columns", Part(Series(0, far)), 10, 100 },
+        { "stacked beside bars", Part(Series(0, far), "<c:barDir val=\"bar\"/>"), 10, 100 },
+        { "long names with room", Part(Series(0, Values(twenty), names)), 20, 20 },
+    };
+    for (const Case& c : cases) {
+        Chart chart(c.part);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        size_t labels = 0;
+        for (const std::string& text : Texts(log))
+            labels += !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == 'C');
+        // Value labels are digits too: a dozen at most.
+        EXPECT_GE(labels, c.least) << c.name;
+        EXPECT_LE(labels, c.most + 12) << c.name;
+        EXPECT_TRUE(Has(Texts(log), c.part.find("Category") != std::string::npos ? "Category number 0" : "1"))
+            << c.name;
+    }
 }
 
 TEST(ChartLabels, TextSizesFollowTheFrameUnit)

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kelmo {
 namespace {
 
@@ -148,6 +151,31 @@ TEST(DOCRead, StreamsAndVersions)
     // Names in another case.
     ReadResult lower = Read(CompoundFileOf(fixture, u"worddocument", u"1TABLE"));
     EXPECT_TRUE(lower.document) << lower.reason;
+}
+
+// A document whose table-stream structures are all empty saves an empty
+// table stream, which is there though it has no bytes; a stream missing
+// altogether still fails. The file is a fuzz seed that found it.
+TEST(DOCRead, AnEmptyTableStreamIsThere)
+{
+    std::ifstream in(std::string(KELMO_TEST_SOURCE_DIR) + "/../fuzz/seeds/fuzz_doc_save/no_table_structures.doc",
+        std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ReadResult first = Read(Data::Create(std::move(bytes)), u"password");
+    ASSERT_TRUE(first.document) << first.reason;
+    std::string why;
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*first.document, nullptr, nullptr, &why);
+    ASSERT_TRUE(saved) << why;
+    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFileFromStream(
+        MemoryInputStream::CreateWithData(Ref<Data>(*saved)), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    auto* table = DynamicCast<CompoundFileStream>(file->FindCompoundFileObject(String::Create(u"\\1Table").get()));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetDataLength(), 0u);
+    ReadResult again = Read(saved.releaseNonNull());
+    EXPECT_TRUE(again.document) << again.reason;
+    EXPECT_EQ(MainParagraphs(*again.document), MainParagraphs(*first.document));
 }
 
 // One field of a valid file broken at a time; each fails with a reason

@@ -385,6 +385,32 @@ TEST(DOCModelDrawings, TextBoxNumbersOutsideTheirStoryGiveNoText)
     }
 }
 
+TEST(DOCModelDrawings, ATextBoxWithoutShapePropertiesPointsAtNoFreedWalk)
+{
+    RefPtr<Data> bytes = ModelDrawingsCorpusFile("test-fields.doc");
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    // The body's text box loses its shape record: without an id it is left
+    // out of the items but its text is still read, after the group the walk
+    // made is gone. The header box keeps its text.
+    RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(records && records->m_pOAContent);
+    OfficeArtWordDrawing* drawing = records->m_pOAContent->GetDrawing(0);
+    ASSERT_TRUE(drawing && drawing->container->groupShape);
+    bool patched = false;
+    DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&](const OfficeArtSpContainer& shape) {
+        const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+        if (!patched && options && options->GetProperty(0x0080)) {
+            const_cast<OfficeArtSpContainer&>(shape).shapeProp = nullptr;
+            patched = true;
+        }
+    });
+    ASSERT_TRUE(patched);
+    RefPtr<Document1> model = ModelOf(records.releaseNonNull());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(TextBoxParagraphs(*model, false), std::vector<std::u16string> { u"Textbox in header with field: 3:18 PM" });
+}
+
 TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
 {
     uint32_t files = 0, inline_ = 0, floating = 0;

@@ -9,6 +9,7 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -19,6 +20,7 @@
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Shapes/KelmoCallout.h"
 
 #include "Document/DocumentTestSupport.h"
 
@@ -282,6 +284,42 @@ TEST(NodeForm, EveryKindRoundTrips)
         EXPECT_EQ(Outline(back.get()), Outline(holder.get()));
         // What was read writes the same bytes.
         EXPECT_EQ(FormOf(*back), bytes);
+    }
+}
+
+TEST(NodeForm, ItemDrawingsNamedForAnotherClassReadBackAsTheirOwn)
+{
+    // A callout named "rect" and a preset shape named "hexagon": their names
+    // number a rectangle and a polygon, whose forms differ from theirs.
+    Ref<KelmoCallout> callout = KelmoCallout::Create(nullptr, KSTR("callout1"));
+    callout->SetPresetShapeType_(KSTR("rect"));
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
+    floating->SetGraphic_(callout.get());
+    anchor->SetFloatingItem_(floating);
+    Ref<KelmoComplexShape> preset = KelmoComplexShape::Create(nullptr, KSTR("star5"));
+    preset->SetPresetShapeType_(KSTR("hexagon"));
+    Ref<InlineItem> item = InlineItem::Create();
+    item->SetGraphic_(preset.get());
+    struct Case {
+        const char* what;
+        BaseChildObject1& node;
+        uint8_t kind;
+        bool callout;
+    } cases[] = { { "floating callout", *anchor, 15, true }, { "inline preset shape", *item, 7, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = FormOf(c.node);
+        RefPtr<BaseChildObject1> back = ReadForm(bytes, c.kind);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FormOf(*back), bytes);
+        KelmoObjectBase* graphic = c.kind == 15
+            ? static_cast<ObjectAnchor&>(*back).GetFloatingItem()->GetGraphic()
+            : static_cast<InlineItem&>(*back).GetGraphic();
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(bool(DynamicCast<KelmoCallout>(graphic)), c.callout);
+        ASSERT_TRUE(DynamicCast<KelmoComplexShape>(graphic));
+        EXPECT_EQ(DynamicCast<KelmoComplexShape>(graphic)->GetPresetShapeType()->UTF8(), c.callout ? "rect" : "hexagon");
     }
 }
 

@@ -424,6 +424,26 @@ TEST(Clipboard, RowsPasteAsRowsAtARowStartAndAsATableElsewhere)
     EXPECT_EQ(w.Shape(), "T3x2 P(ab)");
 }
 
+TEST(Clipboard, ARowWithAStrayNodeInACellSlotPastesItsCells)
+{
+    // A row read from outside: a paragraph stands in the middle slot.
+    WordDoc w("ab");
+    Table1* table = w.document->CreateTable(*w.At(0), 3, 2);
+    ASSERT_TRUE(table);
+    Ref<DocData> data = DocData::Create(w.document.get(), DocData::kTableRow);
+    Ref<TableRow1> row = TableRow1::Create();
+    row->NewCell(BaseChildObject1::kAppend);
+    row->AddObject_(Paragraph1::Create(), BaseChildObject1::kAppend);
+    row->NewCell(BaseChildObject1::kAppend);
+    data->AddDataObject(row);
+    Ref<DocumentPosition> rowStart = w.At(table->GetRow(1)->GetGlyphOffset());
+    w.document->PasteData(*rowStart, *data);
+    EXPECT_EQ(table->GetRowCount(), 3u);
+    EXPECT_EQ(w.Shape(), "T3x3 P(ab)");
+    w.Undo().Undo(nullptr);
+    EXPECT_EQ(w.Shape(), "T2x3 P(ab)");
+}
+
 TEST(Clipboard, ATableWithoutRowsOrCellsPastesNothing)
 {
     WordDoc w("ab");

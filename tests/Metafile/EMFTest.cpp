@@ -564,6 +564,21 @@ TEST(EMFPlayback, RestoresNeverPassTheSavedStates)
     }
 }
 
+// Arcs whose ends lie at the far edges of the coordinate range: the
+// tangents are worked out in doubles, so no coordinate is negated as an int.
+TEST(EMFPlayback, ArcsAtTheCoordinateLimitsPlay)
+{
+    const int32_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    for (int32_t x : { low, high }) {
+        SCOPED_TRACE(x);
+        const Bytes arc = Bytes().U32({ 0, 0, 40, 40, uint32_t(x), uint32_t(low), 20, uint32_t(x) });
+        const std::string log = Play(EMF({ Rec(45, arc), Rectangle(0, 0, 2, 2) }));
+        // The arc and the rectangle after it, in finite numbers.
+        EXPECT_EQ(Drawn(log).size(), 2u) << log;
+        EXPECT_EQ(log.find("nan"), std::string::npos);
+    }
+}
+
 std::vector<uint8_t> Poly(uint32_t type, std::initializer_list<int32_t> xy)
 {
     Bytes b;

@@ -113,6 +113,9 @@ TEST(PtgBNFHelper, OperatorsConstantsAndCallsBecomeTokensInReversePolishOrder)
         { u"0.5", "1f000000000000e03f", "0.5" },
         { u"1E3", "1f0000000000408f40", "1000" },
         { u"5%", "1e050014", "5%" },
+        // Exponent forms take a percent too: a large one renders so.
+        { u"1E3%", "1f0000000000408f40 14", "1000%" },
+        { u"1E+78%", "1f99bf85e2b7452150 14", "1E+78%" },
         { u"$7", "1f0000000000001c40", "7" },
         { u"true", "1d01", "TRUE" },
         { u"\"a\"\"b\"", "1703006122 62", "\"a\"\"b\"" },

@@ -14,7 +14,7 @@ bool WriteItemDrawingForm(BaseBinaryOutputStream& stream, KelmoObjectBase* graph
     uint32_t length = 0;
     const uint8_t* bytes = drawing->GetBytes(&length);
     return MobileHelperBinary::WriteUShort(
-               &stream, static_cast<uint16_t>(KelmoObjectBase::GetShapeTypeFromObject_(graphic)))
+               &stream, static_cast<uint16_t>(KelmoObjectBase::GetFormTypeFromObject_(graphic)))
         && MobileHelperBinary::WriteUInt(&stream, length)
         && (length == 0 || MobileHelperBinary::WriteData(&stream, bytes, 0, length));
 }

@@ -445,8 +445,14 @@ void DocumentContent::SetupPastedRows(TableRow1& source, TableRow1& target, Docu
         target.DeleteCell(target.GetCellCount() - 1);
     position.SetTableLevel(level + 1);
     for (uint32_t i = 0; i < target.GetCellCount(); ++i) {
-        TableCell1& from = *source.GetCellAt(i);
-        TableCell1& to = *target.GetCellAt(i);
+        // A pasted row read from outside may hold a stray node in a cell's
+        // slot: that slot's cell stays empty.
+        TableCell1* fromCell = source.GetCellAt(i);
+        TableCell1* toCell = target.GetCellAt(i);
+        if (!fromCell || !toCell)
+            continue;
+        TableCell1& from = *fromCell;
+        TableCell1& to = *toCell;
         position.ClearCache();
         position.MoveTo(to.GetGlyphOffset());
         DoPasteCell(position, from);

@@ -221,6 +221,37 @@ int KelmoObjectBase::GetShapeTypeFromObject_(const KelmoObjectBase* object)
     return kTypeNone;
 }
 
+// A preset shape numbered by its preset name could name a class whose form
+// differs from its own (a plain preset shape named "rect" or "hexagon" would
+// be read back as a rectangle or polygon, a callout named "rect" as a
+// rectangle, and misread the bytes): such a shape is written as a generic
+// preset (15), a callout as a callout (53). The preset name in the shape's
+// own form gives it back its name.
+int KelmoObjectBase::GetFormTypeFromObject_(const KelmoObjectBase* member)
+{
+    int type = GetShapeTypeFromObject_(member);
+    bool ownForm = DynamicCast<DorvelRectangle>(member) || DynamicCast<DorvelTriangle>(member)
+        || DynamicCast<DorvelPolygon>(member) || DynamicCast<KelmoLine>(member);
+    if (!DynamicCast<KelmoComplexShape>(member) || ownForm)
+        return type;
+    if (DynamicCast<KelmoCallout>(member))
+        return type >= kTypeFirstCallout && type <= kTypeLast ? type : kTypeFirstCallout;
+    switch (type) {
+    case kTypeLine:
+    case kTypeElbowConnector:
+    case kTypeCurvedConnector:
+    case kTypeTriangle:
+    case kTypeRectangle:
+    case kTypeDiamond:
+    case kTypePentagon:
+    case kTypeHexagon:
+    case kTypeOctagon:
+        return kTypeOtherPreset;
+    default:
+        return type;
+    }
+}
+
 // ---- Model geometry ----
 
 DorvelPosition* KelmoObjectBase::GetPosition()

@@ -99,6 +99,9 @@ public:
     // numbers above 64.
     static RefPtr<KelmoObjectBase> CreateObjectFromType_(int type, const String* presetName, Object* parent);
     static int GetShapeTypeFromObject_(const KelmoObjectBase* object);
+    // The number a form writes before the object's own form: one that makes
+    // an object of the same class again, whatever its preset name says.
+    static int GetFormTypeFromObject_(const KelmoObjectBase* object);
     int GetQuvShapeType() const { return GetShapeTypeFromObject_(this); }
 
     // ---- Model geometry ----

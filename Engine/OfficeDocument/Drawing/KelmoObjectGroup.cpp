@@ -25,39 +25,6 @@ KelmoObjectBase* MemberAt(const Array& members, uint32_t index)
     return DynamicCast<KelmoObjectBase>(members.Elements()[index].get());
 }
 
-// The object-type number written before a member. A preset shape numbered
-// by its preset name could name a class whose form is longer than its own (a
-// plain preset shape named "rect" or "hexagon" would be read back as a
-// rectangle or polygon and misread the bytes after it): such a shape is
-// written as a generic preset (15), a callout as a callout (53). The preset
-// name in the shape's own form gives it back its name.
-int FormTypeOf(const KelmoObjectBase* member)
-{
-    int type = KelmoObjectBase::GetShapeTypeFromObject_(member);
-    bool ownForm = DynamicCast<DorvelRectangle>(member) || DynamicCast<DorvelTriangle>(member)
-        || DynamicCast<DorvelPolygon>(member) || DynamicCast<KelmoLine>(member);
-    if (!DynamicCast<KelmoComplexShape>(member) || ownForm)
-        return type;
-    if (DynamicCast<KelmoCallout>(member))
-        return type >= KelmoObjectBase::kTypeFirstCallout && type <= KelmoObjectBase::kTypeLast
-            ? type
-            : KelmoObjectBase::kTypeFirstCallout;
-    switch (type) {
-    case KelmoObjectBase::kTypeLine:
-    case KelmoObjectBase::kTypeElbowConnector:
-    case KelmoObjectBase::kTypeCurvedConnector:
-    case KelmoObjectBase::kTypeTriangle:
-    case KelmoObjectBase::kTypeRectangle:
-    case KelmoObjectBase::kTypeDiamond:
-    case KelmoObjectBase::kTypePentagon:
-    case KelmoObjectBase::kTypeHexagon:
-    case KelmoObjectBase::kTypeOctagon:
-        return KelmoObjectBase::kTypeOtherPreset;
-    default:
-        return type;
-    }
-}
-
 } // namespace
 
 KelmoObjectGroup::~KelmoObjectGroup()
@@ -518,7 +485,7 @@ uint32_t KelmoObjectGroup::GetLength() const
     uint32_t length = KelmoGraphicObjectBase::GetLength() + 4 + 1 + 2 * DorvelPosition::GetLength();
     for (const RefPtr<Object>& element : m_pSubObjects->Elements()) {
         auto* member = DynamicCast<KelmoObjectBase>(element.get());
-        if (member && FormTypeOf(member) != kTypeNone)
+        if (member && GetFormTypeFromObject_(member) != kTypeNone)
             length += 2 + member->GetLength();
     }
     return length;
@@ -572,14 +539,14 @@ bool KelmoObjectGroup::Write(BaseBinaryOutputStream* stream, Object* context) co
     uint32_t count = 0;
     for (const RefPtr<Object>& element : m_pSubObjects->Elements()) {
         auto* member = DynamicCast<KelmoObjectBase>(element.get());
-        if (member && FormTypeOf(member) != kTypeNone)
+        if (member && GetFormTypeFromObject_(member) != kTypeNone)
             ++count;
     }
     if (!MobileHelper::WriteUInt(stream, count))
         return false;
     for (const RefPtr<Object>& element : m_pSubObjects->Elements()) {
         auto* member = DynamicCast<KelmoObjectBase>(element.get());
-        int type = member ? FormTypeOf(member) : kTypeNone;
+        int type = member ? GetFormTypeFromObject_(member) : kTypeNone;
         if (type == kTypeNone)
             continue;
         if (!MobileHelper::WriteUShort(stream, static_cast<uint16_t>(type)) || !member->Write(stream, context))
