@@ -158,8 +158,8 @@ TEST(DOCRead, StreamsAndVersions)
 // altogether still fails. The file is a fuzz seed that found it.
 TEST(DOCRead, AnEmptyTableStreamIsThere)
 {
-    std::ifstream in(std::string(KELMO_TEST_SOURCE_DIR) + "/../fuzz/seeds/fuzz_doc_save/no_table_structures.doc",
-        std::ios::binary);
+    std::ifstream in(
+        std::string(KELMO_TEST_SOURCE_DIR) + "/../fuzz/seeds/fuzz_doc_save/no_table_structures.doc", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
     ReadResult first = Read(Data::Create(std::move(bytes)), u"password");

@@ -408,7 +408,8 @@ TEST(DOCModelDrawings, ATextBoxWithoutShapePropertiesPointsAtNoFreedWalk)
     ASSERT_TRUE(patched);
     RefPtr<Document1> model = ModelOf(records.releaseNonNull());
     ASSERT_TRUE(model);
-    EXPECT_EQ(TextBoxParagraphs(*model, false), std::vector<std::u16string> { u"Textbox in header with field: 3:18 PM" });
+    EXPECT_EQ(
+        TextBoxParagraphs(*model, false), std::vector<std::u16string> { u"Textbox in header with field: 3:18 PM" });
 }
 
 TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)

@@ -313,13 +313,13 @@ TEST(NodeForm, ItemDrawingsNamedForAnotherClassReadBackAsTheirOwn)
         RefPtr<BaseChildObject1> back = ReadForm(bytes, c.kind);
         ASSERT_TRUE(back);
         EXPECT_EQ(FormOf(*back), bytes);
-        KelmoObjectBase* graphic = c.kind == 15
-            ? static_cast<ObjectAnchor&>(*back).GetFloatingItem()->GetGraphic()
-            : static_cast<InlineItem&>(*back).GetGraphic();
+        KelmoObjectBase* graphic = c.kind == 15 ? static_cast<ObjectAnchor&>(*back).GetFloatingItem()->GetGraphic()
+                                                : static_cast<InlineItem&>(*back).GetGraphic();
         ASSERT_TRUE(graphic);
         EXPECT_EQ(bool(DynamicCast<KelmoCallout>(graphic)), c.callout);
         ASSERT_TRUE(DynamicCast<KelmoComplexShape>(graphic));
-        EXPECT_EQ(DynamicCast<KelmoComplexShape>(graphic)->GetPresetShapeType()->UTF8(), c.callout ? "rect" : "hexagon");
+        EXPECT_EQ(
+            DynamicCast<KelmoComplexShape>(graphic)->GetPresetShapeType()->UTF8(), c.callout ? "rect" : "hexagon");
     }
 }
 
