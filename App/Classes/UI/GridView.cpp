@@ -42,6 +42,22 @@ int32_t ClampFrozen(int32_t value, int32_t limit)
     return std::clamp(value, 0, limit);
 }
 
+// The stored sizes of the first `count` columns or rows in text units,
+// hidden ones included, added again only when the count changes while the
+// sums stand.
+template <typename StoredSize>
+double CachedGridTotal(int32_t& cachedCount, double& cachedTotal, int32_t count, StoredSize stored)
+{
+    if (cachedCount != count) {
+        double sum = 0;
+        for (int32_t i = 0; i < count; ++i)
+            sum += UsableSize(stored(i));
+        cachedTotal = sum;
+        cachedCount = count;
+    }
+    return cachedTotal;
+}
+
 // Grows the running sums to at least upto + 1 entries, each the last plus
 // the next size, so every sum is the one a walk from 0 would add.
 template <typename SizeOf> void GrowGridSums(std::vector<double>& sums, size_t upto, SizeOf sizeOf)
@@ -167,14 +183,9 @@ double GridView::getTotalColumnsWidth() const
     if (!sheet)
         return count * kDefaultColumnTextUnits * PixelsPerTextUnit();
     SizeSums& sums = currentSizeSums();
-    if (sums.totalColsCount != count) {
-        double sum = 0;
-        for (int32_t c = 0; c < count; ++c)
-            sum += UsableSize(sheet->GetColWidth(c));
-        sums.totalCols = sum;
-        sums.totalColsCount = count;
-    }
-    return sums.totalCols * PixelsPerTextUnit();
+    return CachedGridTotal(sums.totalColsCount, sums.totalCols, count, [sheet](int32_t c) {
+        return sheet->GetColWidth(c);
+    }) * PixelsPerTextUnit();
 }
 
 double GridView::getTotalRowsHeight() const
@@ -184,14 +195,9 @@ double GridView::getTotalRowsHeight() const
     if (!sheet)
         return count * kDefaultRowTextUnits * PixelsPerTextUnit();
     SizeSums& sums = currentSizeSums();
-    if (sums.totalRowsCount != count) {
-        double sum = 0;
-        for (int32_t r = 0; r < count; ++r)
-            sum += UsableSize(sheet->GetRowHeight(r));
-        sums.totalRows = sum;
-        sums.totalRowsCount = count;
-    }
-    return sums.totalRows * PixelsPerTextUnit();
+    return CachedGridTotal(sums.totalRowsCount, sums.totalRows, count, [sheet](int32_t r) {
+        return sheet->GetRowHeight(r);
+    }) * PixelsPerTextUnit();
 }
 
 int32_t GridView::GetFrozenCols() const
