@@ -20,6 +20,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/FileManager.h"
+#include "LimitedOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -290,26 +291,6 @@ TEST(DocumentService, PlainDecksOpenWhereTheyLieAsWhenReadWhole)
     }
 }
 
-// Refuses every write once limit bytes went through.
-class DeckLimitedStream final : public BaseBinaryOutputStream {
-public:
-    static Ref<DeckLimitedStream> Create(uint32_t limit) { return adoptRef(new DeckLimitedStream(limit)); }
-    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
-    {
-        if (m_position + uint64_t { count } > m_limit)
-            return -1;
-        m_position += count;
-        return count;
-    }
-    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
-    uint32_t GetPosition() override { return m_position; }
-
-private:
-    explicit DeckLimitedStream(uint32_t limit) : m_limit(limit) { }
-    uint32_t m_limit;
-    uint32_t m_position = 0;
-};
-
 // PPT decks opened where they lie (their streams loaded as read) read and
 // save, streamed, as the same decks read whole; anything else is left to
 // the whole-file open.
@@ -391,7 +372,8 @@ TEST(DocumentService, PPTDecksOpenWhereTheyLieAsWhenReadWhole)
         EXPECT_EQ(out->GetData()->Vector(), saved.bytes->Vector());
         // A stream that refuses part way fails the save, with a reason,
         // and the next save is whole again.
-        Ref<DeckLimitedStream> cut = DeckLimitedStream::Create(static_cast<uint32_t>(saved.bytes->Length() / 2));
+        Ref<kelmo::test::LimitedOutputStream> cut
+            = kelmo::test::LimitedOutputStream::Create(static_cast<uint32_t>(saved.bytes->Length() / 2));
         DocumentSaveResult refused
             = DocumentService::WriteToStream(*lying->document, DocumentWriteFormat::Same, options, *cut);
         EXPECT_EQ(refused.outcome, DocumentOutcome::Failed);

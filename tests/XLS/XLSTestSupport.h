@@ -4,6 +4,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/XLS/XLSRecord.h"
+#include "LimitedOutputStream.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -117,25 +118,7 @@ inline std::vector<uint8_t> WriteRecord(XLSRecord& record, uint16_t number, XLSR
     return bytes ? std::vector<uint8_t>(bytes, bytes + count) : std::vector<uint8_t>();
 }
 
-// An output stream that fails every write after limit bytes.
-class LimitedOutputStream final : public BaseBinaryOutputStream {
-public:
-    static Ref<LimitedOutputStream> Create(uint32_t limit) { return adoptRef(new LimitedOutputStream(limit)); }
-    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
-    {
-        if (m_position + uint64_t { count } > m_limit)
-            return -1;
-        m_position += count;
-        return count;
-    }
-    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
-    uint32_t GetPosition() override { return m_position; }
-
-private:
-    explicit LimitedOutputStream(uint32_t limit) : m_limit(limit) { }
-    uint32_t m_limit;
-    uint32_t m_position = 0;
-};
+using kelmo::test::LimitedOutputStream;
 
 // A compound file holding the stream as its Workbook; empty when it cannot
 // be written.
