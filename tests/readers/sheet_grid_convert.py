@@ -65,6 +65,47 @@ for args, pages, size in ((["convert", book, pdf], 3, "612 x 792 pts"),
         faults += 1
         print("FAIL: qpdf --check: " + check.stdout.strip())
 
+# A chart on the sheet is drawn over its cells, where its anchor puts it:
+# its bars in their colour right of column D and below row 2 of the PNG,
+# none left of it; its title in the PDF's text.
+from openpyxl.chart import BarChart, Reference  # noqa: E402
+charted = os.path.join(work, "chart.xlsx")
+wb = openpyxl.Workbook()
+ws = wb.active
+for row in (("Quarter", "Sales"), ("Q1", 3), ("Q2", 5), ("Q3", 8)):
+    ws.append(row)
+chart = BarChart()
+chart.title = "Quarterly sales"
+chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=4), titles_from_data=True)
+chart.set_categories(Reference(ws, min_col=1, min_row=2, max_row=4))
+chart.series[0].graphicalProperties.solidFill = "C00000"
+chart.width, chart.height = 10, 6
+ws.add_chart(chart, "D2")
+wb.save(charted)
+chart_png = os.path.join(work, "chart.png")
+chart_pdf = os.path.join(work, "chart.pdf")
+result = kc.run_kelmo("convert", charted, chart_png, "--range", "A1:L16")
+compared += 1
+if result.returncode != 0:
+    faults += 1
+    print("FAIL: chart PNG: " + result.stderr.decode(errors="replace").strip())
+else:
+    image = Image.open(chart_png).convert("RGB")
+    red = [(x, y) for x in range(image.width) for y in range(image.height)
+           if image.getpixel((x, y)) == (0xC0, 0, 0)]
+    # Columns A to C are 64 pixels each at 96 dpi after the 33-pixel header.
+    left = 33 + 3 * 64
+    if len(red) < 500 or min(x for x, _ in red) < left:
+        faults += 1
+        print("FAIL: chart bars: %d pixels of the series colour, leftmost x %s (column D starts at %d)"
+              % (len(red), min((x for x, _ in red), default=None), left))
+result = kc.run_kelmo("convert", charted, chart_pdf, "--range", "A1:L16")
+text = kc.run("pdftotext", chart_pdf, "-", text=True).stdout if result.returncode == 0 else ""
+compared += 1
+if "Quarterly sales" not in text:
+    faults += 1
+    print("FAIL: chart title not in the printed range: %r" % text[:200])
+
 out = os.path.join(work, "out.png")
 bad, _ = kc.expect_statuses([
     (1, ["convert", book, out, "--dpi", "0"]),

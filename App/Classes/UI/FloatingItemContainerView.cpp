@@ -1,6 +1,7 @@
 #include "App/Classes/UI/FloatingItemContainerView.h"
 
 #include "App/Classes/ComplexShapeWithLineFrameView.h"
+#include "App/Classes/UI/ChartFrameView.h"
 #include "App/Classes/UI/DiagramFrameView.h"
 #include "App/Classes/UI/ImageFrameView.h"
 #include "App/Classes/UI/RectangleFrameView.h"
@@ -185,7 +186,7 @@ RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTableFrameFrom
 
 RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addChartFrameFromKelmoChart(KelmoObjectBase* object)
 {
-    return addShapeFrameFromKelmoShape(object);
+    return addViewOfClass(Make<ChartFrameView>, object);
 }
 
 GraphicsRect FloatingItemContainerView::adjustedFrameRect(KelmoObjectBase* object)

@@ -2,6 +2,7 @@
 // with frozen panes, the content size and the floating objects.
 
 #include "App/Classes/UI/GridView.h"
+#include "App/Classes/UI/ShapeFrameView.h"
 
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
@@ -387,6 +388,7 @@ void GridView::setController(GridController* controller)
     m_gridController = controller;
     recalculateContentSize();
     loadFloatingItems(worksheet());
+    updateTextScaleFactorForFrames();
     updateSubViewsFromObjectPositions();
 }
 
@@ -400,6 +402,7 @@ void GridView::syncWithWorksheet(bool restoreSelection)
     m_anyBorders = -1;
     removeAllFloatingItems();
     loadFloatingItems(worksheet());
+    updateTextScaleFactorForFrames();
     updateSubViewsFromObjectPositions();
     calculateIndentSize();
 }
@@ -478,6 +481,17 @@ void GridView::updateFrameFromObject(BaseOfficeDocumentFrameView& frame)
 {
     frame.SetFrameRect(GetObjectBaseRect(frame.dorvelItem()));
     frame.setNeedsDisplay();
+}
+
+void GridView::updateTextScaleFactorForFrames()
+{
+    // Shape text and charts are laid out at a fixed number of units per
+    // logical unit (108 at every zoom); the frame view scales them.
+    const double pixels = UnitFromLogicalUnit(1 / getScaleFactor());
+    for (const auto& frame : viewObjects()) {
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(frame.get()))
+            shape->SetPixelsPerLogicalUnit(pixels);
+    }
 }
 
 void GridView::UpdateFloatingObjectsFromAnchor()

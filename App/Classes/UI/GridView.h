@@ -283,6 +283,7 @@ public:
     GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
     void updateFrameFromObject(BaseOfficeDocumentFrameView& frame);
     void UpdateFloatingObjectsFromAnchor();
+    void updateTextScaleFactorForFrames();
 
     // ---- Drawing
     // Into the current context.
@@ -295,6 +296,8 @@ public:
     void drawHeaderRowCells(Canvas& canvas, GraphicsRect rect);
     void drawHeaderColumnCells(Canvas& canvas, GraphicsRect rect);
     void drawGridSections(Canvas& canvas, GraphicsRect rect);
+    // The sheet's drawing objects (charts, pictures, shapes) over the cells.
+    void drawFloatingItems(Canvas& canvas, GraphicsRect rect);
     void drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow);
     CellDrawingInfo& setupCellDrawingInfo(int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t col, int32_t row,
         double x, double y, double width, double height);

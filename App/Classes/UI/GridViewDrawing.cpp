@@ -62,6 +62,7 @@ void GridView::doDrawRect(GraphicsContext& context, GraphicsRect rect)
     }
     if (worksheet()) {
         drawGridSections(*canvas, rect);
+        drawFloatingItems(*canvas, rect);
         drawFrozenPanes(*canvas, rect);
         if (!m_renderingForPrint)
             drawSelectionHandlesNew(*canvas);
@@ -272,6 +273,22 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
             drawSelectedRegions(canvas);
         canvas.restore();
     }
+}
+
+void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
+{
+    if (viewObjects().empty())
+        return;
+    // The floating-item layer starts below and right of the headers and
+    // scrolls with the content, as the scrolling pane's cells do; its
+    // objects lie over the cells.
+    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    canvas.save();
+    canvas.clipRect(rect.x + hw, rect.y + hh, rect.x + rect.width, rect.y + rect.height);
+    canvas.translate(hw, hh);
+    if (GraphicsContext* context = canvas.ctx())
+        drawFramesInContext(*context);
+    canvas.restore();
 }
 
 CellDrawingInfo& GridView::cacheEntry(int32_t col)

@@ -1,6 +1,7 @@
 #include "App/Classes/ComplexShapeWithLineFrameView.h"
 #include "App/Classes/UI/DiagramFrameView.h"
 #include "App/Classes/UI/FloatingItemContainerView.h"
+#include "App/Classes/UI/ChartFrameView.h"
 #include "App/Classes/UI/ImageFrameView.h"
 #include "App/Classes/UI/RectangleFrameView.h"
 #include "App/Classes/UI/TableFrameView.h"
@@ -116,6 +117,7 @@ TEST(FrameContainer, KindTableDecidesTheFrameClass)
             typeid(ComplexShapeFrameView) },
         { "diagram", [] { return Ref<KelmoObjectBase>(KelmoDiagram::Create(nullptr)); }, typeid(DiagramFrameView) },
         { "table", [] { return Ref<KelmoObjectBase>(KelmoTable::Create(nullptr)); }, typeid(TableFrameView) },
+        { "chart", [] { return Ref<KelmoObjectBase>(KelmoBarChart::Create(nullptr)); }, typeid(ChartFrameView) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +132,37 @@ TEST(FrameContainer, KindTableDecidesTheFrameClass)
         EXPECT_EQ(frame->dorvelItem(), object.get());
         ASSERT_EQ(container->viewObjects().size(), 1u);
     }
+}
+
+// The renderer's zoom is the frame's view units per logical unit over the
+// units it lays one out at, whatever the holder's scale factor means: a
+// slide's points per inch, or the grid's zoom with 108 units an inch.
+TEST(ChartFrame, ZoomIsTheFramesUnitsOverTheRenderersUnits)
+{
+    struct Case {
+        double containerScale;
+        double pixelsPerLogicalUnit; // 0: the renderer's default, 72
+        double zoom;
+    } cases[] = { { 72, 0, 1 }, { 144, 0, 2 }, { 36, 0, 0.5 }, { 108, 108, 1 }, { 216, 108, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.containerScale);
+        Ref<FloatingItemContainerView> container = Container(c.containerScale);
+        Ref<KelmoBarChart> chart = Placed(KelmoBarChart::Create(nullptr), 1, 1, 5, 4);
+        RefPtr<BaseOfficeDocumentFrameView> frame = container->insertDorvelObject(chart.get());
+        auto* view = dynamic_cast<ChartFrameView*>(frame.get());
+        ASSERT_TRUE(view);
+        if (c.pixelsPerLogicalUnit > 0)
+            view->SetPixelsPerLogicalUnit(c.pixelsPerLogicalUnit);
+        EXPECT_NEAR(view->ChartZoom(*chart, view->GetRectInner()), c.zoom, 1e-9);
+        EXPECT_FALSE(view->SupportsEmbeddedText());
+    }
+    // A chart without a width falls back to the frame's scale, never 0.
+    Ref<KelmoBarChart> flat = Placed(KelmoBarChart::Create(nullptr), 1, 1, 1, 4);
+    Ref<ChartFrameView> view = ChartFrameView::initWithFrame({ 0, 0, 10, 10 }).releaseNonNull();
+    view->setScaleFactor(2);
+    EXPECT_EQ(view->ChartZoom(*flat, { 0, 0, 0, 10 }), 2);
+    view->setScaleFactor(0);
+    EXPECT_EQ(view->ChartZoom(*flat, { 0, 0, 0, 10 }), 1);
 }
 
 TEST(FrameContainer, GroupsFlattenIntoTheirLeavesInOrder)
