@@ -4,6 +4,10 @@
 // other drawings' references still name their own records.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOC/DOCOfficeArtRecords.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
@@ -185,6 +189,41 @@ FloatingItem* EditFloating(Document1& model, size_t index)
     return index < anchors.size() ? anchors[index]->GetFloatingItem() : nullptr;
 }
 
+// The text-box stories of a saved file: each story's owner (its FTXBXS lid)
+// before the closing range, and the shapes' story numbers by spid.
+struct EditStories {
+    std::vector<uint32_t> owners;
+    std::map<uint32_t, uint32_t> numbers;
+    uint32_t size;
+};
+
+EditStories EditStoriesOf(const DOCDocument& records)
+{
+    EditStories out { {}, {}, records.GetTextboxDocumentSize() };
+    const GenericUnknown* block = records.m_pRawBlocks.size() > FIB::kPlcftxbxTxt
+        ? records.m_pRawBlocks[FIB::kPlcftxbxTxt].get()
+        : nullptr;
+    if (block && block->m_pData.size() >= 4 + 26) {
+        const size_t n = (block->m_pData.size() - 4) / 26;
+        for (size_t i = 0; i + 1 < n; ++i)
+            out.owners.push_back(LittleEndian::LoadU32(block->m_pData.data() + 4 * (n + 1) + 22 * i + 14));
+    }
+    OfficeArtWordDrawing* drawing = records.m_pOAContent ? records.m_pOAContent->GetDrawing(0) : nullptr;
+    if (drawing && drawing->container->groupShape) {
+        DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&out](const OfficeArtSpContainer& shape) {
+            const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+            const OfficeArtFOPTE* id = options ? options->GetProperty(0x0080) : nullptr;
+            auto* client = dynamic_cast<const DOCOfficeArtClientTextbox*>(shape.clientTextbox.get());
+            if (id && shape.shapeProp) {
+                out.numbers[shape.shapeProp->spid] = id->op >> 16;
+                // The client text box names the same story.
+                EXPECT_EQ(client ? client->GetClientTextbox().value_or(0) : 0, id->op);
+            }
+        });
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DOCDrawingEdits, ShapeTextGoesIntoTheShapesTextBoxStory)
@@ -235,7 +274,6 @@ TEST(DOCDrawingEdits, ShapeTextTheRecordsCannotHoldRefusesTheSave)
         const char* reason;
     } cases[] = {
         { "test-fields.doc", false, "holding fields" },
-        { "ob_is.doc", true, "no text box" },
     };
     uint32_t ran = 0;
     for (const Case& c : cases) {
@@ -261,6 +299,58 @@ TEST(DOCDrawingEdits, ShapeTextTheRecordsCannotHoldRefusesTheSave)
     }
     if (!ran)
         GTEST_SKIP() << "corpus is missing";
+}
+
+TEST(DOCDrawingEdits, ShapeTextOnAShapeWithoutABoxMakesItsStoryAndADeletedBoxTakesItsOwn)
+{
+    // ob_is.doc: one box (story 1, spid 1026) and two free slots before the
+    // closing range.
+    RefPtr<Document1> model = EditCorpusModel("ob_is.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    FloatingItem* box = EditFloating(*model, 0);
+    ASSERT_TRUE(box);
+    const std::vector<std::u16string> old = EditShapeLines(*box);
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(0);
+    ObjectAnchor* anchor = model->AddFloatingShape(8, *place, 1, 1, 2, 1);
+    ASSERT_TRUE(anchor);
+    const std::vector<std::u16string> lines { u"New box", u"second \u00e9" };
+    anchor->GetFloatingItem()->SetShapeText(EditShapeText(lines).get());
+    RefPtr<DOCDocument> saved = EditSavedRecords(*model, "ob_is.doc");
+    ASSERT_TRUE(saved);
+    // Appended before the closing range: story 4, its text and one mark a
+    // paragraph.
+    EditStories stories = EditStoriesOf(*saved);
+    ASSERT_EQ(stories.owners.size(), 4u);
+    const uint32_t spid = stories.owners[3];
+    EXPECT_EQ(stories.owners[0], 1026u);
+    EXPECT_EQ(stories.numbers[spid], 4u);
+    EXPECT_EQ(stories.numbers[1026], 1u);
+    EXPECT_EQ(stories.size, 580u + lines[0].size() + lines[1].size() + 2);
+
+    // The file's own box deleted: its 577 characters and its entry go, the
+    // new box is story 3 (after the two free slots) with its text as set.
+    box->Delete();
+    saved = EditSavedRecords(*model, "ob_is.doc");
+    ASSERT_TRUE(saved);
+    stories = EditStoriesOf(*saved);
+    EXPECT_EQ(stories.owners, (std::vector<uint32_t> { 0, 0, spid }));
+    EXPECT_EQ(stories.numbers, (std::map<uint32_t, uint32_t> { { spid, 3 } }));
+    EXPECT_EQ(stories.size, 3u + lines[0].size() + lines[1].size() + 2);
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(
+        DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr).releaseNonNull());
+    ASSERT_TRUE(again);
+    std::vector<std::vector<std::u16string>> texts;
+    for (const Ref<ObjectAnchor>& held : again->GetDocumentContent()->GetObjectAnchors()) {
+        std::vector<std::u16string> shown = EditShapeLines(*held->GetFloatingItem());
+        if (!shown.empty())
+            texts.push_back(shown);
+    }
+    EXPECT_EQ(texts, (std::vector<std::vector<std::u16string>> { lines }));
+    EXPECT_NE(old, lines);
 }
 
 TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
@@ -424,4 +514,42 @@ TEST(DOCDrawingEdits, TextDeletedAroundAnAnchorTakesItsShape)
             EXPECT_EQ(lids[static_cast<size_t>(shape.clientAnchor)], shape.spid);
         }
     }
+}
+
+TEST(DOCDrawingEdits, RecordEdgesChangeOnlyWhatTheyName)
+{
+    // A block of no bytes reads from an empty stream and writes nothing.
+    Ref<GenericUnknown> empty = GenericUnknown::init();
+    uint8_t none = 0;
+    Ref<MemoryInputStream> input = MemoryInputStream::Create(&none, 0);
+    EXPECT_TRUE(empty->Read(*input, 0));
+    EXPECT_EQ(empty->GetLength(), 0u);
+    Ref<MemoryOutputStream> output = MemoryOutputStream::Create(16);
+    EXPECT_TRUE(empty->Write(*output));
+    EXPECT_EQ(output->GetPosition(), 0u);
+
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records);
+    // z-order on a shape without a property table: a table of that one
+    // property.
+    Ref<DOCOfficeArtSpContainer> bare = DOCOfficeArtSpContainer::Create();
+    records->SetZOrder(bare.get(), 3000);
+    ASSERT_TRUE(bare->GetShapePrimaryOptions());
+    ASSERT_EQ(bare->GetShapePrimaryOptions()->fopt.size(), 1u);
+    EXPECT_EQ(bare->GetShapePrimaryOptions()->fopt[0].opid.opid, 0x03AA);
+    EXPECT_EQ(bare->GetShapePrimaryOptions()->fopt[0].op, 3000u);
+    // A picture's width asked of an ordinary character: the data stream and
+    // the text stay as they are, and the save says why it cannot keep it.
+    const std::vector<uint8_t> stream(records->GetDataStream().begin(), records->GetDataStream().end());
+    uint32_t cp = 0;
+    while (records->GetCharacter(cp) == 0x01 || records->GetCharacter(cp) == 0x08 || records->GetCharacter(cp) == 13)
+        ++cp;
+    const uint32_t length = records->m_cpFullTextLength;
+    records->SetImageWidth(cp, 2880);
+    EXPECT_EQ(std::vector<uint8_t>(records->GetDataStream().begin(), records->GetDataStream().end()), stream);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("drawing edits"), std::string::npos);
 }
