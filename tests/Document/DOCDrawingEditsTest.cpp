@@ -22,6 +22,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -552,4 +553,42 @@ TEST(DOCDrawingEdits, RecordEdgesChangeOnlyWhatTheyName)
     EXPECT_EQ(std::vector<uint8_t>(records->GetDataStream().begin(), records->GetDataStream().end()), stream);
     EXPECT_EQ(records->m_cpFullTextLength, length);
     EXPECT_NE(records->GetUnmirroredEditReason().find("drawing edits"), std::string::npos);
+}
+
+TEST(DOCDrawingEdits, AGroupMembersTextGoesIntoAStoryOfItsOwn)
+{
+    // WithArtShapes.doc: a group of a rectangle and an ellipse, neither
+    // with text.
+    RefPtr<Document1> model = EditCorpusModel("WithArtShapes.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto memberOf = [](Document1& document) -> KelmoGraphicObjectBase* {
+        for (const Ref<ObjectAnchor>& anchor : document.GetDocumentContent()->GetObjectAnchors()) {
+            auto* group = DynamicCast<KelmoObjectGroup>(anchor->GetFloatingItem()->GetGraphic());
+            if (group && group->GetSubObjectCount() > 1)
+                return DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(1));
+        }
+        return nullptr;
+    };
+    KelmoGraphicObjectBase* member = memberOf(*model);
+    ASSERT_TRUE(member);
+    auto* original = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(original);
+    ASSERT_EQ(original->GetTextboxDocumentSize(), 0u);
+    member->GetEmbeddedText(true)->SetEmbeddedDocument(EditShapeText({ u"Member text" }).get());
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(records);
+    const EditStories stories = EditStoriesOf(*records);
+    ASSERT_EQ(stories.owners.size(), 1u);
+    EXPECT_EQ(stories.numbers.at(stories.owners[0]), 1u);
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull());
+    ASSERT_TRUE(again);
+    KelmoGraphicObjectBase* read = memberOf(*again);
+    ASSERT_TRUE(read && read->GetEmbeddedText(false));
+    auto* document = DynamicCast<EmbeddedDocument>(read->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetDocumentContent()->GetText()->View().substr(0, 11), u"Member text");
 }
