@@ -592,3 +592,94 @@ TEST(DOCDrawingEdits, AGroupMembersTextGoesIntoAStoryOfItsOwn)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->GetDocumentContent()->GetText()->View().substr(0, 11), u"Member text");
 }
+
+TEST(DOCDrawingEdits, AnAnchorMovedKeepsTheSectionsAndRunsInStep)
+{
+    // FloatingPictures.doc has two sections; its first anchor lies in the
+    // first.
+    RefPtr<DOCDocument> records = EditCorpusRecords("FloatingPictures.doc");
+    if (!records)
+        GTEST_SKIP() << "corpus is missing";
+    const std::set<std::string> faults = EditInconsistentStructures(*records);
+    const std::vector<uint32_t> sections = records->m_pSectionTable->m_pCPs;
+    ASSERT_EQ(sections.size(), 3u);
+    const std::vector<DOCAnchor> anchors = DOCPictures::Anchors(*records);
+    ASSERT_FALSE(anchors.empty());
+    const uint32_t from = anchors[0].cp;
+    ASSERT_LT(from + 6, sections[1]);
+    struct Case {
+        const char* what;
+        uint32_t to;
+        // How far the first section's end moves.
+        int32_t boundary;
+    } cases[] = {
+        { "forward in its section", from + 6, 0 },
+        { "back to where it was", from, 0 },
+        { "into the next section", sections[1] + 2, -1 },
+        { "back into the first", from, 0 },
+    };
+    uint32_t at = from;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records->MoveContent(at, c.to, 1);
+        at = c.to > at ? c.to - 1 : c.to;
+        EXPECT_EQ(records->GetCharacter(at), 0x08);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[0], sections[0]);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[1], static_cast<uint32_t>(sections[1] + c.boundary));
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[2], sections[2]);
+        // The runs and position tables stay in step with the text.
+        EXPECT_EQ(EditInconsistentStructures(*records), faults) << records->CheckConsistency_();
+        EXPECT_TRUE(records->GetUnmirroredEditReason().empty()) << records->GetUnmirroredEditReason();
+    }
+}
+
+TEST(DOCDrawingEdits, ANewStoryTakesItsParagraphsAlignmentAndItsRunsLook)
+{
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(2);
+    ObjectAnchor* anchor = model->AddFloatingShape(8, *place, 1, 1, 2, 1);
+    ASSERT_TRUE(anchor);
+    // The second paragraph centred, its run bold; the first plain.
+    Ref<EmbeddedDocument> text = EditShapeText({ u"Plain words", u"Centred" });
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    auto* second = DynamicCast<Paragraph1>(section->GetObject(1));
+    ASSERT_TRUE(second);
+    second->GetOrCreateParagraphStyle()->SetAlignment_(1);
+    DynamicCast<TextRunBase>(second->GetObject(0))->GetOrCreateCharacterStyle()->SetBold_(true);
+    anchor->GetFloatingItem()->SetShapeText(text.get());
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(
+        DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr).releaseNonNull());
+    ASSERT_TRUE(again);
+    FloatingItem* read = nullptr;
+    for (const Ref<ObjectAnchor>& held : again->GetDocumentContent()->GetObjectAnchors()) {
+        if (EditShapeLines(*held->GetFloatingItem()) == std::vector<std::u16string> { u"Plain words", u"Centred" })
+            read = held->GetFloatingItem();
+    }
+    ASSERT_TRUE(read);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(read->GetGraphic());
+    auto* document = DynamicCast<EmbeddedDocument>(shape->GetEmbeddedText(false)->GetEmbeddedDocument());
+    auto* story = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+    ASSERT_TRUE(story && story->GetObjectCount() == 2);
+    auto alignment = [](BaseChildObject1* object) {
+        auto* paragraph = DynamicCast<Paragraph1>(object);
+        int32_t value = 0;
+        return paragraph && paragraph->GetParagraphStyle() && paragraph->GetParagraphStyle()->GetAlignment(&value)
+            ? value
+            : 0;
+    };
+    auto bold = [](BaseChildObject1* object) {
+        auto* paragraph = DynamicCast<Paragraph1>(object);
+        auto* run = paragraph && paragraph->GetObjectCount() ? DynamicCast<TextRunBase>(paragraph->GetObject(0)) : nullptr;
+        return run && run->GetCharacterStyle() && run->GetCharacterStyle()->GetBold();
+    };
+    // Each paragraph's alignment covers its own mark only.
+    EXPECT_EQ(alignment(story->GetObject(0)), 0);
+    EXPECT_EQ(alignment(story->GetObject(1)), 1);
+    EXPECT_FALSE(bold(story->GetObject(0)));
+    EXPECT_TRUE(bold(story->GetObject(1)));
+}
