@@ -186,6 +186,23 @@ def main():
         for name, deleted in (("body boxes", body_gone), ("header boxes", 0 in gone)):
             wanted = (0, []) if deleted else before[name]
             faults.check(facts[name] == wanted, "%s: %s %s, wanted %s" % (what, name, facts[name], wanted))
+    # Boxes naming no story of theirs (number 0, past the table, the
+    # closing range): their deletion leaves both stories as they were.
+    for number in (0, 2, 7):
+        what = "body box numbered %d deleted" % number
+        hostile = os.path.join(work, "box-number-%d.doc" % number)
+        with open(hostile, "wb") as f:
+            f.write(doc_build.header_drawings(header_box=HEADER_BOX, body_box=BODY_BOX, png=png,
+                                              text_ids=(number << 16, 1 << 16)))
+        out = os.path.join(work, "box-number-%d-deleted.doc" % number)
+        rc, _, err = kelmo("edit", hostile, "-o", out, "-e", "float-delete 0")
+        checked += 1
+        if not faults.check(rc == 0, "%s: edit status %d: %s" % (what, rc, err)):
+            continue
+        facts = {}
+        read_back(out, facts)
+        for name in ("body boxes", "header boxes"):
+            faults.check(facts[name] == before[name], "%s: %s %s, wanted %s" % (what, name, facts[name], before[name]))
     faults.finish(checked, "files and edits")
 
 
