@@ -12,7 +12,7 @@ OUT.doc`), one case at a time, each OUT read four ways:
   drawing's csp moved by the shapes added or removed, every store entry's
   cRef equal to the shapes naming it and every pib naming an entry (where
   the original held them so), every clientanchor its own anchor's index
-  (likewise).
+  (likewise), and every shape's lTxid a story its spid owns (likewise).
 
 The shape cases restyle and re-text a shape of its own file: `float-set N
 text=` replaces its text box's paragraphs (in LibreOffice's export that
@@ -313,6 +313,8 @@ def header_cases(corpus, work):
             if shapes_delta >= 0:
                 problems.append("no shape left the records (%+d)" % shapes_delta)
             problems += record_faults(records_before, records_after, shapes_delta)
+        if not text_ids_faults(source):
+            problems += text_ids_faults(out)
         if problems:
             faults += 1
             print("%s: %s: %s" % (name, label, "; ".join(problems)))
@@ -723,6 +725,8 @@ def main():
         else:
             shapes_delta = len(records_after["spids"]) - len(records_before["spids"])
             problems += record_faults(records_before, records_after, shapes_delta)
+        if not text_ids_faults(original):
+            problems += text_ids_faults(out)
         compared += 1
         if problems:
             faults += 1
