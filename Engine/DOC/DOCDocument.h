@@ -675,7 +675,24 @@ private:
     // text document (none: one empty paragraph); false, with a reason
     // marked, when the shape has no story of its own or its text cannot
     // go (fields, notes, or text the story cannot take).
-    bool WriteShapeText(const OfficeArtSpContainer& container, Object* textDocument);
+    bool WriteShapeText(OfficeArtSpContainer& container, Object* textDocument);
+    // Text-box story k (from 0) of the main or the header text boxes goes:
+    // its text, its entry and break entries, the later entries' free-slot
+    // and box numbers moving down; the story and its tables go with the
+    // last. False, nothing changed, where its tables do not read or its
+    // text holds note or comment marks.
+    bool RemoveTextBoxStory(bool headers, uint32_t k);
+    // A story of the lines (each closed by a paragraph mark) for shape lid,
+    // before the closing range, made with its tables where there is none;
+    // its number from 0, or UINT32_MAX with nothing changed.
+    uint32_t AddTextBoxStory(bool headers, const std::vector<std::u16string>& lines, uint32_t lid);
+    // The shape's story goes unless another shape of its drawing (a linked
+    // box) shows it too; the later stories' shapes are numbered down. The
+    // shape itself keeps no text-box number.
+    void RemoveShapeTextStory(OfficeArtSpContainer& shape, uint8_t dgglbl);
+    // The run and paragraph styles of the shape's text document onto its
+    // new story from cp on.
+    void SetupShapeTextStyle(Object* textDocument, uint32_t cp);
     std::vector<ShapeText> m_shapeTexts;
 
     std::string m_unmirroredReason;

@@ -17,6 +17,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Platform/Foundation/Exception.h"
@@ -285,7 +286,7 @@ bool ShapeTextLines(Object* textDocument, std::vector<std::u16string>& lines)
 
 // ---- Shape text ----
 
-bool DOCDocument::WriteShapeText(const OfficeArtSpContainer& container, Object* textDocument)
+bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDocument)
 {
     const OfficeArtFOPT* options = container.GetShapePrimaryOptions();
     const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
@@ -296,14 +297,49 @@ bool DOCDocument::WriteShapeText(const OfficeArtSpContainer& container, Object* 
             DOCOfficeArtDgContainer::ForEachShape(*headers->container->groupShape,
                 [&](const OfficeArtSpContainer& shape) { inHeaders = inHeaders || &shape == &container; });
     }
+    const uint8_t dgglbl = inHeaders ? OfficeArtWordDrawing::kHeaders : OfficeArtWordDrawing::kMainDocument;
     const uint32_t pair = inHeaders ? FIB::kPlcfHdrtxbxTxt : FIB::kPlcftxbxTxt;
     GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
     uint32_t count = 0;
     const bool valid = block && block->m_pData.size() == block->m_ulDataLength
         && PositionTableCount(block->m_pData.size(), FTXBXS::kLength, count);
     const uint32_t number = textBox ? textBox->op >> 16 : 0;
+    std::vector<std::u16string> lines;
+    if (!ShapeTextLines(textDocument, lines)) {
+        MarkUnmirrored("a shape's text the file's text box cannot hold");
+        return false;
+    }
+    // No text: the shape's story goes.
+    if (!textDocument) {
+        if (number)
+            RemoveShapeTextStory(container, dgglbl);
+        return true;
+    }
+    if (number == 0) {
+        // A text of only its last paragraph's mark makes no story.
+        if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
+            return true;
+        const uint32_t lid = container.shapeProp ? container.shapeProp->spid : 0;
+        const uint32_t story = AddTextBoxStory(inHeaders, lines, lid);
+        if (story == UINT32_MAX || story >= 0xFFFF) {
+            MarkUnmirrored("a shape's text where the file cannot take a new text box");
+            return false;
+        }
+        const uint32_t id = (story + 1) << 16;
+        container.GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(kTextBoxId, id)->op = id;
+        auto* client = dynamic_cast<DOCOfficeArtClientTextbox*>(container.clientTextbox.get());
+        if (!client) {
+            Ref<DOCOfficeArtClientTextbox> made = DOCOfficeArtClientTextbox::Create();
+            client = made.get();
+            container.clientTextbox = std::move(made);
+        }
+        client->SetClientTextbox(id);
+        SetupShapeTextStyle(textDocument, GetStoryOffset(inHeaders ? kHeaderTextboxStory : kTextboxStory)
+                + LittleEndian::LoadU32(m_pRawBlocks[pair]->m_pData.data() + 4 * size_t { story }));
+        return true;
+    }
     // The last range names no box.
-    if (!textBox || number == 0 || !valid || number >= count) {
+    if (!valid || number >= count) {
         MarkUnmirrored("a shape's text where the file holds no text box for that shape");
         return false;
     }
@@ -311,8 +347,7 @@ bool DOCDocument::WriteShapeText(const OfficeArtSpContainer& container, Object* 
     const uint32_t offset = GetStoryOffset(story);
     const uint32_t from = LittleEndian::LoadU32(block->m_pData.data() + 4 * size_t { number - 1 });
     const uint32_t to = LittleEndian::LoadU32(block->m_pData.data() + 4 * size_t { number });
-    std::vector<std::u16string> lines;
-    if (from >= to || to > GetStorySize(story) || !ShapeTextLines(textDocument, lines)) {
+    if (from >= to || to > GetStorySize(story)) {
         MarkUnmirrored("a shape's text the file's text box cannot hold");
         return false;
     }
@@ -337,6 +372,76 @@ bool DOCDocument::WriteShapeText(const OfficeArtSpContainer& container, Object* 
         at += static_cast<uint32_t>(lines[i].size());
     }
     return true;
+}
+
+void DOCDocument::RemoveShapeTextStory(OfficeArtSpContainer& shape, uint8_t dgglbl)
+{
+    OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
+    const uint32_t number = textBox ? textBox->op >> 16 : 0;
+    OfficeArtWordDrawing* held = m_pOAContent ? m_pOAContent->GetDrawing(dgglbl) : nullptr;
+    OfficeArtDgContainer* drawing = held ? held->container.get() : nullptr;
+    if (!number)
+        return;
+    bool shared = false;
+    ForEachShapeOf(drawing, [&](OfficeArtSpContainer& other) {
+        const OfficeArtFOPT* table = other.GetShapePrimaryOptions();
+        const OfficeArtFOPTE* id = table ? table->GetProperty(kTextBoxId) : nullptr;
+        shared = shared || (&other != &shape && id && id->op >> 16 == number);
+    });
+    if (shared || !RemoveTextBoxStory(dgglbl == OfficeArtWordDrawing::kHeaders, number - 1))
+        return;
+    options->DeleteProperty(kTextBoxId);
+    if (auto* client = dynamic_cast<DOCOfficeArtClientTextbox*>(shape.clientTextbox.get()))
+        client->SetClientTextbox(0);
+    // The later stories' numbers move down; a box's place in its chain
+    // (the low word) stays.
+    ForEachShapeOf(drawing, [number](OfficeArtSpContainer& other) {
+        OfficeArtFOPT* table = other.GetShapePrimaryOptions();
+        OfficeArtFOPTE* id = table ? table->GetProperty(kTextBoxId) : nullptr;
+        if (id && id->op >> 16 > number)
+            id->op -= 0x10000;
+        auto* client = dynamic_cast<DOCOfficeArtClientTextbox*>(other.clientTextbox.get());
+        std::optional<uint32_t> value = client ? client->GetClientTextbox() : std::nullopt;
+        if (value && *value >> 16 > number)
+            client->SetClientTextbox(*value - 0x10000);
+    });
+}
+
+void DOCDocument::SetupShapeTextStyle(Object* textDocument, uint32_t cp)
+{
+    auto* document = DynamicCast<DocumentBase>(textDocument);
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return;
+    // Only what the model's runs and paragraphs set: a plain run stays
+    // plain, as the model shows it.
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            return;
+        const uint32_t first = cp;
+        uint32_t length = 0;
+        const Ref<String> held = paragraph->GetText();
+        std::u16string_view text = held->View();
+        while (!text.empty() && text.back() == 13)
+            text.remove_suffix(1);
+        for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
+            auto* run = DynamicCast<TextRunBase>(paragraph->GetObject(j));
+            if (!run)
+                continue;
+            const uint32_t n = std::min<uint32_t>(run->GetTextLength(), static_cast<uint32_t>(text.size()) - length);
+            if (run->GetCharacterStyle() && n)
+                MirrorCharacterStyle(cp + length, n, run->GetCharacterStyle(), false);
+            length += n;
+        }
+        cp = first + static_cast<uint32_t>(text.size());
+        if (paragraph->GetParagraphStyle())
+            SetParagraphStyle(first, cp - first + 1, paragraph->GetParagraphStyle(), false);
+        // Past the paragraph's mark.
+        ++cp;
+    }
 }
 
 // ---- Anchor records ----
@@ -766,9 +871,9 @@ void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dggl
             if (!head || !head->shapeProp || head->shapeProp->spid != lid)
                 continue;
             std::vector<uint32_t> pibs;
-            uint32_t shapes = 0;
-            auto release = [&pibs, &shapes](const OfficeArtSpContainer& member) {
-                ++shapes;
+            std::vector<Ref<OfficeArtSpContainer>> members;
+            auto release = [&pibs, &members](const OfficeArtSpContainer& member) {
+                members.push_back(const_cast<OfficeArtSpContainer&>(member));
                 ForEachPictureReference(const_cast<OfficeArtSpContainer&>(member),
                     [&pibs](OfficeArtFOPTE& property) { pibs.push_back(property.op); });
             };
@@ -776,7 +881,22 @@ void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dggl
                 DOCOfficeArtDgContainer::ForEachShape(*group, release);
             else
                 release(*shape);
+            const auto shapes = static_cast<uint32_t>(members.size());
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            // Their text-box stories go too, the highest number first so
+            // that the lower ones still name theirs.
+            auto storyOf = [](const OfficeArtSpContainer& member) {
+                const OfficeArtFOPT* options = member.GetShapePrimaryOptions();
+                const OfficeArtFOPTE* id = options ? options->GetProperty(kTextBoxId) : nullptr;
+                return id ? id->op >> 16 : 0;
+            };
+            std::stable_sort(members.begin(), members.end(),
+                [&storyOf](const auto& x, const auto& y) { return storyOf(*x) > storyOf(*y); });
+            for (const Ref<OfficeArtSpContainer>& member : members) {
+                RemoveShapeTextStory(*member, dgglbl);
+                std::erase_if(m_shapeTexts,
+                    [&member](const ShapeText& entry) { return entry.container.get() == member.get(); });
+            }
             drawing->drawingData->csp -= std::min(drawing->drawingData->csp, shapes);
             if (OfficeArtFDGGBlock* block = m_pOAContent->DrawingGroupData->drawingGroup.get())
                 block->head.cspSaved -= std::min(block->head.cspSaved, shapes);

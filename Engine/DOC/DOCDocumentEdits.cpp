@@ -11,6 +11,7 @@
 #include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/SmallRecords.h"
+#include "Engine/DOC/Spa.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Tree/ParagraphObject.h"
@@ -1887,6 +1888,187 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
     if (tables->breakPair != kNoPair)
         ContractRawTable(tables->breakPair, kBreakLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     return true;
+}
+
+// ---- Text-box stories ----
+
+namespace {
+
+// Where an FTXBXS keeps its words: a story's box count (a free slot's next
+// free slot, and the closing entry's first one), whether it is a free
+// slot, the next box of a chain and the shape it belongs to.
+constexpr size_t kFtxbxsFirstWord = 0;
+constexpr size_t kFtxbxsReusable = 8;
+constexpr size_t kFtxbxsDest = 10;
+constexpr size_t kFtxbxsLid = 14;
+// A break entry's box number; Word sets the fUnk bit on a box's own.
+constexpr size_t kTbkdBox = 0;
+constexpr uint16_t kTbkdOwnBox = 0x0800;
+
+const DOCDocument::StoryTables& TextBoxTables(bool headers)
+{
+    return kStoryTables[headers ? 5 : 4];
+}
+
+} // namespace
+
+bool DOCDocument::RemoveTextBoxStory(bool headers, uint32_t k)
+{
+    const StoryTables& tables = TextBoxTables(headers);
+    auto block = [this](uint32_t pair) { return pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr; };
+    RawTable stories(block(tables.textPair), tables.textLength);
+    GenericUnknown* breakBlock = block(tables.breakPair);
+    RawTable breaks(breakBlock, kBreakLength);
+    uint32_t& size = (*m_pFIB).*(tables.size);
+    // Story k and the closing entry after it.
+    if (!CanMirrorText() || !stories.IsValid() || k + 1 >= stories.Count() || (breakBlock && !breaks.IsValid()))
+        return false;
+    const uint32_t a = stories.CP(k);
+    const uint32_t b = stories.CP(k + 1);
+    if (a >= b || b > size || LittleEndian::LoadU16(stories.Element(k) + kFtxbxsReusable) != 0)
+        return false;
+    const uint32_t offset = GetStoryOffset(tables.story);
+    // Note and comment marks have tables of their own to keep.
+    for (uint32_t c = a; c < b; ++c) {
+        const char16_t ch = GetCharacter(offset + c);
+        if (ch == 2 || ch == 5)
+            return false;
+    }
+    const uint32_t n = b - a;
+    DoDeleteDocumentText(offset + a, n);
+    size -= n;
+    ContractRawTable(tables.fieldPair, 2, a, n, static_cast<uint8_t>(Contraction::kCharacters));
+    // The entry and its range go; the range before it ends where the next
+    // now begins.
+    stories.Remove(k);
+    for (uint32_t i = k; i <= stories.Count(); ++i) {
+        const uint32_t at = stories.CP(i);
+        stories.SetCP(i, at >= b ? at - n : std::min(at, a));
+    }
+    // Free slots and the closing entry name free slots by number.
+    for (uint32_t i = 0; i < stories.Count(); ++i) {
+        uint8_t* element = stories.Element(i);
+        const bool free = LittleEndian::LoadU16(element + kFtxbxsReusable) != 0 || i + 1 == stories.Count();
+        const auto next = static_cast<int32_t>(LittleEndian::LoadU32(element + kFtxbxsFirstWord));
+        if (free && next > static_cast<int32_t>(k))
+            LittleEndian::StoreU32(element + kFtxbxsFirstWord, static_cast<uint32_t>(next - 1));
+    }
+    if (breakBlock) {
+        for (uint32_t i = breaks.Count(); i-- > 0;) {
+            if (breaks.CP(i) >= a && breaks.CP(i) < b)
+                breaks.Remove(i);
+        }
+        for (uint32_t i = 0; i <= breaks.Count(); ++i) {
+            const uint32_t at = breaks.CP(i);
+            breaks.SetCP(i, at >= b ? at - n : std::min(at, a));
+        }
+        for (uint32_t i = 0; i < breaks.Count(); ++i) {
+            const auto box = static_cast<int16_t>(LittleEndian::LoadU16(breaks.Element(i) + kTbkdBox));
+            if (box > static_cast<int32_t>(k))
+                LittleEndian::StoreU16(breaks.Element(i) + kTbkdBox, static_cast<uint16_t>(box - 1));
+        }
+    }
+    // Only the closing entry left, and no free slot: the story goes, and
+    // with it its tables.
+    if (stories.Count() == 1 && size <= 1) {
+        if (size == 1)
+            DoDeleteDocumentText(offset, 1);
+        size = 0;
+        for (uint32_t pair : { tables.textPair, tables.breakPair, tables.fieldPair }) {
+            if (pair < m_pRawBlocks.size())
+                m_pRawBlocks[pair] = nullptr;
+        }
+    }
+    AddOrDeleteDocumentTerminatorAsNecessary();
+    return true;
+}
+
+uint32_t DOCDocument::AddTextBoxStory(bool headers, const std::vector<std::u16string>& lines, uint32_t lid)
+{
+    constexpr uint32_t kNone = UINT32_MAX;
+    const StoryTables& tables = TextBoxTables(headers);
+    const size_t pairs = std::max({ tables.textPair, tables.breakPair, tables.fieldPair }) + size_t { 1 };
+    std::u16string text;
+    for (const std::u16string& line : lines) {
+        text += line;
+        text += u'\r';
+    }
+    if (!CanMirrorText() || m_pFIB->GetPairCount() < pairs || text.empty() || text.size() > kMaxTextPosition)
+        return kNone;
+    if (m_pRawBlocks.size() < pairs)
+        m_pRawBlocks.resize(pairs);
+    uint32_t& size = (*m_pFIB).*(tables.size);
+    GenericUnknown* storyBlock = m_pRawBlocks[tables.textPair].get();
+    GenericUnknown* breakBlock = m_pRawBlocks[tables.breakPair].get();
+    RawTable stories(storyBlock, tables.textLength);
+    RawTable breaks(breakBlock, kBreakLength);
+    // A first story also makes the story's closing range and its tables.
+    const bool fresh = size == 0 && !storyBlock && !breakBlock;
+    if (!fresh
+        && (!stories.IsValid() || !breaks.IsValid() || stories.Count() < 1
+            || stories.CP(stories.Count() - 1) >= size || size > kMaxTextPosition - text.size() - 1))
+        return kNone;
+    // New stories go before the closing range.
+    const uint32_t b = fresh ? 0 : stories.CP(stories.Count() - 1);
+    const uint32_t offset = GetStoryOffset(tables.story);
+    const std::u16string inserted = fresh ? text + u"\r" : text;
+    if (!InsertTextIntoTextBuffer(inserted, offset + b))
+        return kNone;
+    const auto c = static_cast<uint32_t>(text.size());
+    const auto total = static_cast<uint32_t>(inserted.size());
+    DoInsertedDocumentContent(offset + b, total, kRunOwn);
+    size += total;
+    ExpandRawTable(tables.fieldPair, 2, b, total, 0);
+    uint8_t story[FTXBXS::kLength] = {};
+    LittleEndian::StoreU32(story + kFtxbxsFirstWord, 1);
+    LittleEndian::StoreU32(story + kFtxbxsDest, 0xFFFFFFFF);
+    LittleEndian::StoreU32(story + kFtxbxsLid, lid);
+    uint8_t closing[FTXBXS::kLength] = {};
+    LittleEndian::StoreU32(closing + kFtxbxsFirstWord, 0xFFFFFFFF);
+    uint32_t index = 0;
+    if (fresh) {
+        Ref<GenericUnknown> made = GenericUnknown::init();
+        made->m_pData.assign(4, 0);
+        LittleEndian::StoreU32(made->m_pData.data(), total);
+        made->m_ulDataLength = 4;
+        Ref<GenericUnknown> madeBreaks = GenericUnknown::init();
+        madeBreaks->m_pData = made->m_pData;
+        madeBreaks->m_ulDataLength = 4;
+        m_pRawBlocks[tables.textPair] = made;
+        m_pRawBlocks[tables.breakPair] = madeBreaks;
+        RawTable newStories(made.get(), tables.textLength);
+        newStories.Insert(0, c, closing);
+        newStories.Insert(0, 0, story);
+        RawTable newBreaks(madeBreaks.get(), kBreakLength);
+        const uint8_t closingBreak[kBreakLength] = { 0xFF, 0xFF, 0, 0, 0, 0 };
+        uint8_t own[kBreakLength] = {};
+        LittleEndian::StoreU16(own + 4, kTbkdOwnBox);
+        newBreaks.Insert(0, c, closingBreak);
+        newBreaks.Insert(0, 0, own);
+    } else {
+        index = stories.Count() - 1;
+        for (uint32_t i = index; i <= stories.Count(); ++i)
+            stories.SetCP(i, stories.CP(i) + c);
+        stories.Insert(index, b, story);
+        // The box's break entry before the one of the closing range.
+        uint32_t j = 0;
+        while (j < breaks.Count() && breaks.CP(j) < b)
+            ++j;
+        for (uint32_t i = j; i <= breaks.Count(); ++i)
+            breaks.SetCP(i, breaks.CP(i) + c);
+        uint8_t own[kBreakLength] = {};
+        LittleEndian::StoreU16(own + kTbkdBox, static_cast<uint16_t>(index));
+        LittleEndian::StoreU16(own + 4, kTbkdOwnBox);
+        breaks.Insert(j, b, own);
+    }
+    // Each paragraph its own, from the story's start on.
+    SplitParagraphFKPAndPXAtOffset(offset + b);
+    for (uint32_t k = 0; k < total; ++k) {
+        if (inserted[k] == u'\r' && offset + b + k + 1 < m_cpFullTextLength)
+            SplitParagraphFKPAndPXAtOffset(offset + b + k + 1);
+    }
+    AddOrDeleteDocumentTerminatorAsNecessary();
+    return index;
 }
 
 // ---- What a save cannot keep ----

@@ -53,6 +53,10 @@ RefPtr<Document1> DOCReaderWriter::DocumentFromDOCDocument(Ref<DOCDocument> sour
         return nullptr;
     }
     document->m_pDOCDocument = source;
+    // The edit protocol of the drawings: a group member's edits reach its
+    // own shape container through it.
+    if (!document->m_pDocumentInfo)
+        document->m_pDocumentInfo = DocumentInfo_::Create();
     document->SetInternalCallsAllowed(false);
     return document;
 }

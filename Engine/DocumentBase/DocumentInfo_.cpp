@@ -1,6 +1,7 @@
 #include "Engine/DocumentBase/DocumentInfo_.h"
 
 #include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
@@ -194,8 +195,23 @@ void DocumentInfo_::SetTextAlignment(KelmoObjectBase* object, int alignment)
 void DocumentInfo_::SetShapeText(KelmoObjectBase* object, Object* document, Object*)
 {
     auto* text = DynamicCast<DocumentBase>(document);
-    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object); wrapper && text)
+    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object); wrapper && text) {
         wrapper->LowLevelSetShapeText(text);
+        return;
+    }
+    // A group member's text goes into a story of its own shape container,
+    // through the document of the item holding the group; else the saved
+    // file would quietly lose it.
+    OfficeArtSpContainer* records = GroupedRecords(object);
+    Object* host = records ? object->GetRootParent() : nullptr;
+    DocumentGraphicWrapper* holder = nullptr;
+    if (auto* floating = DynamicCast<FloatingItem>(host))
+        holder = floating->GetGraphicWrapper();
+    else if (auto* item = DynamicCast<InlineItem>(host))
+        holder = item->GetGraphicWrapper();
+    DocumentBase* owner = holder ? holder->GetDocument() : nullptr;
+    if (owner && owner->m_pDOCDocument)
+        owner->m_pDOCDocument->SetShapeText(records, text);
 }
 
 } // namespace kelmo

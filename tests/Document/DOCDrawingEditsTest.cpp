@@ -4,6 +4,10 @@
 // other drawings' references still name their own records.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOC/DOCOfficeArtRecords.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
@@ -18,6 +22,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,41 @@ FloatingItem* EditFloating(Document1& model, size_t index)
     return index < anchors.size() ? anchors[index]->GetFloatingItem() : nullptr;
 }
 
+// The text-box stories of a saved file: each story's owner (its FTXBXS lid)
+// before the closing range, and the shapes' story numbers by spid.
+struct EditStories {
+    std::vector<uint32_t> owners;
+    std::map<uint32_t, uint32_t> numbers;
+    uint32_t size;
+};
+
+EditStories EditStoriesOf(const DOCDocument& records)
+{
+    EditStories out { {}, {}, records.GetTextboxDocumentSize() };
+    const GenericUnknown* block = records.m_pRawBlocks.size() > FIB::kPlcftxbxTxt
+        ? records.m_pRawBlocks[FIB::kPlcftxbxTxt].get()
+        : nullptr;
+    if (block && block->m_pData.size() >= 4 + 26) {
+        const size_t n = (block->m_pData.size() - 4) / 26;
+        for (size_t i = 0; i + 1 < n; ++i)
+            out.owners.push_back(LittleEndian::LoadU32(block->m_pData.data() + 4 * (n + 1) + 22 * i + 14));
+    }
+    OfficeArtWordDrawing* drawing = records.m_pOAContent ? records.m_pOAContent->GetDrawing(0) : nullptr;
+    if (drawing && drawing->container->groupShape) {
+        DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&out](const OfficeArtSpContainer& shape) {
+            const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+            const OfficeArtFOPTE* id = options ? options->GetProperty(0x0080) : nullptr;
+            auto* client = dynamic_cast<const DOCOfficeArtClientTextbox*>(shape.clientTextbox.get());
+            if (id && shape.shapeProp) {
+                out.numbers[shape.shapeProp->spid] = id->op >> 16;
+                // The client text box names the same story.
+                EXPECT_EQ(client ? client->GetClientTextbox().value_or(0) : 0, id->op);
+            }
+        });
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DOCDrawingEdits, ShapeTextGoesIntoTheShapesTextBoxStory)
@@ -235,7 +275,6 @@ TEST(DOCDrawingEdits, ShapeTextTheRecordsCannotHoldRefusesTheSave)
         const char* reason;
     } cases[] = {
         { "test-fields.doc", false, "holding fields" },
-        { "ob_is.doc", true, "no text box" },
     };
     uint32_t ran = 0;
     for (const Case& c : cases) {
@@ -261,6 +300,58 @@ TEST(DOCDrawingEdits, ShapeTextTheRecordsCannotHoldRefusesTheSave)
     }
     if (!ran)
         GTEST_SKIP() << "corpus is missing";
+}
+
+TEST(DOCDrawingEdits, ShapeTextOnAShapeWithoutABoxMakesItsStoryAndADeletedBoxTakesItsOwn)
+{
+    // ob_is.doc: one box (story 1, spid 1026) and two free slots before the
+    // closing range.
+    RefPtr<Document1> model = EditCorpusModel("ob_is.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    FloatingItem* box = EditFloating(*model, 0);
+    ASSERT_TRUE(box);
+    const std::vector<std::u16string> old = EditShapeLines(*box);
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(0);
+    ObjectAnchor* anchor = model->AddFloatingShape(8, *place, 1, 1, 2, 1);
+    ASSERT_TRUE(anchor);
+    const std::vector<std::u16string> lines { u"New box", u"second \u00e9" };
+    anchor->GetFloatingItem()->SetShapeText(EditShapeText(lines).get());
+    RefPtr<DOCDocument> saved = EditSavedRecords(*model, "ob_is.doc");
+    ASSERT_TRUE(saved);
+    // Appended before the closing range: story 4, its text and one mark a
+    // paragraph.
+    EditStories stories = EditStoriesOf(*saved);
+    ASSERT_EQ(stories.owners.size(), 4u);
+    const uint32_t spid = stories.owners[3];
+    EXPECT_EQ(stories.owners[0], 1026u);
+    EXPECT_EQ(stories.numbers[spid], 4u);
+    EXPECT_EQ(stories.numbers[1026], 1u);
+    EXPECT_EQ(stories.size, 580u + lines[0].size() + lines[1].size() + 2);
+
+    // The file's own box deleted: its 577 characters and its entry go, the
+    // new box is story 3 (after the two free slots) with its text as set.
+    box->Delete();
+    saved = EditSavedRecords(*model, "ob_is.doc");
+    ASSERT_TRUE(saved);
+    stories = EditStoriesOf(*saved);
+    EXPECT_EQ(stories.owners, (std::vector<uint32_t> { 0, 0, spid }));
+    EXPECT_EQ(stories.numbers, (std::map<uint32_t, uint32_t> { { spid, 3 } }));
+    EXPECT_EQ(stories.size, 3u + lines[0].size() + lines[1].size() + 2);
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(
+        DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr).releaseNonNull());
+    ASSERT_TRUE(again);
+    std::vector<std::vector<std::u16string>> texts;
+    for (const Ref<ObjectAnchor>& held : again->GetDocumentContent()->GetObjectAnchors()) {
+        std::vector<std::u16string> shown = EditShapeLines(*held->GetFloatingItem());
+        if (!shown.empty())
+            texts.push_back(shown);
+    }
+    EXPECT_EQ(texts, (std::vector<std::vector<std::u16string>> { lines }));
+    EXPECT_NE(old, lines);
 }
 
 TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
@@ -424,4 +515,171 @@ TEST(DOCDrawingEdits, TextDeletedAroundAnAnchorTakesItsShape)
             EXPECT_EQ(lids[static_cast<size_t>(shape.clientAnchor)], shape.spid);
         }
     }
+}
+
+TEST(DOCDrawingEdits, RecordEdgesChangeOnlyWhatTheyName)
+{
+    // A block of no bytes reads from an empty stream and writes nothing.
+    Ref<GenericUnknown> empty = GenericUnknown::init();
+    uint8_t none = 0;
+    Ref<MemoryInputStream> input = MemoryInputStream::Create(&none, 0);
+    EXPECT_TRUE(empty->Read(*input, 0));
+    EXPECT_EQ(empty->GetLength(), 0u);
+    Ref<MemoryOutputStream> output = MemoryOutputStream::Create(16);
+    EXPECT_TRUE(empty->Write(*output));
+    EXPECT_EQ(output->GetPosition(), 0u);
+
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records);
+    // z-order on a shape without a property table: a table of that one
+    // property.
+    Ref<DOCOfficeArtSpContainer> bare = DOCOfficeArtSpContainer::Create();
+    records->SetZOrder(bare.get(), 3000);
+    ASSERT_TRUE(bare->GetShapePrimaryOptions());
+    ASSERT_EQ(bare->GetShapePrimaryOptions()->fopt.size(), 1u);
+    EXPECT_EQ(bare->GetShapePrimaryOptions()->fopt[0].opid.opid, 0x03AA);
+    EXPECT_EQ(bare->GetShapePrimaryOptions()->fopt[0].op, 3000u);
+    // A picture's width asked of an ordinary character: the data stream and
+    // the text stay as they are, and the save says why it cannot keep it.
+    const std::vector<uint8_t> stream(records->GetDataStream().begin(), records->GetDataStream().end());
+    uint32_t cp = 0;
+    while (records->GetCharacter(cp) == 0x01 || records->GetCharacter(cp) == 0x08 || records->GetCharacter(cp) == 13)
+        ++cp;
+    const uint32_t length = records->m_cpFullTextLength;
+    records->SetImageWidth(cp, 2880);
+    EXPECT_EQ(std::vector<uint8_t>(records->GetDataStream().begin(), records->GetDataStream().end()), stream);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("drawing edits"), std::string::npos);
+}
+
+TEST(DOCDrawingEdits, AGroupMembersTextGoesIntoAStoryOfItsOwn)
+{
+    // WithArtShapes.doc: a group of a rectangle and an ellipse, neither
+    // with text.
+    RefPtr<Document1> model = EditCorpusModel("WithArtShapes.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto memberOf = [](Document1& document) -> KelmoGraphicObjectBase* {
+        for (const Ref<ObjectAnchor>& anchor : document.GetDocumentContent()->GetObjectAnchors()) {
+            auto* group = DynamicCast<KelmoObjectGroup>(anchor->GetFloatingItem()->GetGraphic());
+            if (group && group->GetSubObjectCount() > 1)
+                return DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(1));
+        }
+        return nullptr;
+    };
+    KelmoGraphicObjectBase* member = memberOf(*model);
+    ASSERT_TRUE(member);
+    auto* original = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(original);
+    ASSERT_EQ(original->GetTextboxDocumentSize(), 0u);
+    member->GetEmbeddedText(true)->SetEmbeddedDocument(EditShapeText({ u"Member text" }).get());
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(records);
+    const EditStories stories = EditStoriesOf(*records);
+    ASSERT_EQ(stories.owners.size(), 1u);
+    EXPECT_EQ(stories.numbers.at(stories.owners[0]), 1u);
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull());
+    ASSERT_TRUE(again);
+    KelmoGraphicObjectBase* read = memberOf(*again);
+    ASSERT_TRUE(read && read->GetEmbeddedText(false));
+    auto* document = DynamicCast<EmbeddedDocument>(read->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetDocumentContent()->GetText()->View().substr(0, 11), u"Member text");
+}
+
+TEST(DOCDrawingEdits, AnAnchorMovedKeepsTheSectionsAndRunsInStep)
+{
+    // FloatingPictures.doc has two sections; its first anchor lies in the
+    // first.
+    RefPtr<DOCDocument> records = EditCorpusRecords("FloatingPictures.doc");
+    if (!records)
+        GTEST_SKIP() << "corpus is missing";
+    const std::set<std::string> faults = EditInconsistentStructures(*records);
+    const std::vector<uint32_t> sections = records->m_pSectionTable->m_pCPs;
+    ASSERT_EQ(sections.size(), 3u);
+    const std::vector<DOCAnchor> anchors = DOCPictures::Anchors(*records);
+    ASSERT_FALSE(anchors.empty());
+    const uint32_t from = anchors[0].cp;
+    ASSERT_LT(from + 6, sections[1]);
+    struct Case {
+        const char* what;
+        uint32_t to;
+        // How far the first section's end moves.
+        int32_t boundary;
+    } cases[] = {
+        { "forward in its section", from + 6, 0 },
+        { "back to where it was", from, 0 },
+        { "into the next section", sections[1] + 2, -1 },
+        { "back into the first", from, 0 },
+    };
+    uint32_t at = from;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records->MoveContent(at, c.to, 1);
+        at = c.to > at ? c.to - 1 : c.to;
+        EXPECT_EQ(records->GetCharacter(at), 0x08);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[0], sections[0]);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[1], static_cast<uint32_t>(sections[1] + c.boundary));
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs[2], sections[2]);
+        // The runs and position tables stay in step with the text.
+        EXPECT_EQ(EditInconsistentStructures(*records), faults) << records->CheckConsistency_();
+        EXPECT_TRUE(records->GetUnmirroredEditReason().empty()) << records->GetUnmirroredEditReason();
+    }
+}
+
+TEST(DOCDrawingEdits, ANewStoryTakesItsParagraphsAlignmentAndItsRunsLook)
+{
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(2);
+    ObjectAnchor* anchor = model->AddFloatingShape(8, *place, 1, 1, 2, 1);
+    ASSERT_TRUE(anchor);
+    // The second paragraph centred, its run bold; the first plain.
+    Ref<EmbeddedDocument> text = EditShapeText({ u"Plain words", u"Centred" });
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    auto* second = DynamicCast<Paragraph1>(section->GetObject(1));
+    ASSERT_TRUE(second);
+    second->GetOrCreateParagraphStyle()->SetAlignment_(1);
+    DynamicCast<TextRunBase>(second->GetObject(0))->GetOrCreateCharacterStyle()->SetBold_(true);
+    anchor->GetFloatingItem()->SetShapeText(text.get());
+    std::string reason;
+    RefPtr<Data> data = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(data) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(
+        DocHelper::ReadDOCDocumentFromDOCData(*data, nullptr, nullptr, nullptr).releaseNonNull());
+    ASSERT_TRUE(again);
+    FloatingItem* read = nullptr;
+    for (const Ref<ObjectAnchor>& held : again->GetDocumentContent()->GetObjectAnchors()) {
+        if (EditShapeLines(*held->GetFloatingItem()) == std::vector<std::u16string> { u"Plain words", u"Centred" })
+            read = held->GetFloatingItem();
+    }
+    ASSERT_TRUE(read);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(read->GetGraphic());
+    auto* document = DynamicCast<EmbeddedDocument>(shape->GetEmbeddedText(false)->GetEmbeddedDocument());
+    auto* story = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+    ASSERT_TRUE(story && story->GetObjectCount() == 2);
+    auto alignment = [](BaseChildObject1* object) {
+        auto* paragraph = DynamicCast<Paragraph1>(object);
+        int32_t value = 0;
+        return paragraph && paragraph->GetParagraphStyle() && paragraph->GetParagraphStyle()->GetAlignment(&value)
+            ? value
+            : 0;
+    };
+    auto bold = [](BaseChildObject1* object) {
+        auto* paragraph = DynamicCast<Paragraph1>(object);
+        auto* run = paragraph && paragraph->GetObjectCount() ? DynamicCast<TextRunBase>(paragraph->GetObject(0)) : nullptr;
+        return run && run->GetCharacterStyle() && run->GetCharacterStyle()->GetBold();
+    };
+    // Each paragraph's alignment covers its own mark only.
+    EXPECT_EQ(alignment(story->GetObject(0)), 0);
+    EXPECT_EQ(alignment(story->GetObject(1)), 1);
+    EXPECT_FALSE(bold(story->GetObject(0)));
+    EXPECT_TRUE(bold(story->GetObject(1)));
 }

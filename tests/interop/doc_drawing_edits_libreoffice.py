@@ -12,7 +12,7 @@ OUT.doc`), one case at a time, each OUT read four ways:
   drawing's csp moved by the shapes added or removed, every store entry's
   cRef equal to the shapes naming it and every pib naming an entry (where
   the original held them so), every clientanchor its own anchor's index
-  (likewise).
+  (likewise), and every shape's lTxid a story its spid owns (likewise).
 
 The shape cases restyle and re-text a shape of its own file: `float-set N
 text=` replaces its text box's paragraphs (in LibreOffice's export that
@@ -313,6 +313,8 @@ def header_cases(corpus, work):
             if shapes_delta >= 0:
                 problems.append("no shape left the records (%+d)" % shapes_delta)
             problems += record_faults(records_before, records_after, shapes_delta)
+        if not text_ids_faults(source):
+            problems += text_ids_faults(out)
         if problems:
             faults += 1
             print("%s: %s: %s" % (name, label, "; ".join(problems)))
@@ -531,6 +533,101 @@ def jpeg_equal(a, b):
     return a == b or (end > 0 and b[:end + 2] == a[:end + 2])
 
 
+# Text boxes made and deleted: a new DOC given two boxes by `float-set N
+# text=` on new shapes (its text-box story made by the first), and
+# ob_is.doc (one box and two free slots) given a third; each box deleted
+# in turn. LibreOffice's export and our reader show the boxes the case
+# leaves, every other text as before, and each shape's lTxid names the
+# story kept for its spid.
+TWO_BOXES = ["-e", 'insert 0:0 "Alpha beta gamma\\pDelta epsilon zeta\\pEta theta iota"',
+             "-e", "float-shape 0:2 8 1 1 2 1", "-e", 'float-set 0 text="First box\\pline two"',
+             "-e", "float-shape 1:2 6 1 1 3 2", "-e", 'float-set 1 text="Second box"']
+FIRST, SECOND, NEW = ["First box", "line two"], ["Second box"], ["New one"]
+
+
+def story_owners(path):
+    """Each text-box story's box owners (lid), the closing range left out,
+    for the main and the header text boxes, read with olefile."""
+    import struct
+    import olefile
+    with olefile.OleFileIO(path) as ole:
+        word = ole.openstream("WordDocument").read()
+        table = ole.openstream("1Table" if struct.unpack_from("<H", word, 10)[0] & 0x0200 else "0Table").read()
+    out = []
+    for index in (56, 58):
+        fc, lcb = struct.unpack_from("<II", word, 154 + 8 * index)
+        n = (lcb - 4) // 26 if lcb >= 30 else 0
+        out.append([struct.unpack_from("<i", table, fc + 4 * (n + 1) + 22 * i + 14)[0] for i in range(n - 1)])
+    return out
+
+
+def text_ids_faults(path):
+    """Every shape's lTxid story (and client text box) names a story owned
+    by its spid, in one of the two text-box stories."""
+    rc, out, _ = kelmo("dump", path, "officeart")
+    if rc != 0:
+        return ["dump officeart fails"]
+    owners = story_owners(path)
+    faults, spid = [], None
+    for line in out.splitlines():
+        m = re.search(r"OfficeArtFSP .*spid=(\d+)", line)
+        if m:
+            spid = int(m.group(1))
+        for m in re.finditer(r"(?:0x0080|clienttextbox)=(\d+)", line):
+            number = int(m.group(1)) >> 16
+            if number and not any(number <= len(o) and o[number - 1] in (spid, 0) for o in owners):
+                faults.append("spid %s names story %d of %s" % (spid, number, owners))
+    return faults
+
+
+def textbox_cases(corpus, work):
+    """Runs the text-box cases; the number compared and the faults."""
+    two = os.path.join(work, "two-boxes.doc")
+    rc, _, err = kelmo("edit", "--new", "doc", "-o", two, *TWO_BOXES)
+    if rc != 0:
+        kc.fail("edit --new doc with two text boxes: %s" % err.strip())
+    # (label, source, operations, the body's boxes LibreOffice shows, and
+    # those our reader shows)
+    runs = [("two new boxes", two, [], [FIRST, SECOND], [FIRST, SECOND]),
+            ("first of two boxes deleted", two, ["float-delete 0"], [SECOND], [SECOND]),
+            ("second of two boxes deleted", two, ["float-delete 1"], [FIRST], [FIRST]),
+            ("both boxes deleted", two, ["float-delete 1", "float-delete 0"], [], [])]
+    ob_is = os.path.join(corpus, SHAPE_FILE)
+    if os.path.exists(ob_is):
+        old = box_texts(libreoffice.convert([ob_is], "docx", os.path.join(work, "ob-before"))[ob_is])
+        mine = [b for b in our_box_texts(ob_is) if b != [""]]
+        # In the edit, ob_is's box is item 0 and the new shape item 5.
+        add = ["float-shape 0:0 8 1 1 2 1", 'float-set 5 text="New one"']
+        runs += [("a box added", ob_is, add, [NEW] + old, [NEW] + mine),
+                 ("a box added, the file's own deleted", ob_is, add + ["float-delete 0"], [NEW], [NEW]),
+                 ("the added box deleted", ob_is, add + ["float-delete 5"], old, mine)]
+    made = []
+    for i, (label, source, ops, wanted, wanted_ours) in enumerate(runs):
+        out = os.path.join(work, "boxes-%d.doc" % i)
+        args = ["edit", source, "-o", out]
+        for op in ops:
+            args += ["-e", op]
+        rc, _, err = kelmo(*args)
+        made.append((label, out, wanted, wanted_ours, rc, err.strip()))
+    saved = [m[1] for m in made if m[4] == 0]
+    after = libreoffice.convert(saved, "docx", os.path.join(work, "boxes-after")) if saved else {}
+    faults = 0
+    for label, out, wanted, wanted_ours, rc, err in made:
+        problems = [] if rc == 0 else ["not saved: %s" % err]
+        if rc == 0:
+            theirs = box_texts(after[out])
+            if theirs != wanted:
+                problems.append("LibreOffice's text boxes %s, wanted %s" % (theirs, wanted))
+            ours = [b for b in (our_box_texts(out) or []) if b != [""]]
+            if sorted(ours) != sorted(wanted_ours):
+                problems.append("our reader's text boxes %s" % ours)
+            problems += text_ids_faults(out)
+        if problems:
+            faults += 1
+            print("text boxes: %s: %s" % (label, "; ".join(problems)))
+    return len(saved), faults
+
+
 def main():
     corpus = sys.argv[1]
     if not shutil.which("antiword"):
@@ -628,6 +725,8 @@ def main():
         else:
             shapes_delta = len(records_after["spids"]) - len(records_before["spids"])
             problems += record_faults(records_before, records_after, shapes_delta)
+        if not text_ids_faults(original):
+            problems += text_ids_faults(out)
         compared += 1
         if problems:
             faults += 1
@@ -638,8 +737,12 @@ def main():
     headers, header_faults = header_cases(corpus, work)
     compared += headers
     faults += header_faults
+    boxes, box_faults = textbox_cases(corpus, work)
+    compared += boxes
+    faults += box_faults
     print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo (%d shape cases, "
-          "%d deletions in files with header drawings)" % (compared, len(originals), texts, headers))
+          "%d deletions in files with header drawings, %d text-box cases)" % (compared, len(originals), texts,
+                                                                          headers, boxes))
     kc.compared(compared, "edit cases", faults)
 
 

@@ -14,7 +14,9 @@ two of them deleted: its anchor character leaves the header story
 (ccpHdd), its entry PlcSpaHdr, its shape the header drawing (its FDG's csp
 and the group's cspSaved one less, spidMax above every spid, each client
 anchor its entry's index, in order), a picture's store entry goes with its
-one user; our reader shows the rest as the edited model did."""
+one user, a text box's story goes from its text-box story (the story and
+its table with the last box) and the other story stays; our reader shows
+the rest as the edited model did."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
@@ -54,6 +56,16 @@ def read_back(path, facts=None):
     if facts is not None:
         facts["ccpHdd"] = struct.unpack_from("<i", word, 84)[0]
         facts["drawings"] = drawings_of(block)
+        # Each text-box story: its size, and its boxes' (range, lid)
+        # before the closing range.
+        for name, count, index in (("body boxes", doc_build.CCP_TXBX, doc_build.TXBX_TXT),
+                                   ("header boxes", doc_build.CCP_HDR_TXBX, doc_build.HDR_TXBX_TXT)):
+            size = struct.unpack_from("<i", word, 64 + 4 * count)[0]
+            fc, lcb = pair(index)
+            boxes = (lcb - 4) // 26 if lcb else 0
+            cps = struct.unpack_from("<%di" % (boxes + 1), table, fc) if boxes else ()
+            owners = [struct.unpack_from("<i", table, fc + 4 * (boxes + 1) + 22 * i + 14)[0] for i in range(boxes)]
+            facts[name] = (size, [(cps[i], cps[i + 1], owners[i]) for i in range(boxes - 1)])
     return lids, entries
 
 
@@ -168,6 +180,29 @@ def main():
         runs = re.findall(r'^ +run "([^"]*)"', text, re.M)
         wanted_runs = ([] if body_gone else [BODY_BOX]) + ([] if 0 in gone else [HEADER_BOX])
         faults.check(runs == wanted_runs, "%s: text-box texts %s" % (what, runs))
+        # A deleted box's story goes with it: its text, its range and
+        # entry; with the last box the story and its table (only the
+        # closing mark was left). The other story is as it was.
+        for name, deleted in (("body boxes", body_gone), ("header boxes", 0 in gone)):
+            wanted = (0, []) if deleted else before[name]
+            faults.check(facts[name] == wanted, "%s: %s %s, wanted %s" % (what, name, facts[name], wanted))
+    # Boxes naming no story of theirs (number 0, past the table, the
+    # closing range): their deletion leaves both stories as they were.
+    for number in (0, 2, 7):
+        what = "body box numbered %d deleted" % number
+        hostile = os.path.join(work, "box-number-%d.doc" % number)
+        with open(hostile, "wb") as f:
+            f.write(doc_build.header_drawings(header_box=HEADER_BOX, body_box=BODY_BOX, png=png,
+                                              text_ids=(number << 16, 1 << 16)))
+        out = os.path.join(work, "box-number-%d-deleted.doc" % number)
+        rc, _, err = kelmo("edit", hostile, "-o", out, "-e", "float-delete 0")
+        checked += 1
+        if not faults.check(rc == 0, "%s: edit status %d: %s" % (what, rc, err)):
+            continue
+        facts = {}
+        read_back(out, facts)
+        for name in ("body boxes", "header boxes"):
+            faults.check(facts[name] == before[name], "%s: %s %s, wanted %s" % (what, name, facts[name], before[name]))
     faults.finish(checked, "files and edits")
 
 
