@@ -334,7 +334,8 @@ bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDo
             container.clientTextbox = std::move(made);
         }
         client->SetClientTextbox(id);
-        SetupShapeTextStyle(textDocument, GetStoryOffset(inHeaders ? kHeaderTextboxStory : kTextboxStory)
+        SetupShapeTextStyle(textDocument,
+            GetStoryOffset(inHeaders ? kHeaderTextboxStory : kTextboxStory)
                 + LittleEndian::LoadU32(m_pRawBlocks[pair]->m_pData.data() + 4 * size_t { story }));
         return true;
     }
@@ -894,8 +895,8 @@ void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dggl
                 [&storyOf](const auto& x, const auto& y) { return storyOf(*x) > storyOf(*y); });
             for (const Ref<OfficeArtSpContainer>& member : members) {
                 RemoveShapeTextStory(*member, dgglbl);
-                std::erase_if(m_shapeTexts,
-                    [&member](const ShapeText& entry) { return entry.container.get() == member.get(); });
+                std::erase_if(
+                    m_shapeTexts, [&member](const ShapeText& entry) { return entry.container.get() == member.get(); });
             }
             drawing->drawingData->csp -= std::min(drawing->drawingData->csp, shapes);
             if (OfficeArtFDGGBlock* block = m_pOAContent->DrawingGroupData->drawingGroup.get())

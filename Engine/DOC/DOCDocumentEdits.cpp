@@ -2005,8 +2005,8 @@ uint32_t DOCDocument::AddTextBoxStory(bool headers, const std::vector<std::u16st
     // A first story also makes the story's closing range and its tables.
     const bool fresh = size == 0 && !storyBlock && !breakBlock;
     if (!fresh
-        && (!stories.IsValid() || !breaks.IsValid() || stories.Count() < 1
-            || stories.CP(stories.Count() - 1) >= size || size > kMaxTextPosition - text.size() - 1))
+        && (!stories.IsValid() || !breaks.IsValid() || stories.Count() < 1 || stories.CP(stories.Count() - 1) >= size
+            || size > kMaxTextPosition - text.size() - 1))
         return kNone;
     // New stories go before the closing range.
     const uint32_t b = fresh ? 0 : stories.CP(stories.Count() - 1);

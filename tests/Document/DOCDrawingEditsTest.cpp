@@ -201,9 +201,8 @@ struct EditStories {
 EditStories EditStoriesOf(const DOCDocument& records)
 {
     EditStories out { {}, {}, records.GetTextboxDocumentSize() };
-    const GenericUnknown* block = records.m_pRawBlocks.size() > FIB::kPlcftxbxTxt
-        ? records.m_pRawBlocks[FIB::kPlcftxbxTxt].get()
-        : nullptr;
+    const GenericUnknown* block
+        = records.m_pRawBlocks.size() > FIB::kPlcftxbxTxt ? records.m_pRawBlocks[FIB::kPlcftxbxTxt].get() : nullptr;
     if (block && block->m_pData.size() >= 4 + 26) {
         const size_t n = (block->m_pData.size() - 4) / 26;
         for (size_t i = 0; i + 1 < n; ++i)
@@ -211,16 +210,17 @@ EditStories EditStoriesOf(const DOCDocument& records)
     }
     OfficeArtWordDrawing* drawing = records.m_pOAContent ? records.m_pOAContent->GetDrawing(0) : nullptr;
     if (drawing && drawing->container->groupShape) {
-        DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&out](const OfficeArtSpContainer& shape) {
-            const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
-            const OfficeArtFOPTE* id = options ? options->GetProperty(0x0080) : nullptr;
-            auto* client = dynamic_cast<const DOCOfficeArtClientTextbox*>(shape.clientTextbox.get());
-            if (id && shape.shapeProp) {
-                out.numbers[shape.shapeProp->spid] = id->op >> 16;
-                // The client text box names the same story.
-                EXPECT_EQ(client ? client->GetClientTextbox().value_or(0) : 0, id->op);
-            }
-        });
+        DOCOfficeArtDgContainer::ForEachShape(
+            *drawing->container->groupShape, [&out](const OfficeArtSpContainer& shape) {
+                const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+                const OfficeArtFOPTE* id = options ? options->GetProperty(0x0080) : nullptr;
+                auto* client = dynamic_cast<const DOCOfficeArtClientTextbox*>(shape.clientTextbox.get());
+                if (id && shape.shapeProp) {
+                    out.numbers[shape.shapeProp->spid] = id->op >> 16;
+                    // The client text box names the same story.
+                    EXPECT_EQ(client ? client->GetClientTextbox().value_or(0) : 0, id->op);
+                }
+            });
     }
     return out;
 }
@@ -674,7 +674,8 @@ TEST(DOCDrawingEdits, ANewStoryTakesItsParagraphsAlignmentAndItsRunsLook)
     };
     auto bold = [](BaseChildObject1* object) {
         auto* paragraph = DynamicCast<Paragraph1>(object);
-        auto* run = paragraph && paragraph->GetObjectCount() ? DynamicCast<TextRunBase>(paragraph->GetObject(0)) : nullptr;
+        auto* run
+            = paragraph && paragraph->GetObjectCount() ? DynamicCast<TextRunBase>(paragraph->GetObject(0)) : nullptr;
         return run && run->GetCharacterStyle() && run->GetCharacterStyle()->GetBold();
     };
     // Each paragraph's alignment covers its own mark only.
