@@ -9,6 +9,19 @@ namespace kelmo {
 
 OfficeArtBase::~OfficeArtBase() = default;
 
+const std::vector<Ref<OfficeArtBase>>& OfficeArtBase::GetUnknownRecords() const
+{
+    static const std::vector<Ref<OfficeArtBase>> none;
+    return m_pUnknownOARecords ? *m_pUnknownOARecords : none;
+}
+
+void OfficeArtBase::AddUnknownRecord(Ref<OfficeArtBase> record)
+{
+    if (!m_pUnknownOARecords)
+        m_pUnknownOARecords = std::make_unique<std::vector<Ref<OfficeArtBase>>>();
+    m_pUnknownOARecords->push_back(std::move(record));
+}
+
 void OfficeArtBase::SetupHeader(const OfficeBinaryRecordHeaderBase& header)
 {
     SetupRecordHeader(header.recVer, header.recInstance, header.recType);
@@ -95,7 +108,7 @@ bool OfficeArtBase::SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t st
         record->SetupHeader(header);
         if (!record->ReadBody(stream))
             return false;
-        m_pUnknownOARecords.push_back(std::move(record));
+        AddUnknownRecord(std::move(record));
     }
     return stream->GetOffset() == end;
 }
@@ -103,14 +116,14 @@ bool OfficeArtBase::SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t st
 uint32_t OfficeArtBase::GetUnknownRecordsLength() const
 {
     uint32_t length = 0;
-    for (const Ref<OfficeArtBase>& record : m_pUnknownOARecords)
+    for (const Ref<OfficeArtBase>& record : GetUnknownRecords())
         length += record->GetFullLength();
     return length;
 }
 
 bool OfficeArtBase::WriteUnknownRecords(BaseBinaryOutputStream* stream)
 {
-    for (const Ref<OfficeArtBase>& record : m_pUnknownOARecords)
+    for (const Ref<OfficeArtBase>& record : GetUnknownRecords())
         if (!record->Write(stream))
             return false;
     return true;

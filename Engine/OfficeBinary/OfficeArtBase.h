@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,8 @@ public:
     bool SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t start, uint32_t length);
     uint32_t GetUnknownRecordsLength() const;
     bool WriteUnknownRecords(BaseBinaryOutputStream* stream);
-    const std::vector<Ref<OfficeArtBase>>& GetUnknownRecords() const { return m_pUnknownOARecords; }
-    void AddUnknownRecord(Ref<OfficeArtBase> record) { m_pUnknownOARecords.push_back(std::move(record)); }
+    const std::vector<Ref<OfficeArtBase>>& GetUnknownRecords() const;
+    void AddUnknownRecord(Ref<OfficeArtBase> record);
 
     // RecordStart, DoTraverse, RecordEnd.
     void Traverse(OfficeBinaryTraverserBase* traverser);
@@ -103,7 +104,8 @@ protected:
     // Reads the header of the next child; false when none fits before bodyEnd.
     static bool ReadChildHeader(BaseBinaryInputStream* stream, uint64_t bodyEnd, OfficeArtRecordHeader& header);
 
-    std::vector<Ref<OfficeArtBase>> m_pUnknownOARecords;
+    // Made with the first kept child: most records keep none.
+    std::unique_ptr<std::vector<Ref<OfficeArtBase>>> m_pUnknownOARecords;
 };
 
 // A file block: a slot whose record type is known only once its header has

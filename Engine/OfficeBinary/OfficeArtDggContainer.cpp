@@ -51,7 +51,7 @@ bool OfficeArtDggContainer::ReadBody(BaseBinaryInputStream* stream)
             unknown->SetupHeader(header);
             read = unknown->ReadBody(stream);
             if (read)
-                m_pUnknownOARecords.push_back(std::move(unknown));
+                AddUnknownRecord(std::move(unknown));
         }
         }
         if (!read)

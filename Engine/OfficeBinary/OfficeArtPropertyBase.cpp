@@ -50,10 +50,9 @@ bool OfficeArtFOPTE::Write(BaseBinaryOutputStream* stream) const
 
 bool OfficeArtFOPTE::WriteComplexData(BaseBinaryOutputStream* stream) const
 {
-    if (!m_psText)
+    if (!m_bCarriesText || !m_pData_)
         return true;
-    std::vector<uint8_t> bytes = TextBytes(*m_psText);
-    return MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
+    return MobileHelper::WriteData(stream, m_pData_->Bytes(), 0, static_cast<uint32_t>(m_pData_->Length()));
 }
 
 OfficeArtFOPTE OfficeArtFOPTE::initWithText(uint16_t id, const String& text)
@@ -61,13 +60,15 @@ OfficeArtFOPTE OfficeArtFOPTE::initWithText(uint16_t id, const String& text)
     OfficeArtFOPTE entry;
     entry.opid = { static_cast<uint16_t>(id & OfficeArtFOPTEOPID::kPropertyIdMask), true, true };
     entry.op = 2 * text.Length() + 2;
-    entry.m_psText = String::Create(text.View());
+    entry.m_pData_ = Data::Create(TextBytes(text));
+    entry.m_bCarriesText = true;
     return entry;
 }
 
 std::span<const uint8_t> OfficeArtFOPTE::GetComplexData() const
 {
-    if (!opid.fComplex || !m_pData_)
+    // A carried text is written after the block and is not the block's data.
+    if (!opid.fComplex || !m_pData_ || m_bCarriesText)
         return {};
     std::span<const uint8_t> bytes = m_pData_->Span();
     if (m_uiDataOffset > bytes.size() || op > bytes.size() - m_uiDataOffset)
@@ -144,7 +145,8 @@ OfficeArtFOPTE* OfficeArtPropertyBase::AddPropertyWithText(uint16_t id, const St
     OfficeArtFOPTE entry = OfficeArtFOPTE::initWithText(id, text);
     uint32_t index = 0;
     OfficeArtFOPTE* added = DoAddProperty(entry.opid.opid, true, true, entry.op, &index, nullptr);
-    added->m_psText = std::move(entry.m_psText);
+    added->m_pData_ = std::move(entry.m_pData_);
+    added->m_bCarriesText = true;
     return added;
 }
 
@@ -155,11 +157,11 @@ bool OfficeArtPropertyBase::DeleteProperty(uint16_t id)
     for (size_t at = 0; at < fopt.size(); ++at) {
         OfficeArtFOPTE& entry = fopt[at];
         if (entry.opid.opid != id) {
-            if (entry.opid.fComplex && !entry.m_psText)
+            if (entry.opid.fComplex && !entry.m_bCarriesText)
                 offset += entry.op;
             continue;
         }
-        if (entry.opid.fComplex && !entry.m_psText && m_pComplexData && offset < m_ulComplexDataLength) {
+        if (entry.opid.fComplex && !entry.m_bCarriesText && m_pComplexData && offset < m_ulComplexDataLength) {
             std::vector<uint8_t> block = m_pComplexData->Vector();
             uint64_t count = std::min<uint64_t>(entry.op, block.size() - offset);
             block.erase(block.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -173,7 +175,7 @@ bool OfficeArtPropertyBase::DeleteProperty(uint16_t id)
         // which have moved.
         uint32_t running = 0;
         for (OfficeArtFOPTE& other : fopt) {
-            if (!other.opid.fComplex || other.m_psText)
+            if (!other.opid.fComplex || other.m_bCarriesText)
                 continue;
             if (!other.m_bOwnsData) {
                 bool fits

@@ -48,14 +48,15 @@ struct OfficeArtFOPTE {
     OfficeArtFOPTEOPID opid;
     uint32_t op = 0;
     // Where a complex entry's data lies: the table's block for an entry read
-    // from a file, the buffer handed in for one added with its data; null
-    // when the data is not there (the values of the entries before it ran
-    // past the block).
+    // from a file, the buffer handed in for one added with its data, the
+    // text's own bytes for one carrying a text; null when the data is not
+    // there (the values of the entries before it ran past the block).
     RefPtr<Data> m_pData_;
     uint32_t m_uiDataOffset = 0;
     bool m_bOwnsData = false;
-    // The text written as the complex data (initWithText), or null.
-    RefPtr<String> m_psText;
+    // m_pData_ holds the text written as the complex data (initWithText):
+    // its UTF-16LE units and a zero unit, written after the block.
+    bool m_bCarriesText = false;
 
     static OfficeArtFOPTE init(uint16_t word, uint32_t value)
     {
@@ -69,7 +70,7 @@ struct OfficeArtFOPTE {
     static OfficeArtFOPTE initWithText(uint16_t id, const String& text);
     static uint32_t GetHeaderLength() { return 6; }
     // 6, plus the value when the entry carries a text.
-    uint32_t GetFullLength() const { return GetHeaderLength() + (m_psText ? op : 0); }
+    uint32_t GetFullLength() const { return GetHeaderLength() + (m_bCarriesText ? op : 0); }
     // The id word, then the value.
     bool Read(BaseBinaryInputStream* stream);
     bool Write(BaseBinaryOutputStream* stream) const;

@@ -103,7 +103,7 @@ bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream)
             unknown->SetupHeader(header);
             read = unknown->ReadBody(stream);
             if (read)
-                m_pUnknownOARecords.push_back(std::move(unknown));
+                AddUnknownRecord(std::move(unknown));
         }
         }
         // A part whose fields disagree with its recLen would put the rest

@@ -17,17 +17,16 @@ class OfficeBinaryRecordHeaderBase {
 public:
     static constexpr uint32_t kLength = 8;
 
-    virtual ~OfficeBinaryRecordHeaderBase() = default;
-
-    // recVer, recInstance and recType through the three-value Setup (so a
-    // subclass sees them), then recLen.
+    // No virtual members: every record holds one, and a table pointer would
+    // double its size.
+    // recVer, recInstance, recType and recLen.
     void Setup(const OfficeBinaryRecordHeaderBase& other)
     {
         Setup(other.recVer, other.recInstance, other.recType);
         recLen = other.recLen;
     }
     // recLen keeps its value.
-    virtual void Setup(uint8_t ver, uint16_t instance, uint16_t type)
+    void Setup(uint8_t ver, uint16_t instance, uint16_t type)
     {
         recVer = ver;
         recInstance = instance;

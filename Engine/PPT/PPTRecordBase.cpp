@@ -118,13 +118,14 @@ bool PPTRecordBase::KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyS
     uint32_t consumed = stream->GetOffset() - bodyStart;
     if (consumed > rh_.recLen)
         return false;
-    m_restOfBody = SharedBytes::Read(*stream, rh_.recLen - consumed);
+    SharedBytes rest = SharedBytes::Read(*stream, rh_.recLen - consumed);
+    m_pRestOfBody = rest.empty() ? nullptr : std::make_unique<SharedBytes>(std::move(rest));
     return true;
 }
 
 bool PPTRecordBase::WriteRestOfBody(BaseBinaryOutputStream* stream)
 {
-    return WriteBytes(stream, m_restOfBody);
+    return !m_pRestOfBody || WriteBytes(stream, *m_pRestOfBody);
 }
 
 // --- ClosedLayoutRecordBase -----------------------------------------------

@@ -99,6 +99,10 @@ public:
 
     RecordHeader rh_;
 
+private:
+    // Beside the header, which leaves four bytes free.
+    uint32_t m_ulReadOffset = 0;
+
 protected:
     static constexpr uint32_t kHeaderLength = 8;
 
@@ -110,7 +114,10 @@ protected:
     bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart);
     // And ends its WriteBody with this: the kept bytes, written back.
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
-    std::span<const uint8_t> GetRestOfBody() const noexcept { return m_restOfBody.Span(); }
+    std::span<const uint8_t> GetRestOfBody() const noexcept
+    {
+        return m_pRestOfBody ? m_pRestOfBody->Span() : std::span<const uint8_t>();
+    }
 
     // Kept unknown children, in file order; none (no list) for nearly every
     // record, so the list is made with the first.
@@ -118,9 +125,9 @@ protected:
     static const std::vector<Ref<PPTBlobRecordBase>>& NoUnknownRecords() noexcept;
 
 private:
-    // A view of the buffer read from where it can be kept alive.
-    SharedBytes m_restOfBody;
-    uint32_t m_ulReadOffset = 0;
+    // A view of the buffer read from where it can be kept alive; made only
+    // when there are such bytes (nearly no record has them).
+    std::unique_ptr<SharedBytes> m_pRestOfBody;
 };
 
 // A record of closed layout: its class reads a fixed run of fields

@@ -97,6 +97,7 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
     std::stable_sort(children.begin(), children.end(),
         [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); });
     m_readOrder.clear();
+    m_readOrder.reserve(children.size());
     for (PPTRecordBase* child : children)
         m_readOrder.emplace_back(*child);
     return true;

@@ -24,25 +24,26 @@ class OfficeBinaryReadWriteHelper;
 class OfficeBinaryTraverserBase;
 
 struct CFMasks {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool shadow = false;
-    bool fehint = false;
-    bool kumi = false;
-    bool emboss = false;
+    // One bit each: every run and style level holds a mask.
+    bool bold : 1 = false;
+    bool italic : 1 = false;
+    bool underline : 1 = false;
+    bool shadow : 1 = false;
+    bool fehint : 1 = false;
+    bool kumi : 1 = false;
+    bool emboss : 1 = false;
     uint8_t fHasStyle = 0;
-    bool typeface = false;
-    bool size = false;
-    bool color = false;
-    bool position = false;
-    bool pp10ext = false;
-    bool oldEATypeface = false;
-    bool ansiTypeface = false;
-    bool symbolTypeface = false;
-    bool newEATypeface = false;
-    bool csTypeface = false;
-    bool pp11ext = false;
+    bool typeface : 1 = false;
+    bool size : 1 = false;
+    bool color : 1 = false;
+    bool position : 1 = false;
+    bool pp10ext : 1 = false;
+    bool oldEATypeface : 1 = false;
+    bool ansiTypeface : 1 = false;
+    bool symbolTypeface : 1 = false;
+    bool newEATypeface : 1 = false;
+    bool csTypeface : 1 = false;
+    bool pp11ext : 1 = false;
     // Bits 3, 6, 8, 14, 15 and 27-31, kept as read.
     uint32_t unused = 0;
 

@@ -23,30 +23,31 @@ class OfficeBinaryReadWriteHelper;
 class OfficeBinaryTraverserBase;
 
 struct PFMasks {
-    bool hasBullet = false;
-    bool bulletHasFont = false;
-    bool bulletHasColor = false;
-    bool bulletHasSize = false;
-    bool bulletFont = false;
-    bool bulletColor = false;
-    bool bulletSize = false;
-    bool bulletChar = false;
-    bool leftMargin = false;
-    bool indent = false;
-    bool align = false;
-    bool lineSpacing = false;
-    bool spaceBefore = false;
-    bool spaceAfter = false;
-    bool defaultTabSize = false;
-    bool fontAlign = false;
-    bool charWrap = false;
-    bool wordWrap = false;
-    bool overflow = false;
-    bool tabStops = false;
-    bool textDirection = false;
-    bool bulletBlip = false;
-    bool bulletScheme = false;
-    bool bulletHasScheme = false;
+    // One bit each: every run and style level holds a mask.
+    bool hasBullet : 1 = false;
+    bool bulletHasFont : 1 = false;
+    bool bulletHasColor : 1 = false;
+    bool bulletHasSize : 1 = false;
+    bool bulletFont : 1 = false;
+    bool bulletColor : 1 = false;
+    bool bulletSize : 1 = false;
+    bool bulletChar : 1 = false;
+    bool leftMargin : 1 = false;
+    bool indent : 1 = false;
+    bool align : 1 = false;
+    bool lineSpacing : 1 = false;
+    bool spaceBefore : 1 = false;
+    bool spaceAfter : 1 = false;
+    bool defaultTabSize : 1 = false;
+    bool fontAlign : 1 = false;
+    bool charWrap : 1 = false;
+    bool wordWrap : 1 = false;
+    bool overflow : 1 = false;
+    bool tabStops : 1 = false;
+    bool textDirection : 1 = false;
+    bool bulletBlip : 1 = false;
+    bool bulletScheme : 1 = false;
+    bool bulletHasScheme : 1 = false;
     // Bits 9, 22 and 26-31, kept as read.
     uint32_t unused = 0;
 

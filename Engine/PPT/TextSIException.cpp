@@ -81,8 +81,10 @@ bool TextSIException::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinary
         unusedExtension = word & ~kExtensionBits;
     }
     if (Bit(flags, 9)) {
-        smartTags.emplace();
-        if (!smartTags->ReadFromStream(stream, helper))
+        auto tags = std::make_shared<SmartTags>();
+        bool read = tags->ReadFromStream(stream, helper);
+        smartTags = std::move(tags);
+        if (!read)
             return false;
     }
     return !stream->HasReadFailed();
@@ -92,7 +94,7 @@ bool TextSIException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinary
 {
     bool extension = pp10runid && grammarError;
     uint32_t flags = Put(spellInfo.has_value(), 0) | Put(lid.has_value(), 1) | Put(altLid.has_value(), 2)
-        | Put(extension, 5) | Put(bidi.has_value(), 6) | Put(smartTags.has_value(), 9) | (unusedFlags & ~kSIFlagBits);
+        | Put(extension, 5) | Put(bidi.has_value(), 6) | Put(smartTags != nullptr, 9) | (unusedFlags & ~kSIFlagBits);
     if (!MH::WriteUInt(stream, flags) || (spellInfo && !spellInfo->WriteToStream(stream, helper))
         || !WriteIf(lid, stream) || !WriteIf(altLid, stream) || !WriteIf(bidi, stream))
         return false;
@@ -112,7 +114,7 @@ bool TextSIException::Match(const TextSIException& other) const
 {
     return Same(spellInfo, other.spellInfo) && lid == other.lid && altLid == other.altLid && bidi == other.bidi
         && pp10runid == other.pp10runid && grammarError == other.grammarError
-        && smartTags.has_value() == other.smartTags.has_value();
+        && (smartTags != nullptr) == (other.smartTags != nullptr);
 }
 
 void TextSIException::SetSpell(bool error, bool clean, bool grammar)

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ struct TextSIException {
     // The extension word: both present or both absent.
     std::optional<uint8_t> pp10runid;
     std::optional<bool> grammarError;
-    std::optional<SmartTags> smartTags;
+    // Shared by copies and never changed once read (few runs hold tags,
+    // and every run held the room for them).
+    std::shared_ptr<const SmartTags> smartTags;
     // Flag bits 3, 4, 7, 8 and 10-31, and bits 4-30 of the extension word,
     // kept as read.
     uint32_t unusedFlags = 0;

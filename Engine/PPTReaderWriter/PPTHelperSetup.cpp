@@ -5,6 +5,7 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTPresentationMirror.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileFormat.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -656,14 +657,14 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromCompoundFile(
     // deck's was decrypted with its records).
     SetupImagesFromPicturesData(*file, *info);
     // The picture list holds the pictures now: a plain deck read where it
-    // lies gives a large "Pictures" back to its file, from which a streamed
-    // save copies it (a protected deck keeps the clear copy a save encrypts
-    // again).
+    // lies gives "Pictures" (when not in the mini stream) back to its file,
+    // from which a streamed save copies it (a protected deck keeps the clear
+    // copy a save encrypts again).
     if (file->m_pSource_ && !streams->IsEncrypted()) {
         Ref<String> name = String::Create(u"\\Pictures");
         auto* pictures = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get()));
         if (pictures && !pictures->IsLeftInInput() && !pictures->IsDamaged()
-            && pictures->GetDataLength() >= CompoundFileHelper::kStreamPieceSize)
+            && pictures->GetDataLength() >= CompoundFileFormat::kMiniSectorCutoff)
             pictures->SetLeftInInput(
                 pictures->GetEntryNumber(), pictures->GetDataLength(), pictures->GetDeclaredLength());
     }

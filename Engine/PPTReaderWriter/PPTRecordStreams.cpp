@@ -1,5 +1,6 @@
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileFormat.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -542,9 +543,10 @@ bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection
         return false;
     const String* password = protection.password;
     const bool encrypt = password && password->Length();
-    // Every other stream goes out with the bytes it was read with: a large
-    // one still in the input is copied from there by a streamed save (never
-    // loaded whole), except "Pictures" when this save encrypts it.
+    // Every other stream goes out with the bytes it was read with: one still
+    // in the input is copied from there by a streamed save (never loaded
+    // whole), except "Pictures" when this save encrypts it; those of the
+    // mini stream are loaded, being small.
     MutableArray& all = file.GetCFObjects();
     CompoundFileStream* picturesStream = FindStream(file, kPicturesPath);
     for (uint32_t i = 0; i < all.Count(); ++i) {
@@ -552,7 +554,7 @@ bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection
         if (!stream)
             continue;
         const bool copied = copiesFromInput && stream->IsLeftInInput()
-            && stream->GetReadableLength() >= CompoundFileHelper::kStreamPieceSize
+            && stream->GetReadableLength() >= CompoundFileFormat::kMiniSectorCutoff
             && !(encrypt && stream == picturesStream);
         if (stream->IsDamaged()
             || (stream->IsLeftInInput() && !copied && !CompoundFileHelper::LoadCompoundFileStream(file, *stream))) {

@@ -207,6 +207,42 @@ TEST(OfficeUndoManager, RecordingOffOrLimitZeroDropsTheAction)
     EXPECT_EQ(zero->GetUndoListLength(), 0u);
 }
 
+TEST(OfficeUndoManager, EveryCallAnswersBeforeTheFirstAction)
+{
+    // The lists are made with the first action: each call must answer as
+    // for empty lists until then.
+    Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();
+    EXPECT_EQ(manager->GetUndoListLength(), 0u);
+    EXPECT_EQ(manager->GetRedoListLength(), 0u);
+    EXPECT_EQ(manager->GetUndoActionAt(0), nullptr);
+    EXPECT_EQ(manager->GetRedoActionAt(0), nullptr);
+    manager->StartTethering();
+    manager->StopTethering(KSTR("nothing"));
+    manager->SetMaxUndoCount(0);
+    manager->SetMaxUndoCount(100);
+    manager->EnsureListsNotTooLarge();
+    manager->UpdateObjectNumber(1, 2, nullptr, false);
+    EXPECT_FALSE(manager->Undo(nullptr));
+    EXPECT_FALSE(manager->Redo(nullptr));
+    EXPECT_EQ(manager->GetUndoActionCount(), 0u);
+    EXPECT_EQ(manager->GetRedoActionCount(), 0u);
+
+    // A scope opened before the first action still ties what follows.
+    std::vector<std::string> log;
+    manager->StartTethering();
+    Ref<LoggingAction> a = Record(*manager, log, "a");
+    Ref<LoggingAction> b = Record(*manager, log, "b");
+    manager->StopTethering(KSTR("pair"));
+    EXPECT_FALSE(a->m_bTetheredToPrev);
+    EXPECT_TRUE(b->m_bTetheredToPrev);
+    EXPECT_EQ(manager->GetUndoActionCount(), 1u);
+    EXPECT_EQ(manager->GetUndoActionAt(1), b.get());
+    log.clear();
+    ASSERT_TRUE(manager->Undo(nullptr));
+    EXPECT_EQ(log, std::vector<std::string>({ "undo b", "undo a" }));
+    EXPECT_EQ(manager->GetRedoListLength(), 2u);
+}
+
 TEST(OfficeUndoManager, StopWithoutStartAndNestedScopes)
 {
     Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();

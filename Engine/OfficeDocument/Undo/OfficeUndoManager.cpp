@@ -4,11 +4,20 @@ namespace kelmo {
 
 OfficeUndoManager::~OfficeUndoManager()
 {
+    if (!m_pLists)
+        return;
     // Release newest first, so actions never outlive what they were recorded after.
-    while (!m_pRedoList.empty())
-        m_pRedoList.pop_back();
-    while (!m_pUndoList.empty())
-        m_pUndoList.pop_back();
+    while (!m_pLists->redo.empty())
+        m_pLists->redo.pop_back();
+    while (!m_pLists->undo.empty())
+        m_pLists->undo.pop_back();
+}
+
+OfficeUndoManager::Lists& OfficeUndoManager::EnsureLists()
+{
+    if (!m_pLists)
+        m_pLists = std::make_unique<Lists>();
+    return *m_pLists;
 }
 
 bool OfficeUndoManager::SetEnabled(bool enabled)
@@ -32,33 +41,38 @@ bool OfficeUndoManager::CountedInRedo(const List& list, size_t index)
 
 void OfficeUndoManager::AppendToUndo(Ref<UndoAction>&& action)
 {
-    m_pUndoList.push_back(std::move(action));
-    if (CountedInUndo(m_pUndoList, m_pUndoList.size() - 1))
+    List& undo = EnsureLists().undo;
+    undo.push_back(std::move(action));
+    if (CountedInUndo(undo, undo.size() - 1))
         ++m_uiUndoGroupCount;
 }
 
 void OfficeUndoManager::AppendToRedo(Ref<UndoAction>&& action)
 {
-    m_pRedoList.push_back(std::move(action));
-    if (CountedInRedo(m_pRedoList, m_pRedoList.size() - 1))
+    List& redo = EnsureLists().redo;
+    redo.push_back(std::move(action));
+    if (CountedInRedo(redo, redo.size() - 1))
         ++m_uiRedoGroupCount;
 }
 
 Ref<UndoAction> OfficeUndoManager::TakeLastOfUndo()
 {
-    if (CountedInUndo(m_pUndoList, m_pUndoList.size() - 1))
+    // Only called while an undo group is counted, so the lists exist.
+    List& undo = m_pLists->undo;
+    if (CountedInUndo(undo, undo.size() - 1))
         --m_uiUndoGroupCount;
-    Ref<UndoAction> action = std::move(m_pUndoList.back());
-    m_pUndoList.pop_back();
+    Ref<UndoAction> action = std::move(undo.back());
+    undo.pop_back();
     return action;
 }
 
 Ref<UndoAction> OfficeUndoManager::TakeLastOfRedo()
 {
-    if (CountedInRedo(m_pRedoList, m_pRedoList.size() - 1))
+    List& redo = m_pLists->redo;
+    if (CountedInRedo(redo, redo.size() - 1))
         --m_uiRedoGroupCount;
-    Ref<UndoAction> action = std::move(m_pRedoList.back());
-    m_pRedoList.pop_back();
+    Ref<UndoAction> action = std::move(redo.back());
+    redo.pop_back();
     return action;
 }
 
@@ -66,31 +80,35 @@ void OfficeUndoManager::RemoveFirstOfUndo()
 {
     // The first and second actions may change their counted state: the
     // second loses its predecessor.
-    if (CountedInUndo(m_pUndoList, 0))
+    List& undo = m_pLists->undo;
+    if (CountedInUndo(undo, 0))
         --m_uiUndoGroupCount;
-    if (m_pUndoList.size() > 1 && CountedInUndo(m_pUndoList, 1))
+    if (undo.size() > 1 && CountedInUndo(undo, 1))
         --m_uiUndoGroupCount;
-    m_pUndoList.pop_front();
-    if (!m_pUndoList.empty() && CountedInUndo(m_pUndoList, 0))
+    undo.pop_front();
+    if (!undo.empty() && CountedInUndo(undo, 0))
         ++m_uiUndoGroupCount;
 }
 
 void OfficeUndoManager::RemoveFirstOfRedo()
 {
-    if (CountedInRedo(m_pRedoList, 0))
+    List& redo = m_pLists->redo;
+    if (CountedInRedo(redo, 0))
         --m_uiRedoGroupCount;
-    if (m_pRedoList.size() > 1 && CountedInRedo(m_pRedoList, 1))
+    if (redo.size() > 1 && CountedInRedo(redo, 1))
         --m_uiRedoGroupCount;
-    m_pRedoList.pop_front();
-    if (!m_pRedoList.empty() && CountedInRedo(m_pRedoList, 0))
+    redo.pop_front();
+    if (!redo.empty() && CountedInRedo(redo, 0))
         ++m_uiRedoGroupCount;
 }
 
 void OfficeUndoManager::EmptyRedo()
 {
-    while (!m_pRedoList.empty())
-        m_pRedoList.pop_back();
     m_uiRedoGroupCount = 0;
+    if (!m_pLists)
+        return;
+    while (!m_pLists->redo.empty())
+        m_pLists->redo.pop_back();
 }
 
 void OfficeUndoManager::RegisterUndoAction_(UndoAction* action)
@@ -102,7 +120,7 @@ void OfficeUndoManager::RegisterUndoAction_(UndoAction* action)
     action->Setup();
     if (m_uiTetherCount > 0) {
         action->m_bTetheredToNext = true;
-        if (!m_pUndoList.empty() && m_pUndoList.back()->m_bTetheredToNext)
+        if (m_pLists && !m_pLists->undo.empty() && m_pLists->undo.back()->m_bTetheredToNext)
             action->m_bTetheredToPrev = true;
     }
     AppendToUndo(std::move(held));
@@ -120,6 +138,7 @@ void OfficeUndoManager::EnsureListsNotTooLarge()
 {
     // One action at a time: removing the head of a longer group leaves its
     // other actions uncounted at the head until a later trim takes them.
+    // A counted group means its list exists.
     while (m_uiUndoGroupCount > m_uiMaxUndoCount)
         RemoveFirstOfUndo();
     while (uint64_t(m_uiUndoGroupCount) + m_uiRedoGroupCount > m_uiMaxUndoCount)
@@ -166,11 +185,11 @@ void OfficeUndoManager::StopTethering(const String* description)
     if (m_uiTetherCount == 0)
         return;
     --m_uiTetherCount;
-    if (m_uiTetherCount > 0 || m_pUndoList.empty())
+    if (m_uiTetherCount > 0 || !m_pLists || m_pLists->undo.empty())
         return;
     // The last action's own counted state does not depend on its
     // tethered-to-next, and it has no successor, so the count holds.
-    UndoAction* last = m_pUndoList.back().get();
+    UndoAction* last = m_pLists->undo.back().get();
     last->m_bTetheredToNext = false;
     if (description)
         last->SetDescription(description);
@@ -180,12 +199,14 @@ void OfficeUndoManager::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumbe
 {
     // Index loops: an action may not add or remove actions here, but a copy
     // of the reference keeps it alive while it runs.
-    for (size_t i = 0; i < m_pUndoList.size(); ++i) {
-        Ref<UndoAction> action = m_pUndoList[i];
+    if (!m_pLists)
+        return;
+    for (size_t i = 0; i < m_pLists->undo.size(); ++i) {
+        Ref<UndoAction> action = m_pLists->undo[i];
         action->UpdateObjectNumber(oldNumber, newNumber, object, flag);
     }
-    for (size_t i = 0; i < m_pRedoList.size(); ++i) {
-        Ref<UndoAction> action = m_pRedoList[i];
+    for (size_t i = 0; i < m_pLists->redo.size(); ++i) {
+        Ref<UndoAction> action = m_pLists->redo[i];
         action->UpdateObjectNumber(oldNumber, newNumber, object, flag);
     }
 }

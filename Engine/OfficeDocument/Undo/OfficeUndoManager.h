@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 namespace kelmo {
 
@@ -52,16 +53,16 @@ public:
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object, bool flag);
 
     // Numbers of actions held, counted or not (for inspection).
-    uint32_t GetUndoListLength() const { return static_cast<uint32_t>(m_pUndoList.size()); }
-    uint32_t GetRedoListLength() const { return static_cast<uint32_t>(m_pRedoList.size()); }
+    uint32_t GetUndoListLength() const { return m_pLists ? static_cast<uint32_t>(m_pLists->undo.size()) : 0; }
+    uint32_t GetRedoListLength() const { return m_pLists ? static_cast<uint32_t>(m_pLists->redo.size()) : 0; }
     // The action at an index of each list (oldest first), borrowed; null past the end.
     UndoAction* GetUndoActionAt(uint32_t index) const
     {
-        return index < m_pUndoList.size() ? m_pUndoList[index].get() : nullptr;
+        return index < GetUndoListLength() ? m_pLists->undo[index].get() : nullptr;
     }
     UndoAction* GetRedoActionAt(uint32_t index) const
     {
-        return index < m_pRedoList.size() ? m_pRedoList[index].get() : nullptr;
+        return index < GetRedoListLength() ? m_pLists->redo[index].get() : nullptr;
     }
 
     uint32_t GetTetherCount() const { return m_uiTetherCount; }
@@ -70,6 +71,13 @@ private:
     OfficeUndoManager() = default;
 
     using List = std::deque<Ref<UndoAction>>;
+    // Both lists, made with the first recorded action: an empty deque
+    // already holds a block, and most documents (every shape text of a
+    // deck) never record one.
+    struct Lists {
+        List undo;
+        List redo;
+    };
 
     // Whether the action at the index starts a countable group: in the undo
     // list it and its predecessor are untethered between them and it is not
@@ -77,6 +85,7 @@ private:
     static bool CountedInUndo(const List& list, size_t index);
     static bool CountedInRedo(const List& list, size_t index);
 
+    Lists& EnsureLists();
     void AppendToUndo(Ref<UndoAction>&& action);
     void AppendToRedo(Ref<UndoAction>&& action);
     Ref<UndoAction> TakeLastOfUndo();
@@ -87,8 +96,7 @@ private:
 
     bool m_bEnabled = true;
     uint32_t m_uiMaxUndoCount = 100;
-    List m_pUndoList;
-    List m_pRedoList;
+    std::unique_ptr<Lists> m_pLists;
     uint32_t m_uiTetherCount = 0;
     uint32_t m_uiUndoGroupCount = 0;
     uint32_t m_uiRedoGroupCount = 0;
