@@ -1,7 +1,5 @@
 #include "DOCXTextViews.h"
 
-#include "DocumentViews.h"
-
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -74,19 +72,20 @@ std::string TableJson(Table1& table)
 
 } // namespace
 
-std::string DOCXJsonText(BaseChildObject1& content)
+void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces)
 {
     // The paragraphs part is JsonText's; the tables are laid out anew.
-    std::string plain = JsonText(content);
-    size_t tablesAt = plain.rfind(", \"tables\": [");
-    std::string out = plain.substr(0, tablesAt) + ", \"tables\": [";
+    PutJsonParagraphs(content, pieces);
+    pieces.Put(", \"tables\": [");
     std::vector<BaseChildObject1*> work { &content };
     bool first = true;
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
         work.pop_back();
         if (node->IsTable()) {
-            out += (first ? "" : ", ") + TableJson(static_cast<Table1&>(*node));
+            if (!first)
+                pieces.Put(", ");
+            pieces.Put(TableJson(static_cast<Table1&>(*node)));
             first = false;
             continue;
         }
@@ -97,7 +96,8 @@ std::string DOCXJsonText(BaseChildObject1& content)
                 work.push_back(child);
         }
     }
-    return out + "]}\n";
+    pieces.Put("]");
+    pieces.Put(closing);
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)
