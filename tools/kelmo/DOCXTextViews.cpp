@@ -1,5 +1,7 @@
 #include "DOCXTextViews.h"
 
+#include "ReviewViews.h"
+
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -30,34 +32,24 @@ std::string CellText(BaseChildObject1& cell)
 
 // The cells of the whole table in grid order, then cut into rows of the
 // grid's width, one row per table row.
-std::string TableJson(Table1& table)
+std::string GridJson(size_t columns, const std::vector<std::vector<DocumentBodyText::Cell>>& rows)
 {
-    size_t columns = table.GetGridEntryCount();
     std::vector<std::string> cells;
-    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
-        auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
-        for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
-            auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c));
-            if (!cell)
-                continue;
-            uint32_t span = cell->GetColSpan() ? cell->GetColSpan() : 1;
-            std::string own;
-            bool ownRead = false;
+    for (const std::vector<DocumentBodyText::Cell>& row : rows) {
+        for (const DocumentBodyText::Cell& cell : row) {
+            uint32_t span = cell.span ? cell.span : 1;
             for (uint32_t s = 0; s < span; ++s) {
-                if (cell->GetMergedWithCellAbove() && columns && cells.size() >= columns)
+                if (cell.mergedAbove && columns && cells.size() >= columns)
                     cells.push_back(cells[cells.size() - columns]);
                 else if (s > 0)
                     cells.push_back(cells.back());
-                else {
-                    if (!ownRead)
-                        own = CellText(*cell), ownRead = true;
-                    cells.push_back(own);
-                }
+                else
+                    cells.push_back(cell.text);
             }
         }
     }
     std::string out = "[";
-    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         out += r ? ", [" : "[";
         for (size_t c = 0; c < columns; ++c) {
             size_t at = r * columns + c;
@@ -68,6 +60,20 @@ std::string TableJson(Table1& table)
         out += "]";
     }
     return out + "]";
+}
+
+std::string TableJson(Table1& table)
+{
+    // Anything in the table that is not a row still takes a row of its own.
+    std::vector<std::vector<DocumentBodyText::Cell>> rows(table.GetObjectCount());
+    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+        auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
+        for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
+            if (auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c)))
+                rows[r].push_back({ cell->GetColSpan(), cell->GetMergedWithCellAbove(), CellText(*cell) });
+        }
+    }
+    return GridJson(table.GetGridEntryCount(), rows);
 }
 
 } // namespace
@@ -98,6 +104,24 @@ void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPi
     }
     pieces.Put("]");
     pieces.Put(closing);
+}
+
+void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces)
+{
+    pieces.Put("{\"paragraphs\": [");
+    for (size_t i = 0; i < body.paragraphs.size(); ++i) {
+        if (i)
+            pieces.Put(", ");
+        pieces.Put(JsonQuoted(body.paragraphs[i]));
+    }
+    pieces.Put("], \"tables\": [");
+    for (size_t t = 0; t < body.tables.size(); ++t) {
+        if (t)
+            pieces.Put(", ");
+        pieces.Put(GridJson(body.tables[t].gridColumns, body.tables[t].rows));
+    }
+    // No review objects: the body holds none.
+    pieces.Put("]" + ReviewJsonFieldsOf({}, {}) + "}\n");
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)

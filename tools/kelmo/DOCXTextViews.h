@@ -8,6 +8,7 @@
 
 #include "DocumentViews.h"
 
+#include "Engine/Document/DocumentBodyText.h"
 #include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <string>
@@ -18,6 +19,8 @@ namespace kelmo::tool {
 // Given to pieces as it is made; closing ends the object ("}\n", after
 // any more fields).
 void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces);
+// The same of a body read from its parts, which holds no review objects.
+void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces);
 
 // "kelmo text --labels": PlainText with each list paragraph's bullet or
 // number text and a space before its text, as a text export shows lists.

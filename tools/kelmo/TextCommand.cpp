@@ -81,6 +81,14 @@ int RunText(const std::vector<std::string>& args)
         std::fwrite(deck->data(), 1, deck->size(), stdout);
         return kExitOK;
     }
+    // A plain word-processing body straight from its part, its model
+    // never built beside the part's tree.
+    if (DocumentBodyText body; asJson && !original && DocumentService::ReadBodyTextWhereItLies(path, body)) {
+        StdoutPieces pieces;
+        PutBodyTextJson(body, pieces);
+        pieces.Flush();
+        return kExitOK;
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text", false, true);
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
