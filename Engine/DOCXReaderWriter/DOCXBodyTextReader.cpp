@@ -85,12 +85,14 @@ bool BodyTextReader::ReadBody(XMLTag& root)
             if (!ReadParagraph(child, text))
                 return false;
             m_out.paragraphs.push_back(std::move(text));
+            m_out.blocks.push_back(false);
             anyBlock = true;
         } else if (DOCXNameIsW(m_scope, child, u"tbl")) {
             DocumentBodyText::Table table;
             if (!ReadTable(child, table))
                 return false;
             m_out.tables.push_back(std::move(table));
+            m_out.blocks.push_back(true);
             anyBlock = true;
         } else if (DOCXNameIsW(m_scope, child, u"sectPr")) {
             if (HoldsMarks(child))
@@ -100,8 +102,10 @@ bool BodyTextReader::ReadBody(XMLTag& root)
         }
     }
     // An empty body reads as one empty paragraph.
-    if (!anyBlock)
+    if (!anyBlock) {
         m_out.paragraphs.emplace_back();
+        m_out.blocks.push_back(false);
+    }
     return true;
 }
 
@@ -232,22 +236,20 @@ bool BodyTextReader::ReadTable(XMLTag& tbl, DocumentBodyText::Table& table)
 
 bool BodyTextReader::ReadCell(XMLTag& tc, DocumentBodyText::Cell& cell)
 {
-    bool anyParagraph = false;
     for (uint32_t i = 0; i < tc.GetSubTagCount(); ++i) {
         XMLTag& child = *tc.GetSubTag(i);
         if (DOCXNameIsW(m_scope, child, u"p")) {
             std::string text;
             if (!ReadParagraph(child, text))
                 return false;
-            if (anyParagraph)
-                cell.text += '\n';
-            cell.text += text;
-            anyParagraph = true;
+            cell.paragraphs.push_back(std::move(text));
         } else if (DOCXNameIsW(m_scope, child, u"tbl") || IsOtherBlock(child)) {
             return false;
         }
     }
     // A cell without a paragraph reads as one empty paragraph.
+    if (cell.paragraphs.empty())
+        cell.paragraphs.emplace_back();
     return true;
 }
 

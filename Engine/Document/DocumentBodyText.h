@@ -18,8 +18,8 @@ struct DocumentBodyText {
         uint32_t span = 1;
         // A cell continuing a vertical merge.
         bool mergedAbove = false;
-        // The cell's own paragraphs, joined by "\n".
-        std::string text;
+        // The cell's own paragraphs (at least one).
+        std::vector<std::string> paragraphs;
     };
     struct Table {
         // The grid's columns, 0 when the table has no grid its rows agree
@@ -29,6 +29,9 @@ struct DocumentBodyText {
     };
     std::vector<std::string> paragraphs;
     std::vector<Table> tables;
+    // The body's blocks in document order: false for the next paragraph,
+    // true for the next table.
+    std::vector<bool> blocks;
 };
 
 } // namespace kelmo

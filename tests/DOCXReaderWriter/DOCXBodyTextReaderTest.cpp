@@ -34,8 +34,8 @@ struct GatheredPieces final : tool::TextPieces {
     void Put(std::string_view piece) override { text += piece; }
 };
 
-// "text --json" through the model.
-std::optional<std::string> ModelJson(const Data& bytes)
+// "text --json", then plain "text", through the model.
+std::optional<std::string> ModelText(const Data& bytes)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
@@ -44,12 +44,12 @@ std::optional<std::string> ModelJson(const Data& bytes)
         return std::nullopt;
     GatheredPieces pieces;
     tool::PutDOCXJsonText(*document->GetDocumentContent(), tool::ReviewJsonFields(*document) + "}\n", pieces);
-    return pieces.text;
+    return pieces.text + tool::PlainText(*document->GetDocumentContent());
 }
 
 // The same from the body reader; none when it leaves the package to the
 // model.
-std::optional<std::string> BodyJson(const Data& bytes)
+std::optional<std::string> BodyText(const Data& bytes)
 {
     Ref<DOCXDocument> package = DOCXDocument::Create();
     package->SetPreserveWhitespace(true);
@@ -58,6 +58,7 @@ std::optional<std::string> BodyJson(const Data& bytes)
         return std::nullopt;
     GatheredPieces pieces;
     tool::PutBodyTextJson(body, pieces);
+    tool::PutBodyPlainText(body, pieces);
     return pieces.text;
 }
 
@@ -99,9 +100,9 @@ TEST(DOCXBodyTextReader, PlainBodiesReadAsTheModelShowsThem)
     for (const std::string& body : cases) {
         SCOPED_TRACE(body);
         Ref<Data> package = bodypackage::BodyPackage(body);
-        std::optional<std::string> fromBody = BodyJson(*package);
+        std::optional<std::string> fromBody = BodyText(*package);
         ASSERT_TRUE(fromBody.has_value());
-        std::optional<std::string> fromModel = ModelJson(*package);
+        std::optional<std::string> fromModel = ModelText(*package);
         ASSERT_TRUE(fromModel.has_value());
         EXPECT_EQ(*fromBody, *fromModel);
     }
@@ -133,7 +134,7 @@ TEST(DOCXBodyTextReader, WhatOnlyTheModelPlacesIsLeftToIt)
     for (const char* body : cases) {
         SCOPED_TRACE(body);
         Ref<Data> package = bodypackage::BodyPackage(body);
-        EXPECT_FALSE(BodyJson(*package).has_value());
+        EXPECT_FALSE(BodyText(*package).has_value());
     }
 }
 
@@ -182,13 +183,13 @@ TEST(DOCXBodyTextReader, EveryCorpusDocumentItReadsReadsAsTheModelShowsIt)
         std::ifstream in(root + "/corpus/" + fields[0], std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Ref<Data> data = Data::Create(std::move(bytes));
-        std::optional<std::string> fromBody = BodyJson(*data);
+        std::optional<std::string> fromBody = BodyText(*data);
         if (!fromBody) {
             ++leftToTheModel;
             continue;
         }
         ++readHere;
-        std::optional<std::string> fromModel = ModelJson(*data);
+        std::optional<std::string> fromModel = ModelText(*data);
         ASSERT_TRUE(fromModel.has_value());
         EXPECT_EQ(*fromBody, *fromModel);
     }

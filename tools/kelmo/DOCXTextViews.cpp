@@ -14,18 +14,26 @@ namespace kelmo::tool {
 
 namespace {
 
-std::string CellText(BaseChildObject1& cell)
+// The texts of a cell's own paragraphs.
+std::vector<std::string> CellParagraphs(BaseChildObject1& cell)
 {
-    std::string text;
-    bool first = true;
+    std::vector<std::string> paragraphs;
     for (uint32_t p = 0; p < cell.GetObjectCount(); ++p) {
         BaseChildObject1* paragraph = cell.GetObjectEx(p);
-        if (!paragraph || !paragraph->IsParagraph())
-            continue;
-        if (!first)
+        if (paragraph && paragraph->IsParagraph())
+            paragraphs.push_back(ParagraphText(*paragraph));
+    }
+    return paragraphs;
+}
+
+// A cell's paragraphs as one text, a line each.
+std::string CellJoined(const DocumentBodyText::Cell& cell)
+{
+    std::string text;
+    for (size_t p = 0; p < cell.paragraphs.size(); ++p) {
+        if (p)
             text += "\n";
-        first = false;
-        text += ParagraphText(*paragraph);
+        text += cell.paragraphs[p];
     }
     return text;
 }
@@ -44,7 +52,7 @@ std::string GridJson(size_t columns, const std::vector<std::vector<DocumentBodyT
                 else if (s > 0)
                     cells.push_back(cells.back());
                 else
-                    cells.push_back(cell.text);
+                    cells.push_back(CellJoined(cell));
             }
         }
     }
@@ -70,7 +78,7 @@ std::string TableJson(Table1& table)
         auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
         for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
             if (auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c)))
-                rows[r].push_back({ cell->GetColSpan(), cell->GetMergedWithCellAbove(), CellText(*cell) });
+                rows[r].push_back({ cell->GetColSpan(), cell->GetMergedWithCellAbove(), CellParagraphs(*cell) });
         }
     }
     return GridJson(table.GetGridEntryCount(), rows);
@@ -122,6 +130,33 @@ void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces)
     }
     // No review objects: the body holds none.
     pieces.Put("]" + ReviewJsonFieldsOf({}, {}) + "}\n");
+}
+
+void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces)
+{
+    // As PlainText: a line per paragraph, a cell's in place.
+    auto line = [&pieces](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, "\xE2\x80\xA8");
+        pieces.Put(text + "\n");
+    };
+    size_t paragraph = 0;
+    size_t table = 0;
+    for (bool isTable : body.blocks) {
+        if (!isTable) {
+            if (paragraph < body.paragraphs.size())
+                line(body.paragraphs[paragraph++]);
+            continue;
+        }
+        if (table >= body.tables.size())
+            continue;
+        for (const std::vector<DocumentBodyText::Cell>& row : body.tables[table++].rows) {
+            for (const DocumentBodyText::Cell& cell : row) {
+                for (const std::string& text : cell.paragraphs)
+                    line(text);
+            }
+        }
+    }
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)

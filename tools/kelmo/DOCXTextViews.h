@@ -21,6 +21,8 @@ namespace kelmo::tool {
 void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces);
 // The same of a body read from its parts, which holds no review objects.
 void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces);
+// PlainText of such a body.
+void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces);
 
 // "kelmo text --labels": PlainText with each list paragraph's bullet or
 // number text and a space before its text, as a text export shows lists.

@@ -83,9 +83,13 @@ int RunText(const std::vector<std::string>& args)
     }
     // A plain word-processing body straight from its part, its model
     // never built beside the part's tree.
-    if (DocumentBodyText body; asJson && !original && DocumentService::ReadBodyTextWhereItLies(path, body)) {
+    if (DocumentBodyText body;
+        (asJson || !withLabels) && !original && DocumentService::ReadBodyTextWhereItLies(path, body)) {
         StdoutPieces pieces;
-        PutBodyTextJson(body, pieces);
+        if (asJson)
+            PutBodyTextJson(body, pieces);
+        else
+            PutBodyPlainText(body, pieces);
         pieces.Flush();
         return kExitOK;
     }
