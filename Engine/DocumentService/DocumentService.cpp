@@ -8,6 +8,7 @@
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXBodyTextReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Styles/PaperInfo.h"
@@ -1049,6 +1050,31 @@ bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::v
     DocumentOpenResult lying = OpenPackageWhereItLies(path, request);
     auto* package = lying.document ? DynamicCast<PPTXDocument>(lying.document->GetPackage()) : nullptr;
     return package && PPTXSlideTextReader::ReadSlideTexts(*package, out);
+}
+
+bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
+{
+    // A pipe or a device is read whole by the ordinary open.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return false;
+    try {
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path);
+        if (!zip)
+            return false;
+        const OfficeFileKind format = OfficeFileIdentifier::KindOfZipPackage(*zip);
+        if (format != OfficeFileKind::DOCX && format != OfficeFileKind::DOCM)
+            return false;
+        Ref<DOCXDocument> package = DOCXDocument::Create();
+        // The tree the model would read from.
+        package->SetPreserveWhitespace(true);
+        if (!package->ReadFromZipFile(zip.releaseNonNull()) || !package->GetPartFailure().empty())
+            return false;
+        return DOCXBodyTextReader::Read(*package, out);
+    } catch (const EngineException&) {
+        // Opened the ordinary way instead, which says why.
+        return false;
+    }
 }
 
 namespace {

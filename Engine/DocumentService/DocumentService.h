@@ -9,6 +9,7 @@
 // protected source encrypted again) or through another format's writer.
 // A format plugs in with one row of the table in DocumentService.cpp.
 
+#include "Engine/Document/DocumentBodyText.h"
 #include "Engine/Presentation/PresentationSlideText.h"
 #include "Engine/DocumentService/PlainTextFormat.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
@@ -216,6 +217,12 @@ public:
     // for anything else, and for a deck that holds what only the model places: the
     // caller then opens the file and reads the model.
     static bool ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out);
+    // The body text of a plain word-processing package where it lies (a
+    // regular file), read from its main part without the model; false for
+    // anything else, and for a body that holds what only the model places
+    // (DOCXBodyTextReader): the caller then opens the file and reads the
+    // model.
+    static bool ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out);
 
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one

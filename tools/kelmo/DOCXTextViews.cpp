@@ -1,6 +1,6 @@
 #include "DOCXTextViews.h"
 
-#include "DocumentViews.h"
+#include "ReviewViews.h"
 
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
@@ -14,52 +14,50 @@ namespace kelmo::tool {
 
 namespace {
 
-std::string CellText(BaseChildObject1& cell)
+// The texts of a cell's own paragraphs.
+std::vector<std::string> CellParagraphs(BaseChildObject1& cell)
 {
-    std::string text;
-    bool first = true;
+    std::vector<std::string> paragraphs;
     for (uint32_t p = 0; p < cell.GetObjectCount(); ++p) {
         BaseChildObject1* paragraph = cell.GetObjectEx(p);
-        if (!paragraph || !paragraph->IsParagraph())
-            continue;
-        if (!first)
+        if (paragraph && paragraph->IsParagraph())
+            paragraphs.push_back(ParagraphText(*paragraph));
+    }
+    return paragraphs;
+}
+
+// A cell's paragraphs as one text, a line each.
+std::string CellJoined(const DocumentBodyText::Cell& cell)
+{
+    std::string text;
+    for (size_t p = 0; p < cell.paragraphs.size(); ++p) {
+        if (p)
             text += "\n";
-        first = false;
-        text += ParagraphText(*paragraph);
+        text += cell.paragraphs[p];
     }
     return text;
 }
 
 // The cells of the whole table in grid order, then cut into rows of the
 // grid's width, one row per table row.
-std::string TableJson(Table1& table)
+std::string GridJson(size_t columns, const std::vector<std::vector<DocumentBodyText::Cell>>& rows)
 {
-    size_t columns = table.GetGridEntryCount();
     std::vector<std::string> cells;
-    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
-        auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
-        for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
-            auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c));
-            if (!cell)
-                continue;
-            uint32_t span = cell->GetColSpan() ? cell->GetColSpan() : 1;
-            std::string own;
-            bool ownRead = false;
+    for (const std::vector<DocumentBodyText::Cell>& row : rows) {
+        for (const DocumentBodyText::Cell& cell : row) {
+            uint32_t span = cell.span ? cell.span : 1;
             for (uint32_t s = 0; s < span; ++s) {
-                if (cell->GetMergedWithCellAbove() && columns && cells.size() >= columns)
+                if (cell.mergedAbove && columns && cells.size() >= columns)
                     cells.push_back(cells[cells.size() - columns]);
                 else if (s > 0)
                     cells.push_back(cells.back());
-                else {
-                    if (!ownRead)
-                        own = CellText(*cell), ownRead = true;
-                    cells.push_back(own);
-                }
+                else
+                    cells.push_back(CellJoined(cell));
             }
         }
     }
     std::string out = "[";
-    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         out += r ? ", [" : "[";
         for (size_t c = 0; c < columns; ++c) {
             size_t at = r * columns + c;
@@ -72,21 +70,36 @@ std::string TableJson(Table1& table)
     return out + "]";
 }
 
+std::string TableJson(Table1& table)
+{
+    // Anything in the table that is not a row still takes a row of its own.
+    std::vector<std::vector<DocumentBodyText::Cell>> rows(table.GetObjectCount());
+    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+        auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
+        for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
+            if (auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c)))
+                rows[r].push_back({ cell->GetColSpan(), cell->GetMergedWithCellAbove(), CellParagraphs(*cell) });
+        }
+    }
+    return GridJson(table.GetGridEntryCount(), rows);
+}
+
 } // namespace
 
-std::string DOCXJsonText(BaseChildObject1& content)
+void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces)
 {
     // The paragraphs part is JsonText's; the tables are laid out anew.
-    std::string plain = JsonText(content);
-    size_t tablesAt = plain.rfind(", \"tables\": [");
-    std::string out = plain.substr(0, tablesAt) + ", \"tables\": [";
+    PutJsonParagraphs(content, pieces);
+    pieces.Put(", \"tables\": [");
     std::vector<BaseChildObject1*> work { &content };
     bool first = true;
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
         work.pop_back();
         if (node->IsTable()) {
-            out += (first ? "" : ", ") + TableJson(static_cast<Table1&>(*node));
+            if (!first)
+                pieces.Put(", ");
+            pieces.Put(TableJson(static_cast<Table1&>(*node)));
             first = false;
             continue;
         }
@@ -97,7 +110,53 @@ std::string DOCXJsonText(BaseChildObject1& content)
                 work.push_back(child);
         }
     }
-    return out + "]}\n";
+    pieces.Put("]");
+    pieces.Put(closing);
+}
+
+void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces)
+{
+    pieces.Put("{\"paragraphs\": [");
+    for (size_t i = 0; i < body.paragraphs.size(); ++i) {
+        if (i)
+            pieces.Put(", ");
+        pieces.Put(JsonQuoted(body.paragraphs[i]));
+    }
+    pieces.Put("], \"tables\": [");
+    for (size_t t = 0; t < body.tables.size(); ++t) {
+        if (t)
+            pieces.Put(", ");
+        pieces.Put(GridJson(body.tables[t].gridColumns, body.tables[t].rows));
+    }
+    // No review objects: the body holds none.
+    pieces.Put("]" + ReviewJsonFieldsOf({}, {}) + "}\n");
+}
+
+void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces)
+{
+    // As PlainText: a line per paragraph, a cell's in place.
+    auto line = [&pieces](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, "\xE2\x80\xA8");
+        pieces.Put(text + "\n");
+    };
+    size_t paragraph = 0;
+    size_t table = 0;
+    for (bool isTable : body.blocks) {
+        if (!isTable) {
+            if (paragraph < body.paragraphs.size())
+                line(body.paragraphs[paragraph++]);
+            continue;
+        }
+        if (table >= body.tables.size())
+            continue;
+        for (const std::vector<DocumentBodyText::Cell>& row : body.tables[table++].rows) {
+            for (const DocumentBodyText::Cell& cell : row) {
+                for (const std::string& text : cell.paragraphs)
+                    line(text);
+            }
+        }
+    }
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)

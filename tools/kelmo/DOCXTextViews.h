@@ -6,13 +6,23 @@
 // columns it spans, and a cell that continues a vertical merge showing the
 // cell above it.
 
+#include "DocumentViews.h"
+
+#include "Engine/Document/DocumentBodyText.h"
 #include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <string>
+#include <string_view>
 
 namespace kelmo::tool {
 
-std::string DOCXJsonText(BaseChildObject1& content);
+// Given to pieces as it is made; closing ends the object ("}\n", after
+// any more fields).
+void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces);
+// The same of a body read from its parts, which holds no review objects.
+void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces);
+// PlainText of such a body.
+void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces);
 
 // "kelmo text --labels": PlainText with each list paragraph's bullet or
 // number text and a space before its text, as a text export shows lists.

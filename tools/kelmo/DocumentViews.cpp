@@ -677,13 +677,28 @@ std::string PlainText(BaseChildObject1& content)
     return out;
 }
 
+void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces)
+{
+    pieces.Put("{\"paragraphs\": [");
+    bool first = true;
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool inTable) {
+        if (inTable)
+            return;
+        if (!first)
+            pieces.Put(", ");
+        first = false;
+        pieces.Put(JsonQuoted(ParagraphText(paragraph)));
+    });
+    pieces.Put("]");
+}
+
 std::string JsonText(BaseChildObject1& content)
 {
-    std::vector<std::string> paragraphs;
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool inTable) {
-        if (!inTable)
-            paragraphs.push_back(ParagraphText(paragraph));
-    });
+    struct Gathered final : TextPieces {
+        std::string text;
+        void Put(std::string_view piece) override { text += piece; }
+    } gathered;
+    PutJsonParagraphs(content, gathered);
     // Top-level tables in document order.
     std::vector<BaseChildObject1*> tables;
     {
@@ -703,10 +718,8 @@ std::string JsonText(BaseChildObject1& content)
             }
         }
     }
-    std::string out = "{\"paragraphs\": [";
-    for (size_t i = 0; i < paragraphs.size(); ++i)
-        out += (i ? ", " : "") + JsonQuoted(paragraphs[i]);
-    out += "], \"tables\": [";
+    std::string out = std::move(gathered.text);
+    out += ", \"tables\": [";
     for (size_t t = 0; t < tables.size(); ++t) {
         out += t ? ", [" : "[";
         BaseChildObject1* table = tables[t];

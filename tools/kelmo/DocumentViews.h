@@ -9,6 +9,7 @@
 #include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo::tool {
@@ -64,6 +65,18 @@ std::string PlainText(BaseChildObject1& content);
 // tables, and for each top-level table its rows of cell texts (a cell's
 // paragraphs joined by "\n").
 std::string JsonText(BaseChildObject1& content);
+
+// Text handed on in pieces: a view of the document's text is written as it
+// is made instead of held whole.
+class TextPieces {
+public:
+    virtual ~TextPieces() = default;
+    virtual void Put(std::string_view piece) = 0;
+};
+
+// JsonText's opening up to its paragraphs' closing bracket,
+// {"paragraphs": [...], given to pieces paragraph by paragraph.
+void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces);
 
 // A paragraph's text as a reader shows it: its runs and field results,
 // tabs as "\t", line and page breaks as "\n"; hidden and deleted text and

@@ -138,6 +138,11 @@ std::string ReviewJsonFields(Document1& document)
             + ", \"text\": " + (comment->GetText() ? JsonQuoted(comment->GetText()->UTF8()) : std::string("null"))
             + ", \"anchor_text\": " + JsonQuoted(anchor) + "}";
     }
+    return ReviewJsonFieldsOf(changes, comments);
+}
+
+std::string ReviewJsonFieldsOf(const std::string& changes, const std::string& comments)
+{
     return ", \"tracked_changes\": [" + changes + "], \"comments\": [" + comments + "]";
 }
 

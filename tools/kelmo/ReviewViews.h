@@ -42,6 +42,9 @@ std::string DumpReviewObjects(Document1& document);
 // `, "tracked_changes": [{"type", "author", "text"}...], "comments":
 // [{"author", "date", "text", "anchor_text"}...]`, to close a JSON object.
 std::string ReviewJsonFields(Document1& document);
+// Those fields around the changes' and the comments' objects, each list
+// already joined.
+std::string ReviewJsonFieldsOf(const std::string& changes, const std::string& comments);
 
 // The whole document's review objects in listing order.
 std::vector<Ref<ReviewObjectBase>> ListReviewObjects(Document1& document);

@@ -29,6 +29,27 @@ std::optional<std::string> DeckTextFromParts(const std::string& path, bool asJso
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
 
+// Pieces gathered into blocks of about a megabyte, each written to
+// standard output when full.
+class StdoutPieces final : public TextPieces {
+public:
+    void Put(std::string_view piece) override
+    {
+        m_block += piece;
+        if (m_block.size() >= kBlockSize)
+            Flush();
+    }
+    void Flush()
+    {
+        std::fwrite(m_block.data(), 1, m_block.size(), stdout);
+        m_block.clear();
+    }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 20;
+    std::string m_block;
+};
+
 int RunText(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest = args;
@@ -58,6 +79,18 @@ int RunText(const std::vector<std::string>& args)
     const std::string& path = options.files[0];
     if (std::optional<std::string> deck = DeckTextFromParts(path, asJson)) {
         std::fwrite(deck->data(), 1, deck->size(), stdout);
+        return kExitOK;
+    }
+    // A plain word-processing body straight from its part, its model
+    // never built beside the part's tree.
+    if (DocumentBodyText body;
+        (asJson || !withLabels) && !original && DocumentService::ReadBodyTextWhereItLies(path, body)) {
+        StdoutPieces pieces;
+        if (asJson)
+            PutBodyTextJson(body, pieces);
+        else
+            PutBodyPlainText(body, pieces);
+        pieces.Flush();
         return kExitOK;
     }
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text", false, true);
@@ -94,9 +127,17 @@ int RunText(const std::vector<std::string>& args)
     // A package's tables, and a DOC file's, are laid out on their grid.
     bool docx
         = opened->GetPackage() != nullptr || (opened->GetWordDocument() && opened->GetWordDocument()->m_pDOCDocument);
-    std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
-        : withLabels         ? LabelledPlainText(*content)
-                             : PlainText(*content);
+    if (asJson && docx) {
+        // Written as it is made: a large document's text is never held
+        // whole beside its model. The review objects close the object.
+        auto* file = dynamic_cast<Document1*>(document.get());
+        const std::string closing = (file ? ReviewJsonFields(*file) : std::string()) + "}\n";
+        StdoutPieces pieces;
+        PutDOCXJsonText(*content, closing, pieces);
+        pieces.Flush();
+        return kExitOK;
+    }
+    std::string out = asJson ? JsonText(*content) : withLabels ? LabelledPlainText(*content) : PlainText(*content);
     // The review objects close the JSON object.
     if (auto* file = dynamic_cast<Document1*>(document.get()); asJson && file && out.size() >= 2) {
         out.resize(out.size() - 2);
