@@ -14,8 +14,8 @@ to DOCX, and a second one reads the converted files back with `text --json`:
 - the notes of `dump tree` and the comments of `text --json` (author,
   date, text) against LibreOffice's footnotes, endnotes and comments
   parts, reported as rates with the files that differ;
-- the `"tables"` of `text --json` against python-docx's cells of
-  LibreOffice's DOCX, reported as a rate with the files that differ.
+- the `"tables"` of `text --json` must equal python-docx's cells of
+  LibreOffice's DOCX, but for the known differences (TABLES_KNOWN).
 
 All lists are normalised as the glyph check does.
 """
@@ -38,6 +38,20 @@ KNOWN = {
     "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
     "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
 }
+
+# Where python-docx's cells of LibreOffice's DOCX differ from the file's
+# table, by file.
+TABLES_KNOWN = {
+    "poi/document/Bug53380_3.doc": "the first three rows of the third table have two cells and end 50 twips short of "
+                                   "the three-column grid; LibreOffice pads each with an empty 50-twip cell",
+    "poi/document/ProblemExtracting.doc": "LibreOffice writes a last cell covering two grid columns (1626 + 14 twips) "
+                                          "with gridSpan 1, so python-docx lays its rows a column short",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result in a cell",
+}
+
+# LibreOffice writes a comment without a date (a zero DTTM) with this
+# date, which names no day; it is read as no date.
+LIBREOFFICE_NO_DATE = "0-00-00T00:00:00Z"
 
 
 def paragraph_text(p, original=False):
@@ -163,7 +177,10 @@ def docx_comments(package):
     out = []
     for comment in root.iterchildren("{%s}comment" % W):
         text = "\n".join(paragraph_text(p) for p in comment.iter("{%s}p" % W))
-        out.append((comment.get("{%s}author" % W) or "", (comment.get("{%s}date" % W) or "")[:19], squash(text)))
+        date = comment.get("{%s}date" % W) or ""
+        if date == LIBREOFFICE_NO_DATE:
+            date = ""
+        out.append((comment.get("{%s}author" % W) or "", date[:19], squash(text)))
     return out
 
 
@@ -325,8 +342,14 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
             ours_tables = json.loads(as_json.stdout).get("tables", [])
             if squash_tables(ours_tables) == squash_tables(theirs_tables):
                 table_agree += 1
+                if rel in TABLES_KNOWN:
+                    failures.append("%s: tables now agree with python-docx; drop them from the known differences" % rel)
+            elif rel in TABLES_KNOWN:
+                table_agree += 1
+                notes.append("%s: tables differ as known (%s)" % (rel, TABLES_KNOWN[rel]))
             else:
                 table_differences.append(rel)
+                failures.append("%s: tables differ from python-docx's reading of LibreOffice's DOCX" % rel)
     story_lines = ["model %s: %d of %d files agree with LibreOffice%s" % (
         story, story_agree.get(story, 0), story_files[story],
         (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
@@ -337,6 +360,7 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
         "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
-        "tables: %d of %d files agree with python-docx%s" % (
-            table_agree, table_files, (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
+        "tables: %d of %d files agree with python-docx (%d known differences)%s" % (
+            table_agree, table_files, len(TABLES_KNOWN),
+            (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
     ]
