@@ -14,6 +14,11 @@ to DOCX, and a second one reads the converted files back with `text --json`:
 - the notes of `dump tree` and the comments of `text --json` (author,
   date, text) against LibreOffice's footnotes, endnotes and comments
   parts, reported as rates with the files that differ;
+- each section's six header and footer slots of `dump tree` against
+  python-docx's sections of LibreOffice's DOCX, as pages show them (a slot
+  taken from the section before has its text), reported as a rate with
+  the files that differ (LibreOffice computes page, date and file-name
+  fields afresh and makes a framed paragraph a text box);
 - the `"tables"` of `text --json` must equal python-docx's cells of
   LibreOffice's DOCX, but for the known differences (TABLES_KNOWN).
 
@@ -151,6 +156,110 @@ def tree_notes(tree):
     return out
 
 
+SLOTS = ("default-header", "first-header", "even-header", "default-footer", "first-footer", "even-footer")
+
+
+def tree_slots(tree):
+    """Per section of `dump tree`, each of the six header and footer slots'
+    text (its paragraphs joined by a space), None for a slot the section
+    takes from the one before."""
+    sections = []
+    slot, depth_of_slot, paragraph = None, 0, None
+    for line in tree.split("\n"):
+        if not line.strip():
+            continue
+        depth = (len(line) - len(line.lstrip(" "))) // 2
+        kind = line.split()[0]
+        if slot is not None and depth <= depth_of_slot:
+            slot = None
+        if kind == "Section1" and depth == 1:
+            sections.append(dict.fromkeys(SLOTS))
+            sections[-1]["first-page"] = " first-page=1" in line
+        elif kind == "HeaderFooter1" and sections:
+            m = re.search(r"slot=([\w-]+)$", line)
+            if m and m.group(1) in SLOTS:
+                slot, depth_of_slot = m.group(1), depth
+                sections[-1][slot] = []
+        elif slot is not None and kind == "Paragraph1":
+            paragraph = []
+            sections[-1][slot].append(paragraph)
+        elif slot is not None and kind == "TextRun" and paragraph is not None:
+            m = re.match(r'\s*TextRun \d+ \d+ \d+ "((?:[^"\\]|\\.)*)"', line)
+            if m:
+                paragraph.append(unquote(m.group(1)))
+    return [{k: (v if k == "first-page" or v is None else squash(" ".join("".join(p) for p in v)))
+             for k, v in section.items()} for section in sections]
+
+
+def docx_slots(docx):
+    """The same of python-docx's sections of a DOCX: None where
+    is_linked_to_previous."""
+    import docx as python_docx
+    document = python_docx.Document(docx)
+    out = []
+    for section in document.sections:
+        slots = {"first-page": section.different_first_page_header_footer}
+        for name, part in (("default-header", section.header), ("first-header", section.first_page_header),
+                           ("even-header", section.even_page_header), ("default-footer", section.footer),
+                           ("first-footer", section.first_page_footer), ("even-footer", section.even_page_footer)):
+            if part.is_linked_to_previous:
+                slots[name] = None
+                continue
+            texts = []
+
+            def walk(element):
+                for child in element:
+                    if child.tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC):
+                        continue
+                    if child.tag == "{%s}p" % W:
+                        texts.append(paragraph_text(child))
+                    else:
+                        walk(child)
+
+            walk(part._element)
+            slots[name] = squash(" ".join(texts))
+        out.append(slots)
+    return out
+
+
+def shown_slots(ours, theirs, even):
+    """Each section's slots as pages show them: a slot taken from the
+    section before has its text, none before the first is empty, first-page
+    slots only where a side gives the section its own first page, even-page
+    slots only with even and odd pages told apart."""
+    out = []
+    for sections in (ours, theirs):
+        shown, before = [], dict.fromkeys(SLOTS, "")
+        for index, section in enumerate(sections):
+            first = section.get("first-page") or (index < len(ours) and ours[index].get("first-page")) or (
+                index < len(theirs) and theirs[index].get("first-page"))
+            now = {slot: before[slot] if section[slot] is None else section[slot] for slot in SLOTS}
+            shown.append({slot: now[slot] for slot in SLOTS
+                          if (first or not slot.startswith("first")) and (even or not slot.startswith("even"))})
+            before = now
+        out.append(shown)
+    return out
+
+
+def even_and_odd(package):
+    if "word/settings.xml" not in package.namelist():
+        return False
+    root = etree.fromstring(package.read("word/settings.xml"))
+    flag = root.find("{%s}evenAndOddHeaders" % W)
+    return flag is not None and flag.get("{%s}val" % W) not in ("0", "false", "off")
+
+
+def slot_difference(ours, theirs):
+    if len(ours) != len(theirs):
+        return "%d sections, LibreOffice %d" % (len(ours), len(theirs))
+    for index, (a, b) in enumerate(zip(ours, theirs)):
+        for slot in SLOTS:
+            if a.get(slot) != b.get(slot):
+                return "section %d %s: ours %r, LibreOffice %r" % (
+                    index + 1, slot, (a.get(slot) or "")[:60], (b.get(slot) or "")[:60])
+    return "equal"
+
+
 def has_notes(docx):
     import zipfile
     with zipfile.ZipFile(docx) as package:
@@ -264,11 +373,11 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
             tail = [path, converted] if args[0] == "convert" else [path]
             jobs.append(args + extra + tail)
-        # The tree (for the notes) only where LibreOffice found notes.
         docx = outputs.get(os.path.abspath(target))
-        if docx and has_notes(docx):
+        # The tree (for the notes and the header and footer slots).
+        if docx:
             jobs.append(["dump"] + extra + [path, "tree"])
-        order.append((rel, target, converted, len(jobs) - (5 if docx and has_notes(docx) else 4)))
+        order.append((rel, target, converted, len(jobs) - (5 if docx else 4)))
     results = kelmo_check.batch(kelmo, jobs)
     reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
     agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
@@ -328,8 +437,18 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                              [squash(t) for t in docx_notes(package, "endnote")]),
                 "comments": (comments_ours, docx_comments(package)),
             }
+            if tree:
+                # Each section's six slots; files without any header or footer left out.
+                ours_slots, theirs_slots = tree_slots(tree.stdout.decode("utf-8", "replace")), docx_slots(docx)
+                if any(s[slot] for s in ours_slots + theirs_slots for slot in SLOTS):
+                    stories["header and footer slots"] = shown_slots(ours_slots, theirs_slots,
+                                                                     even_and_odd(package))
         for story, (a, b) in stories.items():
             if not a and not b:
+                continue
+            if story == "header and footer slots" and a != b:
+                story_files[story] = story_files.get(story, 0) + 1
+                story_differences.setdefault(story, []).append("%s (%s)" % (rel, slot_difference(a, b)))
                 continue
             story_files[story] = story_files.get(story, 0) + 1
             if a == b:
