@@ -10,7 +10,10 @@ to DOCX, and a second one reads the converted files back with `text --json`:
   w:delText and without the w:ins runs;
 - for a file without tracked changes, `text` equals the main story of
   `dump glyphs` (the record-level reading);
-- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
+- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's,
+  and which LibreOffice reads as it reads the DOC file (its body
+  paragraphs, deleted text out), but for the known differences
+  (CONVERTED_KNOWN);
 - the notes of `dump tree` and the comments of `text --json` (author,
   date, text) against LibreOffice's footnotes, endnotes and comments
   parts, reported as rates with the files that differ;
@@ -53,6 +56,15 @@ TABLES_KNOWN = {
                                           "with gridSpan 1, so python-docx lays its rows a column short",
     "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result in a cell",
 }
+
+# Where LibreOffice reads the DOCX that convert wrote otherwise than the
+# DOC file, by file: its reading of the DOC file differs (KNOWN), or its
+# DOCX import does.
+CONVERTED_KNOWN = dict(KNOWN, **{
+    "poi/document/MarkAuthorsTable.doc": "LibreOffice's DOCX import takes a deletion whose text is inserted elsewhere "
+                                         "for a move and writes the moved text as w:t; its own DOCX of the file reads "
+                                         "so too",
+})
 
 # LibreOffice writes a comment without a date (a zero DTTM) with this
 # date, which names no day; it is read as no date.
@@ -346,6 +358,45 @@ def check_labels(kelmo, compare, work, failures, notes):
     return "labels: %d of %d list files agree with LibreOffice's text export" % (agree, len(chosen))
 
 
+def check_converted_in_libreoffice(order, outputs, work, normalise, failures, notes):
+    """LibreOffice's reading of each DOCX that convert wrote against its
+    reading of the DOC file: the body's paragraphs, deleted text out."""
+    import libreoffice
+    import zipfile
+    chosen = [(rel, converted, outputs.get(os.path.abspath(target))) for rel, target, converted, _ in order
+              if os.path.exists(converted) and outputs.get(os.path.abspath(target))]
+    if not chosen:
+        return "convert to DOCX read by LibreOffice: no converted files"
+    reread = libreoffice.convert([c[1] for c in chosen], "docx", os.path.join(work, "reread"), missing_ok=True)
+    agree = 0
+    for rel, converted, docx in chosen:
+        out = reread.get(os.path.abspath(converted))
+        if not out:
+            failures.append("%s: LibreOffice could not read the converted DOCX" % rel)
+            continue
+        with zipfile.ZipFile(docx) as a, zipfile.ZipFile(out) as b:
+            theirs = normalise(body_paragraphs(etree.fromstring(a.read("word/document.xml")), False))
+            ours = normalise(body_paragraphs(etree.fromstring(b.read("word/document.xml")), False))
+        if ours == theirs:
+            agree += 1
+            if rel in CONVERTED_KNOWN:
+                failures.append("%s: LibreOffice now reads the converted DOCX as the DOC file; drop it from the "
+                                "known differences" % rel)
+            continue
+        first = next((i for i, (x, y) in enumerate(zip(ours, theirs)) if x != y), min(len(ours), len(theirs)))
+        line = "%s: LibreOffice reads the converted DOCX otherwise: %d vs %d paragraphs; first difference at %d: " \
+               "converted %r, DOC %r" % (rel, len(ours), len(theirs), first,
+                                         ours[first][:80] if first < len(ours) else None,
+                                         theirs[first][:80] if first < len(theirs) else None)
+        if rel in CONVERTED_KNOWN:
+            agree += 1
+            notes.append("%s (known: %s)" % (line, CONVERTED_KNOWN[rel]))
+        else:
+            failures.append(line)
+    return "convert to DOCX read by LibreOffice as the DOC file: %d of %d (%d known differences)" % (
+        agree, len(chosen), len(CONVERTED_KNOWN))
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -474,11 +525,13 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
         for story in sorted(story_files)]
     labels = check_labels(kelmo, compare, work, failures, notes)
+    reread_line = check_converted_in_libreoffice(order, outputs, work, normalise, failures, notes)
     return story_lines + [labels,
         "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
         "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
+        reread_line,
         "tables: %d of %d files agree with python-docx (%d known differences)%s" % (
             table_agree, table_files, len(TABLES_KNOWN),
             (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
