@@ -417,7 +417,9 @@ void ModelWriter::WriteRunText(std::u16string_view text, std::u16string_view ele
             empty = "<w:br/>";
         else if (c == 9)
             empty = "<w:tab/>";
-        else if (c == 10 || c == 11 || c == 13)
+        else if (c == 10 || c == 11 || c == 13 || (c == 0x2028 && element.empty()))
+            // A run of the model's own (read from a DOC file, or typed)
+            // holds a line break as U+2028; a package's w:t keeps it.
             empty = "<w:br/>";
         else if (c == 12)
             empty = "<w:br w:type=\"page\"/>";

@@ -163,6 +163,25 @@ TEST(DOCXNewPackage, EscapingDropsWhatXMLCannotHold)
     }
 }
 
+TEST(DOCXNewPackage, ALineSeparatorIsWrittenAsABreak)
+{
+    // A DOC file's line break (character 11) reaches the model as U+2028.
+    Ref<Document1> document = Document1::Create();
+    AddParagraph(FirstSection(*document), u"one\u2028two");
+    document->GetDocumentContent()->ClearCache();
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToFreshDOCXData(document.get(), nullptr);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_NE(xml.find(">one</w:t><w:br/><w:t xml:space=\"preserve\">two</w:t>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("\xE2\x80\xA8"), std::string::npos);
+
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(tool::PlainText(*reopened->GetDocumentContent()), "one\xE2\x80\xA8two\n");
+}
+
 TEST(DOCXNewPackage, TwoSectionsAndTheirProperties)
 {
     Ref<Document1> document = Document1::Create();

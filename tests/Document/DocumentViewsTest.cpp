@@ -87,6 +87,20 @@ TEST(DocumentViews, AnEmptyDocumentIsOneEmptyParagraph)
         "margins=1.25,1.25,1,1 header=0.5 footer=0.5\n    Paragraph1 0 1 1\n");
 }
 
+TEST(DocumentViews, AModelRunsLineSeparatorIsALineBreak)
+{
+    // A DOC file's line break (character 11) is held as U+2028 in a run of
+    // the model's own; the views show it as the break a DOCX's w:br reads as.
+    Ref<Document1> document = Document1::Create();
+    DocumentContent& content = *document->GetDocumentContent();
+    auto& section = *static_cast<Section1*>(content.GetChildSlot(0));
+    Paragraph1* paragraph = section.NewParagraph(BaseChildObject1::kAppend);
+    paragraph->AddObject_(TextRun::Create(u"one\u2028two"), BaseChildObject1::kAppend);
+    EXPECT_EQ(tool::ParagraphText(*paragraph), "one\ntwo");
+    EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"one\\ntwo\"], \"tables\": []}\n");
+    EXPECT_EQ(tool::PlainText(content), "one\xE2\x80\xA8two\n");
+}
+
 namespace {
 
 // Normal (defaults-based), Heading 1 based on it, a character style, and a

@@ -10,12 +10,20 @@ to DOCX, and a second one reads the converted files back with `text --json`:
   w:delText and without the w:ins runs;
 - for a file without tracked changes, `text` equals the main story of
   `dump glyphs` (the record-level reading);
-- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
+- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's,
+  and which LibreOffice reads as it reads the DOC file (its body
+  paragraphs, deleted text out), but for the known differences
+  (CONVERTED_KNOWN);
 - the notes of `dump tree` and the comments of `text --json` (author,
   date, text) against LibreOffice's footnotes, endnotes and comments
   parts, reported as rates with the files that differ;
-- the `"tables"` of `text --json` against python-docx's cells of
-  LibreOffice's DOCX, reported as a rate with the files that differ.
+- each section's six header and footer slots of `dump tree` against
+  python-docx's sections of LibreOffice's DOCX, as pages show them (a slot
+  taken from the section before has its text), reported as a rate with
+  the files that differ (LibreOffice computes page, date and file-name
+  fields afresh and makes a framed paragraph a text box);
+- the `"tables"` of `text --json` must equal python-docx's cells of
+  LibreOffice's DOCX, but for the known differences (TABLES_KNOWN).
 
 All lists are normalised as the glyph check does.
 """
@@ -38,6 +46,29 @@ KNOWN = {
     "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
     "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
 }
+
+# Where python-docx's cells of LibreOffice's DOCX differ from the file's
+# table, by file.
+TABLES_KNOWN = {
+    "poi/document/Bug53380_3.doc": "the first three rows of the third table have two cells and end 50 twips short of "
+                                   "the three-column grid; LibreOffice pads each with an empty 50-twip cell",
+    "poi/document/ProblemExtracting.doc": "LibreOffice writes a last cell covering two grid columns (1626 + 14 twips) "
+                                          "with gridSpan 1, so python-docx lays its rows a column short",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result in a cell",
+}
+
+# Where LibreOffice reads the DOCX that convert wrote otherwise than the
+# DOC file, by file: its reading of the DOC file differs (KNOWN), or its
+# DOCX import does.
+CONVERTED_KNOWN = dict(KNOWN, **{
+    "poi/document/MarkAuthorsTable.doc": "LibreOffice's DOCX import takes a deletion whose text is inserted elsewhere "
+                                         "for a move and writes the moved text as w:t; its own DOCX of the file reads "
+                                         "so too",
+})
+
+# LibreOffice writes a comment without a date (a zero DTTM) with this
+# date, which names no day; it is read as no date.
+LIBREOFFICE_NO_DATE = "0-00-00T00:00:00Z"
 
 
 def paragraph_text(p, original=False):
@@ -137,6 +168,110 @@ def tree_notes(tree):
     return out
 
 
+SLOTS = ("default-header", "first-header", "even-header", "default-footer", "first-footer", "even-footer")
+
+
+def tree_slots(tree):
+    """Per section of `dump tree`, each of the six header and footer slots'
+    text (its paragraphs joined by a space), None for a slot the section
+    takes from the one before."""
+    sections = []
+    slot, depth_of_slot, paragraph = None, 0, None
+    for line in tree.split("\n"):
+        if not line.strip():
+            continue
+        depth = (len(line) - len(line.lstrip(" "))) // 2
+        kind = line.split()[0]
+        if slot is not None and depth <= depth_of_slot:
+            slot = None
+        if kind == "Section1" and depth == 1:
+            sections.append(dict.fromkeys(SLOTS))
+            sections[-1]["first-page"] = " first-page=1" in line
+        elif kind == "HeaderFooter1" and sections:
+            m = re.search(r"slot=([\w-]+)$", line)
+            if m and m.group(1) in SLOTS:
+                slot, depth_of_slot = m.group(1), depth
+                sections[-1][slot] = []
+        elif slot is not None and kind == "Paragraph1":
+            paragraph = []
+            sections[-1][slot].append(paragraph)
+        elif slot is not None and kind == "TextRun" and paragraph is not None:
+            m = re.match(r'\s*TextRun \d+ \d+ \d+ "((?:[^"\\]|\\.)*)"', line)
+            if m:
+                paragraph.append(unquote(m.group(1)))
+    return [{k: (v if k == "first-page" or v is None else squash(" ".join("".join(p) for p in v)))
+             for k, v in section.items()} for section in sections]
+
+
+def docx_slots(docx):
+    """The same of python-docx's sections of a DOCX: None where
+    is_linked_to_previous."""
+    import docx as python_docx
+    document = python_docx.Document(docx)
+    out = []
+    for section in document.sections:
+        slots = {"first-page": section.different_first_page_header_footer}
+        for name, part in (("default-header", section.header), ("first-header", section.first_page_header),
+                           ("even-header", section.even_page_header), ("default-footer", section.footer),
+                           ("first-footer", section.first_page_footer), ("even-footer", section.even_page_footer)):
+            if part.is_linked_to_previous:
+                slots[name] = None
+                continue
+            texts = []
+
+            def walk(element):
+                for child in element:
+                    if child.tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC):
+                        continue
+                    if child.tag == "{%s}p" % W:
+                        texts.append(paragraph_text(child))
+                    else:
+                        walk(child)
+
+            walk(part._element)
+            slots[name] = squash(" ".join(texts))
+        out.append(slots)
+    return out
+
+
+def shown_slots(ours, theirs, even):
+    """Each section's slots as pages show them: a slot taken from the
+    section before has its text, none before the first is empty, first-page
+    slots only where a side gives the section its own first page, even-page
+    slots only with even and odd pages told apart."""
+    out = []
+    for sections in (ours, theirs):
+        shown, before = [], dict.fromkeys(SLOTS, "")
+        for index, section in enumerate(sections):
+            first = section.get("first-page") or (index < len(ours) and ours[index].get("first-page")) or (
+                index < len(theirs) and theirs[index].get("first-page"))
+            now = {slot: before[slot] if section[slot] is None else section[slot] for slot in SLOTS}
+            shown.append({slot: now[slot] for slot in SLOTS
+                          if (first or not slot.startswith("first")) and (even or not slot.startswith("even"))})
+            before = now
+        out.append(shown)
+    return out
+
+
+def even_and_odd(package):
+    if "word/settings.xml" not in package.namelist():
+        return False
+    root = etree.fromstring(package.read("word/settings.xml"))
+    flag = root.find("{%s}evenAndOddHeaders" % W)
+    return flag is not None and flag.get("{%s}val" % W) not in ("0", "false", "off")
+
+
+def slot_difference(ours, theirs):
+    if len(ours) != len(theirs):
+        return "%d sections, LibreOffice %d" % (len(ours), len(theirs))
+    for index, (a, b) in enumerate(zip(ours, theirs)):
+        for slot in SLOTS:
+            if a.get(slot) != b.get(slot):
+                return "section %d %s: ours %r, LibreOffice %r" % (
+                    index + 1, slot, (a.get(slot) or "")[:60], (b.get(slot) or "")[:60])
+    return "equal"
+
+
 def has_notes(docx):
     import zipfile
     with zipfile.ZipFile(docx) as package:
@@ -163,7 +298,10 @@ def docx_comments(package):
     out = []
     for comment in root.iterchildren("{%s}comment" % W):
         text = "\n".join(paragraph_text(p) for p in comment.iter("{%s}p" % W))
-        out.append((comment.get("{%s}author" % W) or "", (comment.get("{%s}date" % W) or "")[:19], squash(text)))
+        date = comment.get("{%s}date" % W) or ""
+        if date == LIBREOFFICE_NO_DATE:
+            date = ""
+        out.append((comment.get("{%s}author" % W) or "", date[:19], squash(text)))
     return out
 
 
@@ -220,6 +358,45 @@ def check_labels(kelmo, compare, work, failures, notes):
     return "labels: %d of %d list files agree with LibreOffice's text export" % (agree, len(chosen))
 
 
+def check_converted_in_libreoffice(order, outputs, work, normalise, failures, notes):
+    """LibreOffice's reading of each DOCX that convert wrote against its
+    reading of the DOC file: the body's paragraphs, deleted text out."""
+    import libreoffice
+    import zipfile
+    chosen = [(rel, converted, outputs.get(os.path.abspath(target))) for rel, target, converted, _ in order
+              if os.path.exists(converted) and outputs.get(os.path.abspath(target))]
+    if not chosen:
+        return "convert to DOCX read by LibreOffice: no converted files"
+    reread = libreoffice.convert([c[1] for c in chosen], "docx", os.path.join(work, "reread"), missing_ok=True)
+    agree = 0
+    for rel, converted, docx in chosen:
+        out = reread.get(os.path.abspath(converted))
+        if not out:
+            failures.append("%s: LibreOffice could not read the converted DOCX" % rel)
+            continue
+        with zipfile.ZipFile(docx) as a, zipfile.ZipFile(out) as b:
+            theirs = normalise(body_paragraphs(etree.fromstring(a.read("word/document.xml")), False))
+            ours = normalise(body_paragraphs(etree.fromstring(b.read("word/document.xml")), False))
+        if ours == theirs:
+            agree += 1
+            if rel in CONVERTED_KNOWN:
+                failures.append("%s: LibreOffice now reads the converted DOCX as the DOC file; drop it from the "
+                                "known differences" % rel)
+            continue
+        first = next((i for i, (x, y) in enumerate(zip(ours, theirs)) if x != y), min(len(ours), len(theirs)))
+        line = "%s: LibreOffice reads the converted DOCX otherwise: %d vs %d paragraphs; first difference at %d: " \
+               "converted %r, DOC %r" % (rel, len(ours), len(theirs), first,
+                                         ours[first][:80] if first < len(ours) else None,
+                                         theirs[first][:80] if first < len(theirs) else None)
+        if rel in CONVERTED_KNOWN:
+            agree += 1
+            notes.append("%s (known: %s)" % (line, CONVERTED_KNOWN[rel]))
+        else:
+            failures.append(line)
+    return "convert to DOCX read by LibreOffice as the DOC file: %d of %d (%d known differences)" % (
+        agree, len(chosen), len(CONVERTED_KNOWN))
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -247,11 +424,11 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
             tail = [path, converted] if args[0] == "convert" else [path]
             jobs.append(args + extra + tail)
-        # The tree (for the notes) only where LibreOffice found notes.
         docx = outputs.get(os.path.abspath(target))
-        if docx and has_notes(docx):
+        # The tree (for the notes and the header and footer slots).
+        if docx:
             jobs.append(["dump"] + extra + [path, "tree"])
-        order.append((rel, target, converted, len(jobs) - (5 if docx and has_notes(docx) else 4)))
+        order.append((rel, target, converted, len(jobs) - (5 if docx else 4)))
     results = kelmo_check.batch(kelmo, jobs)
     reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
     agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
@@ -311,8 +488,18 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                              [squash(t) for t in docx_notes(package, "endnote")]),
                 "comments": (comments_ours, docx_comments(package)),
             }
+            if tree:
+                # Each section's six slots; files without any header or footer left out.
+                ours_slots, theirs_slots = tree_slots(tree.stdout.decode("utf-8", "replace")), docx_slots(docx)
+                if any(s[slot] for s in ours_slots + theirs_slots for slot in SLOTS):
+                    stories["header and footer slots"] = shown_slots(ours_slots, theirs_slots,
+                                                                     even_and_odd(package))
         for story, (a, b) in stories.items():
             if not a and not b:
+                continue
+            if story == "header and footer slots" and a != b:
+                story_files[story] = story_files.get(story, 0) + 1
+                story_differences.setdefault(story, []).append("%s (%s)" % (rel, slot_difference(a, b)))
                 continue
             story_files[story] = story_files.get(story, 0) + 1
             if a == b:
@@ -325,18 +512,27 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
             ours_tables = json.loads(as_json.stdout).get("tables", [])
             if squash_tables(ours_tables) == squash_tables(theirs_tables):
                 table_agree += 1
+                if rel in TABLES_KNOWN:
+                    failures.append("%s: tables now agree with python-docx; drop them from the known differences" % rel)
+            elif rel in TABLES_KNOWN:
+                table_agree += 1
+                notes.append("%s: tables differ as known (%s)" % (rel, TABLES_KNOWN[rel]))
             else:
                 table_differences.append(rel)
+                failures.append("%s: tables differ from python-docx's reading of LibreOffice's DOCX" % rel)
     story_lines = ["model %s: %d of %d files agree with LibreOffice%s" % (
         story, story_agree.get(story, 0), story_files[story],
         (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
         for story in sorted(story_files)]
     labels = check_labels(kelmo, compare, work, failures, notes)
+    reread_line = check_converted_in_libreoffice(order, outputs, work, normalise, failures, notes)
     return story_lines + [labels,
         "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
         "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
-        "tables: %d of %d files agree with python-docx%s" % (
-            table_agree, table_files, (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
+        reread_line,
+        "tables: %d of %d files agree with python-docx (%d known differences)%s" % (
+            table_agree, table_files, len(TABLES_KNOWN),
+            (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
     ]

@@ -144,7 +144,9 @@ def textbox_paragraphs(docx):
     for box in root.iter("{%s}txbxContent" % W):
         if any(a.tag == "{%s}Fallback" % MC for a in box.iterancestors()):
             continue
-        out += text_of_paragraphs(box)
+        # The box's own children: the body walk leaves text box content out.
+        for child in box:
+            out += text_of_paragraphs(child)
     return out
 
 

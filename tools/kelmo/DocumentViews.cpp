@@ -634,8 +634,12 @@ std::string ParagraphText(BaseChildObject1& paragraph)
                 text.append(count, shown == PlainText::Hyphen ? u'-' : u'\n');
                 continue;
             }
+            // A run without a package element (read from a DOC file, or
+            // typed) holds its line breaks as U+2028; a package's w:t keeps
+            // the character it holds.
+            const bool separatorBreaks = !binding;
             for (char16_t unit : static_cast<TextRunBase*>(node)->GetText_()->View())
-                text.push_back(unit == 11 || unit == 13 ? u'\n' : unit);
+                text.push_back(unit == 11 || unit == 13 || (separatorBreaks && unit == 0x2028) ? u'\n' : unit);
             continue;
         }
         case NodeKind::PageBreak:
