@@ -173,17 +173,32 @@ def our_layout(kelmo, path):
             body = False
         elif line.startswith("  column "):
             body = True
+            pages[-1].setdefault("columns", []).append(tuple(float(v) for v in s.split()[3:7]))
         elif body and s.startswith("line "):
             m = re.search(r' at ([-\d.]+) ([-\d.]+) width .*? descent [-\d.]+ "?(.*?)"?$', s)
             if m:
                 w = word(m.group(3).replace("\\t", " "))
                 if w:
                     pages[-1]["lines"].append((w, float(m.group(1)), float(m.group(2))))
-    for page in pages:
-        # Reading order: columns are listed left to right, lines top down
-        # within each; LibreOffice's text is in the same order.
-        pass
     return pages
+
+
+def reading_order(lines, columns):
+    # pdftotext lists the lines of side-by-side columns row by row; the
+    # reading order is column by column. Each of LibreOffice's lines goes to
+    # the column (as we list them: left to right, region by region) whose
+    # rect holds its start, else to the first whose x range does; lines top
+    # down within each.
+    def key(line):
+        x, mid = line[1], (line[2] + line[3]) / 2
+        for i, (left, top, width, height) in enumerate(columns):
+            if left - 3 <= x <= left + width and top - 2 <= mid <= top + height + 2:
+                return (i, line[3])
+        for i, (left, top, width, height) in enumerate(columns):
+            if left - 3 <= x <= left + width:
+                return (i, line[3])
+        return (len(columns), line[3])
+    return sorted(lines, key=key)
 
 
 def their_layout(pdf):
@@ -239,7 +254,7 @@ def main():
         for p, page in enumerate(ours[:len(their)]):
             top = page["margins"]["top"] - 1
             bottom = page["paper"][1] - page["margins"]["bottom"] + 1
-            band = [l for l in their[p] if l[2] >= top and l[3] <= bottom]
+            band = reading_order([l for l in their[p] if l[2] >= top and l[3] <= bottom], page.get("columns", []))
             # A tab gap may or may not split a word in the PDF's text: a
             # word that one side's word starts is taken as that word.
             mine = sorted({l[0] for l in page["lines"]})
