@@ -226,6 +226,31 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
     }
 }
 
+TEST(TextLayout, AMultiplesBlankUnderTheLastLineMayHangPastTheFoot)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double natural = font->ascent() - font->descent() + font->leading();
+    auto lines = [&](double height, bool below, double multiple) {
+        Ref<TextFrame> frame = Frame(*Text(Repeat(kProse, 6), Style([&](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = multiple;
+            s.multipleAddsBelow = below;
+        })),
+            Rect(0, 0, 200, height));
+        return frame->lines().size();
+    };
+    // Room for three doubled lines and the text of a fourth: the fourth's
+    // blank hangs below when the extra goes under the text, not otherwise.
+    const double room = 3 * 2 * natural + natural + 0.5;
+    EXPECT_EQ(lines(room, true, 2), 4u);
+    EXPECT_EQ(lines(room, false, 2), 3u);
+    // The text itself never hangs: half a natural line short takes three.
+    EXPECT_EQ(lines(3 * 2 * natural + natural / 2, true, 2), 3u);
+    // Single spacing has no blank to hang.
+    EXPECT_EQ(lines(3 * natural + natural / 2, true, 1), 3u);
+    // A frame shorter than one line's text holds none.
+    EXPECT_EQ(lines(natural / 2, true, 2), 0u);
+}
+
 TEST(TextLayout, HolesGiveFragmentsOnSharedBaselinesInsideTheFill)
 {
     auto withHoles = [](std::vector<GraphicsRect> holes) {
