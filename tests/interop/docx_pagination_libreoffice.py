@@ -198,7 +198,17 @@ def reading_order(lines, columns):
             if left - 3 <= x <= left + width:
                 return (i, line[3])
         return (len(columns), line[3])
-    return sorted(lines, key=key)
+    ordered = sorted(lines, key=key)
+    # A tab's gap splits one printed line into two of pdftotext's: a line
+    # that goes on the same baseline in the same column, right of the last,
+    # is that line's continuation.
+    merged = []
+    for line in ordered:
+        last = merged[-1] if merged else None
+        if last and key(last)[0] == key(line)[0] and abs(last[3] - line[3]) < 0.5 and line[1] > last[1]:
+            continue
+        merged.append(line)
+    return merged
 
 
 def their_layout(pdf):
@@ -213,8 +223,11 @@ def their_layout(pdf):
         for line in page.iter("line"):
             words = list(line.iter("word"))
             if words:
+                # With the second word: a tab's gap may split the first.
                 lines.append((word("".join(words[0].itertext())), float(line.get("xmin")), float(line.get("ymin")),
-                              float(line.get("ymax"))))
+                              float(line.get("ymax")),
+                              word("".join(words[0].itertext()) + "".join(words[1].itertext()))
+                              if len(words) > 1 else ""))
         pages.append(lines)
     return count, sizes, pages
 
@@ -258,8 +271,15 @@ def main():
             # A tab gap may or may not split a word in the PDF's text: a
             # word that one side's word starts is taken as that word.
             mine = sorted({l[0] for l in page["lines"]})
-            band = [(next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3 and (l[0].startswith(m) or m.startswith(l[0]))),
-                          l[0]),) + l[1:] for l in band]
+
+            def ours_for(l):
+                if l[0] in mine:
+                    return l[0]
+                if l[4] in mine:
+                    return l[4]
+                return next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3
+                             and (l[0].startswith(m) or m.startswith(l[0]))), l[0])
+            band = [(ours_for(l),) + l[1:] for l in band]
             lines_total[kind] += len(band)
             if (band[0][0] if band else None) != (page["lines"][0][0] if page["lines"] else None):
                 starts_ok = False
