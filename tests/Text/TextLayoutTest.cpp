@@ -191,6 +191,22 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.multipleAddsBelow = true;
             },
             3 * natural, 2.5 * natural - descent },
+        // Twentieths of a point: the natural height rounded, the product
+        // cut down (12 pt Liberation Serif: 13.8 stays, 1.5 times it is
+        // 20.7; 1.3 times it, 17.94, becomes 17.9).
+        { "multiple 1.5 in twentieths",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1.5;
+                s.lineHeightStep = 0.05;
+            },
+            std::floor(std::round(natural * 20) * 1.5 + 1e-6) / 20 },
+        { "multiple 1.3 in twentieths",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1.3;
+                s.lineHeightStep = 0.05;
+            },
+            std::floor(std::round(natural * 20) * 1.3 + 1e-6) / 20 },
+        { "a step without a multiple is none", [](ParagraphStyleSettings& s) { s.lineHeightStep = 0.05; }, natural },
         { "multiple 0 is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 0; }, natural },
         { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
         { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
