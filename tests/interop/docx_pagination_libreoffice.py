@@ -51,7 +51,8 @@ WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron si
          "omega river stone window garden letter number paper market winter summer forest island bridge "
          "harbour signal voice morning evening quiet simple bright narrow").split()
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 0.95, "rule 2 A": 0.83, "rule 3 A": 0.88, "rule 3 B": 0.66, "rule 4 A": 0.94}
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.88, "rule 2 B": 0.78, "rule 3 A": 0.974, "rule 3 B": 0.978,
+          "rule 4 A": 0.964}
 
 
 def generate(path, index):
@@ -315,6 +316,7 @@ def main():
             count["rule 2 " + kind] += 1
     rates = {
         "rule 1 A": count["rule 1 A"] / 60, "rule 1 B": count["rule 1 B"] / 60, "rule 2 A": count["rule 2 A"] / 60,
+        "rule 2 B": count["rule 2 B"] / 60,
         "rule 3 A": lines_agree["A"] / max(1, lines_total["A"]), "rule 3 B": lines_agree["B"] / max(1, lines_total["B"]),
         "rule 4 A": rule4_ok / max(1, rule4_total),
     }
