@@ -259,17 +259,19 @@ void Framesetter::fill(TextFrame& frame) const
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
         double height = std::max(1e-3, style.LineHeight(font->ascent(), -font->descent(), font->leading()));
         // The blank a multiple adds under a line's text may hang past the
-        // frame's foot: a page is filled down to its margin with text.
-        const bool hangs = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
+        // frame's foot when asked: a page is filled down to its margin.
+        const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
+        const bool hangs = m_blankMayHang && addsBelow;
+        // The blank under the text of a line of the given and natural height.
         auto below = [&](double lineHeight, double natural) {
-            return hangs ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
+            return addsBelow ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
         };
         const double fontNatural = font->ascent() - font->descent() + font->leading();
         bool placed = false;
         bool finished = false;
         int retries = 0;
         while (!placed && !finished) {
-            if (top - (height - below(height, fontNatural)) < bottom - tiny) {
+            if (top - (height - (hangs ? below(height, fontNatural) : 0)) < bottom - tiny) {
                 finished = true;
                 break;
             }
@@ -313,7 +315,7 @@ void Framesetter::fill(TextFrame& frame) const
                     }
                     baseline = top - (height - b.descent - b.leading);
                     const double under = ObjectSetsAscent(line) ? 0 : below(height, b.ascent + b.descent + b.leading);
-                    if (top - (height - under) < bottom - tiny) {
+                    if (top - (height - (hangs ? under : 0)) < bottom - tiny) {
                         // The line's own text does not fit above the foot.
                         source.Forget();
                         finished = true;

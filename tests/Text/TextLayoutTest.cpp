@@ -246,18 +246,20 @@ TEST(TextLayout, AMultiplesBlankUnderTheLastLineMayHangPastTheFoot)
 {
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
     const double natural = font->ascent() - font->descent() + font->leading();
-    auto lines = [&](double height, bool below, double multiple) {
-        Ref<TextFrame> frame = Frame(*Text(Repeat(kProse, 6), Style([&](ParagraphStyleSettings& s) {
+    auto lines = [&](double height, bool below, double multiple, bool hang = true) {
+        Ref<Framesetter> setter = Framesetter::Create(*Text(Repeat(kProse, 6), Style([&](ParagraphStyleSettings& s) {
             s.lineHeightMultiple = multiple;
             s.multipleAddsBelow = below;
-        })),
-            Rect(0, 0, 200, height));
-        return frame->lines().size();
+        })));
+        setter->setBlankMayHangPastFoot(hang);
+        return setter->createFrame({ 0, 0 }, *Rect(0, 0, 200, height), true)->lines().size();
     };
     // Room for three doubled lines and the text of a fourth: the fourth's
-    // blank hangs below when the extra goes under the text, not otherwise.
+    // blank hangs below when the extra goes under the text and the frame
+    // allows it, not otherwise.
     const double room = 3 * 2 * natural + natural + 0.5;
     EXPECT_EQ(lines(room, true, 2), 4u);
+    EXPECT_EQ(lines(room, true, 2, false), 3u);
     EXPECT_EQ(lines(room, false, 2), 3u);
     // The text itself never hangs: half a natural line short takes three.
     EXPECT_EQ(lines(3 * 2 * natural + natural / 2, true, 2), 3u);

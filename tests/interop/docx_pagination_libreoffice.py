@@ -51,7 +51,7 @@ WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron si
          "omega river stone window garden letter number paper market winter summer forest island bridge "
          "harbour signal voice morning evening quiet simple bright narrow").split()
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.88, "rule 2 B": 0.78, "rule 3 A": 0.974, "rule 3 B": 0.978,
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.88, "rule 2 B": 0.83, "rule 3 A": 0.974, "rule 3 B": 0.981,
           "rule 4 A": 0.964}
 
 
