@@ -267,7 +267,9 @@ bool ParagraphLayoutHelper::UpdateParagraphFrame(ParagraphFrame& frame, const Gr
     frame.setStartPosition(*DocumentPosition::Create(
         frame.startPosition() ? frame.startPosition()->GetStart() : &paragraph, static_cast<int32_t>(start)));
     frame.SetLength(fit);
-    frame.SetRect({ rect.x, rect.y, rect.width, laid->usedHeight() });
+    // Held to the path as the first layout holds it: a spacing blank that
+    // hangs past the foot takes no room.
+    frame.SetRect({ rect.x, rect.y, rect.width, std::min(laid->usedHeight(), pathHeight) });
     frame.pathTop = rect.y;
     frame.pathHeight = pathHeight;
     PlaceLines(frame, rect.x, rect.y, pathHeight, start);

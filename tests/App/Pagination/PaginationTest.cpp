@@ -935,6 +935,29 @@ TEST(Typing, OneLetterAbsorbedByItsFrameShiftsEverythingAfterIt)
     ExpectLayoutAsFresh(doc, *info, "one letter");
 }
 
+TEST(Typing, ALineWhoseBlankHangsPastTheFootStaysAfterTyping)
+{
+    // Room for 23 double-spaced lines and the text of a 24th, which hangs.
+    Doc doc;
+    Section1& section = doc.AddSection();
+    section.GetMarginInfoForWriting()->SetBottomMargin_((792 - 72 - (23 * 27.6 + 14)) / 72);
+    doc.Lines(section, 30);
+    for (uint32_t i = 0; i < section.GetObjectCount(); ++i)
+        static_cast<Paragraph1*>(section.GetObjectEx(i))
+            ->GetOrCreateParagraphStyle()
+            ->GetLineSpacingForWriting()
+            ->SetLineSpacingMultiplier_(2, 0);
+    Ref<DocumentInfo> info = doc.Layout();
+    const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+    ASSERT_EQ(frames.size(), 24u);
+    info->setInsertionPoint(*At(doc, frames.back()->startPosition()->GetGlyphOffset() + 2));
+    // The quick relayout keeps the line where a fresh layout puts it.
+    EXPECT_FALSE(info->insertTextAtCurrentInsertionPoint(u"x"));
+    EXPECT_EQ(info->fastEdits, 1u);
+    EXPECT_EQ(info->pageInfoForPage(0)->columnInfos()[0]->columnFrames().size(), 24u);
+    ExpectLayoutAsFresh(doc, *info, "typing in the hanging line");
+}
+
 TEST(Typing, EditsThroughTheLayoutStateLeaveTheLayoutAFreshOneMakes)
 {
     Doc doc;
