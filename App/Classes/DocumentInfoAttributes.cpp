@@ -228,6 +228,7 @@ bool SetupLineHeightSetting(ParagraphStyleSettings& settings, int32_t type, doub
         // Document text sits at the top of a multiplied line, the extra
         // height under it.
         settings.multipleAddsBelow = true;
+        settings.lineHeightStep = 1.0 / 20;
         return true;
     case LineSpacing::kExactly:
     case LineSpacing::kAtLeast:

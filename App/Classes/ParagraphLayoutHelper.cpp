@@ -21,9 +21,11 @@ constexpr uint32_t kWindowMargin = 2048;
 // whatever the room.
 constexpr double kUnlimitedHeight = 1e5;
 
-Ref<TextFrame> FrameFor(const MutableAttributedString& text, double width, double height, uint32_t length = 0)
+Ref<TextFrame> FrameFor(
+    const MutableAttributedString& text, double width, double height, uint32_t length = 0, bool blankMayHang = false)
 {
     Ref<Framesetter> setter = Framesetter::Create(text);
+    setter->setBlankMayHangPastFoot(blankMayHang);
     Ref<GraphicsPath> path = GraphicsPath::Create();
     path->AddRect({ 0, 0, std::max(width, 1.0), std::clamp(height, 0.0, kUnlimitedHeight) });
     return setter->createFrame({ 0, length }, *path, true);
@@ -78,6 +80,16 @@ double SpaceAfter(Paragraph1& paragraph)
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
     return margins ? std::clamp(Finite(margins->GetBottomMarginEx(&paragraph)) * 72, 0.0, 1584.0) : 0;
+}
+
+// Whether a column ends at the foot of the page's body (above any
+// footnotes): there a line's spacing blank may hang past it, as nothing
+// follows on the page. A balanced column or a table cell ends elsewhere,
+// where the next section or row starts right below.
+bool EndsAtBodyFoot(double bottom, const CoreTextPageInfo& page)
+{
+    const double notes = page.footnoteHeight > 0 ? (page.footnoteHeight + 0.1) * 72 : 0;
+    return std::isfinite(bottom) && bottom >= page.bodyBottom - notes - 0.01;
 }
 
 Ref<DocumentPosition> StoryPosition(const ColumnInfo& column, Paragraph1& paragraph, uint32_t offset)
@@ -155,13 +167,14 @@ bool ParagraphLayoutHelper::compute()
     // paragraph gives and each page costs its own text, not the rest of the
     // paragraph.
     uint32_t rangeEnd = m_end - m_start > kLayoutWindow ? m_start + kLayoutWindow : m_end;
+    const bool hangs = !m_tableLevel && EndsAtBodyFoot(m_column.rect.y + m_column.rect.height, m_page);
     RefPtr<MutableAttributedString> windowText;
     RefPtr<TextFrame> windowFrame;
     for (;;) {
         pageBreak = columnBreak = false;
         windowText = m_info.attributedStringFromDocumentRange(
             m_paragraph, m_start, rangeEnd, &m_page, layoutRect, &pageBreak, &columnBreak, continuation);
-        windowFrame = FrameFor(*windowText, layoutRect.width, std::max(0.0, layoutRect.height));
+        windowFrame = FrameFor(*windowText, layoutRect.width, std::max(0.0, layoutRect.height), 0, hangs);
         const uint32_t laid = windowText->Length();
         const bool cutByWindow = rangeEnd < m_end && laid == rangeEnd - m_start;
         if (!cutByWindow || windowFrame->visibleStringRange().length + kWindowMargin <= laid)
@@ -245,7 +258,7 @@ bool ParagraphLayoutHelper::UpdateParagraphFrame(ParagraphFrame& frame, const Gr
     Ref<MutableAttributedString> text = info.attributedStringFromDocumentRange(
         paragraph, start, end, &page, rect, &pageBreak, &columnBreak, start > paragraphStart);
     const double pathHeight = std::max(0.0, rect.height);
-    Ref<TextFrame> laid = FrameFor(*text, rect.width, pathHeight);
+    Ref<TextFrame> laid = FrameFor(*text, rect.width, pathHeight, 0, EndsAtBodyFoot(rect.y + pathHeight, page));
     const uint32_t fit = laid->visibleStringRange().length;
     if (!fit)
         return false;
@@ -254,7 +267,9 @@ bool ParagraphLayoutHelper::UpdateParagraphFrame(ParagraphFrame& frame, const Gr
     frame.setStartPosition(*DocumentPosition::Create(
         frame.startPosition() ? frame.startPosition()->GetStart() : &paragraph, static_cast<int32_t>(start)));
     frame.SetLength(fit);
-    frame.SetRect({ rect.x, rect.y, rect.width, laid->usedHeight() });
+    // Held to the path as the first layout holds it: a spacing blank that
+    // hangs past the foot takes no room.
+    frame.SetRect({ rect.x, rect.y, rect.width, std::min(laid->usedHeight(), pathHeight) });
     frame.pathTop = rect.y;
     frame.pathHeight = pathHeight;
     PlaceLines(frame, rect.x, rect.y, pathHeight, start);

@@ -258,11 +258,20 @@ void Framesetter::fill(TextFrame& frame) const
         bool firstLine = pos == paragraphStart || pos == frame.m_range.location;
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
         double height = std::max(1e-3, style.LineHeight(font->ascent(), -font->descent(), font->leading()));
+        // The blank a multiple adds under a line's text may hang past the
+        // frame's foot when asked: a page is filled down to its margin.
+        const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
+        const bool hangs = m_blankMayHang && addsBelow;
+        // The blank under the text of a line of the given and natural height.
+        auto below = [&](double lineHeight, double natural) {
+            return addsBelow ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
+        };
+        const double fontNatural = font->ascent() - font->descent() + font->leading();
         bool placed = false;
         bool finished = false;
         int retries = 0;
         while (!placed && !finished) {
-            if (top - height < bottom - tiny) {
+            if (top - (height - (hangs ? below(height, fontNatural) : 0)) < bottom - tiny) {
                 finished = true;
                 break;
             }
@@ -271,7 +280,9 @@ void Framesetter::fill(TextFrame& frame) const
             double tail
                 = settings.tailIndent > 0 ? bbox.MinX() + settings.tailIndent : bbox.MaxX() + settings.tailIndent;
             std::vector<PathBands::Interval> intervals;
-            for (PathBands::Interval interval : bands.FreeIntervals(top - height, top)) {
+            // A hanging blank takes no room: the band stops at the foot.
+            const double bandBottom = hangs ? std::max(top - height, std::min(top, bottom)) : top - height;
+            for (PathBands::Interval interval : bands.FreeIntervals(bandBottom, top)) {
                 interval.left = std::max(interval.left, head);
                 interval.right = std::min(interval.right, tail);
                 if (interval.right > interval.left)
@@ -303,15 +314,18 @@ void Framesetter::fill(TextFrame& frame) const
                         break;
                     }
                     baseline = top - (height - b.descent - b.leading);
-                    if (settings.multipleAddsBelow && settings.lineHeightMultiple > 1 && !ObjectSetsAscent(line)) {
+                    const double under = ObjectSetsAscent(line) ? 0 : below(height, b.ascent + b.descent + b.leading);
+                    if (top - (height - (hangs ? under : 0)) < bottom - tiny) {
+                        // The line's own text does not fit above the foot.
+                        source.Forget();
+                        finished = true;
+                        break;
+                    }
+                    if (under > 0) {
                         // The multiple's extra goes under the text and the
                         // face's line gap over it, as the faces' OS/2
                         // ascent counts it.
-                        const double natural = b.ascent + b.descent + b.leading;
-                        const double below
-                            = std::clamp(height - natural, 0.0, natural * (settings.lineHeightMultiple - 1));
-                        if (below > 0)
-                            baseline = top - (height - b.descent - below);
+                        baseline = top - (height - b.descent - under);
                     }
                 }
                 placed = true;
@@ -324,7 +338,7 @@ void Framesetter::fill(TextFrame& frame) const
             }
             if (taller)
                 continue;
-            if (!placed) {
+            if (!placed && !finished) {
                 source.Forget();
                 double next = bands.NextChangeBelow(top, height);
                 if (!(next < top) || !std::isfinite(next))

@@ -84,6 +84,10 @@ public:
     // trailing white space, and the used height. `fitRange` gets the units
     // that fit.
     GraphicsSize suggestFrameSize(TextRange range, GraphicsSize constraints, TextRange* fitRange = nullptr) const;
+    // Whether the blank a multiple adds under a line's text may hang past
+    // the frame's foot (the foot of a page's body, where nothing follows),
+    // so a line whose text fits is taken. Off by default.
+    void setBlankMayHangPastFoot(bool value) { m_blankMayHang = value; }
 
 private:
     explicit Framesetter(Ref<MutableAttributedString> text);
@@ -92,6 +96,7 @@ private:
     Ref<MutableAttributedString> m_text;
     // The end of each paragraph, its separator included, ascending.
     std::vector<uint32_t> m_paragraphEnds;
+    bool m_blankMayHang = false;
 };
 
 } // namespace kelmo

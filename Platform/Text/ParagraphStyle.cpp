@@ -23,6 +23,7 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
     ParagraphStyleSettings& s = settings;
     s.lineHeightMultiple
         = std::isfinite(s.lineHeightMultiple) && s.lineHeightMultiple > 0 ? std::min(s.lineHeightMultiple, 1000.0) : 0;
+    s.lineHeightStep = std::isfinite(s.lineHeightStep) && s.lineHeightStep > 0 ? std::min(s.lineHeightStep, 1.0) : 0;
     s.minimumLineHeight = std::max(0.0, Length(s.minimumLineHeight));
     s.maximumLineHeight = std::max(0.0, Length(s.maximumLineHeight));
     s.headIndent = Length(s.headIndent);
@@ -46,7 +47,12 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
 double ParagraphStyle::LineHeight(double ascent, double descent, double leading) const
 {
     double height = ascent + descent + leading;
-    if (m_settings.lineHeightMultiple > 0)
+    const double step = m_settings.lineHeightStep;
+    if (m_settings.lineHeightMultiple > 0 && step > 0) {
+        height = std::round(height / step) * step;
+        // A hair over the step for the product's own rounding.
+        height = std::floor(height * m_settings.lineHeightMultiple / step + 1e-6) * step;
+    } else if (m_settings.lineHeightMultiple > 0)
         height *= m_settings.lineHeightMultiple;
     height = std::max(height, m_settings.minimumLineHeight);
     if (m_settings.maximumLineHeight > 0)

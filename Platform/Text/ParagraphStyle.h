@@ -33,6 +33,10 @@ struct ParagraphStyleSettings {
     // and the face's line gap above the ascent; a line whose object stands
     // taller than its text keeps both as without it.
     bool multipleAddsBelow = false;
+    // When above 0, a line's natural height is rounded to this step and
+    // its multiplied height cut down to it, as document text measured in
+    // twentieths of a point is.
+    double lineHeightStep = 0;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     double headIndent = 0;

@@ -191,6 +191,22 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.multipleAddsBelow = true;
             },
             3 * natural, 2.5 * natural - descent },
+        // Twentieths of a point: the natural height rounded, the product
+        // cut down (12 pt Liberation Serif: 13.8 stays, 1.5 times it is
+        // 20.7; 1.3 times it, 17.94, becomes 17.9).
+        { "multiple 1.5 in twentieths",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1.5;
+                s.lineHeightStep = 0.05;
+            },
+            std::floor(std::round(natural * 20) * 1.5 + 1e-6) / 20 },
+        { "multiple 1.3 in twentieths",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1.3;
+                s.lineHeightStep = 0.05;
+            },
+            std::floor(std::round(natural * 20) * 1.3 + 1e-6) / 20 },
+        { "a step without a multiple is none", [](ParagraphStyleSettings& s) { s.lineHeightStep = 0.05; }, natural },
         { "multiple 0 is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 0; }, natural },
         { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
         { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
@@ -224,6 +240,33 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
         EXPECT_NEAR(b.descent, descent, 1e-12);
         EXPECT_NEAR(b.leading, leading, 1e-12);
     }
+}
+
+TEST(TextLayout, AMultiplesBlankUnderTheLastLineMayHangPastTheFoot)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double natural = font->ascent() - font->descent() + font->leading();
+    auto lines = [&](double height, bool below, double multiple, bool hang = true) {
+        Ref<Framesetter> setter = Framesetter::Create(*Text(Repeat(kProse, 6), Style([&](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = multiple;
+            s.multipleAddsBelow = below;
+        })));
+        setter->setBlankMayHangPastFoot(hang);
+        return setter->createFrame({ 0, 0 }, *Rect(0, 0, 200, height), true)->lines().size();
+    };
+    // Room for three doubled lines and the text of a fourth: the fourth's
+    // blank hangs below when the extra goes under the text and the frame
+    // allows it, not otherwise.
+    const double room = 3 * 2 * natural + natural + 0.5;
+    EXPECT_EQ(lines(room, true, 2), 4u);
+    EXPECT_EQ(lines(room, true, 2, false), 3u);
+    EXPECT_EQ(lines(room, false, 2), 3u);
+    // The text itself never hangs: half a natural line short takes three.
+    EXPECT_EQ(lines(3 * 2 * natural + natural / 2, true, 2), 3u);
+    // Single spacing has no blank to hang.
+    EXPECT_EQ(lines(3 * natural + natural / 2, true, 1), 3u);
+    // A frame shorter than one line's text holds none.
+    EXPECT_EQ(lines(natural / 2, true, 2), 0u);
 }
 
 TEST(TextLayout, HolesGiveFragmentsOnSharedBaselinesInsideTheFill)

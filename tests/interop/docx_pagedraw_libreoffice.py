@@ -68,7 +68,7 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # height moved under the text: D-borders' lines miss the borders' room (not
 # built), which the extra above used to offset by chance.
 FLOORS = {
-    "P words": 0.94, "P xy 1.5": 0.78, "P xy 4": 0.97, "P precision": 0.94, "P recall": 0.95,
+    "P words": 0.97, "P xy 1.5": 0.80, "P xy 4": 0.99, "P precision": 0.96, "P recall": 0.96,
     "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.39, "D precision": 0.60, "D recall": 0.51,
     "self pdf pixels": 0.99, "D strokes 192": 0.88,
 }

@@ -51,7 +51,8 @@ WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron si
          "omega river stone window garden letter number paper market winter summer forest island bridge "
          "harbour signal voice morning evening quiet simple bright narrow").split()
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 0.95, "rule 2 A": 0.83, "rule 3 A": 0.88, "rule 3 B": 0.66, "rule 4 A": 0.94}
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.88, "rule 2 B": 0.83, "rule 3 A": 0.974, "rule 3 B": 0.981,
+          "rule 4 A": 0.964}
 
 
 def generate(path, index):
@@ -173,17 +174,42 @@ def our_layout(kelmo, path):
             body = False
         elif line.startswith("  column "):
             body = True
+            pages[-1].setdefault("columns", []).append(tuple(float(v) for v in s.split()[3:7]))
         elif body and s.startswith("line "):
             m = re.search(r' at ([-\d.]+) ([-\d.]+) width .*? descent [-\d.]+ "?(.*?)"?$', s)
             if m:
                 w = word(m.group(3).replace("\\t", " "))
                 if w:
                     pages[-1]["lines"].append((w, float(m.group(1)), float(m.group(2))))
-    for page in pages:
-        # Reading order: columns are listed left to right, lines top down
-        # within each; LibreOffice's text is in the same order.
-        pass
     return pages
+
+
+def reading_order(lines, columns):
+    # pdftotext lists the lines of side-by-side columns row by row; the
+    # reading order is column by column. Each of LibreOffice's lines goes to
+    # the column (as we list them: left to right, region by region) whose
+    # rect holds its start, else to the first whose x range does; lines top
+    # down within each.
+    def key(line):
+        x, mid = line[1], (line[2] + line[3]) / 2
+        for i, (left, top, width, height) in enumerate(columns):
+            if left - 3 <= x <= left + width and top - 2 <= mid <= top + height + 2:
+                return (i, line[3])
+        for i, (left, top, width, height) in enumerate(columns):
+            if left - 3 <= x <= left + width:
+                return (i, line[3])
+        return (len(columns), line[3])
+    ordered = sorted(lines, key=key)
+    # A tab's gap splits one printed line into two of pdftotext's: a line
+    # that goes on the same baseline in the same column, right of the last,
+    # is that line's continuation.
+    merged = []
+    for line in ordered:
+        last = merged[-1] if merged else None
+        if last and key(last)[0] == key(line)[0] and abs(last[3] - line[3]) < 0.5 and line[1] > last[1]:
+            continue
+        merged.append(line)
+    return merged
 
 
 def their_layout(pdf):
@@ -198,8 +224,11 @@ def their_layout(pdf):
         for line in page.iter("line"):
             words = list(line.iter("word"))
             if words:
+                # With the second word: a tab's gap may split the first.
                 lines.append((word("".join(words[0].itertext())), float(line.get("xmin")), float(line.get("ymin")),
-                              float(line.get("ymax"))))
+                              float(line.get("ymax")),
+                              word("".join(words[0].itertext()) + "".join(words[1].itertext()))
+                              if len(words) > 1 else ""))
         pages.append(lines)
     return count, sizes, pages
 
@@ -239,12 +268,19 @@ def main():
         for p, page in enumerate(ours[:len(their)]):
             top = page["margins"]["top"] - 1
             bottom = page["paper"][1] - page["margins"]["bottom"] + 1
-            band = [l for l in their[p] if l[2] >= top and l[3] <= bottom]
+            band = reading_order([l for l in their[p] if l[2] >= top and l[3] <= bottom], page.get("columns", []))
             # A tab gap may or may not split a word in the PDF's text: a
             # word that one side's word starts is taken as that word.
             mine = sorted({l[0] for l in page["lines"]})
-            band = [(next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3 and (l[0].startswith(m) or m.startswith(l[0]))),
-                          l[0]),) + l[1:] for l in band]
+
+            def ours_for(l):
+                if l[0] in mine:
+                    return l[0]
+                if l[4] in mine:
+                    return l[4]
+                return next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3
+                             and (l[0].startswith(m) or m.startswith(l[0]))), l[0])
+            band = [(ours_for(l),) + l[1:] for l in band]
             lines_total[kind] += len(band)
             if (band[0][0] if band else None) != (page["lines"][0][0] if page["lines"] else None):
                 starts_ok = False
@@ -280,6 +316,7 @@ def main():
             count["rule 2 " + kind] += 1
     rates = {
         "rule 1 A": count["rule 1 A"] / 60, "rule 1 B": count["rule 1 B"] / 60, "rule 2 A": count["rule 2 A"] / 60,
+        "rule 2 B": count["rule 2 B"] / 60,
         "rule 3 A": lines_agree["A"] / max(1, lines_total["A"]), "rule 3 B": lines_agree["B"] / max(1, lines_total["B"]),
         "rule 4 A": rule4_ok / max(1, rule4_total),
     }

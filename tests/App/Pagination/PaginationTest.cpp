@@ -347,6 +347,51 @@ TEST(Pagination, TwoColumnsOfTwentyLinesBalanceBeforeAContinuousSection)
     EXPECT_EQ(Lines(*breakInfo->pageInfos()[0]->columnInfos()[1]).size(), 4u);
 }
 
+TEST(Pagination, ADoubleSpacedLinesBlankHangsOnlyPastThePagesFoot)
+{
+    // Double-spaced 12 pt Liberation Serif: 27.6 points a line, 13.8 of
+    // them text. A body of 23 lines and 14 points holds a 24th line's text.
+    auto spaced = [](Paragraph1& paragraph) {
+        paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(2, 0);
+    };
+    auto lines = [&](Doc& doc, Section1& section, int n, int from = 0) {
+        doc.Lines(section, n, from);
+        for (uint32_t i = section.GetObjectCount() - n; i < section.GetObjectCount(); ++i)
+            spaced(*static_cast<Paragraph1*>(section.GetObjectEx(i)));
+    };
+    Doc doc;
+    Section1& section = doc.AddSection();
+    section.GetMarginInfoForWriting()->SetBottomMargin_((792 - 72 - (23 * 27.6 + 14)) / 72);
+    lines(doc, section, 30);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_EQ(PageCount(*info), 2);
+    const auto first = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+    ASSERT_EQ(first.size(), 24u);
+    EXPECT_NEAR(first[1].baseline - first[0].baseline, 27.6, 1e-6);
+    // The 24th line's text ends above the foot; only its blank hangs.
+    EXPECT_LE(first.back().baseline + first.back().descent, 72 + 23 * 27.6 + 14);
+    EXPECT_EQ(Lines(*info->pageInfoForPage(1)->columnInfos()[0]).size(), 6u);
+
+    // Balanced columns keep their last line's blank: the next section
+    // starts below the whole line.
+    Doc balanced;
+    Section1& a = balanced.AddSection(Section1::kNextPage, 2);
+    lines(balanced, a, 20);
+    Doc::EndSection(a);
+    Section1& b = balanced.AddSection(Section1::kContinuous);
+    lines(balanced, b, 2, 20);
+    Ref<DocumentInfo> balancedInfo = balanced.Layout();
+    ASSERT_EQ(PageCount(*balancedInfo), 1);
+    const CoreTextPageInfo& page = *balancedInfo->pageInfos()[0];
+    ASSERT_EQ(page.columnInfos().size(), 3u);
+    const auto left = Lines(*page.columnInfos()[0]);
+    const auto below = Lines(*page.columnInfos()[2]);
+    ASSERT_EQ(left.size(), 10u);
+    ASSERT_FALSE(below.empty());
+    // Balancing's probes may leave the height a fraction of a point short.
+    EXPECT_GE(below[0].baseline - left.back().baseline, 27.6 - 0.5);
+}
+
 TEST(Pagination, HeadersFollowFirstEvenAndDefaultSlots)
 {
     Doc doc;
@@ -888,6 +933,29 @@ TEST(Typing, OneLetterAbsorbedByItsFrameShiftsEverythingAfterIt)
                 << "page " << p;
         }
     ExpectLayoutAsFresh(doc, *info, "one letter");
+}
+
+TEST(Typing, ALineWhoseBlankHangsPastTheFootStaysAfterTyping)
+{
+    // Room for 23 double-spaced lines and the text of a 24th, which hangs.
+    Doc doc;
+    Section1& section = doc.AddSection();
+    section.GetMarginInfoForWriting()->SetBottomMargin_((792 - 72 - (23 * 27.6 + 14)) / 72);
+    doc.Lines(section, 30);
+    for (uint32_t i = 0; i < section.GetObjectCount(); ++i)
+        static_cast<Paragraph1*>(section.GetObjectEx(i))
+            ->GetOrCreateParagraphStyle()
+            ->GetLineSpacingForWriting()
+            ->SetLineSpacingMultiplier_(2, 0);
+    Ref<DocumentInfo> info = doc.Layout();
+    const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+    ASSERT_EQ(frames.size(), 24u);
+    info->setInsertionPoint(*At(doc, frames.back()->startPosition()->GetGlyphOffset() + 2));
+    // The quick relayout keeps the line where a fresh layout puts it.
+    EXPECT_FALSE(info->insertTextAtCurrentInsertionPoint(u"x"));
+    EXPECT_EQ(info->fastEdits, 1u);
+    EXPECT_EQ(info->pageInfoForPage(0)->columnInfos()[0]->columnFrames().size(), 24u);
+    ExpectLayoutAsFresh(doc, *info, "typing in the hanging line");
 }
 
 TEST(Typing, EditsThroughTheLayoutStateLeaveTheLayoutAFreshOneMakes)
