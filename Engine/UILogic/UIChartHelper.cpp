@@ -169,6 +169,36 @@ String* NumberFormatCode(const DML_21_2_Base* axis)
     return format ? format->m_psFormatCode.get() : nullptr;
 }
 
+// A tick of single-precision steps: 0.1 nine times makes 0.90000004, so
+// the value keeps only the decimals a few places finer than the step's.
+double TickValue(double value, float step)
+{
+    const double places = 3 - std::floor(std::log10(double(step)));
+    if (!std::isfinite(places) || places < 0 || places > 300)
+        return value;
+    const double unit = std::pow(10.0, places);
+    const double rounded = std::round(value * unit) / unit;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// A text's paragraphs, split at its line breaks.
+std::vector<Ref<String>> TextLines(const String* text)
+{
+    std::vector<Ref<String>> lines;
+    std::u16string_view rest = text ? text->View() : std::u16string_view();
+    for (;;) {
+        const size_t end = rest.find(u'\n');
+        std::u16string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        lines.push_back(String::Create(line));
+        if (end == std::u16string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 // The value as the number format shows it; General for no code.
 Ref<String> FormatNumber(double value, const String* code)
 {
@@ -220,12 +250,29 @@ XMLTag* DefaultRun(const XMLTag* body)
     return nullptr;
 }
 
+// An attribute of a text body's default runs; when they leave it out, the
+// first run's own (a rich title sized on its runs alone).
+XMLAttribute* RunAttribute(const XMLTag* body, const String* name)
+{
+    XMLTag* defaults = DefaultRun(body);
+    if (XMLAttribute* attribute = defaults ? defaults->FindAttribute(name) : nullptr)
+        return attribute;
+    for (uint32_t i = 0; body && i < body->GetSubTagCount(); ++i) {
+        XMLTag* paragraph = body->GetSubTag(i);
+        Ref<String> full = paragraph ? paragraph->GetName_() : String::Create();
+        if (full->View() != u"a:p" && full->View() != u"p")
+            continue;
+        if (XMLTag* run = SubTag(SubTag(paragraph, u"r"), u"rPr"))
+            return run == defaults ? nullptr : run->FindAttribute(name);
+    }
+    return nullptr;
+}
+
 // The size in points of a text body's default runs, or 0.
 float BodySize(const XMLTag* body)
 {
     static const Ref<String> sz = String::Create(u"sz");
-    XMLTag* run = DefaultRun(body);
-    XMLAttribute* attribute = run ? run->FindAttribute(sz.get()) : nullptr;
+    XMLAttribute* attribute = RunAttribute(body, sz.get());
     if (!attribute)
         return 0;
     const double hundredths = ReadNumber(attribute->GetUnquotedValue(true).get(), 0);
@@ -252,8 +299,7 @@ const XMLTag* TitleBody(const DML_21_2_title* title)
 bool BodyBold(const XMLTag* body)
 {
     static const Ref<String> b = String::Create(u"b");
-    XMLTag* run = DefaultRun(body);
-    XMLAttribute* attribute = run ? run->FindAttribute(b.get()) : nullptr;
+    XMLAttribute* attribute = RunAttribute(body, b.get());
     if (!attribute)
         return false;
     Ref<String> value = attribute->GetUnquotedValue(true);
@@ -278,6 +324,23 @@ const DML_21_2_txPr* AxisTextProperties(const DML_21_2_Base* axis)
         return val->m_pTxPr.get();
     if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
         return date->m_pTxPr.get();
+    return nullptr;
+}
+
+const XMLTag* AxisBody(const DML_21_2_Base* axis)
+{
+    const DML_21_2_txPr* properties = AxisTextProperties(axis);
+    return properties ? properties->GetElement() : nullptr;
+}
+
+const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pTitle.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pTitle.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pTitle.get();
     return nullptr;
 }
 
@@ -809,8 +872,10 @@ Vector2 UIChartHelper::GetBarHorizontalCoords(const DML_21_2_chart_Base* element
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     auto* flat = DynamicCast<DML_21_2_barChart>(element);
     // The schema's ranges: a gap of 0 to 500 %, an overlap of -100 to 100 %.
-    const float g
-        = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100 : 0;
+    // Without the element the gap is the schema's default of 150 %, not
+    // bars that touch.
+    const float g = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100
+                                             : 1.5f;
     const float o
         = flat && flat->m_pOverlap ? float(std::clamp<int32_t>(flat->m_pOverlap->m_iOverlap, -100, 100)) / 100 : 0;
     const float C = float(std::max<uint32_t>(m_uiCategoriesCount, 1));
@@ -982,12 +1047,8 @@ std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
         // Float steps leave dust on the way to zero.
         if (std::fabs(value) < std::fabs(double(step)) * 1e-6)
             value = 0;
-        else {
-            // The shortest text of the single-precision tick, read back.
-            char buffer[32];
-            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
-            std::from_chars(buffer, written.ptr, value);
-        }
+        else
+            value = TickValue(value, step);
         labels.push_back(FormatNumber(value, percentShares && !code ? percent.get() : code));
     }
     return labels;
@@ -1140,8 +1201,13 @@ QuvRect UIChartHelper::LayOut(
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
         RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
-        const QuvSize size = canvas.textSizeWithFont(m_psTitle.get(), font.get(), { w - 20 * s, h }, 0);
-        m_titleRect = { x + (w - size.width) / 2, y + 6 * s, size.width, size.height };
+        double width = 0, height = 0;
+        for (const Ref<String>& line : TextLines(m_psTitle.get())) {
+            const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { w - 20 * s, h }, 0);
+            width = std::max(width, size.width);
+            height += size.height;
+        }
+        m_titleRect = { x + (w - width) / 2, y + 6 * s, width, height };
     }
     // Legend: one entry per series.
     m_legendRect = {};
@@ -1223,11 +1289,25 @@ QuvRect UIChartHelper::LayOut(
             }
         }
     }
+    // Axis titles: the vertical one turned left of the labels, the other
+    // under them, each with room of its height and a margin.
+    float leftTit = 0, bottomTit = 0;
+    m_fAxisLabelsLeft = leftLab;
+    m_fAxisLabelsBottom = bottomLab;
+    if (elements && !elements->empty()) {
+        SetChartAttributes(chart, (*elements)[0].get());
+        const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
+        const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
+        if (down.text)
+            leftTit = float(canvas.textSizeWithFont(down.text.get(), down.font.get()).height) + 15 * s;
+        if (across.text)
+            bottomTit = float(canvas.textSizeWithFont(across.text.get(), across.font.get()).height) + 15 * s;
+    }
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
-    const float px = L0 + leftLab;
+    const float px = L0 + leftTit + leftLab;
     const float pw = (x + w) - px - 3 * s - R0 - 6 * s;
     const float py = titleBottom + 12 * s + T0 + 3 * s;
-    const float ph = (y + h) - py - bottomLab - B0;
+    const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
     // A manual layout places the inner plot area by fractions of the frame.
     if (KelmoChartLayout* layout = chart->GetPlotArea(); layout && layout->GetArea()) {
@@ -1303,7 +1383,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         else
             canvas.drawLine({ r.x, r.y + r.height * (1 - zero) }, { r.x + r.width, r.y + r.height * (1 - zero) });
     }
-    canvas.setFillColorR(0x595959FF);
+    canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
     if (!AxisDeleted(m_pValAx)) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
@@ -1322,6 +1402,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         DrawScatterAxes(canvas, element);
     } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
         font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
         uint32_t skip = 1;
@@ -1363,6 +1444,60 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     }
 }
 
+uint32_t UIChartHelper::TextColor(const XMLTag* body) const
+{
+    // The text's own colour, else the chart's, else black.
+    uint32_t color = 0;
+    if (m_pDrawn && m_pDrawn->GetResolvedFill(DefaultRun(body), &color))
+        return color;
+    DML_21_2_chartSpace* tree = m_pDrawn ? m_pDrawn->GetChartSpace() : nullptr;
+    if (tree && tree->m_pTxPr && m_pDrawn->GetResolvedFill(DefaultRun(tree->m_pTxPr->GetElement()), &color))
+        return color;
+    return 0x000000FF;
+}
+
+UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const
+{
+    AxisTitleText out;
+    const DML_21_2_title* title = AxisTitle(axis);
+    if (!title || !title->m_pTx_Chart || !title->m_pTx_Chart->m_pRich)
+        return out;
+    // Its first paragraph.
+    Ref<String> text = TextLines(title->m_pTx_Chart->m_pRich->GetString().get()).front();
+    if (!text->Length())
+        return out;
+    const float own = TitleSize(title);
+    out.text = text;
+    out.font = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)));
+    return out;
+}
+
+void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
+    const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
+    canvas.saveState();
+    if (across.text) {
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pValAx : m_pCatAx))));
+        const QuvSize size = canvas.textSizeWithFont(across.text.get(), across.font.get());
+        canvas.drawTextAtPoint(
+            across.text.get(), { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
+    }
+    if (down.text) {
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pCatAx : m_pValAx))));
+        // Reading upwards, centred on the plot area's height.
+        const QuvSize size = canvas.textSizeWithFont(down.text.get(), down.font.get());
+        const double ax = r.x - m_fAxisLabelsLeft - size.height, ay = r.y + r.height - (r.height - size.width) / 2;
+        canvas.saveState();
+        canvas.translateCTM(float(ax), float(ay));
+        canvas.rotateCTM(-1.57079633f);
+        canvas.drawTextAtPoint(down.text.get(), { 0, 0 }, down.font.get());
+        canvas.restoreState();
+    }
+    canvas.restoreState();
+}
+
 void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
     if (!(m_legendRect.width > 0))
@@ -1374,6 +1509,9 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     const bool reversed = side && m_bStacked && !m_bHorizontal;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
     const uint32_t count = uint32_t(entries.size());
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
+    const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t i = reversed ? count - 1 - n : n;
@@ -1393,7 +1531,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
             canvas.setFillColorR(entry.color);
             canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
         }
-        canvas.setFillColorR(0x595959FF);
+        canvas.setFillColorR(TextColor(legendBody));
         canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
         if (side)
             py += size.height;
@@ -1402,13 +1540,23 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     }
 }
 
-void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase*)
+void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
     if (!m_psTitle)
         return;
     RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
-    canvas.setFillColorR(0x595959FF);
-    canvas.drawTextInRect(m_psTitle.get(), m_titleRect, font.get(), 0, QuvCanvas::kAlignCenter);
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    canvas.setFillColorR(TextColor(TitleBody(tree && tree->m_pChart_ ? tree->m_pChart_->m_pTitle.get() : nullptr)));
+    // Each paragraph on lines of its own.
+    const double s = m_fScaleFactor;
+    const QuvRect& r = m_rectInner;
+    double y = m_titleRect.y;
+    for (const Ref<String>& line : TextLines(m_psTitle.get())) {
+        const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { r.width - 20 * s, r.height }, 0);
+        canvas.drawTextInRect(line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0,
+            QuvCanvas::kAlignCenter);
+        y += size.height;
+    }
 }
 
 void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale)
@@ -1416,6 +1564,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (!chart)
         return;
     m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
+    m_pDrawn = chart;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
     // Text sizes: each part's own, else the chart's, else the defaults.
@@ -1430,7 +1579,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
     m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
     m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);
-    m_fValuePoints = m_fCategoryPoints = pick(0, 10);
+    m_fValuePoints = m_fCategoryPoints = m_fBasePoints = pick(0, 10);
     m_bValueBold = m_bCategoryBold = false;
     if (elements && !elements->empty()) {
         SetChartAttributes(chart, (*elements)[0].get());
@@ -1535,6 +1684,14 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fLastGridVerDivisions = divisions;
     }
     DrawBackground(canvas, chart);
+    // The plot area's own solid fill under the grid.
+    if (DML_21_2_plotArea* plot = tree && tree->m_pChart_ ? tree->m_pChart_->m_pPlotArea.get() : nullptr) {
+        uint32_t fill = 0;
+        if (plot->m_pSpPr && chart->GetResolvedFill(plot->m_pSpPr->GetElement(), &fill) && (fill & 0xFF)) {
+            canvas.setFillColorR(fill);
+            canvas.fillRect(m_plotAreaRect);
+        }
+    }
     if (elements && !elements->empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1570,6 +1727,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             SetChartAttributes(chart, first);
             LoadScale(m_scales[0]);
             DrawAxes(canvas, first);
+            DrawAxisTitles(canvas);
         }
         DrawDataLabels(canvas, chart, *elements);
         SetChartAttributes(chart, first);
@@ -2084,17 +2242,15 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
     RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     String* code = NumberFormatCode(m_pCatAx);
     const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
     for (uint32_t i = 0; i < count; ++i) {
         double value = double(m_fGridHorMinValue) + double(m_fGridHorStep) * i;
         if (std::fabs(value) < std::fabs(double(m_fGridHorStep)) * 1e-6)
             value = 0;
-        else {
-            char buffer[32];
-            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
-            std::from_chars(buffer, written.ptr, value);
-        }
+        else
+            value = TickValue(value, m_fGridHorStep);
         Ref<String> label = FormatNumber(value, code);
         float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
         if (m_bInvertedHorizontalAxis)
@@ -2302,6 +2458,13 @@ void UIChartHelper::DrawDataLabels(
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
             RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false);
+            canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
+            // A label shows the cached number, not its single-precision
+            // copy (0.6 rather than 0.600000024).
+            auto Cached = [series](uint32_t position, float plotted) {
+                const double value = GetDataValueFromSeries(series, position);
+                return value != kMissingValue && float(value) == plotted ? value : double(plotted);
+            };
             auto position = [&](uint32_t c, const char16_t* fallback) {
                 const String* given = LabelPosition(settings, pointLabel(c));
                 return std::u16string(given ? given->View() : std::u16string_view(fallback));
@@ -2339,8 +2502,8 @@ void UIChartHelper::DrawDataLabels(
                 for (const Bar& bar : m_bars) {
                     if (bar.element != e || bar.index != i)
                         continue;
-                    Ref<String> text
-                        = LabelText(element, series, pointLabel(bar.category), bar.value, 0, name(bar.category));
+                    Ref<String> text = LabelText(
+                        element, series, pointLabel(bar.category), Cached(bar.position, bar.value), 0, name(bar.category));
                     const std::u16string where = position(bar.category, m_bStacked ? u"ctr" : u"outEnd");
                     const double x0 = r.x + r.width * bar.unit.x, y0 = r.y + r.height * bar.unit.y;
                     const double w = r.width * bar.unit.width, h = r.height * bar.unit.height;
@@ -2409,7 +2572,7 @@ void UIChartHelper::DrawDataLabels(
                 const float v = plotted[i][point.category];
                 if (!std::isnan(v))
                     label(r.x + r.width * CategoryPosition(point.category), r.y + r.height * ValuePosition(v),
-                        point.category, point.value);
+                        point.category, Cached(point.position, point.value));
             }
         }
     }
@@ -2450,7 +2613,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         canvas.strokePath(path.get());
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
-    canvas.setFillColorR(0x595959FF);
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     for (uint32_t k = 0; k < count; ++k) {
         const QuvPoint rim = at(k, m_fGridVerMinValue + length);
         canvas.drawLine({ cx, cy }, rim);

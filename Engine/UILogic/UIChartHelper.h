@@ -27,6 +27,7 @@ class DML_21_2_Base;
 class DML_21_2_chart_Base;
 class DML_21_2_ser_Base;
 class DML_21_2_dLbl;
+class XMLTag;
 
 class UIChartHelper final {
 public:
@@ -152,6 +153,17 @@ private:
     std::vector<Ref<String>> ValueLabels(bool percentShares) const;
     std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;
     RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
+    struct AxisTitleText {
+        RefPtr<String> text;
+        RefPtr<QuvFont> font;
+    };
+    // An axis's title and its font; no text without a title.
+    AxisTitleText AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const;
+    void DrawAxisTitles(QuvCanvas& canvas);
+    // The colour of a text body's runs, resolved when the chart was read.
+    uint32_t TextColor(const XMLTag* body) const;
+    // The chart being drawn, borrowed for the drawing.
+    const KelmoChartBase* m_pDrawn = nullptr;
     static bool TurnCategoryLabels(
         QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
 
@@ -258,6 +270,9 @@ private:
     bool m_bRotateHorizontalAxisLabels = false;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
+    // Room the layout keeps for the tick labels left of and under the plot
+    // area, margins included; the axis titles stand beyond it.
+    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fBasePoints = 10;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
 };
 

@@ -72,7 +72,11 @@ def corpus_files():
         for line in manifest:
             fields = line.rstrip("\n").split("\t")
             if len(fields) > 3 and fields[1] in ("pptx", "xlsx", "docx") and fields[3] == "no":
-                yield os.path.join(CORPUS, fields[0])
+                path = os.path.join(CORPUS, fields[0])
+                if os.path.exists(path):
+                    yield path
+                else:
+                    print(f"{fields[0]}: listed, not in the corpus")
 
 
 def all_charts(path):
@@ -189,12 +193,57 @@ def deck(path, part, width, height, out):
         f'<Relationship Id="rId1" Type="{REL}/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>'
         f'<Relationship Id="rId2" Type="{REL}/chart" Target="../charts/chart1.xml"/></Relationships>',
     }
+    if not theme:
+        # A host without a theme: the deck names none, or LibreOffice
+        # opens nothing.
+        theme_parts = ('<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>',
+                       f'<Relationship Id="rId3" Type="{REL}/theme" Target="theme/theme1.xml"/>',
+                       f'<Relationship Id="rId2" Type="{REL}/theme" Target="../theme/theme1.xml"/>')
+        for name in files:
+            for text in theme_parts:
+                files[name] = files[name].replace(text, "")
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
             z.writestr(name, text)
-        z.writestr("ppt/charts/chart1.xml", chart)
+        z.writestr("ppt/charts/chart1.xml", with_caches(path, chart))
         if theme:
             z.writestr("ppt/theme/theme1.xml", theme)
+
+
+def with_caches(path, chart):
+    """The chart part with a cache, from the cells openpyxl reads, for each
+    worksheet reference that has none; the part as it is otherwise."""
+    from lxml import etree
+
+    root = etree.fromstring(chart)
+    bare = [ref for ref in root.iter(_c("numRef"), _c("strRef"))
+            if ref.find(_c("numCache")) is None and ref.find(_c("strCache")) is None and ref.find(_c("f")) is not None]
+    if not bare or not path.endswith(".xlsx"):
+        return chart
+    try:
+        import openpyxl
+        book = openpyxl.load_workbook(path, data_only=True)
+    except Exception:  # noqa: BLE001 - no reader, no cache: the part stays
+        return chart
+    for ref in bare:
+        formula = ref.find(_c("f")).text or ""
+        m = re.match(r"^'?(.*?)'?!\$?([A-Z]+)\$?(\d+)(?::\$?([A-Z]+)\$?(\d+))?$", formula.strip())
+        if not m or m[1] not in book.sheetnames:
+            continue
+        sheet = book[m[1]]
+        cells = [c for row in sheet[f"{m[2]}{m[3]}:{m[4] or m[2]}{m[5] or m[3]}"] for c in row]
+        numeric = ref.tag == _c("numRef")
+        cache = etree.SubElement(ref, _c("numCache" if numeric else "strCache"))
+        if numeric:
+            etree.SubElement(cache, _c("formatCode")).text = "General"
+        etree.SubElement(cache, _c("ptCount")).set("val", str(len(cells)))
+        for i, cell in enumerate(cells):
+            if cell.value is None or (numeric and not isinstance(cell.value, (int, float))):
+                continue
+            pt = etree.SubElement(cache, _c("pt"))
+            pt.set("idx", str(i))
+            etree.SubElement(pt, _c("v")).text = repr(float(cell.value)) if numeric else str(cell.value)
+    return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
 def words(pdf, page=1):
