@@ -690,3 +690,124 @@ TEST(ChartRenderer, TheChartAreaTakesItsOwnFillAndOutline)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartBars, NoGapWidthIsTheDefaultGap)
+{
+    // Bars without a gap width stand as with 150 %, not touching.
+    Chart given(Part(Series(0, Values({ "1" })), "<c:gapWidth val=\"150\"/>"));
+    Chart absent(Part(Series(0, Values({ "1" }))));
+    UIChartHelper renderer;
+    renderer.m_uiSeriesCount = 3;
+    renderer.m_uiCategoriesCount = 4;
+    for (int t = 0; t < 3; ++t) {
+        const Vector2 a = renderer.GetBarHorizontalCoords(given.Element(), t, 2);
+        const Vector2 b = renderer.GetBarHorizontalCoords(absent.Element(), t, 2);
+        EXPECT_FLOAT_EQ(a.x, b.x) << t;
+        EXPECT_FLOAT_EQ(a.y, b.y) << t;
+    }
+    EXPECT_FLOAT_EQ(renderer.GetBarHorizontalCoords(absent.Element(), 0, 0).x, 1.0f / 24);
+}
+
+TEST(ChartLabels, NumbersShowNoSinglePrecisionDust)
+{
+    // Tenths summed in single precision reach 0.90000004; a data label's
+    // 0.6 is 0.600000024 as a float. Both read as the file's numbers.
+    Chart chart(Part(Series(0, Values({ "0.6", "0.2" }), "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>"), "",
+        "<c:majorUnit val=\"0.1\"/><c:scaling><c:max val=\"1\"/><c:min val=\"0\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 900));
+    for (const char* shown : { "0.1", "0.3", "0.6", "0.7", "0.9", "1", "0.2" })
+        EXPECT_TRUE(Has(texts, shown)) << shown;
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("0000"), std::string::npos) << text;
+}
+
+TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
+{
+    std::string part = Part(Series(0, Values({ "1" })));
+    part.replace(part.find("<c:plotArea>"), 0,
+        "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:rPr sz=\"1400\"/>"
+        "<a:t>Scores at two</a:t></a:r></a:p><a:p><a:r><a:rPr sz=\"1200\" b=\"1\"/><a:t>(relative)</a:t></a:r>"
+        "</a:p></c:rich></c:tx></c:title>");
+    Chart chart(part);
+    chart.chart->SetTitle_(String::Create(u"Scores at two\n(relative)").get());
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    // The default runs give no size: the first run's 14 points, not 21.
+    EXPECT_NE(log.find("makeFont \"Calibri\" 14 0"), std::string::npos);
+    EXPECT_EQ(log.find("makeFont \"Calibri\" 21"), std::string::npos);
+    const size_t first = log.find("drawTextInRect \"Scores at two\"");
+    const size_t second = log.find("drawTextInRect \"(relative)\"");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(log.find("two\n("), std::string::npos);
+}
+
+TEST(ChartAxes, TitlesBesideTheirLabels)
+{
+    auto title = [](const char* text) {
+        return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + text
+            + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";
+    };
+    Chart plain(Part(Series(0, Values({ "10", "30" }))));
+    Chart titled(Part(Series(0, Values({ "10", "30" })), "", title("Units"),
+        "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>" + title("Quarter") + "</c:catAx>"));
+    UIChartHelper a, b;
+    const std::string without = Draw(a, *plain.chart, 600, 400);
+    const std::string with = Draw(b, *titled.chart, 600, 400);
+    const Rect p0 = Plot(without), p1 = Plot(with);
+    // Room of a line and a margin on the left and below.
+    EXPECT_GT(p1.x, p0.x + 10);
+    EXPECT_LT(p1.y + p1.h, p0.y + p0.h - 10);
+    const size_t across = with.find("drawTextAtPoint \"Quarter\"");
+    ASSERT_NE(across, std::string::npos);
+    double x = 0, y = 0;
+    std::istringstream(with.substr(with.find(' ', with.find('"', across + 17)) + 1)) >> x >> y;
+    EXPECT_GT(y, p1.y + p1.h);
+    EXPECT_NEAR(x + 42.0 / 2, p1.x + p1.w / 2, 30);
+    // The vertical title reads upwards, left of the plot area.
+    const size_t down = with.find("drawTextAtPoint \"Units\"");
+    ASSERT_NE(down, std::string::npos);
+    const std::string before = with.substr(0, down);
+    EXPECT_NE(before.rfind("rotateCTM -1.5707"), std::string::npos);
+    EXPECT_EQ(without.find("\"Units\""), std::string::npos);
+}
+
+TEST(ChartRenderer, TextAndPlotAreaTakeTheirResolvedFills)
+{
+    std::string part = Part(Series(0, Values({ "1", "2" })), "",
+        "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>");
+    part.replace(part.find("</c:plotArea>"), 0, "<c:spPr/>");
+    Chart chart(part);
+    DML_21_2_plotArea* plot = chart.tree->m_pChart_->m_pPlotArea.get();
+    UIChartHelper plain;
+    const std::string black = Draw(plain, *chart.chart, 600, 400);
+    // Without a colour of their own, labels are black; no plot-area fill.
+    const size_t label = black.find("drawTextAtPoint \"1\"");
+    ASSERT_NE(label, std::string::npos);
+    EXPECT_EQ(black.substr(black.rfind("setFillColorR ", label), 22), "setFillColorR 000000FF");
+    EXPECT_EQ(black.find("C0C0C0FF"), std::string::npos);
+
+    ASSERT_TRUE(plot->m_pSpPr && plot->m_pSpPr->GetElement());
+    chart.chart->SetResolvedFill_(plot->m_pSpPr->GetElement(), 0xC0C0C0FF);
+    auto* axis = DynamicCast<DML_21_2_valAx>(plot->m_pAxes[1].get());
+    ASSERT_TRUE(axis && axis->m_pTxPr);
+    const XMLTag* run = axis->m_pTxPr->GetElement()->GetSubTag(1)->GetSubTag(0)->GetSubTag(0);
+    chart.chart->SetResolvedFill_(run, 0x1F3864FF);
+    UIChartHelper styled;
+    const std::string log = Draw(styled, *chart.chart, 600, 400);
+    const Rect r = Plot(log);
+    std::ostringstream fill;
+    fill << "setFillColorR C0C0C0FF\nfillRect " << r.x << " " << r.y << " " << r.w << " " << r.h;
+    EXPECT_NE(log.find(fill.str()), std::string::npos) << fill.str();
+    const size_t coloured = log.find("drawTextAtPoint \"1\"");
+    ASSERT_NE(coloured, std::string::npos);
+    EXPECT_EQ(log.substr(log.rfind("setFillColorR ", coloured), 22), "setFillColorR 1F3864FF");
+}
+
+} // namespace
+} // namespace kelmo
