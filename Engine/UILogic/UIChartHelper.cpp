@@ -926,6 +926,8 @@ bool UIChartHelper::TurnCategoryLabels(
     // more than two lines; the extent is then the turned labels' height.
     bool turn = false;
     double widest = 0, line = 0;
+    // The most lines a label wraps into at the cell's width.
+    uint32_t lines = 1;
     for (const Ref<String>& label : labels) {
         const QuvSize size = canvas.textSizeWithFont(label.get(), font);
         widest = std::max(widest, size.width);
@@ -933,20 +935,30 @@ bool UIChartHelper::TurnCategoryLabels(
         if (turn || size.width <= cell)
             continue;
         std::u16string_view text = label->View();
+        uint32_t count = 1;
+        double run = -1;
+        const double space = canvas.textSizeWithFont(String::Create(u" ").get(), font).width;
         for (size_t start = 0; start <= text.size();) {
             size_t end = text.find(u' ', start);
             if (end == std::u16string_view::npos)
                 end = text.size();
             Ref<String> word = String::Create(text.substr(start, end - start));
-            if (canvas.textSizeWithFont(word.get(), font).width > cell)
+            const double width = canvas.textSizeWithFont(word.get(), font).width;
+            if (width > cell)
                 turn = true;
+            if (run >= 0 && run + space + width > cell) {
+                ++count;
+                run = width;
+            } else
+                run = run < 0 ? width : run + space + width;
             start = end + 1;
         }
+        lines = std::max(lines, count);
         if (size.width > 2 * cell)
             turn = true;
     }
     constexpr double kSine = 0.70710678;
-    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : 2 * line;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : std::min<uint32_t>(lines, 2) * line;
     return turn;
 }
 
@@ -1229,10 +1241,11 @@ QuvRect UIChartHelper::LayOut(
         const float lw = side ? widest + 20 * s : std::min(row, w - 10 * s);
         const float lh = side ? count * line + 4 * s : line + 4 * s;
         float lx = x + (w - lw) / 2, ly = y + h - lh - 6 * s;
+        // A side legend stands 7 units in from its edge.
         if (m_iLegendPosition == 0)
-            lx = x + w - lw - 6 * s, ly = y + (h - lh) / 2;
+            lx = x + w - lw - 7 * s, ly = y + (h - lh) / 2;
         else if (m_iLegendPosition == 2)
-            lx = x + 6 * s, ly = y + (h - lh) / 2;
+            lx = x + 7 * s, ly = y + (h - lh) / 2;
         else if (m_iLegendPosition == 3 || m_iLegendPosition == 4) {
             ly = float(m_titleRect.y + m_titleRect.height) + 6 * s;
             if (m_iLegendPosition == 4)
@@ -1280,7 +1293,7 @@ QuvRect UIChartHelper::LayOut(
                 // The x axis of a scatter chart: one line of numbers.
                 bottomLab = line + 11 * s;
             } else if (categoryShown) {
-                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
+                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - (R0 > 0 ? 0 : 6 * s);
                 double extent = 0;
                 m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
                     width / float(std::max<uint32_t>(m_uiCategoriesCount, 1)), &extent);
@@ -1305,7 +1318,10 @@ QuvRect UIChartHelper::LayOut(
     }
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
     const float px = L0 + leftTit + leftLab;
-    const float pw = (x + w) - px - 3 * s - R0 - 6 * s;
+    // The right reserve: 3 units of label room and a right legend's with its
+    // gap; without one, room for the last label across to stand out.
+    const float edge = R0 > 0 ? 0 : 6 * s;
+    const float pw = (x + w) - px - 3 * s - R0 - edge;
     const float py = titleBottom + 12 * s + T0 + 3 * s;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
