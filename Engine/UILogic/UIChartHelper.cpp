@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace kelmo {
@@ -331,6 +332,18 @@ const XMLTag* AxisBody(const DML_21_2_Base* axis)
 {
     const DML_21_2_txPr* properties = AxisTextProperties(axis);
     return properties ? properties->GetElement() : nullptr;
+}
+
+// The turn a text body asks of its lines, in radians, from its body
+// properties' rotation (60,000ths of a degree); 0 for none or past a
+// quarter turn either way.
+double BodyTurn(const XMLTag* body)
+{
+    static const Ref<String> rot = String::Create(u"rot");
+    XMLTag* properties = SubTag(body, u"bodyPr");
+    XMLAttribute* attribute = properties ? properties->FindAttribute(rot.get()) : nullptr;
+    const double degrees = attribute ? ReadNumber(attribute->GetUnquotedValue(true).get(), 0) / 60000 : 0;
+    return std::isfinite(degrees) && std::fabs(degrees) <= 90 ? std::fabs(degrees) * 3.14159265358979323846 / 180 : 0;
 }
 
 const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
@@ -1209,6 +1222,7 @@ QuvRect UIChartHelper::LayOut(
     const float x = float(m_rectInner.x), y = float(m_rectInner.y), w = float(m_rectInner.width),
                 h = float(m_rectInner.height);
     m_bRotateHorizontalAxisLabels = false;
+    m_fCategoryTurn = 0;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
@@ -1252,7 +1266,23 @@ QuvRect UIChartHelper::LayOut(
                 lx = x + w - lw - 6 * s;
         }
         m_legendRect = { lx, ly, lw, lh };
-        D = side ? lw : 0;
+        m_bLegendRow = !side;
+        m_bLegendManual = false;
+        // A legend placed by hand stands at its fractions of the frame, its
+        // entries in a row when they fit across it.
+        if (KelmoChartLayout* layout = chart->GetLegendArea(); layout && layout->GetArea()) {
+            const KelmoRect* area = layout->GetArea();
+            const QuvRect manual = { x + w * area->GetX(), y + h * area->GetY(), w * area->GetWidth(),
+                h * area->GetHeight() };
+            if (manual.width > 1 && manual.height > 1 && std::isfinite(manual.x + manual.y + manual.width + manual.height)
+                && manual.x >= x - 1 && manual.y >= y - 1 && manual.x + manual.width <= x + w + 1
+                && manual.y + manual.height <= y + h + 1) {
+                m_legendRect = manual;
+                m_bLegendRow = row <= manual.width;
+                m_bLegendManual = true;
+            }
+        }
+        D = side ? float(m_legendRect.width) : 0;
         E = side ? 0 : lh;
     }
     const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2) ? 20 * s : 0;
@@ -1297,6 +1327,16 @@ QuvRect UIChartHelper::LayOut(
                 double extent = 0;
                 m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
                     width / float(std::max<uint32_t>(m_uiCategoriesCount, 1)), &extent);
+                // Labels the axis turns itself stand at its angle.
+                m_fCategoryTurn = float(BodyTurn(AxisBody(m_pCatAx)));
+                if (m_fCategoryTurn > 0) {
+                    m_bRotateHorizontalAxisLabels = true;
+                    double widest = 0;
+                    for (const Ref<String>& label : CategoryLabels(first))
+                        widest = std::max(widest, canvas.textSizeWithFont(label.get(), categoryFont.get()).width);
+                    extent = std::min(widest, 400.0) * std::sin(double(m_fCategoryTurn))
+                        + line * std::cos(double(m_fCategoryTurn));
+                }
                 bottomLab = std::min(float(extent), h / 2) + 11 * s;
                 (void)line;
             }
@@ -1430,7 +1470,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             // each other: keep one a line apart. A lone far index makes tens
             // of thousands of categories, each a turned text otherwise.
             const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
-            const double pitch = m_bHorizontal ? line : line * 1.41421356;
+            const double pitch = m_bHorizontal ? line
+                : m_fCategoryTurn > 0.1f           ? line / std::sin(double(m_fCategoryTurn))
+                                                   : line * 1.41421356;
             if (cell > 0 && cell < pitch)
                 skip = uint32_t(std::min<double>(std::ceil(pitch / cell), double(labels.size())));
         }
@@ -1448,8 +1490,14 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.saveState();
                 canvas.translateCTM(float(r.x + centre), float(r.y + r.height + 5 * s));
-                canvas.rotateCTM(-0.78539816f);
-                canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                if (m_fCategoryTurn > 0) {
+                    // The axis's own angle, each label centred on its end.
+                    canvas.rotateCTM(-m_fCategoryTurn);
+                    canvas.drawTextAtPoint(labels[i].get(), { -size.width, -size.height / 2 }, font.get());
+                } else {
+                    canvas.rotateCTM(-0.78539816f);
+                    canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                }
                 canvas.restoreState();
             } else {
                 const QuvRect box
@@ -1520,7 +1568,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         return;
     const float s = m_fScaleFactor;
     RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
-    const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
+    const bool side = !m_bLegendRow;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
@@ -1529,6 +1577,19 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    // A row placed by hand shares its spare width into equal gaps.
+    double spread = 0;
+    if (!side && m_bLegendManual) {
+        double across = 0;
+        uint32_t shown = 0;
+        for (const LegendEntry& entry : entries)
+            if (entry.label || entry.color) {
+                across += canvas.textSizeWithFont(entry.label, font.get()).width + 11 * s;
+                ++shown;
+            }
+        spread = std::max(0.0, (m_legendRect.width - across) / (shown + 1));
+        px = m_legendRect.x + spread;
+    }
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t i = reversed ? count - 1 - n : n;
         const LegendEntry& entry = entries[i];
@@ -1539,10 +1600,13 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         if (entry.line) {
             // A short run of the line with its marker in the middle.
             const float my = float(py + size.height / 2);
-            canvas.setStrokeColorR(entry.color);
-            canvas.setLineWidth(2.25f * s);
-            canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
-            drawMarker(canvas, float(px + marker / 2), my, entry.color, entry.color, entry.shape, float(marker));
+            if (entry.stroked) {
+                canvas.setStrokeColorR(entry.color);
+                canvas.setLineWidth(2.25f * s);
+                canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
+            }
+            drawMarker(canvas, float(px + marker / 2), my, entry.markerFill ? entry.markerFill : entry.color,
+                entry.markerLine ? entry.markerLine : entry.color, entry.shape, float(marker));
         } else {
             canvas.setFillColorR(entry.color);
             canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
@@ -1551,6 +1615,8 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
         if (side)
             py += size.height;
+        else if (m_bLegendManual)
+            px += size.width + 11 * s + spread;
         else
             px += size.width + 20 * s;
     }
@@ -1798,6 +1864,20 @@ int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t 
     return shape > 2048 ? 1 : shape;
 }
 
+std::pair<uint32_t, uint32_t> UIChartHelper::MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const
+{
+    // The marker's own fill and outline, else the series colour.
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    const XMLTag* properties = marker && marker->m_pSpPr ? marker->m_pSpPr->GetElement() : nullptr;
+    uint32_t fill = color, outline = color;
+    if (m_pDrawn && properties) {
+        m_pDrawn->GetResolvedFill(properties, &fill);
+        if (!m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
+            outline = fill;
+    }
+    return { fill, outline };
+}
+
 void UIChartHelper::drawMarker(
     QuvCanvas& canvas, float x, float y, uint32_t fill, uint32_t outline, int32_t shape, float d)
 {
@@ -2030,7 +2110,8 @@ void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, co
                 continue;
             const QuvPoint p = at({ point.category, v });
             DrawErrorBar(canvas, series, point.position, float(p.x), float(p.y));
-            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+            const auto [fill, outline] = MarkerColors(series, color);
+            drawMarker(canvas, float(p.x), float(p.y), fill, outline, shape, size);
         }
     }
     canvas.restoreState();
@@ -2145,7 +2226,8 @@ void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, 
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
         for (size_t j = 0; j < points.size(); ++j) {
             DrawErrorBar(canvas, series, positions[j], float(points[j].x), float(points[j].y));
-            drawMarker(canvas, float(points[j].x), float(points[j].y), color, color, shape, size);
+            const auto [fill, outline] = MarkerColors(series, color);
+            drawMarker(canvas, float(points[j].x), float(points[j].y), fill, outline, shape, size);
         }
     }
     canvas.restoreState();
@@ -2290,6 +2372,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     }
     // Series keys: a line series shows its line and marker.
     std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
+    // Names and marker looks from the part where the chart's series lack them.
+    std::vector<const DML_21_2_ser_Base*> parts(chart->GetDataSeriesCount(), nullptr);
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
@@ -2299,13 +2383,44 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (index < parts.size() && !parts[index])
+                parts[index] = series;
         }
     }
     for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
-        if (KelmoDataSeries* series = chart->GetDataSeries(i))
-            entries.push_back({ series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second });
-        else
+        KelmoDataSeries* series = chart->GetDataSeries(i);
+        if (!series) {
             entries.push_back({});
+            continue;
+        }
+        LegendEntry entry { series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second };
+        if ((!entry.label || !entry.label->Length()) && parts[i])
+            entry.label = SeriesName(parts[i]);
+        if (entry.line && parts[i]) {
+            entry.stroked = SeriesLineShown(parts[i]);
+            std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
+        }
+        entries.push_back(entry);
+    }
+    // Series of the part the chart holds no entry for (a line beside bars)
+    // follow, as the part lists them.
+    position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        const DML_21_2_chart_Base* element = (*elements)[e].get();
+        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            if (index < parts.size() && chart->GetDataSeries(index))
+                continue;
+            const uint32_t color = SeriesColor(chart, series, position);
+            LegendEntry entry { SeriesName(series), color, lined, lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (lined) {
+                entry.stroked = SeriesLineShown(series);
+                std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
+            }
+            entries.push_back(entry);
+        }
     }
     return entries;
 }
@@ -2676,8 +2791,9 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         const int32_t shape
             = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        const auto [fill, outline] = MarkerColors(series, color);
         for (const auto& [category, p] : points)
-            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+            drawMarker(canvas, float(p.x), float(p.y), fill, outline, shape, size);
     }
 }
 

@@ -208,7 +208,13 @@ private:
         // A line with a marker rather than a filled square.
         bool line = false;
         int32_t shape = 1;
+        // A line key's own marker colours (0 for the entry's colour), and
+        // whether its line shows.
+        uint32_t markerFill = 0, markerLine = 0;
+        bool stroked = true;
     };
+    // A series' marker fill and outline: the marker's own, else the colour.
+    std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;
     // One entry per series, or per category of a pie.
     std::vector<LegendEntry> LegendEntries(const KelmoChartBase* chart) const;
     // The label of each point whose settings ask for one: its text from the
@@ -268,6 +274,11 @@ private:
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
     bool m_bRotateHorizontalAxisLabels = false;
+    // The turn the category axis's text asks for, radians; 0 leaves it to
+    // the labels' widths (an eighth of a turn when they do not fit).
+    float m_fCategoryTurn = 0;
+    // The legend lists its entries across rather than down.
+    bool m_bLegendRow = false, m_bLegendManual = false;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     // Room the layout keeps for the tick labels left of and under the plot

@@ -251,7 +251,7 @@ def words(pdf, page=1):
     found = []
     for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', xml):
         text = unicodedata.normalize("NFC", m[5]).replace("\u2212", "-")
-        text = text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"')
+        text = text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&apos;", "'")
         x0, y0, x1, y1 = map(float, m.groups()[:4])
         found.append((text, (x0 + x1) / 2, (y0 + y1) / 2, y1 - y0))
     return found
