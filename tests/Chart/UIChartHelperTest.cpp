@@ -811,3 +811,82 @@ TEST(ChartRenderer, TextAndPlotAreaTakeTheirResolvedFills)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, CategoryLabelsTurnByTheAxisRotation)
+{
+    const std::string cats = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>Australia</c:v>"
+                             "</c:pt><c:pt idx=\"1\"><c:v>Iceland</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    auto axis = [](const char* rot) {
+        return std::string("<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:txPr><a:bodyPr rot=\"") + rot
+            + "\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr></c:catAx>";
+    };
+    struct Case {
+        const char* rot;
+        const char* turn;
+    };
+    // A quarter turn up; a rotation past a quarter turn is the file's mistake.
+    const Case cases[] = { { "-5400000", "rotateCTM -1.5707" }, { "-2700000", "rotateCTM -0.7853" },
+        { "99999999", "" } };
+    for (const Case& c : cases) {
+        Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "1", "2" }) + "</c:ser>", "", "", axis(c.rot)));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        size_t label = log.find("drawTextAtPoint \"Australia\" ");
+        if (label == std::string::npos)
+            label = log.find("drawTextInRect \"Australia\" ");
+        ASSERT_NE(label, std::string::npos) << c.rot;
+        const std::string before = log.substr(0, label);
+        const size_t turn = before.rfind("rotateCTM");
+        if (*c.turn) {
+            ASSERT_NE(turn, std::string::npos) << c.rot;
+            EXPECT_EQ(before.substr(turn, 17), c.turn) << c.rot;
+        } else
+            EXPECT_EQ(log.find("rotateCTM"), std::string::npos) << c.rot;
+    }
+}
+
+TEST(ChartLegend, LineBesideBarsAndAManualRow)
+{
+    // The chart holds entries for series 0 to 2; a line series of index 5
+    // beside the bars still gets its key, with its marker's own colours.
+    const std::string line = "<c:lineChart><c:ser><c:idx val=\"5\"/><c:tx><c:v>1995</c:v></c:tx><c:spPr><a:ln>"
+                             "<a:noFill/></a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/><c:spPr>"
+                             "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:marker>"
+        + Values({ "2", "3" }) + "</c:ser><c:marker val=\"1\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>";
+    std::string part = Part(Series(0, Values({ "1", "4" }), "<c:tx><c:v>2005</c:v></c:tx>"));
+    part.replace(part.find("<c:catAx>"), 0, line);
+    part.replace(part.find("</c:chart>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+    Chart chart(part);
+    auto* element = chart.tree->m_pChart_->m_pPlotArea->m_pCharts[1].get();
+    ASSERT_TRUE(element->m_pSers[0]->m_pMarker_ && element->m_pSers[0]->m_pMarker_->m_pSpPr);
+    const XMLTag* marker = element->m_pSers[0]->m_pMarker_->m_pSpPr->GetElement();
+    chart.chart->SetResolvedFill_(marker, 0xFF0000FF);
+    UIChartHelper side;
+    const std::string log = Draw(side, *chart.chart, 600, 400);
+    const size_t key = log.find("drawTextAtPoint \"1995\"");
+    ASSERT_NE(key, std::string::npos);
+    const std::string before = log.substr(0, key);
+    EXPECT_NE(before.rfind("setFillColorR FF0000FF"), std::string::npos);
+    double x5 = 0, y5 = 0, x9 = 0, y9 = 0;
+    std::istringstream(log.substr(log.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+    std::istringstream(log.substr(key + 23)) >> x9 >> y9;
+    EXPECT_DOUBLE_EQ(x5, x9);
+    EXPECT_GT(y9, y5);
+
+    // Placed by hand across the top: one row spread over its width.
+    chart.chart->GetOrCreateLegendArea()->SetLayout_(0.25, 0.02, 0.5, 0.1);
+    UIChartHelper manual;
+    const std::string row = Draw(manual, *chart.chart, 600, 400);
+    std::istringstream(row.substr(row.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+    std::istringstream(row.substr(row.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
+    EXPECT_DOUBLE_EQ(y5, y9);
+    EXPECT_GT(x5, 150);
+    EXPECT_GT(x9, x5 + 60);
+    EXPECT_LT(x9, 450);
+}
+
+} // namespace
+} // namespace kelmo
