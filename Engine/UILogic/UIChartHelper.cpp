@@ -1079,6 +1079,31 @@ std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
     return labels;
 }
 
+std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> UIChartHelper::OuterCategoryLevels(
+    const DML_21_2_chart_Base* element) const
+{
+    // The levels of names outside the innermost, each a list of the
+    // categories that start a group and the group's name; from the first
+    // series that has several levels, at most three more.
+    std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> levels;
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        DML_21_2_cat* cat = series->m_pCat.get();
+        DML_21_2_multiLvlStrCache* cache
+            = cat && cat->m_pMultiLvlStrRef ? cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache.get() : nullptr;
+        if (!cache || cache->m_pLvls.size() < 2)
+            continue;
+        for (size_t k = 1; k < cache->m_pLvls.size() && k <= 3; ++k) {
+            std::map<uint32_t, Ref<String>> starts;
+            for (const Ref<DML_21_2_pt_String>& text : cache->m_pLvls[k]->m_pPts)
+                if (text->m_uiIdx < m_uiCategoriesCount && text->m_pV_Text && text->m_pV_Text->m_psV)
+                    starts.emplace(text->m_uiIdx, *text->m_pV_Text->m_psV);
+            levels.emplace_back(starts.begin(), starts.end());
+        }
+        break;
+    }
+    return levels;
+}
+
 std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base* element) const
 {
     // Label i names category i, whichever series holds the names.
@@ -1223,6 +1248,7 @@ QuvRect UIChartHelper::LayOut(
                 h = float(m_rectInner.height);
     m_bRotateHorizontalAxisLabels = false;
     m_fCategoryTurn = 0;
+    m_fInnerLabelsExtent = 0;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
@@ -1337,8 +1363,9 @@ QuvRect UIChartHelper::LayOut(
                     extent = std::min(widest, 400.0) * std::sin(double(m_fCategoryTurn))
                         + line * std::cos(double(m_fCategoryTurn));
                 }
-                bottomLab = std::min(float(extent), h / 2) + 11 * s;
-                (void)line;
+                m_fInnerLabelsExtent = std::min(float(extent), h / 2);
+                // Each outer level of names a line of its own below.
+                bottomLab = m_fInnerLabelsExtent + float(OuterCategoryLevels(first).size()) * line + 11 * s;
             }
         }
     }
@@ -1503,6 +1530,20 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 const QuvRect box
                     = { r.x + centre - cell / 2, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
+            }
+        }
+        if (!m_bHorizontal && !inverted && m_bBetween) {
+            // Outer levels: each name centred under the categories of its group.
+            const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
+            double y = r.y + r.height + 5 * s + m_fInnerLabelsExtent;
+            for (const auto& level : OuterCategoryLevels(element)) {
+                for (size_t g = 0; g < level.size(); ++g) {
+                    const double from = level[g].first;
+                    const double to = g + 1 < level.size() ? level[g + 1].first : double(m_uiCategoriesCount);
+                    const QuvRect box = { r.x + cell * from, y, cell * (to - from), line };
+                    canvas.drawTextInRect(level[g].second.get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
+                }
+                y += line;
             }
         }
     }

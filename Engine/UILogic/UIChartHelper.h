@@ -152,6 +152,10 @@ private:
     void DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart);
     std::vector<Ref<String>> ValueLabels(bool percentShares) const;
     std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;
+    // The outer levels of category names: per level, each group's first
+    // category and name.
+    std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> OuterCategoryLevels(
+        const DML_21_2_chart_Base* element) const;
     RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
     struct AxisTitleText {
         RefPtr<String> text;
@@ -279,6 +283,8 @@ private:
     float m_fCategoryTurn = 0;
     // The legend lists its entries across rather than down.
     bool m_bLegendRow = false, m_bLegendManual = false;
+    // The height the innermost category labels take under the plot area.
+    float m_fInnerLabelsExtent = 0;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     // Room the layout keeps for the tick labels left of and under the plot

@@ -650,7 +650,7 @@ TEST(ChartScales, ElementsSharingAValueAxisShareItsScale)
 namespace kelmo {
 namespace {
 
-TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
+TEST(ChartLabels, SeveralLevelsOfNamesEachOnALine)
 {
     const std::string cats = "<c:cat><c:multiLvlStrRef><c:multiLvlStrCache><c:ptCount val=\"2\"/>"
                              "<c:lvl><c:pt idx=\"0\"><c:v>Q1</c:v></c:pt><c:pt idx=\"1\"><c:v>Q2</c:v></c:pt></c:lvl>"
@@ -662,6 +662,17 @@ TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
     const std::string log = Draw(renderer, *chart.chart, 800, 600);
     EXPECT_NE(log.find("drawTextInRect \"Q1\""), std::string::npos);
     EXPECT_NE(log.find("drawTextInRect \"Q2\""), std::string::npos);
+    // The outer name spans both categories, a line below the inner ones.
+    const size_t inner = log.find("drawTextInRect \"Q1\" "), outer = log.find("drawTextInRect \"2005\" ");
+    ASSERT_NE(outer, std::string::npos);
+    Rect q {}, y {};
+    std::istringstream(log.substr(inner + 20)) >> q.x >> q.y >> q.w >> q.h;
+    std::istringstream(log.substr(outer + 22)) >> y.x >> y.y >> y.w >> y.h;
+    const Rect plot = Plot(log);
+    EXPECT_NEAR(y.x, plot.x, 0.5);
+    EXPECT_NEAR(y.w, plot.w, 0.5);
+    EXPECT_GT(y.y, q.y + 10);
+    EXPECT_LT(y.y + y.h, 600);
 }
 
 } // namespace
