@@ -15,6 +15,8 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            (2-D) or 0.60 (3-D);
   counts   pies: in both pictures one blob (8-connected, at least 12
            pixels, within 12 a channel) per slice colour of a non-zero point;
+           2-D bar and column charts with a gap: one blob per cached point
+           of each series' colour, one more for its legend key;
   caches   ours only, against the part's caches read by lxml: each pie
            slice's sweep is 2 pi |v| / sum |v| within 1e-4 rad in point order
            from the first-slice angle, and every vertex of a line or scatter
@@ -43,11 +45,11 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.25, "colours": 0.60, "ink": 0.45},
-    "pie": {"words": 0.60, "colours": 0.70, "ink": 0.50, "counts": 0.60, "caches": 0.70},
-    "line": {"colours": 0.50, "caches": 0.80},
-    "area": {"colours": 0.33, "ink": 0.33},
-    "scatter": {"words": 0.25, "colours": 1.0, "ink": 0.12, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.78, "ink": 0.57, "counts": 0.58},
+    "pie": {"words": 0.75, "colours": 1.0, "ink": 0.75, "counts": 1.0, "caches": 1.0},
+    "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
+    "area": {"colours": 0.33, "ink": 1.0},
+    "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
 }
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
@@ -422,7 +424,8 @@ def caches_agree(path, part, log, kind):
     from lxml import etree
 
     with zipfile.ZipFile(path) as package:
-        root = etree.fromstring(package.read(part))
+        # The part as LibreOffice was given it: bare references cached.
+        root = etree.fromstring(with_caches(path, package.read(part)))
     plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
     elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
     if kind == "pie":
@@ -552,6 +555,43 @@ def pie_counts(log, picture):
     return None
 
 
+def bar_counts(path, part, log, ours, theirs):
+    """Rule 3 for a 2-D bar or column chart with a gap between its
+    categories: in both pictures, one blob per cached point with a value of
+    each series' colour, and one more where the legend lists the series.
+    (False, None) for a chart of another kind, else (True, the reason or
+    None)."""
+    import numpy
+    from lxml import etree
+    from scipy import ndimage
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    chart = root.find(_c("chart"))
+    elements = [e for e in chart.find(_c("plotArea")) if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if len(elements) != 1 or elements[0].tag != _c("barChart"):
+        return False, None
+    gap = elements[0].find(_c("gapWidth"))
+    if gap is not None and int(gap.get("val", "150")) <= 0:
+        return False, None
+    count = _categories(elements[0])
+    points = []
+    for ser in elements[0].findall(_c("ser")):
+        cached = _cache_points(ser.find(_c("val"))) or []
+        points.append(sum(1 for idx, v in cached if v is not None and v != 0 and idx < count))
+    colours = drawn_colours(log)[0][: len(points)]
+    legend = chart.find(_c("legend")) is not None
+    for k, (colour, n) in enumerate(zip(colours, points)):
+        for side, picture in (("ours", ours), ("theirs", theirs)):
+            mask = numpy.all(numpy.abs(picture - numpy.array(colour)) <= 12, axis=2)
+            labels, found = ndimage.label(mask, structure=numpy.ones((3, 3)))
+            sizes = numpy.bincount(labels.ravel())[1:] if found else []
+            blobs = int(sum(1 for size in sizes if size >= 12))
+            if blobs != n + (1 if legend else 0):
+                return True, f"series {k} {colour}: {side} {blobs} blobs for {n} points{' and a key' if legend else ''}"
+    return True, None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
@@ -604,6 +644,10 @@ def main():
                               else f"precision {precision:.2f} recall {recall:.2f}")
             if family == "pie":
                 reasons["counts"] = pie_counts(log, theirs_png)
+            elif kind == "barChart":
+                applies, counted = bar_counts(path, part, log, ours_png, theirs_png)
+                if applies:
+                    reasons["counts"] = counted
             if family in ("pie", "line", "scatter"):
                 try:
                     reasons["caches"] = caches_agree(path, part, log, family)
