@@ -346,6 +346,21 @@ double BodyTurn(const XMLTag* body)
     return std::isfinite(degrees) && std::fabs(degrees) <= 90 ? std::fabs(degrees) * 3.14159265358979323846 / 180 : 0;
 }
 
+// The face a text body's runs name (a:latin), or none; a theme's face
+// name ("+mn-lt") needs the host and reads as none here.
+RefPtr<String> BodyFace(const XMLTag* body)
+{
+    static const Ref<String> typeface = String::Create(u"typeface");
+    XMLTag* latin = SubTag(DefaultRun(body), u"latin");
+    XMLAttribute* attribute = latin ? latin->FindAttribute(typeface.get()) : nullptr;
+    if (!attribute)
+        return nullptr;
+    Ref<String> name = attribute->GetUnquotedValue(true);
+    if (!name->Length() || name->View().front() == u'+' || name->Length() > 64)
+        return nullptr;
+    return name;
+}
+
 const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
@@ -1049,11 +1064,13 @@ void UIChartHelper::LoadScale(const ElementScale& scale)
     m_fGridVerDivisions = m_fGridVerLength / (ver.m_fStepValue != 0 ? ver.m_fStepValue : 1);
 }
 
-RefPtr<QuvFont> UIChartHelper::Font(QuvCanvas& canvas, float points, bool bold) const
+RefPtr<QuvFont> UIChartHelper::Font(QuvCanvas& canvas, float points, bool bold, const String* face) const
 {
+    // The text's own face, else the chart's, else Calibri.
     static const Ref<String> family = String::Create(u"Calibri");
+    const String* chosen = face ? face : m_psBaseFace ? m_psBaseFace.get() : family.get();
     const float size = std::round(points * (m_fUnit > 0 ? m_fUnit : 72) / 72) * m_fScaleFactor;
-    return canvas.makeFont(family.get(), std::max(size, 1.0f), bold ? 2 : 0);
+    return canvas.makeFont(chosen, std::max(size, 1.0f), bold ? 2 : 0);
 }
 
 std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
@@ -1252,7 +1269,7 @@ QuvRect UIChartHelper::LayOut(
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
-        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
+        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
         double width = 0, height = 0;
         for (const Ref<String>& line : TextLines(m_psTitle.get())) {
             const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { w - 20 * s, h }, 0);
@@ -1267,7 +1284,7 @@ QuvRect UIChartHelper::LayOut(
     float D = 0, E = 0;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
     if (chart->GetShowLegend() && !entries.empty()) {
-        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
+        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
         for (const LegendEntry& entry : entries) {
@@ -1323,7 +1340,7 @@ QuvRect UIChartHelper::LayOut(
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
-        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
         const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
         float widest = 0, high = 0;
         for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
@@ -1331,7 +1348,7 @@ QuvRect UIChartHelper::LayOut(
             widest = std::max(widest, float(size.width));
             high = std::max(high, float(size.height));
         }
-        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
         const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), categoryFont.get()).height);
         if (m_bHorizontal) {
             if (categoryShown) {
@@ -1453,7 +1470,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
 {
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
     canvas.setStrokeColorR(0xBFBFBFFF);
     canvas.setLineWidth(0.75f * s);
     // The category axis crosses the value axis at zero, or at its nearer end.
@@ -1484,7 +1501,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (m_bScatter) {
         DrawScatterAxes(canvas, element);
     } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
-        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
         canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
@@ -1573,7 +1590,7 @@ UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, cons
         return out;
     const float own = TitleSize(title);
     out.text = text;
-    out.font = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)));
+    out.font = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)), BodyFace(TitleBody(title)).get());
     return out;
 }
 
@@ -1608,7 +1625,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     if (!(m_legendRect.width > 0))
         return;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
     const bool side = !m_bLegendRow;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
@@ -1667,7 +1684,7 @@ void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
     if (!m_psTitle)
         return;
-    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
     canvas.setFillColorR(TextColor(TitleBody(tree && tree->m_pChart_ ? tree->m_pChart_->m_pTitle.get() : nullptr)));
     // Each paragraph on lines of its own.
@@ -1700,6 +1717,12 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     const float titleSize = TitleSize(root ? root->m_pTitle.get() : nullptr);
     m_fTitlePoints = titleSize > 0 ? titleSize : base > 0 ? base * 1.2f : 21;
     m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_psBaseFace = tree && tree->m_pTxPr ? BodyFace(tree->m_pTxPr->GetElement()) : nullptr;
+    m_psTitleFace = BodyFace(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_psLegendFace = root && root->m_pLegend && root->m_pLegend->m_pTxPr
+        ? BodyFace(root->m_pLegend->m_pTxPr->GetElement())
+        : nullptr;
+    m_psValueFace = m_psCategoryFace = nullptr;
     m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
     m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);
     m_fValuePoints = m_fCategoryPoints = m_fBasePoints = pick(0, 10);
@@ -1710,6 +1733,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fCategoryPoints = pick(TextPropertiesSize(AxisTextProperties(m_pCatAx)), 10);
         m_bValueBold = TextPropertiesBold(AxisTextProperties(m_pValAx));
         m_bCategoryBold = TextPropertiesBold(AxisTextProperties(m_pCatAx));
+        m_psValueFace = BodyFace(AxisBody(m_pValAx));
+        m_psCategoryFace = BodyFace(AxisBody(m_pCatAx));
     }
     // Scales: elements sharing a value axis share one.
     m_scales.clear();
@@ -1769,7 +1794,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         SetChartAttributes(chart, (*elements)[0].get());
         LoadScale(m_scales[0]);
         if (!m_bStaticGridScale) {
-            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
             const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
             float widest = 0;
             for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
@@ -2380,7 +2405,7 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
         return;
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
     canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     String* code = NumberFormatCode(m_pCatAx);
     const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
@@ -2629,7 +2654,8 @@ void UIChartHelper::DrawDataLabels(
                 return found == own.end() ? nullptr : found->second;
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
-            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false);
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false,
+                BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
             canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
             // A label shows the cached number, not its single-precision
             // copy (0.6 rather than 0.600000024).
@@ -2757,7 +2783,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     const uint32_t count = m_uiCategoriesCount;
     if (count == 0)
         return;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
     // Room for the names round the rim.
     const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;

@@ -156,7 +156,7 @@ private:
     // category and name.
     std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> OuterCategoryLevels(
         const DML_21_2_chart_Base* element) const;
-    RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
+    RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold, const String* face = nullptr) const;
     struct AxisTitleText {
         RefPtr<String> text;
         RefPtr<QuvFont> font;
@@ -285,6 +285,8 @@ private:
     bool m_bLegendRow = false, m_bLegendManual = false;
     // The height the innermost category labels take under the plot area.
     float m_fInnerLabelsExtent = 0;
+    // The faces the chart's texts name; none for the default.
+    RefPtr<String> m_psBaseFace, m_psTitleFace, m_psLegendFace, m_psValueFace, m_psCategoryFace;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     // Room the layout keeps for the tick labels left of and under the plot

@@ -901,3 +901,36 @@ TEST(ChartLegend, LineBesideBarsAndAManualRow)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, FacesFromTheTextProperties)
+{
+    auto body = [](const char* face) {
+        return std::string("<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"900\"><a:latin typeface=\"") + face
+            + "\"/></a:defRPr></a:pPr></a:p></c:txPr>";
+    };
+    struct Case {
+        const char* face;
+        const char* font;
+    };
+    // A theme's face name needs the host: the default stands for it.
+    const Case cases[] = { { "Arial", "makeFont \"Arial\" 9 0" }, { "+mn-lt", "makeFont \"Calibri\" 9 0" },
+        { "", "makeFont \"Calibri\" 9 0" } };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1" })), "", body(c.face)));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        EXPECT_NE(log.find(c.font), std::string::npos) << c.face;
+    }
+    // The chart space's face serves every text without its own.
+    std::string part = Part(Series(0, Values({ "1" })));
+    part.replace(part.find("</c:chartSpace>"), 0, body("Gill Sans MT"));
+    Chart chart(part);
+    UIChartHelper renderer;
+    EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find("makeFont \"Gill Sans MT\" 9 0"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
