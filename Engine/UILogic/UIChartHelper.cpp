@@ -361,6 +361,28 @@ RefPtr<String> BodyFace(const XMLTag* body)
     return name;
 }
 
+const DML_21_2_spPr* AxisShape(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pSpPr.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pSpPr.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pSpPr.get();
+    return nullptr;
+}
+
+// Tick marks stand on both axes unless the value axis asks for none.
+bool TickMarksShown(const DML_21_2_Base* valueAxis)
+{
+    const DML_21_2_majorTickMark* mark = nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(valueAxis))
+        mark = val->m_pMajorTickMark.get();
+    else if (auto* cat = DynamicCast<DML_21_2_catAx>(valueAxis))
+        mark = cat->m_pMajorTickMark.get();
+    return !(mark && mark->m_bNone);
+}
+
 const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
@@ -1483,6 +1505,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         else
             canvas.drawLine({ r.x, r.y + r.height * (1 - zero) }, { r.x + r.width, r.y + r.height * (1 - zero) });
     }
+    if (!m_bScatter)
+        DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
     if (!AxisDeleted(m_pValAx)) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
@@ -1576,6 +1600,59 @@ uint32_t UIChartHelper::TextColor(const XMLTag* body) const
     if (tree && tree->m_pTxPr && m_pDrawn->GetResolvedFill(DefaultRun(tree->m_pTxPr->GetElement()), &color))
         return color;
     return 0x000000FF;
+}
+
+bool UIChartHelper::AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const
+{
+    // The axis's own outline, dark grey without one; none for an outline
+    // without a fill.
+    const DML_21_2_spPr* shape = AxisShape(axis);
+    const XMLTag* line = shape ? SubTag(shape->GetElement(), u"ln") : nullptr;
+    if (line && SubTag(line, u"noFill"))
+        return false;
+    if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
+        *color = 0x4C4C4CFF;
+    return (*color & 0xFF) != 0;
+}
+
+void UIChartHelper::DrawAxisLineAndTicks(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const DML_21_2_Base* down = m_bHorizontal ? m_pCatAx : m_pValAx;
+    const DML_21_2_Base* across = m_bHorizontal ? m_pValAx : m_pCatAx;
+    const bool ticks = TickMarksShown(m_pValAx);
+    // Fractions along an axis: the value steps, or the category edges (the
+    // points when the value axis crosses on them).
+    auto stops = [this](bool values) {
+        std::vector<double> at;
+        if (values) {
+            const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+            const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+            for (uint32_t i = 0; i <= count && count; ++i)
+                at.push_back(double(i) / divisions);
+        } else {
+            const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+            const uint32_t cells = m_bBetween ? count : count > 1 ? count - 1 : 0;
+            for (uint32_t i = 0; i <= cells && cells; ++i)
+                at.push_back(double(i) / cells);
+        }
+        return at;
+    };
+    canvas.setLineWidth(0.75f * s);
+    uint32_t color = 0;
+    if (!AxisDeleted(down) && AxisLineColor(down, &color)) {
+        canvas.setStrokeColorR(color);
+        canvas.drawLine({ r.x, r.y }, { r.x, r.y + r.height });
+        if (ticks)
+            for (double f : stops(!m_bHorizontal))
+                canvas.drawLine({ r.x - 3 * s, r.y + r.height * (1 - f) }, { r.x, r.y + r.height * (1 - f) });
+    }
+    if (ticks && !AxisDeleted(across) && AxisLineColor(across, &color)) {
+        canvas.setStrokeColorR(color);
+        for (double f : stops(m_bHorizontal))
+            canvas.drawLine({ r.x + r.width * f, r.y + r.height }, { r.x + r.width * f, r.y + r.height + 3 * s });
+    }
 }
 
 UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const

@@ -164,6 +164,10 @@ private:
     // An axis's title and its font; no text without a title.
     AxisTitleText AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const;
     void DrawAxisTitles(QuvCanvas& canvas);
+    // The line of the vertical axis on the plot area's left edge, and the
+    // tick marks of both axes, 3 units long.
+    void DrawAxisLineAndTicks(QuvCanvas& canvas);
+    bool AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const;
     // The colour of a text body's runs, resolved when the chart was read.
     uint32_t TextColor(const XMLTag* body) const;
     // The chart being drawn, borrowed for the drawing.

@@ -934,3 +934,55 @@ TEST(ChartLabels, FacesFromTheTextProperties)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartAxes, AxisLineAndTickMarks)
+{
+    // Four categories between ticks, five value steps: six marks left of
+    // the plot area on the value axis, five under it; none when the value
+    // axis asks for none, and no line for an outline without a fill.
+    const std::string range
+        = "<c:crossBetween val=\"between\"/><c:majorUnit val=\"2\"/><c:scaling><c:max val=\"10\"/><c:min val=\"0\"/>"
+          "</c:scaling>";
+    struct Case {
+        const char* name;
+        std::string valAx;
+        size_t left, below;
+        bool line;
+    };
+    const Case cases[] = {
+        { "marks", range, 6, 5, true },
+        { "no marks", range + "<c:majorTickMark val=\"none\"/>", 0, 0, true },
+        { "no line", range + "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>", 0, 5, false },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1", "2", "3", "4" })), "", c.valAx));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const Rect p = Plot(log);
+        size_t left = 0, below = 0;
+        bool line = false;
+        std::istringstream lines(log);
+        std::string text;
+        while (std::getline(lines, text)) {
+            if (text.rfind("drawLine ", 0) != 0)
+                continue;
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::istringstream(text.substr(9)) >> x0 >> y0 >> x1 >> y1;
+            if (std::fabs(x0 - (p.x - 3)) < 0.01 && std::fabs(x1 - p.x) < 0.01 && y0 == y1)
+                ++left;
+            else if (x0 == x1 && std::fabs(y0 - (p.y + p.h)) < 0.01 && std::fabs(y1 - (p.y + p.h + 3)) < 0.01)
+                ++below;
+            else if (x0 == p.x && x1 == p.x && std::fabs(y1 - y0 - p.h) < 0.01)
+                line = true;
+        }
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(below, c.below) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+    }
+}
+
+} // namespace
+} // namespace kelmo
