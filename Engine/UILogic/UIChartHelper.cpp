@@ -924,8 +924,8 @@ Vector2 UIChartHelper::GetBarHorizontalCoords(const DML_21_2_chart_Base* element
     // The schema's ranges: a gap of 0 to 500 %, an overlap of -100 to 100 %.
     // Without the element the gap is the schema's default of 150 %, not
     // bars that touch.
-    const float g = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100
-                                             : 1.5f;
+    const float g
+        = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100 : 1.5f;
     const float o
         = flat && flat->m_pOverlap ? float(std::clamp<int32_t>(flat->m_pOverlap->m_iOverlap, -100, 100)) / 100 : 0;
     const float C = float(std::max<uint32_t>(m_uiCategoriesCount, 1));
@@ -1337,11 +1337,11 @@ QuvRect UIChartHelper::LayOut(
         // entries in a row when they fit across it.
         if (KelmoChartLayout* layout = chart->GetLegendArea(); layout && layout->GetArea()) {
             const KelmoRect* area = layout->GetArea();
-            const QuvRect manual = { x + w * area->GetX(), y + h * area->GetY(), w * area->GetWidth(),
-                h * area->GetHeight() };
-            if (manual.width > 1 && manual.height > 1 && std::isfinite(manual.x + manual.y + manual.width + manual.height)
-                && manual.x >= x - 1 && manual.y >= y - 1 && manual.x + manual.width <= x + w + 1
-                && manual.y + manual.height <= y + h + 1) {
+            const QuvRect manual
+                = { x + w * area->GetX(), y + h * area->GetY(), w * area->GetWidth(), h * area->GetHeight() };
+            if (manual.width > 1 && manual.height > 1
+                && std::isfinite(manual.x + manual.y + manual.width + manual.height) && manual.x >= x - 1
+                && manual.y >= y - 1 && manual.x + manual.width <= x + w + 1 && manual.y + manual.height <= y + h + 1) {
                 m_legendRect = manual;
                 m_bLegendRow = row <= manual.width;
                 m_bLegendManual = true;
@@ -1539,8 +1539,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             // of thousands of categories, each a turned text otherwise.
             const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
             const double pitch = m_bHorizontal ? line
-                : m_fCategoryTurn > 0.1f           ? line / std::sin(double(m_fCategoryTurn))
-                                                   : line * 1.41421356;
+                : m_fCategoryTurn > 0.1f       ? line / std::sin(double(m_fCategoryTurn))
+                                               : line * 1.41421356;
             if (cell > 0 && cell < pitch)
                 skip = uint32_t(std::min<double>(std::ceil(pitch / cell), double(labels.size())));
         }
@@ -1667,7 +1667,8 @@ UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, cons
         return out;
     const float own = TitleSize(title);
     out.text = text;
-    out.font = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)), BodyFace(TitleBody(title)).get());
+    out.font
+        = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)), BodyFace(TitleBody(title)).get());
     return out;
 }
 
@@ -1680,8 +1681,8 @@ void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
     if (across.text) {
         canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pValAx : m_pCatAx))));
         const QuvSize size = canvas.textSizeWithFont(across.text.get(), across.font.get());
-        canvas.drawTextAtPoint(
-            across.text.get(), { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
+        canvas.drawTextAtPoint(across.text.get(),
+            { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
     }
     if (down.text) {
         canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pCatAx : m_pValAx))));
@@ -1770,8 +1771,8 @@ void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
     double y = m_titleRect.y;
     for (const Ref<String>& line : TextLines(m_psTitle.get())) {
         const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { r.width - 20 * s, r.height }, 0);
-        canvas.drawTextInRect(line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0,
-            QuvCanvas::kAlignCenter);
+        canvas.drawTextInRect(
+            line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0, QuvCanvas::kAlignCenter);
         y += size.height;
     }
 }
@@ -2557,7 +2558,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             if (index < parts.size() && chart->GetDataSeries(index))
                 continue;
             const uint32_t color = SeriesColor(chart, series, position);
-            LegendEntry entry { SeriesName(series), color, lined, lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            LegendEntry entry { SeriesName(series), color, lined,
+                lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
             if (lined) {
                 entry.stroked = SeriesLineShown(series);
                 std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
@@ -2777,8 +2779,8 @@ void UIChartHelper::DrawDataLabels(
                 for (const Bar& bar : m_bars) {
                     if (bar.element != e || bar.index != i)
                         continue;
-                    Ref<String> text = LabelText(
-                        element, series, pointLabel(bar.category), Cached(bar.position, bar.value), 0, name(bar.category));
+                    Ref<String> text = LabelText(element, series, pointLabel(bar.category),
+                        Cached(bar.position, bar.value), 0, name(bar.category));
                     const std::u16string where = position(bar.category, m_bStacked ? u"ctr" : u"outEnd");
                     const double x0 = r.x + r.width * bar.unit.x, y0 = r.y + r.height * bar.unit.y;
                     const double w = r.width * bar.unit.width, h = r.height * bar.unit.height;

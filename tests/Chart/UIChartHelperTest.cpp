@@ -839,8 +839,8 @@ TEST(ChartLabels, CategoryLabelsTurnByTheAxisRotation)
         const char* turn;
     };
     // A quarter turn up; a rotation past a quarter turn is the file's mistake.
-    const Case cases[] = { { "-5400000", "rotateCTM -1.5707" }, { "-2700000", "rotateCTM -0.7853" },
-        { "99999999", "" } };
+    const Case cases[]
+        = { { "-5400000", "rotateCTM -1.5707" }, { "-2700000", "rotateCTM -0.7853" }, { "99999999", "" } };
     for (const Case& c : cases) {
         Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "1", "2" }) + "</c:ser>", "", "", axis(c.rot)));
         UIChartHelper renderer;
