@@ -1482,9 +1482,15 @@ void UIChartHelper::DrawBars(QuvCanvas& canvas)
 {
     const QuvRect& r = m_plotAreaRect;
     for (const Bar& bar : m_bars) {
+        // A value past a fixed end of the scale stops at the plot area's edge.
+        const double x0 = std::max(r.x, r.x + r.width * bar.unit.x);
+        const double y0 = std::max(r.y, r.y + r.height * bar.unit.y);
+        const double x1 = std::min(r.x + r.width, r.x + r.width * (bar.unit.x + bar.unit.width));
+        const double y1 = std::min(r.y + r.height, r.y + r.height * (bar.unit.y + bar.unit.height));
+        if (!(x1 >= x0 && y1 >= y0))
+            continue;
         canvas.setFillColorR(bar.color);
-        canvas.fillRect({ r.x + r.width * bar.unit.x, r.y + r.height * bar.unit.y, r.width * bar.unit.width,
-            r.height * bar.unit.height });
+        canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
     }
 }
 

@@ -986,3 +986,25 @@ TEST(ChartAxes, AxisLineAndTickMarks)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartBars, ValuesPastAFixedMaximumStopAtThePlotArea)
+{
+    Chart chart(Part(Series(0, Values({ "0.5", "1.004", "3" })), "",
+        "<c:majorUnit val=\"0.2\"/><c:scaling><c:max val=\"1\"/><c:min val=\"0\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const Rect p = Plot(log);
+    const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_NEAR(bars[0].y, p.y + p.h / 2, 0.01);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_NEAR(bars[i].y, p.y, 0.01) << i;
+        EXPECT_NEAR(bars[i].y + bars[i].h, p.y + p.h, 0.01) << i;
+    }
+}
+
+} // namespace
+} // namespace kelmo

@@ -19,8 +19,10 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            of each series' colour, one more for its legend key;
   caches   ours only, against the part's caches read by lxml: each pie
            slice's sweep is 2 pi |v| / sum |v| within 1e-4 rad in point order
-           from the first-slice angle, and every vertex of a line or scatter
-           series stands at its cached value within 0.5 px.
+           from the first-slice angle, every vertex of a line or scatter
+           series stands at its cached value within 0.5 px, and each 2-D
+           bar ends at its cached value (stacked: the running sum; 100 %:
+           the share) in its series' slot across the category.
 
 Each rule must hold, per kind, on at least the share of charts given below
 (the levels reached so far, so that a drawing that gets worse fails), and
@@ -45,7 +47,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.78, "ink": 0.57, "counts": 0.58},
+    "bar": {"words": 0.42, "colours": 0.78, "ink": 0.57, "counts": 0.58, "caches": 1.0},
     "pie": {"words": 0.75, "colours": 1.0, "ink": 0.75, "counts": 1.0, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"colours": 0.33, "ink": 1.0},
@@ -592,6 +594,109 @@ def bar_counts(path, part, log, ours, theirs):
     return True, None
 
 
+def bar_caches(path, part, log):
+    """Rule 5 for a 2-D bar or column chart, ours only: each bar's end along
+    the value axis, mapped through its scale and the plot rectangle, gives
+    its cached value (stacked: the running sum; 100 %: the share) within
+    0.5 units, and its place across the category the slot of its series.
+    (False, None) for a chart of another kind, else (True, the reason or
+    None)."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
+    elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if len(elements) != 1 or elements[0].tag != _c("barChart"):
+        return False, None
+    element = elements[0]
+
+    def value_of(tag, default):
+        found = element.find(_c(tag))
+        return found.get("val", default) if found is not None else default
+
+    horizontal = value_of("barDir", "col") == "bar"
+    grouping = value_of("grouping", "clustered")
+    stacked = grouping in ("stacked", "percentStacked")
+    gap = min(max(int(value_of("gapWidth", "150")), 0), 500) / 100
+    overlap = min(max(int(value_of("overlap", "0")), -100), 100) / 100
+    series = element.findall(_c("ser"))
+    count = _categories(element)
+    plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+    scale = re.search(r"^scale 0 hor (\S+) (\S+) \S+ ver (\S+) (\S+) \S+$", log, re.M)
+    if not scale or not series or not count:
+        return True, "no scale or no series"
+    hmin, hmax, vmin, vmax = map(float, scale.groups())
+    lo, hi = (hmin, hmax) if horizontal else (vmin, vmax)
+    # The bars: filled rectangles between the grid and the first text.
+    section = log[log.find("setLineCap 0"):]
+    section = section[: section.find("makeFont")] if "makeFont" in section else section
+    colours = drawn_colours(log)[0][: len(series)]
+    rects, fill = defaultdict(list), None
+    for line in section.splitlines():
+        if line.startswith("setFillColorR "):
+            fill = tuple(int(line.split()[1][i:i + 2], 16) for i in (0, 2, 4))
+        elif line.startswith("fillRect ") and fill in colours:
+            rects[fill].append([float(x) for x in line.split()[1:5]])
+    totals = defaultdict(float)
+    for ser in series:
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            totals[idx] += abs(v)
+    positive, negative = defaultdict(float), defaultdict(float)
+    lanes = 1 if stacked else len(series)
+    slots = lanes * count + gap * count + (1 - lanes) * overlap * count
+    for k, ser in enumerate(series):
+        if k >= len(colours):
+            return True, f"series {k} has no colour of its own in our drawing"
+        wanted = []
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            if idx >= count:
+                continue
+            start = 0.0
+            if stacked:
+                sums = negative if v < 0 else positive
+                start, sums[idx] = sums[idx], sums[idx] + v
+                end = sums[idx]
+                if grouping == "percentStacked":
+                    share = totals[idx] if totals[idx] > 0 else 1
+                    start, end = start / share, end / share
+            else:
+                end = v
+            wanted.append((idx, start, end))
+        ours = rects[colours[k]]
+        nonzero = [w for w in wanted if w[2] != w[1]]
+        if len(ours) != len(wanted):
+            if len(ours) != len(nonzero):
+                return True, f"series {k}: {len(ours)} bars, the cache has {len(wanted)} points"
+            wanted = nonzero
+        for (idx, start, end), (x, y, w, h) in zip(wanted, ours):
+            if horizontal:
+                along = lambda u: hmin + (u - plot[0]) / plot[2] * ((hmax - hmin) or 1)  # noqa: E731
+                a, b = along(x), along(x + w)
+            else:
+                along = lambda u: vmin + (plot[1] + plot[3] - u) / plot[3] * ((vmax - vmin) or 1)  # noqa: E731
+                a, b = along(y + h), along(y)
+            unit = (hi - lo) / (plot[2] if horizontal else plot[3])
+            # The end away from the base, the base clipped to the scale.
+            base = min(max(start if stacked else 0.0, lo), hi)
+            got_end = b if end >= base else a
+            if abs(got_end - min(max(end, lo), hi)) > 0.5 * abs(unit):
+                return True, f"series {k} category {idx}: ends at {got_end:.4g}, the cache gives {end:.4g}"
+            t, c = (0 if stacked else k), idx
+            if horizontal:
+                t, c = lanes - 1 - t, count - 1 - c
+            offset = c / count + gap / (2 * slots) + (1 - overlap) * t / slots
+            across = (y - plot[1]) / plot[3] if horizontal else (x - plot[0]) / plot[2]
+            length = plot[3] if horizontal else plot[2]
+            if abs(across - offset) * length > 0.5:
+                return True, f"series {k} category {idx}: at {across:.4f} across, its slot is {offset:.4f}"
+    return True, None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
@@ -648,6 +753,9 @@ def main():
                 applies, counted = bar_counts(path, part, log, ours_png, theirs_png)
                 if applies:
                     reasons["counts"] = counted
+                applies, checked = bar_caches(path, part, log)
+                if applies:
+                    reasons["caches"] = checked
             if family in ("pie", "line", "scatter"):
                 try:
                     reasons["caches"] = caches_agree(path, part, log, family)
