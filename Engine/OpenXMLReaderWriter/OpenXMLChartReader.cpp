@@ -459,6 +459,29 @@ void SetupChartArea(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase
     }
 }
 
+// Each solid fill of the part's shape, line and run properties resolved
+// against the host's theme now, for the renderer that has no host; a walk
+// of the part's tags, each seen once.
+void ResolveChartFills(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase& chart)
+{
+    DrawingMLScope& scope = setup.GetScope();
+    std::vector<XMLTag*> pending { root };
+    while (!pending.empty()) {
+        XMLTag* tag = pending.back();
+        pending.pop_back();
+        if (!tag)
+            continue;
+        std::u16string_view local = DrawingMLScope::Local(tag);
+        uint32_t color = 0;
+        if ((local == u"spPr" || local == u"ln" || local == u"defRPr" || local == u"rPr")
+            && scope.Child(tag, Ns::A, u"solidFill")
+            && OpenXMLReaderWriter::GetSolidFillColor(setup, tag, nullptr, nullptr, &color))
+            chart.SetResolvedFill_(tag, color);
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+            pending.push_back(tag->GetSubTag(i));
+    }
+}
+
 } // namespace
 
 RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
@@ -500,6 +523,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
         }
         plain->SetShowLegend_(scope.Child(chartElement, Ns::C, u"legend") != nullptr);
         SetupChartArea(setup, root, *plain);
+        ResolveChartFills(setup, root, *plain);
         return plain;
     }
     std::u16string_view name = DrawingMLScope::Local(kind);
@@ -531,6 +555,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     }
     chart->SetChartSpace_(tree.get());
     chart->SetThemeOverrideXMLDocument_(themeOverride);
+    ResolveChartFills(setup, root, *chart);
     if (tree && tree->m_pChart_ && tree->m_pChart_->m_pPlotArea && !tree->m_pChart_->m_pPlotArea->m_pCharts.empty())
         tree->m_pChart_->m_pPlotArea->m_pCharts.front()->m_themeOverrideXMLDocument = themeOverride;
 

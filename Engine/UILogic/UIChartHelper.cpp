@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace kelmo {
@@ -169,6 +170,36 @@ String* NumberFormatCode(const DML_21_2_Base* axis)
     return format ? format->m_psFormatCode.get() : nullptr;
 }
 
+// A tick of single-precision steps: 0.1 nine times makes 0.90000004, so
+// the value keeps only the decimals a few places finer than the step's.
+double TickValue(double value, float step)
+{
+    const double places = 3 - std::floor(std::log10(double(step)));
+    if (!std::isfinite(places) || places < 0 || places > 300)
+        return value;
+    const double unit = std::pow(10.0, places);
+    const double rounded = std::round(value * unit) / unit;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// A text's paragraphs, split at its line breaks.
+std::vector<Ref<String>> TextLines(const String* text)
+{
+    std::vector<Ref<String>> lines;
+    std::u16string_view rest = text ? text->View() : std::u16string_view();
+    for (;;) {
+        const size_t end = rest.find(u'\n');
+        std::u16string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        lines.push_back(String::Create(line));
+        if (end == std::u16string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 // The value as the number format shows it; General for no code.
 Ref<String> FormatNumber(double value, const String* code)
 {
@@ -220,12 +251,29 @@ XMLTag* DefaultRun(const XMLTag* body)
     return nullptr;
 }
 
+// An attribute of a text body's default runs; when they leave it out, the
+// first run's own (a rich title sized on its runs alone).
+XMLAttribute* RunAttribute(const XMLTag* body, const String* name)
+{
+    XMLTag* defaults = DefaultRun(body);
+    if (XMLAttribute* attribute = defaults ? defaults->FindAttribute(name) : nullptr)
+        return attribute;
+    for (uint32_t i = 0; body && i < body->GetSubTagCount(); ++i) {
+        XMLTag* paragraph = body->GetSubTag(i);
+        Ref<String> full = paragraph ? paragraph->GetName_() : String::Create();
+        if (full->View() != u"a:p" && full->View() != u"p")
+            continue;
+        if (XMLTag* run = SubTag(SubTag(paragraph, u"r"), u"rPr"))
+            return run == defaults ? nullptr : run->FindAttribute(name);
+    }
+    return nullptr;
+}
+
 // The size in points of a text body's default runs, or 0.
 float BodySize(const XMLTag* body)
 {
     static const Ref<String> sz = String::Create(u"sz");
-    XMLTag* run = DefaultRun(body);
-    XMLAttribute* attribute = run ? run->FindAttribute(sz.get()) : nullptr;
+    XMLAttribute* attribute = RunAttribute(body, sz.get());
     if (!attribute)
         return 0;
     const double hundredths = ReadNumber(attribute->GetUnquotedValue(true).get(), 0);
@@ -252,8 +300,7 @@ const XMLTag* TitleBody(const DML_21_2_title* title)
 bool BodyBold(const XMLTag* body)
 {
     static const Ref<String> b = String::Create(u"b");
-    XMLTag* run = DefaultRun(body);
-    XMLAttribute* attribute = run ? run->FindAttribute(b.get()) : nullptr;
+    XMLAttribute* attribute = RunAttribute(body, b.get());
     if (!attribute)
         return false;
     Ref<String> value = attribute->GetUnquotedValue(true);
@@ -278,6 +325,72 @@ const DML_21_2_txPr* AxisTextProperties(const DML_21_2_Base* axis)
         return val->m_pTxPr.get();
     if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
         return date->m_pTxPr.get();
+    return nullptr;
+}
+
+const XMLTag* AxisBody(const DML_21_2_Base* axis)
+{
+    const DML_21_2_txPr* properties = AxisTextProperties(axis);
+    return properties ? properties->GetElement() : nullptr;
+}
+
+// The turn a text body asks of its lines, in radians, from its body
+// properties' rotation (60,000ths of a degree); 0 for none or past a
+// quarter turn either way.
+double BodyTurn(const XMLTag* body)
+{
+    static const Ref<String> rot = String::Create(u"rot");
+    XMLTag* properties = SubTag(body, u"bodyPr");
+    XMLAttribute* attribute = properties ? properties->FindAttribute(rot.get()) : nullptr;
+    const double degrees = attribute ? ReadNumber(attribute->GetUnquotedValue(true).get(), 0) / 60000 : 0;
+    return std::isfinite(degrees) && std::fabs(degrees) <= 90 ? std::fabs(degrees) * 3.14159265358979323846 / 180 : 0;
+}
+
+// The face a text body's runs name (a:latin), or none; a theme's face
+// name ("+mn-lt") needs the host and reads as none here.
+RefPtr<String> BodyFace(const XMLTag* body)
+{
+    static const Ref<String> typeface = String::Create(u"typeface");
+    XMLTag* latin = SubTag(DefaultRun(body), u"latin");
+    XMLAttribute* attribute = latin ? latin->FindAttribute(typeface.get()) : nullptr;
+    if (!attribute)
+        return nullptr;
+    Ref<String> name = attribute->GetUnquotedValue(true);
+    if (!name->Length() || name->View().front() == u'+' || name->Length() > 64)
+        return nullptr;
+    return name;
+}
+
+const DML_21_2_spPr* AxisShape(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pSpPr.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pSpPr.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pSpPr.get();
+    return nullptr;
+}
+
+// Tick marks stand on both axes unless the value axis asks for none.
+bool TickMarksShown(const DML_21_2_Base* valueAxis)
+{
+    const DML_21_2_majorTickMark* mark = nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(valueAxis))
+        mark = val->m_pMajorTickMark.get();
+    else if (auto* cat = DynamicCast<DML_21_2_catAx>(valueAxis))
+        mark = cat->m_pMajorTickMark.get();
+    return !(mark && mark->m_bNone);
+}
+
+const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pTitle.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pTitle.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pTitle.get();
     return nullptr;
 }
 
@@ -809,8 +922,10 @@ Vector2 UIChartHelper::GetBarHorizontalCoords(const DML_21_2_chart_Base* element
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     auto* flat = DynamicCast<DML_21_2_barChart>(element);
     // The schema's ranges: a gap of 0 to 500 %, an overlap of -100 to 100 %.
+    // Without the element the gap is the schema's default of 150 %, not
+    // bars that touch.
     const float g
-        = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100 : 0;
+        = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100 : 1.5f;
     const float o
         = flat && flat->m_pOverlap ? float(std::clamp<int32_t>(flat->m_pOverlap->m_iOverlap, -100, 100)) / 100 : 0;
     const float C = float(std::max<uint32_t>(m_uiCategoriesCount, 1));
@@ -861,6 +976,8 @@ bool UIChartHelper::TurnCategoryLabels(
     // more than two lines; the extent is then the turned labels' height.
     bool turn = false;
     double widest = 0, line = 0;
+    // The most lines a label wraps into at the cell's width.
+    uint32_t lines = 1;
     for (const Ref<String>& label : labels) {
         const QuvSize size = canvas.textSizeWithFont(label.get(), font);
         widest = std::max(widest, size.width);
@@ -868,20 +985,30 @@ bool UIChartHelper::TurnCategoryLabels(
         if (turn || size.width <= cell)
             continue;
         std::u16string_view text = label->View();
+        uint32_t count = 1;
+        double run = -1;
+        const double space = canvas.textSizeWithFont(String::Create(u" ").get(), font).width;
         for (size_t start = 0; start <= text.size();) {
             size_t end = text.find(u' ', start);
             if (end == std::u16string_view::npos)
                 end = text.size();
             Ref<String> word = String::Create(text.substr(start, end - start));
-            if (canvas.textSizeWithFont(word.get(), font).width > cell)
+            const double width = canvas.textSizeWithFont(word.get(), font).width;
+            if (width > cell)
                 turn = true;
+            if (run >= 0 && run + space + width > cell) {
+                ++count;
+                run = width;
+            } else
+                run = run < 0 ? width : run + space + width;
             start = end + 1;
         }
+        lines = std::max(lines, count);
         if (size.width > 2 * cell)
             turn = true;
     }
     constexpr double kSine = 0.70710678;
-    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : 2 * line;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : std::min<uint32_t>(lines, 2) * line;
     return turn;
 }
 
@@ -959,11 +1086,13 @@ void UIChartHelper::LoadScale(const ElementScale& scale)
     m_fGridVerDivisions = m_fGridVerLength / (ver.m_fStepValue != 0 ? ver.m_fStepValue : 1);
 }
 
-RefPtr<QuvFont> UIChartHelper::Font(QuvCanvas& canvas, float points, bool bold) const
+RefPtr<QuvFont> UIChartHelper::Font(QuvCanvas& canvas, float points, bool bold, const String* face) const
 {
+    // The text's own face, else the chart's, else Calibri.
     static const Ref<String> family = String::Create(u"Calibri");
+    const String* chosen = face ? face : m_psBaseFace ? m_psBaseFace.get() : family.get();
     const float size = std::round(points * (m_fUnit > 0 ? m_fUnit : 72) / 72) * m_fScaleFactor;
-    return canvas.makeFont(family.get(), std::max(size, 1.0f), bold ? 2 : 0);
+    return canvas.makeFont(chosen, std::max(size, 1.0f), bold ? 2 : 0);
 }
 
 std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
@@ -982,15 +1111,36 @@ std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
         // Float steps leave dust on the way to zero.
         if (std::fabs(value) < std::fabs(double(step)) * 1e-6)
             value = 0;
-        else {
-            // The shortest text of the single-precision tick, read back.
-            char buffer[32];
-            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
-            std::from_chars(buffer, written.ptr, value);
-        }
+        else
+            value = TickValue(value, step);
         labels.push_back(FormatNumber(value, percentShares && !code ? percent.get() : code));
     }
     return labels;
+}
+
+std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> UIChartHelper::OuterCategoryLevels(
+    const DML_21_2_chart_Base* element) const
+{
+    // The levels of names outside the innermost, each a list of the
+    // categories that start a group and the group's name; from the first
+    // series that has several levels, at most three more.
+    std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> levels;
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        DML_21_2_cat* cat = series->m_pCat.get();
+        DML_21_2_multiLvlStrCache* cache
+            = cat && cat->m_pMultiLvlStrRef ? cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache.get() : nullptr;
+        if (!cache || cache->m_pLvls.size() < 2)
+            continue;
+        for (size_t k = 1; k < cache->m_pLvls.size() && k <= 3; ++k) {
+            std::map<uint32_t, Ref<String>> starts;
+            for (const Ref<DML_21_2_pt_String>& text : cache->m_pLvls[k]->m_pPts)
+                if (text->m_uiIdx < m_uiCategoriesCount && text->m_pV_Text && text->m_pV_Text->m_psV)
+                    starts.emplace(text->m_uiIdx, *text->m_pV_Text->m_psV);
+            levels.emplace_back(starts.begin(), starts.end());
+        }
+        break;
+    }
+    return levels;
 }
 
 std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base* element) const
@@ -1136,12 +1286,19 @@ QuvRect UIChartHelper::LayOut(
     const float x = float(m_rectInner.x), y = float(m_rectInner.y), w = float(m_rectInner.width),
                 h = float(m_rectInner.height);
     m_bRotateHorizontalAxisLabels = false;
+    m_fCategoryTurn = 0;
+    m_fInnerLabelsExtent = 0;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
-        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
-        const QuvSize size = canvas.textSizeWithFont(m_psTitle.get(), font.get(), { w - 20 * s, h }, 0);
-        m_titleRect = { x + (w - size.width) / 2, y + 6 * s, size.width, size.height };
+        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
+        double width = 0, height = 0;
+        for (const Ref<String>& line : TextLines(m_psTitle.get())) {
+            const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { w - 20 * s, h }, 0);
+            width = std::max(width, size.width);
+            height += size.height;
+        }
+        m_titleRect = { x + (w - width) / 2, y + 6 * s, width, height };
     }
     // Legend: one entry per series.
     m_legendRect = {};
@@ -1149,7 +1306,7 @@ QuvRect UIChartHelper::LayOut(
     float D = 0, E = 0;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
     if (chart->GetShowLegend() && !entries.empty()) {
-        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
+        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
         for (const LegendEntry& entry : entries) {
@@ -1163,17 +1320,34 @@ QuvRect UIChartHelper::LayOut(
         const float lw = side ? widest + 20 * s : std::min(row, w - 10 * s);
         const float lh = side ? count * line + 4 * s : line + 4 * s;
         float lx = x + (w - lw) / 2, ly = y + h - lh - 6 * s;
+        // A side legend stands 7 units in from its edge.
         if (m_iLegendPosition == 0)
-            lx = x + w - lw - 6 * s, ly = y + (h - lh) / 2;
+            lx = x + w - lw - 7 * s, ly = y + (h - lh) / 2;
         else if (m_iLegendPosition == 2)
-            lx = x + 6 * s, ly = y + (h - lh) / 2;
+            lx = x + 7 * s, ly = y + (h - lh) / 2;
         else if (m_iLegendPosition == 3 || m_iLegendPosition == 4) {
             ly = float(m_titleRect.y + m_titleRect.height) + 6 * s;
             if (m_iLegendPosition == 4)
                 lx = x + w - lw - 6 * s;
         }
         m_legendRect = { lx, ly, lw, lh };
-        D = side ? lw : 0;
+        m_bLegendRow = !side;
+        m_bLegendManual = false;
+        // A legend placed by hand stands at its fractions of the frame, its
+        // entries in a row when they fit across it.
+        if (KelmoChartLayout* layout = chart->GetLegendArea(); layout && layout->GetArea()) {
+            const KelmoRect* area = layout->GetArea();
+            const QuvRect manual
+                = { x + w * area->GetX(), y + h * area->GetY(), w * area->GetWidth(), h * area->GetHeight() };
+            if (manual.width > 1 && manual.height > 1
+                && std::isfinite(manual.x + manual.y + manual.width + manual.height) && manual.x >= x - 1
+                && manual.y >= y - 1 && manual.x + manual.width <= x + w + 1 && manual.y + manual.height <= y + h + 1) {
+                m_legendRect = manual;
+                m_bLegendRow = row <= manual.width;
+                m_bLegendManual = true;
+            }
+        }
+        D = side ? float(m_legendRect.width) : 0;
         E = side ? 0 : lh;
     }
     const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2) ? 20 * s : 0;
@@ -1188,7 +1362,7 @@ QuvRect UIChartHelper::LayOut(
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
-        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
         const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
         float widest = 0, high = 0;
         for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
@@ -1196,7 +1370,7 @@ QuvRect UIChartHelper::LayOut(
             widest = std::max(widest, float(size.width));
             high = std::max(high, float(size.height));
         }
-        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
         const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), categoryFont.get()).height);
         if (m_bHorizontal) {
             if (categoryShown) {
@@ -1214,20 +1388,48 @@ QuvRect UIChartHelper::LayOut(
                 // The x axis of a scatter chart: one line of numbers.
                 bottomLab = line + 11 * s;
             } else if (categoryShown) {
-                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
+                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - (R0 > 0 ? 0 : 6 * s);
                 double extent = 0;
                 m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
                     width / float(std::max<uint32_t>(m_uiCategoriesCount, 1)), &extent);
-                bottomLab = std::min(float(extent), h / 2) + 11 * s;
-                (void)line;
+                // Labels the axis turns itself stand at its angle.
+                m_fCategoryTurn = float(BodyTurn(AxisBody(m_pCatAx)));
+                if (m_fCategoryTurn > 0) {
+                    m_bRotateHorizontalAxisLabels = true;
+                    double widest = 0;
+                    for (const Ref<String>& label : CategoryLabels(first))
+                        widest = std::max(widest, canvas.textSizeWithFont(label.get(), categoryFont.get()).width);
+                    extent = std::min(widest, 400.0) * std::sin(double(m_fCategoryTurn))
+                        + line * std::cos(double(m_fCategoryTurn));
+                }
+                m_fInnerLabelsExtent = std::min(float(extent), h / 2);
+                // Each outer level of names a line of its own below.
+                bottomLab = m_fInnerLabelsExtent + float(OuterCategoryLevels(first).size()) * line + 11 * s;
             }
         }
     }
+    // Axis titles: the vertical one turned left of the labels, the other
+    // under them, each with room of its height and a margin.
+    float leftTit = 0, bottomTit = 0;
+    m_fAxisLabelsLeft = leftLab;
+    m_fAxisLabelsBottom = bottomLab;
+    if (elements && !elements->empty()) {
+        SetChartAttributes(chart, (*elements)[0].get());
+        const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
+        const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
+        if (down.text)
+            leftTit = float(canvas.textSizeWithFont(down.text.get(), down.font.get()).height) + 15 * s;
+        if (across.text)
+            bottomTit = float(canvas.textSizeWithFont(across.text.get(), across.font.get()).height) + 15 * s;
+    }
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
-    const float px = L0 + leftLab;
-    const float pw = (x + w) - px - 3 * s - R0 - 6 * s;
+    const float px = L0 + leftTit + leftLab;
+    // The right reserve: 3 units of label room and a right legend's with its
+    // gap; without one, room for the last label across to stand out.
+    const float edge = R0 > 0 ? 0 : 6 * s;
+    const float pw = (x + w) - px - 3 * s - R0 - edge;
     const float py = titleBottom + 12 * s + T0 + 3 * s;
-    const float ph = (y + h) - py - bottomLab - B0;
+    const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
     // A manual layout places the inner plot area by fractions of the frame.
     if (KelmoChartLayout* layout = chart->GetPlotArea(); layout && layout->GetArea()) {
@@ -1280,9 +1482,15 @@ void UIChartHelper::DrawBars(QuvCanvas& canvas)
 {
     const QuvRect& r = m_plotAreaRect;
     for (const Bar& bar : m_bars) {
+        // A value past a fixed end of the scale stops at the plot area's edge.
+        const double x0 = std::max(r.x, r.x + r.width * bar.unit.x);
+        const double y0 = std::max(r.y, r.y + r.height * bar.unit.y);
+        const double x1 = std::min(r.x + r.width, r.x + r.width * (bar.unit.x + bar.unit.width));
+        const double y1 = std::min(r.y + r.height, r.y + r.height * (bar.unit.y + bar.unit.height));
+        if (!(x1 >= x0 && y1 >= y0))
+            continue;
         canvas.setFillColorR(bar.color);
-        canvas.fillRect({ r.x + r.width * bar.unit.x, r.y + r.height * bar.unit.y, r.width * bar.unit.width,
-            r.height * bar.unit.height });
+        canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
     }
 }
 
@@ -1290,7 +1498,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
 {
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
     canvas.setStrokeColorR(0xBFBFBFFF);
     canvas.setLineWidth(0.75f * s);
     // The category axis crosses the value axis at zero, or at its nearer end.
@@ -1303,7 +1511,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         else
             canvas.drawLine({ r.x, r.y + r.height * (1 - zero) }, { r.x + r.width, r.y + r.height * (1 - zero) });
     }
-    canvas.setFillColorR(0x595959FF);
+    if (!m_bScatter)
+        DrawAxisLineAndTicks(canvas);
+    canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
     if (!AxisDeleted(m_pValAx)) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
@@ -1321,7 +1531,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (m_bScatter) {
         DrawScatterAxes(canvas, element);
     } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
-        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+        canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
         uint32_t skip = 1;
@@ -1333,7 +1544,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             // each other: keep one a line apart. A lone far index makes tens
             // of thousands of categories, each a turned text otherwise.
             const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
-            const double pitch = m_bHorizontal ? line : line * 1.41421356;
+            const double pitch = m_bHorizontal ? line
+                : m_fCategoryTurn > 0.1f       ? line / std::sin(double(m_fCategoryTurn))
+                                               : line * 1.41421356;
             if (cell > 0 && cell < pitch)
                 skip = uint32_t(std::min<double>(std::ceil(pitch / cell), double(labels.size())));
         }
@@ -1351,8 +1564,14 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.saveState();
                 canvas.translateCTM(float(r.x + centre), float(r.y + r.height + 5 * s));
-                canvas.rotateCTM(-0.78539816f);
-                canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                if (m_fCategoryTurn > 0) {
+                    // The axis's own angle, each label centred on its end.
+                    canvas.rotateCTM(-m_fCategoryTurn);
+                    canvas.drawTextAtPoint(labels[i].get(), { -size.width, -size.height / 2 }, font.get());
+                } else {
+                    canvas.rotateCTM(-0.78539816f);
+                    canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                }
                 canvas.restoreState();
             } else {
                 const QuvRect box
@@ -1360,7 +1579,129 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
+        if (!m_bHorizontal && !inverted && m_bBetween) {
+            // Outer levels: each name centred under the categories of its group.
+            const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
+            double y = r.y + r.height + 5 * s + m_fInnerLabelsExtent;
+            for (const auto& level : OuterCategoryLevels(element)) {
+                for (size_t g = 0; g < level.size(); ++g) {
+                    const double from = level[g].first;
+                    const double to = g + 1 < level.size() ? level[g + 1].first : double(m_uiCategoriesCount);
+                    const QuvRect box = { r.x + cell * from, y, cell * (to - from), line };
+                    canvas.drawTextInRect(level[g].second.get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
+                }
+                y += line;
+            }
+        }
     }
+}
+
+uint32_t UIChartHelper::TextColor(const XMLTag* body) const
+{
+    // The text's own colour, else the chart's, else black.
+    uint32_t color = 0;
+    if (m_pDrawn && m_pDrawn->GetResolvedFill(DefaultRun(body), &color))
+        return color;
+    DML_21_2_chartSpace* tree = m_pDrawn ? m_pDrawn->GetChartSpace() : nullptr;
+    if (tree && tree->m_pTxPr && m_pDrawn->GetResolvedFill(DefaultRun(tree->m_pTxPr->GetElement()), &color))
+        return color;
+    return 0x000000FF;
+}
+
+bool UIChartHelper::AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const
+{
+    // The axis's own outline, dark grey without one; none for an outline
+    // without a fill.
+    const DML_21_2_spPr* shape = AxisShape(axis);
+    const XMLTag* line = shape ? SubTag(shape->GetElement(), u"ln") : nullptr;
+    if (line && SubTag(line, u"noFill"))
+        return false;
+    if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
+        *color = 0x4C4C4CFF;
+    return (*color & 0xFF) != 0;
+}
+
+void UIChartHelper::DrawAxisLineAndTicks(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const DML_21_2_Base* down = m_bHorizontal ? m_pCatAx : m_pValAx;
+    const DML_21_2_Base* across = m_bHorizontal ? m_pValAx : m_pCatAx;
+    const bool ticks = TickMarksShown(m_pValAx);
+    // Fractions along an axis: the value steps, or the category edges (the
+    // points when the value axis crosses on them).
+    auto stops = [this](bool values) {
+        std::vector<double> at;
+        if (values) {
+            const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+            const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+            for (uint32_t i = 0; i <= count && count; ++i)
+                at.push_back(double(i) / divisions);
+        } else {
+            const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+            const uint32_t cells = m_bBetween ? count : count > 1 ? count - 1 : 0;
+            for (uint32_t i = 0; i <= cells && cells; ++i)
+                at.push_back(double(i) / cells);
+        }
+        return at;
+    };
+    canvas.setLineWidth(0.75f * s);
+    uint32_t color = 0;
+    if (!AxisDeleted(down) && AxisLineColor(down, &color)) {
+        canvas.setStrokeColorR(color);
+        canvas.drawLine({ r.x, r.y }, { r.x, r.y + r.height });
+        if (ticks)
+            for (double f : stops(!m_bHorizontal))
+                canvas.drawLine({ r.x - 3 * s, r.y + r.height * (1 - f) }, { r.x, r.y + r.height * (1 - f) });
+    }
+    if (ticks && !AxisDeleted(across) && AxisLineColor(across, &color)) {
+        canvas.setStrokeColorR(color);
+        for (double f : stops(m_bHorizontal))
+            canvas.drawLine({ r.x + r.width * f, r.y + r.height }, { r.x + r.width * f, r.y + r.height + 3 * s });
+    }
+}
+
+UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const
+{
+    AxisTitleText out;
+    const DML_21_2_title* title = AxisTitle(axis);
+    if (!title || !title->m_pTx_Chart || !title->m_pTx_Chart->m_pRich)
+        return out;
+    // Its first paragraph.
+    Ref<String> text = TextLines(title->m_pTx_Chart->m_pRich->GetString().get()).front();
+    if (!text->Length())
+        return out;
+    const float own = TitleSize(title);
+    out.text = text;
+    out.font
+        = Font(canvas, own > 0 ? own : m_fBasePoints, BodyBold(TitleBody(title)), BodyFace(TitleBody(title)).get());
+    return out;
+}
+
+void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
+    const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
+    canvas.saveState();
+    if (across.text) {
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pValAx : m_pCatAx))));
+        const QuvSize size = canvas.textSizeWithFont(across.text.get(), across.font.get());
+        canvas.drawTextAtPoint(across.text.get(),
+            { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
+    }
+    if (down.text) {
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pCatAx : m_pValAx))));
+        // Reading upwards, centred on the plot area's height.
+        const QuvSize size = canvas.textSizeWithFont(down.text.get(), down.font.get());
+        const double ax = r.x - m_fAxisLabelsLeft - size.height, ay = r.y + r.height - (r.height - size.width) / 2;
+        canvas.saveState();
+        canvas.translateCTM(float(ax), float(ay));
+        canvas.rotateCTM(-1.57079633f);
+        canvas.drawTextAtPoint(down.text.get(), { 0, 0 }, down.font.get());
+        canvas.restoreState();
+    }
+    canvas.restoreState();
 }
 
 void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
@@ -1368,13 +1709,29 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     if (!(m_legendRect.width > 0))
         return;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
-    const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
+    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
+    const bool side = !m_bLegendRow;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
     const uint32_t count = uint32_t(entries.size());
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
+    const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    // A row placed by hand shares its spare width into equal gaps.
+    double spread = 0;
+    if (!side && m_bLegendManual) {
+        double across = 0;
+        uint32_t shown = 0;
+        for (const LegendEntry& entry : entries)
+            if (entry.label || entry.color) {
+                across += canvas.textSizeWithFont(entry.label, font.get()).width + 11 * s;
+                ++shown;
+            }
+        spread = std::max(0.0, (m_legendRect.width - across) / (shown + 1));
+        px = m_legendRect.x + spread;
+    }
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t i = reversed ? count - 1 - n : n;
         const LegendEntry& entry = entries[i];
@@ -1385,30 +1742,45 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         if (entry.line) {
             // A short run of the line with its marker in the middle.
             const float my = float(py + size.height / 2);
-            canvas.setStrokeColorR(entry.color);
-            canvas.setLineWidth(2.25f * s);
-            canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
-            drawMarker(canvas, float(px + marker / 2), my, entry.color, entry.color, entry.shape, float(marker));
+            if (entry.stroked) {
+                canvas.setStrokeColorR(entry.color);
+                canvas.setLineWidth(2.25f * s);
+                canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
+            }
+            drawMarker(canvas, float(px + marker / 2), my, entry.markerFill ? entry.markerFill : entry.color,
+                entry.markerLine ? entry.markerLine : entry.color, entry.shape, float(marker));
         } else {
             canvas.setFillColorR(entry.color);
             canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
         }
-        canvas.setFillColorR(0x595959FF);
+        canvas.setFillColorR(TextColor(legendBody));
         canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
         if (side)
             py += size.height;
+        else if (m_bLegendManual)
+            px += size.width + 11 * s + spread;
         else
             px += size.width + 20 * s;
     }
 }
 
-void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase*)
+void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
     if (!m_psTitle)
         return;
-    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
-    canvas.setFillColorR(0x595959FF);
-    canvas.drawTextInRect(m_psTitle.get(), m_titleRect, font.get(), 0, QuvCanvas::kAlignCenter);
+    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    canvas.setFillColorR(TextColor(TitleBody(tree && tree->m_pChart_ ? tree->m_pChart_->m_pTitle.get() : nullptr)));
+    // Each paragraph on lines of its own.
+    const double s = m_fScaleFactor;
+    const QuvRect& r = m_rectInner;
+    double y = m_titleRect.y;
+    for (const Ref<String>& line : TextLines(m_psTitle.get())) {
+        const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { r.width - 20 * s, r.height }, 0);
+        canvas.drawTextInRect(
+            line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0, QuvCanvas::kAlignCenter);
+        y += size.height;
+    }
 }
 
 void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale)
@@ -1416,6 +1788,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (!chart)
         return;
     m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
+    m_pDrawn = chart;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
     // Text sizes: each part's own, else the chart's, else the defaults.
@@ -1428,9 +1801,15 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     const float titleSize = TitleSize(root ? root->m_pTitle.get() : nullptr);
     m_fTitlePoints = titleSize > 0 ? titleSize : base > 0 ? base * 1.2f : 21;
     m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_psBaseFace = tree && tree->m_pTxPr ? BodyFace(tree->m_pTxPr->GetElement()) : nullptr;
+    m_psTitleFace = BodyFace(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_psLegendFace = root && root->m_pLegend && root->m_pLegend->m_pTxPr
+        ? BodyFace(root->m_pLegend->m_pTxPr->GetElement())
+        : nullptr;
+    m_psValueFace = m_psCategoryFace = nullptr;
     m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
     m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);
-    m_fValuePoints = m_fCategoryPoints = pick(0, 10);
+    m_fValuePoints = m_fCategoryPoints = m_fBasePoints = pick(0, 10);
     m_bValueBold = m_bCategoryBold = false;
     if (elements && !elements->empty()) {
         SetChartAttributes(chart, (*elements)[0].get());
@@ -1438,6 +1817,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fCategoryPoints = pick(TextPropertiesSize(AxisTextProperties(m_pCatAx)), 10);
         m_bValueBold = TextPropertiesBold(AxisTextProperties(m_pValAx));
         m_bCategoryBold = TextPropertiesBold(AxisTextProperties(m_pCatAx));
+        m_psValueFace = BodyFace(AxisBody(m_pValAx));
+        m_psCategoryFace = BodyFace(AxisBody(m_pCatAx));
     }
     // Scales: elements sharing a value axis share one.
     m_scales.clear();
@@ -1497,7 +1878,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         SetChartAttributes(chart, (*elements)[0].get());
         LoadScale(m_scales[0]);
         if (!m_bStaticGridScale) {
-            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
             const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
             float widest = 0;
             for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
@@ -1535,6 +1916,14 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fLastGridVerDivisions = divisions;
     }
     DrawBackground(canvas, chart);
+    // The plot area's own solid fill under the grid.
+    if (DML_21_2_plotArea* plot = tree && tree->m_pChart_ ? tree->m_pChart_->m_pPlotArea.get() : nullptr) {
+        uint32_t fill = 0;
+        if (plot->m_pSpPr && chart->GetResolvedFill(plot->m_pSpPr->GetElement(), &fill) && (fill & 0xFF)) {
+            canvas.setFillColorR(fill);
+            canvas.fillRect(m_plotAreaRect);
+        }
+    }
     if (elements && !elements->empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1570,6 +1959,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             SetChartAttributes(chart, first);
             LoadScale(m_scales[0]);
             DrawAxes(canvas, first);
+            DrawAxisTitles(canvas);
         }
         DrawDataLabels(canvas, chart, *elements);
         SetChartAttributes(chart, first);
@@ -1622,6 +2012,20 @@ int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t 
         shape = int32_t(1) << ((i + 3) % 10);
     }
     return shape > 2048 ? 1 : shape;
+}
+
+std::pair<uint32_t, uint32_t> UIChartHelper::MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const
+{
+    // The marker's own fill and outline, else the series colour.
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    const XMLTag* properties = marker && marker->m_pSpPr ? marker->m_pSpPr->GetElement() : nullptr;
+    uint32_t fill = color, outline = color;
+    if (m_pDrawn && properties) {
+        m_pDrawn->GetResolvedFill(properties, &fill);
+        if (!m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
+            outline = fill;
+    }
+    return { fill, outline };
 }
 
 void UIChartHelper::drawMarker(
@@ -1856,7 +2260,8 @@ void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, co
                 continue;
             const QuvPoint p = at({ point.category, v });
             DrawErrorBar(canvas, series, point.position, float(p.x), float(p.y));
-            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+            const auto [fill, outline] = MarkerColors(series, color);
+            drawMarker(canvas, float(p.x), float(p.y), fill, outline, shape, size);
         }
     }
     canvas.restoreState();
@@ -1971,7 +2376,8 @@ void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, 
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
         for (size_t j = 0; j < points.size(); ++j) {
             DrawErrorBar(canvas, series, positions[j], float(points[j].x), float(points[j].y));
-            drawMarker(canvas, float(points[j].x), float(points[j].y), color, color, shape, size);
+            const auto [fill, outline] = MarkerColors(series, color);
+            drawMarker(canvas, float(points[j].x), float(points[j].y), fill, outline, shape, size);
         }
     }
     canvas.restoreState();
@@ -2083,18 +2489,16 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
         return;
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     String* code = NumberFormatCode(m_pCatAx);
     const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
     for (uint32_t i = 0; i < count; ++i) {
         double value = double(m_fGridHorMinValue) + double(m_fGridHorStep) * i;
         if (std::fabs(value) < std::fabs(double(m_fGridHorStep)) * 1e-6)
             value = 0;
-        else {
-            char buffer[32];
-            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
-            std::from_chars(buffer, written.ptr, value);
-        }
+        else
+            value = TickValue(value, m_fGridHorStep);
         Ref<String> label = FormatNumber(value, code);
         float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
         if (m_bInvertedHorizontalAxis)
@@ -2118,6 +2522,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     }
     // Series keys: a line series shows its line and marker.
     std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
+    // Names and marker looks from the part where the chart's series lack them.
+    std::vector<const DML_21_2_ser_Base*> parts(chart->GetDataSeriesCount(), nullptr);
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
@@ -2127,13 +2533,45 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (index < parts.size() && !parts[index])
+                parts[index] = series;
         }
     }
     for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
-        if (KelmoDataSeries* series = chart->GetDataSeries(i))
-            entries.push_back({ series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second });
-        else
+        KelmoDataSeries* series = chart->GetDataSeries(i);
+        if (!series) {
             entries.push_back({});
+            continue;
+        }
+        LegendEntry entry { series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second };
+        if ((!entry.label || !entry.label->Length()) && parts[i])
+            entry.label = SeriesName(parts[i]);
+        if (entry.line && parts[i]) {
+            entry.stroked = SeriesLineShown(parts[i]);
+            std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
+        }
+        entries.push_back(entry);
+    }
+    // Series of the part the chart holds no entry for (a line beside bars)
+    // follow, as the part lists them.
+    position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        const DML_21_2_chart_Base* element = (*elements)[e].get();
+        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            if (index < parts.size() && chart->GetDataSeries(index))
+                continue;
+            const uint32_t color = SeriesColor(chart, series, position);
+            LegendEntry entry { SeriesName(series), color, lined,
+                lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (lined) {
+                entry.stroked = SeriesLineShown(series);
+                std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
+            }
+            entries.push_back(entry);
+        }
     }
     return entries;
 }
@@ -2301,7 +2739,15 @@ void UIChartHelper::DrawDataLabels(
                 return found == own.end() ? nullptr : found->second;
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
-            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false);
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false,
+                BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
+            canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
+            // A label shows the cached number, not its single-precision
+            // copy (0.6 rather than 0.600000024).
+            auto Cached = [series](uint32_t position, float plotted) {
+                const double value = GetDataValueFromSeries(series, position);
+                return value != kMissingValue && float(value) == plotted ? value : double(plotted);
+            };
             auto position = [&](uint32_t c, const char16_t* fallback) {
                 const String* given = LabelPosition(settings, pointLabel(c));
                 return std::u16string(given ? given->View() : std::u16string_view(fallback));
@@ -2339,8 +2785,8 @@ void UIChartHelper::DrawDataLabels(
                 for (const Bar& bar : m_bars) {
                     if (bar.element != e || bar.index != i)
                         continue;
-                    Ref<String> text
-                        = LabelText(element, series, pointLabel(bar.category), bar.value, 0, name(bar.category));
+                    Ref<String> text = LabelText(element, series, pointLabel(bar.category),
+                        Cached(bar.position, bar.value), 0, name(bar.category));
                     const std::u16string where = position(bar.category, m_bStacked ? u"ctr" : u"outEnd");
                     const double x0 = r.x + r.width * bar.unit.x, y0 = r.y + r.height * bar.unit.y;
                     const double w = r.width * bar.unit.width, h = r.height * bar.unit.height;
@@ -2409,7 +2855,7 @@ void UIChartHelper::DrawDataLabels(
                 const float v = plotted[i][point.category];
                 if (!std::isnan(v))
                     label(r.x + r.width * CategoryPosition(point.category), r.y + r.height * ValuePosition(v),
-                        point.category, point.value);
+                        point.category, Cached(point.position, point.value));
             }
         }
     }
@@ -2422,7 +2868,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     const uint32_t count = m_uiCategoriesCount;
     if (count == 0)
         return;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
     // Room for the names round the rim.
     const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
@@ -2450,7 +2896,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         canvas.strokePath(path.get());
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
-    canvas.setFillColorR(0x595959FF);
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     for (uint32_t k = 0; k < count; ++k) {
         const QuvPoint rim = at(k, m_fGridVerMinValue + length);
         canvas.drawLine({ cx, cy }, rim);
@@ -2497,8 +2943,9 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         const int32_t shape
             = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        const auto [fill, outline] = MarkerColors(series, color);
         for (const auto& [category, p] : points)
-            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+            drawMarker(canvas, float(p.x), float(p.y), fill, outline, shape, size);
     }
 }
 

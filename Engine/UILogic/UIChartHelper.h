@@ -27,6 +27,7 @@ class DML_21_2_Base;
 class DML_21_2_chart_Base;
 class DML_21_2_ser_Base;
 class DML_21_2_dLbl;
+class XMLTag;
 
 class UIChartHelper final {
 public:
@@ -151,7 +152,26 @@ private:
     void DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart);
     std::vector<Ref<String>> ValueLabels(bool percentShares) const;
     std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;
-    RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
+    // The outer levels of category names: per level, each group's first
+    // category and name.
+    std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> OuterCategoryLevels(
+        const DML_21_2_chart_Base* element) const;
+    RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold, const String* face = nullptr) const;
+    struct AxisTitleText {
+        RefPtr<String> text;
+        RefPtr<QuvFont> font;
+    };
+    // An axis's title and its font; no text without a title.
+    AxisTitleText AxisTitleFor(QuvCanvas& canvas, const DML_21_2_Base* axis) const;
+    void DrawAxisTitles(QuvCanvas& canvas);
+    // The line of the vertical axis on the plot area's left edge, and the
+    // tick marks of both axes, 3 units long.
+    void DrawAxisLineAndTicks(QuvCanvas& canvas);
+    bool AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const;
+    // The colour of a text body's runs, resolved when the chart was read.
+    uint32_t TextColor(const XMLTag* body) const;
+    // The chart being drawn, borrowed for the drawing.
+    const KelmoChartBase* m_pDrawn = nullptr;
     static bool TurnCategoryLabels(
         QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
 
@@ -196,7 +216,13 @@ private:
         // A line with a marker rather than a filled square.
         bool line = false;
         int32_t shape = 1;
+        // A line key's own marker colours (0 for the entry's colour), and
+        // whether its line shows.
+        uint32_t markerFill = 0, markerLine = 0;
+        bool stroked = true;
     };
+    // A series' marker fill and outline: the marker's own, else the colour.
+    std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;
     // One entry per series, or per category of a pie.
     std::vector<LegendEntry> LegendEntries(const KelmoChartBase* chart) const;
     // The label of each point whose settings ask for one: its text from the
@@ -256,8 +282,20 @@ private:
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
     bool m_bRotateHorizontalAxisLabels = false;
+    // The turn the category axis's text asks for, radians; 0 leaves it to
+    // the labels' widths (an eighth of a turn when they do not fit).
+    float m_fCategoryTurn = 0;
+    // The legend lists its entries across rather than down.
+    bool m_bLegendRow = false, m_bLegendManual = false;
+    // The height the innermost category labels take under the plot area.
+    float m_fInnerLabelsExtent = 0;
+    // The faces the chart's texts name; none for the default.
+    RefPtr<String> m_psBaseFace, m_psTitleFace, m_psLegendFace, m_psValueFace, m_psCategoryFace;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
+    // Room the layout keeps for the tick labels left of and under the plot
+    // area, margins included; the axis titles stand beyond it.
+    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fBasePoints = 10;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
 };
 

@@ -650,7 +650,7 @@ TEST(ChartScales, ElementsSharingAValueAxisShareItsScale)
 namespace kelmo {
 namespace {
 
-TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
+TEST(ChartLabels, SeveralLevelsOfNamesEachOnALine)
 {
     const std::string cats = "<c:cat><c:multiLvlStrRef><c:multiLvlStrCache><c:ptCount val=\"2\"/>"
                              "<c:lvl><c:pt idx=\"0\"><c:v>Q1</c:v></c:pt><c:pt idx=\"1\"><c:v>Q2</c:v></c:pt></c:lvl>"
@@ -662,6 +662,17 @@ TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
     const std::string log = Draw(renderer, *chart.chart, 800, 600);
     EXPECT_NE(log.find("drawTextInRect \"Q1\""), std::string::npos);
     EXPECT_NE(log.find("drawTextInRect \"Q2\""), std::string::npos);
+    // The outer name spans both categories, a line below the inner ones.
+    const size_t inner = log.find("drawTextInRect \"Q1\" "), outer = log.find("drawTextInRect \"2005\" ");
+    ASSERT_NE(outer, std::string::npos);
+    Rect q {}, y {};
+    std::istringstream(log.substr(inner + 20)) >> q.x >> q.y >> q.w >> q.h;
+    std::istringstream(log.substr(outer + 22)) >> y.x >> y.y >> y.w >> y.h;
+    const Rect plot = Plot(log);
+    EXPECT_NEAR(y.x, plot.x, 0.5);
+    EXPECT_NEAR(y.w, plot.w, 0.5);
+    EXPECT_GT(y.y, q.y + 10);
+    EXPECT_LT(y.y + y.h, 600);
 }
 
 } // namespace
@@ -686,6 +697,313 @@ TEST(ChartRenderer, TheChartAreaTakesItsOwnFillAndOutline)
     const std::string log = Draw(styled, *chart.chart, 300, 200);
     EXPECT_NE(log.find("setFillColorR F2F2F2FF\nfillRect 0 0 300 200"), std::string::npos);
     EXPECT_NE(log.find("setStrokeColorR 2F5597FF\nsetLineWidth 2\nstrokeRect 1 1 298 198"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartBars, NoGapWidthIsTheDefaultGap)
+{
+    // Bars without a gap width stand as with 150 %, not touching.
+    Chart given(Part(Series(0, Values({ "1" })), "<c:gapWidth val=\"150\"/>"));
+    Chart absent(Part(Series(0, Values({ "1" }))));
+    UIChartHelper renderer;
+    renderer.m_uiSeriesCount = 3;
+    renderer.m_uiCategoriesCount = 4;
+    for (int t = 0; t < 3; ++t) {
+        const Vector2 a = renderer.GetBarHorizontalCoords(given.Element(), t, 2);
+        const Vector2 b = renderer.GetBarHorizontalCoords(absent.Element(), t, 2);
+        EXPECT_FLOAT_EQ(a.x, b.x) << t;
+        EXPECT_FLOAT_EQ(a.y, b.y) << t;
+    }
+    EXPECT_FLOAT_EQ(renderer.GetBarHorizontalCoords(absent.Element(), 0, 0).x, 1.0f / 24);
+}
+
+TEST(ChartLabels, NumbersShowNoSinglePrecisionDust)
+{
+    // Tenths summed in single precision reach 0.90000004; a data label's
+    // 0.6 is 0.600000024 as a float. Both read as the file's numbers.
+    Chart chart(Part(Series(0, Values({ "0.6", "0.2" }), "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>"), "",
+        "<c:majorUnit val=\"0.1\"/><c:scaling><c:max val=\"1\"/><c:min val=\"0\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 900));
+    for (const char* shown : { "0.1", "0.3", "0.6", "0.7", "0.9", "1", "0.2" })
+        EXPECT_TRUE(Has(texts, shown)) << shown;
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("0000"), std::string::npos) << text;
+}
+
+TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
+{
+    std::string part = Part(Series(0, Values({ "1" })));
+    part.replace(part.find("<c:plotArea>"), 0,
+        "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:rPr sz=\"1400\"/>"
+        "<a:t>Scores at two</a:t></a:r></a:p><a:p><a:r><a:rPr sz=\"1200\" b=\"1\"/><a:t>(relative)</a:t></a:r>"
+        "</a:p></c:rich></c:tx></c:title>");
+    Chart chart(part);
+    chart.chart->SetTitle_(String::Create(u"Scores at two\n(relative)").get());
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    // The default runs give no size: the first run's 14 points, not 21.
+    EXPECT_NE(log.find("makeFont \"Calibri\" 14 0"), std::string::npos);
+    EXPECT_EQ(log.find("makeFont \"Calibri\" 21"), std::string::npos);
+    const size_t first = log.find("drawTextInRect \"Scores at two\"");
+    const size_t second = log.find("drawTextInRect \"(relative)\"");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(log.find("two\n("), std::string::npos);
+}
+
+TEST(ChartAxes, TitlesBesideTheirLabels)
+{
+    auto title = [](const char* text) {
+        return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + text
+            + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";
+    };
+    Chart plain(Part(Series(0, Values({ "10", "30" }))));
+    Chart titled(Part(Series(0, Values({ "10", "30" })), "", title("Units"),
+        "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>" + title("Quarter") + "</c:catAx>"));
+    UIChartHelper a, b;
+    const std::string without = Draw(a, *plain.chart, 600, 400);
+    const std::string with = Draw(b, *titled.chart, 600, 400);
+    const Rect p0 = Plot(without), p1 = Plot(with);
+    // Room of a line and a margin on the left and below.
+    EXPECT_GT(p1.x, p0.x + 10);
+    EXPECT_LT(p1.y + p1.h, p0.y + p0.h - 10);
+    const size_t across = with.find("drawTextAtPoint \"Quarter\"");
+    ASSERT_NE(across, std::string::npos);
+    double x = 0, y = 0;
+    std::istringstream(with.substr(with.find(' ', with.find('"', across + 17)) + 1)) >> x >> y;
+    EXPECT_GT(y, p1.y + p1.h);
+    EXPECT_NEAR(x + 42.0 / 2, p1.x + p1.w / 2, 30);
+    // The vertical title reads upwards, left of the plot area.
+    const size_t down = with.find("drawTextAtPoint \"Units\"");
+    ASSERT_NE(down, std::string::npos);
+    const std::string before = with.substr(0, down);
+    EXPECT_NE(before.rfind("rotateCTM -1.5707"), std::string::npos);
+    EXPECT_EQ(without.find("\"Units\""), std::string::npos);
+}
+
+TEST(ChartRenderer, TextAndPlotAreaTakeTheirResolvedFills)
+{
+    std::string part = Part(Series(0, Values({ "1", "2" })), "",
+        "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>");
+    part.replace(part.find("</c:plotArea>"), 0, "<c:spPr/>");
+    Chart chart(part);
+    DML_21_2_plotArea* plot = chart.tree->m_pChart_->m_pPlotArea.get();
+    UIChartHelper plain;
+    const std::string black = Draw(plain, *chart.chart, 600, 400);
+    // Without a colour of their own, labels are black; no plot-area fill.
+    const size_t label = black.find("drawTextAtPoint \"1\"");
+    ASSERT_NE(label, std::string::npos);
+    EXPECT_EQ(black.substr(black.rfind("setFillColorR ", label), 22), "setFillColorR 000000FF");
+    EXPECT_EQ(black.find("C0C0C0FF"), std::string::npos);
+
+    ASSERT_TRUE(plot->m_pSpPr && plot->m_pSpPr->GetElement());
+    chart.chart->SetResolvedFill_(plot->m_pSpPr->GetElement(), 0xC0C0C0FF);
+    auto* axis = DynamicCast<DML_21_2_valAx>(plot->m_pAxes[1].get());
+    ASSERT_TRUE(axis && axis->m_pTxPr);
+    const XMLTag* run = axis->m_pTxPr->GetElement()->GetSubTag(1)->GetSubTag(0)->GetSubTag(0);
+    chart.chart->SetResolvedFill_(run, 0x1F3864FF);
+    UIChartHelper styled;
+    const std::string log = Draw(styled, *chart.chart, 600, 400);
+    const Rect r = Plot(log);
+    std::ostringstream fill;
+    fill << "setFillColorR C0C0C0FF\nfillRect " << r.x << " " << r.y << " " << r.w << " " << r.h;
+    EXPECT_NE(log.find(fill.str()), std::string::npos) << fill.str();
+    const size_t coloured = log.find("drawTextAtPoint \"1\"");
+    ASSERT_NE(coloured, std::string::npos);
+    EXPECT_EQ(log.substr(log.rfind("setFillColorR ", coloured), 22), "setFillColorR 1F3864FF");
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, CategoryLabelsTurnByTheAxisRotation)
+{
+    const std::string cats = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>Australia</c:v>"
+                             "</c:pt><c:pt idx=\"1\"><c:v>Iceland</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    auto axis = [](const char* rot) {
+        return std::string("<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:txPr><a:bodyPr rot=\"") + rot
+            + "\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr></c:catAx>";
+    };
+    struct Case {
+        const char* rot;
+        const char* turn;
+    };
+    // A quarter turn up; a rotation past a quarter turn is the file's mistake.
+    const Case cases[]
+        = { { "-5400000", "rotateCTM -1.5707" }, { "-2700000", "rotateCTM -0.7853" }, { "99999999", "" } };
+    for (const Case& c : cases) {
+        Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "1", "2" }) + "</c:ser>", "", "", axis(c.rot)));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        size_t label = log.find("drawTextAtPoint \"Australia\" ");
+        if (label == std::string::npos)
+            label = log.find("drawTextInRect \"Australia\" ");
+        ASSERT_NE(label, std::string::npos) << c.rot;
+        const std::string before = log.substr(0, label);
+        const size_t turn = before.rfind("rotateCTM");
+        if (*c.turn) {
+            ASSERT_NE(turn, std::string::npos) << c.rot;
+            EXPECT_EQ(before.substr(turn, 17), c.turn) << c.rot;
+        } else
+            EXPECT_EQ(log.find("rotateCTM"), std::string::npos) << c.rot;
+    }
+}
+
+TEST(ChartLegend, LineBesideBarsAndAManualRow)
+{
+    // The chart holds entries for series 0 to 2; a line series of index 5
+    // beside the bars still gets its key, with its marker's own colours.
+    const std::string line = "<c:lineChart><c:ser><c:idx val=\"5\"/><c:tx><c:v>1995</c:v></c:tx><c:spPr><a:ln>"
+                             "<a:noFill/></a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/><c:spPr>"
+                             "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:marker>"
+        + Values({ "2", "3" }) + "</c:ser><c:marker val=\"1\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>";
+    std::string part = Part(Series(0, Values({ "1", "4" }), "<c:tx><c:v>2005</c:v></c:tx>"));
+    part.replace(part.find("<c:catAx>"), 0, line);
+    part.replace(part.find("</c:chart>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+    Chart chart(part);
+    auto* element = chart.tree->m_pChart_->m_pPlotArea->m_pCharts[1].get();
+    ASSERT_TRUE(element->m_pSers[0]->m_pMarker_ && element->m_pSers[0]->m_pMarker_->m_pSpPr);
+    const XMLTag* marker = element->m_pSers[0]->m_pMarker_->m_pSpPr->GetElement();
+    chart.chart->SetResolvedFill_(marker, 0xFF0000FF);
+    UIChartHelper side;
+    const std::string log = Draw(side, *chart.chart, 600, 400);
+    const size_t key = log.find("drawTextAtPoint \"1995\"");
+    ASSERT_NE(key, std::string::npos);
+    const std::string before = log.substr(0, key);
+    EXPECT_NE(before.rfind("setFillColorR FF0000FF"), std::string::npos);
+    double x5 = 0, y5 = 0, x9 = 0, y9 = 0;
+    std::istringstream(log.substr(log.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+    std::istringstream(log.substr(key + 23)) >> x9 >> y9;
+    EXPECT_DOUBLE_EQ(x5, x9);
+    EXPECT_GT(y9, y5);
+
+    // Placed by hand across the top: one row spread over its width.
+    chart.chart->GetOrCreateLegendArea()->SetLayout_(0.25, 0.02, 0.5, 0.1);
+    UIChartHelper manual;
+    const std::string row = Draw(manual, *chart.chart, 600, 400);
+    std::istringstream(row.substr(row.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+    std::istringstream(row.substr(row.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
+    EXPECT_DOUBLE_EQ(y5, y9);
+    EXPECT_GT(x5, 150);
+    EXPECT_GT(x9, x5 + 60);
+    EXPECT_LT(x9, 450);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, FacesFromTheTextProperties)
+{
+    auto body = [](const char* face) {
+        return std::string("<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"900\"><a:latin typeface=\"") + face
+            + "\"/></a:defRPr></a:pPr></a:p></c:txPr>";
+    };
+    struct Case {
+        const char* face;
+        const char* font;
+    };
+    // A theme's face name needs the host: the default stands for it.
+    const Case cases[] = { { "Arial", "makeFont \"Arial\" 9 0" }, { "+mn-lt", "makeFont \"Calibri\" 9 0" },
+        { "", "makeFont \"Calibri\" 9 0" } };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1" })), "", body(c.face)));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        EXPECT_NE(log.find(c.font), std::string::npos) << c.face;
+    }
+    // The chart space's face serves every text without its own.
+    std::string part = Part(Series(0, Values({ "1" })));
+    part.replace(part.find("</c:chartSpace>"), 0, body("Gill Sans MT"));
+    Chart chart(part);
+    UIChartHelper renderer;
+    EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find("makeFont \"Gill Sans MT\" 9 0"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartAxes, AxisLineAndTickMarks)
+{
+    // Four categories between ticks, five value steps: six marks left of
+    // the plot area on the value axis, five under it; none when the value
+    // axis asks for none, and no line for an outline without a fill.
+    const std::string range
+        = "<c:crossBetween val=\"between\"/><c:majorUnit val=\"2\"/><c:scaling><c:max val=\"10\"/><c:min val=\"0\"/>"
+          "</c:scaling>";
+    struct Case {
+        const char* name;
+        std::string valAx;
+        size_t left, below;
+        bool line;
+    };
+    const Case cases[] = {
+        { "marks", range, 6, 5, true },
+        { "no marks", range + "<c:majorTickMark val=\"none\"/>", 0, 0, true },
+        { "no line", range + "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>", 0, 5, false },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1", "2", "3", "4" })), "", c.valAx));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const Rect p = Plot(log);
+        size_t left = 0, below = 0;
+        bool line = false;
+        std::istringstream lines(log);
+        std::string text;
+        while (std::getline(lines, text)) {
+            if (text.rfind("drawLine ", 0) != 0)
+                continue;
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::istringstream(text.substr(9)) >> x0 >> y0 >> x1 >> y1;
+            if (std::fabs(x0 - (p.x - 3)) < 0.01 && std::fabs(x1 - p.x) < 0.01 && y0 == y1)
+                ++left;
+            else if (x0 == x1 && std::fabs(y0 - (p.y + p.h)) < 0.01 && std::fabs(y1 - (p.y + p.h + 3)) < 0.01)
+                ++below;
+            else if (x0 == p.x && x1 == p.x && std::fabs(y1 - y0 - p.h) < 0.01)
+                line = true;
+        }
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(below, c.below) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+    }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartBars, ValuesPastAFixedMaximumStopAtThePlotArea)
+{
+    Chart chart(Part(Series(0, Values({ "0.5", "1.004", "3" })), "",
+        "<c:majorUnit val=\"0.2\"/><c:scaling><c:max val=\"1\"/><c:min val=\"0\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const Rect p = Plot(log);
+    const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_NEAR(bars[0].y, p.y + p.h / 2, 0.01);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_NEAR(bars[i].y, p.y, 0.01) << i;
+        EXPECT_NEAR(bars[i].y + bars[i].h, p.y + p.h, 0.01) << i;
+    }
 }
 
 } // namespace

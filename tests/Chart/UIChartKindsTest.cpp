@@ -696,7 +696,8 @@ TEST(ChartStock, HighLowLinesAndUpDownBars)
             bars.push_back({ fill, Numbers(line.substr(9)) });
         if (line.rfind("drawLine ", 0) == 0) {
             const std::vector<double> n = Numbers(line.substr(9));
-            if (n.size() >= 4 && n[0] == n[2] && n[0] > p.x + 1)
+            // Inside the plot area: the category tick marks hang below it.
+            if (n.size() >= 4 && n[0] == n[2] && n[0] > p.x + 1 && std::min(n[1], n[3]) < p.y + p.h - 0.5)
                 highLow.push_back(n);
         }
     }

@@ -409,3 +409,29 @@ TEST(DrawingMLCharts, PieSlicesAndLineColours)
     EXPECT_EQ(line.chart->GetDataSeries(0)->GetColor_(), 0x00BB00FFu);
     EXPECT_EQ(bar.chart->GetDataSeries(0)->GetColor_(), 0xAA0000FFu);
 }
+
+TEST(DrawingMLCharts, TextAndPlotAreaFillsResolvedAgainstTheTheme)
+{
+    // The renderer has no host: the fills of the part's text and shape
+    // properties are resolved when it is read, by the tags that hold them.
+    const std::u16string text = u"<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1200\"><a:solidFill>"
+                                u"<a:schemeClr val=\"accent2\"/></a:solidFill></a:defRPr></a:pPr></a:p></c:txPr>";
+    const std::u16string plotFill
+        = u"<c:spPr><a:solidFill><a:srgbClr val=\"C0C0C0\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr>";
+    ReadChart read(ChartSpace(u"<c:barChart>" + Series(0, u"A") + u"</c:barChart>" + plotFill, u"", text));
+    ASSERT_TRUE(read.chart);
+    DML_21_2_chartSpace* tree = read.chart->GetChartSpace();
+    ASSERT_TRUE(tree && tree->m_pTxPr && tree->m_pChart_ && tree->m_pChart_->m_pPlotArea);
+    const XMLTag* body = tree->m_pTxPr->GetElement();
+    ASSERT_TRUE(body);
+    const XMLTag* run = body->GetSubTag(1)->GetSubTag(0)->GetSubTag(0);
+    uint32_t color = 0;
+    ASSERT_TRUE(read.chart->GetResolvedFill(run, &color));
+    EXPECT_EQ(color, 0xC0504DFFu);
+    ASSERT_TRUE(read.chart->GetResolvedFill(tree->m_pChart_->m_pPlotArea->m_pSpPr->GetElement(), &color));
+    EXPECT_EQ(color, 0xC0C0C0FFu);
+    // A line without a fill resolves nothing; a new tree forgets the old tags.
+    EXPECT_FALSE(read.chart->GetResolvedFill(nullptr, &color));
+    read.chart->SetChartSpace_(nullptr);
+    EXPECT_FALSE(read.chart->GetResolvedFill(run, &color));
+}

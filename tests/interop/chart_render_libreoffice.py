@@ -15,10 +15,14 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            (2-D) or 0.60 (3-D);
   counts   pies: in both pictures one blob (8-connected, at least 12
            pixels, within 12 a channel) per slice colour of a non-zero point;
+           2-D bar and column charts with a gap: one blob per cached point
+           of each series' colour, one more for its legend key;
   caches   ours only, against the part's caches read by lxml: each pie
            slice's sweep is 2 pi |v| / sum |v| within 1e-4 rad in point order
-           from the first-slice angle, and every vertex of a line or scatter
-           series stands at its cached value within 0.5 px.
+           from the first-slice angle, every vertex of a line or scatter
+           series stands at its cached value within 0.5 px, and each 2-D
+           bar ends at its cached value (stacked: the running sum; 100 %:
+           the share) in its series' slot across the category.
 
 Each rule must hold, per kind, on at least the share of charts given below
 (the levels reached so far, so that a drawing that gets worse fails), and
@@ -43,11 +47,11 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.25, "colours": 0.60, "ink": 0.45},
-    "pie": {"words": 0.60, "colours": 0.70, "ink": 0.50, "counts": 0.60, "caches": 0.70},
-    "line": {"colours": 0.50, "caches": 0.80},
-    "area": {"colours": 0.33, "ink": 0.33},
-    "scatter": {"words": 0.25, "colours": 1.0, "ink": 0.12, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.78, "ink": 0.57, "counts": 0.58, "caches": 1.0},
+    "pie": {"words": 0.75, "colours": 1.0, "ink": 0.75, "counts": 1.0, "caches": 1.0},
+    "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
+    "area": {"colours": 0.33, "ink": 1.0},
+    "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
 }
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
@@ -72,7 +76,11 @@ def corpus_files():
         for line in manifest:
             fields = line.rstrip("\n").split("\t")
             if len(fields) > 3 and fields[1] in ("pptx", "xlsx", "docx") and fields[3] == "no":
-                yield os.path.join(CORPUS, fields[0])
+                path = os.path.join(CORPUS, fields[0])
+                if os.path.exists(path):
+                    yield path
+                else:
+                    print(f"{fields[0]}: listed, not in the corpus")
 
 
 def all_charts(path):
@@ -189,12 +197,57 @@ def deck(path, part, width, height, out):
         f'<Relationship Id="rId1" Type="{REL}/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>'
         f'<Relationship Id="rId2" Type="{REL}/chart" Target="../charts/chart1.xml"/></Relationships>',
     }
+    if not theme:
+        # A host without a theme: the deck names none, or LibreOffice
+        # opens nothing.
+        theme_parts = ('<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>',
+                       f'<Relationship Id="rId3" Type="{REL}/theme" Target="theme/theme1.xml"/>',
+                       f'<Relationship Id="rId2" Type="{REL}/theme" Target="../theme/theme1.xml"/>')
+        for name in files:
+            for text in theme_parts:
+                files[name] = files[name].replace(text, "")
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
             z.writestr(name, text)
-        z.writestr("ppt/charts/chart1.xml", chart)
+        z.writestr("ppt/charts/chart1.xml", with_caches(path, chart))
         if theme:
             z.writestr("ppt/theme/theme1.xml", theme)
+
+
+def with_caches(path, chart):
+    """The chart part with a cache, from the cells openpyxl reads, for each
+    worksheet reference that has none; the part as it is otherwise."""
+    from lxml import etree
+
+    root = etree.fromstring(chart)
+    bare = [ref for ref in root.iter(_c("numRef"), _c("strRef"))
+            if ref.find(_c("numCache")) is None and ref.find(_c("strCache")) is None and ref.find(_c("f")) is not None]
+    if not bare or not path.endswith(".xlsx"):
+        return chart
+    try:
+        import openpyxl
+        book = openpyxl.load_workbook(path, data_only=True)
+    except Exception:  # noqa: BLE001 - no reader, no cache: the part stays
+        return chart
+    for ref in bare:
+        formula = ref.find(_c("f")).text or ""
+        m = re.match(r"^'?(.*?)'?!\$?([A-Z]+)\$?(\d+)(?::\$?([A-Z]+)\$?(\d+))?$", formula.strip())
+        if not m or m[1] not in book.sheetnames:
+            continue
+        sheet = book[m[1]]
+        cells = [c for row in sheet[f"{m[2]}{m[3]}:{m[4] or m[2]}{m[5] or m[3]}"] for c in row]
+        numeric = ref.tag == _c("numRef")
+        cache = etree.SubElement(ref, _c("numCache" if numeric else "strCache"))
+        if numeric:
+            etree.SubElement(cache, _c("formatCode")).text = "General"
+        etree.SubElement(cache, _c("ptCount")).set("val", str(len(cells)))
+        for i, cell in enumerate(cells):
+            if cell.value is None or (numeric and not isinstance(cell.value, (int, float))):
+                continue
+            pt = etree.SubElement(cache, _c("pt"))
+            pt.set("idx", str(i))
+            etree.SubElement(pt, _c("v")).text = repr(float(cell.value)) if numeric else str(cell.value)
+    return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
 def words(pdf, page=1):
@@ -202,7 +255,7 @@ def words(pdf, page=1):
     found = []
     for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', xml):
         text = unicodedata.normalize("NFC", m[5]).replace("\u2212", "-")
-        text = text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"')
+        text = text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&apos;", "'")
         x0, y0, x1, y1 = map(float, m.groups()[:4])
         found.append((text, (x0 + x1) / 2, (y0 + y1) / 2, y1 - y0))
     return found
@@ -373,7 +426,8 @@ def caches_agree(path, part, log, kind):
     from lxml import etree
 
     with zipfile.ZipFile(path) as package:
-        root = etree.fromstring(package.read(part))
+        # The part as LibreOffice was given it: bare references cached.
+        root = etree.fromstring(with_caches(path, package.read(part)))
     plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
     elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
     if kind == "pie":
@@ -503,6 +557,146 @@ def pie_counts(log, picture):
     return None
 
 
+def bar_counts(path, part, log, ours, theirs):
+    """Rule 3 for a 2-D bar or column chart with a gap between its
+    categories: in both pictures, one blob per cached point with a value of
+    each series' colour, and one more where the legend lists the series.
+    (False, None) for a chart of another kind, else (True, the reason or
+    None)."""
+    import numpy
+    from lxml import etree
+    from scipy import ndimage
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    chart = root.find(_c("chart"))
+    elements = [e for e in chart.find(_c("plotArea")) if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if len(elements) != 1 or elements[0].tag != _c("barChart"):
+        return False, None
+    gap = elements[0].find(_c("gapWidth"))
+    if gap is not None and int(gap.get("val", "150")) <= 0:
+        return False, None
+    count = _categories(elements[0])
+    points = []
+    for ser in elements[0].findall(_c("ser")):
+        cached = _cache_points(ser.find(_c("val"))) or []
+        points.append(sum(1 for idx, v in cached if v is not None and v != 0 and idx < count))
+    colours = drawn_colours(log)[0][: len(points)]
+    legend = chart.find(_c("legend")) is not None
+    for k, (colour, n) in enumerate(zip(colours, points)):
+        for side, picture in (("ours", ours), ("theirs", theirs)):
+            mask = numpy.all(numpy.abs(picture - numpy.array(colour)) <= 12, axis=2)
+            labels, found = ndimage.label(mask, structure=numpy.ones((3, 3)))
+            sizes = numpy.bincount(labels.ravel())[1:] if found else []
+            blobs = int(sum(1 for size in sizes if size >= 12))
+            if blobs != n + (1 if legend else 0):
+                return True, f"series {k} {colour}: {side} {blobs} blobs for {n} points{' and a key' if legend else ''}"
+    return True, None
+
+
+def bar_caches(path, part, log):
+    """Rule 5 for a 2-D bar or column chart, ours only: each bar's end along
+    the value axis, mapped through its scale and the plot rectangle, gives
+    its cached value (stacked: the running sum; 100 %: the share) within
+    0.5 units, and its place across the category the slot of its series.
+    (False, None) for a chart of another kind, else (True, the reason or
+    None)."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
+    elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if len(elements) != 1 or elements[0].tag != _c("barChart"):
+        return False, None
+    element = elements[0]
+
+    def value_of(tag, default):
+        found = element.find(_c(tag))
+        return found.get("val", default) if found is not None else default
+
+    horizontal = value_of("barDir", "col") == "bar"
+    grouping = value_of("grouping", "clustered")
+    stacked = grouping in ("stacked", "percentStacked")
+    gap = min(max(int(value_of("gapWidth", "150")), 0), 500) / 100
+    overlap = min(max(int(value_of("overlap", "0")), -100), 100) / 100
+    series = element.findall(_c("ser"))
+    count = _categories(element)
+    plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+    scale = re.search(r"^scale 0 hor (\S+) (\S+) \S+ ver (\S+) (\S+) \S+$", log, re.M)
+    if not scale or not series or not count:
+        return True, "no scale or no series"
+    hmin, hmax, vmin, vmax = map(float, scale.groups())
+    lo, hi = (hmin, hmax) if horizontal else (vmin, vmax)
+    # The bars: filled rectangles between the grid and the first text.
+    section = log[log.find("setLineCap 0"):]
+    section = section[: section.find("makeFont")] if "makeFont" in section else section
+    colours = drawn_colours(log)[0][: len(series)]
+    rects, fill = defaultdict(list), None
+    for line in section.splitlines():
+        if line.startswith("setFillColorR "):
+            fill = tuple(int(line.split()[1][i:i + 2], 16) for i in (0, 2, 4))
+        elif line.startswith("fillRect ") and fill in colours:
+            rects[fill].append([float(x) for x in line.split()[1:5]])
+    totals = defaultdict(float)
+    for ser in series:
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            totals[idx] += abs(v)
+    positive, negative = defaultdict(float), defaultdict(float)
+    lanes = 1 if stacked else len(series)
+    slots = lanes * count + gap * count + (1 - lanes) * overlap * count
+    for k, ser in enumerate(series):
+        if k >= len(colours):
+            return True, f"series {k} has no colour of its own in our drawing"
+        wanted = []
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            if idx >= count:
+                continue
+            start = 0.0
+            if stacked:
+                sums = negative if v < 0 else positive
+                start, sums[idx] = sums[idx], sums[idx] + v
+                end = sums[idx]
+                if grouping == "percentStacked":
+                    share = totals[idx] if totals[idx] > 0 else 1
+                    start, end = start / share, end / share
+            else:
+                end = v
+            wanted.append((idx, start, end))
+        ours = rects[colours[k]]
+        nonzero = [w for w in wanted if w[2] != w[1]]
+        if len(ours) != len(wanted):
+            if len(ours) != len(nonzero):
+                return True, f"series {k}: {len(ours)} bars, the cache has {len(wanted)} points"
+            wanted = nonzero
+        for (idx, start, end), (x, y, w, h) in zip(wanted, ours):
+            if horizontal:
+                along = lambda u: hmin + (u - plot[0]) / plot[2] * ((hmax - hmin) or 1)  # noqa: E731
+                a, b = along(x), along(x + w)
+            else:
+                along = lambda u: vmin + (plot[1] + plot[3] - u) / plot[3] * ((vmax - vmin) or 1)  # noqa: E731
+                a, b = along(y + h), along(y)
+            unit = (hi - lo) / (plot[2] if horizontal else plot[3])
+            # The end away from the base, the base clipped to the scale.
+            base = min(max(start if stacked else 0.0, lo), hi)
+            got_end = b if end >= base else a
+            if abs(got_end - min(max(end, lo), hi)) > 0.5 * abs(unit):
+                return True, f"series {k} category {idx}: ends at {got_end:.4g}, the cache gives {end:.4g}"
+            t, c = (0 if stacked else k), idx
+            if horizontal:
+                t, c = lanes - 1 - t, count - 1 - c
+            offset = c / count + gap / (2 * slots) + (1 - overlap) * t / slots
+            across = (y - plot[1]) / plot[3] if horizontal else (x - plot[0]) / plot[2]
+            length = plot[3] if horizontal else plot[2]
+            if abs(across - offset) * length > 0.5:
+                return True, f"series {k} category {idx}: at {across:.4f} across, its slot is {offset:.4f}"
+    return True, None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
@@ -555,6 +749,13 @@ def main():
                               else f"precision {precision:.2f} recall {recall:.2f}")
             if family == "pie":
                 reasons["counts"] = pie_counts(log, theirs_png)
+            elif kind == "barChart":
+                applies, counted = bar_counts(path, part, log, ours_png, theirs_png)
+                if applies:
+                    reasons["counts"] = counted
+                applies, checked = bar_caches(path, part, log)
+                if applies:
+                    reasons["caches"] = checked
             if family in ("pie", "line", "scatter"):
                 try:
                     reasons["caches"] = caches_agree(path, part, log, family)

@@ -128,6 +128,9 @@ DML_21_2_chartSpace* KelmoChartBase::GetChartSpace() const
 
 void KelmoChartBase::SetChartSpace_(DML_21_2_chartSpace* chartSpace)
 {
+    // The fills were resolved for the tags of the tree they came with.
+    if (chartSpace != m_pChartSpace.get())
+        m_resolvedFills.clear();
     m_pChartSpace = chartSpace;
 }
 
@@ -155,6 +158,7 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
     target->m_uiStyle = m_uiStyle;
     target->m_pChartSpace = m_pChartSpace;
     target->m_themeOverrideXMLDocument = m_themeOverrideXMLDocument;
+    target->m_resolvedFills = m_resolvedFills;
     CopyLayout(m_pTitleArea, target->m_pTitleArea);
     CopyLayout(m_pPlotArea, target->m_pPlotArea);
     CopyLayout(m_pLegendArea, target->m_pLegendArea);

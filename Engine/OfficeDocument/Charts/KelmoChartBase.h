@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -85,6 +86,18 @@ public:
     String* GetChartPartName() const { return m_psChartPartName.get(); }
     void SetChartPartName_(String* part) { m_psChartPartName = part; }
     void SetThemeOverrideXMLDocument_(XMLDocument* document);
+    // Solid fills of the chart part resolved against the host's theme when
+    // it was read, by the part's tag that holds them (shape, line or run
+    // properties); shared by a copy, not kept in the binary form.
+    bool GetResolvedFill(const void* tag, uint32_t* color) const
+    {
+        auto found = tag ? m_resolvedFills.find(tag) : m_resolvedFills.end();
+        if (found == m_resolvedFills.end())
+            return false;
+        *color = found->second;
+        return true;
+    }
+    void SetResolvedFill_(const void* tag, uint32_t color) { m_resolvedFills[tag] = color; }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
     // The drawing object's copy only.
@@ -115,6 +128,7 @@ private:
     uint32_t m_uiStyle = 0;
     RefPtr<DML_21_2_chartSpace> m_pChartSpace;
     RefPtr<XMLDocument> m_themeOverrideXMLDocument;
+    std::unordered_map<const void*, uint32_t> m_resolvedFills;
     RefPtr<String> m_psChartPartName;
 
     // ---- A chart built in code ----
