@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,8 @@ bool MediaBoxOK(const GraphicsRect& box)
 // same rectangle, the same pixels), and Cairo is handed that: it then
 // finds nothing to pad and keeps the one copy.
 
+std::atomic<bool> g_padsPDFPictures { true };
+
 // Cairo's 24.8 fixed point: rounding to nearest, ties to even.
 int64_t PadFixed(double v)
 {
@@ -107,7 +110,7 @@ int64_t PadCeil(int64_t f)
 cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& place, int& padX, int& padY)
 {
     const int version = cairo_version();
-    if (version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0))
+    if (!g_padsPDFPictures.load(std::memory_order_relaxed) || version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0))
         return nullptr;
     if (place.xy != 0 || place.yx != 0 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return nullptr;
@@ -367,6 +370,11 @@ RefPtr<GraphicsContext> GraphicsContext::CreateFromPNGFile(const std::string& pa
         cairo_set_operator(context->m_cairo, CAIRO_OPERATOR_OVER);
     }
     return context;
+}
+
+void GraphicsContext::SetPadsPDFPictures(bool on)
+{
+    g_padsPDFPictures.store(on, std::memory_order_relaxed);
 }
 
 void GraphicsContext::PushCurrent(GraphicsContext& context)
