@@ -188,9 +188,9 @@ cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_m
         return nullptr;
     const int64_t f1x = PadFixed(px1), f1y = PadFixed(py1), f2x = PadFixed(px2), f2y = PadFixed(py2);
     const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-    // Cairo 1.16 pads on these tests exactly (the right edge is tested
-    // against the bottom one): where it would not, nothing is made.
-    if (!(PadCeil(f1x) < 0 || PadCeil(f1y) < 0 || PadFloor(f2y) > width || PadFloor(f2y) > height))
+    // Cairo 1.16 pads on these tests exactly: where it would not, nothing
+    // is made.
+    if (!(PadCeil(f1x) < 0 || PadCeil(f1y) < 0 || PadFloor(f2x) > width || PadFloor(f2y) > height))
         return nullptr;
     const int64_t rx = PadFloor(f1x), ry = PadFloor(f1y);
     const int64_t rw = PadCeil(f2x) - rx, rh = PadCeil(f2y) - ry;

@@ -825,6 +825,11 @@ TEST(GraphicsLayer, PicturesPaddedForPDFGiveCairosBytes)
     }
     RefPtr<GraphicsImage> picture = GraphicsImage::CreateFromRGBA(width, height, std::move(rgba));
     ASSERT_TRUE(picture);
+    // Taller than wide, drawn twice its size: no whole pixel beyond it on
+    // either axis, so Cairo leaves it unpadded (its bottom edge is past
+    // its width, which must not count).
+    RefPtr<GraphicsImage> tall = GraphicsImage::CreateFromRGBA(50, 180, std::vector<uint8_t>(50 * 180 * 4, 200));
+    ASSERT_TRUE(tall);
     struct PadCase {
         GraphicsRect rect;
         GraphicsRect clip; // empty: none
@@ -864,6 +869,7 @@ TEST(GraphicsLayer, PicturesPaddedForPDFGiveCairosBytes)
             pdf->DrawImage(c.rect, *picture);
             pdf->RestoreState();
         }
+        pdf->DrawImage({ 300.4, 20.6, 100.3, 360.7 }, *tall);
         pdf->EndPage();
         EXPECT_TRUE(pdf->ClosePDF());
         GraphicsContext::SetPadsPDFPictures(true);
