@@ -84,6 +84,8 @@ public:
     // from the record if asked once more: kept, the texts of a sheet's
     // formulas stay beside their trees for as long as the sheet is open.
     void ForgetTakenFormula(int32_t col, int32_t row);
+    // How many formulas' reading the sheet holds.
+    size_t GetKeptFormulaCount() const { return m_formulas.size(); }
     // Each model cell bound to a record of this sheet takes the record at
     // the cell's own place, after the model moved its cells.
     void RebindModelCells();
