@@ -276,6 +276,8 @@ GraphicsContext::~GraphicsContext()
         ClosePDF();
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
+    for (cairo_surface_t* picture : m_pagePictures)
+        cairo_surface_destroy(picture);
 }
 
 RefPtr<GraphicsContext> GraphicsContext::CreateImage(int width, int height)
@@ -427,6 +429,9 @@ void GraphicsContext::EndPage()
         return;
     cairo_show_page(m_cairo);
     m_pageOpen = false;
+    for (cairo_surface_t* picture : m_pagePictures)
+        cairo_surface_destroy(picture);
+    m_pagePictures.clear();
 }
 
 bool GraphicsContext::ClosePDF()
@@ -1528,7 +1533,7 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
             if (padded)
-                cairo_surface_destroy(padded);
+                m_pagePictures.push_back(padded);
         }
     });
     cairo_append_path(m_cairo, saved);

@@ -322,6 +322,9 @@ private:
     bool m_pageOpen = false;
     bool m_closed = false;
     std::vector<uint8_t> m_pdfBytes;
+    // Pictures padded for the open page, held until it ends: released
+    // sooner, Cairo would copy each to keep it.
+    std::vector<cairo_surface_t*> m_pagePictures;
 };
 
 } // namespace kelmo
