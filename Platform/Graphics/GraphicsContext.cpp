@@ -1520,9 +1520,13 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             cairo_restore(cr);
         } else {
             // The rect's path (in device space) filled with the placed image;
-            // on a PDF page, straight (not in a group), the image padded first.
+            // on a PDF page, straight (not in a group), the image padded first
+            // when its caller is its only holder: it goes once drawn, and
+            // Cairo would copy it. One held elsewhere stays in any case, and
+            // padding it early would only keep the pad longer.
             int padX = 0, padY = 0;
             cairo_surface_t* padded = cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1 && !m_state.mask
+                    && image.RefCount() == 1
                 ? PaddedForPDF(cr, surface, m, padX, padY)
                 : nullptr;
             cairo_set_matrix(cr, &m);
