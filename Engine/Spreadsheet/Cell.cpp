@@ -613,7 +613,9 @@ CellContentBase* Cell::GetConvertedContent(CellStack* stack)
 
 void Cell::SetupCellContextForArrayFormula()
 {
-    if (!m_pLowLevelCell_ || !m_pCellContext)
+    // Every back-end marks the cells of an array formula when it sets them
+    // up: the others need not have their formula read again to know it.
+    if (!m_pLowLevelCell_ || !m_pCellContext || (m_bValueSet && m_b3ContentArrayFormula != 1))
         return;
     FormulaInfo* info = m_pLowLevelCell_->GetFormulaInfo();
     if (!info || info->Gettype() != 1)

@@ -94,8 +94,10 @@ void LowLevelXLSCell::SetupCellFromLowLevelFormula()
     // the cell shows the result the file stores.
     FormulaInfo* info = document->IsBiff5() ? nullptr : GetFormulaInfo();
     Worksheet* sheet = m_pCell->GetWorksheet();
-    if (info && sheet && TakeFormula(*info, *sheet))
+    if (info && sheet && TakeFormula(*info, *sheet)) {
+        static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet)->ForgetTakenFormula(m_col, m_row);
         return;
+    }
     // A formula without a text form the model's grammar reads, and a data
     // table (the model computes none), keep the result the file stores.
     XLSReaderWriter::PutXLSCellValueIntoCell(*m_pCell, *record, *document);

@@ -191,6 +191,16 @@ FormulaInfo* LowLevelXLSWorksheet::GetCellFormulaInfo(int32_t col, int32_t row)
     return info.get();
 }
 
+void LowLevelXLSWorksheet::ForgetTakenFormula(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return;
+    // An array formula's stays: its members point at their master's.
+    const auto found = m_formulas.find(uint32_t(row) << 16 | uint32_t(col));
+    if (found != m_formulas.end() && found->second && found->second->Gettype() != 1)
+        m_formulas.erase(found);
+}
+
 void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
 {
     if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)

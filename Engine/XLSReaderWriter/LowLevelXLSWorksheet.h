@@ -80,6 +80,12 @@ public:
     void SetColor(uint32_t rgba) override;
     // The formulas read from tokens are read again after a move.
     void ForgetFormulas() { m_formulas.clear(); }
+    // A formula its cell has taken (not an array formula) is read again
+    // from the record if asked once more: kept, the texts of a sheet's
+    // formulas stay beside their trees for as long as the sheet is open.
+    void ForgetTakenFormula(int32_t col, int32_t row);
+    // How many formulas' reading the sheet holds.
+    size_t GetKeptFormulaCount() const { return m_formulas.size(); }
     // Each model cell bound to a record of this sheet takes the record at
     // the cell's own place, after the model moved its cells.
     void RebindModelCells();

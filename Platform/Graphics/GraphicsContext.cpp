@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,159 @@ bool MediaBoxOK(const GraphicsRect& box)
         && std::fabs(box.x) <= GraphicsLimits::kMaxCoordinate && std::fabs(box.y) <= GraphicsLimits::kMaxCoordinate;
 }
 
+// ---- Edge-padded pictures in PDF output
+//
+// A picture drawn with its edges extended (EXTEND_PAD) reaches the PDF
+// as a copy of the picture padded to the drawn area, which Cairo 1.16
+// makes when the page ends, beside its own copy of the picture it took
+// when ours was released. A page of large pictures held both copies of
+// each at once. The copy Cairo would make is made here, the same way (the
+// same rectangle, the same pixels), and Cairo is handed that: it then
+// finds nothing to pad and keeps the one copy.
+
+std::atomic<bool> g_padsPDFPictures { true };
+
+// Cairo's 24.8 fixed point: rounding to nearest, ties to even.
+int64_t PadFixed(double v)
+{
+    return static_cast<int64_t>(std::nearbyint(v * 256.0));
+}
+
+int64_t PadFloor(int64_t f)
+{
+    return f >= 0 ? f / 256 : -((-f + 255) / 256);
+}
+
+int64_t PadCeil(int64_t f)
+{
+    return -PadFloor(-f);
+}
+
+// The padded copy of image for a fill of cr's current path (built in
+// device space, the matrix at the identity) with image placed by place,
+// and where its top left lies in the image's pixels; null, changing
+// nothing, where Cairo would not pad or where its padding is not the one
+// mirrored here.
+cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& place, int& padX, int& padY)
+{
+    const int version = cairo_version();
+    if (!g_padsPDFPictures.load(std::memory_order_relaxed) || version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0))
+        return nullptr;
+    if (place.xy != 0 || place.yx != 0 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return nullptr;
+    // The operation's extents in device pixels: the path's box rounded
+    // out, inside the clip and the page.
+    cairo_path_t* path = cairo_copy_path(cr);
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        if (path)
+            cairo_path_destroy(path);
+        return nullptr;
+    }
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        const int points = head.header.type == CAIRO_PATH_CLOSE_PATH ? 0
+            : head.header.type == CAIRO_PATH_CURVE_TO                 ? 3
+                                                                      : 1;
+        for (int k = 1; k <= points && i + k < path->num_data; ++k) {
+            const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
+            minX = any ? std::min(minX, x) : x;
+            maxX = any ? std::max(maxX, x) : x;
+            minY = any ? std::min(minY, y) : y;
+            maxY = any ? std::max(maxY, y) : y;
+            any = true;
+        }
+        if (head.header.length <= 0)
+            break;
+    }
+    cairo_path_destroy(path);
+    if (!any || !(minX < maxX) || !(minY < maxY))
+        return nullptr;
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    const double limit = GraphicsLimits::kMaxCoordinate;
+    if (!(std::fabs(minX) < limit && std::fabs(maxX) < limit && std::fabs(minY) < limit && std::fabs(maxY) < limit
+            && std::fabs(cx1) < limit && std::fabs(cx2) < limit && std::fabs(cy1) < limit && std::fabs(cy2) < limit))
+        return nullptr;
+    const double x1 = std::max(std::floor(minX), std::floor(cx1)), x2 = std::min(std::ceil(maxX), std::ceil(cx2));
+    const double y1 = std::max(std::floor(minY), std::floor(cy1)), y2 = std::min(std::ceil(maxY), std::ceil(cy2));
+    if (!(x1 < x2) || !(y1 < y2))
+        return nullptr;
+    // The extents in the image's pixels, as Cairo maps them: through the
+    // source matrix (the inverse of the placement, then the source's own
+    // offset of -0), the two extreme points of each axis.
+    cairo_matrix_t inverse = place;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_matrix_t offset;
+    cairo_matrix_init_translate(&offset, -0.0, -0.0);
+    cairo_matrix_t source;
+    cairo_matrix_multiply(&source, &inverse, &offset);
+    if (source.xy != 0 || source.yx != 0)
+        return nullptr;
+    double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
+    if (source.xx != 1.) {
+        const double a = px1 * source.xx, b = px2 * source.xx;
+        px1 = std::min(a, b);
+        px2 = std::max(a, b);
+    }
+    if (source.x0 != 0.) {
+        px1 += source.x0;
+        px2 += source.x0;
+    }
+    if (source.yy != 1.) {
+        const double a = py1 * source.yy, b = py2 * source.yy;
+        py1 = std::min(a, b);
+        py2 = std::max(a, b);
+    }
+    if (source.y0 != 0.) {
+        py1 += source.y0;
+        py2 += source.y0;
+    }
+    if (!(std::fabs(px1) < limit && std::fabs(px2) < limit && std::fabs(py1) < limit && std::fabs(py2) < limit))
+        return nullptr;
+    const int64_t f1x = PadFixed(px1), f1y = PadFixed(py1), f2x = PadFixed(px2), f2y = PadFixed(py2);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    // Cairo 1.16 pads on these tests exactly: where it would not, nothing
+    // is made.
+    if (!(PadCeil(f1x) < 0 || PadCeil(f1y) < 0 || PadFloor(f2x) > width || PadFloor(f2y) > height))
+        return nullptr;
+    const int64_t rx = PadFloor(f1x), ry = PadFloor(f1y);
+    const int64_t rw = PadCeil(f2x) - rx, rh = PadCeil(f2y) - ry;
+    if (rw <= 0 || rh <= 0 || rw > GraphicsLimits::kMaxImageSide || rh > GraphicsLimits::kMaxImageSide
+        || rw * rh > GraphicsLimits::kMaxImagePixels)
+        return nullptr;
+    const cairo_content_t content = cairo_surface_get_content(image);
+    const cairo_format_t format = content == CAIRO_CONTENT_COLOR ? CAIRO_FORMAT_RGB24
+        : content == CAIRO_CONTENT_ALPHA                         ? CAIRO_FORMAT_A8
+                                                                 : CAIRO_FORMAT_ARGB32;
+    cairo_surface_t* padded = cairo_image_surface_create(format, int(rw), int(rh));
+    if (cairo_surface_status(padded) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(padded);
+        return nullptr;
+    }
+    cairo_t* fill = cairo_create(padded);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, double(rx), double(ry));
+    cairo_pattern_set_matrix(pattern, &shift);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_operator(fill, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source(fill, pattern);
+    cairo_paint(fill);
+    cairo_pattern_destroy(pattern);
+    const cairo_status_t status = cairo_status(fill);
+    cairo_destroy(fill);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(padded);
+        return nullptr;
+    }
+    padX = int(rx);
+    padY = int(ry);
+    return padded;
+}
+
 GraphicsTransform FlipBase(const GraphicsRect& box)
 {
     // (x, y) -> (x - box.x, box.y + height - y): y up from the box's corner.
@@ -122,6 +276,8 @@ GraphicsContext::~GraphicsContext()
         ClosePDF();
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
+    for (cairo_surface_t* picture : m_pagePictures)
+        cairo_surface_destroy(picture);
 }
 
 RefPtr<GraphicsContext> GraphicsContext::CreateImage(int width, int height)
@@ -218,6 +374,11 @@ RefPtr<GraphicsContext> GraphicsContext::CreateFromPNGFile(const std::string& pa
     return context;
 }
 
+void GraphicsContext::SetPadsPDFPictures(bool on)
+{
+    g_padsPDFPictures.store(on, std::memory_order_relaxed);
+}
+
 void GraphicsContext::PushCurrent(GraphicsContext& context)
 {
     g_currentStack.push_back(RefPtr<GraphicsContext>(&context));
@@ -268,6 +429,9 @@ void GraphicsContext::EndPage()
         return;
     cairo_show_page(m_cairo);
     m_pageOpen = false;
+    for (cairo_surface_t* picture : m_pagePictures)
+        cairo_surface_destroy(picture);
+    m_pagePictures.clear();
 }
 
 bool GraphicsContext::ClosePDF()
@@ -1355,14 +1519,25 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             cairo_pattern_destroy(pattern);
             cairo_restore(cr);
         } else {
-            // The rect's path (in device space) filled with the placed image.
+            // The rect's path (in device space) filled with the placed image;
+            // on a PDF page, straight (not in a group), the image padded first
+            // when its caller is its only holder: it goes once drawn, and
+            // Cairo would copy it. One held elsewhere stays in any case, and
+            // padding it early would only keep the pad longer.
+            int padX = 0, padY = 0;
+            cairo_surface_t* padded = cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1 && !m_state.mask
+                    && image.RefCount() == 1
+                ? PaddedForPDF(cr, surface, m, padX, padY)
+                : nullptr;
             cairo_set_matrix(cr, &m);
-            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_set_source_surface(cr, padded ? padded : surface, padX, padY);
             cairo_pattern_set_filter(cairo_get_source(cr), filter);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_identity_matrix(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
+            if (padded)
+                m_pagePictures.push_back(padded);
         }
     });
     cairo_append_path(m_cairo, saved);

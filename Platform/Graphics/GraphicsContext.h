@@ -80,6 +80,11 @@ public:
     // document, so ClosePDF answers false.
     using PDFSink = std::function<bool(std::span<const uint8_t>)>;
     static RefPtr<GraphicsContext> CreatePDFStream(PDFSink sink, GraphicsRect mediaBox = { 0, 0, 612, 792 });
+    // A picture drawn on a PDF page with its edges extended is padded to the
+    // drawn area here, as Cairo would pad it at the page's end, so the page
+    // holds one copy of its pixels rather than two. Off, Cairo pads it; the
+    // bytes are the same either way. On by default, for every context.
+    static void SetPadsPDFPictures(bool on);
     // A new context holding the image decoded from a PNG file; null when the
     // file is absent or does not decode.
     static RefPtr<GraphicsContext> CreateFromPNGFile(const std::string& path);
@@ -317,6 +322,9 @@ private:
     bool m_pageOpen = false;
     bool m_closed = false;
     std::vector<uint8_t> m_pdfBytes;
+    // Pictures padded for the open page, held until it ends: released
+    // sooner, Cairo would copy each to keep it.
+    std::vector<cairo_surface_t*> m_pagePictures;
 };
 
 } // namespace kelmo

@@ -808,3 +808,86 @@ TEST(GraphicsLayer, StreamedPDFGivesTheBytesOfTheMemoryOne)
     EXPECT_FALSE(refused->ClosePDF());
     EXPECT_GT(calls, 0u);
 }
+
+// A picture drawn with its edges extended is padded before Cairo sees it,
+// to spare the page a second copy of its pixels: the PDF must be the one
+// Cairo's own padding gives, for placements that round every way, under
+// clips, off the page's edges and at every interpolation setting.
+TEST(GraphicsLayer, PicturesPaddedForPDFGiveCairosBytes)
+{
+    const int width = 301, height = 187;
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            p[0] = uint8_t(x * 7), p[1] = uint8_t(y * 11), p[2] = uint8_t((x + y) * 5), p[3] = 255;
+        }
+    }
+    RefPtr<GraphicsImage> picture = GraphicsImage::CreateFromRGBA(width, height, std::move(rgba));
+    ASSERT_TRUE(picture);
+    // Taller than wide, drawn twice its size: no whole pixel beyond it on
+    // either axis, so Cairo leaves it unpadded (its bottom edge is past
+    // its width, which must not count).
+    RefPtr<GraphicsImage> tall = GraphicsImage::CreateFromRGBA(50, 180, std::vector<uint8_t>(50 * 180 * 4, 200));
+    ASSERT_TRUE(tall);
+    struct PadCase {
+        GraphicsRect rect;
+        GraphicsRect clip; // empty: none
+        int interpolation;
+    };
+    // Cairo pads where the drawn area, rounded out to device pixels, takes
+    // in a whole picture pixel or more beyond the picture: pictures drawn
+    // smaller than their pixels.
+    const PadCase cases[] = {
+        { { 10.3, 20.7, 100.2, 60.9 }, {}, 0 }, // fractional edges
+        { { 0.5, 0.5, 11.1, 7.3 }, {}, 1 }, // tiny
+        { { 100, 100, 301, 187 }, {}, 2 }, // one point a pixel, whole
+        { { 560.4, 750.2, 80.6, 50.1 }, {}, 3 }, // over the page's corner
+        { { -20.25, 300.75, 120.5, 40.5 }, {}, 0 }, // past the left edge
+        { { 50.2, 50.9, 150.3, 90.7 }, { 60.5, 70.25, 100.1, 50.6 }, 0 }, // clipped inside
+        { { 200, 400, 900.33, 560.66 }, { 0, 0, 612, 792 }, 4 }, // larger than its pixels
+    };
+    auto undated = [](std::vector<uint8_t> bytes) {
+        std::string text(bytes.begin(), bytes.end());
+        const size_t at = text.find("/CreationDate (");
+        if (at != std::string::npos)
+            text.erase(at, text.find(')', at) - at);
+        return text;
+    };
+    auto render = [&](bool pad) {
+        GraphicsContext::SetPadsPDFPictures(pad);
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+        EXPECT_TRUE(pdf);
+        if (!pdf)
+            return std::string();
+        EXPECT_TRUE(pdf->BeginPage());
+        for (const PadCase& c : cases) {
+            pdf->SaveState();
+            if (!c.clip.IsEmpty())
+                pdf->ClipToRect(c.clip);
+            pdf->SetInterpolationQuality(c.interpolation);
+            pdf->DrawImage(c.rect, *picture);
+            pdf->RestoreState();
+        }
+        pdf->DrawImage({ 300.4, 20.6, 100.3, 360.7 }, *tall);
+        pdf->EndPage();
+        EXPECT_TRUE(pdf->ClosePDF());
+        GraphicsContext::SetPadsPDFPictures(true);
+        return undated(pdf->GetPDFBytes());
+    };
+    const std::string byCairo = render(false);
+    const std::string padded = render(true);
+    ASSERT_FALSE(byCairo.empty());
+    // Whole PDFs: compared without printing them.
+    EXPECT_TRUE(padded == byCairo) << padded.size() << " bytes padded here, " << byCairo.size() << " by Cairo";
+    // The cases do reach the padding: pictures go out at sizes of their
+    // own, not the source's.
+    size_t resized = 0;
+    for (size_t at = byCairo.find("/Subtype /Image"); at != std::string::npos;
+         at = byCairo.find("/Subtype /Image", at + 1)) {
+        const size_t w = byCairo.find("/Width ", at);
+        if (w != std::string::npos && std::stoi(byCairo.substr(w + 7)) != width)
+            ++resized;
+    }
+    EXPECT_GE(resized, 4u);
+}
