@@ -110,7 +110,8 @@ int64_t PadCeil(int64_t f)
 cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& place, int& padX, int& padY)
 {
     const int version = cairo_version();
-    if (!g_padsPDFPictures.load(std::memory_order_relaxed) || version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0))
+    if (!g_padsPDFPictures.load(std::memory_order_relaxed) || version < CAIRO_VERSION_ENCODE(1, 16, 0)
+        || version >= CAIRO_VERSION_ENCODE(1, 17, 0))
         return nullptr;
     if (place.xy != 0 || place.yx != 0 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return nullptr;
@@ -127,8 +128,8 @@ cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_m
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
         const cairo_path_data_t& head = path->data[i];
         const int points = head.header.type == CAIRO_PATH_CLOSE_PATH ? 0
-            : head.header.type == CAIRO_PATH_CURVE_TO                 ? 3
-                                                                      : 1;
+            : head.header.type == CAIRO_PATH_CURVE_TO                ? 3
+                                                                     : 1;
         for (int k = 1; k <= points && i + k < path->num_data; ++k) {
             const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
             minX = any ? std::min(minX, x) : x;
@@ -1525,8 +1526,8 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             // Cairo would copy it. One held elsewhere stays in any case, and
             // padding it early would only keep the pad longer.
             int padX = 0, padY = 0;
-            cairo_surface_t* padded = cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1 && !m_state.mask
-                    && image.RefCount() == 1
+            cairo_surface_t* padded
+                = cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1 && !m_state.mask && image.RefCount() == 1
                 ? PaddedForPDF(cr, surface, m, padX, padY)
                 : nullptr;
             cairo_set_matrix(cr, &m);
