@@ -62,7 +62,6 @@ private:
             || DOCXNameIsW(m_scope, child, u"commentRangeStart")
             || DOCXNameIs(m_scope, child, kBodyTextMC, u"AlternateContent");
     }
-    uint32_t GridColumnsSkipped(XMLTag& trPr);
 
     DocumentBodyText& m_out;
     XMLNamespaceScope m_scope;
@@ -155,20 +154,6 @@ bool BodyTextReader::ReadRun(XMLTag& r, std::u16string& text)
     return plain;
 }
 
-uint32_t BodyTextReader::GridColumnsSkipped(XMLTag& trPr)
-{
-    uint32_t skipped = 0;
-    m_scope.Enter(trPr);
-    for (std::u16string_view name : { std::u16string_view(u"gridBefore"), std::u16string_view(u"gridAfter") }) {
-        int64_t count = 0;
-        if (XMLTag* tag = m_scope.FindSubTag(trPr, kBodyTextW, name);
-            tag && Props::GetNumber(m_scope, *tag, u"val", &count) && count > 0)
-            skipped += static_cast<uint32_t>(std::min<int64_t>(count, 64));
-    }
-    m_scope.Leave();
-    return skipped;
-}
-
 bool BodyTextReader::ReadTable(XMLTag& tbl, DocumentBodyText::Table& table)
 {
     m_scope.Enter(tbl);
@@ -194,7 +179,7 @@ bool BodyTextReader::ReadTable(XMLTag& tbl, DocumentBodyText::Table& table)
         uint64_t rowColumns = 0;
         if (XMLTag* trPr = m_scope.FindSubTag(tr, kBodyTextW, u"trPr")) {
             plain = !HoldsMarks(*trPr);
-            rowColumns = GridColumnsSkipped(*trPr);
+            rowColumns = Props::SkippedGridColumns(m_scope, *trPr);
         }
         for (uint32_t j = 0; plain && j < tr.GetSubTagCount(); ++j) {
             XMLTag& tc = *tr.GetSubTag(j);

@@ -187,7 +187,6 @@ private:
     void ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth);
     void ReadCellWidth(TableCell1& cell, XMLTag& width);
     // Grid columns a row leaves out before and after its cells.
-    uint64_t SkippedGridColumns(XMLTag& trPr);
     // ---- Paragraph content ----
     void ReadInline(XMLTag& parent, uint32_t depth);
     void ReadRun(XMLTag& r);
@@ -1005,7 +1004,7 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
         m_scope.Enter(tr);
         uint64_t rowColumns = 0;
         if (XMLTag* trPr = m_scope.FindSubTag(tr, kContentW, u"trPr")) {
-            rowColumns = SkippedGridColumns(*trPr);
+            rowColumns = ContentProps::SkippedGridColumns(m_scope, *trPr);
             row->SetTableRowProperties_(DOCXTableReader::ReadRowProperties(m_scope, *trPr).get());
             int32_t rule = 1;
             double height = 0;
@@ -1052,20 +1051,6 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
     if (grid && gridColumns != widestRow)
         table->ClearColumnInfo();
     m_scope.Leave();
-}
-
-uint64_t ContentReader::SkippedGridColumns(XMLTag& trPr)
-{
-    uint64_t skipped = 0;
-    m_scope.Enter(trPr);
-    for (std::u16string_view name : { std::u16string_view(u"gridBefore"), std::u16string_view(u"gridAfter") }) {
-        int64_t count = 0;
-        if (XMLTag* tag = m_scope.FindSubTag(trPr, kContentW, name);
-            tag && ContentProps::GetNumber(m_scope, *tag, u"val", &count) && count > 0)
-            skipped += static_cast<uint64_t>(std::min<int64_t>(count, 64));
-    }
-    m_scope.Leave();
-    return skipped;
 }
 
 void ContentReader::ReadCellWidth(TableCell1& cell, XMLTag& width)

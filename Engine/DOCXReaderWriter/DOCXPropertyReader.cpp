@@ -98,6 +98,20 @@ bool DOCXPropertyReader::GetNumber(
     return value && ParsePropertyNumber(value->View(), out);
 }
 
+uint64_t DOCXPropertyReader::SkippedGridColumns(XMLNamespaceScope& scope, XMLTag& trPr)
+{
+    uint64_t skipped = 0;
+    scope.Enter(trPr);
+    for (std::u16string_view name : { std::u16string_view(u"gridBefore"), std::u16string_view(u"gridAfter") }) {
+        int64_t count = 0;
+        if (XMLTag* tag = scope.FindSubTag(trPr, OpenXMLNamespaces::kWordprocessingML, name);
+            tag && GetNumber(scope, *tag, u"val", &count) && count > 0)
+            skipped += static_cast<uint64_t>(std::min<int64_t>(count, 64));
+    }
+    scope.Leave();
+    return skipped;
+}
+
 void DOCXPropertyReader::ReadRunProperties(
     XMLNamespaceScope& scope, XMLTag& rPr, CharacterStyle& style, const StyleMap* styles)
 {

@@ -33,6 +33,9 @@ public:
     static bool GetToggle(const XMLNamespaceScope& scope, const XMLTag& tag);
     // A whole number attribute; false when absent or not a number.
     static bool GetNumber(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local, int64_t* out);
+    // The grid columns a row's "w:gridBefore" and "w:gridAfter" skip (each
+    // at most 64).
+    static uint64_t SkippedGridColumns(XMLNamespaceScope& scope, XMLTag& trPr);
 
     // Run properties onto style; "w:rStyle" is looked up in styles.
     static void ReadRunProperties(XMLNamespaceScope& scope, XMLTag& rPr, CharacterStyle& style, const StyleMap* styles);
