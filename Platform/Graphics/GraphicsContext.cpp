@@ -155,36 +155,14 @@ cairo_surface_t* PaddedForPDF(cairo_t* cr, cairo_surface_t* image, const cairo_m
     if (!(x1 < x2) || !(y1 < y2))
         return nullptr;
     // The extents in the image's pixels, as Cairo maps them: through the
-    // source matrix (the inverse of the placement, then the source's own
-    // offset of -0), the two extreme points of each axis.
-    cairo_matrix_t inverse = place;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+    // source matrix (the inverse of the placement; the source sits at the
+    // origin), the two extreme points of each axis.
+    cairo_matrix_t source = place;
+    if (cairo_matrix_invert(&source) != CAIRO_STATUS_SUCCESS || source.xy != 0 || source.yx != 0)
         return nullptr;
-    cairo_matrix_t offset;
-    cairo_matrix_init_translate(&offset, -0.0, -0.0);
-    cairo_matrix_t source;
-    cairo_matrix_multiply(&source, &inverse, &offset);
-    if (source.xy != 0 || source.yx != 0)
-        return nullptr;
-    double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
-    if (source.xx != 1.) {
-        const double a = px1 * source.xx, b = px2 * source.xx;
-        px1 = std::min(a, b);
-        px2 = std::max(a, b);
-    }
-    if (source.x0 != 0.) {
-        px1 += source.x0;
-        px2 += source.x0;
-    }
-    if (source.yy != 1.) {
-        const double a = py1 * source.yy, b = py2 * source.yy;
-        py1 = std::min(a, b);
-        py2 = std::max(a, b);
-    }
-    if (source.y0 != 0.) {
-        py1 += source.y0;
-        py2 += source.y0;
-    }
+    const double ax = x1 * source.xx, bx = x2 * source.xx, ay = y1 * source.yy, by = y2 * source.yy;
+    const double px1 = std::min(ax, bx) + source.x0, px2 = std::max(ax, bx) + source.x0;
+    const double py1 = std::min(ay, by) + source.y0, py2 = std::max(ay, by) + source.y0;
     if (!(std::fabs(px1) < limit && std::fabs(px2) < limit && std::fabs(py1) < limit && std::fabs(py2) < limit))
         return nullptr;
     const int64_t f1x = PadFixed(px1), f1y = PadFixed(py1), f2x = PadFixed(px2), f2y = PadFixed(py2);
