@@ -42,6 +42,14 @@ constexpr uint32_t kMaxShapeId = 0x03FFD7FF;
 // Where the scale (mx, then my) lies in a picture record.
 constexpr size_t kScaleOffset = 32;
 
+// The text-box story a shape's lTxid names (1-based; 0 for none).
+uint32_t TextBoxStoryNumber(const OfficeArtSpContainer& shape)
+{
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* id = options ? options->GetProperty(kTextBoxId) : nullptr;
+    return id ? id->op >> 16 : 0;
+}
+
 // A story's anchor table (the main story's unless told) as its bytes:
 // n + 1 CPs, then n anchors of 26 bytes (shape id, rectangle, flags, a count
 // kept as read).
@@ -288,8 +296,6 @@ bool ShapeTextLines(Object* textDocument, std::vector<std::u16string>& lines)
 
 bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDocument)
 {
-    const OfficeArtFOPT* options = container.GetShapePrimaryOptions();
-    const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
     // Header drawings keep their boxes in the header text-box story.
     bool inHeaders = false;
     if (OfficeArtWordDrawing* headers = m_pOAContent ? m_pOAContent->GetDrawing(1) : nullptr) {
@@ -303,7 +309,7 @@ bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDo
     uint32_t count = 0;
     const bool valid = block && block->m_pData.size() == block->m_ulDataLength
         && PositionTableCount(block->m_pData.size(), FTXBXS::kLength, count);
-    const uint32_t number = textBox ? textBox->op >> 16 : 0;
+    const uint32_t number = TextBoxStoryNumber(container);
     std::vector<std::u16string> lines;
     if (!ShapeTextLines(textDocument, lines)) {
         MarkUnmirrored("a shape's text the file's text box cannot hold");
@@ -377,22 +383,18 @@ bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDo
 
 void DOCDocument::RemoveShapeTextStory(OfficeArtSpContainer& shape, uint8_t dgglbl)
 {
-    OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
-    const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
-    const uint32_t number = textBox ? textBox->op >> 16 : 0;
+    const uint32_t number = TextBoxStoryNumber(shape);
     OfficeArtWordDrawing* held = m_pOAContent ? m_pOAContent->GetDrawing(dgglbl) : nullptr;
     OfficeArtDgContainer* drawing = held ? held->container.get() : nullptr;
     if (!number)
         return;
     bool shared = false;
     ForEachShapeOf(drawing, [&](OfficeArtSpContainer& other) {
-        const OfficeArtFOPT* table = other.GetShapePrimaryOptions();
-        const OfficeArtFOPTE* id = table ? table->GetProperty(kTextBoxId) : nullptr;
-        shared = shared || (&other != &shape && id && id->op >> 16 == number);
+        shared = shared || (&other != &shape && TextBoxStoryNumber(other) == number);
     });
     if (shared || !RemoveTextBoxStory(dgglbl == OfficeArtWordDrawing::kHeaders, number - 1))
         return;
-    options->DeleteProperty(kTextBoxId);
+    shape.GetShapePrimaryOptions()->DeleteProperty(kTextBoxId);
     if (auto* client = dynamic_cast<DOCOfficeArtClientTextbox*>(shape.clientTextbox.get()))
         client->SetClientTextbox(0);
     // The later stories' numbers move down; a box's place in its chain
@@ -886,13 +888,8 @@ void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid, uint8_t dggl
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             // Their text-box stories go too, the highest number first so
             // that the lower ones still name theirs.
-            auto storyOf = [](const OfficeArtSpContainer& member) {
-                const OfficeArtFOPT* options = member.GetShapePrimaryOptions();
-                const OfficeArtFOPTE* id = options ? options->GetProperty(kTextBoxId) : nullptr;
-                return id ? id->op >> 16 : 0;
-            };
             std::stable_sort(members.begin(), members.end(),
-                [&storyOf](const auto& x, const auto& y) { return storyOf(*x) > storyOf(*y); });
+                [](const auto& x, const auto& y) { return TextBoxStoryNumber(*x) > TextBoxStoryNumber(*y); });
             for (const Ref<OfficeArtSpContainer>& member : members) {
                 RemoveShapeTextStory(*member, dgglbl);
                 std::erase_if(
