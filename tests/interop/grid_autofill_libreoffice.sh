@@ -13,7 +13,16 @@ BIN="${KELMO_BINARY_DIR:?KELMO_BINARY_DIR not set}/tests/GridTests"
 [ -x "$BIN" ] || { echo "GridTests is not built at $BIN"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-/usr/bin/python3 "$here/grid_autofill_libreoffice.py" cases "$work"
+# Only LibreOffice and its UNO bridge run in this step: when it dies by a
+# signal (the bridge has crashed under load), it is run once more.
+status=0
+/usr/bin/python3 "$here/grid_autofill_libreoffice.py" cases "$work" || status=$?
+if [ "$status" -gt 128 ]; then
+    echo "LibreOffice's step died by signal $((status - 128)); running it once more"
+    /usr/bin/python3 "$here/grid_autofill_libreoffice.py" cases "$work"
+elif [ "$status" -ne 0 ]; then
+    exit "$status"
+fi
 if ! KELMO_GRID_AUTOFILL_CASES="$work/cases.txt" "$BIN" --gtest_filter='GridAutofillPeer.*' >"$work/out" 2>&1 \
     || ! grep -q '^\[  PASSED  \] 1 test' "$work/out" || grep -q 'SKIPPED' "$work/out"; then
     cat "$work/out"

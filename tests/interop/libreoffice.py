@@ -268,7 +268,12 @@ class Session:
         self._lock = threading.Lock()
 
     def __enter__(self):
+        import faulthandler
+
         import uno
+
+        # A crash in the UNO bridge then names the Python line it came from.
+        faulthandler.enable()
         from com.sun.star.connection import NoConnectException
 
         soffice = program()
