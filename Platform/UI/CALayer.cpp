@@ -60,14 +60,66 @@ void DrawUpright(GraphicsContext& context, const GraphicsRect& rect, const Graph
     context.RestoreState();
 }
 
-RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context)
+GraphicsRect BoundingBox(const GraphicsTransform& t, const GraphicsRect& rect);
+
+// A group's offscreen covers only the device pixels of the context's clip,
+// widened by margin (where a shadow can reach in from), within the context;
+// box is that area in the context's device pixels.
+RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context, int margin, GraphicsRect& box)
 {
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
+    const GraphicsRect clip = BoundingBox(context.GetCTM(), context.GetClipBoundingBox());
+    const double x0 = std::max(0.0, std::floor(clip.x) - margin);
+    const double y0 = std::max(0.0, std::floor(clip.y) - margin);
+    const double x1 = std::min(double(context.GetWidth()), std::ceil(clip.MaxX()) + margin);
+    const double y1 = std::min(double(context.GetHeight()), std::ceil(clip.MaxY()) + margin);
+    if (!(x1 > x0) || !(y1 > y0))
+        return nullptr;
+    box = { x0, y0, x1 - x0, y1 - y0 };
     RefPtr<GraphicsContext> offscreen
-        = GraphicsContext::CreateImageContext({ context.GetWidth() / scale, context.GetHeight() / scale }, scale);
-    if (offscreen)
+        = GraphicsContext::CreateImageContext({ box.width / scale, box.height / scale }, scale);
+    if (offscreen) {
+        offscreen->TranslateCTM(-x0 / scale, -y0 / scale);
         offscreen->ConcatCTM(context.GetUserCTM());
+    }
     return offscreen;
+}
+
+// Where the layers in flight were drawn by the render going on, in the
+// device pixels of the context it began with; bounded is false when a
+// moving layer's sublayers may reach outside its own box.
+struct FlightArea {
+    bool any = false;
+    bool bounded = true;
+    GraphicsRect box;
+};
+
+FlightArea& CurrentFlights()
+{
+    static thread_local FlightArea area;
+    return area;
+}
+
+// The device-pixel origin of the offscreen being drawn in, in the render's
+// first context.
+GraphicsPoint& OffscreenOrigin()
+{
+    static thread_local GraphicsPoint origin;
+    return origin;
+}
+
+GraphicsRect UnionOfRects(const GraphicsRect& a, const GraphicsRect& b)
+{
+    const double x0 = std::min(a.MinX(), b.MinX()), y0 = std::min(a.MinY(), b.MinY());
+    return { x0, y0, std::max(a.MaxX(), b.MaxX()) - x0, std::max(a.MaxY(), b.MaxY()) - y0 };
+}
+
+// How far a layer's shadow reaches past its box, in device pixels.
+int ShadowReach(double radius, GraphicsSize offset, double scale)
+{
+    const double reach = std::ceil(std::abs(radius) * scale * 1.5) + 2
+        + std::ceil(std::max(std::abs(offset.width), std::abs(offset.height)) * scale);
+    return Finite(reach) ? static_cast<int>(std::min(reach, double(GraphicsLimits::kMaxImageSide))) : 0;
 }
 
 } // namespace
@@ -494,8 +546,11 @@ void CALayer::renderInContext(GraphicsContext& context)
 
 void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* placement)
 {
-    if (depth == 0)
+    if (depth == 0) {
         InFlight() = false;
+        CurrentFlights() = {};
+        OffscreenOrigin() = {};
+    }
     double opacity = layer.m_opacity;
     GraphicsTransform shown = layer.transformToSuperlayer();
     if (layer.m_flight) {
@@ -515,6 +570,7 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
             shown = Placement({ Mix(f.position.x, layer.m_position.x, u), Mix(f.position.y, layer.m_position.y, u) }, r,
                 layer.m_anchor, mixed);
             opacity = Mix(f.opacity, layer.m_opacity, u);
+            NoteFlight(context, layer, placement ? *placement : shown);
         }
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
@@ -534,35 +590,43 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     // A group: the layer's tree is composited offscreen, in the context's
     // device pixels, then drawn back once with its opacity, mask and shadow.
-    RefPtr<GraphicsContext> offscreen = CreateOffscreenLike(context);
+    // Only the pixels the clip lets through are composited (with the reach
+    // of the shadow around them).
+    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
+    const int margin = shadowed ? ShadowReach(layer.m_shadowRadius, layer.m_shadowOffset, scale) : 0;
+    GraphicsRect box;
+    RefPtr<GraphicsContext> offscreen = CreateOffscreenLike(context, margin, box);
     if (!offscreen)
         return;
     offscreen->ConcatCTM(place);
+    const GraphicsPoint origin = OffscreenOrigin();
+    OffscreenOrigin() = { origin.x + box.x, origin.y + box.y };
     ++groups;
     layer.RenderContents(*offscreen, depth);
     RefPtr<GraphicsImage> content = offscreen->CreateImageSnapshot();
     offscreen = nullptr;
     RefPtr<GraphicsImage> maskImage;
     if (layer.m_mask) {
-        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context)) {
+        GraphicsRect maskBox;
+        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, margin, maskBox)) {
             maskContext->ConcatCTM(place);
             RenderLayer(*maskContext, *layer.m_mask, depth + 1);
             maskImage = maskContext->CreateImageSnapshot();
         }
     }
     --groups;
+    OffscreenOrigin() = origin;
     if (layer.m_mask && !maskImage)
         return;
     if (!content)
         return;
-    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
-    const GraphicsRect whole { 0, 0, context.GetWidth() / scale, context.GetHeight() / scale };
+    const GraphicsRect area { 0, 0, box.width / scale, box.height / scale };
     context.SaveState();
     context.ConcatCTM(context.GetUserCTM().Inverted());
-    context.TranslateCTM(0, whole.height);
+    context.TranslateCTM(box.x / scale, (box.y + box.height) / scale);
     context.ScaleCTM(1, -1);
     if (maskImage)
-        context.ClipToMask(whole, *maskImage);
+        context.ClipToMask(area, *maskImage);
     context.SetAlpha(opacity);
     if (shadowed) {
         GraphicsColor color = layer.m_shadowColor;
@@ -570,8 +634,36 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
         context.SetShadow(layer.m_shadowOffset, layer.m_shadowRadius, color);
     }
     if (content)
-        context.DrawImage(whole, *content);
+        context.DrawImage(area, *content);
     context.RestoreState();
+}
+
+void CALayer::NoteFlight(const GraphicsContext& context, const CALayer& layer, const GraphicsTransform& place)
+{
+    FlightArea& flights = CurrentFlights();
+    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
+    GraphicsRect box = BoundingBox(GraphicsTransform::Concat(place, context.GetCTM()), layer.m_bounds.Standardized());
+    // A border straddles the edge; antialiasing reaches a pixel further.
+    double grow = 1 + std::ceil(std::abs(layer.m_borderWidth) * scale);
+    if (layer.m_shadowOpacity > 0 && layer.m_shadowColor.alpha > 0)
+        grow += ShadowReach(layer.m_shadowRadius, layer.m_shadowOffset, scale);
+    const GraphicsPoint origin = OffscreenOrigin();
+    box = { box.x - grow + origin.x, box.y - grow + origin.y, box.width + 2 * grow, box.height + 2 * grow };
+    if (!Finite(box)) {
+        flights.bounded = false;
+        return;
+    }
+    if (!layer.m_sublayers.empty() && !layer.m_masksToBounds)
+        flights.bounded = false;
+    flights.box = flights.any ? UnionOfRects(flights.box, box) : box;
+    flights.any = true;
+}
+
+bool CALayer::lastFlightArea(GraphicsRect& box)
+{
+    const FlightArea& flights = CurrentFlights();
+    box = flights.box;
+    return flights.any && flights.bounded;
 }
 
 void CALayer::RenderContents(GraphicsContext& context, int depth)

@@ -145,6 +145,10 @@ public:
     static void setShowsAnimations(bool on);
     // Whether the last render drew a layer still moving.
     static bool animationsInFlight();
+    // The box, in the device pixels of the context the last render began
+    // with, of every layer it drew moving; false when none moved or when a
+    // moving layer's sublayers may reach outside its box.
+    static bool lastFlightArea(GraphicsRect& box);
     // Notes that the geometry or opacity is about to change inside an
     // animation block starting delay seconds from now and lasting duration.
     void willAnimate(double delay, double duration);
@@ -182,6 +186,7 @@ private:
         double opacity = 1;
     };
     void RenderContents(GraphicsContext& context, int depth);
+    static void NoteFlight(const GraphicsContext& context, const CALayer& layer, const GraphicsTransform& place);
     void noteChange();
     void DetachSublayer(size_t index);
 

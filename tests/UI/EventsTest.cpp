@@ -227,6 +227,69 @@ TEST(UIAnimation, AWindowShowingAnimationsBlendsFrameAndAlpha)
     EXPECT_NEAR(end->GetPixel(210, 10).red, 128, 2);
 }
 
+TEST(UIAnimation, TheLastRenderNamesWhereLayersMovedAndWhetherThatHoldsThem)
+{
+    UITestHarness harness(UIScreenProfile::Phone());
+    harness.window().setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 20, 20 }, &harness.window());
+    view->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    CALayer::setShowsAnimations(true);
+    UIView::animateWithDuration(0.4, 0, [&] { view->setFrame({ 200, 40, 20, 20 }); });
+    harness.advance(0.2);
+    GraphicsRect box;
+    ASSERT_TRUE(harness.render(1));
+    ASSERT_TRUE(CALayer::lastFlightArea(box));
+    // Halfway, at (100, 20): the box holds it with a pixel of fringe and no more.
+    EXPECT_LE(box.x, 100);
+    EXPECT_LE(box.y, 20);
+    EXPECT_GE(box.x + box.width, 120);
+    EXPECT_GE(box.y + box.height, 40);
+    EXPECT_LT(box.width, 26);
+    EXPECT_LT(box.height, 26);
+
+    // A moving layer with sublayers may draw outside its own box.
+    Ref<UIView> child = UIView::viewWithFrame({ 30, 0, 5, 5 }, view.get());
+    ASSERT_TRUE(harness.render(1));
+    EXPECT_FALSE(CALayer::lastFlightArea(box));
+    harness.advance(0.3);
+    ASSERT_TRUE(harness.render(1));
+    EXPECT_FALSE(CALayer::lastFlightArea(box)) << "nothing moves at the end";
+    CALayer::setShowsAnimations(false);
+}
+
+TEST(UIAnimation, GroupsDrawnUnderAClipGiveTheWholeRendersPixels)
+{
+    // Shadowed and half-opaque layers are composited through offscreens as
+    // large as the clip (and the shadow's reach): a frame drawn again only
+    // in part must show what the whole frame shows there.
+    UITestHarness harness(UIScreenProfile::Phone());
+    harness.window().setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<UIView> page = UIView::viewWithFrame({ 30, 30, 120, 160 }, &harness.window());
+    page->setBackgroundColor(GraphicsColor { 0.9, 0.95, 1, 1 });
+    page->layer().setShadowOpacity(0.6);
+    page->layer().setShadowRadius(6);
+    page->layer().setShadowOffset({ 4, 5 });
+    Ref<UIView> veil = UIView::viewWithFrame({ 10, 10, 60, 40 }, page.get());
+    veil->setBackgroundColor(GraphicsColor { 0.8, 0.1, 0.1, 1 });
+    veil->setAlpha(0.5);
+    RefPtr<GraphicsContext> whole = harness.render(1);
+    ASSERT_TRUE(whole);
+    const GraphicsRect clips[] = { { 140, 180, 30, 30 }, { 35, 35, 30, 20 }, { 0, 0, 400, 400 } };
+    for (const GraphicsRect& clip : clips) {
+        RefPtr<GraphicsContext> part
+            = GraphicsContext::CreateImageContext({ double(whole->GetWidth()), double(whole->GetHeight()) }, 1);
+        ASSERT_TRUE(part);
+        part->ClipToRect(clip);
+        harness.window().renderInContext(*part);
+        int differing = 0;
+        for (int y = int(clip.y); y < std::min(int(clip.MaxY()), whole->GetHeight()); ++y) {
+            for (int x = int(clip.x); x < std::min(int(clip.MaxX()), whole->GetWidth()); ++x)
+                differing += !(part->GetPixel(x, y) == whole->GetPixel(x, y));
+        }
+        EXPECT_EQ(differing, 0) << "clip at " << clip.x << ", " << clip.y;
+    }
+}
+
 TEST(UIGestures, RecognisersClaimTouchesAndCancelThemInTheView)
 {
     std::vector<std::string> log;

@@ -1,5 +1,6 @@
 #include "Platform/UI/X11/UIX11Window.h"
 
+#include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIPasteboard.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <clocale>
 #include <cstdio>
@@ -61,7 +63,13 @@ struct UIX11Window::Impl {
     Ref<UIWindow> root;
     SteadyClock clock;
     RunLoop loop;
+    // dirty: the whole window is drawn again; moving: only where layers in
+    // flight were and are drawn, over the last frame.
     bool dirty = true;
+    bool moving = false;
+    RefPtr<GraphicsContext> frame;
+    GraphicsRect lastMoved;
+    bool lastMovedKnown = false;
     bool buttonDown = false;
     Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
     std::u16string preedit;
@@ -227,19 +235,70 @@ UIX11Window::~UIX11Window()
     UIApplication::setRunLoop(nullptr);
 }
 
+namespace {
+
+// The whole pixels covering rect, within a w x h frame.
+GraphicsRect PixelsCovering(const GraphicsRect& rect, int w, int h)
+{
+    const double x0 = std::max(0.0, std::floor(rect.MinX())), y0 = std::max(0.0, std::floor(rect.MinY()));
+    const double x1 = std::min(double(w), std::ceil(rect.MaxX())), y1 = std::min(double(h), std::ceil(rect.MaxY()));
+    return { x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0) };
+}
+
+bool RectHolds(const GraphicsRect& outer, const GraphicsRect& inner)
+{
+    return inner.MinX() >= outer.MinX() && inner.MinY() >= outer.MinY() && inner.MaxX() <= outer.MaxX()
+        && inner.MaxY() <= outer.MaxY();
+}
+
+} // namespace
+
+// A frame that only moves layers in flight (the caret's fade, a slide of a
+// panel) is drawn again only where they were and are, over the last frame
+// kept here; anything else draws the whole window.
 void UIX11Window::repaint()
 {
     Impl& impl = *m_impl;
-    impl.dirty = false;
-    RefPtr<GraphicsContext> context = impl.root->render(1);
-    if (!context)
+    UIApplication::runDisplayPass();
+    const GraphicsRect b = impl.root->bounds();
+    const int w = int(std::ceil(b.width)), h = int(std::ceil(b.height));
+    bool whole = impl.dirty || !impl.lastMovedKnown || !impl.frame || impl.frame->GetWidth() != w
+        || impl.frame->GetHeight() != h;
+    impl.dirty = impl.moving = false;
+    if (!impl.frame || impl.frame->GetWidth() != w || impl.frame->GetHeight() != h)
+        impl.frame = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
+    if (!impl.frame)
         return;
-    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
+    GraphicsContext& frame = *impl.frame;
+    const GraphicsRect all { 0, 0, double(w), double(h) };
+    GraphicsRect area = whole ? all : PixelsCovering(impl.lastMoved, w, h);
+    for (int pass = 0; pass < 2; ++pass) {
+        frame.SaveState();
+        frame.ClipToRect(area);
+        frame.Clear({ 0, 0, 0, 0 });
+        impl.root->renderInContext(frame);
+        frame.RestoreState();
+        GraphicsRect moved;
+        impl.lastMovedKnown = CALayer::lastFlightArea(moved);
+        impl.lastMoved = moved;
+        // What moves now must lie inside what was drawn, or the frame is
+        // drawn whole once more.
+        if (whole || (impl.lastMovedKnown && RectHolds(area, PixelsCovering(moved, w, h)))
+            || (!CALayer::animationsInFlight()))
+            break;
+        whole = true;
+        area = all;
+    }
+    if (area.IsEmpty())
+        return;
+    RefPtr<GraphicsImage> image = frame.CreateImageSnapshot(area);
     if (!image)
         return;
     cairo_t* cr = cairo_create(impl.surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image->GetSurface(), 0, 0);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, image->GetSurface(), area.x, area.y);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(impl.surface);
@@ -502,11 +561,11 @@ int UIX11Window::run()
         }
         impl.loop.RunDue();
         syncPasteboard(false);
-        if (impl.dirty)
+        if (impl.dirty || impl.moving)
             repaint();
         // Layers still moving are shown again on the next pass.
         if (CALayer::animationsInFlight())
-            impl.dirty = true;
+            impl.moving = true;
         if (XPending(impl.display))
             continue;
         fd_set read;
