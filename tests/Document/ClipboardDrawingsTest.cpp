@@ -21,6 +21,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,36 @@ TEST(ClipboardDrawings, AFloatingGroupIsLeftOut)
     document->PasteData(*at, *data);
     EXPECT_EQ(document->GetDocumentContent()->GetObjectAnchors().size(), 1u);
     EXPECT_EQ(RunText(*BodyParagraphs(*document)[0]), "abcdbc");
+}
+
+TEST(ClipboardDrawings, ARightTrianglePastesAsARightTriangle)
+{
+    // The right triangle shares its kind number with the isosceles one: the
+    // paste makes the preset the copy was.
+    RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+    ASSERT_TRUE(document);
+    const int kind = KelmoShapeTypeNames::ShapeTypeFromPrst(KSTR("rtTriangle"));
+    ASSERT_TRUE(document->AddFloatingShape(kind, *At(*document, 2), 1, 1, 2, 1, KSTR("rtTriangle")));
+    ASSERT_TRUE(document->InsertShape(*At(*document, 1), kind, 1, 0.5, KSTR("rtTriangle")));
+    ASSERT_TRUE(document->InsertShape(*At(*document, 1), kind, 1, 0.5));
+    RefPtr<DocData> data = document->CopyData(*At(*document, 1), *At(*document, 5));
+    ASSERT_TRUE(data);
+    Ref<DocumentPosition> at = At(*document, 7);
+    ASSERT_GT(document->PasteData(*at, *data), 0u);
+    Drawings now = DrawingsOf(*document);
+    ASSERT_EQ(now.inlines.size(), 4u);
+    ASSERT_EQ(now.floating.size(), 2u);
+    auto right = [](KelmoObjectBase* graphic) {
+        auto* triangle = DynamicCast<DorvelTriangle>(graphic);
+        return triangle ? std::optional<bool>(triangle->GetIsRightTriangle()) : std::nullopt;
+    };
+    // In text order: the plain triangle, then the right one, before and
+    // after the paste.
+    EXPECT_EQ(right(now.inlines[0]->GetGraphic()), false);
+    EXPECT_EQ(right(now.inlines[1]->GetGraphic()), true);
+    EXPECT_EQ(right(now.inlines[2]->GetGraphic()), false);
+    EXPECT_EQ(right(now.inlines[3]->GetGraphic()), true);
+    EXPECT_EQ(right(now.floating[1]->GetGraphic()), true);
 }
 
 // The single placement setters are one step each that gives the whole

@@ -21,6 +21,7 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -111,6 +112,14 @@ template <typename Item> void ClipboardTakeLook(Item& item, KelmoObjectBase& cop
     source->CopyEffectsAndCrop_(*shape);
 }
 
+// The preset a copied shape was made as: a kind number can stand for more
+// than one (the right triangle shares the triangle's).
+const String* ClipboardPresetOf(KelmoObjectBase& graphic)
+{
+    auto* shape = DynamicCast<KelmoComplexShape>(&graphic);
+    return shape ? shape->GetPresetShapeType() : nullptr;
+}
+
 void ClipboardPasteInlineItem(DocumentBase& document, DocumentPosition& position, InlineItem& copied)
 {
     KelmoObjectBase* graphic = copied.GetGraphic();
@@ -121,8 +130,8 @@ void ClipboardPasteInlineItem(DocumentBase& document, DocumentPosition& position
         if (ImageAttributes1* image = picture->GetImageAttributes())
             made = document.InsertImage(position, *image);
     } else if (DynamicCast<KelmoGraphicObjectBase>(graphic) && !DynamicCast<KelmoObjectGroup>(graphic)) {
-        made = document.InsertShape(
-            position, KelmoObjectBase::GetShapeTypeFromObject_(graphic), copied.GetWidth(), copied.GetHeight());
+        made = document.InsertShape(position, KelmoObjectBase::GetShapeTypeFromObject_(graphic), copied.GetWidth(),
+            copied.GetHeight(), ClipboardPresetOf(*graphic));
     }
     if (made && made->GetGraphic())
         ClipboardTakeLook(*made, *graphic);
@@ -159,8 +168,8 @@ void ClipboardPasteAnchor(DocumentBase& document, DocumentPosition& position, Ob
     } else if (DynamicCast<KelmoGraphicObjectBase>(graphic)) {
         double width = item->GetWidth() > 0 ? item->GetWidth() : item->GetAbsoluteWidth();
         double height = item->GetHeight() > 0 ? item->GetHeight() : item->GetAbsoluteHeight();
-        made = document.AddFloatingShape(
-            KelmoObjectBase::GetShapeTypeFromObject_(graphic), position, x, y, width, height);
+        made = document.AddFloatingShape(KelmoObjectBase::GetShapeTypeFromObject_(graphic), position, x, y, width,
+            height, ClipboardPresetOf(*graphic));
     }
     FloatingItem* pasted = made ? made->GetFloatingItem() : nullptr;
     if (!pasted || !pasted->GetGraphic())
