@@ -965,17 +965,34 @@ DocumentSaveResult DocumentService::Write(
     return result;
 }
 
+namespace {
+
+// A package read where it lies, and its kind; null for a path that is not a
+// regular file (a pipe or a device is read whole by the ordinary open) or
+// not a ZIP archive. The file's own data (its name, its size) is not
+// consulted: the archive's content says what it is.
+RefPtr<ZipFile> PackageWhereItLies(const std::string& path, OfficeFileKind& kind)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return nullptr;
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path);
+    if (zip)
+        kind = OfficeFileIdentifier::KindOfZipPackage(*zip);
+    return zip;
+}
+
+} // namespace
+
 DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& path, const OpenRequest& request)
 {
     DocumentOpenResult result;
     result.reason = "not a plain presentation package";
-    // The file's own data (its name, its size) is not consulted: the
-    // archive's content says what it is.
     try {
-        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path);
+        OfficeFileKind format = OfficeFileKind::Unknown;
+        RefPtr<ZipFile> zip = PackageWhereItLies(path, format);
         if (!zip)
             return result;
-        const OfficeFileKind format = OfficeFileIdentifier::KindOfZipPackage(*zip);
         const DocumentFormat* entry = FindFormat(format);
         if (!entry || entry->kind != DocumentKind::Presentation)
             return result;
@@ -1041,10 +1058,6 @@ std::optional<DocumentOpenResult> DocumentService::OpenPPTWhereItLies(
 
 bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out)
 {
-    // A pipe or a device is read whole by the ordinary open.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return false;
     OpenRequest request;
     request.depth = DocumentDepth::Package;
     DocumentOpenResult lying = OpenPackageWhereItLies(path, request);
@@ -1054,16 +1067,10 @@ bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::v
 
 bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
 {
-    // A pipe or a device is read whole by the ordinary open.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return false;
     try {
-        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path);
-        if (!zip)
-            return false;
-        const OfficeFileKind format = OfficeFileIdentifier::KindOfZipPackage(*zip);
-        if (format != OfficeFileKind::DOCX && format != OfficeFileKind::DOCM)
+        OfficeFileKind format = OfficeFileKind::Unknown;
+        RefPtr<ZipFile> zip = PackageWhereItLies(path, format);
+        if (!zip || (format != OfficeFileKind::DOCX && format != OfficeFileKind::DOCM))
             return false;
         Ref<DOCXDocument> package = DOCXDocument::Create();
         // The tree the model would read from.

@@ -62,8 +62,7 @@ Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOpt
     };
     // A presentation package is read where it lies, its model as ever;
     // anything else whole.
-    std::error_code ignored;
-    if (depth == DocumentDepth::Model && std::filesystem::is_regular_file(path, ignored)) {
+    if (depth == DocumentDepth::Model) {
         DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(path, request);
         if (lying.document)
             return lying.document.releaseNonNull();

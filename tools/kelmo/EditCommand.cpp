@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -697,8 +696,7 @@ int RunEdit(const std::vector<std::string>& args)
     }
     // Opened and saved back with nothing changed: a presentation package is
     // copied from where it lies, its model never built.
-    std::error_code ignored;
-    if (operations.empty() && dump.empty() && std::filesystem::is_regular_file(input, ignored)) {
+    if (operations.empty() && dump.empty()) {
         DocumentService::OpenRequest request;
         request.depth = DocumentDepth::Package;
         DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(input, request);
