@@ -145,6 +145,15 @@ RefPtr<String> XLSXCell::GetFormulaText() const
     return f.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(f)));
 }
 
+bool XLSXCell::HasPlainFormula() const
+{
+    if (m_bFormulaInfoRead || !HasFormula())
+        return false;
+    // The types the record tells apart; any other "t" reads as normal.
+    const std::u16string_view t = GetFormulaAttribute(u"t");
+    return t != u"array" && t != u"dataTable" && t != u"shared";
+}
+
 XMLTag* XLSXCell::FindChild(std::u16string_view local) const
 {
     XLSXSheet* sheet = GetSheet();
@@ -518,6 +527,19 @@ void XLSXCell::ForgetFormulaInfo()
         parts->tokens.clear();
     m_bFormulaInfoRead = false;
     m_bTokensRead = false;
+}
+
+void XLSXCell::ReleaseFormulaInfoAfterSetup()
+{
+    FormulaInfo* info = m_bFormulaInfoRead ? m_formula.GetInfo() : nullptr;
+    if (!info || info->RefCount() != 1)
+        return;
+    const bool plain = info->Gettype() == 0 && info->GetisMasterFormula();
+    const bool follower = info->Gettype() == 3 && !info->GetisMasterFormula();
+    if (!plain && !follower)
+        return;
+    m_formula.SetInfo(nullptr);
+    m_bFormulaInfoRead = false;
 }
 
 XLSXCell::FormulaSlot::~FormulaSlot()

@@ -153,8 +153,18 @@ public:
     std::u16string_view GetFormulaAttribute(std::u16string_view name, bool* present = nullptr) const;
     // The text of "f" decoded; null without "f".
     RefPtr<String> GetFormulaText() const;
+    // The cell's formula is its own and of the normal type (no array,
+    // table or shared formula), and its record was not made: its text is
+    // all a reader needs.
+    bool HasPlainFormula() const;
     // The formula was changed in the element by the sheet: read it again.
     void ForgetFormulaInfo();
+    // Lets go of the formula's record once the model cell has taken its
+    // formula, for a plain formula and a shared formula's follower (not an
+    // array, a table or a shared formula's master, whose records others
+    // read; not one somebody else holds): it is read from "f" again when
+    // next asked for.
+    void ReleaseFormulaInfoAfterSetup();
 
 private:
     XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column)

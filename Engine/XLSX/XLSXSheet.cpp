@@ -222,7 +222,7 @@ void XLSXSheet::BindSheetData()
     if (part != textRows)
         EngineException::RaiseReadError();
     if (!m_bRowsSetup) {
-        m_keptResults.clear();
+        ForgetKeptResults();
         return;
     }
     // The records were made from the text in part order by the same rule.
@@ -249,23 +249,51 @@ void XLSXSheet::BindSheetData()
     if (next != m_pXLSXRows.size())
         EngineException::RaiseReadError();
     // Every kept result went into its cell's element with its row.
-    m_keptResults.clear();
-    m_keptResults.shrink_to_fit();
+    ForgetKeptResults();
+}
+
+void XLSXSheet::ForgetKeptResults()
+{
+    std::deque<StoredResult>().swap(m_keptResults);
+    std::vector<Ref<String>>().swap(m_keptTexts);
     m_bKeptResultsSorted = true;
+}
+
+XLSXSheet::KeptFormulaResult XLSXSheet::Given(const StoredResult& stored) const
+{
+    KeptFormulaResult given;
+    given.offset = stored.offset;
+    given.type = stored.type;
+    given.typeChanged = stored.typeChanged;
+    if (stored.hasText)
+        given.text = m_keptTexts[size_t(stored.number)];
+    else
+        given.number = stored.number;
+    return given;
 }
 
 void XLSXSheet::KeepFormulaResult(KeptFormulaResult&& result, bool replace)
 {
+    StoredResult stored;
+    stored.offset = result.offset;
+    stored.type = result.type;
+    stored.typeChanged = result.typeChanged;
+    stored.number = result.number;
+    if (result.text) {
+        stored.hasText = true;
+        stored.number = double(m_keptTexts.size());
+        m_keptTexts.push_back(Ref<String>(*result.text));
+    }
     if (replace) {
-        if (KeptFormulaResult* found = FindKeptResult(result.offset)) {
-            result.typeChanged = result.typeChanged || found->typeChanged;
-            *found = std::move(result);
+        if (StoredResult* found = FindKeptResult(result.offset)) {
+            stored.typeChanged = stored.typeChanged || found->typeChanged;
+            *found = stored;
             return;
         }
     }
-    if (!m_keptResults.empty() && m_keptResults.back().offset >= result.offset)
+    if (!m_keptResults.empty() && m_keptResults.back().offset >= stored.offset)
         m_bKeptResultsSorted = false;
-    m_keptResults.push_back(std::move(result));
+    m_keptResults.push_back(stored);
 }
 
 void XLSXSheet::SortKeptResults()
@@ -273,27 +301,26 @@ void XLSXSheet::SortKeptResults()
     if (m_bKeptResultsSorted)
         return;
     std::sort(m_keptResults.begin(), m_keptResults.end(),
-        [](const KeptFormulaResult& a, const KeptFormulaResult& b) { return a.offset < b.offset; });
+        [](const StoredResult& a, const StoredResult& b) { return a.offset < b.offset; });
     m_bKeptResultsSorted = true;
 }
 
-XLSXSheet::KeptFormulaResult* XLSXSheet::FindKeptResult(uint32_t offset)
+XLSXSheet::StoredResult* XLSXSheet::FindKeptResult(uint32_t offset)
 {
     SortKeptResults();
     auto found = std::lower_bound(m_keptResults.begin(), m_keptResults.end(), offset,
-        [](const KeptFormulaResult& kept, uint32_t at) { return kept.offset < at; });
+        [](const StoredResult& kept, uint32_t at) { return kept.offset < at; });
     return found != m_keptResults.end() && found->offset == offset && found->type != kTakenResult ? &*found : nullptr;
 }
 
 bool XLSXSheet::TakeKeptFormulaResult(uint32_t offset, KeptFormulaResult& result)
 {
-    KeptFormulaResult* found = FindKeptResult(offset);
+    StoredResult* found = FindKeptResult(offset);
     if (!found)
         return false;
-    result = std::move(*found);
+    result = Given(*found);
     // Left in place, so that binding every row stays one search a cell.
     found->type = kTakenResult;
-    found->text = nullptr;
     return true;
 }
 
@@ -325,12 +352,14 @@ void XLSXSheet::PutKeptResults(XMLTag& row, XLSXSheetData::Span span, size_t& cu
         if (element >= row.GetSubTagCount())
             EngineException::RaiseReadError();
         XMLTag& cell = *row.GetSubTag(element++);
-        const KeptFormulaResult& kept = m_keptResults[cursor];
-        if (kept.offset != at)
+        const StoredResult& stored = m_keptResults[cursor];
+        if (stored.offset != at)
             continue;
         ++cursor;
-        if (kept.type != kTakenResult)
-            XLSXCell::PutFormulaResult(cell, *this, kept.type, kept.typeChanged, *KeptResultValue(kept));
+        if (stored.type == kTakenResult)
+            continue;
+        const KeptFormulaResult kept = Given(stored);
+        XLSXCell::PutFormulaResult(cell, *this, kept.type, kept.typeChanged, *KeptResultValue(kept));
     }
 }
 
@@ -455,7 +484,7 @@ int64_t XLSXSheet::RowIndexOf(std::u16string_view r, int64_t previous)
 void XLSXSheet::SetXMLWorksheetDocument(Ref<XMLDocument> document)
 {
     m_pSheetData = nullptr;
-    m_keptResults.clear();
+    ForgetKeptResults();
     m_pXMLWorksheetDocument_ = std::move(document);
     m_bLoadTried = true;
     m_bChanged = true;

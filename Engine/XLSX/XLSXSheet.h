@@ -24,6 +24,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -485,10 +486,23 @@ private:
     // their index among the text's rows.
     std::map<uint32_t, Ref<XMLTag>> m_boundRows;
     // Results kept for cells still kept as text (by offset once sorted).
-    std::vector<KeptFormulaResult> m_keptResults;
+    // One a formula cell in a recalculated sheet, so 16 bytes each, in
+    // blocks that never move: a growing vector would hold the old copy and
+    // the new one at once. A text's value is its index in m_keptTexts.
+    struct StoredResult {
+        uint32_t offset = 0;
+        int8_t type = kTakenResult;
+        bool typeChanged = false;
+        bool hasText = false;
+        double number = 0;
+    };
+    std::deque<StoredResult> m_keptResults;
+    std::vector<Ref<String>> m_keptTexts;
     bool m_bKeptResultsSorted = true;
     void SortKeptResults();
-    KeptFormulaResult* FindKeptResult(uint32_t offset);
+    StoredResult* FindKeptResult(uint32_t offset);
+    KeptFormulaResult Given(const StoredResult& stored) const;
+    void ForgetKeptResults();
     // Puts the kept results of the text row at span into its parsed
     // element, from cursor on (kept results sorted).
     void PutKeptResults(XMLTag& row, XLSXSheetData::Span span, size_t& cursor) const;

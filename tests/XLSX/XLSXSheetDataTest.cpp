@@ -430,6 +430,40 @@ TEST(XLSXSheetDataTest, CorpusFormulaResultsSaveAsTheTreeSavesThem)
     std::printf("corpus sheets with formula results compared: %d\n", compared);
 }
 
+TEST(XLSXSheetDataTest, FormulaRecordsLetGoAreReadAgainTheSame)
+{
+    Ref<XLSXDocument> package = PackageOf(kPlainRows);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+    ASSERT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+    const std::string before = ReadAll(*sheet);
+    int released = 0;
+    for (XLSXRow* row : sheet->GetXLSXRows()) {
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            FormulaInfo* info = cell->GetFormulaInfo();
+            if (!info)
+                continue;
+            const bool letGo = (info->Gettype() == 0 && info->GetisMasterFormula())
+                || (info->Gettype() == 3 && !info->GetisMasterFormula());
+            cell->ReleaseFormulaInfoAfterSetup();
+            // A shared master's record and an array's stay: followers and
+            // covered cells find their master through them.
+            if (!letGo) {
+                EXPECT_EQ(cell->GetFormulaInfo(), info) << cell->GetColumnIndex() << "," << cell->GetRowIndex();
+            }
+            released += letGo;
+        }
+    }
+    // C1's plain formula and A4's follower.
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(ReadAll(*sheet), before);
+    // One held elsewhere is not let go.
+    XLSXCell* c1 = sheet->GetXLSXCell(2, 0);
+    ASSERT_TRUE(c1);
+    Ref<FormulaInfo> held(*c1->GetFormulaInfo());
+    c1->ReleaseFormulaInfoAfterSetup();
+    EXPECT_EQ(c1->GetFormulaInfo(), held.get());
+}
+
 TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
 {
     int sheetsFromText = 0;
