@@ -68,6 +68,18 @@ void XLSXCell::MarkChanged()
         sheet->MarkChanged();
 }
 
+void XLSXCell::BindXMLCellTag(XMLTag* tag)
+{
+    if (m_bResultKept && !Element() && tag) {
+        m_bResultKept = false;
+        XLSXSheet* sheet = GetSheet();
+        XLSXSheet::KeptFormulaResult kept;
+        if (sheet && sheet->TakeKeptFormulaResult(uint32_t(m_element >> 1), kept))
+            PutFormulaResult(*tag, *sheet, kept.type, kept.typeChanged, *XLSXSheet::KeptResultValue(kept));
+    }
+    m_element = reinterpret_cast<uintptr_t>(tag);
+}
+
 XMLTag* XLSXCell::GetXMLCellTag()
 {
     if (!Element() && m_pXLSXRow)
@@ -89,6 +101,9 @@ std::u16string_view XLSXCell::TextChild(std::u16string_view local) const
 
 std::u16string_view XLSXCell::GetRawAttribute(std::u16string_view name) const
 {
+    // A kept result changes "t": the element says what it is.
+    if (m_bResultKept && name == u"t")
+        const_cast<XLSXCell*>(this)->GetXMLCellTag();
     if (Element())
         return XLSXXMLHelper::RawValue(*Element(), name);
     return XLSXSheetData::Attribute(TextElement(), name);
@@ -128,6 +143,15 @@ RefPtr<String> XLSXCell::GetFormulaText() const
     }
     std::u16string_view f = TextChild(u"f");
     return f.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(f)));
+}
+
+bool XLSXCell::HasPlainFormula() const
+{
+    if (m_bFormulaInfoRead || !HasFormula())
+        return false;
+    // The types the record tells apart; any other "t" reads as normal.
+    const std::u16string_view t = GetFormulaAttribute(u"t");
+    return t != u"array" && t != u"dataTable" && t != u"shared";
 }
 
 XMLTag* XLSXCell::FindChild(std::u16string_view local) const
@@ -179,17 +203,18 @@ int32_t XLSXCell::GetCellType()
     if (m_eCellType != kUnknown)
         return m_eCellType;
     std::u16string_view t = GetRawAttribute(u"t");
-    if (t.empty()) {
-        m_eCellType = kNumber;
-        return m_eCellType;
-    }
-    for (int32_t code = 0; code < int32_t(std::size(kTypeCodes)); ++code) {
-        if (t == kTypeCodes[code]) {
-            m_eCellType = static_cast<int8_t>(code);
-            break;
-        }
-    }
+    m_eCellType = static_cast<int8_t>(TypeOfCode(t));
     return m_eCellType;
+}
+
+int32_t XLSXCell::TypeOfCode(std::u16string_view t)
+{
+    if (t.empty())
+        return kNumber;
+    for (int32_t code = 0; code < int32_t(std::size(kTypeCodes)); ++code)
+        if (t == kTypeCodes[code])
+            return code;
+    return kUnknown;
 }
 
 void XLSXCell::SetCellType(int32_t type)
@@ -204,6 +229,8 @@ void XLSXCell::SetCellType(int32_t type)
 
 RefPtr<String> XLSXCell::GetRawValue() const
 {
+    if (m_bResultKept)
+        const_cast<XLSXCell*>(this)->GetXMLCellTag();
     if (!Element()) {
         std::u16string_view v = TextChild(u"v");
         return v.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(v)));
@@ -341,7 +368,9 @@ void XLSXCell::SetTextValue(const String* text)
 
 void XLSXCell::SetFormulaResult(int32_t type, const String* text)
 {
-    if (!GetFormulaTag() || !text)
+    if (!text || KeepFormulaResult(type, 0, text))
+        return;
+    if (!GetFormulaTag())
         return;
     DeleteChild(u"is");
     SetCellType(type);
@@ -350,6 +379,52 @@ void XLSXCell::SetFormulaResult(int32_t type, const String* text)
         : text->Copy();
     GetOrCreateChild(u"v")->SetCText(value.get());
     MarkChanged();
+}
+
+void XLSXCell::SetFormulaNumberResult(double value)
+{
+    if (!KeepFormulaResult(kNumber, value, nullptr))
+        SetFormulaResult(kNumber, XLSXXMLHelper::Real(value).get());
+}
+
+bool XLSXCell::KeepFormulaResult(int32_t type, double number, const String* text)
+{
+    XLSXSheet* sheet = GetSheet();
+    if (Element() || !sheet || !sheet->GetSheetData() || type < 0 || type >= int32_t(std::size(kTypeCodes)))
+        return false;
+    // Without "f" there is nothing to give a result to, as with an element.
+    if (!HasFormula())
+        return true;
+    XLSXSheet::KeptFormulaResult kept;
+    kept.offset = uint32_t(m_element >> 1);
+    kept.type = static_cast<int8_t>(type);
+    // As SetCellType decides it, against the type the results so far left.
+    kept.typeChanged = type != GetCellType();
+    kept.number = number;
+    if (type != kNumber || text)
+        kept.text = type == kFormulaString && XLSXTextEscapes::NeedsEncoding(text->View())
+            ? String::Create(XLSXTextEscapes::Encode(text->View()))
+            : text->Copy();
+    m_eCellType = static_cast<int8_t>(type);
+    sheet->KeepFormulaResult(std::move(kept), m_bResultKept);
+    m_bResultKept = true;
+    MarkChanged();
+    return true;
+}
+
+void XLSXCell::PutFormulaResult(XMLTag& element, const XLSXSheet& sheet, int32_t type, bool typeChanged, String& value)
+{
+    if (typeChanged) {
+        Ref<String> code = String::Create(type > 0 && type < int32_t(std::size(kTypeCodes)) ? kTypeCodes[type] : u"");
+        XLSXXMLHelper::SetValue(element, u"t", code->IsEmpty() ? nullptr : code.get());
+    }
+    XMLTag* v = nullptr;
+    for (uint32_t i = 0, count = element.GetSubTagCount(); i < count && !v; ++i)
+        if (sheet.Is(*element.GetSubTag(i), u"v"))
+            v = element.GetSubTag(i);
+    if (!v)
+        v = element.CreateSubTag(sheet.NameFor(u"v").get(), false);
+    v->SetCText(&value);
 }
 
 void XLSXCell::SetBoolValue(bool value)
@@ -452,6 +527,19 @@ void XLSXCell::ForgetFormulaInfo()
         parts->tokens.clear();
     m_bFormulaInfoRead = false;
     m_bTokensRead = false;
+}
+
+void XLSXCell::ReleaseFormulaInfoAfterSetup()
+{
+    FormulaInfo* info = m_bFormulaInfoRead ? m_formula.GetInfo() : nullptr;
+    if (!info || info->RefCount() != 1)
+        return;
+    const bool plain = info->Gettype() == 0 && info->GetisMasterFormula();
+    const bool follower = info->Gettype() == 3 && !info->GetisMasterFormula();
+    if (!plain && !follower)
+        return;
+    m_formula.SetInfo(nullptr);
+    m_bFormulaInfoRead = false;
 }
 
 XLSXCell::FormulaSlot::~FormulaSlot()

@@ -56,7 +56,8 @@ public:
     void SetXLSXRow(XLSXRow* row) noexcept { m_pXLSXRow = row; }
     // The element, made from the sheet's text for a cell read from it.
     XMLTag* GetXMLCellTag();
-    void BindXMLCellTag(XMLTag* tag) noexcept { m_element = reinterpret_cast<uintptr_t>(tag); }
+    // A result kept for the cell while it was text goes into the element.
+    void BindXMLCellTag(XMLTag* tag);
     // An attribute's value as written, whether or not the element is made.
     std::u16string_view GetRawAttribute(std::u16string_view name) const;
     XLSXSheet* GetSheet() const noexcept;
@@ -95,6 +96,14 @@ public:
     // the value type (kFormulaString for text, kBoolean, kError, kNumber).
     // Text is written with "_xHHHH_" escapes where XML cannot carry it.
     void SetFormulaResult(int32_t type, const String* text);
+    // A number result, written as XLSXXMLHelper::Real writes it. A cell
+    // still kept as text keeps it (and the other results) with its sheet
+    // instead of making its element: the save writes it into the row.
+    void SetFormulaNumberResult(double value);
+    // The element edit of kept formula results: "t" for the last one's type
+    // when they changed it, "v" made or replaced with value.
+    static void PutFormulaResult(
+        XMLTag& element, const XLSXSheet& sheet, int32_t type, bool typeChanged, String& value);
     // Every child goes; "r" and "s" stay.
     void SetEmpty();
     bool IsEmpty() const;
@@ -144,8 +153,18 @@ public:
     std::u16string_view GetFormulaAttribute(std::u16string_view name, bool* present = nullptr) const;
     // The text of "f" decoded; null without "f".
     RefPtr<String> GetFormulaText() const;
+    // The cell's formula is its own and of the normal type (no array,
+    // table or shared formula), and its record was not made: its text is
+    // all a reader needs.
+    bool HasPlainFormula() const;
     // The formula was changed in the element by the sheet: read it again.
     void ForgetFormulaInfo();
+    // Lets go of the formula's record once the model cell has taken its
+    // formula, for a plain formula and a shared formula's follower (not an
+    // array, a table or a shared formula's master, whose records others
+    // read; not one somebody else holds): it is read from "f" again when
+    // next asked for.
+    void ReleaseFormulaInfoAfterSetup();
 
 private:
     XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column)
@@ -171,6 +190,11 @@ private:
     void DeleteChild(std::u16string_view local);
     void MarkChanged();
     void DoGetFormulaInfo();
+    // The result kept with the sheet while the cell has no element; false
+    // when the cell has its element (the result then goes there).
+    bool KeepFormulaResult(int32_t type, double number, const String* text);
+    // The type code a "t" value names (absent or empty: number).
+    static int32_t TypeOfCode(std::u16string_view t);
 
     // What a formula cell whose references or update counts are asked for
     // keeps besides its parsed formula.
@@ -217,6 +241,9 @@ private:
     uint8_t m_bFormulaInfoRead : 1 = false;
     uint8_t m_bTokensRead : 1 = false;
     uint8_t m_eUpdateCount : 2 = kUpdateUnread;
+    // A formula result waits with the sheet for the element (see
+    // XLSXSheet::KeepFormulaResult).
+    uint8_t m_bResultKept : 1 = false;
     XLSXRow* m_pXLSXRow;
     // The element, or (low bit set) the offset of the cell's slice of the
     // sheet's text while it has none: one word either way.

@@ -221,8 +221,10 @@ void XLSXSheet::BindSheetData()
     }
     if (part != textRows)
         EngineException::RaiseReadError();
-    if (!m_bRowsSetup)
+    if (!m_bRowsSetup) {
+        ForgetKeptResults();
         return;
+    }
     // The records were made from the text in part order by the same rule.
     size_t next = 0;
     int64_t previous = -1;
@@ -246,6 +248,119 @@ void XLSXSheet::BindSheetData()
     }
     if (next != m_pXLSXRows.size())
         EngineException::RaiseReadError();
+    // Every kept result went into its cell's element with its row.
+    ForgetKeptResults();
+}
+
+void XLSXSheet::ForgetKeptResults()
+{
+    std::deque<StoredResult>().swap(m_keptResults);
+    std::vector<Ref<String>>().swap(m_keptTexts);
+    m_bKeptResultsSorted = true;
+}
+
+XLSXSheet::KeptFormulaResult XLSXSheet::Given(const StoredResult& stored) const
+{
+    KeptFormulaResult given;
+    given.offset = stored.offset;
+    given.type = stored.type;
+    given.typeChanged = stored.typeChanged;
+    if (stored.hasText)
+        given.text = m_keptTexts[size_t(stored.number)];
+    else
+        given.number = stored.number;
+    return given;
+}
+
+void XLSXSheet::KeepFormulaResult(KeptFormulaResult&& result, bool replace)
+{
+    StoredResult stored;
+    stored.offset = result.offset;
+    stored.type = result.type;
+    stored.typeChanged = result.typeChanged;
+    stored.number = result.number;
+    if (result.text) {
+        stored.hasText = true;
+        stored.number = double(m_keptTexts.size());
+        m_keptTexts.push_back(Ref<String>(*result.text));
+    }
+    if (replace) {
+        if (StoredResult* found = FindKeptResult(result.offset)) {
+            stored.typeChanged = stored.typeChanged || found->typeChanged;
+            *found = stored;
+            return;
+        }
+    }
+    if (!m_keptResults.empty() && m_keptResults.back().offset >= stored.offset)
+        m_bKeptResultsSorted = false;
+    m_keptResults.push_back(stored);
+}
+
+void XLSXSheet::SortKeptResults()
+{
+    if (m_bKeptResultsSorted)
+        return;
+    std::sort(m_keptResults.begin(), m_keptResults.end(),
+        [](const StoredResult& a, const StoredResult& b) { return a.offset < b.offset; });
+    m_bKeptResultsSorted = true;
+}
+
+XLSXSheet::StoredResult* XLSXSheet::FindKeptResult(uint32_t offset)
+{
+    SortKeptResults();
+    auto found = std::lower_bound(m_keptResults.begin(), m_keptResults.end(), offset,
+        [](const StoredResult& kept, uint32_t at) { return kept.offset < at; });
+    return found != m_keptResults.end() && found->offset == offset && found->type != kTakenResult ? &*found : nullptr;
+}
+
+bool XLSXSheet::TakeKeptFormulaResult(uint32_t offset, KeptFormulaResult& result)
+{
+    StoredResult* found = FindKeptResult(offset);
+    if (!found)
+        return false;
+    result = Given(*found);
+    // Left in place, so that binding every row stays one search a cell.
+    found->type = kTakenResult;
+    return true;
+}
+
+Ref<String> XLSXSheet::KeptResultValue(const KeptFormulaResult& result)
+{
+    return result.text ? Ref<String>(*result.text) : XLSXXMLHelper::Real(result.number);
+}
+
+void XLSXSheet::PutKeptResults(XMLTag& row, XLSXSheetData::Span span, size_t& cursor) const
+{
+    const uint32_t end = span.offset + span.length;
+    while (cursor < m_keptResults.size() && m_keptResults[cursor].offset < span.offset)
+        ++cursor;
+    if (cursor >= m_keptResults.size() || m_keptResults[cursor].offset >= end)
+        return;
+    // The row's "c" elements in the text and in its parsed element are the
+    // same ones in the same order.
+    std::u16string_view text = m_pSheetData->View(span);
+    size_t position = 0;
+    std::u16string_view child;
+    uint32_t element = 0;
+    while (cursor < m_keptResults.size() && m_keptResults[cursor].offset < end
+        && XLSXSheetData::NextChild(text, position, child)) {
+        if (XLSXSheetData::Name(child) != u"c")
+            continue;
+        const uint32_t at = m_pSheetData->SpanOf(child).offset;
+        while (element < row.GetSubTagCount() && !Is(*row.GetSubTag(element), u"c"))
+            ++element;
+        if (element >= row.GetSubTagCount())
+            EngineException::RaiseReadError();
+        XMLTag& cell = *row.GetSubTag(element++);
+        const StoredResult& stored = m_keptResults[cursor];
+        if (stored.offset != at)
+            continue;
+        ++cursor;
+        if (stored.type == kTakenResult)
+            continue;
+        const KeptFormulaResult kept = Given(stored);
+        XLSXCell::PutFormulaResult(cell, *this, kept.type, kept.typeChanged, *KeptResultValue(kept));
+    }
 }
 
 uint32_t XLSXSheet::TextRowIndexOf(const XLSXRow& row) const
@@ -314,6 +429,7 @@ bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
     XMLTag* sheetData = FindRootChild(u"sheetData");
     if (!sheetData)
         return false;
+    SortKeptResults();
     const XLSXSheetData& text = *m_pSheetData;
     const std::vector<XLSXSheetData::Span>& rows = text.GetRows();
     // White space between rows is kept by a reader that keeps spaces, so it
@@ -330,6 +446,7 @@ bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
             at = rows[part].offset + rows[part].length;
             return writer.WriteTag(tag, 2);
         };
+        size_t cursor = 0;
         for (uint32_t part = 0; part < rows.size();) {
             if (auto found = m_boundRows.find(part); found != m_boundRows.end()) {
                 if (!put(part, *found->second))
@@ -343,9 +460,12 @@ bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
                 units += rows[last].length;
             RefPtr<XMLDocument> parsed = ParseTextRows(part, last);
             const XMLTag& run = *parsed->GetRootTag();
-            for (uint32_t i = 0; part < last; ++i, ++part)
-                if (!put(part, *run.GetSubTag(i)))
+            for (uint32_t i = 0; part < last; ++i, ++part) {
+                XMLTag& row = *run.GetSubTag(i);
+                PutKeptResults(row, rows[part], cursor);
+                if (!put(part, row))
                     return false;
+            }
         }
         return !spaces || contentEnd <= at || writer.WriteSourceText(text.View({ at, contentEnd - at }));
     };
@@ -364,6 +484,7 @@ int64_t XLSXSheet::RowIndexOf(std::u16string_view r, int64_t previous)
 void XLSXSheet::SetXMLWorksheetDocument(Ref<XMLDocument> document)
 {
     m_pSheetData = nullptr;
+    ForgetKeptResults();
     m_pXMLWorksheetDocument_ = std::move(document);
     m_bLoadTried = true;
     m_bChanged = true;

@@ -24,6 +24,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -83,6 +84,29 @@ public:
     // Writes the part as a save does: rows still kept as text are parsed and
     // written a run at a time, each bound row from its element.
     bool WriteWorksheet(BaseBinaryOutputStream& stream);
+    // A formula result set on a cell still kept as text, by the offset of
+    // the cell's element in that text. It goes into the row's element as
+    // the save writes the row, or into the cell's element when its row
+    // binds: a recalculating save makes no tree for the rows it fills.
+    struct KeptFormulaResult {
+        uint32_t offset = 0;
+        // XLSXCell's type codes; kTakenResult once in an element.
+        int8_t type = kTakenResult;
+        // Whether the results given so far changed the type "t" says: then
+        // "t" is written for the last one, else it stays as it was.
+        bool typeChanged = false;
+        // The value of a number result.
+        double number = 0;
+        // The value of any other, as "v" holds it.
+        RefPtr<String> text;
+    };
+    static constexpr int8_t kTakenResult = -2;
+    // A new result, or (replace) one in place of the cell's kept one.
+    void KeepFormulaResult(KeptFormulaResult&& result, bool replace);
+    // The cell's kept result handed over and forgotten; false for none.
+    bool TakeKeptFormulaResult(uint32_t offset, KeptFormulaResult& result);
+    // What "v" holds for a kept result.
+    static Ref<String> KeptResultValue(const KeptFormulaResult& result);
     // A new sheet's tree (made by the workbook).
     void SetXMLWorksheetDocument(Ref<XMLDocument> document);
     // A worksheet (not a chart or dialog sheet): its root is "worksheet".
@@ -461,6 +485,27 @@ private:
     // Rows bound one at a time while the rest are text: their elements by
     // their index among the text's rows.
     std::map<uint32_t, Ref<XMLTag>> m_boundRows;
+    // Results kept for cells still kept as text (by offset once sorted).
+    // One a formula cell in a recalculated sheet, so 16 bytes each, in
+    // blocks that never move: a growing vector would hold the old copy and
+    // the new one at once. A text's value is its index in m_keptTexts.
+    struct StoredResult {
+        uint32_t offset = 0;
+        int8_t type = kTakenResult;
+        bool typeChanged = false;
+        bool hasText = false;
+        double number = 0;
+    };
+    std::deque<StoredResult> m_keptResults;
+    std::vector<Ref<String>> m_keptTexts;
+    bool m_bKeptResultsSorted = true;
+    void SortKeptResults();
+    StoredResult* FindKeptResult(uint32_t offset);
+    KeptFormulaResult Given(const StoredResult& stored) const;
+    void ForgetKeptResults();
+    // Puts the kept results of the text row at span into its parsed
+    // element, from cursor on (kept results sorted).
+    void PutKeptResults(XMLTag& row, XLSXSheetData::Span span, size_t& cursor) const;
     bool m_bLoadTried = false;
     double m_dNormalFontWidth = 0;
     double m_dNormalFontHeight = 0;

@@ -206,6 +206,13 @@ void LowLevelXLSXCell::SetupCellFromLowLevelCell()
 {
     if (!m_pXLSXCell || !m_pCell)
         return;
+    // A plain formula is read from its text without its record: a
+    // recalculation would otherwise make one per formula cell.
+    if (m_pXLSXCell->HasPlainFormula()) {
+        RefPtr<String> text = m_pXLSXCell->GetFormulaText();
+        SetupFromFormulaText(text.get(), false);
+        return;
+    }
     if (GetFormulaInfo())
         return SetupCellFromLowLevelFormula();
     Worksheet* sheet = m_pCell->GetWorksheet();
@@ -251,8 +258,13 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
             return;
         }
     }
-    String* text = info->GetformulaText();
-    if (!text || text->IsEmpty())
+    SetupFromFormulaText(info->GetformulaText(), info->Gettype() == 1);
+}
+
+void LowLevelXLSXCell::SetupFromFormulaText(const String* text, bool array)
+{
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    if (!text || text->IsEmpty() || !sheet)
         return;
     std::u16string formula = u"=";
     formula.append(text->View());
@@ -267,7 +279,7 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
             return;
         }
     }
-    if (info->Gettype() == 1)
+    if (array)
         parsed->SetFormulaState_(1);
     m_pCell->SetValueFromCell(parsed.get());
 }

@@ -50,6 +50,9 @@ public:
         XLSXCell& master, Worksheet& sheet, const Cell& target, int32_t columns, int32_t rows);
 
 private:
+    // The cell set up from a formula text of its own (array: an array
+    // formula's master).
+    void SetupFromFormulaText(const String* text, bool array);
     LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record);
 
     RefPtr<XLSXCell> m_pXLSXCell;

@@ -315,7 +315,7 @@ bool LowLevelXLSXWorksheet::WriteFormulaResult(XLSXCell& record, Cell& cell)
         if (!std::isfinite(value))
             return false;
         // -0 is written as 0, as every reader shows it.
-        record.SetFormulaResult(XLSXCell::kNumber, XLSXXMLHelper::Real(value == 0 ? 0.0 : value).get());
+        record.SetFormulaNumberResult(value == 0 ? 0.0 : value);
         return true;
     }
     case 6:

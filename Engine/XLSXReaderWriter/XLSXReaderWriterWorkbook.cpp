@@ -38,6 +38,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <vector>
@@ -632,11 +633,6 @@ bool StoredResultMatches(XLSXCell& record, Cell& cell)
     }
 }
 
-struct FormulaCell {
-    Worksheet* sheet;
-    Cell* cell;
-};
-
 } // namespace
 
 bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
@@ -645,7 +641,9 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
     if (!modifier || (!all && modifier->GetEditedCells().empty()))
         return true;
     workbook.ClearCache();
-    std::vector<FormulaCell> formulas;
+    // One a formula, in blocks that never move (a growing vector would
+    // hold two copies at its largest).
+    std::deque<Cell*> formulas;
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet* sheet = workbook.FindWorksheetByIndex(i);
         for (int32_t r = 0; r < sheet->GetRowExtent(); ++r) {
@@ -654,8 +652,14 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
                 continue;
             for (const auto& slot : row->GetOccupiedCells()) {
                 Cell* cell = slot.second.get();
-                if (FormulaRecordOf(*cell) && cell->GetCellContent_() && cell->IsFormula())
-                    formulas.push_back({ sheet, cell });
+                XLSXCell* record = FormulaRecordOf(*cell);
+                if (!record || !cell->GetCellContent_() || !cell->IsFormula())
+                    continue;
+                formulas.push_back(cell);
+                // The cell holds its parsed formula now; a record per
+                // formula kept through the recalculation would cost more
+                // than reading it again where it is asked for.
+                record->ReleaseFormulaInfoAfterSetup();
             }
         }
     }
@@ -664,11 +668,11 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
     std::set<const Cell*> affected;
     if (!all) {
         std::map<const Cell*, std::vector<const Cell*>> readers;
-        for (const FormulaCell& formula : formulas) {
+        for (Cell* formula : formulas) {
             CellStack stack;
-            CellContentBase* content = formula.cell->GetCellContent_();
-            for (const RefPtr<Cell>& input : content->GetDependantCells(formula.cell->GetContext(), &stack, nullptr))
-                readers[input.get()].push_back(formula.cell);
+            CellContentBase* content = formula->GetCellContent_();
+            for (const RefPtr<Cell>& input : content->GetDependantCells(formula->GetContext(), &stack, nullptr))
+                readers[input.get()].push_back(formula);
         }
         std::vector<const Cell*> pending;
         for (const auto& edited : modifier->GetEditedCells()) {
@@ -691,13 +695,13 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
         }
     }
     bool fresh = true;
-    for (const FormulaCell& formula : formulas) {
-        if (!all && !affected.count(formula.cell))
+    for (Cell* formula : formulas) {
+        if (!all && !affected.count(formula))
             continue;
-        XLSXCell* record = FormulaRecordOf(*formula.cell);
-        if (StoredResultMatches(*record, *formula.cell))
+        XLSXCell* record = FormulaRecordOf(*formula);
+        if (StoredResultMatches(*record, *formula))
             continue;
-        if (!LowLevelXLSXWorksheet::WriteFormulaResult(*record, *formula.cell))
+        if (!LowLevelXLSXWorksheet::WriteFormulaResult(*record, *formula))
             fresh = false;
     }
     modifier->ClearEditedCells();

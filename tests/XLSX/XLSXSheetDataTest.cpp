@@ -298,6 +298,172 @@ TEST(XLSXSheetDataTest, CorpusSheetsSaveTheSameFromTextAndTree)
     EXPECT_GT(compared, 100);
 }
 
+// When a formula result is given to a sheet's formula cells: before the
+// rows leave the text, or (the tree's road) after they are all bound.
+enum class ResultRoad { Tree, Text, TextThenBound, TextThenRead };
+
+// Gives every formula cell a result, the types in turn (text that needs
+// escapes, a number, a flag, an error), one of every five given twice and
+// the cells taken from the last row up, so results come out of part order.
+void GiveFormulaResults(XLSXSheet& sheet, ResultRoad road)
+{
+    if (road == ResultRoad::Tree)
+        sheet.BindSheetData();
+    const std::vector<XLSXRow*>& rows = sheet.GetXLSXRows();
+    Ref<String> text = String::Create(u"a<b&\x01z");
+    size_t n = 0;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        for (XLSXCell* cell : (*row)->GetXLSXCells()) {
+            if (!cell->HasFormula())
+                continue;
+            for (size_t times = n % 5 == 4 ? 2 : 1; times > 0; --times, ++n) {
+                switch (n % 4) {
+                case 0:
+                    cell->SetFormulaResult(XLSXCell::kFormulaString, text.get());
+                    break;
+                case 1:
+                    cell->SetFormulaNumberResult(double(n) + 0.25);
+                    break;
+                case 2:
+                    cell->SetFormulaResult(XLSXCell::kBoolean, KSTR("1"));
+                    break;
+                default:
+                    cell->SetFormulaResult(XLSXCell::kError, KSTR("#N/A"));
+                    break;
+                }
+            }
+        }
+    }
+    if (road == ResultRoad::TextThenBound)
+        sheet.BindSheetData();
+    if (road == ResultRoad::TextThenRead)
+        for (XLSXRow* row : rows)
+            for (XLSXCell* cell : row->GetXLSXCells())
+                (void)cell->GetRawValue();
+}
+
+// The sheet part saved after GiveFormulaResults by road, and what its
+// records read before the save; kept says whether the rows stayed text.
+std::string SavedWithResults(const Data& bytes, uint32_t index, ResultRoad road, std::string* read, bool* kept)
+{
+    Ref<XLSXDocument> package = ReadPackage(bytes);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(index);
+    EXPECT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+    if (!sheet)
+        return {};
+    GiveFormulaResults(*sheet, road);
+    if (kept)
+        *kept = sheet->GetSheetData() != nullptr;
+    RefPtr<String> path = sheet->GetPath();
+    RefPtr<Data> saved = package->SaveToData();
+    if (read)
+        *read = ReadAll(*sheet);
+    return saved && path ? EntriesOf(*saved)[path->UTF8()] : std::string("(not saved)");
+}
+
+void ExpectResultsSavedAsTheTreeSavesThem(const Data& bytes, uint32_t index, bool keptText)
+{
+    std::string treeRead;
+    const std::string tree = SavedWithResults(bytes, index, ResultRoad::Tree, &treeRead, nullptr);
+    for (ResultRoad road : { ResultRoad::Text, ResultRoad::TextThenBound, ResultRoad::TextThenRead }) {
+        SCOPED_TRACE(int(road));
+        std::string read;
+        bool kept = false;
+        EXPECT_EQ(SavedWithResults(bytes, index, road, &read, &kept), tree);
+        EXPECT_EQ(read, treeRead);
+        if (road == ResultRoad::Text) {
+            EXPECT_EQ(kept, keptText);
+        }
+    }
+}
+
+TEST(XLSXSheetDataTest, FormulaResultsOfRowsKeptAsTextSaveAsTheTreeSavesThem)
+{
+    std::string many = "<sheetData>";
+    for (int r = 1; r <= 300; ++r) {
+        const std::string n = std::to_string(r);
+        many += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><f>A" + n
+            + "+1</f></c><c r=\"C" + n + "\" t=\"n\"><f>B" + n + "*2</f><v>7</v></c><c r=\"D" + n
+            + "\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>\n";
+    }
+    many += "</sheetData>";
+    for (const std::string* body : { &kPlainRows, static_cast<const std::string*>(&many) }) {
+        Ref<Data> bytes = MakeZip(MakeWorkbookEntries({ { "S", *body } }, R"(<si><t>first</t></si>)"));
+        std::string read;
+        const std::string part = SavedWithResults(*bytes, 0, ResultRoad::Text, &read, nullptr);
+        // Results in every row, none of them bound for it.
+        ExpectResultsSavedAsTheTreeSavesThem(*bytes, 0, true);
+        EXPECT_NE(part.find("<v>a&lt;b&amp;_x0001_z</v>"), std::string::npos) << part;
+        EXPECT_NE(part.find(R"(t="b"><f)"), std::string::npos) << part;
+    }
+    std::string read;
+    Ref<Data> bytes = MakeZip(MakeWorkbookEntries({ { "S", many } }, ""));
+    const std::string part = SavedWithResults(*bytes, 0, ResultRoad::Text, &read, nullptr);
+    // A kept result replaces the stored one; "t" changes only with the type.
+    EXPECT_NE(part.find(R"(<c r="C300" t="n"><f>B300*2</f><v>1.25</v></c><c r="D300" t="b"><f>1/0</f><v>1</v></c>)"),
+        std::string::npos)
+        << part.substr(part.size() - 400);
+}
+
+TEST(XLSXSheetDataTest, CorpusFormulaResultsSaveAsTheTreeSavesThem)
+{
+    int compared = 0;
+    const bool found = ForEachCorpusWorkbook([&](const std::string& name, const Data& bytes, XLSXDocument& package) {
+        for (uint32_t i = 0; i < package.GetXLSXWorkbook()->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = package.GetXLSXWorkbook()->GetSheet(i);
+            if (!sheet || !sheet->SetupXMLWorksheetDocument() || !sheet->GetSheetData())
+                continue;
+            bool formulas = false;
+            for (XLSXRow* row : sheet->GetXLSXRows())
+                for (XLSXCell* cell : row->GetXLSXCells())
+                    formulas = formulas || cell->HasFormula();
+            if (!formulas)
+                continue;
+            SCOPED_TRACE(name + " sheet " + std::to_string(i));
+            ExpectResultsSavedAsTheTreeSavesThem(bytes, i, true);
+            ++compared;
+        }
+    });
+    if (!found)
+        GTEST_SKIP() << "no corpus";
+    EXPECT_GT(compared, 20);
+    std::printf("corpus sheets with formula results compared: %d\n", compared);
+}
+
+TEST(XLSXSheetDataTest, FormulaRecordsLetGoAreReadAgainTheSame)
+{
+    Ref<XLSXDocument> package = PackageOf(kPlainRows);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+    ASSERT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+    const std::string before = ReadAll(*sheet);
+    int released = 0;
+    for (XLSXRow* row : sheet->GetXLSXRows()) {
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            FormulaInfo* info = cell->GetFormulaInfo();
+            if (!info)
+                continue;
+            const bool letGo = (info->Gettype() == 0 && info->GetisMasterFormula())
+                || (info->Gettype() == 3 && !info->GetisMasterFormula());
+            cell->ReleaseFormulaInfoAfterSetup();
+            // A shared master's record and an array's stay: followers and
+            // covered cells find their master through them.
+            if (!letGo) {
+                EXPECT_EQ(cell->GetFormulaInfo(), info) << cell->GetColumnIndex() << "," << cell->GetRowIndex();
+            }
+            released += letGo;
+        }
+    }
+    // C1's plain formula and A4's follower.
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(ReadAll(*sheet), before);
+    // One held elsewhere is not let go.
+    XLSXCell* c1 = sheet->GetXLSXCell(2, 0);
+    ASSERT_TRUE(c1);
+    Ref<FormulaInfo> held(*c1->GetFormulaInfo());
+    c1->ReleaseFormulaInfoAfterSetup();
+    EXPECT_EQ(c1->GetFormulaInfo(), held.get());
+}
+
 TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
 {
     int sheetsFromText = 0;

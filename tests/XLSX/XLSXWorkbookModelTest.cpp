@@ -602,6 +602,51 @@ TEST(XLSXWorkbookModel, RecalculationAskedOnlyForResultsNotWritten)
     }
 }
 
+TEST(XLSXWorkbookModel, RecalculatingSavesLeaveTheRowsAsText)
+{
+    // Plain formulas, a shared formula's master and followers, text and
+    // error results, a stored result kept and one replaced, over more rows
+    // than are bound one at a time.
+    std::string body = "<sheetData>";
+    for (int r = 1; r <= 150; ++r) {
+        const std::string n = std::to_string(r);
+        body += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><f>A" + n
+            + "+1</f></c>";
+        body += r == 1 ? R"(<c r="C1"><f t="shared" ref="C1:C150" si="0">B1*2</f><v>4</v></c>)"
+                       : "<c r=\"C" + n + "\"><f t=\"shared\" si=\"0\"/><v>7</v></c>";
+        body += "<c r=\"D" + n + "\" t=\"str\"><f>\"x\"&amp;A" + n + "</f></c><c r=\"E" + n + "\"><f>1/(A" + n
+            + "-7)</f></c></row>";
+    }
+    body += "</sheetData>";
+    const Entries entries = MakeWorkbookEntries({ { "S", body } });
+    auto save = [&](bool bindFirst, bool* keptText) {
+        OpenBook book = Open(entries);
+        XLSXSheet* part = book.package->GetXLSXWorkbook()->GetSheet(0);
+        if (bindFirst)
+            part->BindSheetData();
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr, true);
+        EXPECT_TRUE(saved);
+        *keptText = part->GetSheetData() != nullptr;
+        // Plain formulas were read from their text, without records.
+        XLSXCell* plain = part->GetXLSXCell(1, 99);
+        EXPECT_TRUE(plain && (bindFirst || plain->HasPlainFormula()));
+        return saved ? EntriesOf(*saved)["xl/worksheets/sheet1.xml"] : std::string();
+    };
+    bool keptText = false;
+    bool bound = true;
+    const std::string fromText = save(false, &keptText);
+    const std::string fromTree = save(true, &bound);
+    EXPECT_TRUE(keptText);
+    EXPECT_FALSE(bound);
+    EXPECT_EQ(fromText, fromTree);
+    for (const char* cell :
+        { R"(<c r="B150"><f>A150+1</f><v>151</v></c>)", R"(<c r="C150"><f t="shared" si="0"/><v>302</v></c>)",
+            R"(<c r="C1"><f t="shared" ref="C1:C150" si="0">B1*2</f><v>4</v></c>)",
+            R"(<c r="D3" t="str"><f>"x"&amp;A3</f><v>x3</v></c>)",
+            R"(<c r="E7" t="e"><f>1/(A7-7)</f><v>#DIV/0!</v></c>)" })
+        EXPECT_NE(fromText.find(cell), std::string::npos) << cell;
+}
+
 TEST(XLSXWorkbookModel, NameErrorWrittenUnlessAFunctionIsNotComputed)
 {
     // A #NAME? of a name the workbook does not define is the workbook's own

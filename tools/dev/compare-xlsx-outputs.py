@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs two kelmo builds over every XLSX file of the corpus and compares what
 they write, byte for byte: `text --json`, `dump FILE cells`, `convert` to CSV
-and to XLSX, a no-op `edit` and a one-cell `edit` (each output file, standard
+and to XLSX (also recalculated), a no-op `edit` and a one-cell `edit` (each output file, standard
 output, standard error and exit status). Meant for a change that must not
 change any output (memory or speed work): build the old and the new program,
 then
@@ -40,6 +40,7 @@ TASKS = [
     ("cells", ["dump", "IN", "cells"], None),
     ("csv", ["convert", "IN", "OUT"], ".csv"),
     ("xlsx", ["convert", "IN", "OUT"], ".xlsx"),
+    ("recalc", ["convert", "IN", "OUT", "--recalc"], ".xlsx"),
     ("noop", ["edit", "IN", "-o", "OUT"], ".xlsx"),
     ("set", ["edit", "IN", "-o", "OUT", "-e", "set A1 42"], ".xlsx"),
 ]
