@@ -258,8 +258,10 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         }
         // A whole sheet prints its used area (fitPrintRenderToRect scales
         // that to the page): the empty columns and rows a tall sheet's
-        // small scale brings onto the page are not walked.
-        if (m_renderingForPrint && !SpansCells(m_selectedRegion)) {
+        // small scale brings onto the page are not walked. Nor are those of
+        // a printed range past the used area, which a range of the whole
+        // sheet would otherwise walk cell by cell.
+        if (m_renderingForPrint) {
             if (Worksheet* sheet = worksheet()) {
                 endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
                 endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));

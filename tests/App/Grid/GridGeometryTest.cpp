@@ -225,13 +225,28 @@ TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
     grid.view->setCanvasRecorder(nullptr);
     grid.view->finishPrintRendering();
     page->EndPage();
-    page->ClosePDF();
     std::vector<std::u16string> printed;
     for (const CanvasRecord* text : grid.Texts())
         printed.push_back(text->text);
     EXPECT_NE(std::find(printed.begin(), printed.end(), u"12345"), printed.end());
     EXPECT_NE(std::find(printed.begin(), printed.end(), u"far"), printed.end());
     EXPECT_DOUBLE_EQ(grid.view->printScale(), 1);
+
+    // A range of the whole sheet walks only the used cells: it ends, and
+    // shows them.
+    grid.view->setSelectedRegion(RegionMake(0, 0, GridView::kMaxRows, GridView::kMaxColumns, false, false));
+    page->BeginPage();
+    grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
+    grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
+    grid.records.clear();
+    grid.view->setCanvasRecorder(&grid.records);
+    grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
+    grid.view->setCanvasRecorder(nullptr);
+    grid.view->finishPrintRendering();
+    page->EndPage();
+    page->ClosePDF();
+    const auto texts = grid.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const CanvasRecord* t) { return t->text == u"far"; }));
 }
 
 } // namespace
