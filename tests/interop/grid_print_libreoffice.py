@@ -12,9 +12,29 @@ difflib.SequenceMatcher on the rows' joined texts; a row agrees when its
 joined text is equal. This checks displayed values, "###" for numbers that
 do not fit, text overflow and its stops, wrapping and merged blocks.
 
-Every differing row is printed with both texts. The check fails when fewer
-rows agree than the share reached so far (MIN_AGREEMENT), so that a drawing
-that gets worse fails; the goal is 98 %.
+Every differing row is printed with both texts and, where it is one of the
+known differences below, its cause; a count per cause ends the report. The
+check fails when fewer rows agree than the share reached so far
+(MIN_AGREEMENT), so that a drawing that gets worse fails; the goal is 98 %.
+
+Known differences, kept on purpose (they still count as differing):
+- cut or wrapped: the grid keeps max(line height / 4, 5) units (at zoom 1)
+  each side of a cell's text, more than LibreOffice leaves, so text is cut,
+  wraps and shortens a little earlier, and General numbers keep fewer
+  digits. The grid's layout is built on this room (text placement, the
+  column widths and row heights an edit grows to fit); narrowing it would
+  move the text of every cell. Text flowing past the printed range's
+  right edge ends there, as a printed range does; LibreOffice prints the
+  whole sheet, so its text runs on.
+- hashes: a number that does not fit shows as many "#" as its cell holds
+  (at most 13), as the grid shows it on screen; LibreOffice always shows
+  "###".
+- booleans: a logical value shows TRUE or FALSE whatever the cell's number
+  format; LibreOffice shows a cached logical formula result, or a logical
+  in a number-formatted cell, as 1 or 0.
+- LibreOffice's one-page print leaves out cells of some sheets (the
+  columns left of a split view's first column, cells followed by a filled
+  neighbour): the sheets listed in PEER_PRINT_FAULTS.
 """
 import atexit
 import concurrent.futures
@@ -35,8 +55,20 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.789"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.817"))
 ROW_TOLERANCE = 2.0
+# Sheets whose LibreOffice page leaves cells out (the print is broken there,
+# not the grid): (workbook, sheet) -> what is missing.
+PEER_PRINT_FAULTS = {
+    ("poi/spreadsheet/FormulaEvalTestData_Copy.xlsx", "EverythingTests"):
+        "columns A:D, left of the split view's first column, are not printed",
+    ("poi/spreadsheet/FormulaEvalTestData_Copy.xlsx", "FinanceLibTests"):
+        "only the last columns are printed",
+    ("poi/spreadsheet/FormulaEvalTestData_Copy.xlsx", "StatsLibTests"):
+        "cells with a filled right neighbour are not printed",
+    ("poi/spreadsheet/FormulaEvalTestData_Copy.xlsx", "misc"):
+        "most cells are not printed",
+}
 # kelmo runs at once.
 WORKERS = 4
 
@@ -96,6 +128,36 @@ def sheets_of(path):
     return found
 
 
+def cause_of(workbook, sheet, mine, lo):
+    """The known difference a differing row shows, or ""."""
+    if (workbook, sheet) in PEER_PRINT_FAULTS:
+        return "LibreOffice's page leaves cells out"
+    if not mine or not lo:
+        return ""
+    words_mine, words_lo = mine.split(), lo.split()
+    if len(words_mine) == len(words_lo):
+        found = set()
+        for a, b in zip(words_mine, words_lo):
+            if a == b:
+                continue
+            if set(a) == {"#"} and set(b) == {"#"}:
+                found.add("hashes")
+            elif (a, b) in (("TRUE", "1"), ("FALSE", "0")):
+                found.add("booleans")
+            elif a.startswith(b) or b.startswith(a):
+                found.add("cut or wrapped")
+            else:
+                found = None
+                break
+        if found:
+            return " and ".join(sorted(found))
+    squeezed_mine, squeezed_lo = mine.replace(" ", ""), lo.replace(" ", "")
+    if squeezed_mine == squeezed_lo or squeezed_lo.startswith(squeezed_mine) \
+            or squeezed_mine.startswith(squeezed_lo):
+        return "cut or wrapped"
+    return ""
+
+
 def compare(ours, theirs):
     """(agreeing rows, differing pairs) of one sheet."""
     matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
@@ -138,6 +200,7 @@ def main():
         outputs.update(libreoffice.convert(list(batch.values()), "pdf:" + FILTER, os.path.join(work, f"lo{number}"),
                                            timeout=900, missing_ok=True))
     total = agreed = 0
+    causes = {}
     failures = []
     jobs = []  # (name, path, sheet, used, theirs, pdf)
     for path in candidates:
@@ -187,7 +250,13 @@ def main():
         agree, differ = compare(ours, theirs)
         agreed += agree
         for mine, lo in differ:
-            print(f"{name} [{sheet}] {used}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}")
+            cause = cause_of(name, sheet, mine, lo)
+            if lo:
+                causes[cause] = causes.get(cause, 0) + 1
+            tag = f" ({cause})" if cause else ""
+            print(f"{name} [{sheet}] {used}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
+    for cause, count in sorted(causes.items(), key=lambda item: -item[1]):
+        print(f"LibreOffice rows differing, {cause or 'other causes'}: {count}")
     share = agreed / total if total else 1.0
     print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks; "
           f"floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")

@@ -371,6 +371,9 @@ public:
     bool newPageBeginsScrolledToTop() const { return true; }
     double pageContentHeight() const { return 2; }
     bool renderingForPrint() const { return m_renderingForPrint; }
+    // The scale the page's context draws the zoom-1 grid at (1 outside a
+    // print job).
+    double printScale() const { return m_printScale; }
     GraphicsPoint additionalContentOffset() const { return m_additionalContentOffset; }
 
     const std::vector<uint32_t>& extraClipRightWidths() const { return m_extraClipRightWidths; }
@@ -430,6 +433,7 @@ private:
     int32_t m_anyBorders = -1;
     GraphicsPoint m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    double m_printScale = 1;
     GraphicsPoint m_previousContentOffset;
     int32_t m_previousWorksheetIndex = 0;
     double m_previousScaleFactor = 1;

@@ -258,8 +258,10 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         }
         // A whole sheet prints its used area (fitPrintRenderToRect scales
         // that to the page): the empty columns and rows a tall sheet's
-        // small scale brings onto the page are not walked.
-        if (m_renderingForPrint && !SpansCells(m_selectedRegion)) {
+        // small scale brings onto the page are not walked. Nor are those of
+        // a printed range past the used area, which a range of the whole
+        // sheet would otherwise walk cell by cell.
+        if (m_renderingForPrint) {
             if (Worksheet* sheet = worksheet()) {
                 endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
                 endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));
@@ -279,16 +281,36 @@ void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
 {
     if (viewObjects().empty())
         return;
-    // The floating-item layer starts below and right of the headers and
-    // scrolls with the content, as the scrolling pane's cells do; its
-    // objects lie over the cells.
+    GraphicsContext* context = canvas.ctx();
+    if (!context)
+        return;
+    // Objects lie over the cells and move with the pane they are drawn in,
+    // as its cells do: over frozen rows or columns they stay put, in the
+    // scrolling pane they scroll. An object across a pane's edge shows its
+    // part in each pane.
+    const int32_t fc = GetFrozenCols(), fcs = GetFrozenColStart();
+    const int32_t fr = GetFrozenRows(), frs = GetFrozenRowStart();
     const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
-    canvas.save();
-    canvas.clipRect(rect.x + hw, rect.y + hh, rect.x + rect.width, rect.y + rect.height);
-    canvas.translate(hw, hh);
-    if (GraphicsContext* context = canvas.ctx())
+    const double xs = XFromColNormalised(fcs), ys = YFromRowNormalised(frs);
+    const double frozenRight = rect.x + hw + (XFromColNormalised(fc) - xs);
+    const double frozenBottom = rect.y + hh + (YFromRowNormalised(fr) - ys);
+    const double right = rect.x + rect.width, bottom = rect.y + rect.height;
+    for (int i = 0; i < 4; ++i) {
+        const bool scrollingCols = i & 1, scrollingRows = i & 2;
+        if ((!scrollingCols && fc == 0) || (!scrollingRows && fr == 0))
+            continue;
+        const double left = scrollingCols && fc > 0 ? frozenRight : rect.x + hw;
+        const double paneRight = scrollingCols ? right : frozenRight;
+        const double top = scrollingRows && fr > 0 ? frozenBottom : rect.y + hh;
+        const double paneBottom = scrollingRows ? bottom : frozenBottom;
+        if (paneRight <= left || paneBottom <= top)
+            continue;
+        canvas.save();
+        canvas.clipRect(left, top, paneRight, paneBottom);
+        canvas.translate(hw - xs + (scrollingCols ? 0 : rect.x), hh - ys + (scrollingRows ? 0 : rect.y));
         drawFramesInContext(*context);
-    canvas.restore();
+        canvas.restore();
+    }
 }
 
 CellDrawingInfo& GridView::cacheEntry(int32_t col)

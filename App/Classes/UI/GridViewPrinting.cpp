@@ -37,11 +37,15 @@ void GridView::prepareForPrintPage(int32_t page, GraphicsRect rect, GraphicsCont
 void GridView::drawPage(int32_t, GraphicsContext& context, GraphicsRect rect)
 {
     m_renderingForPrint = true;
-    doDrawRect(context, rect);
+    // The context carries the page's scale: the page area in the grid's
+    // zoom-1 units.
+    const double s = m_printScale > 0 ? m_printScale : 1;
+    doDrawRect(context, { rect.x / s, rect.y / s, rect.width / s, rect.height / s });
 }
 
 void GridView::finishPrintRendering()
 {
+    m_printScale = 1;
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);
     if (m_gridController)
@@ -50,7 +54,13 @@ void GridView::finishPrintRendering()
 
 void GridView::fitPrintRenderToRect(GraphicsRect rect, GraphicsContext& context)
 {
+    // The page shows the cells as the sheet shows them at zoom 1, scaled as
+    // a picture: the grid stays at scale 1 and the context takes the page's
+    // scale. Drawn at the page's scale instead, the margins' floor, whole-unit
+    // cell edges and text widths would not shrink with the cells, and a
+    // shrunk page would show "#" and wrap where the sheet does not.
     setScaleFactor(1);
+    m_printScale = 1;
     const Region& region = m_selectedRegion;
     const bool range = SpansCells(region);
     Worksheet* sheet = worksheet();
@@ -65,7 +75,8 @@ void GridView::fitPrintRenderToRect(GraphicsRect rect, GraphicsContext& context)
         height = YFromRow(sheet ? std::min(sheet->GetRowCount(), kMaxRows) : 0);
     }
     const double rw = rect.width, rh = rect.height;
-    double k = range ? rw / (width + getHeaderColumnWidth()) : rw / std::max(rw, width);
+    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    double k = range ? rw / (width + hw) : rw / std::max(rw, width);
     double scaledHeight = height * k;
     if (!range)
         scaledHeight = std::max(scaledHeight, rh);
@@ -76,21 +87,20 @@ void GridView::fitPrintRenderToRect(GraphicsRect rect, GraphicsContext& context)
     if (!std::isfinite(scale) || scale <= 0)
         scale = 1;
     SetContentOffset({ 0, 0 });
-    setScaleFactor(scale);
     if (range) {
-        const double ax = XFromCol(region.col) - getHeaderColumnWidth();
-        const double ay = YFromRow(region.row) - getHeaderRowHeight();
+        const double ax = XFromCol(region.col) - hw;
+        const double ay = YFromRow(region.row) - hh;
         m_additionalContentOffset = { -ax, -ay };
         SetContentOffset({ ax, ay });
         // Only the range prints: cells right of and below it stay off the
         // page even when its height scaled it below the page width.
-        const double rangeWidth = XFromCol(int32_t(colEnd)) - XFromCol(region.col);
-        const double rangeHeight = YFromRow(int32_t(rowEnd)) - YFromRow(region.row);
-        context.ClipToRect({ rect.x, rect.y, std::min(rw, rangeWidth + getHeaderColumnWidth()),
-            std::min(scaledHeight, rangeHeight) + getHeaderRowHeight() });
+        context.ClipToRect({ rect.x, rect.y, std::min(rw, (width + hw) * scale),
+            (std::min(scaledHeight / scale, height) + hh) * scale });
     } else {
-        m_additionalContentOffset = { rect.x, rect.y };
+        m_additionalContentOffset = { rect.x / scale, rect.y / scale };
     }
+    context.ScaleCTM(scale, scale);
+    m_printScale = scale;
 }
 
 } // namespace kelmo

@@ -392,23 +392,30 @@ void GridView::drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view 
     baseline = adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
     const double x = align == 3 ? right - textWidth : align == 2 ? (left + right - textWidth) / 2 : left;
     paint.setAntiAlias(true);
-    // Characters starting past the clip's right edge are left out, so a
-    // printed page's text holds only what the page shows.
+    // Characters the clip's right edge leaves less than half of are left
+    // out, so a printed page's text holds only what a reader can make out.
     if (GraphicsContext* context = canvas.ctx()) {
         const GraphicsRect clip = context->GetClipBoundingBox();
         const std::u16string_view widths = textForWidth.size() >= end ? textForWidth : text;
         end = std::min(end, text.size());
         if (clip.width > 0 && std::isfinite(clip.width) && end > start
             && x + paint.measureText(widths, start, end) > clip.MaxX()) {
-            size_t low = start, high = end; // the first character starting past the edge is in (low, high]
-            while (low + 1 < high) {
+            const auto cut = [&](size_t i) {
+                const double before = paint.measureText(widths, start, i);
+                return x + (before + paint.measureText(widths, start, i + 1)) / 2 >= clip.MaxX();
+            };
+            size_t low = start, high = end; // the first character cut is in [low, high)
+            while (low < high) {
                 const size_t middle = low + (high - low) / 2;
-                if (x + paint.measureText(widths, start, middle) >= clip.MaxX())
+                if (cut(middle))
                     high = middle;
                 else
-                    low = middle;
+                    low = middle + 1;
             }
-            end = x + paint.measureText(widths, start, low) >= clip.MaxX() ? low : high;
+            end = low;
+            // A pair of surrogates stays whole.
+            if (end > start && end < text.size() && (text[end] & 0xfc00) == 0xdc00)
+                --end;
         }
     }
     drawDecoratedTextSpacedOut(paint, text, start, end, textForWidth, canvas, flags, x, baseline);

@@ -5,6 +5,8 @@
 #include "GridTestSupport.h"
 
 #include "App/Classes/UI/GridIconStrips.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +418,68 @@ TEST(GridDrawing, TextPastTheClipIsLeftOutOfTheDrawnString)
     EXPECT_GT(narrow, 10u);
     EXPECT_LT(narrow, wide);
     EXPECT_LT(wide, text.size());
+
+    // Stopped by a value in B1, the text ends at A1's edge: a character is
+    // drawn when at least half of it lies inside, at any column width.
+    grid.Set(1, 0, u"x");
+    for (double width : { 20.0, 23.5, 27.0, 31.0, 34.5 }) {
+        SCOPED_TRACE(width);
+        grid.sheet->SetColWidths(0, 1, width, 1);
+        grid.view->recalculateContentSize();
+        grid.Draw(800, 200);
+        const CanvasRecord* drawn = nullptr;
+        for (const CanvasRecord* record : grid.Texts())
+            if (record->text.starts_with(u"wo"))
+                drawn = record;
+        ASSERT_NE(drawn, nullptr);
+        const size_t n = drawn->text.size();
+        ASSERT_LT(n, text.size());
+        Paint& paint = grid.view->setupPaintForCellFormat(grid.sheet->GetCellDisplayFormat(0, 0), nullptr);
+        const GraphicsRect a1 = grid.CellRect(0, 0);
+        const auto middle = [&](size_t i) {
+            return drawn->a + (paint.measureText(text, 0, i) + paint.measureText(text, 0, i + 1)) / 2;
+        };
+        EXPECT_LT(middle(n - 1), a1.x + a1.width);
+        EXPECT_GE(middle(n), a1.x + a1.width);
+    }
+}
+
+// Floating objects move with the pane they are drawn in: one over frozen
+// rows stays put while the content scrolls, one below them scrolls as the
+// cells do.
+TEST(GridDrawing, FloatingObjectsStayWithTheirPane)
+{
+    GridFixture grid;
+    GridView& view = *grid.view;
+    const auto place = [&](double top) {
+        Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, S(u"rect").get());
+        shape->SetFillType_(1);
+        shape->SetFillColor_(0x2040C0FF);
+        shape->GetOrCreateFillStyle()->SetOpacity_(1);
+        shape->SetExtent(1, top, 2, top + 0.25);
+        EXPECT_TRUE(view.insertDorvelObject(shape.get()));
+        return shape;
+    };
+    const double hw = view.getHeaderColumnWidth(), hh = view.getHeaderRowHeight();
+    const double x = hw + view.UnitFromLogicalUnit(1.5);
+    // Rows 0-2 are 90 units: 0.2 in is inside them, 2 in below.
+    Ref<DorvelRectangle> fixed = place(0.2), scrolled = place(2);
+    view.UpdateFloatingObjectsFromAnchor();
+    const double fixedY = hh + view.UnitFromLogicalUnit(0.325), scrolledY = hh + view.UnitFromLogicalUnit(2.125);
+    const auto inked = [](const GraphicsContext& image, double px, double py) {
+        const GraphicsPixel p = image.GetPixel(int(px), int(py));
+        return !(p == kWhite) && !(p == kGridLine);
+    };
+    RefPtr<GraphicsContext> before = grid.Draw(800, 400);
+    ASSERT_TRUE(inked(*before, x, fixedY));
+    ASSERT_TRUE(inked(*before, x, scrolledY));
+
+    grid.sheet->SetFrozenState(3, 0, 0, 0);
+    view.SetContentOffset({ 0, 60 });
+    RefPtr<GraphicsContext> after = grid.Draw(800, 400);
+    EXPECT_TRUE(inked(*after, x, fixedY));
+    EXPECT_TRUE(inked(*after, x, scrolledY - 60));
+    EXPECT_FALSE(inked(*after, x, scrolledY + 20));
 }
 
 } // namespace

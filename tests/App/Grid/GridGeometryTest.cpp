@@ -186,10 +186,12 @@ TEST(GridPrinting, SheetsPrintOnePageEachAndARangeOnOne)
     grid.view->SetContentOffset({ 7, 9 });
     grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
     grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
-    // The range and a header column fill the page's width at the scale.
-    const double s = grid.view->getScaleFactor();
+    // The grid stays at zoom 1; the range and a header column fill the
+    // page's width at the page's scale.
+    EXPECT_DOUBLE_EQ(grid.view->getScaleFactor(), 1);
+    const double s = grid.view->printScale();
     const double width = grid.view->XFromCol(5) - grid.view->XFromCol(2) + grid.view->getHeaderColumnWidth();
-    EXPECT_NEAR(width, 540, 1e-6);
+    EXPECT_NEAR(width * s, 540, 1e-6);
     EXPECT_LT(s, 10);
     grid.view->finishPrintRendering();
     EXPECT_DOUBLE_EQ(grid.view->getScaleFactor(), 1);
@@ -197,6 +199,54 @@ TEST(GridPrinting, SheetsPrintOnePageEachAndARangeOnOne)
     EXPECT_EQ(grid.view->GetContentOffset(), (GraphicsPoint { 7, 9 }));
     page->EndPage();
     page->ClosePDF();
+}
+
+// A page scaled far down shows what the sheet shows at zoom 1: margins and
+// whole-unit cell edges shrink with the cells, so a number that fits its
+// cell on screen is not turned into "#" (or nothing) on the page.
+TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
+{
+    GridFixture grid;
+    grid.Set(0, 0, u"12345");
+    grid.Set(119, 1, u"far");
+    grid.Draw();
+    ASSERT_NE(grid.TextDrawn(u"12345"), nullptr);
+
+    grid.view->setSelectedRegion(RegionMake(0, 0, 2, 120, false, false)); // A1:DP2
+    RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(page);
+    page->BeginPage();
+    grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
+    grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
+    EXPECT_LT(grid.view->printScale(), 0.1);
+    grid.records.clear();
+    grid.view->setCanvasRecorder(&grid.records);
+    grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
+    grid.view->setCanvasRecorder(nullptr);
+    grid.view->finishPrintRendering();
+    page->EndPage();
+    std::vector<std::u16string> printed;
+    for (const CanvasRecord* text : grid.Texts())
+        printed.push_back(text->text);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), u"12345"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), u"far"), printed.end());
+    EXPECT_DOUBLE_EQ(grid.view->printScale(), 1);
+
+    // A range of the whole sheet walks only the used cells: it ends, and
+    // shows them.
+    grid.view->setSelectedRegion(RegionMake(0, 0, GridView::kMaxRows, GridView::kMaxColumns, false, false));
+    page->BeginPage();
+    grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
+    grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
+    grid.records.clear();
+    grid.view->setCanvasRecorder(&grid.records);
+    grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
+    grid.view->setCanvasRecorder(nullptr);
+    grid.view->finishPrintRendering();
+    page->EndPage();
+    page->ClosePDF();
+    const auto texts = grid.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const CanvasRecord* t) { return t->text == u"far"; }));
 }
 
 } // namespace
