@@ -106,6 +106,19 @@ bool AxisDeleted(const DML_21_2_Base* axis)
     return !axis || (deleted && deleted->m_bDelete);
 }
 
+// A deleted axis, or one whose labels stand nowhere, shows no labels.
+bool AxisLabelsHidden(const DML_21_2_Base* axis)
+{
+    const DML_21_2_tickLblPos* position = nullptr;
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        position = cat->m_pTickLblPos.get();
+    else if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        position = val->m_pTickLblPos.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        position = date->m_pTickLblPos.get();
+    return AxisDeleted(axis) || (position && position->m_bNone);
+}
+
 bool AxisReversed(const DML_21_2_Base* axis)
 {
     const DML_21_2_scaling* scaling = nullptr;
@@ -1363,7 +1376,7 @@ QuvRect UIChartHelper::LayOut(
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
         RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
-        const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
+        const bool valueShown = !AxisLabelsHidden(m_pValAx), categoryShown = !AxisLabelsHidden(m_pCatAx);
         float widest = 0, high = 0;
         for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
             const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
@@ -1431,13 +1444,32 @@ QuvRect UIChartHelper::LayOut(
     const float py = titleBottom + 12 * s + T0 + 3 * s;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
-    // A manual layout places the inner plot area by fractions of the frame.
+    // A manual layout places the plot area by fractions of the frame: the
+    // inner box itself, or the outer one with the axis labels and titles
+    // inside it.
     if (KelmoChartLayout* layout = chart->GetPlotArea(); layout && layout->GetArea()) {
         const KelmoRect* area = layout->GetArea();
-        const float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
-        const float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
+        float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
+        float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
+        if (!layout->GetInner()) {
+            // The labels' reserves less their outer margin of 3 units.
+            mx += leftTit + leftLab - 3 * s;
+            mw -= leftTit + leftLab;
+            my += 3 * s;
+            mh -= bottomLab + bottomTit;
+        } else {
+            // Labels that would stand outside the frame push the box in.
+            if (mx - leftLab - leftTit < x)
+                mx = x + leftTit + leftLab;
+            if (my + mh + bottomLab + bottomTit > y + h)
+                mh = y + h - my - bottomLab - bottomTit;
+        }
+        mx = std::max(mx, x);
+        my = std::max(my, y);
+        mw = std::min(mw, x + w - mx);
+        mh = std::min(mh, y + h - my);
         if (mw > 1 && mh > 1 && std::isfinite(mx + my + mw + mh))
-            plot = { std::max(mx, x), std::max(my, y), std::min(mw, x + w - mx), std::min(mh, y + h - my) };
+            plot = { mx, my, mw, mh };
     }
     return plot;
 }
@@ -1514,7 +1546,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!m_bScatter)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
-    if (!AxisDeleted(m_pValAx)) {
+    if (!AxisLabelsHidden(m_pValAx)) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         for (uint32_t i = 0; i < labels.size(); ++i) {
@@ -1530,7 +1562,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     }
     if (m_bScatter) {
         DrawScatterAxes(canvas, element);
-    } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+    } else if (!AxisLabelsHidden(m_pCatAx) && m_uiCategoriesCount) {
         font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
         canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
         const std::vector<Ref<String>> labels = CategoryLabels(element);
@@ -2484,7 +2516,7 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
 
 void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
-    if (AxisDeleted(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
+    if (AxisLabelsHidden(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
         || m_fGridHorDivisions > kMaxDivisions)
         return;
     const QuvRect& r = m_plotAreaRect;

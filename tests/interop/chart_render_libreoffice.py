@@ -40,7 +40,9 @@ import zipfile
 from collections import Counter, defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import libreoffice  # noqa: E402
+import kelmo_check  # noqa: E402
 
 KELMO = os.environ["KELMO"]
 CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
@@ -83,6 +85,23 @@ def corpus_files():
                     print(f"{fields[0]}: listed, not in the corpus")
 
 
+def xls_saves(work):
+    """{LibreOffice's XLSX save: the corpus XLS it came from} for each of the
+    corpus's XLS files that holds a chart."""
+    try:
+        import olefile  # noqa: F401
+    except ImportError:
+        print("olefile is missing: no XLSX saves of the XLS charts")
+        return {}
+    chosen = [kelmo_check.file_path(CORPUS, r) for r in kelmo_check.rows(CORPUS)
+              if r["format"] == "xls" and r["encrypted"] != "yes"
+              and kelmo_check.holds_xls_chart(kelmo_check.file_path(CORPUS, r))]
+    if not chosen:
+        return {}
+    converted = libreoffice.convert(chosen, "xlsx", os.path.join(work, "xls"), missing_ok=True)
+    return {out: source for source, out in converted.items() if os.path.exists(out)}
+
+
 def all_charts(path):
     """(number, part, host, W, H, kind) of each chart `dump charts` lists,
     the kind its plot area's first chart element."""
@@ -95,7 +114,7 @@ def all_charts(path):
     out = subprocess.run([KELMO, "dump", path, "charts"], capture_output=True, text=True).stdout
     charts, current = [], None
     for line in out.splitlines():
-        m = re.match(r"chart (\d+) (\S+) host=(\S+) frame=([\d.]+)\u00d7([\d.]+)", line)
+        m = re.match(r"chart (\d+) (\S+) host=(.+?) frame=([\d.]+)\u00d7([\d.]+)", line)
         if m:
             current = [int(m[1]), m[2], m[3], float(m[4]), float(m[5]), None]
             charts.append(current)
@@ -622,10 +641,19 @@ def bar_caches(path, part, log):
     overlap = min(max(int(value_of("overlap", "0")), -100), 100) / 100
     series = element.findall(_c("ser"))
     count = _categories(element)
+    axis_ids = [a.get("val") for a in element.findall(_c("axId"))]
+    reversed_categories = any(
+        axis.find(_c("axId")) is not None and axis.find(_c("axId")).get("val") == axis_ids[0]
+        and axis.find(_c("scaling") + "/" + _c("orientation")) is not None
+        and axis.find(_c("scaling") + "/" + _c("orientation")).get("val") == "maxMin"
+        for axis in plot_area.findall(_c("catAx")) + plot_area.findall(_c("dateAx"))) if axis_ids else False
     plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
     scale = re.search(r"^scale 0 hor (\S+) (\S+) \S+ ver (\S+) (\S+) \S+$", log, re.M)
-    if not scale or not series or not count:
-        return True, "no scale or no series"
+    if not series or not count:
+        # Nothing cached, nothing to draw.
+        return True, (None if "fillRect" not in log[log.find("setLineCap 0"):] else "bars drawn without a cache")
+    if not scale:
+        return True, "no scale"
     hmin, hmax, vmin, vmax = map(float, scale.groups())
     lo, hi = (hmin, hmax) if horizontal else (vmin, vmax)
     # The bars: filled rectangles between the grid and the first text.
@@ -647,9 +675,8 @@ def bar_caches(path, part, log):
     positive, negative = defaultdict(float), defaultdict(float)
     lanes = 1 if stacked else len(series)
     slots = lanes * count + gap * count + (1 - lanes) * overlap * count
+    drawn = 0
     for k, ser in enumerate(series):
-        if k >= len(colours):
-            return True, f"series {k} has no colour of its own in our drawing"
         wanted = []
         for idx, v in _cache_points(ser.find(_c("val"))) or []:
             if v is None:
@@ -667,7 +694,13 @@ def bar_caches(path, part, log):
             else:
                 end = v
             wanted.append((idx, start, end))
-        ours = rects[colours[k]]
+        # A series without a bar to draw takes no colour of the drawing.
+        if not any(w[2] != w[1] for w in wanted):
+            continue
+        if drawn >= len(colours):
+            return True, f"series {k} has no colour of its own in our drawing"
+        ours = rects[colours[drawn]]
+        drawn += 1
         nonzero = [w for w in wanted if w[2] != w[1]]
         if len(ours) != len(wanted):
             if len(ours) != len(nonzero):
@@ -687,7 +720,9 @@ def bar_caches(path, part, log):
             if abs(got_end - min(max(end, lo), hi)) > 0.5 * abs(unit):
                 return True, f"series {k} category {idx}: ends at {got_end:.4g}, the cache gives {end:.4g}"
             t, c = (0 if stacked else k), idx
-            if horizontal:
+            # Measured from the top, horizontal categories run upwards; a
+            # category axis from max to min turns them round.
+            if horizontal != reversed_categories:
                 t, c = lanes - 1 - t, count - 1 - c
             offset = c / count + gap / (2 * slots) + (1 - overlap) * t / slots
             across = (y - plot[1]) / plot[3] if horizontal else (x - plot[0]) / plot[2]
@@ -716,7 +751,10 @@ def main():
         except ImportError:
             print("openpyxl is missing: no generated charts")
         failures = [f"generated: {fault}" for fault in chart_fixtures.confirm(made)] if made else []
-        charts = [(path, c) for path in list(corpus_files()) + [p for p, _ in made] for c in all_charts(path)]
+        saves = xls_saves(work)
+        print(f"{len(saves)} XLS files with charts saved as XLSX by LibreOffice")
+        charts = [(path, c) for path in list(corpus_files()) + sorted(saves) + [p for p, _ in made]
+                  for c in all_charts(path)]
         if not charts:
             print("SKIP: no chart with a frame")
             sys.exit(77)
@@ -729,7 +767,10 @@ def main():
         results = defaultdict(lambda: defaultdict(list))
         for i, (path, (number, part, host, width, height, kind)) in enumerate(charts):
             family = FAMILY.get(kind, kind)
-            label = (os.path.relpath(path, CORPUS) if path.startswith(CORPUS) else os.path.basename(path))
+            if path in saves:
+                label = os.path.relpath(saves[path], CORPUS) + " as XLSX"
+            else:
+                label = (os.path.relpath(path, CORPUS) if path.startswith(CORPUS) else os.path.basename(path))
             label += f" chart {number} ({kind})"
             # Every chart of a file is one page of one drawing of them all.
             first = next((j for j, (p, _) in enumerate(charts) if p == path), i)
