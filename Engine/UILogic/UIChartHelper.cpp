@@ -2729,8 +2729,15 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
         add(FormatNumber(value, code).get());
     }
     if (showPercent && total > 0) {
+        // A percentage code of the label's own shows the share; else whole
+        // percents.
         static const Ref<String> percent = String::Create(u"0%");
-        add(FormatNumber(std::isfinite(share) ? share : std::fabs(value) / total, percent.get()).get());
+        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
+            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
+                                                       : nullptr;
+        const bool own = code && code->View().find(u'%') != std::u16string_view::npos;
+        const double exact = std::fabs(value) / total;
+        add(FormatNumber(own ? exact : std::isfinite(share) ? share : exact, own ? code : percent.get()).get());
     }
     return String::Create(text);
 }
@@ -2744,10 +2751,32 @@ void UIChartHelper::DrawDataLabels(
     auto place = [&](const String* text, const QuvFont* font, double x, double y, double dx, double dy) {
         if (!text->Length() || !std::isfinite(x + y))
             return;
-        const QuvSize size = canvas.textSizeWithFont(text, font);
+        // A separator may break the label: each line centred on its own.
+        std::vector<Ref<String>> lines;
+        std::vector<QuvSize> sizes;
+        double width = 0, height = 0;
+        const std::u16string_view all = text->View();
+        for (size_t from = 0; from <= all.size();) {
+            size_t to = all.find(u'\n', from);
+            if (to == std::u16string_view::npos)
+                to = all.size();
+            std::u16string_view piece = all.substr(from, to - from);
+            if (!piece.empty() && piece.back() == u'\r')
+                piece.remove_suffix(1);
+            lines.push_back(String::Create(piece));
+            sizes.push_back(canvas.textSizeWithFont(lines.back().get(), font));
+            width = std::max(width, sizes.back().width);
+            height += sizes.back().height;
+            from = to + 1;
+        }
         // dx, dy: which way the label stands off its anchor, in its own sizes.
-        canvas.drawTextAtPoint(
-            text, { x - size.width / 2 + dx * size.width, y - size.height / 2 + dy * size.height }, font);
+        double top = y - height / 2 + dy * height;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k]->Length())
+                canvas.drawTextAtPoint(
+                    lines[k].get(), { x - sizes[k].width / 2 + dx * width, top }, font);
+            top += sizes[k].height;
+        }
     };
     for (uint32_t e = 0; e < elements.size() && e < m_scales.size(); ++e) {
         const DML_21_2_chart_Base* element = elements[e].get();

@@ -60,7 +60,8 @@ template <typename Kind> struct Chart {
     RefPtr<DML_21_2_chartSpace> tree;
     Ref<Kind> chart = Kind::Create(nullptr);
 
-    explicit Chart(const std::string& part) : document(MustParse(String::CreateFromUTF8Lossy(part)->View()))
+    explicit Chart(const std::string& part, bool preserve = false)
+        : document(MustParse(String::CreateFromUTF8Lossy(part)->View(), preserve))
     {
         tree = DML_21_2_chartSpace::ParseChartSpace(document.get(), nullptr);
         chart->SetChartSpace_(tree.get());
@@ -511,6 +512,8 @@ TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
         { "deleted settings", "lineChart", "<c:delete val=\"1\"/><c:showVal val=\"1\"/>", 1, 4, 0, "" },
         { "a pie's percentage and separator", "pieChart",
             "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
+        { "a percentage under the labels' own percent code", "pieChart",
+            "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33.3%" },
         { "a rich-text label ending in a blank stands as it is", "lineChart",
             "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
             "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
@@ -587,6 +590,32 @@ TEST(ChartDataLabels, PlacedAtTheirPoints)
     const std::string log = Draw(renderer, *pie.chart);
     EXPECT_NE(log.find("drawTextAtPoint \"3\""), std::string::npos) << log;
     EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
+}
+
+TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)
+{
+    // Name and share on two lines, each centred on the slice's anchor, the
+    // name above; no text holds the break.
+    Chart<KelmoPieChart> pie(Part("pieChart",
+        Series(0,
+            "<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/><c:separator>\n</c:separator></c:dLbls>"
+                + Cache("val", { "1", "3" }))),
+        true);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *pie.chart);
+    EXPECT_EQ(log.find("\\n"), std::string::npos) << log;
+    std::vector<std::vector<double>> at;
+    for (const std::string& line : Lines(log)) {
+        for (const char* text : { "drawTextAtPoint \"2\" ", "drawTextAtPoint \"75%\" " }) {
+            if (line.rfind(text, 0) == 0)
+                at.push_back(Numbers(line.substr(std::string(text).size())));
+        }
+    }
+    ASSERT_EQ(at.size(), 2u) << log;
+    ASSERT_GE(at[0].size(), 2u);
+    ASSERT_GE(at[1].size(), 2u);
+    EXPECT_GT(at[1][1], at[0][1]) << "the share below the name";
+    EXPECT_LT(at[1][0], at[0][0]) << "the wider share starts further left, both centred";
 }
 
 TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
