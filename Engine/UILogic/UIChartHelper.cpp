@@ -2800,7 +2800,8 @@ void UIChartHelper::DrawDataLabels(
                 return found == own.end() ? nullptr : found->second;
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
-            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false,
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints,
+                TextPropertiesBold(settings->m_pTxPr.get()),
                 BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
             canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
             // A label shows the cached number, not its single-precision
@@ -2833,12 +2834,26 @@ void UIChartHelper::DrawDataLabels(
                 for (const Slice& slice : slices) {
                     Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
                         name(slice.category), shares[size_t(&slice - slices.data())]);
-                    const std::u16string where = position(slice.category, u"bestFit");
+                    // A label moved by hand stands off the slice's outer end
+                    // by its fractions of the frame.
+                    double movedX = 0, movedY = 0;
+                    const DML_21_2_dLbl* own = pointLabel(slice.category);
+                    const DML_21_2_manualLayout* moved
+                        = own && own->m_pLayout ? own->m_pLayout->m_pManualLayout.get() : nullptr;
+                    if (moved) {
+                        auto fraction = [](const DML_21_2_Base* value) {
+                            const double f = value ? ReadNumber(value->GetStringValue(), 0) : 0;
+                            return std::isfinite(f) ? std::clamp(f, -1.0, 1.0) : 0.0;
+                        };
+                        movedX = fraction(moved->m_x.get()) * m_rectInner.width;
+                        movedY = fraction(moved->m_y.get()) * m_rectInner.height;
+                    }
+                    const std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
                     const double out = where == u"outEnd" ? 0.5 : 0;
-                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a),
-                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a) + movedX,
+                        r.y + r.height / 2 + radius * f * std::sin(a) + movedY, out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }

@@ -592,6 +592,37 @@ TEST(ChartDataLabels, PlacedAtTheirPoints)
     EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
 }
 
+TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
+{
+    // The moved label is the outer-end one shifted by its fractions of the
+    // frame (1000 x 500 here); fractions past the frame are held to it.
+    auto labelAt = [](const std::string& own) {
+        Chart<KelmoPieChart> pie(Part("pieChart",
+            Series(0,
+                "<c:dLbls>" + own + "<c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>"
+                    + Cache("val", { "1", "3" }))));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *pie.chart, 1000, 500);
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawTextAtPoint \"1\" ", 0) == 0)
+                return Numbers(line.substr(20));
+        }
+        return std::vector<double>();
+    };
+    const std::vector<double> still = labelAt("");
+    const std::vector<double> moved = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                                              "<c:x val=\"0.1\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> far = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                                            "<c:x val=\"1e300\"/><c:y val=\"nan\"/></c:manualLayout></c:layout></c:dLbl>");
+    ASSERT_GE(still.size(), 2u);
+    ASSERT_GE(moved.size(), 2u);
+    ASSERT_GE(far.size(), 2u);
+    EXPECT_NEAR(moved[0] - still[0], 100, 1e-3);
+    EXPECT_NEAR(moved[1] - still[1], -100, 1e-3);
+    EXPECT_NEAR(far[0] - still[0], 1000, 1e-3);
+    EXPECT_NEAR(far[1], still[1], 1e-3);
+}
+
 TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)
 {
     // Name and share on two lines, each centred on the slice's anchor, the
