@@ -2569,7 +2569,26 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
                 parts[index] = series;
         }
     }
-    for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
+    // The keys follow the part's series, element by element, whatever
+    // their indexes; series the part does not list come after.
+    std::vector<uint32_t> order;
+    std::vector<bool> listed(chart->GetDataSeriesCount(), false);
+    position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        for (const Ref<DML_21_2_ser_Base>& series : (*elements)[e]->m_pSers) {
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            ++position;
+            if (index < listed.size() && !listed[index]) {
+                listed[index] = true;
+                order.push_back(index);
+            }
+        }
+    }
+    for (uint32_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i])
+            order.push_back(i);
+    }
+    for (const uint32_t i : order) {
         KelmoDataSeries* series = chart->GetDataSeries(i);
         if (!series) {
             entries.push_back({});

@@ -564,15 +564,19 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
         const char* grouping;
         const char* position;
         std::vector<std::string> order;
+        std::vector<int> indexes = { 0, 1, 2 };
     };
     const Case cases[] = {
         { "stacked", "r", { "S2", "S1", "S0" } },
         { "clustered", "r", { "S0", "S1", "S2" } },
         { "stacked", "b", { "S0", "S1", "S2" } },
+        // The keys follow the part's series, not their indexes.
+        { "clustered", "r", { "S2", "S0", "S1" }, { 2, 0, 1 } },
+        { "stacked", "r", { "S1", "S0", "S2" }, { 2, 0, 1 } },
     };
     for (const Case& c : cases) {
         std::string series;
-        for (int i = 0; i < 3; ++i)
+        for (int i : c.indexes)
             series += Series(i, Values({ "1", "2" }));
         std::string part = Part(series, std::string("<c:grouping val=\"") + c.grouping + "\"/>");
         part.replace(part.find("<c:plotArea>"), 0,

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Every chart of the corpus's DOCX, XLSX and PPTX files, and of workbooks
+"""Every chart of the corpus's DOCX, XLSX and PPTX files, of the XLSX files
+LibreOffice saves from the corpus's chart-bearing XLS files, and of workbooks
 openpyxl writes here for the kinds the corpus lacks (chart_fixtures.py),
 drawn by `kelmo convert FILE OUT.pdf --chart N` against LibreOffice's
 drawing of the same chart part alone on a slide of the frame's size (the
@@ -25,7 +26,9 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            the share) in its series' slot across the category.
 
 Each rule must hold, per kind, on at least the share of charts given below
-(the levels reached so far, so that a drawing that gets worse fails), and
+(the levels reached so far, so that a drawing that gets worse fails; the
+XLS saves and the charts held apart, each with its reason, per kind at
+levels of their own), and
 each chart's result is printed with its reason, then each rule's rate per
 kind. One soffice converts every deck.
 """
@@ -49,11 +52,23 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.78, "ink": 0.57, "counts": 0.58, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.61, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.75, "colours": 1.0, "ink": 0.75, "counts": 1.0, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.84, "ink": 0.26, "counts": 0.86, "caches": 1.0},
+    "pie (XLS saves)": {"words": 0.14, "colours": 0.57, "ink": 0.42, "counts": 0.57, "caches": 1.0},
+    "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
+    "area (XLS saves)": {"words": 1.0, "ink": 1.0},
+    "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.14, "caches": 1.0},
+    "pie (held apart)": {"colours": 0.25, "caches": 1.0},
+}
+# Charts held to levels of their own, each with the reason it differs.
+HELD_APART = {
+    "poi/spreadsheet/45540_classic_Header.xlsx": "a 3-D pie we draw flat and round (no sides, no tilt); "
+    "LibreOffice also shows the values, series names and keys its labels do not switch on",
+    "poi/spreadsheet/45544.xlsx": "the same chart as 45540_classic_Header.xlsx",
 }
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
@@ -766,12 +781,19 @@ def main():
         theirs_pdf = libreoffice.convert(decks, "pdf", work)
         results = defaultdict(lambda: defaultdict(list))
         for i, (path, (number, part, host, width, height, kind)) in enumerate(charts):
-            family = FAMILY.get(kind, kind)
+            family = kind_of = FAMILY.get(kind, kind)
             if path in saves:
                 label = os.path.relpath(saves[path], CORPUS) + " as XLSX"
             else:
                 label = (os.path.relpath(path, CORPUS) if path.startswith(CORPUS) else os.path.basename(path))
             label += f" chart {number} ({kind})"
+            # LibreOffice's own saves of the XLS charts, and the charts held
+            # apart, are held to levels of their own.
+            if path in saves:
+                family += " (XLS saves)"
+            elif os.path.relpath(path, CORPUS) in HELD_APART and kind == "pie3DChart":
+                family += " (held apart)"
+                label += f" [held apart: {HELD_APART[os.path.relpath(path, CORPUS)]}]"
             # Every chart of a file is one page of one drawing of them all.
             first = next((j for j, (p, _) in enumerate(charts) if p == path), i)
             ours_pdf = os.path.join(work, f"ours-{first}-{os.path.basename(path)}.pdf")
@@ -788,7 +810,7 @@ def main():
             floor = 0.60 if "3D" in kind else 0.80
             reasons["ink"] = (None if precision >= floor and recall >= floor
                               else f"precision {precision:.2f} recall {recall:.2f}")
-            if family == "pie":
+            if kind_of == "pie":
                 reasons["counts"] = pie_counts(log, theirs_png)
             elif kind == "barChart":
                 applies, counted = bar_counts(path, part, log, ours_png, theirs_png)
@@ -797,9 +819,9 @@ def main():
                 applies, checked = bar_caches(path, part, log)
                 if applies:
                     reasons["caches"] = checked
-            if family in ("pie", "line", "scatter"):
+            if kind_of in ("pie", "line", "scatter"):
                 try:
-                    reasons["caches"] = caches_agree(path, part, log, family)
+                    reasons["caches"] = caches_agree(path, part, log, kind_of)
                 except (AttributeError, KeyError, ValueError, IndexError) as error:
                     reasons["caches"] = f"cannot compare: {error!r}"
             for rule, reason in reasons.items():
