@@ -2556,6 +2556,9 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
     // Names and marker looks from the part where the chart's series lack them.
     std::vector<const DML_21_2_ser_Base*> parts(chart->GetDataSeriesCount(), nullptr);
+    std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
+    // A series without a name is numbered within its element.
+    auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
@@ -2565,8 +2568,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
-            if (index < parts.size() && !parts[index])
+            if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
+                within[index] = i;
+            }
         }
     }
     // The keys follow the part's series, element by element, whatever
@@ -2597,6 +2602,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
         LegendEntry entry { series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second };
         if ((!entry.label || !entry.label->Length()) && parts[i])
             entry.label = SeriesName(parts[i]);
+        if ((!entry.label || !entry.label->Length()) && parts[i]) {
+            entry.made = numbered(within[i]);
+            entry.label = entry.made.get();
+        }
         if (entry.line && parts[i]) {
             entry.stroked = SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
@@ -2617,6 +2626,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t color = SeriesColor(chart, series, position);
             LegendEntry entry { SeriesName(series), color, lined,
                 lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (!entry.label || !entry.label->Length()) {
+                entry.made = numbered(i);
+                entry.label = entry.made.get();
+            }
             if (lined) {
                 entry.stroked = SeriesLineShown(series);
                 std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);

@@ -596,6 +596,21 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
     }
 }
 
+TEST(ChartLegend, SeriesWithoutNamesAreNumberedWithinTheirElement)
+{
+    std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
+    part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+    Chart chart(part);
+    chart.chart->SetShowLegend_(true);
+    UIChartHelper renderer;
+    std::vector<std::string> keys;
+    for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
+        if (text.rfind("Series", 0) == 0)
+            keys.push_back(text);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string> { "Series1", "Series2" }));
+}
+
 TEST(ChartTitle, Fallbacks)
 {
     const std::string series = Series(0, Values({ "1" }),
