@@ -131,15 +131,15 @@ bool AxisReversed(const DML_21_2_Base* axis)
     return scaling && scaling->m_pOrientation && scaling->m_pOrientation->m_bMaxMin;
 }
 
-bool HasMajorGridlines(const DML_21_2_Base* axis)
+const DML_21_2_majorGridlines* MajorGridlines(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
-        return cat->m_pMajorGridlines != nullptr;
+        return cat->m_pMajorGridlines.get();
     if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
-        return val->m_pMajorGridlines != nullptr;
+        return val->m_pMajorGridlines.get();
     if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
-        return date->m_pMajorGridlines != nullptr;
-    return false;
+        return date->m_pMajorGridlines.get();
+    return nullptr;
 }
 
 int32_t AxisId(const DML_21_2_Base* axis)
@@ -1477,9 +1477,23 @@ QuvRect UIChartHelper::LayOut(
 void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
     const QuvRect& r = m_plotAreaRect;
-    canvas.setStrokeColorR(0xD9D9D9FF);
     canvas.setLineWidth(0.75f * m_fScaleFactor);
-    if (HasMajorGridlines(m_pValAx)) {
+    // Gridlines in their own outline colour, light grey without one; none
+    // for an outline without a fill.
+    auto shown = [&](const DML_21_2_Base* axis) {
+        const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
+        if (!lines)
+            return false;
+        const XMLTag* line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
+        if (line && SubTag(line, u"noFill"))
+            return false;
+        uint32_t color = 0;
+        if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, &color)))
+            color = 0xD9D9D9FF;
+        canvas.setStrokeColorR(color);
+        return (color & 0xFF) != 0;
+    };
+    if (shown(m_pValAx)) {
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
         for (uint32_t i = 0; i <= count; ++i) {
@@ -1490,7 +1504,8 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x, r.y + r.height * (1 - f) }, { r.x + r.width, r.y + r.height * (1 - f) });
         }
     }
-    if (HasMajorGridlines(m_pCatAx) && m_bScatter) {
+    const bool across = shown(m_pCatAx);
+    if (across && m_bScatter) {
         // The x axis of a scatter chart is a value scale.
         const float divisions = m_fGridHorDivisions;
         const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
@@ -1498,7 +1513,7 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
         }
-    } else if (HasMajorGridlines(m_pCatAx)) {
+    } else if (across) {
         const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
         for (uint32_t i = 0; i <= count; ++i) {
             const double f = count ? double(i) / count : 0;

@@ -596,6 +596,46 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
     }
 }
 
+TEST(ChartAxes, GridlinesTakeTheirOwnOutline)
+{
+    // Light grey without an outline, the outline's resolved colour with
+    // one, none at all for an outline without a fill.
+    struct Case {
+        const char* gridlines;
+        bool resolve;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<c:majorGridlines/>", false, "D9D9D9FF" },
+        { "<c:majorGridlines><c:spPr><a:ln><a:solidFill><a:srgbClr val=\"808080\"/></a:solidFill></a:ln></c:spPr>"
+          "</c:majorGridlines>",
+            true, "808080FF" },
+        { "<c:majorGridlines><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></c:majorGridlines>", false, nullptr },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1", "2" })), "", c.gridlines));
+        auto* axis = DynamicCast<DML_21_2_valAx>(chart.tree->m_pChart_->m_pPlotArea->m_pAxes[1].get());
+        ASSERT_TRUE(axis && axis->m_pMajorGridlines);
+        if (c.resolve) {
+            const XMLTag* line = axis->m_pMajorGridlines->m_pSpPr->GetElement()->GetSubTag(0);
+            chart.chart->SetResolvedFill_(line, 0x808080FF);
+        }
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        // The bottom gridline, drawn after its colour is set.
+        const Rect r = Plot(log);
+        std::ostringstream bottom;
+        bottom << "drawLine " << r.x << " " << r.y + r.h;
+        const size_t at = log.find(bottom.str());
+        if (!c.expected) {
+            EXPECT_EQ(log.find("D9D9D9FF"), std::string::npos) << c.gridlines;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.substr(log.rfind("setStrokeColorR ", at) + 16, 8), c.expected) << c.gridlines;
+    }
+}
+
 TEST(ChartLegend, SeriesWithoutNamesAreNumberedWithinTheirElement)
 {
     std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
