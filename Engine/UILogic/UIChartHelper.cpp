@@ -3018,6 +3018,17 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         path->closeSubPath();
         canvas.strokePath(path.get());
     }
+    // The value labels stand up the first spoke, just left of it.
+    if (!AxisLabelsHidden(m_pValAx)) {
+        RefPtr<QuvFont> valueFont = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
+        canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
+        const std::vector<Ref<String>> values = ValueLabels(false);
+        for (uint32_t i = 0; i < values.size() && i <= rings; ++i) {
+            const QuvPoint p = at(0, m_fGridVerMinValue + double(m_fGridVerStep) * i);
+            const QuvSize size = canvas.textSizeWithFont(values[i].get(), valueFont.get());
+            canvas.drawTextAtPoint(values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
+        }
+    }
     const std::vector<Ref<String>> names = CategoryLabels(element);
     canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
     for (uint32_t k = 0; k < count; ++k) {

@@ -703,6 +703,19 @@ TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
         for (size_t i = 0; i + 1 < lines.size(); ++i)
             markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
         EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+        // The value labels up the first spoke, each ending left of it at
+        // its ring: 0 at the centre, 10 at the rim.
+        for (const auto& [text, y] : { std::pair<std::string, double> { "0", cy }, { "10", cy - radius } }) {
+            const std::string call = "drawTextAtPoint \"" + text + "\" ";
+            std::vector<double> at;
+            for (const std::string& line : lines) {
+                if (line.rfind(call, 0) == 0)
+                    at = Numbers(line.substr(call.size()));
+            }
+            ASSERT_GE(at.size(), 2u) << style << " " << text << "\n" << log;
+            EXPECT_LT(at[0], cx) << text;
+            EXPECT_NEAR(at[1], y, 12) << text;
+        }
     }
 }
 
