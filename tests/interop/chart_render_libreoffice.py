@@ -70,6 +70,24 @@ HELD_APART = {
     "LibreOffice also shows the values, series names and keys its labels do not switch on",
     "poi/spreadsheet/45544.xlsx": "the same chart as 45540_classic_Header.xlsx",
 }
+# Differences the drawing keeps on purpose, printed beside the rule they
+# fail (they still count against it).
+AREA_ORDER = "a standard area draws its last series in front, LibreOffice its first"
+UNSET_SWITCHES = "a label's unset switches read as off, LibreOffice shows those parts"
+DELIBERATE = {
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 1": {
+        "colours": "LibreOffice paints 3-D walls the part does not hold; we draw none", "words": UNSET_SWITCHES},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {"words": UNSET_SWITCHES},
+    "poi/spreadsheet/123233_charts.xlsx chart 1": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
+    "poi/spreadsheet/123233_charts.xlsx chart 3": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
+    "poi/spreadsheet/WithTwoCharts.xlsx chart 2": {"colours": AREA_ORDER},
+    "poi/spreadsheet/WithThreeCharts.xlsx chart 3": {"colours": AREA_ORDER},
+    "poi/spreadsheet/47813.xlsx chart 1": {
+        "colours": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes",
+        "counts": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes"},
+    "bar_labels.xlsx chart 1": {"words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '"},
+    "pie_labels.xlsx chart 1": {"words": "label parts are separated by ', ', LibreOffice's by '; '"},
+}
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
           "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
@@ -826,6 +844,9 @@ def main():
                     reasons["caches"] = f"cannot compare: {error!r}"
             for rule, reason in reasons.items():
                 results[family][rule].append((label, reason))
+                kept = DELIBERATE.get(label[: label.find(" (")], {}).get(rule)
+                if reason is not None and kept:
+                    reasons[rule] = f"{reason} (kept: {kept})"
             print(f"{label}: " + "; ".join(f"{rule} {'ok' if r is None else r}" for rule, r in reasons.items())
                   + f"; ink {precision:.2f}/{recall:.2f}")
         print("rates per kind:")
