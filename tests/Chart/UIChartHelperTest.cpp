@@ -636,6 +636,67 @@ TEST(ChartAxes, GridlinesTakeTheirOwnOutline)
     }
 }
 
+TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
+{
+    // 600 x 400, the box at (0.02, 0.05) sized 0.9 x 0.8: an outer box holds
+    // the labels, so the plot stands inside it; an inner box is the plot
+    // itself, pushed in where its value labels would leave the frame.
+    for (const bool inner : { false, true }) {
+        Chart chart(Part(Series(0, Values({ "100", "200" }))));
+        KelmoChartLayout* area = chart.chart->GetOrCreatePlotArea();
+        area->SetLayout_(0.02, 0.05, 0.9, 0.8);
+        area->SetInner_(inner);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const Rect r = Plot(log);
+        // The widest value label ("250" or so) and the gap before the plot.
+        double labelsLeft = 1e9;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("drawTextAtPoint \"", 0) != 0)
+                continue;
+            double x = 0, y = 0;
+            std::istringstream(line.substr(line.find("\" ", 17) + 2)) >> x >> y;
+            if (y < r.y + r.h)
+                labelsLeft = std::min(labelsLeft, x);
+        }
+        ASSERT_LT(labelsLeft, 1e9) << log;
+        EXPECT_GE(labelsLeft, 0) << "value labels inside the frame, inner " << inner;
+        if (inner) {
+            EXPECT_GT(r.x, 12) << "pushed in past 0.02 of the width";
+            EXPECT_NEAR(r.y, 20, 0.5);
+            EXPECT_NEAR(r.w, 540, 0.5);
+        } else {
+            EXPECT_GE(labelsLeft, 12 - 0.5) << "the labels stand in the outer box";
+            EXPECT_LT(r.x + r.w, 12 + 540 + 0.5);
+            EXPECT_GT(r.y, 20);
+            EXPECT_LT(r.y + r.h, 20 + 320 - 5) << "room for the category labels inside the box";
+        }
+    }
+}
+
+TEST(ChartAxes, LabelsPositionedNoneAreNotDrawn)
+{
+    Chart chart(Part(Series(0, Values({ "1", "2" })), "", "<c:tickLblPos val=\"none\"/>",
+        "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:tickLblPos val=\"none\"/></c:catAx>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    // Only the legend's key text is drawn (the keys of series the part
+    // lacks draw none).
+    for (const std::string& text : Texts(log)) {
+        if (text.rfind("drawText", 0) != 0) {
+            EXPECT_EQ(text, "Series1") << log;
+        }
+    }
+    // Their room goes to the plot area.
+    Chart shown(Part(Series(0, Values({ "1", "2" }))));
+    UIChartHelper plain;
+    const Rect with = Plot(Draw(plain, *shown.chart, 600, 400));
+    const Rect without = Plot(log);
+    EXPECT_LT(without.x, with.x);
+    EXPECT_GT(without.y + without.h, with.y + with.h);
+}
+
 TEST(ChartLegend, SeriesWithoutNamesAreNumberedWithinTheirElement)
 {
     std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
