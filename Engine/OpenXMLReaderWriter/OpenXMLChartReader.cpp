@@ -364,6 +364,9 @@ void OpenXMLReaderWriter::SetupChartLayout(const DrawingMLScope& scope, XMLTag* 
         area->SetYModeEdge_(edge(u"yMode"));
         area->SetWModeEdge_(edge(u"wMode"));
         area->SetHModeEdge_(edge(u"hMode"));
+        // Without a target the box is the outer one, axis labels inside it.
+        RefPtr<String> target = ValAttr(scope, manual, u"layoutTarget");
+        area->SetInner_(target && target->View() == u"inner");
         auto number = [&](std::u16string_view local, double absent) {
             RefPtr<String> value = ValAttr(scope, manual, local);
             double read = value ? OpenXMLHelper::RealFromString(value.get()) : absent;

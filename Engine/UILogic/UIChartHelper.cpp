@@ -106,6 +106,19 @@ bool AxisDeleted(const DML_21_2_Base* axis)
     return !axis || (deleted && deleted->m_bDelete);
 }
 
+// A deleted axis, or one whose labels stand nowhere, shows no labels.
+bool AxisLabelsHidden(const DML_21_2_Base* axis)
+{
+    const DML_21_2_tickLblPos* position = nullptr;
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        position = cat->m_pTickLblPos.get();
+    else if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        position = val->m_pTickLblPos.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        position = date->m_pTickLblPos.get();
+    return AxisDeleted(axis) || (position && position->m_bNone);
+}
+
 bool AxisReversed(const DML_21_2_Base* axis)
 {
     const DML_21_2_scaling* scaling = nullptr;
@@ -118,15 +131,15 @@ bool AxisReversed(const DML_21_2_Base* axis)
     return scaling && scaling->m_pOrientation && scaling->m_pOrientation->m_bMaxMin;
 }
 
-bool HasMajorGridlines(const DML_21_2_Base* axis)
+const DML_21_2_majorGridlines* MajorGridlines(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
-        return cat->m_pMajorGridlines != nullptr;
+        return cat->m_pMajorGridlines.get();
     if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
-        return val->m_pMajorGridlines != nullptr;
+        return val->m_pMajorGridlines.get();
     if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
-        return date->m_pMajorGridlines != nullptr;
-    return false;
+        return date->m_pMajorGridlines.get();
+    return nullptr;
 }
 
 int32_t AxisId(const DML_21_2_Base* axis)
@@ -1363,7 +1376,7 @@ QuvRect UIChartHelper::LayOut(
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
         RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
-        const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
+        const bool valueShown = !AxisLabelsHidden(m_pValAx), categoryShown = !AxisLabelsHidden(m_pCatAx);
         float widest = 0, high = 0;
         for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
             const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
@@ -1431,13 +1444,32 @@ QuvRect UIChartHelper::LayOut(
     const float py = titleBottom + 12 * s + T0 + 3 * s;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
-    // A manual layout places the inner plot area by fractions of the frame.
+    // A manual layout places the plot area by fractions of the frame: the
+    // inner box itself, or the outer one with the axis labels and titles
+    // inside it.
     if (KelmoChartLayout* layout = chart->GetPlotArea(); layout && layout->GetArea()) {
         const KelmoRect* area = layout->GetArea();
-        const float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
-        const float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
+        float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
+        float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
+        if (!layout->GetInner()) {
+            // The labels' reserves less their outer margin of 3 units.
+            mx += leftTit + leftLab - 3 * s;
+            mw -= leftTit + leftLab;
+            my += 3 * s;
+            mh -= bottomLab + bottomTit;
+        } else {
+            // Labels that would stand outside the frame push the box in.
+            if (mx - leftLab - leftTit < x)
+                mx = x + leftTit + leftLab;
+            if (my + mh + bottomLab + bottomTit > y + h)
+                mh = y + h - my - bottomLab - bottomTit;
+        }
+        mx = std::max(mx, x);
+        my = std::max(my, y);
+        mw = std::min(mw, x + w - mx);
+        mh = std::min(mh, y + h - my);
         if (mw > 1 && mh > 1 && std::isfinite(mx + my + mw + mh))
-            plot = { std::max(mx, x), std::max(my, y), std::min(mw, x + w - mx), std::min(mh, y + h - my) };
+            plot = { mx, my, mw, mh };
     }
     return plot;
 }
@@ -1445,9 +1477,23 @@ QuvRect UIChartHelper::LayOut(
 void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
     const QuvRect& r = m_plotAreaRect;
-    canvas.setStrokeColorR(0xD9D9D9FF);
     canvas.setLineWidth(0.75f * m_fScaleFactor);
-    if (HasMajorGridlines(m_pValAx)) {
+    // Gridlines in their own outline colour, light grey without one; none
+    // for an outline without a fill.
+    auto shown = [&](const DML_21_2_Base* axis) {
+        const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
+        if (!lines)
+            return false;
+        const XMLTag* line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
+        if (line && SubTag(line, u"noFill"))
+            return false;
+        uint32_t color = 0;
+        if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, &color)))
+            color = 0xD9D9D9FF;
+        canvas.setStrokeColorR(color);
+        return (color & 0xFF) != 0;
+    };
+    if (shown(m_pValAx)) {
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
         for (uint32_t i = 0; i <= count; ++i) {
@@ -1458,7 +1504,8 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x, r.y + r.height * (1 - f) }, { r.x + r.width, r.y + r.height * (1 - f) });
         }
     }
-    if (HasMajorGridlines(m_pCatAx) && m_bScatter) {
+    const bool across = shown(m_pCatAx);
+    if (across && m_bScatter) {
         // The x axis of a scatter chart is a value scale.
         const float divisions = m_fGridHorDivisions;
         const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
@@ -1466,7 +1513,7 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
         }
-    } else if (HasMajorGridlines(m_pCatAx)) {
+    } else if (across) {
         const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
         for (uint32_t i = 0; i <= count; ++i) {
             const double f = count ? double(i) / count : 0;
@@ -1514,7 +1561,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!m_bScatter)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
-    if (!AxisDeleted(m_pValAx)) {
+    if (!AxisLabelsHidden(m_pValAx)) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         for (uint32_t i = 0; i < labels.size(); ++i) {
@@ -1530,7 +1577,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     }
     if (m_bScatter) {
         DrawScatterAxes(canvas, element);
-    } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+    } else if (!AxisLabelsHidden(m_pCatAx) && m_uiCategoriesCount) {
         font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
         canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
         const std::vector<Ref<String>> labels = CategoryLabels(element);
@@ -2484,7 +2531,7 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
 
 void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
-    if (AxisDeleted(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
+    if (AxisLabelsHidden(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
         || m_fGridHorDivisions > kMaxDivisions)
         return;
     const QuvRect& r = m_plotAreaRect;
@@ -2524,6 +2571,9 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
     // Names and marker looks from the part where the chart's series lack them.
     std::vector<const DML_21_2_ser_Base*> parts(chart->GetDataSeriesCount(), nullptr);
+    std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
+    // A series without a name is numbered within its element.
+    auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
@@ -2533,11 +2583,32 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
-            if (index < parts.size() && !parts[index])
+            if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
+                within[index] = i;
+            }
         }
     }
-    for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
+    // The keys follow the part's series, element by element, whatever
+    // their indexes; series the part does not list come after.
+    std::vector<uint32_t> order;
+    std::vector<bool> listed(chart->GetDataSeriesCount(), false);
+    position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        for (const Ref<DML_21_2_ser_Base>& series : (*elements)[e]->m_pSers) {
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            ++position;
+            if (index < listed.size() && !listed[index]) {
+                listed[index] = true;
+                order.push_back(index);
+            }
+        }
+    }
+    for (uint32_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i])
+            order.push_back(i);
+    }
+    for (const uint32_t i : order) {
         KelmoDataSeries* series = chart->GetDataSeries(i);
         if (!series) {
             entries.push_back({});
@@ -2546,6 +2617,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
         LegendEntry entry { series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second };
         if ((!entry.label || !entry.label->Length()) && parts[i])
             entry.label = SeriesName(parts[i]);
+        if ((!entry.label || !entry.label->Length()) && parts[i]) {
+            entry.made = numbered(within[i]);
+            entry.label = entry.made.get();
+        }
         if (entry.line && parts[i]) {
             entry.stroked = SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
@@ -2566,6 +2641,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t color = SeriesColor(chart, series, position);
             LegendEntry entry { SeriesName(series), color, lined,
                 lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (!entry.label || !entry.label->Length()) {
+                entry.made = numbered(i);
+                entry.label = entry.made.get();
+            }
             if (lined) {
                 entry.stroked = SeriesLineShown(series);
                 std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
@@ -2697,8 +2776,15 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
         add(FormatNumber(value, code).get());
     }
     if (showPercent && total > 0) {
+        // A percentage code of the label's own shows the share; else whole
+        // percents.
         static const Ref<String> percent = String::Create(u"0%");
-        add(FormatNumber(std::isfinite(share) ? share : std::fabs(value) / total, percent.get()).get());
+        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
+            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
+                                                       : nullptr;
+        const bool own = code && code->View().find(u'%') != std::u16string_view::npos;
+        const double exact = std::fabs(value) / total;
+        add(FormatNumber(own ? exact : std::isfinite(share) ? share : exact, own ? code : percent.get()).get());
     }
     return String::Create(text);
 }
@@ -2712,10 +2798,32 @@ void UIChartHelper::DrawDataLabels(
     auto place = [&](const String* text, const QuvFont* font, double x, double y, double dx, double dy) {
         if (!text->Length() || !std::isfinite(x + y))
             return;
-        const QuvSize size = canvas.textSizeWithFont(text, font);
+        // A separator may break the label: each line centred on its own.
+        std::vector<Ref<String>> lines;
+        std::vector<QuvSize> sizes;
+        double width = 0, height = 0;
+        const std::u16string_view all = text->View();
+        for (size_t from = 0; from <= all.size();) {
+            size_t to = all.find(u'\n', from);
+            if (to == std::u16string_view::npos)
+                to = all.size();
+            std::u16string_view piece = all.substr(from, to - from);
+            if (!piece.empty() && piece.back() == u'\r')
+                piece.remove_suffix(1);
+            lines.push_back(String::Create(piece));
+            sizes.push_back(canvas.textSizeWithFont(lines.back().get(), font));
+            width = std::max(width, sizes.back().width);
+            height += sizes.back().height;
+            from = to + 1;
+        }
         // dx, dy: which way the label stands off its anchor, in its own sizes.
-        canvas.drawTextAtPoint(
-            text, { x - size.width / 2 + dx * size.width, y - size.height / 2 + dy * size.height }, font);
+        double top = y - height / 2 + dy * height;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k]->Length())
+                canvas.drawTextAtPoint(
+                    lines[k].get(), { x - sizes[k].width / 2 + dx * width, top }, font);
+            top += sizes[k].height;
+        }
     };
     for (uint32_t e = 0; e < elements.size() && e < m_scales.size(); ++e) {
         const DML_21_2_chart_Base* element = elements[e].get();
@@ -2739,7 +2847,8 @@ void UIChartHelper::DrawDataLabels(
                 return found == own.end() ? nullptr : found->second;
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
-            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false,
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints,
+                TextPropertiesBold(settings->m_pTxPr.get()),
                 BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
             canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
             // A label shows the cached number, not its single-precision
@@ -2772,12 +2881,26 @@ void UIChartHelper::DrawDataLabels(
                 for (const Slice& slice : slices) {
                     Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
                         name(slice.category), shares[size_t(&slice - slices.data())]);
-                    const std::u16string where = position(slice.category, u"bestFit");
+                    // A label moved by hand stands off the slice's outer end
+                    // by its fractions of the frame.
+                    double movedX = 0, movedY = 0;
+                    const DML_21_2_dLbl* own = pointLabel(slice.category);
+                    const DML_21_2_manualLayout* moved
+                        = own && own->m_pLayout ? own->m_pLayout->m_pManualLayout.get() : nullptr;
+                    if (moved) {
+                        auto fraction = [](const DML_21_2_Base* value) {
+                            const double f = value ? ReadNumber(value->GetStringValue(), 0) : 0;
+                            return std::isfinite(f) ? std::clamp(f, -1.0, 1.0) : 0.0;
+                        };
+                        movedX = fraction(moved->m_x.get()) * m_rectInner.width;
+                        movedY = fraction(moved->m_y.get()) * m_rectInner.height;
+                    }
+                    const std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
                     const double out = where == u"outEnd" ? 0.5 : 0;
-                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a),
-                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a) + movedX,
+                        r.y + r.height / 2 + radius * f * std::sin(a) + movedY, out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }
@@ -2894,6 +3017,17 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         }
         path->closeSubPath();
         canvas.strokePath(path.get());
+    }
+    // The value labels stand up the first spoke, just left of it.
+    if (!AxisLabelsHidden(m_pValAx)) {
+        RefPtr<QuvFont> valueFont = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
+        canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
+        const std::vector<Ref<String>> values = ValueLabels(false);
+        for (uint32_t i = 0; i < values.size() && i <= rings; ++i) {
+            const QuvPoint p = at(0, m_fGridVerMinValue + double(m_fGridVerStep) * i);
+            const QuvSize size = canvas.textSizeWithFont(values[i].get(), valueFont.get());
+            canvas.drawTextAtPoint(values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
+        }
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
     canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));

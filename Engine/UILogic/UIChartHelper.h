@@ -219,6 +219,8 @@ private:
         // A line key's own marker colours (0 for the entry's colour), and
         // whether its line shows.
         uint32_t markerFill = 0, markerLine = 0;
+        // A name made here ("Series2") for a series without one.
+        RefPtr<String> made = nullptr;
         bool stroked = true;
     };
     // A series' marker fill and outline: the marker's own, else the colour.

@@ -564,15 +564,19 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
         const char* grouping;
         const char* position;
         std::vector<std::string> order;
+        std::vector<int> indexes = { 0, 1, 2 };
     };
     const Case cases[] = {
         { "stacked", "r", { "S2", "S1", "S0" } },
         { "clustered", "r", { "S0", "S1", "S2" } },
         { "stacked", "b", { "S0", "S1", "S2" } },
+        // The keys follow the part's series, not their indexes.
+        { "clustered", "r", { "S2", "S0", "S1" }, { 2, 0, 1 } },
+        { "stacked", "r", { "S1", "S0", "S2" }, { 2, 0, 1 } },
     };
     for (const Case& c : cases) {
         std::string series;
-        for (int i = 0; i < 3; ++i)
+        for (int i : c.indexes)
             series += Series(i, Values({ "1", "2" }));
         std::string part = Part(series, std::string("<c:grouping val=\"") + c.grouping + "\"/>");
         part.replace(part.find("<c:plotArea>"), 0,
@@ -590,6 +594,122 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
         }
         EXPECT_EQ(order, c.order) << c.grouping << " " << c.position;
     }
+}
+
+TEST(ChartAxes, GridlinesTakeTheirOwnOutline)
+{
+    // Light grey without an outline, the outline's resolved colour with
+    // one, none at all for an outline without a fill.
+    struct Case {
+        const char* gridlines;
+        bool resolve;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<c:majorGridlines/>", false, "D9D9D9FF" },
+        { "<c:majorGridlines><c:spPr><a:ln><a:solidFill><a:srgbClr val=\"808080\"/></a:solidFill></a:ln></c:spPr>"
+          "</c:majorGridlines>",
+            true, "808080FF" },
+        { "<c:majorGridlines><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></c:majorGridlines>", false, nullptr },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1", "2" })), "", c.gridlines));
+        auto* axis = DynamicCast<DML_21_2_valAx>(chart.tree->m_pChart_->m_pPlotArea->m_pAxes[1].get());
+        ASSERT_TRUE(axis && axis->m_pMajorGridlines);
+        if (c.resolve) {
+            const XMLTag* line = axis->m_pMajorGridlines->m_pSpPr->GetElement()->GetSubTag(0);
+            chart.chart->SetResolvedFill_(line, 0x808080FF);
+        }
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        // The bottom gridline, drawn after its colour is set.
+        const Rect r = Plot(log);
+        std::ostringstream bottom;
+        bottom << "drawLine " << r.x << " " << r.y + r.h;
+        const size_t at = log.find(bottom.str());
+        if (!c.expected) {
+            EXPECT_EQ(log.find("D9D9D9FF"), std::string::npos) << c.gridlines;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.substr(log.rfind("setStrokeColorR ", at) + 16, 8), c.expected) << c.gridlines;
+    }
+}
+
+TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
+{
+    // 600 x 400, the box at (0.02, 0.05) sized 0.9 x 0.8: an outer box holds
+    // the labels, so the plot stands inside it; an inner box is the plot
+    // itself, pushed in where its value labels would leave the frame.
+    for (const bool inner : { false, true }) {
+        Chart chart(Part(Series(0, Values({ "100", "200" }))));
+        KelmoChartLayout* area = chart.chart->GetOrCreatePlotArea();
+        area->SetLayout_(0.02, 0.05, 0.9, 0.8);
+        area->SetInner_(inner);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const Rect r = Plot(log);
+        // The widest value label ("250" or so) and the gap before the plot.
+        double labelsLeft = 1e9;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("drawTextAtPoint \"", 0) != 0)
+                continue;
+            double x = 0, y = 0;
+            std::istringstream(line.substr(line.find("\" ", 17) + 2)) >> x >> y;
+            if (y < r.y + r.h)
+                labelsLeft = std::min(labelsLeft, x);
+        }
+        ASSERT_LT(labelsLeft, 1e9) << log;
+        EXPECT_GE(labelsLeft, 0) << "value labels inside the frame, inner " << inner;
+        if (inner) {
+            EXPECT_GT(r.x, 12) << "pushed in past 0.02 of the width";
+            EXPECT_NEAR(r.y, 20, 0.5);
+            EXPECT_NEAR(r.w, 540, 0.5);
+        } else {
+            EXPECT_GE(labelsLeft, 12 - 0.5) << "the labels stand in the outer box";
+            EXPECT_LT(r.x + r.w, 12 + 540 + 0.5);
+            EXPECT_GT(r.y, 20);
+            EXPECT_LT(r.y + r.h, 20 + 320 - 5) << "room for the category labels inside the box";
+        }
+    }
+}
+
+TEST(ChartAxes, LabelsPositionedNoneAreNotDrawn)
+{
+    Chart chart(Part(Series(0, Values({ "1", "2" })), "", "<c:tickLblPos val=\"none\"/>",
+        "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:tickLblPos val=\"none\"/></c:catAx>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    // Only the legend's key text is drawn (the keys of series the part
+    // lacks draw none).
+    for (const std::string& text : Texts(log)) {
+        if (text.rfind("drawText", 0) != 0) {
+            EXPECT_EQ(text, "Series1") << log;
+        }
+    }
+    // Their room goes to the plot area.
+    Chart shown(Part(Series(0, Values({ "1", "2" }))));
+    UIChartHelper plain;
+    const Rect with = Plot(Draw(plain, *shown.chart, 600, 400));
+    const Rect without = Plot(log);
+    EXPECT_LT(without.x, with.x);
+    EXPECT_GT(without.y + without.h, with.y + with.h);
+}
+
+TEST(ChartLegend, SeriesWithoutNamesAreNumberedWithinTheirElement)
+{
+    std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
+    part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+    Chart chart(part);
+    chart.chart->SetShowLegend_(true);
+    UIChartHelper renderer;
+    std::vector<std::string> keys;
+    for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
+        if (text.rfind("Series", 0) == 0)
+            keys.push_back(text);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string> { "Series1", "Series2" }));
 }
 
 TEST(ChartTitle, Fallbacks)

@@ -60,7 +60,8 @@ template <typename Kind> struct Chart {
     RefPtr<DML_21_2_chartSpace> tree;
     Ref<Kind> chart = Kind::Create(nullptr);
 
-    explicit Chart(const std::string& part) : document(MustParse(String::CreateFromUTF8Lossy(part)->View()))
+    explicit Chart(const std::string& part, bool preserve = false)
+        : document(MustParse(String::CreateFromUTF8Lossy(part)->View(), preserve))
     {
         tree = DML_21_2_chartSpace::ParseChartSpace(document.get(), nullptr);
         chart->SetChartSpace_(tree.get());
@@ -511,6 +512,8 @@ TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
         { "deleted settings", "lineChart", "<c:delete val=\"1\"/><c:showVal val=\"1\"/>", 1, 4, 0, "" },
         { "a pie's percentage and separator", "pieChart",
             "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
+        { "a percentage under the labels' own percent code", "pieChart",
+            "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33.3%" },
         { "a rich-text label ending in a blank stands as it is", "lineChart",
             "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
             "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
@@ -589,6 +592,63 @@ TEST(ChartDataLabels, PlacedAtTheirPoints)
     EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
 }
 
+TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
+{
+    // The moved label is the outer-end one shifted by its fractions of the
+    // frame (1000 x 500 here); fractions past the frame are held to it.
+    auto labelAt = [](const std::string& own) {
+        Chart<KelmoPieChart> pie(Part("pieChart",
+            Series(0,
+                "<c:dLbls>" + own + "<c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>"
+                    + Cache("val", { "1", "3" }))));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *pie.chart, 1000, 500);
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawTextAtPoint \"1\" ", 0) == 0)
+                return Numbers(line.substr(20));
+        }
+        return std::vector<double>();
+    };
+    const std::vector<double> still = labelAt("");
+    const std::vector<double> moved = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                                              "<c:x val=\"0.1\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> far = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                                            "<c:x val=\"1e300\"/><c:y val=\"nan\"/></c:manualLayout></c:layout></c:dLbl>");
+    ASSERT_GE(still.size(), 2u);
+    ASSERT_GE(moved.size(), 2u);
+    ASSERT_GE(far.size(), 2u);
+    EXPECT_NEAR(moved[0] - still[0], 100, 1e-3);
+    EXPECT_NEAR(moved[1] - still[1], -100, 1e-3);
+    EXPECT_NEAR(far[0] - still[0], 1000, 1e-3);
+    EXPECT_NEAR(far[1], still[1], 1e-3);
+}
+
+TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)
+{
+    // Name and share on two lines, each centred on the slice's anchor, the
+    // name above; no text holds the break.
+    Chart<KelmoPieChart> pie(Part("pieChart",
+        Series(0,
+            "<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/><c:separator>\n</c:separator></c:dLbls>"
+                + Cache("val", { "1", "3" }))),
+        true);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *pie.chart);
+    EXPECT_EQ(log.find("\\n"), std::string::npos) << log;
+    std::vector<std::vector<double>> at;
+    for (const std::string& line : Lines(log)) {
+        for (const char* text : { "drawTextAtPoint \"2\" ", "drawTextAtPoint \"75%\" " }) {
+            if (line.rfind(text, 0) == 0)
+                at.push_back(Numbers(line.substr(std::string(text).size())));
+        }
+    }
+    ASSERT_EQ(at.size(), 2u) << log;
+    ASSERT_GE(at[0].size(), 2u);
+    ASSERT_GE(at[1].size(), 2u);
+    EXPECT_GT(at[1][1], at[0][1]) << "the share below the name";
+    EXPECT_LT(at[1][0], at[0][0]) << "the wider share starts further left, both centred";
+}
+
 TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
 {
     std::string own;
@@ -643,6 +703,19 @@ TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
         for (size_t i = 0; i + 1 < lines.size(); ++i)
             markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
         EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+        // The value labels up the first spoke, each ending left of it at
+        // its ring: 0 at the centre, 10 at the rim.
+        for (const auto& [text, y] : { std::pair<std::string, double> { "0", cy }, { "10", cy - radius } }) {
+            const std::string call = "drawTextAtPoint \"" + text + "\" ";
+            std::vector<double> at;
+            for (const std::string& line : lines) {
+                if (line.rfind(call, 0) == 0)
+                    at = Numbers(line.substr(call.size()));
+            }
+            ASSERT_GE(at.size(), 2u) << style << " " << text << "\n" << log;
+            EXPECT_LT(at[0], cx) << text;
+            EXPECT_NEAR(at[1], y, 12) << text;
+        }
     }
 }
 

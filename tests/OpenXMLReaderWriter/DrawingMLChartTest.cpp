@@ -178,6 +178,14 @@ TEST(DrawingMLCharts, Layouts)
     EXPECT_DOUBLE_EQ(plot->GetArea()->GetY(), 0);
     EXPECT_DOUBLE_EQ(plot->GetArea()->GetWidth(), 1);
     EXPECT_DOUBLE_EQ(plot->GetArea()->GetHeight(), 1);
+    // Without a target the box is the outer one.
+    EXPECT_FALSE(plot->GetInner());
+    ReadChart inner(ChartSpace(
+        u"<c:layout><c:manualLayout><c:layoutTarget val=\"inner\"/><c:x val=\"0.1\"/></c:manualLayout></c:layout>"
+        u"<c:pieChart/>",
+        u""));
+    ASSERT_TRUE(inner.chart && inner.chart->GetPlotArea());
+    EXPECT_TRUE(inner.chart->GetPlotArea()->GetInner());
     KelmoChartLayout* legend = read.chart->GetLegendArea();
     ASSERT_NE(legend, nullptr);
     EXPECT_FALSE(legend->GetXModeEdge());

@@ -1,10 +1,11 @@
 #!/bin/sh
-# Every chart of the corpus, and of workbooks openpyxl writes for the kinds
-# it lacks, drawn by `kelmo convert --chart N` against LibreOffice's drawing
-# of each chart part alone on a slide: words, series colours, ink, pie slice
-# counts and our drawing against the caches (chart_render_libreoffice.py).
-# One soffice converts every deck. Exits 77 (skipped) without soffice,
-# poppler, numpy, PIL, lxml or scipy.
+# Every chart of the corpus, of LibreOffice's XLSX saves of its XLS charts,
+# and of workbooks openpyxl writes for the kinds it lacks, drawn by
+# `kelmo convert --chart N` against LibreOffice's drawing of each chart part
+# alone on a slide: words, series colours, ink, pie slice counts and our
+# drawing against the caches (chart_render_libreoffice.py). One soffice
+# converts every deck. Exits 77 (skipped) without soffice, poppler, numpy,
+# PIL, lxml or scipy; without olefile the XLS saves are left out.
 set -eu
 
 PY=/usr/bin/python3

@@ -213,6 +213,26 @@ def holds_workbook(path):
     return "worddocument" not in names and bool(names & {"workbook", "book"})
 
 
+def holds_xls_chart(path):
+    """A BIFF8 workbook stream with a chart substream's BOF (0x0809, dt 0x20)."""
+    import struct
+    try:
+        import olefile
+        with olefile.OleFileIO(path) as ole:
+            if not ole.exists("Workbook"):
+                return False
+            data = ole.openstream("Workbook").read()
+    except (OSError, ValueError, struct.error):
+        return False
+    at = 0
+    while at + 4 <= len(data):
+        kind, length = struct.unpack_from("<HH", data, at)
+        if kind == 0x0809 and length >= 4 and at + 8 <= len(data) and struct.unpack_from("<H", data, at + 6)[0] == 0x20:
+            return True
+        at += 4 + length
+    return False
+
+
 def files(folder, formats, encrypted=False):
     """(manifest path, file path) of each row of those formats, in manifest
     order; encrypted rows only when asked."""
