@@ -195,9 +195,12 @@ def reading_order(lines, columns):
         for i, (left, top, width, height) in enumerate(columns):
             if left - 3 <= x <= left + width and top - 2 <= mid <= top + height + 2:
                 return (i, line[3])
-        for i, (left, top, width, height) in enumerate(columns):
-            if left - 3 <= x <= left + width:
-                return (i, line[3])
+        # Outside every rect (one side's column runs longer): the column
+        # holding its x that is nearest up or down.
+        near = [(max(top - mid, mid - top - height, 0), i) for i, (left, top, width, height) in enumerate(columns)
+                if left - 3 <= x <= left + width]
+        if near:
+            return (min(near)[1], line[3])
         return (len(columns), line[3])
     ordered = sorted(lines, key=key)
     # A tab's gap splits one printed line into two of pdftotext's: a line
