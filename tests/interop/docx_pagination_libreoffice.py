@@ -62,12 +62,19 @@ ACCEPTED = [
      "balanced and the last goes on below it on page 5; LibreOffice leaves the columns unbalanced and starts the last "
      "section on a new page"),
     ("A014", 3, (5, 6), "balancing: as for rule 2, page 5 holds what LibreOffice puts on page 6"),
+    # Carlito ligates "tt" (1270 units for two glyphs of 657): LibreOffice
+    # applies it, our paragraph strings set ligatures off, so a line with the
+    # pair that fills the column in LibreOffice is a word short in ours.
+    ("A026", 3, (3,), "no ligatures: a line with Carlito's 'tt' fits one more word in LibreOffice"),
+    ("B074", 3, (3,), "no ligatures: LibreOffice fits 'pauiu naerar chlp fottnlum' in the 120 pt column at 119.79 pt "
+     "with 'tt' ligated, 120.18 pt without"),
+    ("B082", 3, (3,), "no ligatures: a line with Carlito's 'tt' fits one more word in LibreOffice"),
     ("A030", 4, (3,), "balancing: the balanced columns' height is the probes' (480.06 pt); LibreOffice's takes the "
      "first column's last paragraph's 6 pt space after as well, so the next section starts 5.94 pt lower there"),
 ]
 
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.9, "rule 3 A": 0.997, "rule 3 B": 0.995,
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.9, "rule 3 A": 0.998, "rule 3 B": 0.996,
           "rule 4 A": 0.992}
 
 
