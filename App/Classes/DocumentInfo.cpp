@@ -495,8 +495,12 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         if (span.pageNumber)
             text->SetAttribute(lo - from, hi - lo, JubPageNumberAttributeName, span.pageNumber);
     }
-    if (length)
+    // Document text is set without ligatures, and without the font's pair
+    // kerning, which a run turns on only by asking for it.
+    if (length) {
         text->SetAttribute(0, length, kLigatureAttributeName, Number::CreateInteger(0));
+        text->SetAttribute(0, length, kKernAttributeName, Number::CreateInteger(0));
+    }
     applyParagraphStyles({ { !continuation, paragraph.GetParagraphStyle(), 0, length, rect } }, *text, rect, paragraph);
     // Review marks of the body, while they are shown.
     auto* document = dynamic_cast<Document1*>(&GetDocument());
@@ -519,6 +523,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
         = MutableAttributedString::Create(NoteLabel(note) + (note.IsEndnote() ? u" " : u". "));
     const uint32_t label = text->Length();
     setFootnoteCharacterStyleForAttributedString(*text);
+    text->SetAttribute(0, label, kLigatureAttributeName, Number::CreateInteger(0));
+    text->SetAttribute(0, label, kKernAttributeName, Number::CreateInteger(0));
     BaseChildObject1* content = note.GetNoteContent(false);
     for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i) {
         auto* paragraph = dynamic_cast<Paragraph1*>(content->GetObjectEx(i));

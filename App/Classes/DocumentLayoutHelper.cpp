@@ -629,8 +629,10 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
             probe += step;
         }
     }
+    // The columns are laid at the probe's height with its margin: the next
+    // section starts below that, never over their last lines.
     probeAt(best * 1.001, true);
-    return best;
+    return best * 1.001;
 }
 
 DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)

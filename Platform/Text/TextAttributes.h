@@ -8,6 +8,7 @@
 // - kForegroundColorFromContextAttributeName: a Number, true to draw with
 //   the context's own fill (a gradient painted by the caller);
 // - kLigatureAttributeName: a Number, 0 turns ligatures off;
+// - kKernAttributeName: a Number, 0 turns the font's pair kerning off;
 // - kBaselineOffsetAttributeName: a Number of points, up;
 // - kParagraphStyleAttributeName: a ParagraphStyle, read at a paragraph's
 //   first unit (its spacing after at its last);
@@ -27,6 +28,7 @@ inline constexpr std::u16string_view kFontAttributeName = u"Font";
 inline constexpr std::u16string_view kForegroundColorAttributeName = u"ForegroundColor";
 inline constexpr std::u16string_view kForegroundColorFromContextAttributeName = u"ForegroundColorFromContext";
 inline constexpr std::u16string_view kLigatureAttributeName = u"Ligature";
+inline constexpr std::u16string_view kKernAttributeName = u"Kern";
 inline constexpr std::u16string_view kBaselineOffsetAttributeName = u"BaselineOffset";
 inline constexpr std::u16string_view kParagraphStyleAttributeName = u"ParagraphStyle";
 inline constexpr std::u16string_view kRunDelegateAttributeName = u"RunDelegate";

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace kelmo {
 
@@ -71,6 +72,54 @@ void Insert(PangoAttrList* list, PangoAttribute* attribute, int start, int end)
     attribute->start_index = static_cast<guint>(start);
     attribute->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, attribute);
+}
+
+// Features turned off over a byte range. Pango lets one font-features
+// attribute win over another on the same text, so where both ligatures and
+// kerning are off one attribute names both.
+enum : uint8_t { kFeaturesNoLigatures = 1, kFeaturesNoKerning = 2 };
+struct FeatureOff {
+    int start, end;
+    uint8_t bits;
+};
+
+void InsertFeaturesOff(PangoAttrList* list, const std::vector<FeatureOff>& offs)
+{
+    if (offs.empty())
+        return;
+    // A sweep over the ranges' ends, counting the ranges open per feature.
+    struct Edge {
+        int at;
+        uint8_t bits;
+        int step;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(offs.size() * 2);
+    for (const FeatureOff& off : offs) {
+        edges.push_back({ off.start, off.bits, 1 });
+        edges.push_back({ off.end, off.bits, -1 });
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.at < y.at; });
+    int open[2] = { 0, 0 };
+    int pieceStart = 0;
+    uint8_t pieceBits = 0;
+    for (size_t i = 0; i < edges.size();) {
+        const int at = edges[i].at;
+        for (; i < edges.size() && edges[i].at == at; ++i)
+            open[edges[i].bits == kFeaturesNoLigatures ? 0 : 1] += edges[i].step;
+        const uint8_t bits = static_cast<uint8_t>(
+            (open[0] > 0 ? kFeaturesNoLigatures : 0) | (open[1] > 0 ? kFeaturesNoKerning : 0));
+        if (bits == pieceBits)
+            continue;
+        if (pieceBits && pieceStart < at) {
+            const char* features = pieceBits == (kFeaturesNoLigatures | kFeaturesNoKerning)
+                ? "liga=0,clig=0,dlig=0,hlig=0,kern=0"
+                : pieceBits == kFeaturesNoLigatures ? "liga=0,clig=0,dlig=0,hlig=0" : "kern=0";
+            Insert(list, pango_attr_font_features_new(features), pieceStart, at);
+        }
+        pieceStart = at;
+        pieceBits = bits;
+    }
 }
 
 const ParagraphStyle& DefaultStyle()
@@ -178,6 +227,7 @@ std::shared_ptr<LaidText> Lay(
 
     PangoAttrList* list = pango_attr_list_new();
     std::map<const Font*, PangoFontDescription*> descriptions;
+    std::vector<FeatureOff> featureOffs;
     bool delegates = false;
     text->ForEachRun(start, end, [&](std::u16string_view name, uint32_t s, uint32_t e, Object* value) {
         int bs = laid->ByteOf(s), be = laid->ByteOf(e);
@@ -190,9 +240,11 @@ std::shared_ptr<LaidText> Lay(
                     description = PangoSetup::CreateDescription(*font);
                 Insert(list, pango_attr_font_desc_new(description), bs, be);
             }
-        } else if (name == kLigatureAttributeName) {
-            if (auto* number = dynamic_cast<Number*>(value); number && number->IntegerValue() == 0)
-                Insert(list, pango_attr_font_features_new("liga=0,clig=0,dlig=0,hlig=0"), bs, be);
+        } else if (name == kLigatureAttributeName || name == kKernAttributeName) {
+            if (auto* number = dynamic_cast<Number*>(value); number && number->IntegerValue() == 0) {
+                const uint8_t bit = name == kLigatureAttributeName ? kFeaturesNoLigatures : kFeaturesNoKerning;
+                featureOffs.push_back({ bs, be, bit });
+            }
         } else if (name == kBaselineOffsetAttributeName) {
             if (auto* number = dynamic_cast<Number*>(value); number && std::isfinite(number->DoubleValue()))
                 Insert(list, pango_attr_rise_new(PangoUnits(number->DoubleValue())), bs, be);
@@ -208,6 +260,7 @@ std::shared_ptr<LaidText> Lay(
     });
     for (auto& entry : descriptions)
         pango_font_description_free(entry.second);
+    InsertFeaturesOff(list, featureOffs);
     // A U+FFFC that no delegate stands on takes no room.
     for (size_t i = span.find(kObjectReplacementCharacter); i != std::u16string_view::npos;
          i = span.find(kObjectReplacementCharacter, i + 1)) {

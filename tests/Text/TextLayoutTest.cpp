@@ -706,6 +706,43 @@ TEST(TextLayout, CharacterAttributesReachTheGlyphs)
     };
     EXPECT_EQ(glyphs(true), 1u);
     EXPECT_EQ(glyphs(false), 2u);
+
+    // Kerning off sets "AV" at the glyphs' own advances (Carlito kerns the
+    // pair by 89 of 2048 units), alone or where ligatures are off over a
+    // different range: one setting must not undo the other.
+    {
+        const double unkerned = (1185 + 1162) / 2048.0 * 20;
+        struct Off {
+            uint32_t ligaturesFrom, ligaturesTo, kernFrom, kernTo;
+            double width; // of "AV" after "fi"
+            size_t glyphs;
+        } offs[] = {
+            { 0, 0, 0, 0, (1096 + 1162) / 2048.0 * 20, 3 },
+            { 0, 0, 2, 4, unkerned, 3 },
+            { 0, 4, 2, 4, unkerned, 4 },
+            { 0, 2, 0, 4, unkerned, 4 },
+            { 0, 4, 0, 2, (1096 + 1162) / 2048.0 * 20, 4 },
+        };
+        for (const Off& off : offs) {
+            Ref<MutableAttributedString> text = Text(u"fiAV", {}, 20, "Carlito");
+            if (off.ligaturesTo > off.ligaturesFrom)
+                text->SetAttribute(off.ligaturesFrom, off.ligaturesTo - off.ligaturesFrom, kLigatureAttributeName,
+                    Number::CreateInteger(0));
+            if (off.kernTo > off.kernFrom)
+                text->SetAttribute(off.kernFrom, off.kernTo - off.kernFrom, kKernAttributeName, Number::CreateInteger(0));
+            Ref<TextLine> line = TextLine::Create(*text);
+            Ref<MutableAttributedString> fi = Text(u"fi", {}, 20, "Carlito");
+            if (off.ligaturesTo > off.ligaturesFrom && off.ligaturesFrom == 0)
+                fi->SetAttribute(0, 2, kLigatureAttributeName, Number::CreateInteger(0));
+            const double lead = TextLine::Create(*fi)->typographicBounds().width;
+            EXPECT_NEAR(line->typographicBounds().width - lead, off.width, 1e-3)
+                << off.ligaturesFrom << "-" << off.ligaturesTo << " " << off.kernFrom << "-" << off.kernTo;
+            size_t count = 0;
+            for (const auto& run : line->glyphRuns())
+                count += run->glyphCount();
+            EXPECT_EQ(count, off.glyphs) << off.ligaturesFrom << "-" << off.ligaturesTo;
+        }
+    }
     Ref<MutableAttributedString> raised = Text(u"ab");
     raised->SetAttribute(1, 1, kBaselineOffsetAttributeName, Number::CreateDouble(5));
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);

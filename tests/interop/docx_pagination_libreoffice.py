@@ -8,8 +8,10 @@ of 1 to 3 columns with next-page, continuous and next-column breaks, page
 breaks, page-number restarts, first-page and odd/even headers and footers,
 tabs, and paragraphs with space after. LibreOffice converts each to PDF;
 `pdfinfo` and `pdftotext -bbox-layout` give its pages, lines and words.
-Rules, per document (words NFKC-normalised; the body band of a page is y
-from its top margin - 1 pt to paper height - bottom margin + 1 pt):
+Differences the layout keeps on purpose are rows of ACCEPTED, which take
+a document's pages out of a rule. Rules, per document (words
+NFKC-normalised; the body band of a page is y from its top margin - 1 pt
+to paper height - bottom margin + 1 pt):
   1. the page counts are equal and every page size is within 0.5 pt;
   2. each page's first word inside the body band equals our first body
      line's;
@@ -50,9 +52,30 @@ FACES = ["Liberation Serif", "Liberation Sans", "Carlito", "Caladea"]
 WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron sigma tau upsilon phi chi psi "
          "omega river stone window garden letter number paper market winter summer forest island bridge "
          "harbour signal voice morning evening quiet simple bright narrow").split()
+# Known differences the layout keeps on purpose: (document, rule, pages,
+# reason). A row takes its pages out of that rule for that document: rule 2
+# holds for the document when every page that fails it has a row; rule 3 and
+# 4 leave the rows' lines out of their totals. Rows are printed with what
+# they took out, and a row that takes nothing out is printed as stale.
+ACCEPTED = [
+    ("A014", 2, (6,), "balancing: a continuous two-column section before the last, continuous three-column one is "
+     "balanced and the last goes on below it on page 5; LibreOffice leaves the columns unbalanced and starts the last "
+     "section on a new page"),
+    ("A014", 3, (5, 6), "balancing: as for rule 2, page 5 holds what LibreOffice puts on page 6"),
+    # Carlito ligates "tt" (1270 units for two glyphs of 657): LibreOffice
+    # applies it, our paragraph strings set ligatures off, so a line with the
+    # pair that fills the column in LibreOffice is a word short in ours.
+    ("A026", 3, (3,), "no ligatures: a line with Carlito's 'tt' fits one more word in LibreOffice"),
+    ("B074", 3, (3,), "no ligatures: LibreOffice fits 'pauiu naerar chlp fottnlum' in the 120 pt column at 119.79 pt "
+     "with 'tt' ligated, 120.18 pt without"),
+    ("B082", 3, (3,), "no ligatures: a line with Carlito's 'tt' fits one more word in LibreOffice"),
+    ("A030", 4, (3,), "balancing: the balanced columns' height is the probes' (480.06 pt); LibreOffice's takes the "
+     "first column's last paragraph's 6 pt space after as well, so the next section starts 5.94 pt lower there"),
+]
+
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.88, "rule 2 B": 0.83, "rule 3 A": 0.974, "rule 3 B": 0.981,
-          "rule 4 A": 0.964}
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.9, "rule 3 A": 0.998, "rule 3 B": 0.996,
+          "rule 4 A": 0.992}
 
 
 def generate(path, index):
@@ -195,9 +218,12 @@ def reading_order(lines, columns):
         for i, (left, top, width, height) in enumerate(columns):
             if left - 3 <= x <= left + width and top - 2 <= mid <= top + height + 2:
                 return (i, line[3])
-        for i, (left, top, width, height) in enumerate(columns):
-            if left - 3 <= x <= left + width:
-                return (i, line[3])
+        # Outside every rect (one side's column runs longer): the column
+        # holding its x that is nearest up or down.
+        near = [(max(top - mid, mid - top - height, 0), i) for i, (left, top, width, height) in enumerate(columns)
+                if left - 3 <= x <= left + width]
+        if near:
+            return (min(near)[1], line[3])
         return (len(columns), line[3])
     ordered = sorted(lines, key=key)
     # A tab's gap splits one printed line into two of pdftotext's: a line
@@ -244,6 +270,9 @@ def main():
         paths.append(path)
     outputs = libreoffice.convert(paths, "pdf", os.path.join(work, "pdf"), timeout=900)
     DUMPS.update(zip(paths, kelmo_check.batch(kelmo, [["dump", p, "layout"] for p in paths])))
+    accepted = {(doc, rule, page): reason for doc, rule, pages, reason in ACCEPTED for page in pages}
+    took = {}  # (doc, rule, page) -> what the row took out
+    raw = {"rule 3 A": [0, 0], "rule 3 B": [0, 0], "rule 4 A": [0, 0]}  # agreeing, total, rows not applied
     count = {k: 0 for k in ("rule 1 A", "rule 1 B", "rule 2 A", "rule 2 B")}
     lines_total = {"A": 0, "B": 0}
     lines_agree = {"A": 0, "B": 0}
@@ -265,7 +294,9 @@ def main():
         else:
             notes.append("%s: rule 1: LibreOffice %d pages, ours %d" % (name, pages, len(ours)))
         starts_ok = pages == len(ours)
+        stem = name[:-len(".docx")]
         for p, page in enumerate(ours[:len(their)]):
+            row2, row3, row4 = ((stem, r, p + 1) for r in (2, 3, 4))
             top = page["margins"]["top"] - 1
             bottom = page["paper"][1] - page["margins"]["bottom"] + 1
             band = reading_order([l for l in their[p] if l[2] >= top and l[3] <= bottom], page.get("columns", []))
@@ -281,33 +312,53 @@ def main():
                 return next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3
                              and (l[0].startswith(m) or m.startswith(l[0]))), l[0])
             band = [(ours_for(l),) + l[1:] for l in band]
-            lines_total[kind] += len(band)
             if (band[0][0] if band else None) != (page["lines"][0][0] if page["lines"] else None):
-                starts_ok = False
-                notes.append("%s: rule 2: page %d: LibreOffice %r, ours %r" % (
-                    name, p + 1, band[0][0] if band else None, page["lines"][0][0] if page["lines"] else None))
+                what = "page %d: LibreOffice %r, ours %r" % (
+                    p + 1, band[0][0] if band else None, page["lines"][0][0] if page["lines"] else None)
+                if row2 in accepted:
+                    took[row2] = what
+                else:
+                    starts_ok = False
+                    notes.append("%s: rule 2: %s" % (name, what))
             matcher = difflib.SequenceMatcher(None, [l[0] for l in band], [l[0] for l in page["lines"]],
                                               autojunk=False)
             agreeing = []
+            misplaced = []
             for block in matcher.get_matching_blocks():
                 for k in range(block.size):
                     a, b = band[block.a + k], page["lines"][block.b + k]
                     if abs(a[1] - b[1]) <= 3:
                         agreeing.append((a, b))
                     else:
-                        notes.append("%s: rule 3: page %d line %r: x %.2f, ours %.2f" % (name, p + 1, a[0], a[1], b[1]))
-            lines_agree[kind] += len(agreeing)
-            if len(agreeing) < len(band):
-                notes.append("%s: rule 3: page %d: %d of %d lines agree" % (name, p + 1, len(agreeing), len(band)))
+                        misplaced.append("%s: rule 3: page %d line %r: x %.2f, ours %.2f" % (
+                            name, p + 1, a[0], a[1], b[1]))
+            raw["rule 3 " + kind][0] += len(agreeing)
+            raw["rule 3 " + kind][1] += len(band)
+            if row3 in accepted:
+                if len(agreeing) < len(band):
+                    took[row3] = "page %d: %d of %d lines agree" % (p + 1, len(agreeing), len(band))
+            else:
+                notes.extend(misplaced)
+                lines_total[kind] += len(band)
+                lines_agree[kind] += len(agreeing)
+                if len(agreeing) < len(band):
+                    notes.append("%s: rule 3: page %d: %d of %d lines agree" % (name, p + 1, len(agreeing), len(band)))
             if agreeing and kind == "A":
                 a0, b0 = agreeing[0]
-                for a, b in agreeing:
-                    rule4_total += 1
-                    if abs((b[2] - b0[2]) - (a[3] - a0[3])) <= 1:
-                        rule4_ok += 1
-                    else:
-                        notes.append("%s: rule 4: page %d line %r: %.2f, LibreOffice %.2f" % (
-                            name, p + 1, a[0], b[2] - b0[2], a[3] - a0[3]))
+                off = [a[0] for a, b in agreeing if abs((b[2] - b0[2]) - (a[3] - a0[3])) > 1]
+                raw["rule 4 A"][0] += len(agreeing) - len(off)
+                raw["rule 4 A"][1] += len(agreeing)
+                if row4 in accepted:
+                    if off:
+                        took[row4] = "page %d: %d of %d lines off" % (p + 1, len(off), len(agreeing))
+                else:
+                    for a, b in agreeing:
+                        rule4_total += 1
+                        if abs((b[2] - b0[2]) - (a[3] - a0[3])) <= 1:
+                            rule4_ok += 1
+                        else:
+                            notes.append("%s: rule 4: page %d line %r: %.2f, LibreOffice %.2f" % (
+                                name, p + 1, a[0], b[2] - b0[2], a[3] - a0[3]))
             # Line pitch: consecutive agreeing lines in one column.
             for (a1, b1), (a2, b2) in zip(agreeing, agreeing[1:]):
                 if abs(b1[1] - b2[1]) < 1 and 0 < b2[2] - b1[2] < 60 and 0 < a2[3] - a1[3] < 60:
@@ -322,6 +373,13 @@ def main():
     }
     for line in notes:
         print(line)
+    for doc, rule, pages, reason in ACCEPTED:
+        for page in pages:
+            key = (doc, rule, page)
+            if key in took:
+                print("%s: rule %d: accepted: %s (%s)" % (doc, rule, took[key], reason))
+            else:
+                print("%s: rule %d: page %d: stale accepted row, nothing to take out" % (doc, rule, page))
     # Line pitch per face, size and spacing (the median over a document).
     for name, pairs in sorted(pitch.items()):
         i = int(name[1:4])
@@ -336,6 +394,8 @@ def main():
         rule4_ok, rule4_total, 100 * rates["rule 4 A"]))
     print("set B: rule 1 %d/60, rule 2 %d/60, rule 3 %d/%d lines (%.1f %%)" % (
         count["rule 1 B"], count["rule 2 B"], lines_agree["B"], lines_total["B"], 100 * rates["rule 3 B"]))
+    print("without the accepted rows: rule 3 A %d/%d, rule 3 B %d/%d, rule 4 A %d/%d" % tuple(
+        v for k in ("rule 3 A", "rule 3 B", "rule 4 A") for v in raw[k]))
     low = [k for k, floor in FLOORS.items() if rates[k] + 1e-9 < floor]
     for k in low:
         print("%s at %.3f, below its floor %.3f" % (k, rates[k], FLOORS[k]))

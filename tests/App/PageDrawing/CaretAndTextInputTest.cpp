@@ -808,6 +808,11 @@ TEST(CoreTextScrollView, CaretAndPointAgreeWithTheLayoutLibraryOnOneLine)
     pango_layout_set_width(layout, static_cast<int>(frame.drawRect.width * PANGO_SCALE));
     const std::string utf8(text.begin(), text.end());
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    // Document text is set without ligatures or pair kerning.
+    PangoAttrList* features = pango_attr_list_new();
+    pango_attr_list_insert(features, pango_attr_font_features_new("liga=0,clig=0,dlig=0,hlig=0,kern=0"));
+    pango_layout_set_attributes(layout, features);
+    pango_attr_list_unref(features);
     const double lineX = frame.lines[0].x;
     const double y = s.view->caretRectForPosition(s.at(0).get()).y + 6;
     for (uint32_t index = 0; index <= text.size(); ++index) {

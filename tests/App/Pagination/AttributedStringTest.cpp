@@ -220,10 +220,15 @@ TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
     EXPECT_EQ(upper(0), -1);
     // Hidden text keeps its font.
     EXPECT_DOUBLE_EQ(FontAt(*text, 12).pointSize(), 12);
-    // Ligatures are off everywhere.
-    auto* ligature = dynamic_cast<Number*>(text->AttributeAt(0, kLigatureAttributeName));
-    ASSERT_TRUE(ligature);
-    EXPECT_EQ(ligature->DoubleValue(), 0);
+    // Ligatures and pair kerning are off everywhere.
+    for (uint32_t i : { 0u, text->Length() - 1 }) {
+        auto* ligature = dynamic_cast<Number*>(text->AttributeAt(i, kLigatureAttributeName));
+        ASSERT_TRUE(ligature);
+        EXPECT_EQ(ligature->DoubleValue(), 0);
+        auto* kern = dynamic_cast<Number*>(text->AttributeAt(i, kKernAttributeName));
+        ASSERT_TRUE(kern);
+        EXPECT_EQ(kern->DoubleValue(), 0);
+    }
 
     // One font object per name and size.
     const uint64_t misses = info->fontCacheMisses;

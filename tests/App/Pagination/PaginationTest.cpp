@@ -332,6 +332,10 @@ TEST(Pagination, TwoColumnsOfTwentyLinesBalanceBeforeAContinuousSection)
     ASSERT_FALSE(below.empty());
     ASSERT_FALSE(left.empty());
     EXPECT_GT(below[0].baseline, left.back().baseline);
+    // The next section starts below the balanced columns, not over their foot.
+    const GraphicsRect& balancedColumn = page.columnInfos()[0]->rect;
+    EXPECT_GE(page.columnInfos()[2]->rect.y, balancedColumn.y + balancedColumn.height - 1e-9);
+    EXPECT_GE(page.columnInfos()[2]->rect.y, left.back().baseline + left.back().descent - 1e-6);
     EXPECT_GT(right[0].x, left[0].x + 234);
     // A column break stops the first column and is not balanced away.
     Doc broken;
@@ -388,8 +392,8 @@ TEST(Pagination, ADoubleSpacedLinesBlankHangsOnlyPastThePagesFoot)
     const auto below = Lines(*page.columnInfos()[2]);
     ASSERT_EQ(left.size(), 10u);
     ASSERT_FALSE(below.empty());
-    // Balancing's probes may leave the height a fraction of a point short.
-    EXPECT_GE(below[0].baseline - left.back().baseline, 27.6 - 0.5);
+    // Not a fraction of a point short either, as the probes' height alone is.
+    EXPECT_GE(below[0].baseline - left.back().baseline, 27.6 - 1e-6);
 }
 
 TEST(Pagination, HeadersFollowFirstEvenAndDefaultSlots)
