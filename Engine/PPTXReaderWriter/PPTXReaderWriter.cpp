@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelperArrays.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -444,8 +445,8 @@ void PPTXReaderWriter::ReadNotesPagePart(PPTXDocument& package, PPTXSlideBase& p
 
 namespace {
 
-// The tags a page's objects hold in their part's tree, let go; groups and
-// table cells walked without recursion.
+// The tags a page's objects hold in their part's tree, let go; groups,
+// diagrams and table cells walked without recursion.
 void ForgetObjectTags(SlideBase* page)
 {
     std::vector<KelmoGraphicObjectBase*> pending;
@@ -466,6 +467,16 @@ void ForgetObjectTags(SlideBase* page)
                 if (auto* inner = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(i)))
                     pending.push_back(inner);
             }
+        } else if (auto* diagram = DynamicCast<KelmoDiagram>(object)) {
+            // Its shapes are drawn; the definitions and the drawing part
+            // they were read from are not read again.
+            diagram->m_pDataModel = nullptr;
+            diagram->m_pLayoutDef = nullptr;
+            diagram->m_pStyleDef = nullptr;
+            diagram->m_pColorsDef = nullptr;
+            diagram->m_pDrawingXMLDocument = nullptr;
+            if (diagram->GetGroup())
+                pending.push_back(diagram->GetGroup());
         } else if (auto* table = DynamicCast<KelmoTable>(object)) {
             for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
                 KelmoRow* row = table->GetRow(r);

@@ -4,6 +4,7 @@
 
 #include "PPTXTestSupport.h"
 #include "CorpusSupport.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/PPTX/PPTXPresentation.h"
@@ -22,7 +23,8 @@ namespace {
 
 using namespace pptxtest;
 
-// Every graphic object of every page (groups and table cells inside).
+// Every graphic object of every page (groups, diagrams and table cells
+// inside).
 std::vector<KelmoGraphicObjectBase*> DrawnDeckObjects(PresentationDocument& deck)
 {
     std::vector<SlideBase*> pages;
@@ -50,6 +52,8 @@ std::vector<KelmoGraphicObjectBase*> DrawnDeckObjects(PresentationDocument& deck
                     if (auto* inner = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(i)))
                         pending.push_back(inner);
                 }
+            } else if (auto* diagram = DynamicCast<KelmoDiagram>(object)) {
+                pending.push_back(diagram->GetGroup());
             } else if (auto* table = DynamicCast<KelmoTable>(object)) {
                 for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
                     for (uint32_t c = 0; c < table->GetRow(r)->GetCellCount(); ++c) {
@@ -86,15 +90,17 @@ std::vector<PPTXSlideBase*> DrawnDeckParts(PPTXDocument& package)
 TEST(PPTXDrawnDeck, PartTreesGoAndDrawingReadsTheSame)
 {
     // Decks with flipped shapes (drawn turned the other way when not read
-    // from XML), tables and notes.
+    // from XML), tables, diagrams and notes.
     const char* decks[] = {
         "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx",
         "poi/slideshow/alterman_security.pptx",
         "poi/openxml4j/at.pzp.www_uploads_media_PP_Scheinecker-jdk6error.pptx",
+        "poi/slideshow/60810.pptx",
     };
     if (!std::ifstream(SharedDir() + "/corpus/" + decks[0]))
         GTEST_SKIP() << "no shared corpus";
     size_t turned = 0;
+    size_t diagrams = 0;
     for (const char* path : decks) {
         SCOPED_TRACE(path);
         std::ifstream in(SharedDir() + "/corpus/" + path, std::ios::binary);
@@ -124,6 +130,11 @@ TEST(PPTXDrawnDeck, PartTreesGoAndDrawingReadsTheSame)
             EXPECT_FALSE(objects[i]->m_pXMLGroupOrShapeTag);
             EXPECT_FALSE(objects[i]->m_pXMLGraphicFrameTag);
             EXPECT_EQ(objects[i]->CorrectDisplayRotation_(1.0), angles[i]) << "object " << i;
+            if (auto* diagram = DynamicCast<KelmoDiagram>(objects[i])) {
+                ++diagrams;
+                EXPECT_FALSE(diagram->m_pDrawingXMLDocument || diagram->m_pDataModel || diagram->m_pLayoutDef
+                    || diagram->m_pStyleDef || diagram->m_pColorsDef);
+            }
         }
         for (PPTXSlideBase* part : parts) {
             if (part == changed)
@@ -138,6 +149,7 @@ TEST(PPTXDrawnDeck, PartTreesGoAndDrawingReadsTheSame)
         EXPECT_TRUE(again->GetRootTag() && again->GetRootTag()->HasName());
     }
     EXPECT_GT(turned, 0u) << "no flipped shape read from XML: the turning check shows nothing";
+    EXPECT_GT(diagrams, 0u);
 }
 
 } // namespace
