@@ -97,6 +97,9 @@ public:
     // The package's editor, made on first use; none without a presentation
     // part.
     PresentationPackageEditor* GetPackageEditor() override;
+    // The fields noted, let go (with the tags they hold) when the deck is
+    // only drawn from then on.
+    void ForgetTextFields() noexcept { m_textFields.clear(); }
     // The fields the reader read runs from, for the text writer: a run
     // noted is kept alive here, so its address never names another run.
     void NoteTextField(TextRun& run, Ref<Object> field);

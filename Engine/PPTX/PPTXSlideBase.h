@@ -51,6 +51,15 @@ public:
     // missing or not well formed (tried once).
     XMLDocument* GetXMLDocument(const OpenXMLDocument& package);
     XMLDocument* PeekXMLDocument() const noexcept { return m_pXMLDocument.get(); }
+    // An unchanged tree let go: the next GetXMLDocument parses the part
+    // again. A changed one (what a save writes) stays.
+    void ForgetXMLDocument() noexcept
+    {
+        if (m_bChanged)
+            return;
+        m_pXMLDocument = nullptr;
+        m_bTriedXML = false;
+    }
     // The part's relationships, parsed on first use; an empty set when it
     // has none; null when its relationships part is unreadable.
     Relationships* GetRelationships(const OpenXMLDocument& package);

@@ -2,7 +2,11 @@
 
 #include "Engine/Base/Helpers/MobileHelperArrays.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTX/PPTXProtocolInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
@@ -437,6 +441,95 @@ void PPTXReaderWriter::ReadNotesPagePart(PPTXDocument& package, PPTXSlideBase& p
         state.NotePage(parentPart, parent);
     ReadPage(state, part, page, master ? PlaceholderPart::NotesMaster : PlaceholderPart::NotesSlide);
     document->SetInternalCallsAllowed(previous);
+}
+
+namespace {
+
+// The tags a page's objects hold in their part's tree, let go; groups,
+// diagrams and table cells walked without recursion.
+void ForgetObjectTags(SlideBase* page)
+{
+    std::vector<KelmoGraphicObjectBase*> pending;
+    if (page && page->GetObjects())
+        pending.push_back(page->GetObjects());
+    auto forget = [](KelmoGraphicObjectBase& object) {
+        if (object.m_pXMLGroupOrShapeTag)
+            object.m_bReadFromXMLTag_ = true;
+        object.m_pXMLGroupOrShapeTag = nullptr;
+        object.m_pXMLGraphicFrameTag = nullptr;
+    };
+    while (!pending.empty()) {
+        KelmoGraphicObjectBase* object = pending.back();
+        pending.pop_back();
+        forget(*object);
+        if (auto* group = DynamicCast<KelmoObjectGroup>(object)) {
+            for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+                if (auto* inner = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(i)))
+                    pending.push_back(inner);
+            }
+        } else if (auto* diagram = DynamicCast<KelmoDiagram>(object)) {
+            // Its shapes are drawn; the definitions and the drawing part
+            // they were read from are not read again.
+            diagram->m_pDataModel = nullptr;
+            diagram->m_pLayoutDef = nullptr;
+            diagram->m_pStyleDef = nullptr;
+            diagram->m_pColorsDef = nullptr;
+            diagram->m_pDrawingXMLDocument = nullptr;
+            if (diagram->GetGroup())
+                pending.push_back(diagram->GetGroup());
+        } else if (auto* table = DynamicCast<KelmoTable>(object)) {
+            for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+                KelmoRow* row = table->GetRow(r);
+                for (uint32_t c = 0; row && c < row->GetCellCount(); ++c) {
+                    KelmoCell* cell = row->GetCell(c);
+                    if (!cell)
+                        continue;
+                    cell->m_pXMLCellTag = nullptr;
+                    if (cell->GetRectangle())
+                        pending.push_back(cell->GetRectangle());
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PPTXReaderWriter::ForgetPartTrees(PresentationDocument& presentation)
+{
+    PPTXDocument* package = GetPPTXDocument(&presentation);
+    if (!package)
+        return;
+    auto notesOf = [](const SlideBase& page) {
+        return page.GetSlideNotes() ? page.GetSlideNotes()->GetNotesSlide() : nullptr;
+    };
+    for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_()) {
+        ForgetObjectTags(master.get());
+        ForgetObjectTags(notesOf(*master));
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides())
+            ForgetObjectTags(layout.get());
+    }
+    for (const Ref<Slide>& slide : presentation.GetSlides()) {
+        ForgetObjectTags(slide.get());
+        ForgetObjectTags(notesOf(*slide));
+    }
+    if (auto* mirror = DynamicCast<PPTXPresentationMirror>(presentation.m_pPPTXMirror.get()))
+        mirror->ForgetTextFields();
+    PPTXPresentation* parts = package->GetPresentation();
+    for (uint32_t m = 0; parts && m < parts->GetSlideMasterCount(); ++m) {
+        PPTXSlideBase* master = parts->GetSlideMaster(m);
+        for (const Ref<PPTXSlideBase>& layout : master->GetLayouts(*package))
+            layout->ForgetXMLDocument();
+        master->ForgetXMLDocument();
+    }
+    for (uint32_t n = 0; parts && n < parts->GetNotesMasterCount(); ++n)
+        parts->GetNotesMaster(n)->ForgetXMLDocument();
+    for (uint32_t s = 0; parts && s < parts->GetSlideCount(); ++s) {
+        PPTXSlideBase* slide = parts->GetSlide(s);
+        if (auto* withNotes = DynamicCast<PPTXSlide>(slide); withNotes && withNotes->PeekNotesSlide())
+            withNotes->PeekNotesSlide()->ForgetXMLDocument();
+        slide->ForgetXMLDocument();
+    }
 }
 
 void PPTXReaderWriter::SetupLayoutSlideFromPPTXSlideLayout(

@@ -32,6 +32,11 @@ public:
         const Data* data, ErrorOb* error, PresentationUIInfo* info);
     // The presentation of a package that was read; never fails by itself.
     static Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument& package);
+    // For a deck that is only drawn from now on (never edited or saved):
+    // the parts' trees, and the tags its objects and text fields hold in
+    // them, are let go, so drawing does not keep every slide's XML beside
+    // the model. A part asked for again is parsed again.
+    static void ForgetPartTrees(PresentationDocument& presentation);
     // The package behind a presentation read here, borrowed; null otherwise.
     static PPTXDocument* GetPPTXDocument(const PresentationDocument* presentation);
 

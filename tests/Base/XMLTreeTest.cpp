@@ -410,7 +410,10 @@ TEST(XMLTree, ArenaKeepsTheReadersTreeAndFreesItWithItsLastNode)
     EXPECT_EQ(r->AddAttribute(S(u"e"), S(u"v"))->GetArena(), nullptr);
     EXPECT_EQ(XMLTag::Create(S(u"h"), false, false)->GetArena(), nullptr);
     EXPECT_EQ(XMLDocument::Create()->GetArena(), nullptr);
+    // A small tree (a part's relationships) takes one chunk, its text and
+    // no room to align the chunk in: a deck holds hundreds of these.
     EXPECT_GE(arena->GetReservedBytes(), XMLArena::kChunkSize);
+    EXPECT_LT(arena->GetReservedBytes(), 2 * XMLArena::kChunkSize);
     // A list past the first chunk's worth of entries and many chunks of
     // nodes; the leak checker sees any arena that is never freed.
     std::u16string many = u"<r>";

@@ -16,6 +16,7 @@
 #include "SlideRendering.h"
 #endif
 
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
 #include "Engine/Spreadsheet/Workbook.h"
@@ -228,6 +229,8 @@ int RunConvert(const std::vector<std::string>& args)
             slides.slide = pageNumber;
             slides.dpi = dpi;
             slides.screen = screen;
+            // Only drawn from here on: the parts' trees need not stay.
+            PPTXReaderWriter::ForgetPartTrees(*presentation);
             RenderSlides(*presentation, out, *page == "pdf" ? SlideOutputKind::PDF : SlideOutputKind::PNG, slides);
             return kExitOK;
         }

@@ -102,10 +102,11 @@ XMLArena::TeardownScope::~TeardownScope()
 
 namespace {
 
-// A heap block listed for release with the arena; a failed listing frees it.
-void* MallocListed(std::vector<void*>& list, size_t size)
+// A heap block (aligned to alignment, a power of two that divides size, when
+// given) listed for release with the arena; a failed listing frees it.
+void* MallocListed(std::vector<void*>& list, size_t size, size_t alignment = 0)
 {
-    void* block = std::malloc(size);
+    void* block = alignment ? std::aligned_alloc(alignment, size) : std::malloc(size);
     if (!block)
         EngineException::RaiseOutOfMemory();
     try {
@@ -142,13 +143,13 @@ void* XMLArena::AllocateInChunk(size_t size)
                 m_mappedSlabs.push_back(std::move(block));
                 m_uiReservedBytes += slabSize;
             } else {
-                // A heap block, with room to align its first chunk.
-                void* slab = MallocListed(m_slabs, slabSize + kChunkSize);
-                auto first
-                    = (reinterpret_cast<uintptr_t>(slab) + kChunkSize - 1) & ~static_cast<uintptr_t>(kChunkSize - 1);
-                m_pLimit = reinterpret_cast<char*>(first);
+                // A heap block aligned to the chunk size: the heap keeps what
+                // lies before it for other blocks, where a block with room to
+                // align in would leave a chunk's worth unused in every slab.
+                void* slab = MallocListed(m_slabs, slabSize, kChunkSize);
+                m_pLimit = static_cast<char*>(slab);
                 m_pSlabEnd = m_pLimit + slabSize;
-                m_uiReservedBytes += slabSize + kChunkSize;
+                m_uiReservedBytes += slabSize;
             }
         }
         char* chunk = m_pLimit;

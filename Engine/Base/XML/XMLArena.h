@@ -2,7 +2,7 @@
 
 // The memory of one document's tree: its UTF-16 text, the tags and
 // attributes the reader makes from it and their sub-tag and attribute lists
-// come from 16 KiB chunks handed out front to back, so a parse makes no heap
+// come from 4 KiB chunks handed out front to back, so a parse makes no heap
 // block per node and takes no lock, and the whole tree goes back to the heap
 // chunk by chunk.
 //
@@ -33,10 +33,11 @@ public:
 
     // Chunks are this size and aligned to it, so a node finds its arena from
     // its own address. They are cut from slabs that double up to
-    // kMaxSlabSize: a small document takes one small heap block, a large one
-    // few large ones (aligned allocation of each chunk would cost the heap
-    // a block of twice the size, or a mapping, per chunk).
-    static constexpr size_t kChunkSize = 16 * 1024;
+    // kMaxSlabSize: a small document (a part's relationships, a short slide)
+    // takes one small heap block, a large one few large ones (aligned
+    // allocation of each chunk would cost the heap a block of twice the
+    // size, or a mapping, per chunk).
+    static constexpr size_t kChunkSize = 4 * 1024;
     static constexpr size_t kMaxSlabSize = 4 * 1024 * 1024;
     static constexpr size_t kMappedSlabFrom = 1024 * 1024;
     // Blocks are aligned to this (the tree's classes need no more).

@@ -418,7 +418,7 @@ void KelmoGraphicObjectBase::DoGetDisplaySize(double* width, double* height, boo
 
 double KelmoGraphicObjectBase::CorrectDisplayRotation_(double angle) const
 {
-    if (GetFlipX() != GetFlipY() && !m_pXMLGroupOrShapeTag)
+    if (GetFlipX() != GetFlipY() && !m_pXMLGroupOrShapeTag && !m_bReadFromXMLTag_)
         return AngleHelper::kTwoPi - angle;
     return angle;
 }

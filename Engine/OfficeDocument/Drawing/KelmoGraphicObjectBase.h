@@ -215,6 +215,9 @@ public:
     // The graphic-frame element of a table, chart or diagram read from slide
     // XML (then m_pXMLGroupOrShapeTag stays none).
     RefPtr<Object> m_pXMLGraphicFrameTag;
+    // Read from XML whose tags the object no longer holds (a deck that is
+    // only drawn lets them go): drawn as when it held them.
+    bool m_bReadFromXMLTag_ = false;
     // A background object of its page: counted and listed by no page.
     bool m_bBackground_ = false;
     // The layout or master placeholder this placeholder inherits from, and
