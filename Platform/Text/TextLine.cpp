@@ -107,14 +107,15 @@ void InsertFeaturesOff(PangoAttrList* list, const std::vector<FeatureOff>& offs)
         const int at = edges[i].at;
         for (; i < edges.size() && edges[i].at == at; ++i)
             open[edges[i].bits == kFeaturesNoLigatures ? 0 : 1] += edges[i].step;
-        const uint8_t bits = static_cast<uint8_t>(
-            (open[0] > 0 ? kFeaturesNoLigatures : 0) | (open[1] > 0 ? kFeaturesNoKerning : 0));
+        const uint8_t bits
+            = static_cast<uint8_t>((open[0] > 0 ? kFeaturesNoLigatures : 0) | (open[1] > 0 ? kFeaturesNoKerning : 0));
         if (bits == pieceBits)
             continue;
         if (pieceBits && pieceStart < at) {
             const char* features = pieceBits == (kFeaturesNoLigatures | kFeaturesNoKerning)
                 ? "liga=0,clig=0,dlig=0,hlig=0,kern=0"
-                : pieceBits == kFeaturesNoLigatures ? "liga=0,clig=0,dlig=0,hlig=0" : "kern=0";
+                : pieceBits == kFeaturesNoLigatures ? "liga=0,clig=0,dlig=0,hlig=0"
+                                                    : "kern=0";
             Insert(list, pango_attr_font_features_new(features), pieceStart, at);
         }
         pieceStart = at;

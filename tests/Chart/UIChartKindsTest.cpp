@@ -610,10 +610,12 @@ TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
         return std::vector<double>();
     };
     const std::vector<double> still = labelAt("");
-    const std::vector<double> moved = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
-                                              "<c:x val=\"0.1\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
-    const std::vector<double> far = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
-                                            "<c:x val=\"1e300\"/><c:y val=\"nan\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> moved
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                  "<c:x val=\"0.1\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> far
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout>"
+                  "<c:x val=\"1e300\"/><c:y val=\"nan\"/></c:manualLayout></c:layout></c:dLbl>");
     ASSERT_GE(still.size(), 2u);
     ASSERT_GE(moved.size(), 2u);
     ASSERT_GE(far.size(), 2u);
@@ -627,10 +629,11 @@ TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)
 {
     // Name and share on two lines, each centred on the slice's anchor, the
     // name above; no text holds the break.
-    Chart<KelmoPieChart> pie(Part("pieChart",
-        Series(0,
-            "<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/><c:separator>\n</c:separator></c:dLbls>"
-                + Cache("val", { "1", "3" }))),
+    Chart<KelmoPieChart> pie(
+        Part("pieChart",
+            Series(0,
+                "<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/><c:separator>\n</c:separator></c:dLbls>"
+                    + Cache("val", { "1", "3" }))),
         true);
     UIChartHelper renderer;
     const std::string log = Draw(renderer, *pie.chart);

@@ -729,7 +729,8 @@ TEST(TextLayout, CharacterAttributesReachTheGlyphs)
                 text->SetAttribute(off.ligaturesFrom, off.ligaturesTo - off.ligaturesFrom, kLigatureAttributeName,
                     Number::CreateInteger(0));
             if (off.kernTo > off.kernFrom)
-                text->SetAttribute(off.kernFrom, off.kernTo - off.kernFrom, kKernAttributeName, Number::CreateInteger(0));
+                text->SetAttribute(
+                    off.kernFrom, off.kernTo - off.kernFrom, kKernAttributeName, Number::CreateInteger(0));
             Ref<TextLine> line = TextLine::Create(*text);
             Ref<MutableAttributedString> fi = Text(u"fi", {}, 20, "Carlito");
             if (off.ligaturesTo > off.ligaturesFrom && off.ligaturesFrom == 0)
