@@ -380,6 +380,7 @@ private:
         uint32_t cpMin;
         uint32_t cpMax;
         uint16_t author;
+        std::u16string initials;
         RefPtr<Date> date;
     };
     std::map<uint32_t, CommentEntry> m_commentReferences;
@@ -788,6 +789,10 @@ void ModelReader::ReadCommentReferences()
         const uint8_t* atrd = refs.data.data() + 30 * size_t(i);
         CommentEntry entry {};
         entry.author = static_cast<uint16_t>(atrd[20] | atrd[21] << 8);
+        // The count may claim more than the nine units there are.
+        const uint32_t units = std::min<uint32_t>(atrd[0] | atrd[1] << 8, LPXCharBuffer9::kMaxUnits);
+        for (uint32_t u = 0; u < units; ++u)
+            entry.initials.push_back(static_cast<char16_t>(atrd[2 + 2 * u] | atrd[3 + 2 * u] << 8));
         const uint32_t tag = atrd[26] | atrd[27] << 8 | atrd[28] << 16 | static_cast<uint32_t>(atrd[29]) << 24;
         if (auto found = anchorByTag.find(tag); found != anchorByTag.end() && found->second <= refs.cps[i])
             m_anchorStarts.emplace(static_cast<uint32_t>(found->second), refs.cps[i]);
@@ -1002,10 +1007,15 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 Ref<CommentReference> reference = CommentReference::Create();
                 Ref<CommentX> model = CommentX::Create(&m_document, 0);
                 model->m_uiCommentID = static_cast<uint32_t>(m_pendingComments.size());
+                // An author index past the list leaves the initials to name
+                // the author.
                 if (comment->second.author < m_views.commentAuthors.size())
                     model->SetAuthorIndex(
                         m_document.GetOrAddAuthor(*String::Create(m_views.commentAuthors[comment->second.author])));
+                else if (!comment->second.initials.empty())
+                    model->SetAuthorIndex(m_document.GetOrAddAuthor(*String::Create(comment->second.initials)));
                 model->SetTimestamp(comment->second.date);
+                model->SetStoredInitials(String::Create(comment->second.initials).get());
                 model->SetCommentReference(reference.get());
                 reference->m_pComment_ = model;
                 m_pendingComments.push_back({ model, comment->second.cpMin, comment->second.cpMax, cp });

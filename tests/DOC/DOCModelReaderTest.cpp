@@ -324,10 +324,15 @@ TEST(DOCModelReader, NotesAndCommentsWithRangesPastTheirStories)
         SCOPED_TRACE(c.what);
         SetPLC(*source, FIB::kPlcffndRef, { 1, 5 }, { 1, 0 });
         SetPLC(*source, FIB::kPlcffndTxt, c.noteTexts, {});
-        // An author index past the list, a tag without its bookmark.
+        // An author index past the list (the initials name the author), a
+        // tag without its bookmark, initials whose count claims more than
+        // their nine units.
         std::vector<uint8_t> atrd(30, 0);
         atrd[20] = 50;
         atrd[26] = 7;
+        atrd[0] = atrd[1] = 0xFF;
+        for (int u = 0; u < 9; ++u)
+            atrd[2 + 2 * u] = static_cast<uint8_t>('A' + u);
         SetPLC(*source, FIB::kPlcfandRef, { 3, 5 }, atrd);
         SetPLC(*source, FIB::kPlcfandTxt, c.commentTexts, {});
         RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
@@ -346,7 +351,9 @@ TEST(DOCModelReader, NotesAndCommentsWithRangesPastTheirStories)
         EXPECT_EQ(Shape(*content), std::string("P(") + c.note + ")");
         ASSERT_EQ(document->GetComments().size(), 1u);
         EXPECT_EQ(document->GetComments().front()->GetText()->UTF8(), c.comment);
-        EXPECT_EQ(document->GetComments().front()->GetAuthorIndex(), CommentX::kNoAuthor);
+        ASSERT_TRUE(document->GetComments().front()->GetAuthor());
+        EXPECT_EQ(document->GetComments().front()->GetAuthor()->UTF8(), "ABCDEFGHI");
+        EXPECT_EQ(document->GetComments().front()->GetAuthorInitials()->UTF8(), "ABCDEFGHI");
     }
 }
 

@@ -15,8 +15,10 @@ to DOCX, and a second one reads the converted files back with `text --json`:
   paragraphs, deleted text out), but for the known differences
   (CONVERTED_KNOWN);
 - the notes of `dump tree` and the comments of `text --json` (author,
-  date, text) against LibreOffice's footnotes, endnotes and comments
-  parts, reported as rates with the files that differ;
+  date, text, and the initials the converted DOCX carries) against
+  LibreOffice's footnotes, endnotes and comments parts, reported as rates
+  with the files that differ; the converted DOCX's comments must read back
+  with the DOC's authors, initials and texts;
 - each section's six header and footer slots of `dump tree` against
   python-docx's sections of LibreOffice's DOCX, as pages show them (a slot
   taken from the section before has its text), reported as a rate with
@@ -301,7 +303,8 @@ def docx_comments(package):
         date = comment.get("{%s}date" % W) or ""
         if date == LIBREOFFICE_NO_DATE:
             date = ""
-        out.append((comment.get("{%s}author" % W) or "", date[:19], squash(text)))
+        out.append((comment.get("{%s}author" % W) or "", comment.get("{%s}initials" % W) or "", date[:19],
+                    squash(text)))
     return out
 
 
@@ -397,6 +400,11 @@ def check_converted_in_libreoffice(order, outputs, work, normalise, failures, no
         agree, len(chosen), len(CONVERTED_KNOWN))
 
 
+def comment_keys(stdout):
+    """The author, initials and text of each comment of `text --json`."""
+    return [(c["author"], c["initials"], c["text"]) for c in json.loads(stdout).get("comments", [])]
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -475,12 +483,22 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         elif reread[index].returncode != 0 or json.loads(reread[index].stdout)["paragraphs"] != json.loads(
                 as_json.stdout)["paragraphs"]:
             failures.append("%s: the converted DOCX reads back otherwise" % rel)
+        elif comment_keys(reread[index].stdout) != comment_keys(as_json.stdout):
+            failures.append("%s: the converted DOCX's comments read back otherwise: %r, not %r" % (
+                rel, comment_keys(reread[index].stdout)[:2], comment_keys(as_json.stdout)[:2]))
         else:
             convert_agree += 1
+        # The initials as the converted DOCX holds them: a comment the file
+        # gave none has none there, as in LibreOffice's.
+        written = []
+        if convert.returncode == 0 and os.path.exists(converted):
+            with zipfile.ZipFile(converted) as package:
+                written = [c[1] for c in docx_comments(package)]
         with zipfile.ZipFile(docx) as package:
             notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace")) if tree else []
-            comments_ours = [(c["author"], (c["date"] or "")[:19], squash(c["text"].replace("\u2028", "\n")))
-                             for c in json.loads(as_json.stdout).get("comments", [])]
+            comments_ours = [(c["author"], written[i] if i < len(written) else None, (c["date"] or "")[:19],
+                              squash(c["text"].replace("\u2028", "\n")))
+                             for i, c in enumerate(json.loads(as_json.stdout).get("comments", []))]
             stories = {
                 "footnotes": ([squash(t) for k, t in notes_ours if k == "footnote"],
                               [squash(t) for t in docx_notes(package, "footnote")]),
