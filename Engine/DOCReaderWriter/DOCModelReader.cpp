@@ -420,6 +420,10 @@ void ModelReader::Run()
     ReadNotes();
     ReadComments();
     ReadHeadersFooters();
+    // Even pages take the even headers and footers where the file says so;
+    // without header stories there are none to take.
+    if (m_source.GetHeaderDocumentSize() > 0)
+        m_content.SetDifferentOddEvenHeaders_(m_views.facingPages);
     ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
@@ -471,8 +475,10 @@ void ModelReader::ReadLists()
             }
         }
         Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
-        for (uint32_t level = 0; level < list->levels.size() && level < 9; ++level) {
-            const DOCRecordViews::Level& lvl = list->levels[level];
+        // A simple list's one level serves all nine.
+        const size_t levels = list->simple ? 9 : std::min<size_t>(list->levels.size(), 9);
+        for (uint32_t level = 0; level < levels; ++level) {
+            const DOCRecordViews::Level& lvl = list->levels[list->simple ? 0 : level];
             Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
             style->SetListType(ListTypeOfNfc(lvl.nfc));
             int32_t startAt = lvl.start;
