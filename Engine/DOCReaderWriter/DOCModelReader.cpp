@@ -163,6 +163,7 @@ constexpr uint32_t kSttbfAtnBkmk = 37;
 constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
 constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
@@ -366,6 +367,9 @@ private:
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
+    // A page break (12) that ended the last paragraph of the main text
+    // outside tables and sections' starts: the next one starts a page.
+    bool m_pageBreakPending = false;
     DocumentObjectContainer1* m_root = nullptr;
     bool m_readingNote = false;
     // Note references by CP: endnote or not, and the text's CP range.
@@ -662,6 +666,9 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         else if (!multiple && line != 0)
             style.GetLineSpacingForWriting()->SetLineSpacingPointSize_(std::abs(line) / 20.0, line < 0);
     }
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
+        documentStyle && FindOperand(list, sprmPFPageBreakBefore, &operand))
+        documentStyle->SetPageBreakBefore_((operand & 0xFF) != 0);
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -1306,6 +1313,10 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
     NamedStyle* named = istd < m_styles.size() ? m_styles[istd] : nullptr;
     if (named && named->GetStyleType() != NamedStyle::kParagraph)
         named = nullptr;
+    const bool breakBefore = m_pageBreakPending && !m_root && depth == 0;
+    // The paragraph a page break ends keeps it for the next one; a section
+    // that starts there breaks the page itself.
+    m_pageBreakPending = mark == 12 && !m_root && depth == 0 && !m_source.IsInSectionTable(cp + 1);
     if (named || (papx && !papx->m_pSPRMs.empty())) {
         ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
         if (named)
@@ -1319,6 +1330,10 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
             style->SetListIndentLevel_((level & 0xFF) <= 8 ? level & 0xFF : 0);
         if (named)
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    if (breakBefore) {
+        if (auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetOrCreateParagraphStyle()))
+            style->SetPageBreakBefore_(true);
     }
     AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
     if (cellEnd && !m_tables.empty())

@@ -738,6 +738,31 @@ TEST(DOCModelReader, ColoursAndTextWithoutRuns)
     EXPECT_EQ(ShapeOf(*plain), "P(ab)P(c)");
 }
 
+TEST(DOCModelReader, PageBreaks)
+{
+    // A 12 inside a section: the next paragraph starts a page; a 12 before
+    // a section's start: that section breaks the page. A paragraph's own
+    // sprmPFPageBreakBefore too.
+    Ref<DOCDocument> source = Build(u"a\u000Cb\u000Cc\rd\r", {}, { { 6, 8, { { 0x2407, 1 } } } });
+    source->m_pSectionTable->m_pCPs = { 0, 4, 8 };
+    for (uint32_t i = 0; i < 2; ++i)
+        source->m_pSectionTable->AddElement(SED::init(), i);
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(ShapeOf(*document), "P(a)P(b)|P(c)P(d)");
+    std::vector<bool> breaks;
+    DocumentContent& content = *document->GetDocumentContent();
+    for (uint32_t s = 0; s < content.GetObjectCount(); ++s) {
+        auto* section = static_cast<Section1*>(content.GetObjectEx(s));
+        for (uint32_t p = 0; p < section->GetObjectCount(); ++p) {
+            ParagraphStyleBase* style = static_cast<Paragraph1*>(section->GetObjectEx(p))->GetParagraphStyle();
+            bool flag = false;
+            breaks.push_back(style && style->GetPageBreakBefore(&flag) && flag);
+        }
+    }
+    EXPECT_EQ(breaks, (std::vector<bool> { false, true, false, true }));
+}
+
 TEST(DOCModelReader, FacingPagesGiveEvenHeaders)
 {
     // The DOP's fFacingPages, with and without a header story.
