@@ -102,6 +102,8 @@ struct DOCRecordViews {
     // The DOP: its size, edition and default tab stop; size 0 without one.
     uint32_t dopSize = 0;
     uint32_t dxaTab = 0;
+    // fFacingPages: even pages show the even headers and footers.
+    bool facingPages = false;
     // One line per edition read, with its fields (none when kept raw).
     std::vector<std::string> dopEditions;
 };

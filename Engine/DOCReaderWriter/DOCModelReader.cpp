@@ -163,6 +163,7 @@ constexpr uint32_t kSttbfAtnBkmk = 37;
 constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
 constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
@@ -366,6 +367,9 @@ private:
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
+    // A page break (12) that ended the last paragraph of the main text
+    // outside tables and sections' starts: the next one starts a page.
+    bool m_pageBreakPending = false;
     DocumentObjectContainer1* m_root = nullptr;
     bool m_readingNote = false;
     // Note references by CP: endnote or not, and the text's CP range.
@@ -380,6 +384,7 @@ private:
         uint32_t cpMin;
         uint32_t cpMax;
         uint16_t author;
+        std::u16string initials;
         RefPtr<Date> date;
     };
     std::map<uint32_t, CommentEntry> m_commentReferences;
@@ -419,6 +424,10 @@ void ModelReader::Run()
     ReadNotes();
     ReadComments();
     ReadHeadersFooters();
+    // Even pages take the even headers and footers where the file says so;
+    // without header stories there are none to take.
+    if (m_source.GetHeaderDocumentSize() > 0)
+        m_content.SetDifferentOddEvenHeaders_(m_views.facingPages);
     ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
@@ -470,8 +479,10 @@ void ModelReader::ReadLists()
             }
         }
         Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
-        for (uint32_t level = 0; level < list->levels.size() && level < 9; ++level) {
-            const DOCRecordViews::Level& lvl = list->levels[level];
+        // A simple list's one level serves all nine.
+        const size_t levels = list->simple ? 9 : std::min<size_t>(list->levels.size(), 9);
+        for (uint32_t level = 0; level < levels; ++level) {
+            const DOCRecordViews::Level& lvl = list->levels[list->simple ? 0 : level];
             Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
             style->SetListType(ListTypeOfNfc(lvl.nfc));
             int32_t startAt = lvl.start;
@@ -655,6 +666,9 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         else if (!multiple && line != 0)
             style.GetLineSpacingForWriting()->SetLineSpacingPointSize_(std::abs(line) / 20.0, line < 0);
     }
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
+        documentStyle && FindOperand(list, sprmPFPageBreakBefore, &operand))
+        documentStyle->SetPageBreakBefore_((operand & 0xFF) != 0);
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -788,6 +802,10 @@ void ModelReader::ReadCommentReferences()
         const uint8_t* atrd = refs.data.data() + 30 * size_t(i);
         CommentEntry entry {};
         entry.author = static_cast<uint16_t>(atrd[20] | atrd[21] << 8);
+        // The count may claim more than the nine units there are.
+        const uint32_t units = std::min<uint32_t>(atrd[0] | atrd[1] << 8, LPXCharBuffer9::kMaxUnits);
+        for (uint32_t u = 0; u < units; ++u)
+            entry.initials.push_back(static_cast<char16_t>(atrd[2 + 2 * u] | atrd[3 + 2 * u] << 8));
         const uint32_t tag = atrd[26] | atrd[27] << 8 | atrd[28] << 16 | static_cast<uint32_t>(atrd[29]) << 24;
         if (auto found = anchorByTag.find(tag); found != anchorByTag.end() && found->second <= refs.cps[i])
             m_anchorStarts.emplace(static_cast<uint32_t>(found->second), refs.cps[i]);
@@ -1002,10 +1020,15 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 Ref<CommentReference> reference = CommentReference::Create();
                 Ref<CommentX> model = CommentX::Create(&m_document, 0);
                 model->m_uiCommentID = static_cast<uint32_t>(m_pendingComments.size());
+                // An author index past the list leaves the initials to name
+                // the author.
                 if (comment->second.author < m_views.commentAuthors.size())
                     model->SetAuthorIndex(
                         m_document.GetOrAddAuthor(*String::Create(m_views.commentAuthors[comment->second.author])));
+                else if (!comment->second.initials.empty())
+                    model->SetAuthorIndex(m_document.GetOrAddAuthor(*String::Create(comment->second.initials)));
                 model->SetTimestamp(comment->second.date);
+                model->SetStoredInitials(String::Create(comment->second.initials).get());
                 model->SetCommentReference(reference.get());
                 reference->m_pComment_ = model;
                 m_pendingComments.push_back({ model, comment->second.cpMin, comment->second.cpMax, cp });
@@ -1290,6 +1313,10 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
     NamedStyle* named = istd < m_styles.size() ? m_styles[istd] : nullptr;
     if (named && named->GetStyleType() != NamedStyle::kParagraph)
         named = nullptr;
+    const bool breakBefore = m_pageBreakPending && !m_root && depth == 0;
+    // The paragraph a page break ends keeps it for the next one; a section
+    // that starts there breaks the page itself.
+    m_pageBreakPending = mark == 12 && !m_root && depth == 0 && !m_source.IsInSectionTable(cp + 1);
     if (named || (papx && !papx->m_pSPRMs.empty())) {
         ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
         if (named)
@@ -1303,6 +1330,10 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
             style->SetListIndentLevel_((level & 0xFF) <= 8 ? level & 0xFF : 0);
         if (named)
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    if (breakBefore) {
+        if (auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetOrCreateParagraphStyle()))
+            style->SetPageBreakBefore_(true);
     }
     AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
     if (cellEnd && !m_tables.empty())

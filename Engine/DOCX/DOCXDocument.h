@@ -393,9 +393,11 @@ public:
     void EnsureFootEndnoteStyles(bool footnotes);
     // A comment over [start, end) of the paragraphs: its "w:comment" in the
     // comments part (made when missing) with one paragraph of text, the
-    // range marks and the reference run. Answers the comment's element.
+    // range marks and the reference run; its initials only when given.
+    // Answers the comment's element.
     XMLTag* AddCommentRange(DOCXDocumentObject* startParagraph, uint32_t startOffset, DOCXDocumentObject* endParagraph,
-        uint32_t endOffset, const String* author, const Date* date, const String* text);
+        uint32_t endOffset, const String* author, const Date* date, const String* text,
+        const String* initials = nullptr);
     // The numbering instance a list write's object stands for (kept for
     // the package's life: the model's list information lives as long).
     void SetListNumFor(const Object* info, DOCXListNum* list);

@@ -304,7 +304,8 @@ bool DOCXDocument::DeleteBookmark(Object* bookmark)
 // ---- Comments ----
 
 XMLTag* DOCXDocument::AddCommentRange(DOCXDocumentObject* startParagraph, uint32_t startOffset,
-    DOCXDocumentObject* endParagraph, uint32_t endOffset, const String* author, const Date* date, const String* text)
+    DOCXDocumentObject* endParagraph, uint32_t endOffset, const String* author, const Date* date, const String* text,
+    const String* initials)
 {
     if (!startParagraph || !startParagraph->GetElement() || !endParagraph || !endParagraph->GetElement())
         return nullptr;
@@ -325,6 +326,8 @@ XMLTag* DOCXDocument::AddCommentRange(DOCXDocumentObject* startParagraph, uint32
     m_pCommentsPart->SetAttribute(comment, u"author", name.get());
     if (date)
         m_pCommentsPart->SetAttribute(comment, u"date", OpenXMLHelper::StringFromDate(date).get());
+    if (initials)
+        m_pCommentsPart->SetAttribute(comment, u"initials", initials);
     SetCommentElementText(comment, text);
     // The start mark first: marks take no glyph, so the end's offset
     // still holds; the reference run after the end mark is one glyph.

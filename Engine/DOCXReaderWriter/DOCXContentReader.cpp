@@ -904,6 +904,8 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author");
     if (author && !author->View().empty())
         comment->SetAuthorIndex(m_document.GetOrAddAuthor(*author));
+    if (RefPtr<String> initials = ContentProps::GetAttribute(scope, element, u"initials"))
+        comment->SetStoredInitials(initials.get());
     double seconds = 0;
     if (RefPtr<String> date = ContentProps::GetAttribute(scope, element, u"date");
         date && ParseRevisionDate(date->View(), &seconds))

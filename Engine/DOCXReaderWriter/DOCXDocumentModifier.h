@@ -510,7 +510,7 @@ public:
             || !ElementOf(last.get()))
             return false;
         XMLTag* element = m_pDOCXDocument->AddCommentRange(ElementOf(first.get()), a, ElementOf(last.get()), b,
-            m_pOwnerDocument->GetAuthor(c->GetAuthorIndex()), c->GetTimestamp(), c->GetText());
+            m_pOwnerDocument->GetAuthor(c->GetAuthorIndex()), c->GetTimestamp(), c->GetText(), c->GetStoredInitials());
         if (!element)
             return false;
         c->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_pDOCXDocument->GetCommentsXMLDocument(), element);

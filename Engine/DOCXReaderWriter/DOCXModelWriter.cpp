@@ -1050,6 +1050,10 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
             String* author = m_document.GetAuthor(comment->GetAuthorIndex());
             comments += "<w:comment w:id=\"" + ModelNumber(found->second) + "\" w:author=\""
                 + (author ? ModelEscaped(author) : std::string("Unknown")) + "\"";
+            // Only initials of the comment's own: without them a reader
+            // takes the author's, as the model does.
+            if (String* initials = comment->GetStoredInitials())
+                comments += " w:initials=\"" + ModelEscaped(initials) + "\"";
             std::string date = ModelDate(comment->GetTimestamp());
             if (!date.empty())
                 comments += " w:date=\"" + date + "\"";

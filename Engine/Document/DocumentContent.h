@@ -271,8 +271,9 @@ public:
     void LowLevelEnableTrackChanges(bool value);
     // Comments: the new comment over [start, end) with the text, the
     // backing's side, the dirty mark; none when no paragraph holds end.
-    CommentX* DoAddComment(uint32_t start, uint32_t end, const String* text);
-    CommentX* HighLevelAddComment(uint32_t start, uint32_t end, const String* text);
+    // A comment brought back by undo keeps the initials it had.
+    CommentX* DoAddComment(uint32_t start, uint32_t end, const String* text, const String* initials = nullptr);
+    CommentX* HighLevelAddComment(uint32_t start, uint32_t end, const String* text, const String* initials = nullptr);
     void LowLevelAddComment(CommentX& comment);
     // Deletes the comment's reference as one glyph of content (the
     // comment leaves the list with it).

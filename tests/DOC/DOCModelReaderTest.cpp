@@ -2,10 +2,18 @@
 // DOCDocuments built in memory: one Unicode piece at fc 0, a CHPX and a
 // PAPX per range the case gives.
 
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/PlfLst.h"
+#include "Engine/DOC/SectionTable.h"
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -24,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -35,6 +45,8 @@ struct Range {
     uint32_t cpMax;
     std::vector<std::pair<uint16_t, uint32_t>> sprms;
     uint16_t istd = 0;
+    // Modifiers of a variable-length operand, after the others.
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> data = {};
 };
 
 Ref<SPRM> Modifier(uint16_t opcode, uint32_t value)
@@ -88,6 +100,9 @@ Ref<DOCDocument> Build(const std::u16string& text, const std::vector<Range>& run
             if (range) {
                 for (auto [opcode, value] : range->sprms)
                     px->m_pSPRMs.push_back(Modifier(opcode, value));
+                for (const auto& [opcode, bytes] : range->data)
+                    px->m_pSPRMs.push_back(
+                        SPRM::initWithData(opcode, bytes.data(), static_cast<uint32_t>(bytes.size())));
             }
             list.push_back(px.releaseNonNull());
         };
@@ -173,6 +188,19 @@ TEST(DOCModelReader, StoriesBecomeParagraphsAndTables)
             { { 0, 2, { { kInTable, 1 } } }, { 2, 3, { { kInTable, 1 }, { kTtp, 1 } } }, { 3, 5, { { kInTable, 1 } } },
                 { 5, 6, { { kInTable, 1 }, { kTtp, 1 } } } },
             "T[R[C[P(a)]]R[C[P(b)]]]" },
+        { "an empty paragraph keeps its place", u"a\r\rb\r", {}, {}, "P(a)P()P(b)" },
+        { "a field inside a field's result shows its own result", u"x\u0013A\u0014\u0013B\u0014b\u0015r\u0015y\r", {},
+            {}, "P(xbry)" },
+        // A model cell holds a paragraph to type in, an empty one too.
+        { "an empty first cell", u"\u0007b\u0007\u0007", {},
+            { { 0, 1, { { kInTable, 1 } } }, { 1, 3, { { kInTable, 1 } } },
+                { 3, 4, { { kInTable, 1 }, { kTtp, 1 } } } },
+            "T[R[C[P()]C[P(b)]]]" },
+        { "the depth given before the table flag", u"p\r\rz\u0007\u0007", {},
+            { { 0, 2, { { kItap, 2 }, { kInTable, 1 }, { kInnerCell, 1 } } },
+                { 2, 3, { { kItap, 2 }, { kInTable, 1 }, { kInnerCell, 1 }, { kInnerTtp, 1 } } },
+                { 3, 5, { { kInTable, 1 } } }, { 5, 6, { { kInTable, 1 }, { kTtp, 1 } } } },
+            "T[R[C[T[R[C[P(p)]]]P(z)]]]" },
         // A nested cell ends only where its paragraph says so.
         { "a nested cell of two paragraphs", u"p\rq\r\rz\u0007\u0007", {},
             { { 0, 2, { { kInTable, 1 }, { kItap, 2 } } },
@@ -324,10 +352,15 @@ TEST(DOCModelReader, NotesAndCommentsWithRangesPastTheirStories)
         SCOPED_TRACE(c.what);
         SetPLC(*source, FIB::kPlcffndRef, { 1, 5 }, { 1, 0 });
         SetPLC(*source, FIB::kPlcffndTxt, c.noteTexts, {});
-        // An author index past the list, a tag without its bookmark.
+        // An author index past the list (the initials name the author), a
+        // tag without its bookmark, initials whose count claims more than
+        // their nine units.
         std::vector<uint8_t> atrd(30, 0);
         atrd[20] = 50;
         atrd[26] = 7;
+        atrd[0] = atrd[1] = 0xFF;
+        for (int u = 0; u < 9; ++u)
+            atrd[2 + 2 * u] = static_cast<uint8_t>('A' + u);
         SetPLC(*source, FIB::kPlcfandRef, { 3, 5 }, atrd);
         SetPLC(*source, FIB::kPlcfandTxt, c.commentTexts, {});
         RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
@@ -346,7 +379,9 @@ TEST(DOCModelReader, NotesAndCommentsWithRangesPastTheirStories)
         EXPECT_EQ(Shape(*content), std::string("P(") + c.note + ")");
         ASSERT_EQ(document->GetComments().size(), 1u);
         EXPECT_EQ(document->GetComments().front()->GetText()->UTF8(), c.comment);
-        EXPECT_EQ(document->GetComments().front()->GetAuthorIndex(), CommentX::kNoAuthor);
+        ASSERT_TRUE(document->GetComments().front()->GetAuthor());
+        EXPECT_EQ(document->GetComments().front()->GetAuthor()->UTF8(), "ABCDEFGHI");
+        EXPECT_EQ(document->GetComments().front()->GetAuthorInitials()->UTF8(), "ABCDEFGHI");
     }
 }
 
@@ -396,6 +431,453 @@ TEST(DOCModelReader, RevisionDates)
             EXPECT_EQ(seconds, c.seconds);
         }
     }
+}
+
+// sprmTDefTable's operand: the size's high byte, the cell count, the edges,
+// then a TC80 (flags, preferred width) per cell given.
+std::vector<uint8_t> RowDefinition(
+    const std::vector<int16_t>& edges, const std::vector<std::pair<uint16_t, uint16_t>>& tcs)
+{
+    std::vector<uint8_t> out { 0, static_cast<uint8_t>(edges.size() - 1) };
+    for (int16_t edge : edges) {
+        out.push_back(static_cast<uint8_t>(edge & 0xFF));
+        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(edge) >> 8));
+    }
+    for (auto [flags, width] : tcs) {
+        std::vector<uint8_t> tc(20, 0);
+        tc[0] = static_cast<uint8_t>(flags);
+        tc[1] = static_cast<uint8_t>(flags >> 8);
+        tc[2] = static_cast<uint8_t>(width);
+        tc[3] = static_cast<uint8_t>(width >> 8);
+        out.insert(out.end(), tc.begin(), tc.end());
+    }
+    out[0] = static_cast<uint8_t>(out.size() >> 8);
+    return out;
+}
+
+constexpr uint16_t kRowHeight = 0x9407;
+constexpr uint16_t kTwipsWide = 3 << 9;
+constexpr uint16_t kPercentWide = 2 << 9;
+
+Table1* FirstTable(Document1& document)
+{
+    return dynamic_cast<Table1*>(static_cast<Section1*>(document.GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+}
+
+TableCell1* CellAt(Table1& table, uint32_t row, uint32_t cell)
+{
+    return static_cast<TableCell1*>(table.GetObjectEx(row)->GetObjectEx(cell));
+}
+
+TEST(DOCModelReader, RowGeometryGridAndShading)
+{
+    // Rows of edges 0, 1440, 2880 and 0, 2880: a grid of two 1440-twip
+    // columns, the second row's cell spanning both; heights at least and
+    // exactly; widths in twips and in fiftieths of a percent.
+    RefPtr<Document1> grid = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007\u0007c\u0007\u0007", {},
+        { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } },
+            { 4, 5, { { kInTable, 1 }, { kTtp, 1 }, { kRowHeight, 0xFFFFu & static_cast<uint32_t>(-400) } }, 0,
+                { { SPRM::sprmTDefTable,
+                    RowDefinition({ 0, 1440, 2880 }, { { kTwipsWide, 1440 }, { kPercentWide, 2500 } }) } } },
+            { 5, 7, { { kInTable, 1 } } },
+            { 7, 8, { { kInTable, 1 }, { kTtp, 1 }, { kRowHeight, 400 } }, 0,
+                { { SPRM::sprmTDefTable, RowDefinition({ 0, 2880 }, { { 0, 0 } }) } } } }));
+    ASSERT_TRUE(grid);
+    Table1* table = FirstTable(*grid);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(ShapeOf(*grid), "T[R[C[P(a)]C[P(b)]]R[C[P(c)]]]");
+    EXPECT_EQ(table->GetColumnWidthTWIPSEx(0, false), 1440);
+    EXPECT_EQ(table->GetColumnWidthTWIPSEx(1, false), 1440);
+    EXPECT_EQ(CellAt(*table, 0, 0)->GetColSpan(), 1u);
+    EXPECT_EQ(CellAt(*table, 1, 0)->GetColSpan(), 2u);
+    auto* exact = static_cast<TableRow1*>(table->GetObjectEx(0));
+    auto* least = static_cast<TableRow1*>(table->GetObjectEx(1));
+    EXPECT_TRUE(exact->GetHeightSpecified() && exact->GetHeightExact());
+    EXPECT_DOUBLE_EQ(exact->GetHeight(), 400 / 1440.0);
+    EXPECT_TRUE(least->GetHeightSpecified() && !least->GetHeightExact());
+    EXPECT_DOUBLE_EQ(least->GetHeight(), 400 / 1440.0);
+    TableCell1* twips = CellAt(*table, 0, 0);
+    EXPECT_TRUE(twips->GetWidthSpecified() && !twips->GetWidthIsPercentage());
+    EXPECT_EQ(twips->GetWidthTWIPS(), 1440);
+    TableCell1* percent = CellAt(*table, 0, 1);
+    EXPECT_TRUE(percent->GetWidthSpecified() && percent->GetWidthIsPercentage());
+    EXPECT_DOUBLE_EQ(percent->GetWidthPercentage(), 0.5);
+
+    // Fewer TC80s than cells, and more cells than the definition names: the
+    // cells past what the file says take no width of another's.
+    RefPtr<Document1> short_
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007c\u0007\u0007d\u0007e\u0007f\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } },
+                { 6, 7, { { kInTable, 1 }, { kTtp, 1 } }, 0,
+                    { { SPRM::sprmTDefTable,
+                        RowDefinition({ 0, 100, 200, 300 }, { { kTwipsWide, 100 }, { kTwipsWide, 100 } }) } } },
+                { 7, 9, { { kInTable, 1 } } }, { 9, 11, { { kInTable, 1 } } }, { 11, 13, { { kInTable, 1 } } },
+                { 13, 14, { { kInTable, 1 }, { kTtp, 1 } }, 0,
+                    { { SPRM::sprmTDefTable,
+                        RowDefinition({ 0, 100, 200 }, { { kTwipsWide, 100 }, { kTwipsWide, 100 } }) } } } }));
+    ASSERT_TRUE(short_);
+    table = FirstTable(*short_);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(ShapeOf(*short_), "T[R[C[P(a)]C[P(b)]C[P(c)]]R[C[P(d)]C[P(e)]C[P(f)]]]");
+    EXPECT_TRUE(CellAt(*table, 0, 1)->GetWidthSpecified());
+    EXPECT_FALSE(CellAt(*table, 0, 2)->GetWidthSpecified());
+    EXPECT_FALSE(CellAt(*table, 1, 2)->GetWidthSpecified());
+    EXPECT_EQ(CellAt(*table, 1, 2)->GetColSpan(), 1u);
+
+    // The 23rd cell takes the second shading operand's first entry.
+    std::u16string cells(23, u'\u0007');
+    cells += u"\u0007";
+    std::vector<Range> marks;
+    for (uint32_t i = 0; i < 23; ++i)
+        marks.push_back({ i, i + 1, { { kInTable, 1 } } });
+    const std::vector<uint8_t> red = { 0, 0, 0, 0, 0xFF, 0, 0, 0, 1, 0 };
+    marks.push_back({ 23, 24, { { kInTable, 1 }, { kTtp, 1 } }, 0, { { 0xD616, red } } });
+    RefPtr<Document1> shaded = DOCReaderWriter::DocumentFromDOCDocument(Build(cells, {}, marks));
+    ASSERT_TRUE(shaded);
+    table = FirstTable(*shaded);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 23u);
+    EXPECT_FALSE(CellAt(*table, 0, 0)->GetBackgroundShading_());
+    EXPECT_FALSE(CellAt(*table, 0, 21)->GetBackgroundShading_());
+    EXPECT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
+}
+
+DocumentListInfo* ListOf(Section1& section, uint32_t paragraph)
+{
+    ParagraphStyleBase* style = static_cast<Paragraph1*>(section.GetObjectEx(paragraph))->GetParagraphStyle();
+    auto* info = style ? dynamic_cast<DocumentListInfo*>(style->GetListInfo()) : nullptr;
+    return info && info->GetList_() ? info : nullptr;
+}
+
+TEST(DOCModelReader, ListsFromTheirTables)
+{
+    constexpr uint16_t kIlfo = 0x460B;
+    constexpr uint16_t kIlvl = 0x260A;
+    constexpr uint16_t kDxaLeft = 0x845E;
+    Ref<DOCDocument> source = Build(u"a\rb\rc\rd\re\rf\r", {},
+        { { 0, 2, { { kIlfo, 1 }, { kIlvl, 3 } } }, { 2, 4, { { kIlfo, 2 }, { kDxaLeft, 720 } } },
+            { 4, 6, { { kIlfo, 3 } } }, { 6, 8, { { kIlfo, 4 } } }, { 8, 10, { { kIlfo, 0xFFFF } } },
+            { 10, 12, { { kIlfo, 0xF801 } } } });
+    // A simple bulleted list (10) and a numbered one of nine levels (20).
+    Ref<PlfLst> lists = PlfLst::Create();
+    lists->m_bLevelsRead = true;
+    LSTF simple;
+    simple.lsid = 10;
+    simple.SetSimpleList(true);
+    LVL bullet;
+    bullet.lvlf.nfc = 23;
+    bullet.xst = u"\u2022";
+    simple.levels.push_back(bullet);
+    LSTF numbered;
+    numbered.lsid = 20;
+    for (char16_t level = 0; level < 9; ++level) {
+        LVL lvl;
+        lvl.xst = level == 0 ? std::u16string { 0, u'.', 1, u'.' } : std::u16string { level, u')' };
+        numbered.levels.push_back(lvl);
+    }
+    lists->rgLstf = { simple, numbered };
+    // Three overrides of the numbered list, the last restarting level 2 at 7.
+    Ref<PlfLfo> overrides = PlfLfo::Create();
+    overrides->rgLfo.resize(4);
+    overrides->rgLfoData.resize(4);
+    overrides->rgLfo[0].lsid = 10;
+    for (int i = 1; i < 4; ++i)
+        overrides->rgLfo[i].lsid = 20;
+    LFOLVL restart;
+    restart.iStartAt = 7;
+    restart.m_ulFlags = 2 | 0x10;
+    overrides->rgLfo[3].clfolvl = 1;
+    overrides->rgLfoData[3].rgLfoLvl.push_back(restart);
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kPlfLfo + 1));
+    source->m_pStructures[FIB::kPlfLst] = lists;
+    source->m_pStructures[FIB::kPlfLfo] = overrides;
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_EQ(section.GetObjectCount(), 6u);
+    DocumentListInfo* infos[6];
+    for (uint32_t i = 0; i < 6; ++i)
+        infos[i] = ListOf(section, i);
+    ASSERT_TRUE(infos[0] && infos[1] && infos[2] && infos[3]);
+    // A simple list's one level serves all nine.
+    DocumentListLevelGroup* bullets = infos[0]->GetListLevelGroup_();
+    ASSERT_TRUE(bullets);
+    for (uint32_t level = 0; level < 9; ++level) {
+        SCOPED_TRACE(level);
+        ListLevelStyleBase* style = bullets->GetListLevelStyleAt(level);
+        ASSERT_TRUE(style && style->GetFormat());
+        EXPECT_EQ(style->GetFormat()->UTF8(), "\u2022");
+        EXPECT_EQ(style->GetListStyle(), ListLevelStyleBase::kListStyleBulleted);
+    }
+    // Two overrides without restarts share one numbering; the restart is
+    // an instance of its own, changed at level 2 only.
+    DocumentListLevelGroup* shared = infos[1]->GetListLevelGroup_();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(infos[2]->GetListLevelGroup_(), shared);
+    DocumentListLevelGroup* restarted = infos[3]->GetListLevelGroup_();
+    ASSERT_TRUE(restarted && restarted != shared);
+    ASSERT_TRUE(shared->GetListLevelStyleAt(0) && shared->GetListLevelStyleAt(0)->GetFormat());
+    EXPECT_EQ(shared->GetListLevelStyleAt(0)->GetFormat()->UTF8(), "%1.%2.");
+    for (uint32_t level = 0; level < 9; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(shared->GetListLevelStyleAt(level) && restarted->GetListLevelStyleAt(level));
+        EXPECT_EQ(shared->GetListLevelStyleAt(level)->GetStartAt(), 1u);
+        EXPECT_EQ(restarted->GetListLevelStyleAt(level)->GetStartAt(), level == 2 ? 7u : 1u);
+    }
+    // A list paragraph keeps the left indent its own sprmPDxaLeft gives.
+    ParagraphStyleBase* indented = static_cast<Paragraph1*>(section.GetObjectEx(1))->GetParagraphStyle();
+    ASSERT_TRUE(indented && indented->GetMarginInfo_());
+    EXPECT_DOUBLE_EQ(indented->GetMarginInfo_()->GetLeftMargin_(), 0.5);
+    // 0xFFFF names no LFO and 0xF801 no list.
+    EXPECT_FALSE(infos[4]);
+    EXPECT_FALSE(infos[5]);
+
+    // Without list tables no group is added.
+    RefPtr<Document1> plain
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\r", {}, { { 0, 2, { { kIlfo, 1 } } } }));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->GetListLevelGroups().empty());
+    EXPECT_FALSE(ListOf(*static_cast<Section1*>(plain->GetDocumentContent()->GetObjectEx(0)), 0));
+}
+
+TEST(DOCModelReader, SectionColumnsNextStylesAndAuthors)
+{
+    const std::u16string text = u"a\u0005b\u0005\r\u0005x\r\u0005y\r";
+    Ref<DOCDocument> source = Build(
+        text, { { 1, 2, { { SPRM::sprmCFSpec, 1 } } }, { 3, 4, { { SPRM::sprmCFSpec, 1 } } } }, { { 0, 5, {}, 1 } });
+    source->m_pFIB->ccpText = 5;
+    source->m_pFIB->ccpAtn = 6;
+    // sprmSCcolumns 1: two columns.
+    Ref<SEPX> sepx = SEPX::init();
+    sepx->m_pSPRMs.push_back(Modifier(0x500B, 1));
+    source->m_pSections = { sepx };
+    // A heading whose next style is 0: Normal follows it.
+    for (uint16_t istd : { 0, 1 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = 1;
+        std->stdfBase.istdBase = DOC_STD::kNoStyle;
+        std->stdfBase.istdNext = 0;
+        std->m_psName = istd == 0 ? u"Normal" : u"heading 1";
+        source->m_pSTDs.push_back(std);
+    }
+    // Two authors that differ in case only are one.
+    Ref<GrpXstAtnOwners> owners = GrpXstAtnOwners::Create();
+    owners->m_pAuthors = { u"Ann Lee", u"ANN LEE" };
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kGrpXstAtnOwners + 1));
+    source->m_pStructures[FIB::kGrpXstAtnOwners] = owners;
+    std::vector<uint8_t> atrds(60, 0);
+    atrds[30 + 20] = 1;
+    for (size_t at : { 26u, 56u })
+        atrds[at] = atrds[at + 1] = atrds[at + 2] = atrds[at + 3] = 0xFF;
+    SetPLC(*source, FIB::kPlcfandRef, { 1, 3, 5 }, atrds);
+    SetPLC(*source, FIB::kPlcfandTxt, { 0, 3, 6 }, {});
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    EXPECT_EQ(section->GetColumnCount(), 2u);
+    ParagraphStyleBase* style = static_cast<Paragraph1*>(section->GetObjectEx(0))->GetParagraphStyle();
+    ASSERT_TRUE(style && style->GetParentNamedStyle());
+    EXPECT_EQ(style->GetParentNamedStyle()->GetName()->UTF8(), "heading 1");
+    NamedStyle* next = style->GetParentNamedStyle()->GetNextParagraphStyle();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetName()->UTF8(), "Normal");
+    ASSERT_EQ(document->GetComments().size(), 2u);
+    EXPECT_EQ(document->GetComments()[0]->GetAuthorIndex(), document->GetComments()[1]->GetAuthorIndex());
+    ASSERT_TRUE(document->GetComments()[1]->GetAuthor());
+    EXPECT_EQ(document->GetComments()[1]->GetAuthor()->UTF8(), "Ann Lee");
+    // A tag of -1: the comment has no range, only its place.
+    EXPECT_EQ(document->GetComments()[0]->GetGlyphLength(), 0u);
+    EXPECT_EQ(document->GetComments()[1]->GetText()->UTF8(), "y");
+}
+
+TEST(DOCModelReader, NoteReferencesMatchByTheirOwnPlace)
+{
+    // Three footnote references; the second character is no note (not
+    // special), so only the first and third have notes, each its own text.
+    const std::u16string text = u"a\u0002b\u0002c\u0002\r\u0002x\r\u0002y\r\u0002z\r";
+    Ref<DOCDocument> source
+        = Build(text, { { 1, 2, { { SPRM::sprmCFSpec, 1 } } }, { 5, 6, { { SPRM::sprmCFSpec, 1 } } } }, {});
+    source->m_pFIB->ccpText = 7;
+    source->m_pFIB->ccpFtn = 9;
+    SetPLC(*source, FIB::kPlcffndRef, { 1, 3, 5, 7 }, { 1, 0, 1, 0, 1, 0 });
+    SetPLC(*source, FIB::kPlcffndTxt, { 0, 3, 6, 9 }, {});
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    std::vector<std::string> notes;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        if (auto* note = dynamic_cast<FootEndNote*>(paragraph->GetObjectEx(i)))
+            notes.push_back(note->GetNoteContent(false) ? Shape(*note->GetNoteContent(false)) : "");
+    }
+    EXPECT_EQ(notes, (std::vector<std::string> { "P(x)", "P(z)" }));
+}
+
+TEST(DOCModelReader, ColoursAndTextWithoutRuns)
+{
+    // A COLORREF is red, green, blue from its low byte; 0xFF000000 is the
+    // automatic colour, which the model leaves unset.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(
+        Build(u"ab\r", { { 0, 1, { { 0x6870, 0x000000FF } } }, { 1, 2, { { 0x6870, 0xFF000000 } } } }, {}));
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    ASSERT_GE(paragraph->GetObjectCount(), 2u);
+    CharacterStyle* red = static_cast<TextRunBase*>(paragraph->GetObjectEx(0))->GetCharacterStyle();
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->GetTextColor_(), 0xFF0000FFu);
+    CharacterStyle* automatic = static_cast<TextRunBase*>(paragraph->GetObjectEx(1))->GetCharacterStyle();
+    uint32_t colour = 0;
+    EXPECT_FALSE(automatic && automatic->GetTextColorInternalEx(&colour, false));
+    // Text no character or paragraph run covers reads plain.
+    Ref<DOCDocument> bare = Build(u"ab\rc\r", {}, {});
+    bare->m_pCHPXFKPs_->Empty();
+    bare->m_pPAPXFKPs_->Empty();
+    RefPtr<Document1> plain = DOCReaderWriter::DocumentFromDOCDocument(bare);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(ShapeOf(*plain), "P(ab)P(c)");
+}
+
+TEST(DOCModelReader, PageBreaks)
+{
+    // A 12 inside a section: the next paragraph starts a page; a 12 before
+    // a section's start: that section breaks the page. A paragraph's own
+    // sprmPFPageBreakBefore too.
+    Ref<DOCDocument> source = Build(u"a\u000Cb\u000Cc\rd\r", {}, { { 6, 8, { { 0x2407, 1 } } } });
+    source->m_pSectionTable->m_pCPs = { 0, 4, 8 };
+    for (uint32_t i = 0; i < 2; ++i)
+        source->m_pSectionTable->AddElement(SED::init(), i);
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(ShapeOf(*document), "P(a)P(b)|P(c)P(d)");
+    std::vector<bool> breaks;
+    DocumentContent& content = *document->GetDocumentContent();
+    for (uint32_t s = 0; s < content.GetObjectCount(); ++s) {
+        auto* section = static_cast<Section1*>(content.GetObjectEx(s));
+        for (uint32_t p = 0; p < section->GetObjectCount(); ++p) {
+            ParagraphStyleBase* style = static_cast<Paragraph1*>(section->GetObjectEx(p))->GetParagraphStyle();
+            bool flag = false;
+            breaks.push_back(style && style->GetPageBreakBefore(&flag) && flag);
+        }
+    }
+    EXPECT_EQ(breaks, (std::vector<bool> { false, true, false, true }));
+}
+
+TEST(DOCModelReader, FacingPagesGiveEvenHeaders)
+{
+    // The DOP's fFacingPages, with and without a header story.
+    for (uint32_t headers : { 0u, 2u }) {
+        SCOPED_TRACE(headers);
+        Ref<DOCDocument> source = Build(u"a\rh\r", {}, {});
+        source->m_pFIB->ccpText = 2;
+        source->m_pFIB->ccpHdd = headers;
+        Ref<DOP> dop = DOP::CreateNew();
+        dop->m_ulDOPLength = DOP::kDop2007Length;
+        dop->m_pDOP.m_usFlags0 |= 1;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+        source->m_pStructures[FIB::kDop] = dop;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetDocumentContent()->GetDifferentOddEvenHeaders(), headers > 0);
+    }
+}
+
+TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
+{
+    // The pieces lie in the file the other way round: "ab" after "c\r".
+    // The bold run is the first in the file, the second in the text.
+    Ref<DOCDocument> source = Build(u"abc\r", { { 0, 2, { { 0x0835, 1 } } } }, {});
+    PLC_PCD& pieces = source->m_pCLX->GetPieces();
+    pieces.m_pCPs = { 0, 2, 4 };
+    pieces.m_pElements.clear();
+    for (uint32_t fc : { 4u, 0u }) {
+        Ref<PCD> piece = PCD::init();
+        piece->m_pFCCompressed->m_bCompressed = false;
+        piece->m_pFCCompressed->SetFC(fc);
+        pieces.AddElement(piece, static_cast<uint32_t>(pieces.m_pElements.size()));
+    }
+    // The text buffer is by CP; the FKPs by file position.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(ShapeOf(*document), "P(abc)");
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    std::string bold;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = dynamic_cast<TextRunBase*>(paragraph->GetObjectEx(i));
+        bool value = false;
+        if (run && run->GetText_() && run->GetCharacterStyle() && run->GetCharacterStyle()->GetBold(&value) && value)
+            bold += run->GetText_()->UTF8();
+    }
+    EXPECT_EQ(bold, "c");
+}
+
+TEST(DOCRecords, StoriesCharactersRunsAndListText)
+{
+    Ref<DOCDocument> stories = Build(u"abcd", {}, {});
+    stories->m_pFIB->ccpText = 4;
+    stories->m_pFIB->ccpFtn = 3;
+    stories->m_pFIB->ccpHdd = 5;
+    stories->m_pFIB->ccpMcr = 7;
+    stories->m_pFIB->ccpAtn = 2;
+    EXPECT_EQ(stories->GetFootnoteDocumentOffset(), 4u);
+    EXPECT_EQ(stories->GetAnnotationDocumentOffset(), 12u);
+    EXPECT_EQ(stories->GetEndnoteDocumentOffset(), 14u);
+    EXPECT_EQ(stories->GetCharacter(stories->m_cpFullTextLength), 0);
+    EXPECT_EQ(stories->GetCharacter(stories->m_cpFullTextLength + 100), 0);
+    // A run covering the text's end is found there; past it nothing is.
+    // (The fixture's page starts where a file's text would, at 2048.)
+    static_cast<FKP*>(stories->m_pCHPXFKPs_->m_pElements[0].get())->m_fcMin = 0;
+    stories->m_cpFullTextLength = 3;
+    EXPECT_TRUE(stories->GetPXAtOffset(*stories->m_pCHPXFKPs_, 3, nullptr, nullptr));
+    EXPECT_FALSE(stories->GetPXAtOffset(*stories->m_pCHPXFKPs_, 4, nullptr, nullptr));
+
+    // One-byte text at file position 512 made two-byte: Windows-1252
+    // quotes, and a run over 514..516 then over 516..520.
+    Ref<DOCDocument> narrow = Build(u"a\u0093b\u0094", { { 2, 4, { { 0x0835, 1 } } } }, {}, true);
+    narrow->m_pCLX->GetPieces().GetPiece(0)->m_pFCCompressed->SetFC(512);
+    for (PLC* bins : { static_cast<PLC*>(narrow->m_pCHPXFKPs_.get()), static_cast<PLC*>(narrow->m_pPAPXFKPs_.get()) }) {
+        for (const RefPtr<PLCElement>& element : bins->m_pElements) {
+            auto* page = static_cast<FKP*>(element.get());
+            page->m_fcMin += 512;
+            page->m_fcMax += 512;
+            for (const Ref<PX>& px : page->m_pPXs) {
+                px->m_fcMin += 512;
+                px->m_fcMax += 512;
+            }
+        }
+    }
+    narrow->ConvertToUnicode();
+    EXPECT_EQ(narrow->GetCharacter(1), 0x201C);
+    EXPECT_EQ(narrow->GetCharacter(3), 0x201D);
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const RefPtr<PLCElement>& element : narrow->m_pCHPXFKPs_->m_pElements) {
+        for (const Ref<PX>& px : static_cast<FKP*>(element.get())->m_pPXs)
+            runs.emplace_back(px->m_fcMin, px->m_fcMax);
+    }
+    EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, uint32_t>> { { 512, 516 }, { 516, 520 } }));
+
+    // After a page break a paragraph starts only at a section's start.
+    Ref<DOCDocument> breaks = Build(u"a\u000Cb\u000Cc\r", {}, {});
+    breaks->m_pSectionTable->m_pCPs = { 0, 4, 6 };
+    for (int i = 0; i < 2; ++i)
+        breaks->m_pSectionTable->AddElement(SED::init(), static_cast<uint32_t>(i));
+    EXPECT_FALSE(breaks->IsStartOfParagraph(2));
+    EXPECT_TRUE(breaks->IsStartOfParagraph(4));
+
+    // A level's number text: "%" and a digit 1 to 9 is that level's place.
+    const std::pair<std::u16string, std::u16string> texts[] = {
+        { u"%1.%2.", std::u16string { 0, u'.', 1, u'.' } },
+        { u"%0", u"%0" },
+        { u"a%", u"a%" },
+        { u"%9%", std::u16string { 8, u'%' } },
+    };
+    for (const auto& [format, xst] : texts)
+        EXPECT_EQ(DocHelper1::ListLevelFormatToXST(format), xst);
+    EXPECT_EQ(DocHelper1::ListTypeToNFC(2), 23);
+    EXPECT_EQ(DocHelper1::ListTypeToNFC(15), 0);
+    EXPECT_EQ(DocHelper1::NumberAlignmentToJC(2), 0);
+    EXPECT_EQ(DocHelper1::NumberAlignmentToJC(1), 2);
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // accept and reject with undo), comments, the original view, and search
 // and replace.
 
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Document1.h"
@@ -19,6 +23,7 @@
 #include "Platform/Foundation/FixedClock.h"
 
 #include "Command.h"
+#include "CorpusSupport.h"
 #include "Document/DocumentTestSupport.h"
 #include "DocumentViews.h"
 #include "ReviewViews.h"
@@ -26,7 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kelmo;
@@ -130,6 +139,90 @@ TEST(Review, AuthorInitials)
     Ref<Document1> document = NewDocument({ u"x" });
     Ref<CommentX> comment = CommentX::Create(document.get(), 0);
     EXPECT_EQ(comment->GetAuthorInitials()->Length(), 0u);
+}
+
+// Initials a file gives a comment are its own, not the author's: kept from
+// a DOC file into a fresh DOCX and back, and when an undone deletion puts
+// the comment back in the DOC records or the DOCX package; a comment the
+// file gave none (a new one) shows the author's and writes none.
+namespace {
+
+std::vector<std::pair<std::string, std::string>> CommentInitials(Document1& document)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Ref<CommentX>& comment : document.GetComments())
+        out.emplace_back(comment->GetText() ? comment->GetText()->UTF8() : "", comment->GetAuthorInitials()->UTF8());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string PackageEntry(const Data& package, const char16_t* name)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
+    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(name).get()) : nullptr;
+    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
+}
+
+// Deletes the comment holding text as one step and undoes it.
+void DeleteAndUndo(Document1& document, const std::string& text)
+{
+    for (const Ref<CommentX>& comment : document.GetComments()) {
+        if (comment->GetText() && comment->GetText()->UTF8() == text) {
+            document.DeleteComment(*comment);
+            ASSERT_TRUE(document.GetUndoManager()->Undo(nullptr));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no comment " << text;
+}
+
+} // namespace
+
+TEST(Review, CommentInitialsFromTheFileAreKept)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    std::ifstream in(test::CorpusRoot() / "poi/document/MarkAuthorsTable.doc", std::ios::binary);
+    ASSERT_TRUE(in);
+    Ref<Data> bytes = Data::Create(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    RefPtr<Document1> doc = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
+    ASSERT_TRUE(doc && doc->GetUndoEnabled());
+    // The authors "Ryan Lauck" and " " would give "RL" and "".
+    const std::vector<std::pair<std::string, std::string>> read
+        = { { "Test comment", "Ryan Lauc" }, { "What Diagram", " " }, { "Who are the Project Managers?", " " } };
+    ASSERT_EQ(CommentInitials(*doc), read);
+    doc->SetAuthorIndex(doc->GetOrAddAuthor(*String::Create(u"Ann Lee")));
+    Ref<String> words = String::Create(u"new");
+    ASSERT_TRUE(doc->AddComment(0, 1, words.get()));
+    std::vector<std::pair<std::string, std::string>> all = read;
+    all.push_back({ "new", "AL" });
+    EXPECT_EQ(CommentInitials(*doc), all);
+
+    RefPtr<Data> fresh = DOCXReaderWriter::DocumentToFreshDOCXData(doc.get(), nullptr);
+    ASSERT_TRUE(fresh);
+    const std::string xml = PackageEntry(*fresh, u"word/comments.xml");
+    EXPECT_NE(xml.find("w:author=\"Ryan Lauck\" w:initials=\"Ryan Lauc\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("w:author=\"Ann Lee\" w:date"), std::string::npos) << xml;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> docx = DOCXReaderWriter::DocumentFromDOCXData(fresh.get(), error.get(), nullptr);
+    ASSERT_TRUE(docx);
+    EXPECT_EQ(CommentInitials(*docx), all);
+
+    // Put back by undo, in the records and in the package.
+    DeleteAndUndo(*doc, "Test comment");
+    EXPECT_EQ(CommentInitials(*doc), all);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(doc.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(CommentInitials(*again), all);
+    DeleteAndUndo(*docx, "Test comment");
+    RefPtr<Data> package = DOCXReaderWriter::DocumentToDOCXData(docx.get(), error.get(), nullptr);
+    ASSERT_TRUE(package);
+    RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(package.get(), error.get(), nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(CommentInitials(*reread), all);
 }
 
 TEST(Review, SwitchIsOneUndoStepAndTypingRecordsRevisions)

@@ -15,15 +15,20 @@ to DOCX, and a second one reads the converted files back with `text --json`:
   paragraphs, deleted text out), but for the known differences
   (CONVERTED_KNOWN);
 - the notes of `dump tree` and the comments of `text --json` (author,
-  date, text) against LibreOffice's footnotes, endnotes and comments
-  parts, reported as rates with the files that differ;
+  date, text, and the initials the converted DOCX carries) against
+  LibreOffice's footnotes, endnotes and comments parts, reported as rates
+  with the files that differ; the converted DOCX's comments must read back
+  with the DOC's authors, initials and texts;
 - each section's six header and footer slots of `dump tree` against
   python-docx's sections of LibreOffice's DOCX, as pages show them (a slot
   taken from the section before has its text), reported as a rate with
   the files that differ (LibreOffice computes page, date and file-name
   fields afresh and makes a framed paragraph a text box);
 - the `"tables"` of `text --json` must equal python-docx's cells of
-  LibreOffice's DOCX, but for the known differences (TABLES_KNOWN).
+  LibreOffice's DOCX, but for the known differences (TABLES_KNOWN);
+- the body paragraphs that start a page (a page break, or page break
+  before, their own or their style's) must be as many in the converted
+  DOCX as in LibreOffice's.
 
 All lists are normalised as the glyph check does.
 """
@@ -32,6 +37,7 @@ import json
 import os
 import re
 import unicodedata
+import zipfile
 
 from lxml import etree
 
@@ -301,7 +307,8 @@ def docx_comments(package):
         date = comment.get("{%s}date" % W) or ""
         if date == LIBREOFFICE_NO_DATE:
             date = ""
-        out.append((comment.get("{%s}author" % W) or "", date[:19], squash(text)))
+        out.append((comment.get("{%s}author" % W) or "", comment.get("{%s}initials" % W) or "", date[:19],
+                    squash(text)))
     return out
 
 
@@ -397,6 +404,48 @@ def check_converted_in_libreoffice(order, outputs, work, normalise, failures, no
         agree, len(chosen), len(CONVERTED_KNOWN))
 
 
+def page_starts(path):
+    """How many body paragraphs of a DOCX start a page: a w:br of type
+    page in them, or w:pageBreakBefore on, their own or their style
+    chain's."""
+    def on(element):
+        return element.get("{%s}val" % W) not in ("false", "0", "off")
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(package.read("word/document.xml"))
+        styles = {}
+        if "word/styles.xml" in package.namelist():
+            for style in etree.fromstring(package.read("word/styles.xml")).iter("{%s}style" % W):
+                flag = style.find("{%s}pPr/{%s}pageBreakBefore" % (W, W))
+                based = style.find("{%s}basedOn" % W)
+                styles[style.get("{%s}styleId" % W)] = (None if flag is None else on(flag),
+                                                         None if based is None else based.get("{%s}val" % W))
+
+    def from_style(name):
+        # The chain at most once through every style, so that a loop ends.
+        for _ in range(len(styles) + 1):
+            if name not in styles:
+                return False
+            flag, based = styles[name]
+            if flag is not None:
+                return flag
+            name = based
+        return False
+
+    count = 0
+    for p in root.find("{%s}body" % W).iter("{%s}p" % W):
+        flag = p.find("{%s}pPr/{%s}pageBreakBefore" % (W, W))
+        style = p.find("{%s}pPr/{%s}pStyle" % (W, W))
+        starts = on(flag) if flag is not None else from_style(None if style is None else style.get("{%s}val" % W))
+        if starts or any(br.get("{%s}type" % W) == "page" for br in p.iter("{%s}br" % W)):
+            count += 1
+    return count
+
+
+def comment_keys(stdout):
+    """The author, initials and text of each comment of `text --json`."""
+    return [(c["author"], c["initials"], c["text"]) for c in json.loads(stdout).get("comments", [])]
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -433,6 +482,7 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
     reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
     agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
     table_files = table_agree = 0
+    breaks_compared = breaks_agree = 0
     table_differences = []
     story_files, story_agree, story_differences = {}, {}, {}
     for index, (rel, target, converted, first) in enumerate(order):
@@ -475,12 +525,22 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         elif reread[index].returncode != 0 or json.loads(reread[index].stdout)["paragraphs"] != json.loads(
                 as_json.stdout)["paragraphs"]:
             failures.append("%s: the converted DOCX reads back otherwise" % rel)
+        elif comment_keys(reread[index].stdout) != comment_keys(as_json.stdout):
+            failures.append("%s: the converted DOCX's comments read back otherwise: %r, not %r" % (
+                rel, comment_keys(reread[index].stdout)[:2], comment_keys(as_json.stdout)[:2]))
         else:
             convert_agree += 1
+        # The initials as the converted DOCX holds them: a comment the file
+        # gave none has none there, as in LibreOffice's.
+        written = []
+        if convert.returncode == 0 and os.path.exists(converted):
+            with zipfile.ZipFile(converted) as package:
+                written = [c[1] for c in docx_comments(package)]
         with zipfile.ZipFile(docx) as package:
             notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace")) if tree else []
-            comments_ours = [(c["author"], (c["date"] or "")[:19], squash(c["text"].replace("\u2028", "\n")))
-                             for c in json.loads(as_json.stdout).get("comments", [])]
+            comments_ours = [(c["author"], written[i] if i < len(written) else None, (c["date"] or "")[:19],
+                              squash(c["text"].replace("\u2028", "\n")))
+                             for i, c in enumerate(json.loads(as_json.stdout).get("comments", []))]
             stories = {
                 "footnotes": ([squash(t) for k, t in notes_ours if k == "footnote"],
                               [squash(t) for t in docx_notes(package, "footnote")]),
@@ -506,6 +566,14 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                 story_agree[story] = story_agree.get(story, 0) + 1
             else:
                 story_differences.setdefault(story, []).append("%s (ours %r, LibreOffice %r)" % (rel, a[:1], b[:1]))
+        if convert.returncode == 0 and os.path.exists(converted):
+            breaks_compared += 1
+            ours_breaks, theirs_breaks = page_starts(converted), page_starts(docx)
+            if ours_breaks == theirs_breaks:
+                breaks_agree += 1
+            else:
+                failures.append("%s: %d paragraphs of the converted DOCX start a page, %d of LibreOffice's" % (
+                    rel, ours_breaks, theirs_breaks))
         theirs_tables = docx_tables(docx)
         if theirs_tables:
             table_files += 1
@@ -531,6 +599,8 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
         "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
+        "paragraphs starting a page in the converted DOCX as in LibreOffice's: %d of %d files" % (
+            breaks_agree, breaks_compared),
         reread_line,
         "tables: %d of %d files agree with python-docx (%d known differences)%s" % (
             table_agree, table_files, len(TABLES_KNOWN),

@@ -134,6 +134,7 @@ std::string ReviewJsonFields(Document1& document)
             anchor = String::Create(std::move(kept))->UTF8();
         }
         comments += std::string(comments.empty() ? "" : ", ") + "{\"author\": " + who
+            + ", \"initials\": " + JsonQuoted(comment->GetAuthorInitials()->UTF8())
             + ", \"date\": " + (date.empty() ? std::string("null") : JsonQuoted(date))
             + ", \"text\": " + (comment->GetText() ? JsonQuoted(comment->GetText()->UTF8()) : std::string("null"))
             + ", \"anchor_text\": " + JsonQuoted(anchor) + "}";

@@ -32,6 +32,7 @@ void CommentX::Copy(const ReviewObjectBase& other)
         return;
     m_uiAuthorIndex = source->m_uiAuthorIndex;
     m_pdtTimestamp_ = source->m_pdtTimestamp_;
+    SetStoredInitials(source->m_psInitials.get());
     SetText(source->m_psText.get());
 }
 
@@ -52,6 +53,18 @@ RefPtr<String> CommentX::GetDescription(uint32_t maximum) const
     if (m_psText->Length() <= maximum)
         return String::Create(m_psText->View());
     return String::Create(m_psText->View().substr(0, maximum));
+}
+
+Ref<String> CommentX::GetAuthorInitials() const
+{
+    if (m_psInitials)
+        return String::Create(m_psInitials->View());
+    return ReviewObjectBase::GetAuthorInitials();
+}
+
+void CommentX::SetStoredInitials(const String* initials)
+{
+    m_psInitials = initials && !initials->View().empty() ? RefPtr<String>(String::Create(initials->View())) : nullptr;
 }
 
 void CommentX::SetText(const String* text)

@@ -25,7 +25,7 @@ public:
     void Update();
 
     RefPtr<ReviewObjectBase> Clone() const override;
-    // The author, the shared time and the text.
+    // The author, the shared time, the initials and the text.
     void Copy(const ReviewObjectBase& other) override;
 
     // The start in the main text; the end is where the reference stands.
@@ -42,6 +42,12 @@ public:
     Date* GetTimestamp() const override { return m_pdtTimestamp_.get(); }
     void SetTimestamp(RefPtr<Date> date) { m_pdtTimestamp_ = std::move(date); }
     RefPtr<String> GetDescription(uint32_t maximum) const override;
+    // The initials the file gave the comment, else the author's.
+    Ref<String> GetAuthorInitials() const override;
+    // Borrowed; none when the file gave no initials (an empty value is
+    // none too: the author's are shown then).
+    String* GetStoredInitials() const { return m_psInitials.get(); }
+    void SetStoredInitials(const String* initials);
 
     // Borrowed; none for a comment without text.
     String* GetText() const { return m_psText.get(); }
@@ -78,6 +84,7 @@ private:
     RefPtr<Date> m_pdtTimestamp_;
     uint32_t m_ulStart;
     RefPtr<String> m_psText;
+    RefPtr<String> m_psInitials;
     CommentReference* m_pCommentReference = nullptr;
     static inline std::atomic<uint64_t> s_changes { 0 };
 };

@@ -234,9 +234,9 @@ void DocumentContent::LowLevelRejectTrackChange(ParagraphObject& object, bool is
 
 // ---- Comments ----
 
-CommentX* DocumentContent::DoAddComment(uint32_t start, uint32_t end, const String* text)
+CommentX* DocumentContent::DoAddComment(uint32_t start, uint32_t end, const String* text, const String* initials)
 {
-    CommentX* comment = HighLevelAddComment(start, end, text);
+    CommentX* comment = HighLevelAddComment(start, end, text, initials);
     if (!comment)
         return nullptr;
     LowLevelAddComment(*comment);
@@ -244,7 +244,7 @@ CommentX* DocumentContent::DoAddComment(uint32_t start, uint32_t end, const Stri
     return comment;
 }
 
-CommentX* DocumentContent::HighLevelAddComment(uint32_t start, uint32_t end, const String* text)
+CommentX* DocumentContent::HighLevelAddComment(uint32_t start, uint32_t end, const String* text, const String* initials)
 {
     auto* document = dynamic_cast<Document1*>(GetRootDocument());
     if (!document || end < start)
@@ -256,6 +256,7 @@ CommentX* DocumentContent::HighLevelAddComment(uint32_t start, uint32_t end, con
     Ref<CommentX> comment = CommentX::Create(document, start);
     comment->Setup(document->GetAuthorIndex());
     comment->SetText(text);
+    comment->SetStoredInitials(initials);
     document->AddComment_(*comment);
     // The mark goes in front of the child whose glyphs hold the end.
     uint32_t index = BaseChildObject1::kAppend;

@@ -42,8 +42,9 @@ public:
     RefPtr<DocumentRange> GetRange() const;
     // Borrowed; none without an author.
     String* GetAuthor() const;
-    // The first letter of each word of the author's name, at most nine.
-    Ref<String> GetAuthorInitials() const;
+    // The first letter of each word of the author's name, at most nine;
+    // a kind that keeps initials of its own answers those.
+    virtual Ref<String> GetAuthorInitials() const;
     static Ref<String> InitialsOf(const String* name);
 
 protected:

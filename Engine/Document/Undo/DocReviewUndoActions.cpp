@@ -376,7 +376,7 @@ bool DocDeleteCommentUndoAction::DoApplyUndo(DocumentUndoCookie&)
     uint32_t saved = GetAuthorIndex();
     SetAuthorIndex(old->GetAuthorIndex());
     RefPtr<String> text = old->GetDescription(0x7FFFFFFF);
-    SetComment(content->DoAddComment(start, end, text.get()));
+    SetComment(content->DoAddComment(start, end, text.get(), old->GetStoredInitials()));
     SetAuthorIndex(saved);
     return GetComment() != nullptr;
 }
