@@ -63,6 +63,29 @@ double PropertyTwips(int64_t twips)
     return static_cast<double>(twips) / 1440.0;
 }
 
+// A paragraph's border lines; a side named twice keeps its last line.
+void ReadParagraphBorders(XMLNamespaceScope& scope, XMLTag& pBdr, BorderInfo& borders)
+{
+    struct SideName {
+        std::u16string_view name;
+        uint32_t side;
+    };
+    static constexpr SideName kSides[] = { { u"top", BorderInfo::kTop }, { u"bottom", BorderInfo::kBottom },
+        { u"left", BorderInfo::kLeft }, { u"start", BorderInfo::kLeft }, { u"right", BorderInfo::kRight },
+        { u"end", BorderInfo::kRight }, { u"between", BorderInfo::kBetween }, { u"bar", BorderInfo::kBar } };
+    scope.Enter(pBdr);
+    for (uint32_t i = 0, count = pBdr.GetSubTagCount(); i < count; ++i) {
+        XMLTag* line = pBdr.GetSubTag(i);
+        if (!line || !OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(*line), kPropertyW))
+            continue;
+        const std::u16string_view local = XMLNamespaceScope::LocalName(line->NameView());
+        for (const SideName& side : kSides)
+            if (local == side.name)
+                borders.SetLine(side.side, DOCXTableReader::ReadBorderLine(scope, *line, &borders));
+    }
+    scope.Leave();
+}
+
 } // namespace
 
 RefPtr<String> DOCXPropertyReader::GetAttribute(
@@ -266,6 +289,10 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
             else if (id)
                 style.SetListIndentLevel_(0);
             scope.Leave();
+        } else if (name == u"pBdr") {
+            ReadParagraphBorders(scope, item, *style.GetBorderInfoForWriting());
+        } else if (name == u"shd" && documentStyle) {
+            documentStyle->SetBackgroundShading_(DOCXTableReader::ReadShading(scope, item));
         } else if (name == u"pStyle" && styles) {
             RefPtr<String> id = GetAttribute(scope, item, u"val");
             if (id) {

@@ -6,6 +6,7 @@
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -215,6 +216,71 @@ TEST(BordersDrawer, JoinedParagraphsShareOneBoxWithBetweenLines)
     EXPECT_TRUE(BordersDrawer::sameBorderAndMarginsBetween(hanging, hangingToo));
     EXPECT_FALSE(BordersDrawer::sameBorderAndMarginsBetween(hangingToo, narrower));
     EXPECT_TRUE(BordersDrawer::initWithParagraph(hangingToo).showBottom);
+}
+
+TEST(BordersDrawer, AParagraphsShadingFillsItsIndentedBoxUnderItsBorders)
+{
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    testing::LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& shadedOnly = doc.Add(section, u"shaded");
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(shadedOnly.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(style);
+    style->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x336699FFu, false, false, 0));
+    // Half an inch of left indent: the ground starts at 10 + 36.
+    style->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    Canvas canvas;
+    BordersDrawer::drawBordersAndShadingForParagraph(shadedOnly, { 10, 10, 80, 20 }, *canvas.context, metrics);
+    EXPECT_EQ(canvas.context->GetPixel(120, 40).blue, 0x99) << "inside the indents";
+    EXPECT_EQ(canvas.context->GetPixel(80, 40).red, 255) << "left of the indent";
+    EXPECT_EQ(canvas.context->GetPixel(120, 70).red, 255) << "below the paragraph";
+
+    // With a box, the ground fills it and the lines stand round it.
+    Paragraph1& boxed = Boxed(doc, section);
+    auto* boxedStyle = dynamic_cast<DocumentParagraphStyle*>(boxed.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(boxedStyle);
+    boxedStyle->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0xC0C0C0FFu, false, false, 0));
+    Canvas box;
+    BordersDrawer::drawBordersAndShadingForParagraph(boxed, { 10, 10, 80, 40 }, *box.context, metrics);
+    EXPECT_EQ(box.context->GetPixel(120, 60).red, 0xC0) << "the ground";
+    EXPECT_TRUE(box.Ink(45.5, 30)) << "the left line, outside the ground";
+}
+
+TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)
+{
+    // The same four paragraphs, the second and third in one box (single
+    // 1 pt, 4 pt from the text, a between line of 1 pt): the box's
+    // paragraphs and the one after move down by what the lines take.
+    auto laid = [](bool boxed) {
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"before");
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1& paragraph = doc.Add(section, u"inside");
+            if (!boxed)
+                continue;
+            BorderInfo* borders = paragraph.GetOrCreateParagraphStyle()->GetBorderInfoForWriting();
+            for (const uint32_t side :
+                { BorderInfoBase::kTop, BorderInfoBase::kBottom, BorderInfoBase::kLeft, BorderInfoBase::kRight })
+                borders->SetLine(side, Line(kSingle, 1, 4));
+            borders->SetLine(BorderInfo::kBetween, Line(kSingle, 1, 4));
+        }
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        std::vector<double> tops;
+        for (const ParagraphFrame* frame : DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)))
+            tops.push_back(frame->rect.y);
+        return tops;
+    };
+    const std::vector<double> plain = laid(false), boxed = laid(true);
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(boxed.size(), 4u);
+    EXPECT_NEAR(boxed[0] - plain[0], 0, 0.01) << "before the box";
+    EXPECT_NEAR(boxed[1] - plain[1], 5, 0.01) << "under the top line";
+    EXPECT_NEAR(boxed[2] - plain[2], 10, 0.01) << "under the between line";
+    EXPECT_NEAR(boxed[3] - plain[3], 15, 0.01) << "under the bottom line";
 }
 
 } // namespace
