@@ -5,6 +5,7 @@
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
@@ -281,6 +282,75 @@ TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)
     EXPECT_NEAR(boxed[1] - plain[1], 5, 0.01) << "under the top line";
     EXPECT_NEAR(boxed[2] - plain[2], 10, 0.01) << "under the between line";
     EXPECT_NEAR(boxed[3] - plain[3], 15, 0.01) << "under the bottom line";
+}
+
+TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt)
+{
+    // "before" with 6 pt after; a table of two one-line rows, each cell's
+    // paragraph with 6 pt after, 1 pt lines round every cell; "after".
+    struct Laid {
+        double tableX, textX, firstRowTop, secondRowTop, tableBottom, afterTop;
+    };
+    auto laid = [](bool outdented, double indent) {
+        testing::LaidDoc doc;
+        doc.Content().SetTablesOutdentedByCellMargin_(outdented);
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"before").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(
+            6.0 / 72);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 2; ++r) {
+            TableCell1* cell = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+            doc.Add(*cell, u"cell").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(6.0 / 72);
+            for (const uint32_t side : { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kBottom,
+                     DocumentTableBorderInfo::kLeft, DocumentTableBorderInfo::kRight })
+                SetCellBorder(*cell, side, Line(kSingle, 1));
+        }
+        if (indent != 0) {
+            Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+            properties->SetHorzPositionOffsetFrom(1);
+            properties->SetHorzPositionOffset(indent);
+            table->SetTableProperties_(properties.get());
+        }
+        section.AddObject_(table, testing::kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        const ColumnInfo& column = *page.columnInfos().at(0);
+        Laid out {};
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            if (frame->kind() == ColumnFrame::Kind::Table) {
+                auto& tableFrame = static_cast<TableFrame&>(*frame);
+                EXPECT_EQ(tableFrame.rows().size(), 2u);
+                out.tableX = tableFrame.rect.x;
+                out.tableBottom = tableFrame.rect.MaxY();
+                if (tableFrame.rows().size() == 2) {
+                    out.firstRowTop = tableFrame.rows()[0]->cells().at(0)->columnInfo()->rect.y;
+                    out.textX = tableFrame.rows()[0]->cells().at(0)->columnInfo()->rect.x;
+                    out.secondRowTop = tableFrame.rows()[1]->cells().at(0)->columnInfo()->rect.y;
+                }
+            } else if (frame->kind() == ColumnFrame::Kind::Paragraph && out.tableBottom > 0) {
+                out.afterTop = frame->rect.y;
+            }
+        }
+        return out;
+    };
+    const Laid plain = laid(false, 0);
+    // The lines sit between the rows: 1 pt above each row's text and below
+    // the last row's; each cell ends after its paragraph's 6 pt; the table
+    // stands below "before"'s 6 pt (18 pt lines, the page's text at 72).
+    EXPECT_NEAR(plain.tableX, 72, 0.01);
+    EXPECT_NEAR(plain.firstRowTop, 72 + 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.secondRowTop - plain.firstRowTop, 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.tableBottom - plain.secondRowTop, 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.afterTop, plain.tableBottom, 0.01);
+    EXPECT_GT(plain.textX, 72);
+    // Older files stand the edge a cell margin before the indent, so that
+    // the cells' text lines up with the paragraphs'; the indent moves both.
+    const Laid outdented = laid(true, 0), indented = laid(true, 0.5);
+    EXPECT_LT(outdented.tableX, 72);
+    EXPECT_NEAR(outdented.textX, 72, 0.01);
+    EXPECT_NEAR(indented.textX, 72 + 36, 0.01);
+    EXPECT_NEAR(laid(false, 0.5).tableX, 72 + 36, 0.01);
 }
 
 } // namespace
