@@ -321,6 +321,9 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
     for (kind, a), (kind2, b) in zip(mine, theirs):
         if kind != kind2 or kind == "none":
             continue
+        # A patterned kind's strokes fall where its own dash pattern puts
+        # them: one comparison per word, ours present where LibreOffice's is.
+        ours_any = their_any = False
         for k in range(10):
             columns = []
             for img, (_, x0, x1, y0, y1) in ((ours_img, a), (theirs_img, b)):
@@ -329,15 +332,20 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
                 runs = strokes_below(img, x, base + 2, base + int(7 * scale))
                 columns.append([(c - base, t) for c, t in runs])
             ours_runs, their_runs = columns
+            if kind not in SOLID_STROKES:
+                ours_any, their_any = ours_any or bool(ours_runs), their_any or bool(their_runs)
+                continue
             count += 1
-            if kind in SOLID_STROKES:
-                ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
-                    abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
-            else:
-                ok = bool(ours_runs) or not their_runs
+            ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
+                abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
             good += ok
             if not ok and len(failures) < 20:
                 failures.append("decorations %s column %d: ours %s, LibreOffice %s" % (kind, k, ours_runs, their_runs))
+        if kind not in SOLID_STROKES:
+            count += 1
+            good += ours_any or not their_any
+            if their_any and not ours_any and len(failures) < 20:
+                failures.append("decorations %s: no stroke under %s, LibreOffice has one" % (kind, a[0]))
     return good, count, failures
 
 
