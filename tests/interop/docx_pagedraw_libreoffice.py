@@ -62,15 +62,16 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
            ("dotDotDash", 48), ("thick", 18), ("triple", 6), ("single", 12)]
 # Measured when the floors were last raised; they may only rise.
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
-# 0.93 (D) for ink; the differences left are the layout's (line placement
-# under proportional and exact spacing, table row heights, border spacing),
-# not the drawing's. "D xy 1.5" went down from 0.36 when a multiple's extra
-# height moved under the text: D-borders' lines miss the borders' room (not
-# built), which the extra above used to offset by chance.
+# 0.93 (D) for ink. The differences left: P-022's line pitch and P-037's
+# line breaks (the layout's); D-borders' dash phases and one line broken
+# elsewhere in its thick box; D-pictures' pictures, which LibreOffice
+# places 9 pt right of the margin in a paragraph without indent. "D
+# strokes 192" compares a patterned underline once per word (its strokes
+# fall where each program's own dash pattern puts them).
 FLOORS = {
     "P words": 0.97, "P xy 1.5": 0.80, "P xy 4": 0.99, "P precision": 0.96, "P recall": 0.96,
-    "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.39, "D precision": 0.60, "D recall": 0.51,
-    "self pdf pixels": 0.99, "D strokes 192": 0.88,
+    "D words": 0.99, "D xy 1.5": 0.82, "D xy 4": 0.96, "D precision": 0.90, "D recall": 0.90,
+    "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
 
 
