@@ -118,22 +118,32 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     frame->availableWidth = state.remaining.width;
     // An in-line table stands at its indent, less its first cell's left
     // margin in the files laid out so.
+    // A centred or right-aligned one stands where its grid's width puts it.
+    const std::vector<double> grid = GridWidths(table, state.remaining.width);
     double tableX = state.remaining.x;
     const DocumentTableProperties* properties = table.GetTableProperties();
-    if (properties && !properties->GetWrapTextAround() && properties->GetHorzPositionOffsetFrom() == 1) {
-        const double indent = properties->GetHorzPositionOffset() * 72;
-        if (std::isfinite(indent))
-            tableX += std::clamp(indent, -state.remaining.width, state.remaining.width);
-    }
-    const DocumentContent* content = state.info.document().GetDocumentContent();
-    if (content && content->GetTablesOutdentedByCellMargin() && !(properties && properties->GetWrapTextAround())
-        && table.GetRowCount() > 0) {
-        Ref<TableCellMargins> first = table.GetCellMargins(0, 0);
-        const double margin = first->GetLeftMargin() * 72;
-        tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
+    const bool inLine = !(properties && properties->GetWrapTextAround());
+    const int32_t alignment = properties ? properties->GetHorzPositionOffsetFrom() : 1;
+    if (inLine && (alignment == 2 || alignment == 3)) {
+        double gridWidth = 0;
+        for (double w : grid)
+            gridWidth += w;
+        const double spare = std::isfinite(gridWidth) ? std::max(0.0, state.remaining.width - gridWidth) : 0;
+        tableX += alignment == 3 ? spare / 2 : spare;
+    } else if (inLine) {
+        if (properties && alignment == 1) {
+            const double indent = properties->GetHorzPositionOffset() * 72;
+            if (std::isfinite(indent))
+                tableX += std::clamp(indent, -state.remaining.width, state.remaining.width);
+        }
+        const DocumentContent* content = state.info.document().GetDocumentContent();
+        if (content && content->GetTablesOutdentedByCellMargin() && table.GetRowCount() > 0) {
+            Ref<TableCellMargins> first = table.GetCellMargins(0, 0);
+            const double margin = first->GetLeftMargin() * 72;
+            tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
+        }
     }
     frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
-    const std::vector<double> grid = GridWidths(table, state.remaining.width);
     state.column.addTableFrame(frame);
     bool more = true;
     for (; row < table.GetRowCount(); ++row) {

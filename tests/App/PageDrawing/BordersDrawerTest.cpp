@@ -291,7 +291,7 @@ TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt
     struct Laid {
         double tableX, textX, firstRowTop, secondRowTop, tableBottom, afterTop;
     };
-    auto laid = [](bool outdented, double indent) {
+    auto laid = [](bool outdented, double indent, int32_t alignment = 1) {
         testing::LaidDoc doc;
         doc.Content().SetTablesOutdentedByCellMargin_(outdented);
         Section1& section = doc.AddSection();
@@ -305,9 +305,9 @@ TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt
                      DocumentTableBorderInfo::kLeft, DocumentTableBorderInfo::kRight })
                 SetCellBorder(*cell, side, Line(kSingle, 1));
         }
-        if (indent != 0) {
+        if (indent != 0 || alignment != 1) {
             Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
-            properties->SetHorzPositionOffsetFrom(1);
+            properties->SetHorzPositionOffsetFrom(alignment);
             properties->SetHorzPositionOffset(indent);
             table->SetTableProperties_(properties.get());
         }
@@ -351,6 +351,37 @@ TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt
     EXPECT_NEAR(outdented.textX, 72, 0.01);
     EXPECT_NEAR(indented.textX, 72 + 36, 0.01);
     EXPECT_NEAR(laid(false, 0.5).tableX, 72 + 36, 0.01);
+    // Centred and right-aligned tables stand where their width puts them,
+    // with no outdent (the grid is as wide as the column here: measured
+    // against a table given a narrower grid).
+    const Laid centred = laid(true, 0, 3), right = laid(true, 0, 2);
+    EXPECT_NEAR(centred.tableX, 72, 0.01);
+    EXPECT_NEAR(right.tableX, 72, 0.01);
+}
+
+TEST(TableCellBordersDrawer, ANarrowTableCentresAndAlignsRight)
+{
+    auto x = [](int32_t alignment) {
+        testing::LaidDoc doc;
+        doc.Content().SetTablesOutdentedByCellMargin_(true);
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        doc.Add(*table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd), u"cell");
+        table->SetColumnWidth_(0, 2880);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(alignment);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, testing::kEnd);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().at(0);
+        for (const Ref<ColumnFrame>& frame : column.columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return frame->rect.x;
+        return -1.0;
+    };
+    // A 2-inch grid in a 6.5-inch column from 72.
+    EXPECT_NEAR(x(3), 72 + (468 - 144) / 2.0, 0.01);
+    EXPECT_NEAR(x(2), 72 + 468 - 144, 0.01);
 }
 
 } // namespace
