@@ -89,6 +89,25 @@ void StrokeLine(GraphicsContext& context, GraphicsPoint from, GraphicsPoint to)
     context.StrokePath();
 }
 
+// An unsmoothed horizontal stroke is widened to whole device pixels and
+// moved less than a pixel onto them, so that strokes of one width come out
+// equally thick wherever their line falls.
+void SnapHorizontalStroke(const GraphicsContext& context, double& y, double& width)
+{
+    const GraphicsTransform m = context.GetCTM();
+    const double scale = std::fabs(m.d);
+    if (m.b != 0 || m.c != 0 || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(y) || !std::isfinite(width)
+        || !std::isfinite(m.ty))
+        return;
+    const double pixels = std::max(1.0, std::ceil(width * scale - 0.01));
+    const double top = std::round(m.d * y + m.ty - pixels / 2);
+    const double snapped = (top + pixels / 2 - m.ty) / m.d;
+    if (!std::isfinite(snapped))
+        return;
+    y = snapped;
+    width = pixels / scale;
+}
+
 uint32_t WholePeriods(double span, double wavelength)
 {
     if (!(wavelength > 0) || !std::isfinite(span) || span <= 0)
@@ -303,13 +322,18 @@ void CharacterStyleHelper::drawUnderline(const UnderlineDescriptor& underline, c
 {
     if (!underline.underlined || !given.context)
         return;
-    const DecorationTarget target = trimmedTargetForUnderline(underline, given);
+    DecorationTarget target = trimmedTargetForUnderline(underline, given);
     GraphicsContext& context = *target.context;
     const UnderlineKind& kind = KindOf(underline.type);
     context.SaveState();
     context.SetStrokeColor(colorForUnderline(underline));
     const double thickness = thicknessOfUnderline(underline, target.scale);
-    context.SetLineWidth(thickness);
+    double width = thickness;
+    if (!kind.wavy && !kind.twoStrokes) {
+        SnapHorizontalStroke(context, target.startPoint.y, width);
+        target.endPoint.y = target.startPoint.y;
+    }
+    context.SetLineWidth(width);
     context.SetLineDash(kind.phase, kind.dash.data(), kind.dash.size());
     addShadow(target);
     const double wavelength = kind.wavy ? wavelengthOfWaveForUnderline(target) : 0;

@@ -27,6 +27,8 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Tree/FootEndNote.h"
@@ -97,6 +99,27 @@ constexpr int kMaxParentDepth = 100000;
 
 // Break and end marks.
 constexpr GraphicsColor kMarkerColour { 0.438, 0.707, 0.86, 1 };
+
+// An inline picture's run is as high as the line must be: under a
+// multiple line spacing its ascent was divided by the multiple, so that the
+// line comes out as tall as the picture. The picture itself keeps its own
+// height (capped as its run was, and shrunk with its width when the column
+// cut that).
+double InlinePictureHeight(const InlineItem& item, Paragraph1& paragraph, const TypographicBounds& bounds)
+{
+    double height = bounds.ascent + bounds.descent;
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+    if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple && spacing->GetMultipler() > 0
+        && std::isfinite(spacing->GetMultipler()))
+        height *= spacing->GetMultipler();
+    const double own = item.GetHeight() * 72, wide = item.GetWidth() * 72;
+    if (std::isfinite(own) && own > 0)
+        height = std::min(height, own);
+    if (std::isfinite(wide) && wide > bounds.width && bounds.width > 0)
+        height = std::min(height, own * bounds.width / wide);
+    return std::isfinite(height) && height > 0 ? height : 0;
+}
 
 // Pictures are drawn with their first row at the top of rect (y down).
 void DrawUprightImage(GraphicsContext& context, const GraphicsRect& rect, const UIImage& picture)
@@ -1024,9 +1047,10 @@ void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsCon
                 if (!run->delegate() || run->stringRange().location != static_cast<uint32_t>(at))
                     continue;
                 const TypographicBounds bounds = run->typographicBounds();
-                const GraphicsRect rect { frame.lines[l].x + line.offsetForStringIndex(static_cast<uint32_t>(at)),
-                    frame.lines[l].baseline - bounds.ascent, bounds.width, bounds.ascent + bounds.descent };
                 auto& item = static_cast<InlineItem&>(*object);
+                const double height = InlinePictureHeight(item, *paragraph, bounds);
+                const GraphicsRect rect { frame.lines[l].x + line.offsetForStringIndex(static_cast<uint32_t>(at)),
+                    frame.lines[l].baseline + bounds.descent - height, bounds.width, height };
                 KelmoObjectBase* graphic = item.GetGraphic();
                 auto* image = dynamic_cast<KelmoImage*>(graphic);
                 RefPtr<UIImage> picture

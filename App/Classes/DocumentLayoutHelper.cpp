@@ -1,6 +1,7 @@
 #include "App/Classes/DocumentLayoutHelper.h"
 
 #include "App/Classes/ParagraphLayoutHelper.h"
+#include "App/Classes/Borders/BordersDrawer.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -12,6 +13,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
@@ -107,10 +109,41 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     while (row + 1 < table.GetRowCount() && table.GetRow(row + 1) && table.GetRow(row + 1)->GetGlyphOffset() <= offset)
         ++row;
     const bool columnWasEmpty = state.column.columnFrames().empty();
+    // The space after the paragraph above stands between it and the table.
+    const double above = std::clamp(state.column.spaceAfterLastParagraph, 0.0, std::max(0.0, state.remaining.height));
+    state.remaining.y += above;
+    state.remaining.height -= above;
+    state.column.spaceAfterLastParagraph = 0;
     Ref<TableFrame> frame = TableFrame::initWithTable(&table, *PositionAt(story, offset));
     frame->availableWidth = state.remaining.width;
-    frame->rect = { state.remaining.x, state.remaining.y, state.remaining.width, 0 };
+    // An in-line table stands at its indent, less its first cell's left
+    // margin in the files laid out so.
+    // A centred or right-aligned one stands where its grid's width puts it.
     const std::vector<double> grid = GridWidths(table, state.remaining.width);
+    double tableX = state.remaining.x;
+    const DocumentTableProperties* properties = table.GetTableProperties();
+    const bool inLine = !(properties && properties->GetWrapTextAround());
+    const int32_t alignment = properties ? properties->GetHorzPositionOffsetFrom() : 1;
+    if (inLine && (alignment == 2 || alignment == 3)) {
+        double gridWidth = 0;
+        for (double w : grid)
+            gridWidth += w;
+        const double spare = std::isfinite(gridWidth) ? std::max(0.0, state.remaining.width - gridWidth) : 0;
+        tableX += alignment == 3 ? spare / 2 : spare;
+    } else if (inLine) {
+        if (properties && alignment == 1) {
+            const double indent = properties->GetHorzPositionOffset() * 72;
+            if (std::isfinite(indent))
+                tableX += std::clamp(indent, -state.remaining.width, state.remaining.width);
+        }
+        const DocumentContent* content = state.info.document().GetDocumentContent();
+        if (content && content->GetTablesOutdentedByCellMargin() && table.GetRowCount() > 0) {
+            Ref<TableCellMargins> first = table.GetCellMargins(0, 0);
+            const double margin = first->GetLeftMargin() * 72;
+            tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
+        }
+    }
+    frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
     state.column.addTableFrame(frame);
     bool more = true;
     for (; row < table.GetRowCount(); ++row) {
@@ -119,8 +152,25 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             continue;
         TableRowFrame* rowFrame = frame->makeTableRowFrame(engineRow);
         rowFrame->rowIndex = row;
-        double x = state.remaining.x;
+        double x = tableX;
         double tallest = 0;
+        // The row's top lines stand above its text, and the table's bottom
+        // lines below its last row's.
+        double topRoom = 0, bottomRoom = 0;
+        for (uint32_t c = 0; c < engineRow->GetObjectCount() && c < 4096; ++c) {
+            const TableCellBordersDrawer borders = TableCellBordersDrawer::initWithTable(table, row, c);
+            // A line between two rows is drawn once: as the row above's
+            // bottom or this row's top.
+            if (borders.showTop)
+                topRoom = std::max(topRoom, borders.borderTop.totalLinesThickness());
+            else if (row > 0)
+                topRoom = std::max(topRoom,
+                    TableCellBordersDrawer::initWithTable(table, row - 1, c).borderBottom.totalLinesThickness());
+            if (row + 1 == table.GetRowCount() && borders.showBottom)
+                bottomRoom = std::max(bottomRoom, borders.borderBottom.totalLinesThickness());
+        }
+        topRoom = std::isfinite(topRoom) ? std::min(topRoom, 72.0) : 0;
+        bottomRoom = std::isfinite(bottomRoom) ? std::min(bottomRoom, 72.0) : 0;
         for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
             auto* cell = dynamic_cast<TableCell1*>(engineRow->GetObjectEx(c));
             if (!cell)
@@ -142,20 +192,22 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             cellFrame->containerFrameRect = { x, state.remaining.y, width, 0 };
             ColumnInfo& cellColumn = *cellFrame->columnInfo();
             cellColumn.sectionInfo = state.column.sectionInfo;
-            cellColumn.rect = { x + left, state.remaining.y, std::max(1.0, width - left - right), 1e5 };
+            cellColumn.rect = { x + left, state.remaining.y + topRoom, std::max(1.0, width - left - right), 1e5 };
             const uint32_t cellStart = cell->GetGlyphOffset();
             cellColumn.setStart(PositionAt(story, cellStart).get());
             BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
             uint32_t at = cellStart;
             LayoutBlocks(inner, *cell, at, cellStart + cell->GetGlyphLength(), nullptr);
             cellColumn.setEnd(PositionAt(story, at).get());
-            const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y);
+            // A cell ends below its last paragraph's space after.
+            const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
+                + std::clamp(inner.column.spaceAfterLastParagraph, 0.0, 1584.0);
             cellColumn.rect.height = used;
             tallest = std::max(tallest, used);
             x += width;
         }
-        const double height = rowFrame->setHeightUsingAtLeastHeight(tallest);
-        rowFrame->rect = { state.remaining.x, state.remaining.y, x - state.remaining.x, height };
+        const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
+        rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
         const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1;
         if (height > std::max(0.0, state.remaining.height) + 0.01 && !nothingPlacedYet) {
             frame->RemoveLastRow();

@@ -1,5 +1,7 @@
 #include "App/Classes/ParagraphLayoutHelper.h"
 
+#include "App/Classes/Borders/BordersDrawer.h"
+
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -92,6 +94,16 @@ bool EndsAtBodyFoot(double bottom, const CoreTextPageInfo& page)
     return std::isfinite(bottom) && bottom >= page.bodyBottom - notes - 0.01;
 }
 
+// The height a shown border line takes beside the text: its distance and
+// its strokes.
+double BorderRoom(bool shown, const Border& border)
+{
+    if (!shown || !border.hasBorder())
+        return 0;
+    const double room = border.space + border.totalLinesThickness();
+    return std::isfinite(room) && room > 0 ? room : 0;
+}
+
 Ref<DocumentPosition> StoryPosition(const ColumnInfo& column, Paragraph1& paragraph, uint32_t offset)
 {
     BaseChildObject1* story = column.start() ? column.start()->GetStart() : &paragraph;
@@ -157,6 +169,11 @@ bool ParagraphLayoutHelper::compute()
             ? std::max(before, m_column.spaceAfterLastParagraph)
             : before + m_column.spaceAfterLastParagraph;
     }
+    // A box's top line and its distance from the text sit above the first
+    // line, whatever spacing the policy keeps.
+    const BordersDrawer borders = BordersDrawer::initWithParagraph(m_paragraph);
+    if (!continuation)
+        above += BorderRoom(borders.showTop, borders.borderTop);
     GraphicsRect layoutRect = m_remaining;
     layoutRect.y += above;
     layoutRect.height -= above;
@@ -228,6 +245,15 @@ bool ParagraphLayoutHelper::compute()
     m_remaining.height = layoutRect.height - placed->rect.height;
     m_start += fit + extra;
     m_column.spaceAfterLastParagraph = m_start >= paragraphEnd ? SpaceAfter(m_paragraph) : 0;
+    // Below the last line: the bottom line (or the line between this box and
+    // the next paragraph's) and its distance.
+    if (m_start >= paragraphEnd) {
+        const double below = borders.showBottom ? BorderRoom(true, borders.borderBottom)
+                                                : BorderRoom(borders.showBottomBetween, borders.borderBottomBetween);
+        const double taken = std::min(below, std::max(0.0, m_remaining.height));
+        m_remaining.y += taken;
+        m_remaining.height -= taken;
+    }
     if (m_pageBreak && pageBreak)
         *m_pageBreak = true;
     if (m_columnBreak && columnBreak)

@@ -1183,8 +1183,10 @@ DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
     values.textColor = style.GetTextColor_();
     values.highlightColor = style.GetHighlightColor_();
     int32_t underline = style.GetUnderlineStyle_();
+    // The run keeps its kind; one the attribute has no name for is single.
+    String* kind = DOCXHelper::UnderlineStringFromDocumentUnderlineStyle(underline);
     values.underline = underline == 0 ? 0
-        : underline == 2              ? DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(KSTR("double"))
+        : kind                        ? std::max(1, DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(kind))
                                       : DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(KSTR("single"));
     if (KelmoColor* color = style.GetUnderlineColor_())
         values.underlineColor = color->GetColor();

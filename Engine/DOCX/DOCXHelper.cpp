@@ -21,6 +21,11 @@ constexpr std::u16string_view kUnderlines[] = { u"single", u"dash", u"dashDotDot
     u"dashLong", u"dashLongHeavy", u"dotDash", u"dotDotDash", u"dotted", u"dottedHeavy", u"double", u"thick", u"wave",
     u"wavyDouble", u"wavyHeavy", u"words" };
 
+// Indexed by the character style's underline kind.
+constexpr std::u16string_view kDocumentUnderlines[] = { u"none", u"single", u"double", u"thick", u"dotted", u"dash",
+    u"dotDash", u"dotDotDash", u"wave", u"dashDotDotHeavy", u"dashDotHeavy", u"dashedHeavy", u"dashLong",
+    u"dashLongHeavy", u"dottedHeavy", u"wavyDouble", u"wavyHeavy", u"words" };
+
 constexpr std::u16string_view kBorders[DOCXHelper::kBorderStyleCount] = { u"apples", u"archedScallops", u"babyPacifier",
     u"babyRattle", u"balloons3Colors", u"balloonsHotAir", u"basicBlackDashes", u"basicBlackDots", u"basicBlackSquares",
     u"basicThinLines", u"basicWhiteDashes", u"basicWhiteDots", u"basicWhiteSquares", u"basicWideInline",
@@ -339,11 +344,35 @@ String* DOCXHelper::HighlightNameFromColor(uint32_t color)
     return ConstantOf(kHighlightNames, best);
 }
 
+bool DOCXHelper::ColorFromHighlightName(const String* name, uint32_t* color)
+{
+    const int32_t index = IsEmpty(name) ? -1 : IndexOf(kHighlightNames, name);
+    if (index < 0)
+        return false;
+    *color = kHighlightColors[index] << 8 | 0xFF;
+    return true;
+}
+
 int32_t DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(const String* text)
 {
     if (IsEmpty(text))
         return 1;
     return IndexOf(kUnderlines, text) + 1;
+}
+
+int32_t DOCXHelper::DocumentUnderlineStyleFromUnderlineString(const String* text)
+{
+    if (IsEmpty(text))
+        return 1;
+    const int32_t kind = IndexOf(kDocumentUnderlines, text);
+    return kind < 0 ? 1 : kind;
+}
+
+String* DOCXHelper::UnderlineStringFromDocumentUnderlineStyle(int32_t style)
+{
+    if (style < 0 || style >= static_cast<int32_t>(std::size(kDocumentUnderlines)))
+        return nullptr;
+    return ConstantOf(kDocumentUnderlines, static_cast<size_t>(style));
 }
 
 String* DOCXHelper::GetUnderlineStringFromDOCXUnderlineStyle(int32_t style)

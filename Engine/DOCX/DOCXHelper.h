@@ -40,10 +40,18 @@ public:
     // The name of the nearest of the sixteen highlight colours; null for
     // alpha 0.
     static String* HighlightNameFromColor(uint32_t color);
+    // The colour (RGBA) of a highlight name; "none" and names not listed
+    // give false.
+    static bool ColorFromHighlightName(const String* name, uint32_t* color);
 
     // Underline kinds 1-17 (0: none or not listed). An empty value is 1.
     static int32_t GetDOCXUnderlineStyleFromUnderlineString(const String* text);
     static String* GetUnderlineStringFromDOCXUnderlineStyle(int32_t style);
+    // The character style's underline kinds (0 none, 1 single, 2 double, 3
+    // thick, ... 17 words) against the attribute's names: a name not listed
+    // is 1, and a kind not listed has no name.
+    static int32_t DocumentUnderlineStyleFromUnderlineString(const String* text);
+    static String* UnderlineStringFromDocumentUnderlineStyle(int32_t style);
     // 0 none, 1 superscript, 2 subscript.
     static int32_t GetDOCXSuperSubscriptStyleFromSuperSubscriptString(const String* text);
 

@@ -293,10 +293,27 @@ bool ContentReader::Run()
     }
     DOCXListReader::ReadLists(m_package, m_lists);
     DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle);
+    // Files of the compatibility modes before 15 (and files that name none)
+    // lay their tables out a cell margin left of their indent.
+    int64_t compatibilityMode = 0;
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
         if (XMLTag* settingsRoot = settings->GetRootTag()) {
             XMLNamespaceScope scope;
             scope.Enter(*settingsRoot);
+            if (XMLTag* compat = scope.FindSubTag(*settingsRoot, kContentW, u"compat")) {
+                scope.Enter(*compat);
+                for (uint32_t i = 0, n = compat->GetSubTagCount(); i < n; ++i) {
+                    XMLTag* setting = compat->GetSubTag(i);
+                    if (!setting || XMLNamespaceScope::LocalName(setting->NameView()) != u"compatSetting")
+                        continue;
+                    RefPtr<String> name = DOCXPropertyReader::GetAttribute(scope, *setting, u"name");
+                    int64_t mode = 0;
+                    if (name && name->View() == u"compatibilityMode"
+                        && DOCXPropertyReader::GetNumber(scope, *setting, u"val", &mode))
+                        compatibilityMode = mode;
+                }
+                scope.Leave();
+            }
             if (XMLTag* evenOdd = scope.FindSubTag(*settingsRoot, kContentW, u"evenAndOddHeaders"))
                 m_content.SetDifferentOddEvenHeaders_(ContentProps::GetToggle(scope, *evenOdd));
             // Its presence alone turns tracking on.
@@ -304,6 +321,7 @@ bool ContentReader::Run()
                 m_document.SetTrackChangesEnabled(true);
         }
     }
+    m_content.SetTablesOutdentedByCellMargin_(compatibilityMode < 15);
     ReadComments();
     m_scope.Enter(*root);
     XMLTag* body = m_scope.FindSubTag(*root, kContentW, u"body");

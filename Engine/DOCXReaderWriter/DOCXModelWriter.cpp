@@ -382,7 +382,7 @@ std::string ModelWriter::RunProperties(TextRunBase& run, bool hidden)
             out += "<w:highlight w:val=\"" + ModelEscaped(name) + "\"/>";
     }
     if (style->GetUnderlineStyle(&value)) {
-        String* name = DOCXHelper::GetUnderlineStringFromDOCXUnderlineStyle(value);
+        String* name = DOCXHelper::UnderlineStringFromDocumentUnderlineStyle(value);
         out += "<w:u w:val=\"" + (name ? ModelEscaped(name) : std::string("none")) + "\"/>";
     }
     if (style->GetSuperSubscriptStyle(&value) && value >= 1 && value <= 2)

@@ -1,6 +1,7 @@
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -10,6 +11,7 @@
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,6 +63,84 @@ uint32_t ParsePropertyColor(std::u16string_view text, bool* ok)
 double PropertyTwips(int64_t twips)
 {
     return static_cast<double>(twips) / 1440.0;
+}
+
+// A paragraph's border lines; a side named twice keeps its last line.
+void ReadParagraphBorders(XMLNamespaceScope& scope, XMLTag& pBdr, BorderInfo& borders)
+{
+    struct SideName {
+        std::u16string_view name;
+        uint32_t side;
+    };
+    static constexpr SideName kSides[] = { { u"top", BorderInfo::kTop }, { u"bottom", BorderInfo::kBottom },
+        { u"left", BorderInfo::kLeft }, { u"start", BorderInfo::kLeft }, { u"right", BorderInfo::kRight },
+        { u"end", BorderInfo::kRight }, { u"between", BorderInfo::kBetween }, { u"bar", BorderInfo::kBar } };
+    scope.Enter(pBdr);
+    for (uint32_t i = 0, count = pBdr.GetSubTagCount(); i < count; ++i) {
+        XMLTag* line = pBdr.GetSubTag(i);
+        if (!line || !OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(*line), kPropertyW))
+            continue;
+        const std::u16string_view local = XMLNamespaceScope::LocalName(line->NameView());
+        for (const SideName& side : kSides)
+            if (local == side.name)
+                borders.SetLine(side.side, DOCXTableReader::ReadBorderLine(scope, *line, &borders));
+    }
+    scope.Leave();
+}
+
+// A paragraph's tab stops: the inherited ones, then its own (kind, leader
+// and position in twips) added; a cleared stop removes the inherited stop
+// there and is kept as a marker.
+void ReadTabStops(XMLNamespaceScope& scope, XMLTag& tabs, TabInfo& info)
+{
+    // A hostile list is not kept whole.
+    constexpr uint32_t kMaxTabStops = 256;
+    if (!info.GetTabStops()) {
+        TabInfo* inherited = info.GetParentTabInfo();
+        std::vector<Ref<TabStop1>> copies;
+        for (uint32_t i = 0, n = inherited ? inherited->GetTabStopCount() : 0; i < n && i < kMaxTabStops; ++i)
+            if (TabStop1* stop = inherited->GetTabStop(i))
+                copies.push_back(stop->Clone());
+        info.GetOrCreateTabStops();
+        for (Ref<TabStop1>& copy : copies)
+            info.DoAddTabStop(std::move(copy));
+    }
+    scope.Enter(tabs);
+    uint32_t kept = 0;
+    for (uint32_t i = 0, count = tabs.GetSubTagCount(); i < count && kept < kMaxTabStops; ++i) {
+        XMLTag* tab = tabs.GetSubTag(i);
+        if (!tab || !OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(*tab), kPropertyW)
+            || XMLNamespaceScope::LocalName(tab->NameView()) != u"tab")
+            continue;
+        int64_t position = 0;
+        if (!DOCXPropertyReader::GetNumber(scope, *tab, u"pos", &position) || position < -31680 || position > 31680)
+            continue;
+        RefPtr<String> kindText = DOCXPropertyReader::GetAttribute(scope, *tab, u"val");
+        RefPtr<String> leaderText = DOCXPropertyReader::GetAttribute(scope, *tab, u"leader");
+        const std::u16string_view kind = kindText ? kindText->View() : std::u16string_view(u"left");
+        const std::u16string_view leader = leaderText ? leaderText->View() : std::u16string_view();
+        const double inches = PropertyTwips(position);
+        ++kept;
+        const TabInfo::Stops& own = *info.GetTabStops();
+        for (size_t at = own.size(); at-- > 0;)
+            if (std::fabs(own[at]->GetPosition() - inches) < 1e-6)
+                info.DeleteTabStop_(static_cast<uint32_t>(at));
+        if (kind == u"clear") {
+            info.AddIgnoreTabStop_(inches);
+            continue;
+        }
+        const int32_t type = kind == u"center" ? 1
+            : kind == u"right" || kind == u"end" ? 2
+            : kind == u"decimal"                 ? 3
+            : kind == u"bar"                     ? 4
+                                                 : 0;
+        const int32_t dots = leader == u"dot" || leader == u"middleDot" ? 1
+            : leader == u"hyphen"                                      ? 2
+            : leader == u"underscore" || leader == u"heavy"            ? 3
+                                                                       : 0;
+        info.AddTabStop_(inches, type, dots);
+    }
+    scope.Leave();
 }
 
 } // namespace
@@ -138,9 +218,12 @@ void DOCXPropertyReader::ReadRunProperties(
             style.SetStrikethroughStyle_(GetToggle(scope, item) ? 2 : 0);
         else if (name == u"u") {
             RefPtr<String> value = GetAttribute(scope, item, u"val");
-            style.SetUnderlineStyle_(value && value->View() == u"none" ? 0
-                    : value && value->View() == u"double"              ? 2
-                                                                       : 1);
+            style.SetUnderlineStyle_(DOCXHelper::DocumentUnderlineStyleFromUnderlineString(value.get()));
+        } else if (name == u"highlight") {
+            RefPtr<String> value = GetAttribute(scope, item, u"val");
+            uint32_t rgba = 0;
+            // "none" takes away a highlight the style gives.
+            style.SetHighlightColor_(DOCXHelper::ColorFromHighlightName(value.get(), &rgba) ? rgba : 0xFFFFFF00u);
         } else if (name == u"vertAlign") {
             RefPtr<String> value = GetAttribute(scope, item, u"val");
             std::u16string_view text = value ? value->View() : std::u16string_view();
@@ -266,6 +349,12 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
             else if (id)
                 style.SetListIndentLevel_(0);
             scope.Leave();
+        } else if (name == u"tabs") {
+            ReadTabStops(scope, item, *style.GetTabInfoForWriting());
+        } else if (name == u"pBdr") {
+            ReadParagraphBorders(scope, item, *style.GetBorderInfoForWriting());
+        } else if (name == u"shd" && documentStyle) {
+            documentStyle->SetBackgroundShading_(DOCXTableReader::ReadShading(scope, item));
         } else if (name == u"pStyle" && styles) {
             RefPtr<String> id = GetAttribute(scope, item, u"val");
             if (id) {

@@ -59,6 +59,11 @@ public:
     // Whether even pages use the sections' even headers and footers.
     bool GetDifferentOddEvenHeaders() const { return m_bDifferentOddEvenHeaders; }
     void SetDifferentOddEvenHeaders_(bool value) { m_bDifferentOddEvenHeaders = value; }
+    // Whether an in-line table's edge stands its first cell's left margin
+    // before its indent (the form older word-processing files are laid out
+    // in), so that the cells' text lines up with the paragraphs'.
+    bool GetTablesOutdentedByCellMargin() const { return m_bTablesOutdentedByCellMargin; }
+    void SetTablesOutdentedByCellMargin_(bool value) { m_bTablesOutdentedByCellMargin = value; }
 
     // The listed nodes, in list order (anchors in the order they came,
     // notes and references in text order).
@@ -423,6 +428,7 @@ private:
     RefPtr<PaperInfo> m_pDefaultPaperInfo;
     RefPtr<MarginInfo> m_pDefaultMarginInfo;
     bool m_bDifferentOddEvenHeaders = false;
+    bool m_bTablesOutdentedByCellMargin = false;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
     // For each listed comment, the furthest end of it and of those listed

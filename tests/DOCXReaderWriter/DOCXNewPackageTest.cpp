@@ -294,6 +294,35 @@ TEST(DOCXNewPackage, MarksAndValuesWithMarkupCharactersReadBack)
     EXPECT_EQ(comment.GetGlyphLength(), 6u);
 }
 
+TEST(DOCXNewPackage, UnderlineKindsAreWrittenByTheirNamesAndReadBack)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    // Double, dotted, wave, words; 40 has no name and is written as none.
+    const int32_t kinds[] = { 2, 4, 8, 17, 40 };
+    for (int32_t kind : kinds) {
+        Paragraph1* paragraph = AddParagraph(section, u"under");
+        auto* run = static_cast<TextRun*>(paragraph->GetObjectEx(0));
+        ASSERT_TRUE(run);
+        run->GetOrCreateCharacterStyle()->SetUnderlineStyle_(kind);
+    }
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    const std::string xml = EntryText(*saved, u"word/document.xml");
+    for (const char* name : { "double", "dotted", "wave", "words" })
+        EXPECT_NE(xml.find(std::string("<w:u w:val=\"") + name + "\"/>"), std::string::npos) << name;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    std::vector<int32_t> read;
+    BaseChildObject1::FindInSubtree(*reopened->GetDocumentContent(), [&](BaseChildObject1& node) {
+        if (node.IsKind(NodeKind::TextRun) && static_cast<TextRun&>(node).GetCharacterStyle())
+            read.push_back(static_cast<TextRun&>(node).GetCharacterStyle()->GetUnderlineStyle_());
+        return false;
+    });
+    EXPECT_EQ(read, (std::vector<int32_t> { 2, 4, 8, 17, 0 }));
+}
+
 TEST(DOCXNewPackage, NewDocumentKeepsItsPackageAcrossSaves)
 {
     for (bool letter : { false, true }) {

@@ -64,11 +64,12 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
            ("dotDotDash", 48), ("thick", 18), ("triple", 6), ("single", 12)]
 # Measured when the floors were last raised; they may only rise.
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
-# 0.93 (D) for ink; the differences left are the layout's (line placement
-# under proportional and exact spacing, table row heights, border spacing),
-# not the drawing's. "D xy 1.5" went down from 0.36 when a multiple's extra
-# height moved under the text: D-borders' lines miss the borders' room (not
-# built), which the extra above used to offset by chance. "P xy 1.5" went
+# 0.93 (D) for ink. The differences left: P-022's line pitch and P-037's
+# line breaks (the layout's); D-borders' dash phases and one line broken
+# elsewhere in its thick box; D-pictures' pictures, which LibreOffice
+# places 9 pt right of the margin in a paragraph without indent. "D
+# strokes 192" compares a patterned underline once per word (its strokes
+# fall where each program's own dash pattern puts them). "P xy 1.5" went
 # from 0.80 to 0.79 (0.7999 over 3199 words) when the pagination check's
 # accepted page B074 3 (a Carlito "tt" ligature LibreOffice applies and our
 # strings turn off) left set P: its words were nearly all within 1.5 pt,
@@ -77,8 +78,8 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # tops by 0.06 pt).
 FLOORS = {
     "P words": 0.97, "P xy 1.5": 0.79, "P xy 4": 0.99, "P precision": 0.96, "P recall": 0.96,
-    "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.39, "D precision": 0.60, "D recall": 0.51,
-    "self pdf pixels": 0.99, "D strokes 192": 0.88,
+    "D words": 0.99, "D xy 1.5": 0.82, "D xy 4": 0.96, "D precision": 0.90, "D recall": 0.90,
+    "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
 
 
@@ -329,6 +330,9 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
     for (kind, a), (kind2, b) in zip(mine, theirs):
         if kind != kind2 or kind == "none":
             continue
+        # A patterned kind's strokes fall where its own dash pattern puts
+        # them: one comparison per word, ours present where LibreOffice's is.
+        ours_any = their_any = False
         for k in range(10):
             columns = []
             for img, (_, x0, x1, y0, y1) in ((ours_img, a), (theirs_img, b)):
@@ -337,15 +341,20 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
                 runs = strokes_below(img, x, base + 2, base + int(7 * scale))
                 columns.append([(c - base, t) for c, t in runs])
             ours_runs, their_runs = columns
+            if kind not in SOLID_STROKES:
+                ours_any, their_any = ours_any or bool(ours_runs), their_any or bool(their_runs)
+                continue
             count += 1
-            if kind in SOLID_STROKES:
-                ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
-                    abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
-            else:
-                ok = bool(ours_runs) or not their_runs
+            ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
+                abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
             good += ok
             if not ok and len(failures) < 20:
                 failures.append("decorations %s column %d: ours %s, LibreOffice %s" % (kind, k, ours_runs, their_runs))
+        if kind not in SOLID_STROKES:
+            count += 1
+            good += ours_any or not their_any
+            if their_any and not ours_any and len(failures) < 20:
+                failures.append("decorations %s: no stroke under %s, LibreOffice has one" % (kind, a[0]))
     return good, count, failures
 
 

@@ -324,6 +324,11 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     BordersDrawer drawer;
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
+    // Shading without borders still keeps to the indents.
+    if (MarginInfo* margins = style ? style->GetMarginInfo() : nullptr) {
+        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
+        drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
+    }
     if (!borders)
         return drawer;
     Paragraph1* previous = Sibling(paragraph, -1);
@@ -342,10 +347,6 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     drawer.bottomMarginBeforeBorder = joinedNext;
     drawer.topMargin = Margin(style, paragraph, true);
     drawer.bottomMargin = Margin(style, paragraph, false);
-    if (MarginInfo* margins = style->GetMarginInfo()) {
-        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
-        drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
-    }
     drawer.setCorners();
     return drawer;
 }
@@ -354,11 +355,18 @@ void BordersDrawer::drawBordersAndShadingForParagraph(
     Paragraph1& paragraph, const GraphicsRect& rect, GraphicsContext& context, const TextUnitMetricsProtocol&)
 {
     BordersDrawer drawer = initWithParagraph(paragraph);
-    if (!drawer.borderTop.hasBorder() && !drawer.borderLeft.hasBorder() && !drawer.borderBottom.hasBorder()
-        && !drawer.borderRight.hasBorder() && !drawer.borderBottomBetween.hasBorder())
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    const DocumentShading* shading = style ? style->GetBackgroundShading() : nullptr;
+    const bool bordered = drawer.borderTop.hasBorder() || drawer.borderLeft.hasBorder()
+        || drawer.borderBottom.hasBorder() || drawer.borderRight.hasBorder() || drawer.borderBottomBetween.hasBorder();
+    if (!bordered && !shading)
         return;
     drawer.layoutWithinRect(rect);
-    drawer.drawBorderUsingContext(context);
+    // The ground first, under the lines and the text.
+    if (shading)
+        BackgroundShadingHelper::fillBackgroundShadingRectUsingContext(shading, drawer.borderingRect, context);
+    if (bordered)
+        drawer.drawBorderUsingContext(context);
 }
 
 TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint32_t row, uint32_t column)

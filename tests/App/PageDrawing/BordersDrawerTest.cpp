@@ -5,7 +5,9 @@
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -215,6 +217,171 @@ TEST(BordersDrawer, JoinedParagraphsShareOneBoxWithBetweenLines)
     EXPECT_TRUE(BordersDrawer::sameBorderAndMarginsBetween(hanging, hangingToo));
     EXPECT_FALSE(BordersDrawer::sameBorderAndMarginsBetween(hangingToo, narrower));
     EXPECT_TRUE(BordersDrawer::initWithParagraph(hangingToo).showBottom);
+}
+
+TEST(BordersDrawer, AParagraphsShadingFillsItsIndentedBoxUnderItsBorders)
+{
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    testing::LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& shadedOnly = doc.Add(section, u"shaded");
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(shadedOnly.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(style);
+    style->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x336699FFu, false, false, 0));
+    // Half an inch of left indent: the ground starts at 10 + 36.
+    style->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    Canvas canvas;
+    BordersDrawer::drawBordersAndShadingForParagraph(shadedOnly, { 10, 10, 80, 20 }, *canvas.context, metrics);
+    EXPECT_EQ(canvas.context->GetPixel(120, 40).blue, 0x99) << "inside the indents";
+    EXPECT_EQ(canvas.context->GetPixel(80, 40).red, 255) << "left of the indent";
+    EXPECT_EQ(canvas.context->GetPixel(120, 70).red, 255) << "below the paragraph";
+
+    // With a box, the ground fills it and the lines stand round it.
+    Paragraph1& boxed = Boxed(doc, section);
+    auto* boxedStyle = dynamic_cast<DocumentParagraphStyle*>(boxed.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(boxedStyle);
+    boxedStyle->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0xC0C0C0FFu, false, false, 0));
+    Canvas box;
+    BordersDrawer::drawBordersAndShadingForParagraph(boxed, { 10, 10, 80, 40 }, *box.context, metrics);
+    EXPECT_EQ(box.context->GetPixel(120, 60).red, 0xC0) << "the ground";
+    EXPECT_TRUE(box.Ink(45.5, 30)) << "the left line, outside the ground";
+}
+
+TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)
+{
+    // The same four paragraphs, the second and third in one box (single
+    // 1 pt, 4 pt from the text, a between line of 1 pt): the box's
+    // paragraphs and the one after move down by what the lines take.
+    auto laid = [](bool boxed) {
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"before");
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1& paragraph = doc.Add(section, u"inside");
+            if (!boxed)
+                continue;
+            BorderInfo* borders = paragraph.GetOrCreateParagraphStyle()->GetBorderInfoForWriting();
+            for (const uint32_t side :
+                { BorderInfoBase::kTop, BorderInfoBase::kBottom, BorderInfoBase::kLeft, BorderInfoBase::kRight })
+                borders->SetLine(side, Line(kSingle, 1, 4));
+            borders->SetLine(BorderInfo::kBetween, Line(kSingle, 1, 4));
+        }
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        std::vector<double> tops;
+        for (const ParagraphFrame* frame : DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)))
+            tops.push_back(frame->rect.y);
+        return tops;
+    };
+    const std::vector<double> plain = laid(false), boxed = laid(true);
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(boxed.size(), 4u);
+    EXPECT_NEAR(boxed[0] - plain[0], 0, 0.01) << "before the box";
+    EXPECT_NEAR(boxed[1] - plain[1], 5, 0.01) << "under the top line";
+    EXPECT_NEAR(boxed[2] - plain[2], 10, 0.01) << "under the between line";
+    EXPECT_NEAR(boxed[3] - plain[3], 15, 0.01) << "under the bottom line";
+}
+
+TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt)
+{
+    // "before" with 6 pt after; a table of two one-line rows, each cell's
+    // paragraph with 6 pt after, 1 pt lines round every cell; "after".
+    struct Laid {
+        double tableX, textX, firstRowTop, secondRowTop, tableBottom, afterTop;
+    };
+    auto laid = [](bool outdented, double indent, int32_t alignment = 1) {
+        testing::LaidDoc doc;
+        doc.Content().SetTablesOutdentedByCellMargin_(outdented);
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"before").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(
+            6.0 / 72);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 2; ++r) {
+            TableCell1* cell = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+            doc.Add(*cell, u"cell").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(6.0 / 72);
+            for (const uint32_t side : { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kBottom,
+                     DocumentTableBorderInfo::kLeft, DocumentTableBorderInfo::kRight })
+                SetCellBorder(*cell, side, Line(kSingle, 1));
+        }
+        if (indent != 0 || alignment != 1) {
+            Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+            properties->SetHorzPositionOffsetFrom(alignment);
+            properties->SetHorzPositionOffset(indent);
+            table->SetTableProperties_(properties.get());
+        }
+        section.AddObject_(table, testing::kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        const ColumnInfo& column = *page.columnInfos().at(0);
+        Laid out {};
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            if (frame->kind() == ColumnFrame::Kind::Table) {
+                auto& tableFrame = static_cast<TableFrame&>(*frame);
+                EXPECT_EQ(tableFrame.rows().size(), 2u);
+                out.tableX = tableFrame.rect.x;
+                out.tableBottom = tableFrame.rect.MaxY();
+                if (tableFrame.rows().size() == 2) {
+                    out.firstRowTop = tableFrame.rows()[0]->cells().at(0)->columnInfo()->rect.y;
+                    out.textX = tableFrame.rows()[0]->cells().at(0)->columnInfo()->rect.x;
+                    out.secondRowTop = tableFrame.rows()[1]->cells().at(0)->columnInfo()->rect.y;
+                }
+            } else if (frame->kind() == ColumnFrame::Kind::Paragraph && out.tableBottom > 0) {
+                out.afterTop = frame->rect.y;
+            }
+        }
+        return out;
+    };
+    const Laid plain = laid(false, 0);
+    // The lines sit between the rows: 1 pt above each row's text and below
+    // the last row's; each cell ends after its paragraph's 6 pt; the table
+    // stands below "before"'s 6 pt (18 pt lines, the page's text at 72).
+    EXPECT_NEAR(plain.tableX, 72, 0.01);
+    EXPECT_NEAR(plain.firstRowTop, 72 + 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.secondRowTop - plain.firstRowTop, 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.tableBottom - plain.secondRowTop, 18 + 6 + 1, 0.01);
+    EXPECT_NEAR(plain.afterTop, plain.tableBottom, 0.01);
+    EXPECT_GT(plain.textX, 72);
+    // Older files stand the edge a cell margin before the indent, so that
+    // the cells' text lines up with the paragraphs'; the indent moves both.
+    const Laid outdented = laid(true, 0), indented = laid(true, 0.5);
+    EXPECT_LT(outdented.tableX, 72);
+    EXPECT_NEAR(outdented.textX, 72, 0.01);
+    EXPECT_NEAR(indented.textX, 72 + 36, 0.01);
+    EXPECT_NEAR(laid(false, 0.5).tableX, 72 + 36, 0.01);
+    // Centred and right-aligned tables stand where their width puts them,
+    // with no outdent (the grid is as wide as the column here: measured
+    // against a table given a narrower grid).
+    const Laid centred = laid(true, 0, 3), right = laid(true, 0, 2);
+    EXPECT_NEAR(centred.tableX, 72, 0.01);
+    EXPECT_NEAR(right.tableX, 72, 0.01);
+}
+
+TEST(TableCellBordersDrawer, ANarrowTableCentresAndAlignsRight)
+{
+    auto x = [](int32_t alignment) {
+        testing::LaidDoc doc;
+        doc.Content().SetTablesOutdentedByCellMargin_(true);
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        doc.Add(*table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd), u"cell");
+        table->SetColumnWidth_(0, 2880);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(alignment);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, testing::kEnd);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().at(0);
+        for (const Ref<ColumnFrame>& frame : column.columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return frame->rect.x;
+        return -1.0;
+    };
+    // A 2-inch grid in a 6.5-inch column from 72.
+    EXPECT_NEAR(x(3), 72 + (468 - 144) / 2.0, 0.01);
+    EXPECT_NEAR(x(2), 72 + 468 - 144, 0.01);
 }
 
 } // namespace

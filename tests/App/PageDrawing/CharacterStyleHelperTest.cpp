@@ -88,6 +88,20 @@ TEST(CharacterStyleHelper, UnderlineKindsDrawTheirStrokes)
     EXPECT_TRUE(Strokes(*context, 50).empty());
 }
 
+TEST(CharacterStyleHelper, StraightUnderlinesAreWholePixelsThickWhereverTheyFall)
+{
+    // 0.4 points at 4 pixels a point is 1.6 pixels: two rows at any height,
+    // within a pixel of where it was asked.
+    for (const double y : { 10.0, 10.1, 10.2, 10.3, 10.45 }) {
+        Ref<GraphicsContext> context = Canvas();
+        CharacterStyleHelper::drawUnderline(Underline(1), Target(*context, 0.8, 10, 90, y));
+        const std::vector<std::pair<double, double>> strokes = Strokes(*context, 50);
+        ASSERT_EQ(strokes.size(), 1u) << y;
+        EXPECT_DOUBLE_EQ(strokes[0].second, 0.5) << y;
+        EXPECT_NEAR(strokes[0].first + strokes[0].second / 2, y, 0.25) << y;
+    }
+}
+
 TEST(CharacterStyleHelper, DescriptorsComeFromTheCharacterStyle)
 {
     struct Case {

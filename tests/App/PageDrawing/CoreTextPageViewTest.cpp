@@ -4,7 +4,12 @@
 
 #include "App/Classes/CoreTextPageView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -218,6 +223,47 @@ TEST(CoreTextPageView, ShadowsOfOtherKindsAndHostileSizesDrawNoWorse)
     EXPECT_EQ(red, 0);
     const double start = laid.offsetForStringIndex(5), end = laid.offsetForStringIndex(9);
     EXPECT_GT(InkIn(*context, { line.x + start, line.baseline - line.ascent, end - start, line.ascent }), 20);
+}
+
+TEST(CoreTextPageView, AnInlinePictureKeepsItsHeightUnderMultipleLineSpacing)
+{
+    RefPtr<Data> bytes = FileManager::ReadFileData(
+        std::string(KELMO_TEST_SOURCE_DIR) + "/App/PageDrawing/pictures/pattern.png", 1 << 20);
+    ASSERT_TRUE(bytes);
+    // Its line's run is 48 / 1.5 high, so that the line is 48 tall: the
+    // picture is still drawn 48 high, standing on the baseline.
+    for (const double multiple : { 1.0, 1.5 }) {
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& paragraph = doc.Add(section, u"");
+        paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(multiple, 0);
+        InlineItem* item = paragraph.NewInlineItem(testing::kEnd);
+        item->SetWidth_(1);
+        item->SetHeight_(48.0 / 72);
+        Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+        attributes->SetData(bytes.get());
+        attributes->m_type = ImageAttributes1::kImagePNG;
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+        picture->SetImage(attributes.get());
+        item->SetGraphic(picture.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<GraphicsContext> context = Draw(page);
+        const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+        ASSERT_FALSE(frames.empty());
+        ASSERT_FALSE(frames[0]->lines.empty());
+        const double baseline = frames[0]->lines[0].baseline;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 300; ++y) {
+            const GraphicsPixel p = context->GetPixel(110, y);
+            if (p.red < 250 || p.green < 250 || p.blue < 250) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        EXPECT_NEAR(bottom + 1 - top, 48, 1.5) << multiple;
+        EXPECT_NEAR(bottom + 1, baseline, 1.5) << multiple;
+    }
 }
 
 } // namespace
