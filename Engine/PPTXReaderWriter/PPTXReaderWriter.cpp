@@ -500,9 +500,8 @@ void PPTXReaderWriter::ForgetPartTrees(PresentationDocument& presentation)
     PPTXDocument* package = GetPPTXDocument(&presentation);
     if (!package)
         return;
-    auto notesOf = [](const SlideBase& page) {
-        return page.GetSlideNotes() ? page.GetSlideNotes()->GetNotesSlide() : nullptr;
-    };
+    auto notesOf
+        = [](const SlideBase& page) { return page.GetSlideNotes() ? page.GetSlideNotes()->GetNotesSlide() : nullptr; };
     for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_()) {
         ForgetObjectTags(master.get());
         ForgetObjectTags(notesOf(*master));

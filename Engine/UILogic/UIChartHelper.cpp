@@ -2820,8 +2820,7 @@ void UIChartHelper::DrawDataLabels(
         double top = y - height / 2 + dy * height;
         for (size_t k = 0; k < lines.size(); ++k) {
             if (lines[k]->Length())
-                canvas.drawTextAtPoint(
-                    lines[k].get(), { x - sizes[k].width / 2 + dx * width, top }, font);
+                canvas.drawTextAtPoint(lines[k].get(), { x - sizes[k].width / 2 + dx * width, top }, font);
             top += sizes[k].height;
         }
     };
@@ -2847,9 +2846,9 @@ void UIChartHelper::DrawDataLabels(
                 return found == own.end() ? nullptr : found->second;
             };
             float points = TextPropertiesSize(settings->m_pTxPr.get());
-            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints,
-                TextPropertiesBold(settings->m_pTxPr.get()),
-                BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
+            RefPtr<QuvFont> font
+                = Font(canvas, points > 0 ? points : m_fValuePoints, TextPropertiesBold(settings->m_pTxPr.get()),
+                    BodyFace(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr).get());
             canvas.setFillColorR(TextColor(settings->m_pTxPr ? settings->m_pTxPr->GetElement() : nullptr));
             // A label shows the cached number, not its single-precision
             // copy (0.6 rather than 0.600000024).
@@ -3026,7 +3025,8 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         for (uint32_t i = 0; i < values.size() && i <= rings; ++i) {
             const QuvPoint p = at(0, m_fGridVerMinValue + double(m_fGridVerStep) * i);
             const QuvSize size = canvas.textSizeWithFont(values[i].get(), valueFont.get());
-            canvas.drawTextAtPoint(values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
+            canvas.drawTextAtPoint(
+                values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
         }
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);

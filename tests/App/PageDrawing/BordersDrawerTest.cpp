@@ -295,8 +295,7 @@ TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt
         testing::LaidDoc doc;
         doc.Content().SetTablesOutdentedByCellMargin_(outdented);
         Section1& section = doc.AddSection();
-        doc.Add(section, u"before").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(
-            6.0 / 72);
+        doc.Add(section, u"before").GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(6.0 / 72);
         Ref<Table1> table = Table1::Create();
         for (int r = 0; r < 2; ++r) {
             TableCell1* cell = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
