@@ -495,11 +495,14 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         if (span.pageNumber)
             text->SetAttribute(lo - from, hi - lo, JubPageNumberAttributeName, span.pageNumber);
     }
-    // Document text is set without ligatures, and without the font's pair
-    // kerning, which a run turns on only by asking for it.
+    // Document text is set without ligatures; the text of a word-processing
+    // document (its text boxes too) also without the font's pair kerning,
+    // which a run turns on only by asking for it. Slide and sheet text keep
+    // the font's kerning.
     if (length) {
         text->SetAttribute(0, length, kLigatureAttributeName, Number::CreateInteger(0));
-        text->SetAttribute(0, length, kKernAttributeName, Number::CreateInteger(0));
+        if (dynamic_cast<Document1*>(GetDocument().GetRootDocument()))
+            text->SetAttribute(0, length, kKernAttributeName, Number::CreateInteger(0));
     }
     applyParagraphStyles({ { !continuation, paragraph.GetParagraphStyle(), 0, length, rect } }, *text, rect, paragraph);
     // Review marks of the body, while they are shown.

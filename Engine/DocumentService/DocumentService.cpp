@@ -837,6 +837,12 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
     return document;
 }
 
+void DocumentService::KeepForDrawingOnly(ServiceDocument& document)
+{
+    if (PresentationDocument* presentation = document.GetPresentation())
+        PPTXReaderWriter::ForgetPartTrees(*presentation);
+}
+
 void DocumentService::BeginEditing(ServiceDocument& document)
 {
     if (PresentationDocument* deck = document.GetPresentation(); deck && !deck->m_pPPTInfo)

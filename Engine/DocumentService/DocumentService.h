@@ -235,6 +235,10 @@ public:
     // object, which hands the drawing edits of objects read from slide XML
     // to the package.
     static void BeginEditing(ServiceDocument& document);
+    // For a document that is only drawn from now on (never edited or
+    // saved): a presentation read from a package lets go of its parts' XML
+    // trees, parsed again if asked for; other documents keep what they hold.
+    static void KeepForDrawingOnly(ServiceDocument& document);
 
     // Readies a word-processing model for drawing edits, which its model
     // mirrors into its package: one without a package (a new document's)

@@ -16,7 +16,6 @@
 #include "SlideRendering.h"
 #endif
 
-#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
 #include "Engine/Spreadsheet/Workbook.h"
@@ -230,7 +229,7 @@ int RunConvert(const std::vector<std::string>& args)
             slides.dpi = dpi;
             slides.screen = screen;
             // Only drawn from here on: the parts' trees need not stay.
-            PPTXReaderWriter::ForgetPartTrees(*presentation);
+            DocumentService::KeepForDrawingOnly(*opened);
             RenderSlides(*presentation, out, *page == "pdf" ? SlideOutputKind::PDF : SlideOutputKind::PNG, slides);
             return kExitOK;
         }
