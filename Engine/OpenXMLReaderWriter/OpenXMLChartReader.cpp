@@ -638,8 +638,14 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     // Legend and plot area.
     XMLTag* legend = scope.Child(chartElement, Ns::C, u"legend");
     chart->SetShowLegend_(legend != nullptr);
-    if (XMLTag* layout = scope.Child(legend, Ns::C, u"layout"))
-        SetupChartLayout(scope, layout, chart->GetOrCreateLegendArea());
+    if (XMLTag* layout = scope.Child(legend, Ns::C, u"layout")) {
+        KelmoChartLayout* area = chart->GetOrCreateLegendArea();
+        SetupChartLayout(scope, layout, area);
+        // A legend placed at a point only keeps its measured size: no size.
+        XMLTag* manual = scope.Child(layout, Ns::C, u"manualLayout");
+        if (manual && area->GetArea() && !scope.Child(manual, Ns::C, u"w") && !scope.Child(manual, Ns::C, u"h"))
+            area->SetLayout_(area->GetArea()->GetX(), area->GetArea()->GetY(), 0, 0);
+    }
     if (XMLTag* layout = scope.Child(plotArea, Ns::C, u"layout"))
         SetupChartLayout(scope, layout, chart->GetOrCreatePlotArea());
 

@@ -1346,6 +1346,7 @@ QuvRect UIChartHelper::LayOut(
         m_legendRect = { lx, ly, lw, lh };
         m_bLegendRow = !side;
         m_bLegendManual = false;
+        bool placedAtPoint = false;
         // A legend placed by hand stands at its fractions of the frame, its
         // entries in a row when they fit across it.
         if (KelmoChartLayout* layout = chart->GetLegendArea(); layout && layout->GetArea()) {
@@ -1358,10 +1359,18 @@ QuvRect UIChartHelper::LayOut(
                 m_legendRect = manual;
                 m_bLegendRow = row <= manual.width;
                 m_bLegendManual = true;
+            } else if (area->GetWidth() <= 0 && area->GetHeight() <= 0 && std::isfinite(manual.x + manual.y)
+                && manual.x >= x - 1 && manual.y >= y - 1 && manual.x < x + w && manual.y < y + h) {
+                // Placed at a point only: the measured legend stands there,
+                // moved back in where it would cross the frame, and leaves
+                // the plot area its room (the layout's size is none).
+                const float at = std::min(float(manual.x), x + w - lw), down = std::min(float(manual.y), y + h - lh);
+                m_legendRect = { std::max(at, x), std::max(down, y), lw, lh };
+                placedAtPoint = true;
             }
         }
-        D = side ? float(m_legendRect.width) : 0;
-        E = side ? 0 : lh;
+        D = placedAtPoint ? 0 : side ? float(m_legendRect.width) : 0;
+        E = placedAtPoint || side ? 0 : lh;
     }
     const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2) ? 20 * s : 0;
     const float L0 = x + (m_iLegendPosition == 2 ? g + D : 0);

@@ -1017,6 +1017,29 @@ TEST(ChartLegend, LineBesideBarsAndAManualRow)
     EXPECT_GT(x5, 150);
     EXPECT_GT(x9, x5 + 60);
     EXPECT_LT(x9, 450);
+
+    // Placed at a point only (no size): the measured side legend stands
+    // there, back inside the frame near its edge, and the plot area keeps
+    // the width it would have without a legend.
+    const Rect beside = Plot(log);
+    for (const double at : { 0.4, 0.99 }) {
+        chart.chart->GetOrCreateLegendArea()->SetLayout_(at, 0.1, 0, 0);
+        UIChartHelper point;
+        const std::string placed = Draw(point, *chart.chart, 600, 400);
+        std::istringstream(placed.substr(placed.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+        std::istringstream(placed.substr(placed.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
+        EXPECT_DOUBLE_EQ(x5, x9) << at;
+        EXPECT_GT(y9, y5) << at;
+        if (at < 0.5) {
+            EXPECT_GT(x5, 240) << placed;
+            EXPECT_LT(x5, 270) << placed;
+            EXPECT_NEAR(y5, 40, 6) << placed;
+        } else {
+            EXPECT_LT(x5, 600 - 20) << "moved back inside the frame";
+        }
+        const Rect plot = Plot(placed);
+        EXPECT_GT(plot.w, beside.w + 20) << "no room kept for the legend";
+    }
 }
 
 } // namespace

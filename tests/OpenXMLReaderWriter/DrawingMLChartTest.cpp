@@ -190,6 +190,19 @@ TEST(DrawingMLCharts, Layouts)
     ASSERT_NE(legend, nullptr);
     EXPECT_FALSE(legend->GetXModeEdge());
     EXPECT_EQ(legend->GetArea(), nullptr);
+    // A legend placed at a point only has no size (the plot area's box
+    // without one fills the rest of the frame); with one side it keeps it.
+    for (const bool sized : { false, true }) {
+        ReadChart placed(ChartSpace(u"<c:pieChart/>",
+            std::u16string(u"<c:legend><c:layout><c:manualLayout><c:x val=\"0.4\"/><c:y val=\"0.1\"/>")
+                + (sized ? u"<c:w val=\"0.3\"/>" : u"") + u"</c:manualLayout></c:layout></c:legend>"));
+        ASSERT_TRUE(placed.chart && placed.chart->GetLegendArea() && placed.chart->GetLegendArea()->GetArea());
+        const KelmoRect* at = placed.chart->GetLegendArea()->GetArea();
+        EXPECT_DOUBLE_EQ(at->GetX(), 0.4);
+        EXPECT_DOUBLE_EQ(at->GetY(), 0.1);
+        EXPECT_DOUBLE_EQ(at->GetWidth(), sized ? 0.3 : 0);
+        EXPECT_DOUBLE_EQ(at->GetHeight(), sized ? 1 : 0);
+    }
 }
 
 TEST(DrawingMLCharts, HostileIndexesStayWithinTheBudget)
