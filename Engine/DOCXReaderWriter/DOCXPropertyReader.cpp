@@ -129,15 +129,15 @@ void ReadTabStops(XMLNamespaceScope& scope, XMLTag& tabs, TabInfo& info)
             info.AddIgnoreTabStop_(inches);
             continue;
         }
-        const int32_t type = kind == u"center" ? 1
+        const int32_t type = kind == u"center"   ? 1
             : kind == u"right" || kind == u"end" ? 2
             : kind == u"decimal"                 ? 3
             : kind == u"bar"                     ? 4
                                                  : 0;
         const int32_t dots = leader == u"dot" || leader == u"middleDot" ? 1
-            : leader == u"hyphen"                                      ? 2
-            : leader == u"underscore" || leader == u"heavy"            ? 3
-                                                                       : 0;
+            : leader == u"hyphen"                                       ? 2
+            : leader == u"underscore" || leader == u"heavy"             ? 3
+                                                                        : 0;
         info.AddTabStop_(inches, type, dots);
     }
     scope.Leave();
