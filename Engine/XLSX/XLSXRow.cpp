@@ -21,6 +21,21 @@ int32_t XLSXRow::ColumnOf(std::u16string_view r, int32_t previous)
     return column;
 }
 
+XLSXRow::~XLSXRow()
+{
+    for (XLSXCell* cell : m_cells)
+        cell->deref();
+}
+
+std::vector<XLSXCell*>& XLSXRow::OwnIndex()
+{
+    if (m_bCellsByColumn) {
+        m_byColumn = m_cells;
+        m_bCellsByColumn = false;
+    }
+    return m_byColumn;
+}
+
 XMLTag* XLSXRow::GetXMLRowTag()
 {
     if (!m_pXMLRowTag)
@@ -43,11 +58,11 @@ void XLSXRow::BindXMLRowTag(XMLTag* tag)
         previous = column;
         if (column < 0 || column >= XLSXLimits::kMaxColumns)
             continue;
-        if (next >= m_pXLSXCells.size())
+        if (next >= m_cells.size())
             EngineException::RaiseReadError();
-        m_pXLSXCells[next++]->BindXMLCellTag(child);
+        m_cells[next++]->BindXMLCellTag(child);
     }
-    if (next != m_pXLSXCells.size())
+    if (next != m_cells.size())
         EngineException::RaiseReadError();
 }
 
@@ -66,11 +81,12 @@ void XLSXRow::Setup()
     m_bSetup = true;
     int32_t previous = -1;
     bool sorted = true;
+    // The list is reserved for every child first, so taking the reference
+    // over cannot fail half-way.
     auto add = [&](Ref<XLSXCell>&& cell) {
-        if (!m_byColumn.empty() && m_byColumn.back()->GetColumnIndex() >= cell->GetColumnIndex())
+        if (!m_cells.empty() && m_cells.back()->GetColumnIndex() >= cell->GetColumnIndex())
             sorted = false;
-        m_byColumn.push_back(cell.get());
-        m_pXLSXCells.push_back(std::move(cell));
+        m_cells.push_back(cell.leakRef());
     };
     if (!m_pXMLRowTag) {
         const XLSXSheetData* text = m_pXLSXWorksheet->GetSheetData();
@@ -80,8 +96,7 @@ void XLSXRow::Setup()
         std::vector<XLSXSheetData::Span> cells;
         while (XLSXSheetData::NextChild(element, position, child))
             cells.push_back(text->SpanOf(child));
-        m_pXLSXCells.reserve(cells.size());
-        m_byColumn.reserve(cells.size());
+        m_cells.reserve(cells.size());
         for (const XLSXSheetData::Span& span : cells) {
             const int32_t column = ColumnOf(XLSXSheetData::Attribute(text->View(span), u"r"), previous);
             previous = column;
@@ -91,8 +106,7 @@ void XLSXRow::Setup()
         }
     } else {
         // Nearly every child is a cell: the lists grow once.
-        m_pXLSXCells.reserve(m_pXMLRowTag->GetSubTagCount());
-        m_byColumn.reserve(m_pXMLRowTag->GetSubTagCount());
+        m_cells.reserve(m_pXMLRowTag->GetSubTagCount());
         for (uint32_t i = 0, count = m_pXMLRowTag->GetSubTagCount(); i < count; ++i) {
             XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
             if (!m_pXLSXWorksheet->Is(*tag, u"c"))
@@ -104,7 +118,9 @@ void XLSXRow::Setup()
             add(XLSXCell::Create(this, tag, column));
         }
     }
+    m_bCellsByColumn = sorted;
     if (!sorted) {
+        m_byColumn = m_cells;
         std::stable_sort(m_byColumn.begin(), m_byColumn.end(),
             [](const XLSXCell* a, const XLSXCell* b) { return a->GetColumnIndex() < b->GetColumnIndex(); });
         // A repeated column keeps its first cell.
@@ -118,15 +134,16 @@ void XLSXRow::Setup()
 const std::vector<XLSXCell*>& XLSXRow::GetXLSXCells()
 {
     Setup();
-    return m_byColumn;
+    return ByColumn();
 }
 
 XLSXCell* XLSXRow::GetXLSXCell(int32_t column)
 {
     Setup();
-    auto found = std::lower_bound(m_byColumn.begin(), m_byColumn.end(), column,
+    const std::vector<XLSXCell*>& order = ByColumn();
+    auto found = std::lower_bound(order.begin(), order.end(), column,
         [](const XLSXCell* cell, int32_t value) { return cell->GetColumnIndex() < value; });
-    return found != m_byColumn.end() && (*found)->GetColumnIndex() == column ? *found : nullptr;
+    return found != order.end() && (*found)->GetColumnIndex() == column ? *found : nullptr;
 }
 
 XLSXCell* XLSXRow::CreateXLSXCell(int32_t column)
@@ -134,10 +151,11 @@ XLSXCell* XLSXRow::CreateXLSXCell(int32_t column)
     if (column < 0 || column >= XLSXLimits::kMaxColumns)
         return nullptr;
     Setup();
-    auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
+    std::vector<XLSXCell*>& order = OwnIndex();
+    auto next = std::upper_bound(order.begin(), order.end(), column,
         [](int32_t value, const XLSXCell* cell) { return value < cell->GetColumnIndex(); });
     uint32_t position = Tag()->GetSubTagCount();
-    if (next != m_byColumn.end()) {
+    if (next != order.end()) {
         int32_t index = Tag()->GetSubTagIndex((*next)->GetXMLCellTag());
         if (index >= 0)
             position = static_cast<uint32_t>(index);
@@ -148,8 +166,9 @@ XLSXCell* XLSXRow::CreateXLSXCell(int32_t column)
     tag->SetAttribute(KSTR("r"), r.get());
     Ref<XLSXCell> cell = XLSXCell::Create(this, tag, column);
     XLSXCell* created = cell.get();
-    m_byColumn.insert(next, created);
-    m_pXLSXCells.push_back(std::move(cell));
+    m_cells.reserve(m_cells.size() + 1);
+    order.insert(next, created);
+    m_cells.push_back(cell.leakRef());
     m_pXLSXWorksheet->MarkChanged();
     m_pXLSXWorksheet->ExtendDimension(column, m_row);
     return created;
@@ -222,19 +241,23 @@ void XLSXRow::SetRowIndex(int32_t row)
     Setup();
     m_row = row;
     Tag()->SetAttribute(KSTR("r"), XLSXXMLHelper::Decimal(int64_t(row) + 1).get());
-    for (const Ref<XLSXCell>& cell : m_pXLSXCells)
+    for (XLSXCell* cell : m_cells)
         cell->WritePosition();
 }
 
 std::vector<Ref<XLSXCell>> XLSXRow::ShiftCells(int32_t from, int32_t delta, std::vector<Ref<XMLTag>>& removed)
 {
     Setup();
+    std::vector<XLSXCell*>& order = OwnIndex();
+    // Both reserved whole: a reference handed over is never dropped by a
+    // failed growth.
     std::vector<Ref<XLSXCell>> taken;
+    taken.reserve(m_cells.size());
     // A deletion (delta < 0) takes the span [from + delta, from) out first.
     const int64_t spanStart = delta < 0 ? int64_t(from) + delta : int64_t(from);
-    std::vector<Ref<XLSXCell>> kept;
-    kept.reserve(m_pXLSXCells.size());
-    for (Ref<XLSXCell>& cell : m_pXLSXCells) {
+    std::vector<XLSXCell*> kept;
+    kept.reserve(m_cells.size());
+    for (XLSXCell* cell : m_cells) {
         const int64_t column = cell->GetColumnIndex();
         const int64_t moved = column >= from ? column + delta : column;
         const bool inSpan = delta < 0 && column >= spanStart && column < from;
@@ -242,17 +265,16 @@ std::vector<Ref<XLSXCell>> XLSXRow::ShiftCells(int32_t from, int32_t delta, std:
             if (RefPtr<XMLTag> element = Tag()->RemoveSubTag(cell->GetXMLCellTag()))
                 removed.push_back(element.releaseNonNull());
             cell->SetXLSXRow(nullptr);
-            taken.push_back(std::move(cell));
+            taken.push_back(adoptRef(cell));
             continue;
         }
         if (moved != column)
             cell->SetColumnIndex(int32_t(moved));
-        kept.push_back(std::move(cell));
+        kept.push_back(cell);
     }
-    m_pXLSXCells = std::move(kept);
-    m_byColumn.erase(
-        std::remove_if(m_byColumn.begin(), m_byColumn.end(), [](const XLSXCell* cell) { return !cell->GetXLSXRow(); }),
-        m_byColumn.end());
+    m_cells = std::move(kept);
+    order.erase(std::remove_if(order.begin(), order.end(), [](const XLSXCell* cell) { return !cell->GetXLSXRow(); }),
+        order.end());
     return taken;
 }
 
@@ -261,23 +283,23 @@ RefPtr<XLSXCell> XLSXRow::TakeXLSXCell(int32_t column, RefPtr<XMLTag>* element)
     XLSXCell* cell = GetXLSXCell(column);
     if (!cell)
         return nullptr;
+    std::vector<XLSXCell*>& order = OwnIndex();
     *element = Tag()->RemoveSubTag(cell->GetXMLCellTag());
-    m_byColumn.erase(std::find(m_byColumn.begin(), m_byColumn.end(), cell));
-    auto owned = std::find_if(
-        m_pXLSXCells.begin(), m_pXLSXCells.end(), [cell](const Ref<XLSXCell>& c) { return c.get() == cell; });
-    RefPtr<XLSXCell> result = *owned;
-    m_pXLSXCells.erase(owned);
+    order.erase(std::find(order.begin(), order.end(), cell));
+    m_cells.erase(std::find(m_cells.begin(), m_cells.end(), cell));
     cell->SetXLSXRow(nullptr);
-    return result;
+    // The list's reference goes to the caller.
+    return adoptRef(cell);
 }
 
 void XLSXRow::PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t column)
 {
     Setup();
-    auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
+    std::vector<XLSXCell*>& order = OwnIndex();
+    auto next = std::upper_bound(order.begin(), order.end(), column,
         [](int32_t value, const XLSXCell* c) { return value < c->GetColumnIndex(); });
     uint32_t position = Tag()->GetSubTagCount();
-    if (next != m_byColumn.end()) {
+    if (next != order.end()) {
         int32_t index = Tag()->GetSubTagIndex((*next)->GetXMLCellTag());
         if (index >= 0)
             position = static_cast<uint32_t>(index);
@@ -285,8 +307,9 @@ void XLSXRow::PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t colum
     Tag()->InsertTag(std::move(element), position, true);
     cell->SetXLSXRow(this);
     cell->SetColumnIndex(column);
-    m_byColumn.insert(next, cell.get());
-    m_pXLSXCells.push_back(std::move(cell));
+    m_cells.reserve(m_cells.size() + 1);
+    order.insert(next, cell.get());
+    m_cells.push_back(cell.leakRef());
 }
 
 } // namespace kelmo

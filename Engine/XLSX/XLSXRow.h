@@ -43,7 +43,8 @@ public:
     std::u16string_view GetRawAttribute(std::u16string_view name, bool* present = nullptr) const;
     int32_t GetRowIndex() const noexcept { return m_row; }
 
-    // The cells in column order (one per column), built on first use.
+    // The cells in column order (one per column), built on first use. Read
+    // it again after a change to the row's cells: it may be another list.
     const std::vector<XLSXCell*>& GetXLSXCells();
     // Borrowed; null when the row has no cell in the column.
     XLSXCell* GetXLSXCell(int32_t column);
@@ -77,12 +78,17 @@ public:
     // Puts a taken cell back at column (its "r" rewritten).
     void PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t column);
     // Every cell record of the row, duplicates included (borrowed).
-    const std::vector<Ref<XLSXCell>>& GetAllXLSXCells() { return Setup(), m_pXLSXCells; }
+    const std::vector<XLSXCell*>& GetAllXLSXCells() { return Setup(), m_cells; }
+
+    ~XLSXRow() override;
 
 private:
     XLSXRow(XLSXSheet* sheet, XMLTag* tag, int32_t row) : m_pXLSXWorksheet(sheet), m_pXMLRowTag(tag), m_row(row) { }
 
     void Setup();
+    const std::vector<XLSXCell*>& ByColumn() const noexcept { return m_bCellsByColumn ? m_cells : m_byColumn; }
+    // The index on its own, for a change to it.
+    std::vector<XLSXCell*>& OwnIndex();
     // The column of a cell element from its "r", else the one after
     // previous; the same rule for an element and for its text.
     static int32_t ColumnOf(std::u16string_view r, int32_t previous);
@@ -92,11 +98,15 @@ private:
     XMLTag* m_pXMLRowTag;
     int32_t m_row;
     bool m_bSetup = false;
+    // Set while m_cells is in column order, one cell a column (nearly every
+    // row): the list is then its own index and m_byColumn stays empty.
+    bool m_bCellsByColumn = false;
     // The row's slice of the sheet's text while it has no element.
     uint32_t m_uiTextOffset = 0;
     uint32_t m_uiTextLength = 0;
-    // Every cell made, in element order (owned); the index below borrows.
-    std::vector<Ref<XLSXCell>> m_pXLSXCells;
+    // Every cell made, in element order, each holding one reference; the
+    // index borrows them.
+    std::vector<XLSXCell*> m_cells;
     std::vector<XLSXCell*> m_byColumn;
 };
 

@@ -54,7 +54,7 @@ void XLSXSheet::DetachRow(XLSXRow* row)
     if (XMLTag* sheetData = GetSheetDataXMLTag(false))
         if (RefPtr<XMLTag> element = sheetData->RemoveSubTag(row->GetXMLRowTag()))
             m_removedTags.push_back(element.releaseNonNull());
-    for (const Ref<XLSXCell>& cell : row->GetAllXLSXCells())
+    for (XLSXCell* cell : row->GetAllXLSXCells())
         cell->SetXLSXRow(nullptr);
     auto owned
         = std::find_if(m_pXLSXRows.begin(), m_pXLSXRows.end(), [row](const Ref<XLSXRow>& r) { return r.get() == row; });

@@ -97,6 +97,63 @@ TEST(XLSXSheetTest, CellsAreIndexedByUsableReferencesOnly)
     }
 }
 
+TEST(XLSXSheetTest, RowCellIndexStaysInColumnOrderThroughEachFirstChange)
+{
+    // A row read in column order serves as its own index until a change;
+    // whichever change comes first must leave the index in column order,
+    // one cell a column, and every cell still owned once.
+    const std::string body = "<sheetData><row r=\"1\">"
+                             R"(<c r="B1"><v>2</v></c><c r="D1"><v>4</v></c><c r="F1"><v>6</v></c>)"
+                             "</row></sheetData>";
+    struct Case {
+        const char* name;
+        std::function<void(XLSXRow&)> change;
+        std::vector<int32_t> columns;
+        std::vector<std::string> values;
+    } cases[] = {
+        { "create between", [](XLSXRow& row) { row.CreateXLSXCell(2)->SetNumericValue(3); }, { 1, 2, 3, 5 },
+            { "2", "3", "4", "6" } },
+        { "create last", [](XLSXRow& row) { row.CreateXLSXCell(9)->SetNumericValue(10); }, { 1, 3, 5, 9 },
+            { "2", "4", "6", "10" } },
+        { "take and put back first",
+            [](XLSXRow& row) {
+                RefPtr<XMLTag> element;
+                RefPtr<XLSXCell> taken = row.TakeXLSXCell(3, &element);
+                ASSERT_TRUE(taken && element);
+                EXPECT_EQ(row.GetXLSXCell(3), nullptr);
+                row.PutXLSXCell(taken.releaseNonNull(), element.releaseNonNull(), 0);
+            },
+            { 0, 1, 5 }, { "4", "2", "6" } },
+        { "delete a column",
+            [](XLSXRow& row) {
+                std::vector<Ref<XMLTag>> removed;
+                std::vector<Ref<XLSXCell>> taken = row.ShiftCells(2, -1, removed);
+                ASSERT_EQ(taken.size(), 1u);
+                EXPECT_EQ(taken[0]->GetColumnIndex(), 1);
+                EXPECT_EQ(removed.size(), 1u);
+            },
+            { 2, 4 }, { "4", "6" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } })));
+        XLSXRow* row = FirstSheet(package)->GetXLSXRow(0);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->GetXLSXCells().size(), 3u);
+        c.change(*row);
+        std::vector<int32_t> columns;
+        std::vector<std::string> values;
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            columns.push_back(cell->GetColumnIndex());
+            values.push_back(Text(cell->GetValueText().get()));
+            EXPECT_EQ(row->GetXLSXCell(cell->GetColumnIndex()), cell);
+        }
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(row->GetAllXLSXCells().size(), c.columns.size());
+    }
+}
+
 TEST(XLSXSheetTest, ValuesByTypeWithSharedStringsResolved)
 {
     const std::string strings = R"(<si><t>plain</t></si>)"
