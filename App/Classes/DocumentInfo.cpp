@@ -501,8 +501,15 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     // the font's kerning.
     if (length) {
         text->SetAttribute(0, length, kLigatureAttributeName, Number::CreateInteger(0));
-        if (dynamic_cast<Document1*>(GetDocument().GetRootDocument()))
+        if (dynamic_cast<Document1*>(GetDocument().GetRootDocument())) {
             text->SetAttribute(0, length, kKernAttributeName, Number::CreateInteger(0));
+            for (const Span& span : spans) {
+                const uint32_t lo = std::max(span.from, from);
+                const uint32_t hi = std::min(span.from + span.length, from + length);
+                if (lo < hi && span.style && span.style->GetUsesPairKerning())
+                    text->SetAttribute(lo - from, hi - lo, kKernAttributeName, Number::CreateInteger(1));
+            }
+        }
     }
     applyParagraphStyles({ { !continuation, paragraph.GetParagraphStyle(), 0, length, rect } }, *text, rect, paragraph);
     // Review marks of the body, while they are shown.

@@ -71,6 +71,7 @@ enum : uint16_t {
     sprmCIss = 0x2A48,
     sprmCRgFtc0 = 0x4A4F,
     sprmCFDStrike = 0x2A53,
+    sprmCHpsKern = 0x484B,
     sprmCCv = 0x6870,
     sprmPJc80 = 0x2403,
     sprmPJc = 0x2461,
@@ -619,6 +620,9 @@ void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& 
         style.SetUnderlineStyle_(DocHelper::DocumentUnderlineStyleFromDOCUnderlineStyleTo(operand & 0xFF));
     if (FindOperand(list, sprmCHps, &operand) && (operand & 0xFFFF) >= 2 && (operand & 0xFFFF) <= 3276)
         style.SetFontSize_((operand & 0xFFFF) / 2.0, 1);
+    // Half-points; 0 turns kerning off.
+    if (FindOperand(list, sprmCHpsKern, &operand) && (operand & 0xFFFF) <= 3276)
+        style.SetKernMinimumSize_((operand & 0xFFFF) / 2.0);
     uint32_t rgba = 0;
     if (FindOperand(list, sprmCCv, &operand) && ColorOfCOLORREF(operand, &rgba))
         style.SetTextColor_(rgba);

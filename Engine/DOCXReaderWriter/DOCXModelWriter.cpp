@@ -372,6 +372,9 @@ std::string ModelWriter::RunProperties(TextRunBase& run, bool hidden)
         if (RefPtr<String> text = DOCXHelper::ColorStringFromColor(color))
             out += "<w:color w:val=\"" + ModelEscaped(text.get()) + "\"/>";
     }
+    double kern = 0;
+    if (style->GetKernMinimumSize(&kern) && kern >= 0 && kern < 1639)
+        out += "<w:kern w:val=\"" + ModelNumber(std::lround(kern * 2)) + "\"/>";
     double size = 0;
     if (style->GetFontSize(&size, true) && size > 0 && size < 1639) {
         std::string half = ModelNumber(std::lround(size * 2));

@@ -231,6 +231,10 @@ void DOCXPropertyReader::ReadRunProperties(
         } else if (name == u"sz") {
             if (GetNumber(scope, item, u"val", &number) && number > 0 && number <= 3276)
                 style.SetFontSize_(static_cast<double>(number) / 2.0, 1);
+        } else if (name == u"kern") {
+            // Half-points: kerning from that size up; 0 turns it off.
+            if (GetNumber(scope, item, u"val", &number) && number >= 0 && number <= 3276)
+                style.SetKernMinimumSize_(static_cast<double>(number) / 2.0);
         } else if (name == u"color") {
             RefPtr<String> value = GetAttribute(scope, item, u"val");
             bool ok = false;

@@ -230,7 +230,9 @@ TEST(DOCModelReader, RunFormattingAndRevisionMarks)
 {
     // Bold, then a deletion mark of 0 (live text), then a real deletion.
     RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"abcdef\r",
-        { { 0, 2, { { 0x0835, 1 }, { 0x4A43, 28 } } }, { 2, 4, { { 0x0800, 0 } } }, { 4, 6, { { 0x0800, 1 } } } }, {}));
+        { { 0, 2, { { 0x0835, 1 }, { 0x4A43, 28 }, { 0x484B, 24 } } }, { 2, 4, { { 0x0800, 0 } } },
+            { 4, 6, { { 0x0800, 1 } } } },
+        {}));
     ASSERT_TRUE(document);
     EXPECT_EQ(ShapeOf(*document), "P(abcd)");
     auto* paragraph = static_cast<Paragraph1*>(
@@ -240,7 +242,11 @@ TEST(DOCModelReader, RunFormattingAndRevisionMarks)
     ASSERT_TRUE(bold->GetCharacterStyle());
     EXPECT_TRUE(bold->GetCharacterStyle()->GetBold());
     EXPECT_EQ(bold->GetCharacterStyle()->GetFontSize_(), 14.0);
+    // Kerning from 12 pt up (half-points), which the 14 pt run reaches.
+    EXPECT_EQ(bold->GetCharacterStyle()->GetKernMinimumSize_(), 12.0);
+    EXPECT_TRUE(bold->GetCharacterStyle()->GetUsesPairKerning());
     auto* live = static_cast<TextRunBase*>(paragraph->GetObjectEx(1));
+    EXPECT_FALSE(live->GetCharacterStyle() && live->GetCharacterStyle()->GetUsesPairKerning());
     EXPECT_FALSE(live->m_pTrackDeleteInfo_);
     auto* deleted = static_cast<TextRunBase*>(paragraph->GetObjectEx(2));
     EXPECT_TRUE(dynamic_cast<HiddenTextRun*>(deleted));

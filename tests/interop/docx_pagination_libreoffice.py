@@ -69,12 +69,16 @@ ACCEPTED = [
     ("B074", 3, (3,), "no ligatures: LibreOffice fits 'pauiu naerar chlp fottnlum' in the 120 pt column at 119.79 pt "
      "with 'tt' ligated, 120.18 pt without"),
     ("B082", 3, (3,), "no ligatures: a line with Carlito's 'tt' fits one more word in LibreOffice"),
+    ("B071", 2, (3,), "balancing: the probes balance page 2's three continuous columns at 607.26 pt; LibreOffice's "
+     "are a line (27.6 pt) taller, so the one-column section after them no longer fits page 2 there"),
+    ("B071", 3, (2, 3), "balancing: as for rule 2, LibreOffice's columns on page 2 hold a line more each, and page 3 "
+     "starts a line earlier in the text"),
     ("A030", 4, (3,), "balancing: the balanced columns' height is the probes' (480.06 pt); LibreOffice's takes the "
      "first column's last paragraph's 6 pt space after as well, so the next section starts 5.94 pt lower there"),
 ]
 
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.9, "rule 3 A": 0.998, "rule 3 B": 0.996,
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.916, "rule 3 A": 0.998, "rule 3 B": 0.996,
           "rule 4 A": 0.992}
 
 

@@ -698,6 +698,32 @@ String* CharacterStyle::GetDefaultFontName() const
     return OfficeDefaults::GetOfficeDefaults()->GetFontName_();
 }
 
+void CharacterStyle::SetKernMinimumSize_(double points)
+{
+    m_hasKernMinimumSize = true;
+    m_kernMinimumSize = std::isfinite(points) && points > 0 ? points : 0;
+}
+
+bool CharacterStyle::GetKernMinimumSize(double* out) const
+{
+    InfoInternalCalls bracket(*this);
+    return ResolvePlain(true, [out](const CharacterStyle& s) {
+        if (!s.m_hasKernMinimumSize)
+            return false;
+        if (out)
+            *out = s.m_kernMinimumSize;
+        return true;
+    });
+}
+
+bool CharacterStyle::GetUsesPairKerning() const
+{
+    double threshold = 0;
+    if (!GetKernMinimumSize(&threshold) || threshold <= 0)
+        return false;
+    return GetFontSize() >= threshold;
+}
+
 // ---- Merging, comparing, copying ----
 
 void CharacterStyle::ModifyStyle(const CharacterStyle* source, bool overwriteAll)
@@ -718,6 +744,7 @@ void CharacterStyle::ModifyStyle(const CharacterStyle* source, bool overwriteAll
         SetUnderlineColor_(0x000000FF);
         SetCapsStyle(0);
         SetHidden(false);
+        ClearKernMinimumSize_();
         return;
     }
     auto take = [&](uint16_t bit) { return overwriteAll || source->HasBits(bit); };
@@ -743,6 +770,10 @@ void CharacterStyle::ModifyStyle(const CharacterStyle* source, bool overwriteAll
         else
             SetFontName(source->m_psFontName.get());
     }
+    if (source->m_hasKernMinimumSize)
+        SetKernMinimumSize_(source->m_kernMinimumSize);
+    else if (overwriteAll)
+        ClearKernMinimumSize_();
     if (take(kStrikethrough))
         SetStrikethroughStyle(source->GetStrikethroughStyle_());
     if (take(kCaps))
@@ -776,7 +807,8 @@ bool CharacterStyle::Match(const CharacterStyle& other) const
     } else if (!StringsMatch(m_psFontName.get(), other.m_psFontName.get())) {
         return false;
     }
-    if (m_bSmallCaps != other.m_bSmallCaps || m_bAllCaps != other.m_bAllCaps || m_bHidden != other.m_bHidden)
+    if (m_bSmallCaps != other.m_bSmallCaps || m_bAllCaps != other.m_bAllCaps || m_bHidden != other.m_bHidden
+        || m_hasKernMinimumSize != other.m_hasKernMinimumSize || m_kernMinimumSize != other.m_kernMinimumSize)
         return false;
     if (!m_pBorderLineInfo || !other.m_pBorderLineInfo)
         return !m_pBorderLineInfo && !other.m_pBorderLineInfo;
@@ -803,7 +835,8 @@ bool CharacterStyle::MatchUsingHierarchy(const CharacterStyle& other) const
     } else if (!StringsMatch(GetFontName(), other.GetFontName())) {
         return false;
     }
-    if (GetCapsStyle() != other.GetCapsStyle() || GetHidden() != other.GetHidden())
+    if (GetCapsStyle() != other.GetCapsStyle() || GetHidden() != other.GetHidden()
+        || ValueOr(&CharacterStyle::GetKernMinimumSize, 0.0) != other.ValueOr(&CharacterStyle::GetKernMinimumSize, 0.0))
         return false;
     BorderLineInfo* mine = GetBorderLineInfo();
     BorderLineInfo* theirs = other.GetBorderLineInfo();
@@ -837,6 +870,8 @@ void CharacterStyle::CopyStyles(const CharacterStyle& source)
     m_bSmallCaps = source.m_bSmallCaps;
     m_bAllCaps = source.m_bAllCaps;
     m_bHidden = source.m_bHidden;
+    m_hasKernMinimumSize = source.m_hasKernMinimumSize;
+    m_kernMinimumSize = source.m_kernMinimumSize;
     m_pBorderLineInfo = source.HasBits(kBorder) && source.m_pBorderLineInfo
         ? RefPtr<BorderLineInfo>(source.m_pBorderLineInfo->Clone_(this))
         : nullptr;

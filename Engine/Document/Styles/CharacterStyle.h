@@ -14,7 +14,8 @@
 // kind (u16), underline colour (5), single and double strikethrough,
 // super/subscript (1 each), text colour, highlight (u32 each), size, scale
 // (double each), font name (string form), small caps, all caps, hidden,
-// border presence (1 each), the border's 14 bytes when present.
+// border presence (1 each), the border's 14 bytes when present. The
+// kerning threshold is not part of the binary form.
 
 #include "Engine/Document/Styles/FormatStyleBase.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
@@ -122,6 +123,10 @@ public:
     bool GetAllCaps_() const { return m_bAllCaps; }
     int32_t GetCapsStyle_() const { return m_bSmallCaps ? 1 : m_bAllCaps ? 2 : 0; }
     bool GetHidden_() const { return m_bHidden; }
+    // The smallest size (points) at which the run's pair kerning applies;
+    // 0 asks for none. Held beside the mask, whose bits are all taken.
+    bool HasKernMinimumSize_() const { return m_hasKernMinimumSize; }
+    double GetKernMinimumSize_() const { return m_kernMinimumSize; }
     BorderLineInfo* GetBorderLineInfo_() const { return m_pBorderLineInfo.get(); }
     KelmoShadowStyle* GetShadowStyle_() const { return m_shadowStyle.get(); }
     KelmoFillStyle* GetFillStyle_() const { return m_fillStyle.get(); }
@@ -129,6 +134,9 @@ public:
     void SetBold_(bool value) { m_bBold = value, AddToMask(kBold); }
     void SetItalic_(bool value) { m_bItalic = value, AddToMask(kItalic); }
     void SetHidden_(bool value) { m_bHidden = value, AddToMask(kHidden); }
+    // Negative or not finite sizes ask for no kerning.
+    void SetKernMinimumSize_(double points);
+    void ClearKernMinimumSize_() { m_hasKernMinimumSize = false, m_kernMinimumSize = 0; }
     // Kinds outside 0..17 are stored as 0 (none).
     void SetUnderlineStyle_(int32_t kind);
     void SetUnderline_(bool value) { SetUnderlineStyle_(value ? 1 : 0); }
@@ -218,6 +226,7 @@ public:
     bool GetUseThemeBodyFont(bool* out) const;
     bool GetUseThemeHeadingFont(bool* out) const;
     bool GetBorderLineInfo(BorderLineInfo** out) const;
+    bool GetKernMinimumSize(double* out) const;
 
     // ---- Resolved values with defaults ----
     bool GetBold() const { return ValueOr(&CharacterStyle::GetBold, false); }
@@ -247,6 +256,8 @@ public:
     bool GetUseThemeBodyFont() const { return ValueOr(&CharacterStyle::GetUseThemeBodyFont, false); }
     bool GetUseThemeHeadingFont() const { return ValueOr(&CharacterStyle::GetUseThemeHeadingFont, false); }
     BorderLineInfo* GetBorderLineInfo() const;
+    // Whether the resolved size reaches a resolved, non-zero threshold.
+    bool GetUsesPairKerning() const;
     double GetDefaultFontSize() const;
     // The root document's theme body font, else the office default's.
     String* GetDefaultFontName() const;
@@ -308,6 +319,8 @@ private:
     bool m_bSmallCaps = false;
     bool m_bAllCaps = false;
     bool m_bHidden = false;
+    bool m_hasKernMinimumSize = false;
+    double m_kernMinimumSize = 0;
     RefPtr<BorderLineInfo> m_pBorderLineInfo;
     RefPtr<KelmoFillStyle> m_fillStyle;
     RefPtr<KelmoShadowStyle> m_shadowStyle;

@@ -24,6 +24,7 @@
 #include "Platform/Text/RunDelegate.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,54 @@ TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(first.get(), &normal);
     EXPECT_EQ(info->fontCacheMisses, misses);
+}
+
+// A run asking for kerning from a size gets the font's pair kerning once
+// its own size reaches it, whether it asks itself or through its
+// paragraph's mark; everything else stays unkerned.
+TEST(AttributedStrings, RunsGetPairKerningFromTheirThreshold)
+{
+    const struct {
+        const char* what;
+        double size;
+        double runThreshold; // < 0: not set on the run
+        double markThreshold; // < 0: not set on the mark
+        bool kerned;
+    } cases[] = {
+        { "none asked", 20, -1, -1, false },
+        { "size reaches the threshold", 20, 20, -1, true },
+        { "size below it", 19.5, 20, -1, false },
+        { "zero turns it off", 20, 0, 1, false },
+        { "from the paragraph mark", 20, -1, 10, true },
+        { "the run's own wins", 20, 24, 10, false },
+    };
+    // Carlito kerns "AV" by 89 of 2048 units.
+    auto width = [](const MutableAttributedString& text) { return TextLine::Create(text)->typographicBounds().width; };
+    for (const auto& c : cases) {
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(*doc.section, {});
+        paragraph.GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Carlito").get());
+        if (c.markThreshold >= 0)
+            paragraph.GetOrCreateCharacterStyle()->SetKernMinimumSize_(c.markThreshold);
+        CharacterStyle* style = Doc::Run(paragraph, u"AV").GetOrCreateCharacterStyle();
+        style->SetFontName(String::Create(u"Carlito").get());
+        style->SetFontSize(c.size);
+        if (c.runThreshold >= 0)
+            style->SetKernMinimumSize_(c.runThreshold);
+        Ref<DocumentInfo> info = doc.Layout();
+        Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+        ASSERT_EQ(text->Length(), 3u) << c.what;
+        auto* kern = dynamic_cast<Number*>(text->AttributeAt(0, kKernAttributeName));
+        ASSERT_TRUE(kern) << c.what;
+        EXPECT_EQ(kern->IntegerValue() != 0, c.kerned) << c.what;
+        // The paragraph mark is never kerned.
+        auto* mark = dynamic_cast<Number*>(text->AttributeAt(2, kKernAttributeName));
+        ASSERT_TRUE(mark) << c.what;
+        EXPECT_EQ(mark->IntegerValue(), 0) << c.what;
+        Ref<MutableAttributedString> plain = text->Copy();
+        plain->SetAttribute(0, plain->Length(), kKernAttributeName, Number::CreateInteger(0));
+        EXPECT_NEAR(width(*plain) - width(*text), c.kerned ? 89.0 / 2048 * c.size : 0, 1e-3) << c.what;
+    }
 }
 
 TEST(AttributedStrings, SubscriptIsLoweredByTheDepthDifference)

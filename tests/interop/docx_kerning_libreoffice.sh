@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs that ask for kerning (w:kern) break their lines where LibreOffice
+# breaks them, and differently from the same text unkerned
+# (docx_kerning_libreoffice.py). Exits 77 (skipped) without soffice,
+# poppler's pdftotext, python-docx or lxml.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdftotext >/dev/null 2>&1 || { echo "SKIP: poppler-utils (pdftotext) is missing"; exit 77; }
+"$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or python3-lxml is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+"$PY" "$HERE/docx_kerning_libreoffice.py" "$KELMO" "$WORK"
