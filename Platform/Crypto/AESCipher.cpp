@@ -72,7 +72,8 @@ bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t key
     while (done < count) {
         size_t piece = count - done < kPiece ? count - done : kPiece;
         int written = 0;
-        if (Libcrypto()->EVP_CipherUpdate(context.get(), output + done, &written, input + done, static_cast<int>(piece)) != 1
+        if (Libcrypto()->EVP_CipherUpdate(context.get(), output + done, &written, input + done, static_cast<int>(piece))
+                != 1
             || static_cast<size_t>(written) != piece)
             return false;
         done += piece;

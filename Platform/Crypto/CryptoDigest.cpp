@@ -40,7 +40,8 @@ const uint8_t kNoKey = 0;
 } // namespace
 
 DigestContext::DigestContext(DigestAlgorithm algorithm)
-    : m_algorithm(algorithm), m_pContext(Libcrypto() ? Libcrypto()->EVP_MD_CTX_new() : nullptr)
+    : m_algorithm(algorithm),
+      m_pContext(Libcrypto() ? Libcrypto()->EVP_MD_CTX_new() : nullptr)
 {
     Reset();
 }
@@ -133,7 +134,8 @@ bool HMACContext::Finish(uint8_t* mac)
         return false;
     m_bReady = false;
     size_t written = 0;
-    return Libcrypto()->EVP_MAC_final(static_cast<EVP_MAC_CTX*>(m_pContext), mac, &written, Length()) == 1 && written == Length();
+    return Libcrypto()->EVP_MAC_final(static_cast<EVP_MAC_CTX*>(m_pContext), mac, &written, Length()) == 1
+        && written == Length();
 }
 
 bool ComputeHMAC(

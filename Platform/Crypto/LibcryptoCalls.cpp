@@ -21,7 +21,7 @@ const LibcryptoCalls* LoadLibcrypto() noexcept
     static LibcryptoCalls s_calls;
     bool complete = true;
 #define KELMO_LIBCRYPTO_RESOLVE(name)                                                                                  \
-    s_calls.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));                                      \
+    s_calls.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));                                       \
     complete = complete && s_calls.name;
     KELMO_LIBCRYPTO_FUNCTIONS(KELMO_LIBCRYPTO_RESOLVE)
 #undef KELMO_LIBCRYPTO_RESOLVE
