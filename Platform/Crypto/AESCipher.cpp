@@ -1,8 +1,9 @@
 #include "Platform/Crypto/AESCipher.h"
 
+#include "Platform/Crypto/LibcryptoCalls.h"
+
 #include <climits>
 #include <memory>
-#include <openssl/evp.h>
 
 namespace kelmo {
 
@@ -10,18 +11,23 @@ namespace {
 
 const EVP_CIPHER* FetchedCipher(AESMode mode, size_t keyLength)
 {
+    const LibcryptoCalls* crypto = Libcrypto();
+    if (!crypto)
+        return nullptr;
     static EVP_CIPHER* const s_ciphers[2][3] = {
-        { EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr), EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr),
-            EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr) },
-        { EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr), EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr),
-            EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr) },
+        { crypto->EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr),
+            crypto->EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr),
+            crypto->EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr) },
+        { crypto->EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr),
+            crypto->EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr),
+            crypto->EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr) },
     };
     size_t size = keyLength == 16 ? 0 : keyLength == 24 ? 1 : 2;
     return s_ciphers[mode == AESMode::CBC ? 1 : 0][size];
 }
 
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const noexcept { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const noexcept { Libcrypto()->EVP_CIPHER_CTX_free(context); }
 };
 
 const uint8_t kZeroIV[AESCipher::kBlockSize] = {};
@@ -49,28 +55,32 @@ bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t key
         return true;
     if (!input || !output)
         return false;
+    // A cipher found means the library is loaded.
     const EVP_CIPHER* cipher = FetchedCipher(mode, keyLength);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    if (!cipher || !context)
+    if (!cipher)
+        return false;
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(Libcrypto()->EVP_CIPHER_CTX_new());
+    if (!context)
         return false;
     const uint8_t* chainStart = mode == AESMode::CBC ? (iv ? iv : kZeroIV) : nullptr;
-    if (EVP_CipherInit_ex2(context.get(), cipher, key, chainStart, encrypt ? 1 : 0, nullptr) != 1)
+    if (Libcrypto()->EVP_CipherInit_ex2(context.get(), cipher, key, chainStart, encrypt ? 1 : 0, nullptr) != 1)
         return false;
-    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    Libcrypto()->EVP_CIPHER_CTX_set_padding(context.get(), 0);
     // EVP counts in int: feed large inputs in whole-block pieces.
     constexpr size_t kPiece = (INT_MAX / 2) & ~(kBlockSize - 1);
     size_t done = 0;
     while (done < count) {
         size_t piece = count - done < kPiece ? count - done : kPiece;
         int written = 0;
-        if (EVP_CipherUpdate(context.get(), output + done, &written, input + done, static_cast<int>(piece)) != 1
+        if (Libcrypto()->EVP_CipherUpdate(context.get(), output + done, &written, input + done, static_cast<int>(piece))
+                != 1
             || static_cast<size_t>(written) != piece)
             return false;
         done += piece;
     }
     int tail = 0;
     uint8_t rest[kBlockSize];
-    return EVP_CipherFinal_ex(context.get(), rest, &tail) == 1 && tail == 0;
+    return Libcrypto()->EVP_CipherFinal_ex(context.get(), rest, &tail) == 1 && tail == 0;
 }
 
 AESCBCContext::AESCBCContext(bool encrypt, const uint8_t* key, size_t keyLength)
@@ -78,16 +88,20 @@ AESCBCContext::AESCBCContext(bool encrypt, const uint8_t* key, size_t keyLength)
     if (!key || !AESCipher::IsKeyLengthValid(keyLength))
         return;
     const EVP_CIPHER* cipher = FetchedCipher(AESMode::CBC, keyLength);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    if (!cipher || !context || EVP_CipherInit_ex2(context.get(), cipher, key, kZeroIV, encrypt ? 1 : 0, nullptr) != 1)
+    if (!cipher)
         return;
-    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    const LibcryptoCalls* crypto = Libcrypto();
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(crypto->EVP_CIPHER_CTX_new());
+    if (!context || crypto->EVP_CipherInit_ex2(context.get(), cipher, key, kZeroIV, encrypt ? 1 : 0, nullptr) != 1)
+        return;
+    crypto->EVP_CIPHER_CTX_set_padding(context.get(), 0);
     m_pContext = context.release();
 }
 
 AESCBCContext::~AESCBCContext()
 {
-    EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(m_pContext));
+    if (m_pContext)
+        Libcrypto()->EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(m_pContext));
 }
 
 bool AESCBCContext::Crypt(const uint8_t* iv, const uint8_t* input, size_t count, uint8_t* output)
@@ -100,10 +114,10 @@ bool AESCBCContext::Crypt(const uint8_t* iv, const uint8_t* input, size_t count,
     if (!input || !output || count > static_cast<size_t>(INT_MAX))
         return false;
     // A new IV only: cipher, key and direction stay as set up.
-    if (EVP_CipherInit_ex2(context, nullptr, nullptr, iv, -1, nullptr) != 1)
+    if (Libcrypto()->EVP_CipherInit_ex2(context, nullptr, nullptr, iv, -1, nullptr) != 1)
         return false;
     int written = 0;
-    return EVP_CipherUpdate(context, output, &written, input, static_cast<int>(count)) == 1
+    return Libcrypto()->EVP_CipherUpdate(context, output, &written, input, static_cast<int>(count)) == 1
         && static_cast<size_t>(written) == count;
 }
 

@@ -1,9 +1,10 @@
 #include "Platform/Crypto/SecureRandom.h"
 
+#include "Platform/Crypto/LibcryptoCalls.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <openssl/rand.h>
 #include <sys/random.h>
 
 namespace kelmo {
@@ -21,10 +22,13 @@ bool SecureRandomBytes(uint8_t* bytes, size_t count)
 {
     if (s_failing.load())
         return false;
+    const LibcryptoCalls* crypto = Libcrypto();
+    if (!crypto)
+        return false;
     // RAND_bytes takes an int count; feed it in pieces it can express.
     while (count > 0) {
         size_t piece = count < static_cast<size_t>(INT_MAX) ? count : static_cast<size_t>(INT_MAX);
-        if (RAND_bytes(bytes, static_cast<int>(piece)) != 1)
+        if (crypto->RAND_bytes(bytes, static_cast<int>(piece)) != 1)
             return false;
         bytes += piece;
         count -= piece;
