@@ -1561,30 +1561,10 @@ RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot(const GraphicsRect& r
 {
     if (m_kind == Kind::kPDF)
         return nullptr;
-    const GraphicsRect r
-        = GraphicsRect { rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale }
-              .Standardized();
-    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
-        return nullptr;
     // Only the rect's pixels are copied, not the whole surface first.
-    const int x0 = static_cast<int>(std::clamp(std::floor(r.x), 0.0, double(m_width)));
-    const int y0 = static_cast<int>(std::clamp(std::floor(r.y), 0.0, double(m_height)));
-    const int x1 = static_cast<int>(std::clamp(std::ceil(r.MaxX()), 0.0, double(m_width)));
-    const int y1 = static_cast<int>(std::clamp(std::ceil(r.MaxY()), 0.0, double(m_height)));
-    if (x1 <= x0 || y1 <= y0)
-        return nullptr;
     cairo_surface_flush(m_surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_surface, -x0, -y0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    return GraphicsImage::AdoptSurface(copy);
+    return GraphicsImage::CopySurfaceRect(m_surface, m_width, m_height,
+        { rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale }, false);
 }
 
 size_t GraphicsContext::GetBytesPerRow() const

@@ -302,17 +302,27 @@ std::vector<GraphicsPixel> GraphicsImage::GetPixels() const
 
 RefPtr<GraphicsImage> GraphicsImage::CreateCropped(const GraphicsRect& rect) const
 {
-    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+    RefPtr<GraphicsImage> image = CopySurfaceRect(GetSurface(), m_width, m_height, rect, true);
+    if (image)
+        image->m_grey = m_grey;
+    return image;
+}
+
+RefPtr<GraphicsImage> GraphicsImage::CopySurfaceRect(
+    cairo_surface_t* source, int width, int height, const GraphicsRect& rect, bool sameFormat)
+{
+    if (!source || !std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width)
+        || !std::isfinite(rect.height))
         return nullptr;
     const GraphicsRect r = rect.Standardized();
-    const int x0 = static_cast<int>(std::clamp(std::floor(r.x), 0.0, double(m_width)));
-    const int y0 = static_cast<int>(std::clamp(std::floor(r.y), 0.0, double(m_height)));
-    const int x1 = static_cast<int>(std::clamp(std::ceil(r.MaxX()), 0.0, double(m_width)));
-    const int y1 = static_cast<int>(std::clamp(std::ceil(r.MaxY()), 0.0, double(m_height)));
+    const int x0 = static_cast<int>(std::clamp(std::floor(r.x), 0.0, double(width)));
+    const int y0 = static_cast<int>(std::clamp(std::floor(r.y), 0.0, double(height)));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(r.MaxX()), 0.0, double(width)));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(r.MaxY()), 0.0, double(height)));
     if (x1 <= x0 || y1 <= y0)
         return nullptr;
-    cairo_surface_t* source = GetSurface();
-    cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(source), x1 - x0, y1 - y0);
+    cairo_surface_t* out = cairo_image_surface_create(
+        sameFormat ? cairo_image_surface_get_format(source) : CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     cairo_t* cr = cairo_create(out);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, source, -x0, -y0);
@@ -322,9 +332,7 @@ RefPtr<GraphicsImage> GraphicsImage::CreateCropped(const GraphicsRect& rect) con
         cairo_surface_destroy(out);
         return nullptr;
     }
-    RefPtr<GraphicsImage> image = AdoptSurface(out);
-    image->m_grey = m_grey;
-    return image;
+    return AdoptSurface(out);
 }
 
 Ref<GraphicsImage> GraphicsImage::CreateTinted(const GraphicsColor& color) const

@@ -69,6 +69,11 @@ public:
 
     // Adopts an ARGB32 image surface (new reference taken over).
     static RefPtr<GraphicsImage> AdoptSurface(cairo_surface_t* surface);
+    // A copy of the pixels of a width x height image surface inside rect
+    // (pixels, y down, rounded out), in the surface's own format or as
+    // ARGB32; null when the rect misses or is not finite.
+    static RefPtr<GraphicsImage> CopySurfaceRect(
+        cairo_surface_t* source, int width, int height, const GraphicsRect& rect, bool sameFormat);
 
 private:
     GraphicsImage() = default;
