@@ -1079,6 +1079,16 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
             std::string(kModelRelationshipType) + "comments", "comments.xml" });
         m_overrides.push_back({ "word/comments.xml", std::string(kModelContentType) + "comments+xml" });
     }
+    // Even pages show the even headers and footers only where the settings
+    // say so.
+    if (DocumentContent* content = m_document.GetDocumentContent(); content && content->GetDifferentOddEvenHeaders()) {
+        parts.emplace_back("word/settings.xml",
+            std::string(DOCXPackageSkeleton::kDeclaration) + "<w:settings" + DOCXPackageSkeleton::NineDeclarations()
+                + "><w:evenAndOddHeaders/></w:settings>");
+        m_relationships.push_back({ "rId" + ModelNumber(m_nextRelationship++),
+            std::string(kModelRelationshipType) + "settings", "settings.xml" });
+        m_overrides.push_back({ "word/settings.xml", std::string(kModelContentType) + "settings+xml" });
+    }
     parts.insert(parts.end(), m_extraParts.begin(), m_extraParts.end());
     parts.emplace_back("word/styles.xml", DOCXPackageSkeleton::SetupStyles());
     parts.emplace_back("word/fontTable.xml", DOCXPackageSkeleton::SetupFontTable());

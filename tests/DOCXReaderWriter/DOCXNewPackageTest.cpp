@@ -398,6 +398,30 @@ TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
     EXPECT_EQ(tool::PlainText(*FirstSection(*reopened).GetFirstFooter()), "first footer\n");
 }
 
+TEST(DOCXNewPackage, EvenHeadersAreSwitchedOnInTheSettings)
+{
+    for (bool even : { false, true }) {
+        SCOPED_TRACE(even);
+        Ref<Document1> document = Document1::Create();
+        Section1& section = FirstSection(*document);
+        AddParagraph(section, u"body");
+        AddParagraph(*section.GetOrCreateDefaultHeader(), u"odd");
+        document->GetDocumentContent()->SetDifferentOddEvenHeaders_(even);
+        RefPtr<Data> saved = SaveNew(*document);
+        ASSERT_TRUE(saved);
+        const std::string settings = EntryText(*saved, u"word/settings.xml");
+        EXPECT_EQ(settings.find("<w:evenAndOddHeaders/>") != std::string::npos, even) << settings;
+        if (even) {
+            EXPECT_TRUE(WellFormed(settings));
+            EXPECT_NE(EntryText(*saved, u"[Content_Types].xml").find("/word/settings.xml"), std::string::npos);
+        }
+        Ref<ErrorOb> error = ErrorOb::Create();
+        RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetDocumentContent()->GetDifferentOddEvenHeaders(), even);
+    }
+}
+
 TEST(DOCXNewPackage, TablesNestedPastTheLimitAreWrittenFlat)
 {
     Ref<Document1> document = Document1::Create();
