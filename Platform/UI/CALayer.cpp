@@ -62,24 +62,29 @@ void DrawUpright(GraphicsContext& context, const GraphicsRect& rect, const Graph
 
 GraphicsRect BoundingBox(const GraphicsTransform& t, const GraphicsRect& rect);
 
-// A group's offscreen covers only the device pixels of the context's clip,
-// widened by margin (where a shadow can reach in from), within the context;
-// box is that area in the context's device pixels.
-RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context, int margin, GraphicsRect& box)
+// The device pixels of the context's clip, widened by margin (where a
+// shadow can reach in from), within the context; empty when none.
+GraphicsRect OffscreenBox(const GraphicsContext& context, int margin)
 {
-    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     const GraphicsRect clip = BoundingBox(context.GetCTM(), context.GetClipBoundingBox());
     const double x0 = std::max(0.0, std::floor(clip.x) - margin);
     const double y0 = std::max(0.0, std::floor(clip.y) - margin);
     const double x1 = std::min(double(context.GetWidth()), std::ceil(clip.MaxX()) + margin);
     const double y1 = std::min(double(context.GetHeight()), std::ceil(clip.MaxY()) + margin);
     if (!(x1 > x0) || !(y1 > y0))
-        return nullptr;
-    box = { x0, y0, x1 - x0, y1 - y0 };
+        return {};
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+// An offscreen over box (device pixels of context) with the context's
+// user space.
+RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context, const GraphicsRect& box)
+{
+    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     RefPtr<GraphicsContext> offscreen
         = GraphicsContext::CreateImageContext({ box.width / scale, box.height / scale }, scale);
     if (offscreen) {
-        offscreen->TranslateCTM(-x0 / scale, -y0 / scale);
+        offscreen->TranslateCTM(-box.x / scale, -box.y / scale);
         offscreen->ConcatCTM(context.GetUserCTM());
     }
     return offscreen;
@@ -150,12 +155,6 @@ bool& ShowsAnimations()
     return on;
 }
 
-bool& InFlight()
-{
-    static bool moving = false;
-    return moving;
-}
-
 GraphicsTransform Placement(
     GraphicsPoint position, const GraphicsRect& b, GraphicsPoint anchor, const GraphicsTransform& transform)
 {
@@ -179,7 +178,7 @@ void CALayer::setShowsAnimations(bool on)
 
 bool CALayer::animationsInFlight()
 {
-    return InFlight();
+    return CurrentFlights().any;
 }
 
 void CALayer::willAnimate(double delay, double duration)
@@ -547,7 +546,6 @@ void CALayer::renderInContext(GraphicsContext& context)
 void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* placement)
 {
     if (depth == 0) {
-        InFlight() = false;
         CurrentFlights() = {};
         OffscreenOrigin() = {};
     }
@@ -559,7 +557,6 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
         if (!(t < 1)) {
             layer.m_flight.reset();
         } else {
-            InFlight() = true;
             const double u = std::max(0.0, t);
             const GraphicsTransform& a = f.transform;
             const GraphicsTransform& b = layer.m_transform;
@@ -594,8 +591,8 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     // of the shadow around them).
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     const int margin = shadowed ? ShadowReach(layer.m_shadowRadius, layer.m_shadowOffset, scale) : 0;
-    GraphicsRect box;
-    RefPtr<GraphicsContext> offscreen = CreateOffscreenLike(context, margin, box);
+    const GraphicsRect box = OffscreenBox(context, margin);
+    RefPtr<GraphicsContext> offscreen = box.IsEmpty() ? nullptr : CreateOffscreenLike(context, box);
     if (!offscreen)
         return;
     offscreen->ConcatCTM(place);
@@ -607,8 +604,7 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     offscreen = nullptr;
     RefPtr<GraphicsImage> maskImage;
     if (layer.m_mask) {
-        GraphicsRect maskBox;
-        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, margin, maskBox)) {
+        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, box)) {
             maskContext->ConcatCTM(place);
             RenderLayer(*maskContext, *layer.m_mask, depth + 1);
             maskImage = maskContext->CreateImageSnapshot();
@@ -641,6 +637,8 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
 void CALayer::NoteFlight(const GraphicsContext& context, const CALayer& layer, const GraphicsTransform& place)
 {
     FlightArea& flights = CurrentFlights();
+    const bool first = !flights.any;
+    flights.any = true;
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     GraphicsRect box = BoundingBox(GraphicsTransform::Concat(place, context.GetCTM()), layer.m_bounds.Standardized());
     // A border straddles the edge; antialiasing reaches a pixel further.
@@ -655,8 +653,7 @@ void CALayer::NoteFlight(const GraphicsContext& context, const CALayer& layer, c
     }
     if (!layer.m_sublayers.empty() && !layer.m_masksToBounds)
         flights.bounded = false;
-    flights.box = flights.any ? UnionOfRects(flights.box, box) : box;
-    flights.any = true;
+    flights.box = first ? box : UnionOfRects(flights.box, box);
 }
 
 bool CALayer::lastFlightArea(GraphicsRect& box)

@@ -262,10 +262,10 @@ void UIX11Window::repaint()
     UIApplication::runDisplayPass();
     const GraphicsRect b = impl.root->bounds();
     const int w = int(std::ceil(b.width)), h = int(std::ceil(b.height));
-    bool whole = impl.dirty || !impl.lastMovedKnown || !impl.frame || impl.frame->GetWidth() != w
-        || impl.frame->GetHeight() != h;
+    const bool resized = !impl.frame || impl.frame->GetWidth() != w || impl.frame->GetHeight() != h;
+    bool whole = impl.dirty || !impl.lastMovedKnown || resized;
     impl.dirty = impl.moving = false;
-    if (!impl.frame || impl.frame->GetWidth() != w || impl.frame->GetHeight() != h)
+    if (resized)
         impl.frame = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
     if (!impl.frame)
         return;
