@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,12 @@ public:
     bool selectionDragging() const { return m_selectionDragging; }
 
     // ---- Touches
+    // Floating objects are found where they are drawn (pane by pane, see
+    // drawFloatingItems), not where their frames lie in the cells' units.
+    UIView* hitTest(GraphicsPoint point, UIEvent* event) override;
+    // A point of the visible area in the frames' units, or none over the
+    // header strips.
+    std::optional<GraphicsPoint> pointInFloatingItems(GraphicsPoint point) const;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;

@@ -76,6 +76,56 @@ GraphicsPoint GridView::touchPointInContent(const UITouch& touch) const
     return { local.x + o.x, local.y + o.y };
 }
 
+std::optional<GraphicsPoint> GridView::pointInFloatingItems(GraphicsPoint point) const
+{
+    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    if (!(point.x >= hw && point.y >= hh))
+        return std::nullopt;
+    // The inverse of drawFloatingItems' placement: a frozen pane does not
+    // move with the content offset, the scrolling one does.
+    const int32_t fc = GetFrozenCols(), fr = GetFrozenRows();
+    const double xs = XFromColNormalised(GetFrozenColStart()), ys = YFromRowNormalised(GetFrozenRowStart());
+    const bool scrollingCols = !(fc > 0 && point.x < hw + (XFromColNormalised(fc) - xs));
+    const bool scrollingRows = !(fr > 0 && point.y < hh + (YFromRowNormalised(fr) - ys));
+    const GraphicsPoint o = GetContentOffset();
+    return GraphicsPoint { point.x - hw + xs + (scrollingCols ? o.x : 0),
+        point.y - hh + ys + (scrollingRows ? o.y : 0) };
+}
+
+UIView* GridView::hitTest(GraphicsPoint point, UIEvent* event)
+{
+    UIView* hit = FloatingItemContainerView::hitTest(point, event);
+    if (!hit)
+        return nullptr;
+    // Our own subviews that are not frames (the resize arrows, editors)
+    // lie in the visible area's units: they answer as they are.
+    auto isFrame = [this](const UIView* view) {
+        auto* frame = dynamic_cast<const BaseOfficeDocumentFrameView*>(view);
+        return frame && frame->parentFrame() == this;
+    };
+    const UIView* child = hit;
+    while (child && child != this && child->superview() != this)
+        child = child->superview();
+    if (child && child != this && !isFrame(child))
+        return hit;
+    const std::optional<GraphicsPoint> inItems = pointInFloatingItems(point);
+    if (!inItems)
+        return this;
+    std::vector<Ref<UIView>> views;
+    for (UIView* view : subviews()) {
+        if (isFrame(view))
+            views.push_back(Ref<UIView>(*view));
+    }
+    for (size_t i = views.size(); i-- > 0;) {
+        const GraphicsTransform toSuper = views[i]->transformToSuperlayer();
+        if (!toSuper.IsInvertible())
+            continue;
+        if (UIView* found = views[i]->hitTest(toSuper.Inverted().Apply(*inItems), event))
+            return found;
+    }
+    return this;
+}
+
 void GridView::setScrollingEnabled(bool on)
 {
     if (m_scrollView)

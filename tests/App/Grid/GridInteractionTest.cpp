@@ -749,5 +749,43 @@ TEST(GridMenu, NewObjectsAreCentredInTheVisibleArea)
     }
 }
 
+// An object is touched where it is drawn: over frozen rows it stays put,
+// below them it scrolls with the cells, and the header strips hold none.
+TEST(GridTouch, ObjectsAreTouchedWhereTheyAreDrawn)
+{
+    TouchFixture f;
+    const auto place = [&](double top) {
+        Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, S(u"rect").get());
+        shape->SetExtent(1, top, 2, top + 0.25);
+        RefPtr<BaseOfficeDocumentFrameView> frame = f.view.insertDorvelObject(shape.get());
+        EXPECT_TRUE(frame);
+        return std::make_pair(shape, frame);
+    };
+    // Rows 0-2 are 90 units: 0.2 in is inside them, 2 in below.
+    const auto [fixed, fixedFrame] = place(0.2);
+    const auto [scrolled, scrolledFrame] = place(2);
+    f.view.UpdateFloatingObjectsFromAnchor();
+    f.sheet->SetFrozenState(3, 0, 0, 0);
+    f.scroll->setContentOffset({ 0, 60 });
+    const double hw = f.view.getHeaderColumnWidth(), hh = f.view.getHeaderRowHeight();
+    const double x = hw + f.view.UnitFromLogicalUnit(1.5);
+    const auto hitAt = [&](double y) {
+        return f.harness.window().hitTest(f.harness.pointInView(f.view, { x, y }), nullptr);
+    };
+    const double fixedY = hh + f.view.UnitFromLogicalUnit(0.325);
+    const double scrolledY = hh + f.view.UnitFromLogicalUnit(2.125) - 60;
+    EXPECT_EQ(hitAt(fixedY), fixedFrame.get());
+    EXPECT_EQ(hitAt(scrolledY), scrolledFrame.get());
+    // Where the scrolled object lay before the content moved, only cells.
+    EXPECT_EQ(hitAt(scrolledY + 60), &f.view);
+    // The header strip over the fixed object's column.
+    EXPECT_EQ(f.harness.window().hitTest(f.harness.pointInView(f.view, { x, hh / 2 }), nullptr), &f.view);
+
+    f.Tap(f.harness.pointInView(f.view, { x, scrolledY }));
+    EXPECT_EQ(f.view.activeFrameView(), scrolledFrame.get());
+    f.Tap(f.harness.pointInView(f.view, { x, fixedY }));
+    EXPECT_TRUE(f.view.isSelectedFrame(fixedFrame.get()));
+}
+
 } // namespace
 } // namespace kelmo::gridtest
