@@ -96,8 +96,13 @@ ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double m
     ShapeHelper::GetShapeDisplayPositionWithoutCorrection(&object, &curLeft, &curTop, &curWidth, &curHeight, &host);
     // The host's correction depends on the size: take the one of the new size
     // off the asked position.
+    // A member's correction is its top-most group's, whose size the
+    // member's new extent does not change.
     double dx = 0, dy = 0;
-    ShapeHelper::GetCorrectionDisplayPosition(host, right - left, bottom - top, &dx, &dy);
+    double correctionWidth = right - left, correctionHeight = bottom - top;
+    if (DynamicCast<KelmoObjectGroup>(object.GetParent()))
+        ShapeHelper::GetCorrectionSize(&object, &correctionWidth, &correctionHeight);
+    ShapeHelper::GetCorrectionDisplayPosition(host, correctionWidth, correctionHeight, &dx, &dy);
     left -= dx;
     top -= dy;
     right -= dx;
@@ -243,6 +248,19 @@ void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(
     object->GetDisplaySize_(width, height);
     if (host)
         *host = node->GetParent();
+}
+
+void ShapeHelper::GetCorrectionSize(KelmoObjectBase* object, double* width, double* height)
+{
+    KelmoObjectBase* top = object;
+    // Bounded: a damaged parent chain could loop.
+    for (int depth = 0; depth < 4096; ++depth) {
+        auto* group = DynamicCast<KelmoObjectGroup>(top->GetParent());
+        if (!group)
+            break;
+        top = group;
+    }
+    top->GetDisplaySize_(width, height);
 }
 
 void ShapeHelper::SetShapeDisplayExtent(KelmoObjectBase* object, double left, double top, double right, double bottom)

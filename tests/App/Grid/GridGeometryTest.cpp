@@ -3,6 +3,11 @@
 
 #include "GridTestSupport.h"
 
+#include "../../XLSX/XLSXTestSupport.h"
+
+#include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+
 #include <gtest/gtest.h>
 
 namespace kelmo::gridtest {
@@ -307,4 +312,76 @@ TEST(GridGeometry, MappingsFollowEverySizeChange)
     EXPECT_EQ(view.YFromRowNormalised(700001), far + view.getRowHeight(700000));
 }
 
+namespace {
+
+// A group's members are placed from the group's anchor: the anchor's cell
+// edge plus each member's place in the group.
+TEST(GridGeometry, GroupedObjectsArePlacedFromTheGroupsAnchor)
+{
+    const auto member = [](const char* id, int64_t x, int64_t y) {
+        return std::string("<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"") + id + "\" name=\"R" + id
+            + "\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\""
+            + std::to_string(y)
+            + "\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
+              "</a:prstGeom></xdr:spPr></xdr:sp>";
+    };
+    // A group from C4 to G10 (after a wide column A); its members fill its
+    // top-left and bottom-right quarters. Its own offset, where the file
+    // puts the group on the sheet, is no part of its place: the anchor is.
+    for (const int64_t offset : { int64_t(0), int64_t(3429000) }) {
+        SCOPED_TRACE(offset);
+        const std::string off = std::to_string(offset);
+        const std::string drawing
+            = std::string(
+                  R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing")")
+            + R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
+            + "<xdr:twoCellAnchor><xdr:from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row>"
+              "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>6</xdr:col><xdr:colOff>0</xdr:colOff>"
+              "<xdr:row>9</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+              "<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"1\" name=\"G\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
+              "<xdr:grpSpPr><a:xfrm><a:off x=\""
+            + off + "\" y=\"" + off + "\"/><a:ext cx=\"1828800\" cy=\"914400\"/><a:chOff x=\"" + off + "\" y=\"" + off
+            + "\"/><a:chExt cx=\"1828800\" cy=\"914400\"/></a:xfrm></xdr:grpSpPr>" + member("2", offset, offset)
+            + member("3", offset + 914400, offset + 457200)
+            + "</xdr:grpSp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+        const std::string cols = R"(<cols><col min="1" max="1" width="30" customWidth="1"/></cols>)";
+        xlsxtest::Entries entries
+            = xlsxtest::MakeWorkbookEntries({ { "Sheet1", cols + R"(<sheetData/><drawing r:id="rD"/>)" } });
+        entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
+            std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
+                + "<Relationship Id=\"rD\" Type=\"" + xlsxtest::kRel
+                + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>" });
+        entries.push_back({ "xl/drawings/drawing1.xml", drawing });
+        Ref<XLSXDocument> package = xlsxtest::ReadPackage(*xlsxtest::MakeZip(entries));
+        RefPtr<Workbook> opened = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+        ASSERT_TRUE(opened);
+        GridFixture grid(opened.releaseNonNull());
+        GridView& view = *grid.view;
+        view.UpdateFloatingObjectsFromAnchor();
+
+        std::vector<KelmoObjectBase*> members;
+        for (const auto& frame : view.viewObjects())
+            members.push_back(frame->dorvelItem());
+        ASSERT_EQ(members.size(), 2u);
+        SpreadsheetGraphicWrapper* anchor = GridView::getAnchor(members[0]);
+        ASSERT_NE(anchor, nullptr);
+        // The group fills its two-cell anchor's box, measured from column 0
+        // and row 0 (the headers are no part of it); the members its
+        // quarters.
+        const double x0 = view.XFromColNormalised(2), y0 = view.YFromRowNormalised(3);
+        ASSERT_GT(x0, 2 * view.getColumnWidth(1));
+        const double w = view.UnitFromLogicalUnit(anchor->GetWidth()) / 2;
+        const double h = view.UnitFromLogicalUnit(anchor->GetHeight()) / 2;
+        ASSERT_NEAR(2 * w, view.XFromColNormalised(6) - x0, 0.5);
+        const GraphicsRect a = view.GetObjectBaseRect(members[0]), b = view.GetObjectBaseRect(members[1]);
+        EXPECT_NEAR(a.x, x0, 0.5);
+        EXPECT_NEAR(a.y, y0, 0.5);
+        EXPECT_NEAR(a.width, w, 0.5);
+        EXPECT_NEAR(a.height, h, 0.5);
+        EXPECT_NEAR(b.x, x0 + w, 0.5);
+        EXPECT_NEAR(b.y, y0 + h, 0.5);
+    }
+}
+
+} // namespace
 } // namespace kelmo::gridtest

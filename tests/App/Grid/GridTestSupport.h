@@ -31,6 +31,13 @@ struct GridFixture {
             const std::string name = "Sheet" + std::to_string(i);
             book->CreateEmptyWorksheet(S(std::u16string(name.begin(), name.end())).get());
         }
+        Attach();
+    }
+    // Over a workbook opened from a package.
+    explicit GridFixture(Ref<Workbook> opened) : book(std::move(opened)) { Attach(); }
+
+    void Attach()
+    {
         sheet = book->FindWorksheetByIndex(0);
         controller = GridController::Create(book.get());
         controller->setWorksheetIndex(0);
