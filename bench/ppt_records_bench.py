@@ -63,9 +63,12 @@ def median(run, times=5):
 
 
 def peak(command):
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_maxrss * 1024
+    """The command's peak RSS in bytes, as /usr/bin/time sees its child: the
+    rusage of a child forked from this process counts this process's pages
+    until the exec, which the olefile walks make larger than kelmo's."""
+    run = subprocess.run(["/usr/bin/time", "-f", "%M", *command], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    return int(run.stderr.strip().split("\n")[-1]) * 1024
 
 
 files = [os.path.join(corpus, "poi/slideshow", name) for name in
@@ -104,8 +107,8 @@ for path in files:
         print("  saved as read (records left in the stream) %8.2f ms (%.2fx catppt); kelmo edit FILE -o OUT %8.2f ms"
               " (1/%.0f of LibreOffice's)" % (left[name] * 1000, left[name] / cat, edit * 1000, lo / edit))
 empty = os.path.join(corpus, "poi/slideshow/empty.ppt")
-baseline = peak([kelmo, "dump", empty, "records"])
-edit_baseline = peak([kelmo, "edit", empty, "-o", os.path.join(tmp, "edit.ppt")])
+baseline = min(peak([kelmo, "dump", empty, "records"]) for _ in range(3))
+edit_baseline = min(peak([kelmo, "edit", empty, "-o", os.path.join(tmp, "edit.ppt")]) for _ in range(3))
 print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s %9s %8s" % (
     "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str",
     "edit RSS", "/file"))
