@@ -2,7 +2,9 @@
 // Document" streams read into records (edit chain, directory, every live
 // record, the document's records through their classes) alone ("read the
 // tree") and read and written back, for each file named in KELMO_PPT_BENCH_FILES
-// (colon-separated; bench/ppt_records_bench.py names the corpus decks and a
+// (colon-separated), and read and saved as a save with nothing changed does
+// it, each persist object left in the stream until it is written
+// (bench/ppt_records_bench.py names the corpus decks and a
 // 500-slide deck and times catppt and an olefile walk on the same files);
 // a directory of N persist ids built and looked up, and split into
 // entries; a drawing of 5,000 shapes in groups nested 20 deep, each shape
@@ -72,6 +74,29 @@ void BM_StreamsToRecordsAndBack(benchmark::State& state, Streams streams)
         std::string reason;
         RefPtr<PPTRecordStreams> read
             = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        if (!read || !read->WriteStreams(document, user, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
+}
+
+// The same as a save with nothing changed makes it (kelmo edit FILE -o
+// OUT): each persist object read, then left where it lies and read again
+// as it is written, so the records of one object are held at a time.
+void BM_StreamsLeftAndSaved(benchmark::State& state, Streams streams)
+{
+    PPTRecordStreams::ReadOptions leaving;
+    leaving.leaveLiveRecords = true;
+    for (auto _ : state) {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read
+            = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason, leaving);
         RefPtr<Data> document;
         RefPtr<Data> user;
         if (!read || !read->WriteStreams(document, user, reason)) {
@@ -299,6 +324,9 @@ BENCHMARK(BM_TimeTreeReadAndWrite)->RangeMultiplier(10)->Range(100, 10000)->Comp
             ("BM_StreamsToRecordsAndBack/" + streams.name).c_str(), BM_StreamsToRecordsAndBack, streams)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReadTheTree/" + streams.name).c_str(), BM_ReadTheTree, streams)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("BM_StreamsLeftAndSaved/" + streams.name).c_str(), BM_StreamsLeftAndSaved, streams)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

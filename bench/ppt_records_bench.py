@@ -10,10 +10,13 @@ streams-to-records-and-back time of ppt_records_bench, catppt's whole
 process (its text walk) and the olefile walker of tests/readers/ppt_walk.py
 (open, edit chain, directories, every record header), the median of five;
 and the peak RSS of `kelmo dump FILE records` above that of the smallest
-deck, against the two streams' size. For 42474-2.ppt and the 500-slide
+deck, against the two streams' size, and of `kelmo edit FILE -o OUT` above
+the same, against the file's size. For 42474-2.ppt and the 500-slide
 deck it also prints the tree read alone (ppt_records_bench's ReadTheTree)
 against catppt, and the read and save against LibreOffice's
---headless --convert-to ppt of the same file."""
+--headless --convert-to ppt of the same file, with the save as read
+(ppt_records_bench's StreamsLeftAndSaved) and `kelmo edit FILE -o OUT`'s
+whole process."""
 
 import json
 import os
@@ -60,18 +63,23 @@ def median(run, times=5):
 
 
 def peak(command):
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_maxrss * 1024
+    """The command's peak RSS in bytes, as /usr/bin/time sees its child: the
+    rusage of a child forked from this process counts this process's pages
+    until the exec, which the olefile walks make larger than kelmo's."""
+    run = subprocess.run(["/usr/bin/time", "-f", "%M", *command], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    return int(run.stderr.strip().split("\n")[-1]) * 1024
 
 
 files = [os.path.join(corpus, "poi/slideshow", name) for name in
          ("numbers2.ppt", "alterman_security.ppt", "42474-2.ppt")] + [deck500()]
-out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=StreamsToRecords|ReadTheTree"],
+out = subprocess.run([bench, "--benchmark_format=json",
+                      "--benchmark_filter=StreamsToRecords|ReadTheTree|StreamsLeftAndSaved"],
                      env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
 runs = json.loads(out.stdout)["benchmarks"]
 ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsToRecords" in b["name"]}
 tree = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "ReadTheTree" in b["name"]}
+left = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["name"]}
 
 
 def libreoffice_round_trip(path):
@@ -94,9 +102,16 @@ for path in files:
         print("read the tree %-16s %8.2f ms; catppt %8.2f ms (%.2fx); read and save %8.2f ms; LibreOffice's round"
               " trip %9.1f ms (1/%.0f)" % (name[:16], tree[name] * 1000, cat * 1000, tree[name] / cat,
                                            ours[name] * 1000, lo * 1000, lo / ours[name]))
-baseline = peak([kelmo, "dump", os.path.join(corpus, "poi/slideshow/empty.ppt"), "records"])
-print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s" % (
-    "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str"))
+        edit = median(lambda: subprocess.run([kelmo, "edit", path, "-o", os.path.join(tmp, "edit.ppt")],
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), 3)
+        print("  saved as read (records left in the stream) %8.2f ms (%.2fx catppt); kelmo edit FILE -o OUT %8.2f ms"
+              " (1/%.0f of LibreOffice's)" % (left[name] * 1000, left[name] / cat, edit * 1000, lo / edit))
+empty = os.path.join(corpus, "poi/slideshow/empty.ppt")
+baseline = min(peak([kelmo, "dump", empty, "records"]) for _ in range(3))
+edit_baseline = min(peak([kelmo, "edit", empty, "-o", os.path.join(tmp, "edit.ppt")]) for _ in range(3))
+print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s %9s %8s" % (
+    "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str",
+    "edit RSS", "/file"))
 for path in files:
     name = os.path.basename(path)
     cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
@@ -106,10 +121,13 @@ for path in files:
         streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
     dump = median(lambda: subprocess.run([kelmo, "dump", path, "records"], stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL))
-    rss = peak([kelmo, "dump", path, "records"]) - baseline
-    print("%-22s %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %7.2fM %8.2fM %8.2f" % (
+    rss = min(peak([kelmo, "dump", path, "records"]) for _ in range(3)) - baseline
+    edit_rss = min(peak([kelmo, "edit", path, "-o", os.path.join(tmp, "edit.ppt")]) for _ in range(3)) - edit_baseline
+    size = os.path.getsize(path)
+    print("%-22s %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %7.2fM %8.2fM %8.2f %8.2fM %8.2f" % (
         name[:22], ours[name] * 1000, dump * 1000, cat * 1000, ole * 1000, ours[name] / cat, ours[name] / ole,
-        streams / 1e6, rss / 1e6, rss / streams))
+        streams / 1e6, rss / 1e6, rss / streams, edit_rss / 1e6, edit_rss / size))
 print("(kelmo ms: ppt_records_bench, streams to records and back in-process; dump ms: kelmo dump FILE records,"
-      " whole process; RSS over: its peak above empty.ppt's)")
+      " whole process; RSS over: its peak above empty.ppt's, least of three; edit RSS: kelmo edit FILE -o OUT's"
+      " peak above empty.ppt's, against the file)")
 shutil.rmtree(tmp)

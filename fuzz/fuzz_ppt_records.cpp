@@ -2,12 +2,14 @@
 // 32-bit little-endian length, that many bytes of "Current User", then
 // "PowerPoint Document". A deck that reads (a protected one with the
 // password "fuzz") is written again, and what was written must read again,
-// with no problem and the same live records. Every failure must be a
-// refusal, never a crash.
+// with no problem and the same live records; read with its persist objects
+// left in the stream, it shows the same records and writes the same bytes.
+// Every failure must be a refusal, never a crash.
 
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RefPtr<Data> writtenUser;
     if (!streams->WriteStreams(written, writtenUser, reason))
         return 0;
+    // Read again with every persist object left in the stream (a save as
+    // read): shown in the same order, written with the same bytes.
+    PPTRecordStreams::ReadOptions leaving;
+    leaving.leaveLiveRecords = true;
+    size_t shown = 0;
+    leaving.eachLive = [&](const PPTRecordStreams&, const LiveRecordHolder& live) {
+        const auto& kept = streams->GetHelper().m_pLiveRecords;
+        if (shown >= kept.size() || kept[shown]->m_persistIdRef != live.m_persistIdRef
+            || !kept[shown]->m_pPPTRecord->Match(live.m_pPPTRecord.get()))
+            std::abort();
+        ++shown;
+    };
+    RefPtr<PPTRecordStreams> left
+        = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason, leaving);
+    RefPtr<Data> leftWritten;
+    RefPtr<Data> leftUser;
+    if (!left || shown != streams->GetHelper().m_pLiveRecords.size()
+        || !left->WriteStreams(leftWritten, leftUser, reason) || leftWritten->Length() != written->Length()
+        || !std::equal(written->Bytes(), written->Bytes() + written->Length(), leftWritten->Bytes())
+        || leftUser->Length() != writtenUser->Length()
+        || !std::equal(writtenUser->Bytes(), writtenUser->Bytes() + writtenUser->Length(), leftUser->Bytes()))
+        std::abort();
     RefPtr<PPTRecordStreams> again
         = PPTRecordStreams::ReadStreams(std::vector<uint8_t>(written->Bytes(), written->Bytes() + written->Length()),
             std::vector<uint8_t>(writtenUser->Bytes(), writtenUser->Bytes() + writtenUser->Length()), nullptr, status,

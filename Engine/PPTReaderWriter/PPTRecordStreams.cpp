@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace kelmo {
@@ -38,7 +39,7 @@ std::span<const uint8_t> Bytes(const CompoundFileStream& stream)
 } // namespace
 
 RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
-    CompoundFile& file, const String* password, Status& status, std::string& reason)
+    CompoundFile& file, const String* password, Status& status, std::string& reason, const ReadOptions& options)
 {
     CompoundFileStream* document = FindStream(file, kDocumentPath);
     CompoundFileStream* user = FindStream(file, kCurrentUserPath);
@@ -56,7 +57,7 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
     // The records share the document stream's buffer where the file holds
     // it in one (no copy per record).
     RefPtr<PPTRecordStreams> streams
-        = ReadStreams(document->GetMemoryInputStream(), Bytes(*user), password, status, reason);
+        = ReadStreams(document->GetMemoryInputStream(), Bytes(*user), password, status, reason, options);
     if (streams && streams->IsEncrypted()) {
         std::string problem;
         if (!streams->DecryptOtherStreams(file, password, problem))
@@ -121,7 +122,8 @@ bool PPTRecordStreams::DecryptOtherStreams(CompoundFile& file, const String* pas
 }
 
 RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> document,
-    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason)
+    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason,
+    const ReadOptions& options)
 {
     if (document.size() > UINT32_MAX || currentUser.size() > UINT32_MAX) {
         status = Status::Unreadable;
@@ -129,11 +131,12 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> 
         return nullptr;
     }
     return ReadStreams(MemoryInputStream::Create(document.data(), static_cast<uint32_t>(document.size())), currentUser,
-        password, status, reason);
+        password, status, reason, options);
 }
 
 RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> document,
-    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason)
+    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason,
+    const ReadOptions& options)
 {
     if (currentUser.size() > UINT32_MAX) {
         status = Status::Unreadable;
@@ -147,7 +150,7 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> do
     streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
     bool read = false;
     try {
-        read = streams->ReadAll(password, status, reason);
+        read = streams->ReadAll(password, status, reason, options);
     } catch (const EngineException& error) {
         status = Status::Unreadable;
         reason = error.Reason();
@@ -158,7 +161,7 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> do
     return read ? streams : nullptr;
 }
 
-bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::string& reason)
+bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::string& reason, const ReadOptions& options)
 {
     PPTReadWriteHelper& helper = *m_pHelper;
     Ref<MemoryInputStream> user
@@ -238,7 +241,7 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
             return false;
         }
     }
-    ReadLiveRecords(sessionId);
+    ReadLiveRecords(sessionId, options);
     m_sessionId = sessionId;
     if (LiveRecordHolder* session = FindSession())
         m_pReadSession = static_cast<CryptSession10Container&>(*session->m_pPPTRecord).data.get();
@@ -284,6 +287,69 @@ Ref<PPTRecordBase> MakeLive(LiveKind kind, const RecordHeader& header)
         break;
     }
     return PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
+}
+
+// A persist object left where it lies: its header and the class it was
+// read as, read again from the stream's bytes (which it keeps alive) each
+// time it is written. Reading depends only on the bytes (the text atoms a
+// read follows are cleared after each persist object), so what it writes
+// is what the records it was read into would write.
+class LiveRecordInPlace final : public PPTRecordBase {
+public:
+    static Ref<LiveRecordInPlace> Create(const PPTRecordBase& read, LiveKind kind, Ref<MemoryInputStream> source)
+    {
+        return adoptRef(new LiveRecordInPlace(read, kind, std::move(source)));
+    }
+
+    uint32_t GetLength() override { return kHeaderLength + rh_.recLen; }
+    bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override
+    {
+        RefPtr<PPTRecordBase> record = ReadAgain();
+        return record && record->WriteToStream(stream, helper);
+    }
+    const char* GetClassName() const override { return "LiveRecordInPlace"; }
+
+private:
+    LiveRecordInPlace(const PPTRecordBase& read, LiveKind kind, Ref<MemoryInputStream> source)
+        : PPTRecordBase(0, 0, 0),
+          m_kind(kind),
+          m_pSource(std::move(source))
+    {
+        rh_ = read.Header();
+        SetReadOffset(read.GetReadOffset());
+    }
+
+    RefPtr<PPTRecordBase> ReadAgain() const
+    {
+        Ref<MemoryInputStream> in = m_pSource->CreateSubStream(0, m_pSource->GetLength());
+        if (!in->SetOffset(GetReadOffset()))
+            return nullptr;
+        Ref<PPTRecordBase> record = MakeLive(m_kind, rh_);
+        // Its notes were taken at the first read.
+        Ref<PPTReadWriteHelper> scratch = PPTReadWriteHelper::Create();
+        try {
+            if (record->ReadFromStream(in.get(), scratch.get())
+                && in->GetOffset() - GetReadOffset() == kHeaderLength + rh_.recLen)
+                return record;
+        } catch (const EngineException&) {
+        }
+        return nullptr;
+    }
+
+    LiveKind m_kind;
+    Ref<MemoryInputStream> m_pSource;
+};
+
+// The document stream as the records left in it read it again: the bytes
+// the read saw, kept alive (a copy when they are only borrowed).
+Ref<MemoryInputStream> KeptSource(MemoryInputStream& document, uint32_t size)
+{
+    Ref<MemoryInputStream> whole = document.CreateSubStream(0, size);
+    std::span<const uint8_t> view;
+    RefPtr<Object> owner;
+    if (whole->ShareBytes(0, view, owner))
+        return whole;
+    return MemoryInputStream::CreateWithData(Data::Create(std::span<const uint8_t>(whole->GetBytes(), size)));
 }
 
 // What the document's lists name. An id named twice keeps its first kind.
@@ -332,7 +398,7 @@ std::unordered_map<uint32_t, LiveKind> LiveKinds(const DocumentContainer& docume
 
 } // namespace
 
-void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
+void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& options)
 {
     PPTReadWriteHelper& helper = *m_pHelper;
     // In stream order, which a save keeps.
@@ -359,9 +425,9 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
         return true;
     };
     // Reads it as its class; a record its class cannot read is kept whole,
-    // the deck marked damaged.
+    // the deck marked damaged (kind then says so).
     auto read
-        = [&](const PersistObjectEntry& entry, LiveKind kind, const RecordHeader& header) -> RefPtr<PPTRecordBase> {
+        = [&](const PersistObjectEntry& entry, LiveKind& kind, const RecordHeader& header) -> RefPtr<PPTRecordBase> {
         Ref<PPTRecordBase> record = MakeLive(kind, header);
         bool ok = false;
         try {
@@ -375,6 +441,7 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
         if (kind != LiveKind::Opaque)
             m_problems.push_back(where(entry) + " cannot be read as " + record->GetClassName());
         in->SetOffset(entry.m_dwOffset);
+        kind = LiveKind::Opaque;
         Ref<PPTRecordBase> kept = MakeLive(LiveKind::Opaque, header);
         ok = kept->ReadFromStream(in.get(), &helper);
         helper.ClearCurrentAtoms();
@@ -388,34 +455,68 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
     // The document first: its lists say what every other object is.
     std::unordered_map<uint32_t, LiveKind> kinds;
     RefPtr<PPTRecordBase> document;
+    LiveKind documentKind = LiveKind::Document;
     uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
     for (const PersistObjectEntry& entry : entries) {
         RecordHeader header;
         if (entry.m_persistId != documentId || !locate(entry, header))
             continue;
-        document = read(entry, LiveKind::Document, header);
+        document = read(entry, documentKind, header);
         if (auto* container = dynamic_cast<DocumentContainer*>(document.get()))
             kinds = LiveKinds(*container, documentId);
         break;
     }
+    const bool documentRead = static_cast<bool>(document);
+
+    // Each record as it takes its place in stream order: shown to the
+    // caller, then, when the records are left, kept as where it lies.
+    RefPtr<MemoryInputStream> source;
+    if (options.leaveLiveRecords)
+        source = KeptSource(*m_pDocument, m_documentSize);
+    auto place = [&](LiveRecordHolder& holder, std::optional<LiveKind> kind) {
+        if (options.eachLive)
+            options.eachLive(*this, holder);
+        if (source && kind)
+            holder.m_pPPTRecord
+                = LiveRecordInPlace::Create(*holder.m_pPPTRecord, *kind, Ref<MemoryInputStream>(*source));
+    };
+    // The session, read before the others, goes before any object at or
+    // after its offset (as the sort below places it); it stays read.
+    std::vector<Ref<LiveRecordHolder>> early = helper.m_pLiveRecords;
+    std::stable_sort(early.begin(), early.end(), [](const Ref<LiveRecordHolder>& a, const Ref<LiveRecordHolder>& b) {
+        return a->m_pPPTRecord->GetReadOffset() < b->m_pPPTRecord->GetReadOffset();
+    });
+    size_t placedEarly = 0;
+    auto placeEarly = [&](std::optional<uint32_t> before) {
+        for (; placedEarly < early.size() && (!before || early[placedEarly]->m_pPPTRecord->GetReadOffset() <= *before);
+             ++placedEarly)
+            place(*early[placedEarly], std::nullopt);
+    };
     for (const PersistObjectEntry& entry : entries) {
         if (sessionId && entry.m_persistId == sessionId)
             continue;
+        placeEarly(entry.m_dwOffset);
         RefPtr<PPTRecordBase> record;
+        LiveKind kind = LiveKind::Opaque;
         if (entry.m_persistId == documentId && document) {
-            record = document;
+            record = std::move(document);
+            kind = documentKind;
         } else {
             RecordHeader header;
             if (!locate(entry, header))
                 continue;
-            auto kind = kinds.find(entry.m_persistId);
-            record = read(entry, kind == kinds.end() ? LiveKind::Opaque : kind->second, header);
+            auto named = kinds.find(entry.m_persistId);
+            kind = named == kinds.end() ? LiveKind::Opaque : named->second;
+            record = read(entry, kind, header);
         }
         if (record) {
             helper.AddLiveRecord(record.releaseNonNull(), entry.m_persistId);
-            helper.m_pLiveRecords.back()->m_bReached = !document || kinds.count(entry.m_persistId);
+            LiveRecordHolder& holder = *helper.m_pLiveRecords.back();
+            holder.m_bReached = !documentRead || kinds.count(entry.m_persistId);
+            place(holder, kind);
         }
     }
+    placeEarly(std::nullopt);
     // The session was read first; it goes in stream order with the others.
     std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
         [](const Ref<LiveRecordHolder>& a, const Ref<LiveRecordHolder>& b) {

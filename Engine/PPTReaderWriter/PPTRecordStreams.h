@@ -44,16 +44,38 @@ public:
         UnknownHeaderToken,
     };
 
+    // How the persist objects are read. By default each is kept as its
+    // records, for the model and for edits. A caller that only looks at
+    // each in turn (eachLive, called in stream order as it is read) or saves
+    // the deck as read can leave them: each is then kept only as where it
+    // lies and read again when it is written, so the deck holds its
+    // document stream once instead of records several times its size.
+    // Records left so are for a save as read: nothing else looks into them.
+    struct ReadOptions {
+        bool leaveLiveRecords = false;
+        std::function<void(const PPTRecordStreams&, const LiveRecordHolder&)> eachLive;
+    };
+
     // The records of file; null with status and reason when nothing could
     // be read. A deck read in part (a damaged chain, a record past the
     // stream) is answered with its problems listed.
     static RefPtr<PPTRecordStreams> Read(
-        CompoundFile& file, const String* password, Status& status, std::string& reason);
+        CompoundFile& file, const String* password, Status& status, std::string& reason, const ReadOptions& options);
+    static RefPtr<PPTRecordStreams> Read(
+        CompoundFile& file, const String* password, Status& status, std::string& reason)
+    {
+        return Read(file, password, status, reason, ReadOptions());
+    }
     // The same from the two streams' bytes, borrowed for the read only
     // (the records keep copies of what they hold; a protected deck is
     // decrypted in a buffer its records share).
     static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
-        const String* password, Status& status, std::string& reason);
+        const String* password, Status& status, std::string& reason, const ReadOptions& options);
+    static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
+        const String* password, Status& status, std::string& reason)
+    {
+        return ReadStreams(document, currentUser, password, status, reason, ReadOptions());
+    }
 
     // Records of a deck no file holds: a fresh helper (persist ids from 1,
     // no edit atoms yet) and an empty directory, written as a read deck's.
@@ -117,18 +139,18 @@ private:
     bool Save(CompoundFile& file, const SaveProtection& protection, std::string& reason,
         const std::function<bool(CompoundFile&)>& emit, bool copiesFromInput = false);
 
-    bool ReadAll(const String* password, Status& status, std::string& reason);
+    bool ReadAll(const String* password, Status& status, std::string& reason, const ReadOptions& options);
     // "Pictures" decrypted in place in file and the encrypted summary read;
     // false with reason when the summary does not hold together.
     bool DecryptOtherStreams(CompoundFile& file, const String* password, std::string& reason);
     // The live holder of the encryption session, or none.
     LiveRecordHolder* FindSession() const;
-    void ReadLiveRecords(uint32_t sessionId);
+    void ReadLiveRecords(uint32_t sessionId, const ReadOptions& options);
 
     // The document stream as an input: the records keep views of its bytes
     // when it holds them alive, copies when it borrows them.
     static RefPtr<PPTRecordStreams> ReadStreams(Ref<MemoryInputStream> document, std::span<const uint8_t> currentUser,
-        const String* password, Status& status, std::string& reason);
+        const String* password, Status& status, std::string& reason, const ReadOptions& options);
 
     Ref<PPTReadWriteHelper> m_pHelper = PPTReadWriteHelper::Create();
     Ref<PersistObjectDirectory> m_pDirectory = PersistObjectDirectory::Create();

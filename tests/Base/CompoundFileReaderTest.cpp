@@ -764,7 +764,7 @@ TEST(CompoundFileReader, OpenedFilesReadOnlyWhatIsLoaded)
             return true;
         }));
     EXPECT_EQ(joined, huge);
-    EXPECT_EQ(pieces, 4u);
+    EXPECT_EQ(pieces, (huge.size() + CompoundFileHelper::kStreamPieceSize - 1) / CompoundFileHelper::kStreamPieceSize);
     EXPECT_EQ(counter->BytesRead() - before, huge.size());
     EXPECT_TRUE(hugeStream->IsLeftInInput());
     pieces = 0;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace kelmo {
@@ -321,6 +322,123 @@ TEST(PPTRecordStreams, KeptBytesShareTheStreamBuffer)
         ASSERT_TRUE(streams->WriteStreams(after, user, reason)) << reason;
         EXPECT_EQ(after->Length(), before->Length() + 1);
     }
+}
+
+// What a read answers, for comparing two reads of one deck: each live
+// record's id, class, offset and whether the document reaches it.
+struct LiveLine {
+    uint32_t id = 0;
+    std::string name;
+    uint32_t offset = 0;
+    bool reached = false;
+    bool operator==(const LiveLine&) const = default;
+};
+
+LiveLine LineOf(const LiveRecordHolder& live)
+{
+    return { live.m_persistIdRef, live.m_pPPTRecord->GetClassName(), live.m_pPPTRecord->GetReadOffset(),
+        live.m_bReached };
+}
+
+std::pair<Bytes, Bytes> WrittenStreams(PPTRecordStreams& streams)
+{
+    RefPtr<Data> document;
+    RefPtr<Data> user;
+    std::string reason;
+    EXPECT_TRUE(streams.WriteStreams(document, user, reason)) << reason;
+    if (!document || !user)
+        return {};
+    return { Bytes(document->Bytes(), document->Bytes() + document->Length()),
+        Bytes(user->Bytes(), user->Bytes() + user->Length()) };
+}
+
+// Every corpus deck read with its persist objects left where they lie: the
+// caller is shown each one as it is read, in the order, with the classes,
+// a full read keeps; the problems and notes are the same; and the streams
+// written from what was left (read again from bytes the file no longer
+// holds) are those the full read writes. Borrowed bytes are copied: the
+// caller's buffer is overwritten before the save.
+TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
+{
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    if (!manifest)
+        GTEST_SKIP() << "no corpus";
+    std::string line;
+    size_t decks = 0;
+    size_t saved = 0;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> fields;
+        for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+            tab = line.find('\t', at);
+            tab = tab == std::string::npos ? line.size() : tab;
+            fields.push_back(line.substr(at, tab - at));
+        }
+        if (fields.size() < 6 || fields[1] != "ppt")
+            continue;
+        SCOPED_TRACE(fields[0]);
+        RefPtr<Data> file = test::ReadFile(test::CorpusFile(fields[0].c_str()));
+        ASSERT_TRUE(file);
+        RefPtr<String> password = fields[3] == "yes" ? RefPtr<String>(String::CreateFromUTF8(fields[5])) : nullptr;
+        auto read = [&](const PPTRecordStreams::ReadOptions& options, PPTRecordStreams::Status& status,
+                        std::string& reason) -> RefPtr<PPTRecordStreams> {
+            RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(file.get());
+            return compound ? PPTRecordStreams::Read(*compound, password.get(), status, reason, options) : nullptr;
+        };
+        PPTRecordStreams::Status fullStatus = PPTRecordStreams::Status::Read;
+        PPTRecordStreams::Status leftStatus = PPTRecordStreams::Status::Read;
+        std::string fullReason;
+        std::string leftReason;
+        RefPtr<PPTRecordStreams> full = read({}, fullStatus, fullReason);
+        std::vector<LiveLine> shown;
+        PPTRecordStreams::ReadOptions leaving;
+        leaving.leaveLiveRecords = true;
+        leaving.eachLive
+            = [&](const PPTRecordStreams&, const LiveRecordHolder& live) { shown.push_back(LineOf(live)); };
+        RefPtr<PPTRecordStreams> left = read(leaving, leftStatus, leftReason);
+        ASSERT_EQ(static_cast<bool>(full), static_cast<bool>(left));
+        EXPECT_EQ(fullStatus, leftStatus);
+        EXPECT_EQ(fullReason, leftReason);
+        if (!full)
+            continue;
+        ++decks;
+        std::vector<LiveLine> kept;
+        for (const Ref<LiveRecordHolder>& live : full->GetHelper().m_pLiveRecords)
+            kept.push_back(LineOf(*live));
+        EXPECT_EQ(shown, kept);
+        EXPECT_EQ(left->GetHelper().m_pLiveRecords.size(), kept.size());
+        EXPECT_EQ(full->GetProblems(), left->GetProblems());
+        EXPECT_EQ(full->GetHelper().GetNotes(), left->GetHelper().GetNotes());
+        std::string why;
+        if (!full->CanSave(why))
+            continue;
+        Ref<Data> bytes(*file);
+        file = nullptr;
+        std::pair<Bytes, Bytes> expected = WrittenStreams(*full);
+        EXPECT_EQ(WrittenStreams(*left), expected);
+        ++saved;
+        if (password)
+            continue;
+        // From borrowed bytes.
+        RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(bytes.get());
+        ASSERT_TRUE(compound);
+        uint32_t documentLength = 0;
+        uint32_t userLength = 0;
+        const uint8_t* document
+            = compound->GetStreamData(String::Create(u"\\PowerPoint Document").get(), &documentLength);
+        const uint8_t* user = compound->GetStreamData(String::Create(u"\\Current User").get(), &userLength);
+        ASSERT_TRUE(document && user);
+        Bytes documentCopy(document, document + documentLength);
+        Bytes userCopy(user, user + userLength);
+        PPTRecordStreams::ReadOptions borrowing;
+        borrowing.leaveLiveRecords = true;
+        RefPtr<PPTRecordStreams> borrowed
+            = PPTRecordStreams::ReadStreams(documentCopy, userCopy, nullptr, leftStatus, leftReason, borrowing);
+        ASSERT_TRUE(borrowed) << leftReason;
+        std::fill(documentCopy.begin(), documentCopy.end(), 0xEE);
+        EXPECT_EQ(WrittenStreams(*borrowed), expected);
+    }
+    std::printf("%zu decks read, %zu saved\n", decks, saved);
+    EXPECT_GT(saved, 50u);
 }
 
 TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)

@@ -341,15 +341,25 @@ void ApplyRecordOperations(PresentationDocument& deck, const std::vector<std::st
     }
 }
 
-int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
-    const std::vector<std::string>& operations, const std::string& dump)
+int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
 {
     if (!dump.empty() && dump != "text")
         throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump FILE VIEW" };
+    bool asked = false;
+    RefPtr<String> password;
+    auto obtain = [&]() {
+        asked = true;
+        password = ObtainPasswordText(options, input);
+        return password;
+    };
+    if (operations.empty() && dump.empty() && identity.GetCompoundFile()
+        && SavePPTAsRead(*identity.GetCompoundFile(), input, output, obtain))
+        return kExitOK;
     DocumentService::OpenRequest request;
     request.depth = DocumentDepth::Model;
     request.name = input;
-    request.password = [&]() { return ObtainPasswordText(options, input); };
+    request.password = [&]() { return asked ? password : ObtainPasswordText(options, input); };
     DocumentOpenResult opened = OpenFileResult(input, request);
     if (!opened.document)
         throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
@@ -676,7 +686,7 @@ int RunEdit(const std::vector<std::string>& args)
     {
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
         if (identity->GetKind() == OfficeFileKind::PPT)
-            return SavePPTFile(input, options, output.empty() ? input : output, operations, dump);
+            return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         // A DOC file's model takes the operations for a view; its saves
         // are still of its records.
         if (identity->GetKind() == OfficeFileKind::DOC && !dump.empty() && output.empty()) {

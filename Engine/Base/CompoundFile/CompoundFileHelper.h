@@ -118,8 +118,10 @@ public:
     // (a stream in the mini stream, or already in memory, is given whole).
     // Stops at the first piece sink refuses (false, failure empty); false
     // with failure set for a damaged stream or bytes the input no longer
-    // gives.
-    static constexpr uint32_t kStreamPieceSize = 1u << 20;
+    // gives. The buffer is held beside whatever the sink builds (a clear
+    // copy, a saved file's block), so it is kept small; pieces stay
+    // multiples of any sector or cipher block size.
+    static constexpr uint32_t kStreamPieceSize = 1u << 18;
     // limit: the most bytes read from the stream's start (its pieces and
     // buffer sized to it), for a reader that needs only its first records.
     static bool ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,

@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+#include "Platform/Foundation/Exception.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <set>
 #include <cinttypes>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -94,11 +96,12 @@ std::string Quoted(std::u16string_view text)
     throw CommandError { path + ": " + reason, code };
 }
 
-Ref<PPTRecordStreams> ReadRecords(CompoundFile& file, const String* password, const std::string& path)
+Ref<PPTRecordStreams> ReadRecords(CompoundFile& file, const String* password, const std::string& path,
+    const PPTRecordStreams::ReadOptions& options = PPTRecordStreams::ReadOptions())
 {
     PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
     std::string reason;
-    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(file, password, status, reason);
+    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(file, password, status, reason, options);
     if (!streams)
         Refuse(status, reason, path);
     return streams.releaseNonNull();
@@ -215,12 +218,10 @@ void PrintRecord(const PPTRecordBase& root, std::FILE* out)
     }
 }
 
-} // namespace
-
-void PrintPPTRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out)
+// The file structure: current user, edits from the newest, directory.
+void PrintFileStructure(const PPTRecordStreams& streams, std::FILE* out)
 {
-    Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
-    PPTReadWriteHelper& helper = streams->GetHelper();
+    PPTReadWriteHelper& helper = streams.GetHelper();
     const CurrentUserAtom& user = *helper.m_pCurrentUserAtom;
     std::fprintf(out,
         "current-user\ttoken=0x%08" PRIX32 "\tedit=%" PRIu32 "\tversion=0x%04X\tmajor=%u\tminor=%u\trel=%" PRIu32
@@ -230,7 +231,7 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
     if (user.HasUnicodeUserName())
         std::fprintf(out, "\tunicode=%s", Quoted(user.unicodeUserName.GetText()).c_str());
     std::fputc('\n', out);
-    const std::vector<uint32_t>& offsets = streams->GetEditOffsets();
+    const std::vector<uint32_t>& offsets = streams.GetEditOffsets();
     for (size_t i = helper.m_pUserEditAtoms.size(); i-- > 0;) {
         const UserEditAtom& edit = *helper.m_pUserEditAtoms[i];
         std::fprintf(out,
@@ -240,12 +241,32 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
             std::fprintf(out, "\tsession=%" PRIu32, edit.encryptSessionPersistIdRef);
         std::fputc('\n', out);
     }
-    for (const PersistObjectEntry& entry : streams->GetDirectory().GetEntries())
+    for (const PersistObjectEntry& entry : streams.GetDirectory().GetEntries())
         std::fprintf(out, "persist\t%" PRIu32 "\t%" PRIu32 "\n", entry.m_persistId, entry.m_dwOffset);
-    for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords) {
-        std::fprintf(out, "live\t%" PRIu32 "\n", live->m_persistIdRef);
-        PrintRecord(*live->m_pPPTRecord, out);
-    }
+}
+
+} // namespace
+
+void PrintPPTRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out)
+{
+    // Each persist object is printed as it is read and then left: the
+    // records of a whole deck would take several times its streams.
+    bool started = false;
+    auto start = [&](const PPTRecordStreams& read) {
+        if (!started)
+            PrintFileStructure(read, out);
+        started = true;
+    };
+    PPTRecordStreams::ReadOptions options;
+    options.leaveLiveRecords = true;
+    options.eachLive = [&](const PPTRecordStreams& read, const LiveRecordHolder& live) {
+        start(read);
+        std::fprintf(out, "live\t%" PRIu32 "\n", live.m_persistIdRef);
+        PrintRecord(*live.m_pPPTRecord, out);
+    };
+    Ref<PPTRecordStreams> streams = ReadRecords(file, password, path, options);
+    start(*streams);
+    PPTReadWriteHelper& helper = streams->GetHelper();
     for (const std::string& problem : streams->GetProblems())
         std::fprintf(stderr, "kelmo: %s: damaged: %s\n", path.c_str(), problem.c_str());
     for (const std::string& note : helper.GetNotes())
@@ -263,6 +284,53 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
     if (!bytes)
         throw CommandError { path + ": not saved: " + reason };
     return bytes.releaseNonNull();
+}
+
+bool SavePPTAsRead(CompoundFile& file, const std::string& path, const std::string& output,
+    const std::function<RefPtr<String>()>& obtainPassword)
+{
+    PPTRecordStreams::ReadOptions reading;
+    reading.leaveLiveRecords = true;
+    PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
+    std::string reason;
+    RefPtr<String> password;
+    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(file, nullptr, status, reason, reading);
+    switch (streams ? PPTRecordStreams::Status::Read : status) {
+    case PPTRecordStreams::Status::PasswordRequired:
+    case PPTRecordStreams::Status::WrongPassword:
+    case PPTRecordStreams::Status::UnreadableEncryption:
+    case PPTRecordStreams::Status::UnsupportedEncryption:
+        // Without a password every protected deck asks for one.
+        password = obtainPassword();
+        if (password)
+            streams = PPTRecordStreams::Read(file, password.get(), status, reason, reading);
+        break;
+    default:
+        break;
+    }
+    if (!streams || !streams->GetProblems().empty())
+        return false;
+    // Under the password it was read with, as the model's save does.
+    PPTRecordStreams::SaveProtection protection;
+    protection.password = streams->IsEncrypted() ? password.get() : nullptr;
+    StreamedOutputFile out(output, AtomicFileWriter::Content::Plain);
+    Ref<StreamedOutputStream> stream = StreamedOutputStream::Create(out);
+    bool saved = false;
+    try {
+        saved = streams->SaveToStream(file, protection, *stream, reason);
+    } catch (const EngineException& error) {
+        reason = error.what();
+    }
+    const bool flushed = stream->Flush();
+    for (const std::string& note : streams->GetHelper().GetNotes())
+        std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), note.c_str());
+    // A write that failed says why (the disk, not the deck).
+    if (!flushed)
+        out.Commit();
+    if (!saved)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the document could not be saved" : reason) };
+    out.Commit();
+    return true;
 }
 
 void PrintPPTNotes(ServiceDocument& document, const std::string& path)

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
 // encrypted again under password with a new session. Refused (nothing
 // returned) for a damaged deck.
 Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path);
+// A deck saved with nothing changed, from its records straight to output
+// (the model never built), each persist object left where it lies until
+// it is written: the records of a whole deck take several times its size.
+// A protected deck is read with obtainPassword's password, asked for once
+// when the deck needs one, and saved under it. False, nothing written,
+// when the records do not read cleanly (damaged, refused, no password):
+// the model's road then says why. Notes go to stderr naming path; a save
+// that fails raises CommandError.
+bool SavePPTAsRead(CompoundFile& file, const std::string& path, const std::string& output,
+    const std::function<RefPtr<String>()>& obtainPassword);
 // What reading and saving the records of the deck document opened into
 // kept or dropped without understanding it, one stderr line each naming
 // path; nothing for a document not read from PPT.
