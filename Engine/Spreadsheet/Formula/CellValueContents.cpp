@@ -21,6 +21,7 @@ CellNumberContent::CellNumberContent(Object* parent, const CellNumberContent* so
       m_bDate(source && source->m_bDate),
       m_bTime(source && source->m_bTime)
 {
+    SetAnswersValuesDirectly();
 }
 
 RefPtr<String> CellNumberContent::DoGetEditString(bool localised) const
@@ -86,6 +87,7 @@ CellStringContent::CellStringContent(Object* parent, const CellStringContent* so
       m_psValue(source ? source->m_psValue : nullptr),
       m_bEditStringQuoted(source && source->m_bEditStringQuoted)
 {
+    SetAnswersValuesDirectly();
 }
 
 void CellStringContent::SetValue(const String* text, bool quoted)

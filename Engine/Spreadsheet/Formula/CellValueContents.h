@@ -18,6 +18,7 @@ public:
           m_dValue(value),
           m_bPercentage(percentage)
     {
+        SetAnswersValuesDirectly();
     }
     CellNumberContent(Object* parent, const CellNumberContent* source);
 
@@ -53,6 +54,7 @@ public:
           m_psValue(const_cast<String*>(text)),
           m_bEditStringQuoted(quoted)
     {
+        SetAnswersValuesDirectly();
     }
     CellStringContent(Object* parent, const CellStringContent* source);
 
@@ -74,11 +76,15 @@ private:
 
 class CellLogicalContent final : public CellValueContentBase {
 public:
-    CellLogicalContent(Object* parent, bool value) : CellValueContentBase(parent), m_bValue(value) { }
+    CellLogicalContent(Object* parent, bool value) : CellValueContentBase(parent), m_bValue(value)
+    {
+        SetAnswersValuesDirectly();
+    }
     CellLogicalContent(Object* parent, const CellLogicalContent* source)
         : CellValueContentBase(parent, source),
           m_bValue(source ? source->m_bValue : false)
     {
+        SetAnswersValuesDirectly();
     }
 
     int32_t GetCellBaseType() const override { return 8; }
@@ -96,12 +102,16 @@ private:
 
 class CellErrorContent final : public CellValueContentBase {
 public:
-    CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code) { }
+    CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code)
+    {
+        SetAnswersValuesDirectly();
+    }
     CellErrorContent(Object* parent, const CellErrorContent* source)
         : CellValueContentBase(parent, source),
           m_eValue(source ? source->m_eValue : 0),
           m_pDeletedOn(source ? source->m_pDeletedOn : nullptr)
     {
+        SetAnswersValuesDirectly();
     }
 
     int32_t GetCellBaseType() const override { return 9; }
