@@ -166,6 +166,10 @@ protected:
     // its own fields, which nothing changes once it is read: it keeps no
     // cache for them.
     void SetAnswersValuesDirectly() { m_bAnswersValuesDirectly = true; }
+    // A byte of the base's room in which a subclass keeps small fields of its
+    // own (flags, a code), so that they add no padding to a term.
+    uint8_t GetSubclassByte() const { return m_uSubclassByte; }
+    void SetSubclassByte(uint8_t byte) { m_uSubclassByte = byte; }
 
 private:
     void ClearOwnBaseCache();
@@ -202,6 +206,7 @@ private:
     bool m_bBracketed : 1 = false;
     bool m_bAnswersValuesDirectly : 1 = false;
     bool m_bHasCaches : 1 = false;
+    uint8_t m_uSubclassByte = 0;
     union {
         Object* parent;
         ValueCaches* caches;

@@ -15,10 +15,10 @@ class CellNumberContent final : public CellValueContentBase {
 public:
     CellNumberContent(Object* parent, double value = 0, bool percentage = false)
         : CellValueContentBase(parent),
-          m_dValue(value),
-          m_bPercentage(percentage)
+          m_dValue(value)
     {
         SetAnswersValuesDirectly();
+        SetPercentage(percentage);
     }
     CellNumberContent(Object* parent, const CellNumberContent* source);
 
@@ -33,18 +33,17 @@ public:
 
     double GetValue() const { return m_dValue; }
     void SetValue(double value) { m_dValue = value; }
-    bool GetPercentage() const { return m_bPercentage; }
-    bool GetDate() const { return m_bDate; }
-    bool GetTime() const { return m_bTime; }
+    bool GetPercentage() const { return GetSubclassByte() & kPercentage; }
+    bool GetDate() const { return GetSubclassByte() & kDate; }
+    bool GetTime() const { return GetSubclassByte() & kTime; }
     // The percentage mark excludes the date and time marks.
-    void SetPercentage(bool percentage) { m_bPercentage = percentage, m_bDate = m_bTime = false; }
-    void SetDateTime(bool date, bool time) { m_bPercentage = false, m_bDate = date, m_bTime = time; }
+    void SetPercentage(bool percentage) { SetSubclassByte(percentage ? kPercentage : 0); }
+    void SetDateTime(bool date, bool time) { SetSubclassByte(uint8_t((date ? kDate : 0) | (time ? kTime : 0))); }
 
 private:
+    // The marks, in the base's spare byte.
+    enum : uint8_t { kPercentage = 1, kDate = 2, kTime = 4 };
     double m_dValue;
-    bool m_bPercentage : 1;
-    bool m_bDate : 1 = false;
-    bool m_bTime : 1 = false;
 };
 
 class CellStringContent final : public CellValueContentBase {
@@ -175,5 +174,7 @@ protected:
 private:
     std::vector<Row> m_pRows_;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CellNumberContent) <= 32, "CellNumberContent grew past 32 bytes");
 
 } // namespace kelmo
