@@ -19,7 +19,7 @@
 namespace kelmo {
 
 // 104 bytes take a 112-byte heap block, 105 a 128-byte one.
-static_assert(sizeof(void*) != 8 || sizeof(Cell) <= 104, "Cell grew past 104 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(Cell) <= 88, "Cell grew past 88 bytes");
 
 Cell::Cell(Worksheet* worksheet) : m_pWorksheet(worksheet)
 {
@@ -47,7 +47,8 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
     copy->m_psCachedValueString = source.m_psCachedValueString;
     if (const FmtDets* details = source.GetFmtDets())
         copy->GetRare().fmtDets = std::make_unique<FmtDets>(*details);
-    copy->m_psCachedEditString = source.m_psCachedEditString;
+    if (source.m_pRare && source.m_pRare->editString)
+        copy->GetRare().editString = source.m_pRare->editString;
     copy->SetComment(source.GetComment());
     if (copyFormat) {
         copy->m_formatIndex = source.m_formatIndex;
@@ -87,16 +88,16 @@ void Cell::SetContext(RefPtr<CellContext>&& context)
         m_pCellContext = std::move(context);
     // A cell put at another place (a sort) draws, and judges its
     // conditional formats, at that place.
-    if (m_pDisplayFormat && m_pCellContext)
-        m_pDisplayFormat->SetPosition(m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow());
+    if (CellDisplayFormat* format = KeptDisplayFormat(); format && m_pCellContext)
+        format->SetPosition(m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow());
 }
 
 void Cell::SetPosition(int32_t col, int32_t row)
 {
     if (m_pCellContext)
         m_pCellContext->SetPosition(col, row);
-    if (m_pDisplayFormat)
-        m_pDisplayFormat->SetPosition(col, row);
+    if (CellDisplayFormat* format = KeptDisplayFormat())
+        format->SetPosition(col, row);
 }
 
 // ---- Content
@@ -682,15 +683,15 @@ RefPtr<String> Cell::GetValueString()
 Ref<String> Cell::GetEditString()
 {
     EnsureCacheCurrent();
-    if (m_psCachedEditString)
-        return *m_psCachedEditString;
+    if (m_pRare && m_pRare->editString)
+        return *m_pRare->editString;
     CellContentBase* content = GetCellContent_();
     // A value's edit text is its content's own (a shared text stays one
     // string); a formula's is built with its marks.
     if (content && m_b3ContentArrayFormula == -1) {
         RefPtr<String> edit = content->GetEditString(true);
         Ref<String> text = edit ? edit.releaseNonNull() : String::Create();
-        m_psCachedEditString = text.get();
+        GetRare().editString = text.get();
         return text;
     }
     Ref<MutableString> text = MutableString::Create();
@@ -704,7 +705,7 @@ Ref<String> Cell::GetEditString()
         if (m_b3ContentArrayFormula == 1)
             text->AppendChar(u'}');
     }
-    m_psCachedEditString = text.get();
+    GetRare().editString = text.get();
     return text;
 }
 
@@ -801,7 +802,8 @@ void Cell::ClearCache_()
 {
     m_eCachedCellType = -1;
     m_psCachedValueString = nullptr;
-    m_psCachedEditString = nullptr;
+    if (m_pRare)
+        m_pRare->editString = nullptr;
     if (m_pContent__)
         m_pContent__->ClearCache();
     if (m_pRare)
@@ -811,8 +813,8 @@ void Cell::ClearCache_()
     if (m_pRare)
         m_pRare->coveredByRow = m_pRare->coveredByCol = -1;
     m_uiCacheGeneration = CurrentCacheGeneration();
-    if (m_pDisplayFormat)
-        m_pDisplayFormat->SetCellFormat(GetFormat());
+    if (CellDisplayFormat* format = KeptDisplayFormat())
+        format->SetCellFormat(GetFormat());
     if (m_pRare)
         m_pRare->fmtDets = nullptr;
 }

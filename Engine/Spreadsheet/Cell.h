@@ -237,7 +237,6 @@ private:
     RefPtr<CellContentBase> m_pContent__;
     RefPtr<CellContentBase> m_pEvaluatedValue;
     RefPtr<String> m_psCachedValueString;
-    RefPtr<String> m_psCachedEditString;
     RefPtr<LowLevelCell> m_pLowLevelCell_;
     int32_t m_eCachedCellType = -1;
     uint32_t m_formatIndex = 0xFFFFFFFF;
@@ -252,9 +251,10 @@ private:
     // The content is the back-end's, untouched since its set-up.
     bool m_bContentFromLowLevel : 1 = false;
     static inline uint64_t s_uiEvaluationCount = 0;
-    // ---- fmt2: display format and the display text's details (kept only
-    // when not all defaults)
-    RefPtr<CellDisplayFormat> m_pDisplayFormat;
+    // ---- fmt2: display format (kept with the rare fields: only cells the
+    // grid draws have one) and the display text's details (kept only when
+    // not all defaults)
+    CellDisplayFormat* KeptDisplayFormat() const;
     void CacheFmtDets(FmtDets&& details);
     const FmtDets* GetFmtDets() const { return m_pRare ? m_pRare->fmtDets.get() : nullptr; }
     // The display format the display text is built with: the cell's own
@@ -275,6 +275,10 @@ private:
         RefPtr<Object> hyperlink;
         RefPtr<CellContentBase> convertedContent;
         std::unique_ptr<FmtDets> fmtDets;
+        // The edit text, cached: few cells are asked for theirs.
+        RefPtr<String> editString;
+        // A CellDisplayFormat, held as Object as the hyperlink is.
+        RefPtr<Object> displayFormat;
         int32_t coveredByRow = -1;
         int32_t coveredByCol = -1;
     };

@@ -704,6 +704,9 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
         if (!LowLevelXLSXWorksheet::WriteFormulaResult(*record, *formula))
             fresh = false;
     }
+    // The lists of the ranges' formula cells served the walks before each
+    // evaluation; the save that follows needs none of them.
+    workbook.GetAreaFormulaCells().Clear();
     modifier->ClearEditedCells();
     return fresh;
 }

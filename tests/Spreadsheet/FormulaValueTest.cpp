@@ -9,6 +9,7 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formula/CellOperationContent.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 
 #include <gtest/gtest.h>
@@ -449,6 +450,53 @@ TEST_F(FormulaFixture, LongAndDeepFormulas)
     // A flood of spaces is an all-space text.
     Ref<Cell> spaces = Parse(std::u16string(100000, u' '));
     EXPECT_EQ(spaces->GetTextValue_(nullptr)->Length(), 100000u);
+}
+
+// A term's caches are made when it is first asked for a value and hold its
+// parent while they exist: asking, moving, copying and clearing keep the
+// parent and the answers.
+TEST_F(FormulaFixture, TermsKeepTheirParentThroughTheirCaches)
+{
+    sheet->SetCellValue(0, 0, S(u"1").get(), nullptr);
+    sheet->SetCellValue(1, 0, S(u"=A1&\"x\"").get(), nullptr);
+    Cell* cell = sheet->GetCell(1, 0);
+    ASSERT_NE(cell, nullptr);
+    auto* op = DynamicCast<CellOperationContent>(cell->GetCellContent_());
+    ASSERT_NE(op, nullptr);
+    CellStack stack;
+    EXPECT_EQ(U8(op->GetTextValue(cell->GetContext(), &stack, nullptr).get()), "1x");
+    EXPECT_EQ(op->GetNumberValue(cell->GetContext(), &stack, nullptr), 0);
+    EXPECT_EQ(op->GetParentCell(), cell);
+    EXPECT_EQ(op->GetLHS()->GetParent(), op);
+
+    // A copy takes the caches and its own parent.
+    Ref<Cell> other = Cell::Create(sheet);
+    RefPtr<CellContentBase> copy = op->CloneWithParent(other.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetParent(), other.get());
+    EXPECT_EQ(U8(copy->GetTextValue(cell->GetContext(), &stack, nullptr).get()), "1x");
+    EXPECT_EQ(op->GetParent(), cell);
+
+    // An edit clears the caches; the parents stay.
+    sheet->SetCellValue(0, 0, S(u"2").get(), nullptr);
+    EXPECT_EQ(U8(cell->GetValueString().get()), "2x");
+    op->ClearCache();
+    EXPECT_EQ(U8(op->GetTextValue(cell->GetContext(), &stack, nullptr).get()), "2x");
+    EXPECT_EQ(op->GetParentCell(), cell);
+    EXPECT_EQ(op->GetLHS()->GetParentCell(), cell);
+
+    // A value keeps its text once asked, under any parent, and answers the
+    // same after a clear.
+    Ref<CellNumberContent> number = adoptRef(new CellNumberContent(nullptr, 0.5, true));
+    EXPECT_EQ(U8(number->GetValueAsText_(nullptr, 0, nullptr, nullptr).get()), "0.5");
+    number->SetParent(cell);
+    EXPECT_EQ(number->GetParentCell(), cell);
+    EXPECT_TRUE(number->GetPercentage());
+    number->ClearCache();
+    EXPECT_EQ(number->GetParent(), cell);
+    EXPECT_EQ(number->GetNumberValue(nullptr, nullptr, nullptr), 0.5);
+    EXPECT_EQ(U8(number->GetValueAsText_(nullptr, 0, nullptr, nullptr).get()), "0.5");
+    number->SetParent(nullptr);
 }
 
 TEST_F(FormulaFixture, FormulasPreferTheFormatTheirOperandsImply)

@@ -135,6 +135,14 @@ TEST(Recalc, CyclesAreCircularInEveryCellWhateverCellIsAskedFirst)
             { { u"A1", "#CIRC!" }, { u"B1", "#CIRC!" } } },
         { "through another sheet", { { u"A1", u"=Sheet2!A1+1" }, { u"C1", u"=A1" } },
             { { u"A1", "#CIRC!" }, { u"C1", "#CIRC!" } } },
+        // Small ranges are walked afresh, larger ones through kept lists.
+        { "through a small range", { { u"A1", u"=SUM(B1:C2)" }, { u"B1", u"2" }, { u"C2", u"=A1" } },
+            { { u"A1", "#CIRC!" }, { u"C2", "#CIRC!" }, { u"B1", "2" } } },
+        { "through a large range", { { u"A1", u"=SUM(B1:B100)" }, { u"B1", u"2" }, { u"B99", u"=A1" } },
+            { { u"A1", "#CIRC!" }, { u"B99", "#CIRC!" }, { u"B1", "2" } } },
+        { "small and large ranges over no cycle",
+            { { u"A1", u"=SUM(B1:C2)+SUM(D1:D100)" }, { u"B1", u"2" }, { u"C2", u"=B1*3" }, { u"D99", u"=C2+1" } },
+            { { u"A1", "15" }, { u"C2", "6" }, { u"D99", "7" } } },
     };
     for (const Case& c : cases) {
         for (bool backwards : { false, true }) {
@@ -175,6 +183,20 @@ constexpr int32_t kRecalcChainRows = 200000;
 #else
 constexpr int32_t kRecalcChainRows = 1000000;
 #endif
+
+TEST(Recalc, LongChainThroughSmallRangesEvaluatesOneCellDeep)
+{
+    // Each row sums the two cells of the row above: ranges this small are
+    // listed afresh for the walk before evaluation, which must still find
+    // every link (a link it missed would take a native frame each).
+    constexpr int32_t kRows = kRecalcChainRows;
+    RecalcBook book;
+    book.Set(u"A1", u"1");
+    book.FillFormula(0, 1, kRows - 1, u"=SUM(A1048576:B1048576)+1");
+    EXPECT_EQ(book.Shown(W("A" + std::to_string(kRows))), std::to_string(kRows));
+    book.Set(u"B1", u"10");
+    EXPECT_EQ(book.Shown(W("A" + std::to_string(kRows))), std::to_string(kRows + 10));
+}
 
 TEST(Recalc, LongChainAskedAtItsEndThenEditedAtItsHead)
 {

@@ -16,15 +16,20 @@ CellDisplayFormat* Cell::GetDisplayFormat()
     RefPtr<CellDisplayFormat> made;
     CellDisplayFormat* format = DisplayFormatForText(made);
     if (made)
-        m_pDisplayFormat = std::move(made);
+        GetRare().displayFormat = std::move(made);
     return format;
+}
+
+CellDisplayFormat* Cell::KeptDisplayFormat() const
+{
+    return m_pRare ? static_cast<CellDisplayFormat*>(m_pRare->displayFormat.get()) : nullptr;
 }
 
 CellDisplayFormat* Cell::DisplayFormatForText(RefPtr<CellDisplayFormat>& made)
 {
     EnsureCacheCurrent();
-    if (m_pDisplayFormat || !m_pCellContext)
-        return m_pDisplayFormat.get();
+    if (CellDisplayFormat* kept = KeptDisplayFormat(); kept || !m_pCellContext)
+        return kept;
     CellFormat* format = GetFormat();
     if (!format)
         return nullptr;
@@ -36,8 +41,8 @@ CellDisplayFormat* Cell::DisplayFormatForText(RefPtr<CellDisplayFormat>& made)
 const CellFormatBase* Cell::FormatForText(RefPtr<CellDisplayFormat>& made)
 {
     EnsureCacheCurrent();
-    if (m_pDisplayFormat || !m_pCellContext)
-        return m_pDisplayFormat.get();
+    if (CellDisplayFormat* kept = KeptDisplayFormat(); kept || !m_pCellContext)
+        return kept;
     // A display format differs from the stored one in its number format
     // only through conditional formats: without rules none is made.
     CFRuleManager* manager = m_pWorksheet ? m_pWorksheet->GetCFRuleManager() : nullptr;
@@ -48,8 +53,8 @@ const CellFormatBase* Cell::FormatForText(RefPtr<CellDisplayFormat>& made)
 
 void Cell::SetWorksheet_(Worksheet* worksheet)
 {
-    if (worksheet != m_pWorksheet)
-        m_pDisplayFormat = nullptr;
+    if (worksheet != m_pWorksheet && m_pRare)
+        m_pRare->displayFormat = nullptr;
     m_pWorksheet = worksheet;
 }
 

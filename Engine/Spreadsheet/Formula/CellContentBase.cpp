@@ -15,28 +15,47 @@
 
 namespace kelmo {
 
-CellContentBase::CellContentBase(Object* parent, const CellContentBase* source) : m_pParent(parent)
+CellContentBase::CellContentBase(Object* parent, const CellContentBase* source)
 {
+    m_parentOrCaches.parent = parent;
     if (!source)
         return;
     m_bBracketed = source->m_bBracketed;
     m_eCachedType = source->m_eCachedType;
-    m_psCachedValueAsText = source->m_psCachedValueAsText;
-    m_bValueAsTextCached = source->m_bValueAsTextCached;
-    m_bValueAsNumberCached_ = source->m_bValueAsNumberCached_;
-    m_dCachedValueAsNumber_ = source->m_dCachedValueAsNumber_;
-    m_b3CachedValueAsLogical = source->m_b3CachedValueAsLogical;
-    m_bTextValueCached = source->m_bTextValueCached;
-    m_bNumericValueCached = source->m_bNumericValueCached;
-    m_bLogicalValueCached = source->m_bLogicalValueCached;
-    m_bErrorValueCached = source->m_bErrorValueCached;
-    m_psCachedTextValue = source->m_psCachedTextValue;
-    m_dCachedNumericValue = source->m_dCachedNumericValue;
-    m_bCachedLogicalValue = source->m_bCachedLogicalValue;
-    m_eCachedErrorValue = source->m_eCachedErrorValue;
+    m_bAnswersValuesDirectly = source->m_bAnswersValuesDirectly;
+    if (const ValueCaches* caches = source->FoundCaches()) {
+        auto* copy = new ValueCaches(*caches);
+        copy->parent = parent;
+        m_parentOrCaches.caches = copy;
+        m_bHasCaches = true;
+    }
 }
 
-CellContentBase::~CellContentBase() = default;
+CellContentBase::~CellContentBase()
+{
+    DropCaches();
+}
+
+CellContentBase::ValueCaches& CellContentBase::Caches()
+{
+    if (!m_bHasCaches) {
+        auto* caches = new ValueCaches();
+        caches->parent = m_parentOrCaches.parent;
+        m_parentOrCaches.caches = caches;
+        m_bHasCaches = true;
+    }
+    return *m_parentOrCaches.caches;
+}
+
+void CellContentBase::DropCaches()
+{
+    if (!m_bHasCaches)
+        return;
+    ValueCaches* caches = m_parentOrCaches.caches;
+    m_parentOrCaches.parent = caches->parent;
+    m_bHasCaches = false;
+    delete caches;
+}
 
 void CellContentBase::ReleaseChildContents(std::vector<RefPtr<CellContentBase>>&& children)
 {
@@ -65,14 +84,14 @@ RefPtr<CellNumberFormat> CellContentBase::GetPreferredNumberFormat(CellContext*)
 Cell* CellContentBase::GetParentCell() const
 {
     // Walks up the parents; a content's parent is a content or the cell.
-    const Object* parent = m_pParent;
+    const Object* parent = GetParent();
     while (parent) {
         if (auto* cell = DynamicCast<Cell>(const_cast<Object*>(parent)))
             return cell;
         auto* content = DynamicCast<CellContentBase>(parent);
         if (!content)
             return nullptr;
-        parent = content->m_pParent;
+        parent = content->GetParent();
     }
     return nullptr;
 }
@@ -109,15 +128,15 @@ RefPtr<CellContentBase> CellContentBase::GetEvaluatedCellContent(
 int32_t CellContentBase::GetCellType(CellContext* context, CellStack* stack)
 {
     if (m_eCachedType == -1)
-        m_eCachedType = DoGetCellType(context, stack);
+        m_eCachedType = int8_t(DoGetCellType(context, stack));
     return m_eCachedType;
 }
 
 RefPtr<String> CellContentBase::GetValueAsText_(
     CellContext* context, int32_t localised, CellStack* stack, WorksheetError* errors)
 {
-    if (m_bValueAsTextCached)
-        return m_psCachedValueAsText;
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->valueAsTextCached)
+        return caches->valueAsText;
     RefPtr<String> text;
     switch (GetCellType(context, stack)) {
     case 0:
@@ -141,15 +160,16 @@ RefPtr<String> CellContentBase::GetValueAsText_(
     default:
         break;
     }
-    m_psCachedValueAsText = text;
-    m_bValueAsTextCached = true;
+    ValueCaches& caches = Caches();
+    caches.valueAsText = text;
+    caches.valueAsTextCached = true;
     return text;
 }
 
 double CellContentBase::GetValueAsNumber_(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    if (m_bValueAsNumberCached_)
-        return m_dCachedValueAsNumber_;
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->valueAsNumberCached)
+        return caches->valueAsNumber;
     double value = 0;
     switch (GetCellType(context, stack)) {
     case 6:
@@ -167,15 +187,19 @@ double CellContentBase::GetValueAsNumber_(CellContext* context, CellStack* stack
     default:
         break;
     }
-    m_dCachedValueAsNumber_ = value;
-    m_bValueAsNumberCached_ = true;
+    // Only a text's reading is worth keeping for a value.
+    if (m_bAnswersValuesDirectly && GetCellType(context, stack) != 1)
+        return value;
+    ValueCaches& caches = Caches();
+    caches.valueAsNumber = value;
+    caches.valueAsNumberCached = true;
     return value;
 }
 
 bool CellContentBase::GetValueAsLogical_(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    if (m_b3CachedValueAsLogical != -1)
-        return m_b3CachedValueAsLogical == 1;
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->valueAsLogical3 != -1)
+        return caches->valueAsLogical3 == 1;
     bool value = false;
     switch (GetCellType(context, stack)) {
     case 6:
@@ -193,7 +217,9 @@ bool CellContentBase::GetValueAsLogical_(CellContext* context, CellStack* stack,
     default:
         break;
     }
-    m_b3CachedValueAsLogical = int8_t(value ? 1 : 0);
+    if (m_bAnswersValuesDirectly && GetCellType(context, stack) != 1)
+        return value;
+    Caches().valueAsLogical3 = int8_t(value ? 1 : 0);
     return value;
 }
 
@@ -208,38 +234,54 @@ RefPtr<Date> CellContentBase::GetValueAsDate_(CellContext* context, CellStack* s
 
 RefPtr<String> CellContentBase::GetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    if (!m_bTextValueCached) {
-        m_psCachedTextValue = DoGetTextValue(context, stack, errors);
-        m_bTextValueCached = true;
-    }
-    return m_psCachedTextValue;
+    if (m_bAnswersValuesDirectly)
+        return DoGetTextValue(context, stack, errors);
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->textValueCached)
+        return caches->textValue;
+    RefPtr<String> text = DoGetTextValue(context, stack, errors);
+    ValueCaches& caches = Caches();
+    caches.textValue = text;
+    caches.textValueCached = true;
+    return text;
 }
 
 double CellContentBase::GetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    if (!m_bNumericValueCached) {
-        m_dCachedNumericValue = DoGetNumberValue(context, stack, errors);
-        m_bNumericValueCached = true;
-    }
-    return m_dCachedNumericValue;
+    if (m_bAnswersValuesDirectly)
+        return DoGetNumberValue(context, stack, errors);
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->numericValueCached)
+        return caches->numericValue;
+    const double value = DoGetNumberValue(context, stack, errors);
+    ValueCaches& caches = Caches();
+    caches.numericValue = value;
+    caches.numericValueCached = true;
+    return value;
 }
 
 bool CellContentBase::GetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    if (!m_bLogicalValueCached) {
-        m_bCachedLogicalValue = DoGetLogicalValue(context, stack, errors);
-        m_bLogicalValueCached = true;
-    }
-    return m_bCachedLogicalValue;
+    if (m_bAnswersValuesDirectly)
+        return DoGetLogicalValue(context, stack, errors);
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->logicalValueCached)
+        return caches->logicalValue;
+    const bool value = DoGetLogicalValue(context, stack, errors);
+    ValueCaches& caches = Caches();
+    caches.logicalValue = value;
+    caches.logicalValueCached = true;
+    return value;
 }
 
 int32_t CellContentBase::GetErrorValue(CellContext* context, CellStack* stack)
 {
-    if (!m_bErrorValueCached) {
-        m_eCachedErrorValue = DoGetErrorValue(context, stack);
-        m_bErrorValueCached = true;
-    }
-    return m_eCachedErrorValue;
+    if (m_bAnswersValuesDirectly)
+        return DoGetErrorValue(context, stack);
+    if (const ValueCaches* caches = FoundCaches(); caches && caches->errorValueCached)
+        return caches->errorValue;
+    const int32_t value = DoGetErrorValue(context, stack);
+    ValueCaches& caches = Caches();
+    caches.errorValue = value;
+    caches.errorValueCached = true;
+    return value;
 }
 
 std::vector<RefPtr<Cell>> CellContentBase::GetDependantCells(
@@ -408,16 +450,7 @@ RefPtr<String> CellContentBase::GetEditString(bool localised) const
 void CellContentBase::ClearOwnBaseCache()
 {
     m_eCachedType = -1;
-    m_psCachedValueAsText = nullptr;
-    m_bValueAsTextCached = false;
-    m_bValueAsNumberCached_ = false;
-    m_dCachedValueAsNumber_ = 0;
-    m_b3CachedValueAsLogical = -1;
-    m_bTextValueCached = m_bNumericValueCached = m_bLogicalValueCached = m_bErrorValueCached = false;
-    m_psCachedTextValue = nullptr;
-    m_dCachedNumericValue = 0;
-    m_bCachedLogicalValue = false;
-    m_eCachedErrorValue = 0;
+    DropCaches();
 }
 
 void CellContentBase::ClearCache()

@@ -46,14 +46,20 @@ public:
     // A copy without parent, owned by the caller; none here.
     virtual RefPtr<CellContentBase> Clone_() const { return nullptr; }
     RefPtr<CellContentBase> CloneWithParent(Object* parent) const;
-    RefPtr<CellContentBase> CloneWithSameParent() const { return CloneWithParent(m_pParent); }
+    RefPtr<CellContentBase> CloneWithSameParent() const { return CloneWithParent(GetParent()); }
 
     // The cell at the top of the content's parents, borrowed; none for a
     // content held by no cell.
     Cell* GetParentCell() const;
     Worksheet* GetParentWorksheet() const;
-    Object* GetParent() const { return m_pParent; }
-    void SetParent(Object* parent) { m_pParent = parent; }
+    Object* GetParent() const { return m_bHasCaches ? m_parentOrCaches.caches->parent : m_parentOrCaches.parent; }
+    void SetParent(Object* parent)
+    {
+        if (m_bHasCaches)
+            m_parentOrCaches.caches->parent = parent;
+        else
+            m_parentOrCaches.parent = parent;
+    }
     bool GetBracketed() const { return m_bBracketed; }
     void SetBracketed(bool bracketed) { m_bBracketed = bracketed; }
 
@@ -88,9 +94,10 @@ public:
     // for a negative or non-finite number.
     RefPtr<Date> GetValueAsDate_(CellContext* context, CellStack* stack, WorksheetError* errors);
 
-    // The typed values, each cached under its own flag: asking a content for
-    // a value of another type than its own answers the neutral value and
-    // never hides the value of its own type.
+    // The typed values, each cached under its own flag (a value's are read
+    // from it each time): asking a content for a value of another type than
+    // its own answers the neutral value and never hides the value of its own
+    // type.
     RefPtr<String> GetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors);
     virtual RefPtr<String> DoGetTextValue(CellContext*, CellStack*, WorksheetError*) { return nullptr; }
     double GetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors);
@@ -141,7 +148,7 @@ public:
     virtual void GetChildContents(std::vector<CellContentBase*>&) const { }
 
 protected:
-    explicit CellContentBase(Object* parent) : m_pParent(parent) { }
+    explicit CellContentBase(Object* parent) { m_parentOrCaches.parent = parent; }
     // The copy constructor's work: the source's bracketed flag and caches.
     CellContentBase(Object* parent, const CellContentBase* source);
 
@@ -155,27 +162,55 @@ protected:
     // reference goes first hands over its own children.
     static void ReleaseChildContents(std::vector<RefPtr<CellContentBase>>&& children);
 
+    // A value (number, text, logical, error) answers its typed values from
+    // its own fields, which nothing changes once it is read: it keeps no
+    // cache for them.
+    void SetAnswersValuesDirectly() { m_bAnswersValuesDirectly = true; }
+    // A byte of the base's room in which a subclass keeps small fields of its
+    // own (flags, a code), so that they add no padding to a term.
+    uint8_t GetSubclassByte() const { return m_uSubclassByte; }
+    void SetSubclassByte(uint8_t byte) { m_uSubclassByte = byte; }
+
 private:
     void ClearOwnBaseCache();
 
-    // Ordered for size: a content is made per cell.
-    int32_t m_eCachedType = -1;
-    int32_t m_eCachedErrorValue = 0;
-    Object* m_pParent;
-    RefPtr<String> m_psCachedValueAsText;
-    RefPtr<String> m_psCachedTextValue;
-    double m_dCachedValueAsNumber_ = 0;
-    double m_dCachedNumericValue = 0;
-    int8_t m_b3CachedValueAsLogical = -1;
+    // The caches a content fills only when it is asked for a value: most
+    // nodes of a formula are only evaluated, never asked, so they live apart,
+    // with the parent while they exist, and a node takes the smallest heap
+    // block it can.
+    struct ValueCaches {
+        static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+        static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
+        Object* parent = nullptr;
+        RefPtr<String> valueAsText;
+        RefPtr<String> textValue;
+        double valueAsNumber = 0;
+        double numericValue = 0;
+        int32_t errorValue = 0;
+        int8_t valueAsLogical3 = -1;
+        bool valueAsTextCached : 1 = false;
+        bool valueAsNumberCached : 1 = false;
+        bool textValueCached : 1 = false;
+        bool numericValueCached : 1 = false;
+        bool logicalValueCached : 1 = false;
+        bool errorValueCached : 1 = false;
+        bool logicalValue : 1 = false;
+    };
+    ValueCaches* FoundCaches() const { return m_bHasCaches ? m_parentOrCaches.caches : nullptr; }
+    ValueCaches& Caches();
+    void DropCaches();
+
+    // Ordered for size: a content is made per term of every formula and per
+    // evaluated value; the type and flags fill the end of Object.
+    int8_t m_eCachedType = -1;
     bool m_bBracketed : 1 = false;
-    bool m_bValueAsTextCached : 1 = false;
-    bool m_bValueAsNumberCached_ : 1 = false;
-    // One flag per typed value.
-    bool m_bTextValueCached : 1 = false;
-    bool m_bNumericValueCached : 1 = false;
-    bool m_bLogicalValueCached : 1 = false;
-    bool m_bErrorValueCached : 1 = false;
-    bool m_bCachedLogicalValue : 1 = false;
+    bool m_bAnswersValuesDirectly : 1 = false;
+    bool m_bHasCaches : 1 = false;
+    uint8_t m_uSubclassByte = 0;
+    union {
+        Object* parent;
+        ValueCaches* caches;
+    } m_parentOrCaches;
 };
 
 // The base of the value contents: a value evaluates to itself.
@@ -190,5 +225,7 @@ protected:
     explicit CellValueContentBase(Object* parent) : CellContentBase(parent) { }
     CellValueContentBase(Object* parent, const CellContentBase* source) : CellContentBase(parent, source) { }
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CellContentBase) <= 24, "CellContentBase grew past 24 bytes");
 
 } // namespace kelmo

@@ -182,10 +182,10 @@ int32_t CompareBooleans(bool a, bool b)
 CellOperationContent::CellOperationContent(
     Object* parent, RefPtr<CellContentBase> lhs, int32_t op, RefPtr<CellContentBase> rhs)
     : CellContentBase(parent),
-      m_operator(op),
       m_pLHS_(std::move(lhs)),
       m_pRHS_(std::move(rhs))
 {
+    SetOperator(op);
     if (m_pLHS_)
         m_pLHS_->SetParent(this);
     if (m_pRHS_)
@@ -195,9 +195,10 @@ CellOperationContent::CellOperationContent(
 CellOperationContent::CellOperationContent(Object* parent, const CellOperationContent* source)
     : CellContentBase(parent, source)
 {
+    SetOperator(-1);
     if (!source)
         return;
-    m_operator = source->m_operator;
+    SetOperator(source->GetOperator());
     if (source->m_pLHS_)
         m_pLHS_ = source->m_pLHS_->CloneWithParent(this);
     if (source->m_pRHS_)
@@ -236,7 +237,7 @@ void CellOperationContent::SetEquationValue(RefPtr<CellContentBase> lhs, int32_t
         if (m_pLHS_)
             m_pLHS_->SetParent(this);
     }
-    m_operator = op;
+    SetOperator(op);
     if (rhs.get() != m_pRHS_.get()) {
         m_pRHS_ = std::move(rhs);
         if (m_pRHS_)
@@ -467,11 +468,11 @@ RefPtr<CellContentBase> CellOperationContent::DoEvaluateToValue(
 {
     RefPtr<CellContentBase> left = m_pLHS_ ? m_pLHS_->EvaluateToValue(context, stack, errors) : nullptr;
     RefPtr<CellContentBase> right = m_pRHS_ ? m_pRHS_->EvaluateToValue(context, stack, errors) : nullptr;
-    if (IsArithmetic(m_operator))
-        return EvaluateBinaryOperatorValue(context, left.get(), right.get(), stack, m_operator);
-    if (IsComparison(m_operator))
-        return EvaluateCompareValue(context, left.get(), right.get(), stack, m_operator);
-    switch (m_operator) {
+    if (IsArithmetic(GetOperator()))
+        return EvaluateBinaryOperatorValue(context, left.get(), right.get(), stack, GetOperator());
+    if (IsComparison(GetOperator()))
+        return EvaluateCompareValue(context, left.get(), right.get(), stack, GetOperator());
+    switch (GetOperator()) {
     case kNegate:
         return EvaluateNegativeValue(context, right.get(), stack);
     case kPlus:
@@ -487,7 +488,7 @@ RefPtr<CellContentBase> CellOperationContent::DoEvaluateToValue(
 
 bool CellOperationContent::ScalarArithmetic(CellContext* context, CellStack* stack, double* number, int32_t* error)
 {
-    if (m_operator != kNegate) {
+    if (GetOperator() != kNegate) {
         if ((*error = OperandError(m_pLHS_.get(), context, true, stack)) != 0)
             return false;
     }
@@ -495,20 +496,20 @@ bool CellOperationContent::ScalarArithmetic(CellContext* context, CellStack* sta
         return false;
     const double x = WorkbookHelper::GetCellContentValueAsNumber(m_pLHS_.get(), context, stack, nullptr);
     const double y = WorkbookHelper::GetCellContentValueAsNumber(m_pRHS_.get(), context, stack, nullptr);
-    return Arithmetic(m_operator, x, y, number, error);
+    return Arithmetic(GetOperator(), x, y, number, error);
 }
 
 int32_t CellOperationContent::DoGetCellType(CellContext* context, CellStack* stack)
 {
     double number = 0;
     int32_t error = 0;
-    if (IsArithmetic(m_operator) || m_operator == kNegate)
+    if (IsArithmetic(GetOperator()) || GetOperator() == kNegate)
         return ScalarArithmetic(context, stack, &number, &error) ? 2 : 7;
     const int32_t l = WorkbookHelper::GetCellContentType(m_pLHS_.get(), context, stack);
     const int32_t r = WorkbookHelper::GetCellContentType(m_pRHS_.get(), context, stack);
-    if (IsComparison(m_operator))
+    if (IsComparison(GetOperator()))
         return l == 7 || r == 7 ? 7 : 6;
-    if (m_operator == kConcatenate) {
+    if (GetOperator() == kConcatenate) {
         if (l == 7 || r == 7)
             return 7;
         for (CellContentBase* operand : { m_pLHS_.get(), m_pRHS_.get() }) {
@@ -518,7 +519,7 @@ int32_t CellOperationContent::DoGetCellType(CellContext* context, CellStack* sta
         }
         return 1;
     }
-    if (m_operator == kPlus)
+    if (GetOperator() == kPlus)
         return r == 0 ? 2 : r;
     return -1;
 }
@@ -527,9 +528,9 @@ double CellOperationContent::DoGetNumberValue(CellContext* context, CellStack* s
 {
     double number = 0;
     int32_t error = 0;
-    if (IsArithmetic(m_operator) || m_operator == kNegate)
+    if (IsArithmetic(GetOperator()) || GetOperator() == kNegate)
         return ScalarArithmetic(context, stack, &number, &error) ? number : 0;
-    if (m_operator == kPlus)
+    if (GetOperator() == kPlus)
         return WorkbookHelper::GetCellContentValueAsNumber(m_pRHS_.get(), context, stack, nullptr);
     return 0;
 }
@@ -537,7 +538,7 @@ double CellOperationContent::DoGetNumberValue(CellContext* context, CellStack* s
 RefPtr<String> CellOperationContent::DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
     RefPtr<String> right = WorkbookHelper::GetCellContentValueAsText(m_pRHS_.get(), context, -1, stack, errors);
-    if (m_operator == kPlus)
+    if (GetOperator() == kPlus)
         return right;
     Ref<MutableString> text = MutableString::Create();
     if (RefPtr<String> left = WorkbookHelper::GetCellContentValueAsText(m_pLHS_.get(), context, -1, stack, errors))
@@ -549,29 +550,30 @@ RefPtr<String> CellOperationContent::DoGetTextValue(CellContext* context, CellSt
 
 bool CellOperationContent::DoGetLogicalValue(CellContext* context, CellStack* stack, WorksheetError*)
 {
-    if (m_operator == kPlus)
+    if (GetOperator() == kPlus)
         return m_pRHS_ && m_pRHS_->GetLogicalValue(context, stack, nullptr);
-    if (!IsComparison(m_operator))
+    if (!IsComparison(GetOperator()))
         return false;
-    return ApplyComparison(m_operator, CompareCellValueContents(context, context, m_pLHS_.get(), m_pRHS_.get(), stack));
+    return ApplyComparison(
+        GetOperator(), CompareCellValueContents(context, context, m_pLHS_.get(), m_pRHS_.get(), stack));
 }
 
 int32_t CellOperationContent::DoGetErrorValue(CellContext* context, CellStack* stack)
 {
     double number = 0;
     int32_t error = 0;
-    if (IsArithmetic(m_operator) || m_operator == kNegate)
+    if (IsArithmetic(GetOperator()) || GetOperator() == kNegate)
         return ScalarArithmetic(context, stack, &number, &error) ? kErrorValue : error;
-    if (IsBinaryOperator(m_operator)) {
+    if (IsBinaryOperator(GetOperator())) {
         for (CellContentBase* operand : { m_pLHS_.get(), m_pRHS_.get() }) {
             if (WorkbookHelper::GetCellContentType(operand, context, stack) == 7)
                 return operand->GetErrorValue(context, stack);
         }
-        if (m_operator == kConcatenate)
+        if (GetOperator() == kConcatenate)
             return kErrorNumber;
         return kErrorValue;
     }
-    if (m_operator == kPlus && WorkbookHelper::GetCellContentType(m_pRHS_.get(), context, stack) == 7)
+    if (GetOperator() == kPlus && WorkbookHelper::GetCellContentType(m_pRHS_.get(), context, stack) == 7)
         return m_pRHS_->GetErrorValue(context, stack);
     return kErrorValue;
 }
@@ -599,8 +601,8 @@ RefPtr<CellNumberFormat> CellOperationContent::GetPreferredNumberFormat(CellCont
     enum { kNumber = 1, kCurrency = 2, kDate = 4, kTime = 5, kPercent = 6, kScientific = 8 };
     RefPtr<CellNumberFormat> lf = m_pLHS_ ? m_pLHS_->GetPreferredNumberFormat(context) : nullptr;
     RefPtr<CellNumberFormat> rf = m_pRHS_ ? m_pRHS_->GetPreferredNumberFormat(context) : nullptr;
-    const bool additive = m_operator == kAdd || m_operator == kSubtract;
-    const bool multiplicative = m_operator == kMultiply || m_operator == kDivide;
+    const bool additive = GetOperator() == kAdd || GetOperator() == kSubtract;
+    const bool multiplicative = GetOperator() == kMultiply || GetOperator() == kDivide;
     if (!lf && !rf)
         return nullptr;
     if (!lf || !rf) {
@@ -645,15 +647,15 @@ RefPtr<CellNumberFormat> CellOperationContent::GetPreferredNumberFormat(CellCont
 
 RefPtr<String> CellOperationContent::DoGetEditString(bool localised) const
 {
-    RefPtr<String> op = GetOperatorString(m_operator);
+    RefPtr<String> op = GetOperatorString(GetOperator());
     if (!op)
         return String::Create();
     Ref<MutableString> text = MutableString::Create();
     RefPtr<String> right = m_pRHS_ ? m_pRHS_->GetEditString(localised) : nullptr;
-    if (m_operator == kPlus) {
+    if (GetOperator() == kPlus) {
         if (!DynamicCast<CellNumberContent>(m_pRHS_.get()))
             text->Append(*op);
-    } else if (m_operator == kNegate) {
+    } else if (GetOperator() == kNegate) {
         text->Append(*op);
     } else {
         if (RefPtr<String> left = m_pLHS_ ? m_pLHS_->GetEditString(localised) : nullptr)
@@ -676,9 +678,9 @@ void CellOperationContent::DoGetDependantCells(
 
 void CellOperationContent::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {
-    if (IsBinaryOperator(m_operator) && m_pLHS_)
+    if (IsBinaryOperator(GetOperator()) && m_pLHS_)
         m_pLHS_->InvalidateReferenceToWorksheet(worksheet);
-    if ((IsBinaryOperator(m_operator) || IsUnaryOperator(m_operator)) && m_pRHS_)
+    if ((IsBinaryOperator(GetOperator()) || IsUnaryOperator(GetOperator())) && m_pRHS_)
         m_pRHS_->InvalidateReferenceToWorksheet(worksheet);
 }
 

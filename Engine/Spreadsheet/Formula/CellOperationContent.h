@@ -40,7 +40,7 @@ public:
     };
 
     // An empty node: operator -1, no operands.
-    explicit CellOperationContent(Object* parent) : CellContentBase(parent) { }
+    explicit CellOperationContent(Object* parent) : CellContentBase(parent) { SetOperator(-1); }
     // Takes both operands (the left may be none) and becomes their parent.
     CellOperationContent(Object* parent, RefPtr<CellContentBase> lhs, int32_t op, RefPtr<CellContentBase> rhs);
     // A copy: operands cloned with the new node as their parent.
@@ -50,7 +50,7 @@ public:
     int32_t GetCellBaseType() const override { return 4; }
     RefPtr<CellContentBase> Clone_() const override { return adoptRef(new CellOperationContent(nullptr, this)); }
 
-    int32_t GetOperator() const { return m_operator; }
+    int32_t GetOperator() const { return int8_t(GetSubclassByte()); }
     CellContentBase* GetLHS() const { return m_pLHS_.get(); }
     CellContentBase* GetRHS() const { return m_pRHS_.get(); }
     // Replaces what differs; a new operand is re-parented to this node.
@@ -112,9 +112,13 @@ private:
     // The scalar-path arithmetic result: the number, or an error code.
     bool ScalarArithmetic(CellContext* context, CellStack* stack, double* number, int32_t* error);
 
-    int32_t m_operator = -1;
+    // The code lives in the base's spare byte; a code past it is unset.
+    void SetOperator(int32_t op) { SetSubclassByte(uint8_t(op >= -1 && op <= INT8_MAX ? op : -1)); }
+
     RefPtr<CellContentBase> m_pLHS_;
     RefPtr<CellContentBase> m_pRHS_;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CellOperationContent) <= 40, "CellOperationContent grew past 40 bytes");
 
 } // namespace kelmo

@@ -354,6 +354,16 @@ void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContex
         : nullptr;
     Workbook* book = m_pWorksheet->GetWorkbook();
     if (s_bFormulaCellsOnly && book && m_pWorksheet->GetCachingEnabled()) {
+        // A small range is walked again each time: keeping its list would
+        // cost more than the walk (a row sum on every row of a long sheet).
+        if (int64_t(GetColumnCount(nullptr)) * GetRowCount(nullptr) <= kWalkedAreaCells) {
+            ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+                if (cell != own && cell->IsFormula())
+                    cells.emplace_back(cell);
+                return true;
+            });
+            return;
+        }
         for (const RefPtr<Cell>& cell :
             book->GetAreaFormulaCells().For(m_pWorksheet, m_col1, m_row1, m_col2, m_row2, book->GetCacheGeneration())) {
             if (cell.get() != own)

@@ -174,6 +174,9 @@ private:
     bool m_bRowsReversed : 1 = false;
     RefPtr<CellContentBase> m_pConverted;
     static thread_local bool s_bFormulaCellsOnly;
+    // Ranges of at most this many places list their formula cells afresh
+    // instead of through the workbook's kept lists.
+    static constexpr int64_t kWalkedAreaCells = 64;
 };
 
 } // namespace kelmo

@@ -18,25 +18,22 @@ CellReference::CellReference(Object* parent, Worksheet* worksheet, bool workshee
     : CellContentBase(parent),
       m_pWorksheet(worksheet),
       m_col(col),
-      m_row(row),
-      m_bWorksheetSpecified(worksheetSpecified),
-      m_bColFixed(colFixed),
-      m_bRowFixed(rowFixed),
-      m_bRelative(relative)
+      m_row(row)
 {
+    SetFlag(kWorksheetSpecified, worksheetSpecified);
+    SetFlag(kColFixed, colFixed);
+    SetFlag(kRowFixed, rowFixed);
+    SetFlag(kRelative, relative);
+    SetFlag(kValid, true);
 }
 
 CellReference::CellReference(Object* parent, const CellReference* source)
     : CellContentBase(parent, source),
       m_pWorksheet(source->m_pWorksheet),
       m_col(source->m_col),
-      m_row(source->m_row),
-      m_bWorksheetSpecified(source->m_bWorksheetSpecified),
-      m_bColFixed(source->m_bColFixed),
-      m_bRowFixed(source->m_bRowFixed),
-      m_bRelative(source->m_bRelative),
-      m_bValid(source->m_bValid)
+      m_row(source->m_row)
 {
+    SetSubclassByte(source->GetSubclassByte());
 }
 
 int32_t CellReference::GetSheetRows(const Worksheet* worksheet)
@@ -67,11 +64,11 @@ int32_t CellReference::ResolveIndex(int32_t stored, bool fixed, bool relative, C
 
 void CellReference::MakeAbsolute(CellContext* context)
 {
-    if (!m_bRelative)
+    if (!Flag(kRelative))
         return;
     m_col = GetCol(context);
     m_row = GetRow(context);
-    m_bRelative = false;
+    SetFlag(kRelative, false);
     ClearCache();
 }
 
@@ -197,14 +194,14 @@ RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext* co
 RefPtr<String> CellReference::DoGetEditString(bool) const
 {
     Ref<MutableString> text = MutableString::Create();
-    if (!AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
+    if (!AppendSheetName(*text, m_pWorksheet, Flag(kWorksheetSpecified)))
         return WorksheetError::GetInvalidReferenceString();
     // An invalid reference into a named sheet reads Name!#REF!.
-    if (!m_bValid) {
+    if (!Flag(kValid)) {
         text->Append(*WorksheetError::GetInvalidReferenceString());
         return text;
     }
-    text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(m_row, m_col, m_bRowFixed, m_bColFixed));
+    text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(m_row, m_col, Flag(kRowFixed), Flag(kColFixed)));
     return text;
 }
 
@@ -226,8 +223,8 @@ void CellReference::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {
     if (IsSameWorksheet(m_pWorksheet, worksheet)) {
         m_pWorksheet = nullptr;
-        m_bWorksheetSpecified = false;
-        m_bValid = false;
+        SetFlag(kWorksheetSpecified, false);
+        SetFlag(kValid, false);
         ClearCache();
     }
 }

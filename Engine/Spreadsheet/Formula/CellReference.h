@@ -32,20 +32,26 @@ public:
     void SetRefWorksheet(Worksheet* worksheet, bool specified)
     {
         m_pWorksheet = worksheet;
-        m_bWorksheetSpecified = specified;
+        SetFlag(kWorksheetSpecified, specified);
     }
-    bool IsWorksheetSpecified() const { return m_bWorksheetSpecified; }
-    bool GetValid() const { return m_bValid && m_pWorksheet; }
-    void SetValid_(bool valid) { m_bValid = valid; }
+    bool IsWorksheetSpecified() const { return Flag(kWorksheetSpecified); }
+    bool GetValid() const { return Flag(kValid) && m_pWorksheet; }
+    void SetValid_(bool valid) { SetFlag(kValid, valid); }
     // The stored column and row (offsets when relative).
     int32_t GetCol() const { return m_col; }
     int32_t GetRow() const { return m_row; }
-    bool GetColFixed() const { return m_bColFixed; }
-    bool GetRowFixed() const { return m_bRowFixed; }
-    bool IsRelative() const { return m_bRelative; }
+    bool GetColFixed() const { return Flag(kColFixed); }
+    bool GetRowFixed() const { return Flag(kRowFixed); }
+    bool IsRelative() const { return Flag(kRelative); }
     // The column and row the reference reads when evaluated in context.
-    int32_t GetCol(CellContext* context) const { return ResolveIndex(m_col, m_bColFixed, m_bRelative, context, false); }
-    int32_t GetRow(CellContext* context) const { return ResolveIndex(m_row, m_bRowFixed, m_bRelative, context, true); }
+    int32_t GetCol(CellContext* context) const
+    {
+        return ResolveIndex(m_col, Flag(kColFixed), Flag(kRelative), context, false);
+    }
+    int32_t GetRow(CellContext* context) const
+    {
+        return ResolveIndex(m_row, Flag(kRowFixed), Flag(kRelative), context, true);
+    }
     // Turns a relative reference into the absolute one it reads in context.
     void MakeAbsolute(CellContext* context);
 
@@ -110,11 +116,15 @@ private:
     Worksheet* m_pWorksheet;
     int32_t m_col;
     int32_t m_row;
-    bool m_bWorksheetSpecified : 1;
-    bool m_bColFixed : 1;
-    bool m_bRowFixed : 1;
-    bool m_bRelative : 1;
-    bool m_bValid : 1 = true;
+    // The flags, in the base's spare byte.
+    enum : uint8_t { kWorksheetSpecified = 1, kColFixed = 2, kRowFixed = 4, kRelative = 8, kValid = 16 };
+    bool Flag(uint8_t flag) const { return GetSubclassByte() & flag; }
+    void SetFlag(uint8_t flag, bool on)
+    {
+        SetSubclassByte(uint8_t(on ? GetSubclassByte() | flag : GetSubclassByte() & ~flag));
+    }
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CellReference) <= 40, "CellReference grew past 40 bytes");
 
 } // namespace kelmo

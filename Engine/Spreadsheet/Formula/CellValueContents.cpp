@@ -16,11 +16,11 @@ namespace kelmo {
 
 CellNumberContent::CellNumberContent(Object* parent, const CellNumberContent* source)
     : CellValueContentBase(parent, source),
-      m_dValue(source ? source->m_dValue : 0),
-      m_bPercentage(source && source->m_bPercentage),
-      m_bDate(source && source->m_bDate),
-      m_bTime(source && source->m_bTime)
+      m_dValue(source ? source->m_dValue : 0)
 {
+    SetAnswersValuesDirectly();
+    if (source)
+        SetSubclassByte(source->GetSubclassByte());
 }
 
 RefPtr<String> CellNumberContent::DoGetEditString(bool localised) const
@@ -32,14 +32,14 @@ RefPtr<String> CellNumberContent::DoGetEditString(bool localised) const
         text->Append(u"#NUM!");
         return text;
     }
-    if (m_bDate || m_bTime) {
+    if (GetDate() || GetTime()) {
         Worksheet* sheet = GetParentWorksheet();
         bool is1904 = sheet && sheet->Use1904DateSystem();
         RefPtr<Date> date = MobileHelper::NumberAsDate(m_dValue, is1904);
         RefPtr<String> format;
-        if (m_bDate && !m_bTime) {
+        if (GetDate() && !GetTime()) {
             format = MobileHelper::GetDefaultShortDateFormat();
-        } else if (!m_bDate && m_dValue < 1) {
+        } else if (!GetDate() && m_dValue < 1) {
             format = MobileHelper::GetDefaultLongTimeFormat();
         } else {
             Ref<MutableString> both = MutableString::Create();
@@ -53,24 +53,24 @@ RefPtr<String> CellNumberContent::DoGetEditString(bool localised) const
         if (written)
             return written;
     }
-    double value = m_bPercentage ? m_dValue * 100 : m_dValue;
+    double value = GetPercentage() ? m_dValue * 100 : m_dValue;
     double magnitude = std::fabs(value);
     if (value == 0 || (magnitude >= 1e-19 && magnitude < 1e21))
         MobileHelper::FormatDoubleStringEx2(*text, value, 1e-19, 1e21, 19, localised);
     else
         MobileHelper::FormatDoubleAsEngineeringStringEx(*text, value, -14);
-    if (m_bPercentage)
+    if (GetPercentage())
         text->AppendChar(u'%');
     return text;
 }
 
 RefPtr<CellNumberFormat> CellNumberContent::GetPreferredNumberFormat(CellContext*) const
 {
-    if (m_bPercentage || (!m_bDate && !m_bTime))
+    if (GetPercentage() || (!GetDate() && !GetTime()))
         return nullptr;
-    if (m_bTime && !m_bDate)
+    if (GetTime() && !GetDate())
         return CellNumberFormat::CreateTimeFormat(MobileHelper::GetDefaultShortTimeFormat());
-    if (m_bDate && !m_bTime)
+    if (GetDate() && !GetTime())
         return CellNumberFormat::CreateDateFormat(nullptr);
     Ref<MutableString> pattern = MutableString::Create();
     MobileHelper::DoAppendString(*pattern, MobileHelper::GetDefaultShortDateFormat());
@@ -86,6 +86,7 @@ CellStringContent::CellStringContent(Object* parent, const CellStringContent* so
       m_psValue(source ? source->m_psValue : nullptr),
       m_bEditStringQuoted(source && source->m_bEditStringQuoted)
 {
+    SetAnswersValuesDirectly();
 }
 
 void CellStringContent::SetValue(const String* text, bool quoted)

@@ -15,9 +15,10 @@ class CellNumberContent final : public CellValueContentBase {
 public:
     CellNumberContent(Object* parent, double value = 0, bool percentage = false)
         : CellValueContentBase(parent),
-          m_dValue(value),
-          m_bPercentage(percentage)
+          m_dValue(value)
     {
+        SetAnswersValuesDirectly();
+        SetPercentage(percentage);
     }
     CellNumberContent(Object* parent, const CellNumberContent* source);
 
@@ -32,18 +33,17 @@ public:
 
     double GetValue() const { return m_dValue; }
     void SetValue(double value) { m_dValue = value; }
-    bool GetPercentage() const { return m_bPercentage; }
-    bool GetDate() const { return m_bDate; }
-    bool GetTime() const { return m_bTime; }
+    bool GetPercentage() const { return GetSubclassByte() & kPercentage; }
+    bool GetDate() const { return GetSubclassByte() & kDate; }
+    bool GetTime() const { return GetSubclassByte() & kTime; }
     // The percentage mark excludes the date and time marks.
-    void SetPercentage(bool percentage) { m_bPercentage = percentage, m_bDate = m_bTime = false; }
-    void SetDateTime(bool date, bool time) { m_bPercentage = false, m_bDate = date, m_bTime = time; }
+    void SetPercentage(bool percentage) { SetSubclassByte(percentage ? kPercentage : 0); }
+    void SetDateTime(bool date, bool time) { SetSubclassByte(uint8_t((date ? kDate : 0) | (time ? kTime : 0))); }
 
 private:
+    // The marks, in the base's spare byte.
+    enum : uint8_t { kPercentage = 1, kDate = 2, kTime = 4 };
     double m_dValue;
-    bool m_bPercentage : 1;
-    bool m_bDate : 1 = false;
-    bool m_bTime : 1 = false;
 };
 
 class CellStringContent final : public CellValueContentBase {
@@ -53,6 +53,7 @@ public:
           m_psValue(const_cast<String*>(text)),
           m_bEditStringQuoted(quoted)
     {
+        SetAnswersValuesDirectly();
     }
     CellStringContent(Object* parent, const CellStringContent* source);
 
@@ -74,11 +75,15 @@ private:
 
 class CellLogicalContent final : public CellValueContentBase {
 public:
-    CellLogicalContent(Object* parent, bool value) : CellValueContentBase(parent), m_bValue(value) { }
+    CellLogicalContent(Object* parent, bool value) : CellValueContentBase(parent), m_bValue(value)
+    {
+        SetAnswersValuesDirectly();
+    }
     CellLogicalContent(Object* parent, const CellLogicalContent* source)
         : CellValueContentBase(parent, source),
           m_bValue(source ? source->m_bValue : false)
     {
+        SetAnswersValuesDirectly();
     }
 
     int32_t GetCellBaseType() const override { return 8; }
@@ -96,12 +101,16 @@ private:
 
 class CellErrorContent final : public CellValueContentBase {
 public:
-    CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code) { }
+    CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code)
+    {
+        SetAnswersValuesDirectly();
+    }
     CellErrorContent(Object* parent, const CellErrorContent* source)
         : CellValueContentBase(parent, source),
           m_eValue(source ? source->m_eValue : 0),
           m_pDeletedOn(source ? source->m_pDeletedOn : nullptr)
     {
+        SetAnswersValuesDirectly();
     }
 
     int32_t GetCellBaseType() const override { return 9; }
@@ -165,5 +174,7 @@ protected:
 private:
     std::vector<Row> m_pRows_;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CellNumberContent) <= 32, "CellNumberContent grew past 32 bytes");
 
 } // namespace kelmo

@@ -122,19 +122,19 @@ bool ShiftOnSheet(int64_t value, int64_t limit)
 
 void CellReference::ShiftReferences(ShiftReferencesContext* context)
 {
-    if (!context || !m_bValid)
+    if (!context || !Flag(kValid))
         return;
     const int64_t rows = GetSheetRows(m_pWorksheet);
     const int64_t cols = GetSheetCols(m_pWorksheet);
     if (context->IsStructural()) {
-        if (!ShiftTouchesSheet(*context, m_pWorksheet, m_bWorksheetSpecified))
+        if (!ShiftTouchesSheet(*context, m_pWorksheet, Flag(kWorksheetSpecified)))
             return;
         // A relative part is an offset from the using cell, not a place.
         ShiftBox box { { m_row, m_col }, { m_row, m_col },
-            { m_bRelative && !m_bRowFixed, m_bRelative && !m_bColFixed } };
+            { Flag(kRelative) && !Flag(kRowFixed), Flag(kRelative) && !Flag(kColFixed) } };
         const bool kept = ShiftStructuralBox(*context, box) && ShiftClampBox(box, rows, cols);
         if (!kept)
-            m_bValid = false;
+            SetFlag(kValid, false);
         else if (box.lo[0] == m_row && box.lo[1] == m_col)
             return;
         m_row = ShiftStore(box.lo[0]);
@@ -145,13 +145,13 @@ void CellReference::ShiftReferences(ShiftReferencesContext* context)
     }
     if (context->GetSourceSheetOnly() && m_pWorksheet != context->GetSrcWorksheet())
         return;
-    const int64_t row = m_bRowFixed ? m_row : int64_t(m_row) + context->GetShiftY();
-    const int64_t col = m_bColFixed ? m_col : int64_t(m_col) + context->GetShiftX();
+    const int64_t row = Flag(kRowFixed) ? m_row : int64_t(m_row) + context->GetShiftY();
+    const int64_t col = Flag(kColFixed) ? m_col : int64_t(m_col) + context->GetShiftX();
     if (!ShiftOnSheet(row, rows) || !ShiftOnSheet(col, cols))
-        m_bValid = false;
+        SetFlag(kValid, false);
     m_row = ShiftStore(row);
     m_col = ShiftStore(col);
-    if (!m_bWorksheetSpecified && m_pWorksheet == context->GetSrcWorksheet() && context->GetDstWorksheet())
+    if (!Flag(kWorksheetSpecified) && m_pWorksheet == context->GetSrcWorksheet() && context->GetDstWorksheet())
         m_pWorksheet = context->GetDstWorksheet();
     context->SetChanged();
     ClearCache();
