@@ -246,6 +246,8 @@ bool SetupAdditionalLineHeightConstraint(ParagraphStyleSettings& settings, int32
     if (type != LineSpacing::kExactly || !std::isfinite(points))
         return false;
     settings.maximumLineHeight = std::max(1.0, points);
+    // Text sits four fifths down an exactly spaced line, whatever its face.
+    settings.fixedHeightAscentShare = 0.8;
     return true;
 }
 
