@@ -73,14 +73,13 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # Measured when the floors were last raised; they may only rise.
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
 # 0.93 (D) for ink. The differences left are KNOWN's and D-borders' dash
-# phases, and D-pictures' pictures, which LibreOffice places 9 pt right of
-# the margin in a paragraph without indent. "D strokes 192" compares a
+# phases. "D strokes 192" compares a
 # patterned underline once per word (its strokes fall where each program's
 # own dash pattern puts them).
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
-    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.90, "D recall": 0.90,
+    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.97, "D recall": 0.97,
     "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
@@ -88,8 +87,9 @@ FLOORS = {
 # rule, reason). The rates still count their words.
 KNOWN = [
     ("D-borders", "xy", "'thick' at 2.25 pt: LibreOffice draws and spaces it 4.5 pt wide, twice its size, where "
-     "we draw it at its size (the border patterns give 'thick' no lines: it is drawn as a single line until "
-     "they are followed), so from that paragraph on our words stand 2.25 pt higher per border side"),
+     "we draw it at its size (the border patterns give 'thick' no lines, which ours do not follow yet: a style "
+     "without a pattern of its own is one line of its size), so from that paragraph on our words stand 2.25 pt "
+     "higher per border side"),
     ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
      "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
      "1.5 pt lower per border side"),
@@ -224,7 +224,12 @@ def decoration_documents(work):
         image.save(data, kind)
         data.seek(0)
         d.add_paragraph("A %s picture follows." % kind)
-        d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+        shape = d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+        # The distances from the text as word processors write them: without
+        # them LibreOffice reads the left one as 0.125 in and moves the
+        # picture 9 pt right, where the attribute left out is 0.
+        for side in ("distT", "distB", "distL", "distR"):
+            shape._inline.set(side, "0")
     path = os.path.join(work, "D-pictures.docx")
     d.save(path)
     paths.append(path)
