@@ -13,10 +13,10 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
      with difflib.SequenceMatcher (autojunk off); the share of LibreOffice's
      words matched on the same page. Reading order is poppler's blocks with
      the lines of a block by their top (to 0.1 pt), then by x: poppler
-     orders lines of one height (two columns' lines side by side) by the
-     float noise of the text moves, which Cairo writes relative to the
-     previous line. "words poppler order" is the rate in poppler's own
-     order, the measure before;
+     puts two columns' lines of one height in one block, and takes them in
+     one order in LibreOffice's PDF and in the other in ours (whose text
+     moves Cairo writes relative to the previous line). "words poppler
+     order" is the rate in poppler's own order, the measure before;
   2. positions: over matched words, the shares with |dxMin| and the
      distance of the baselines both within 1.5 pt and within 4 pt. A
      baseline is the box's yMax less the share of the box poppler puts
@@ -73,9 +73,8 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # Measured when the floors were last raised; they may only rise.
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
 # 0.93 (D) for ink. The differences left are KNOWN's and D-borders' dash
-# phases. "D strokes 192" compares a
-# patterned underline once per word (its strokes fall where each program's
-# own dash pattern puts them).
+# phases. "D strokes 192" compares a patterned underline once per word (its
+# strokes fall where each program's own dash pattern puts them).
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
@@ -278,11 +277,10 @@ def descent_share(pdf):
 def position_pages(pdf):
     """Per page, each word as (text, xMin, middle of its box, baseline), in
     reading order: poppler's blocks in its order, the lines of a block by
-    their top rounded to 0.1 pt, then by xMin. (Poppler orders lines of
-    one height by the float noise of the PDF's text moves: Cairo moves
-    from line to line relatively, so two columns' lines at one height came
-    either way round.) The baseline is yMax less the share of the box below
-    it (descent_share), the middle where that share is not told."""
+    their top rounded to 0.1 pt, then by xMin (poppler's own order of two
+    columns' lines at one height differs between the two PDFs). The
+    baseline is yMax less the share of the box below it (descent_share),
+    the middle where that share is not told."""
     html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True).stdout
     root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
     share = descent_share(pdf)
