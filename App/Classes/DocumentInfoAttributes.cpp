@@ -320,6 +320,8 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1&, bool withSpacing)
 {
     ParagraphStyleSettings settings;
+    // Document text has its face's line gap over it, whatever its spacing.
+    settings.lineGapAbove = true;
     // The engine keeps no writing direction of its own yet.
     const bool rightToLeft = false;
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {

@@ -262,9 +262,10 @@ void Framesetter::fill(TextFrame& frame) const
         // frame's foot when asked: a page is filled down to its margin.
         const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
         const bool hangs = m_blankMayHang && addsBelow;
-        // Text a multiple of at least one spaces has the face's line gap
-        // over it, not under it.
-        const bool gapAbove = settings.multipleAddsBelow && settings.lineHeightMultiple >= 1;
+        const double multiple = settings.lineHeightMultiple;
+        const bool gapAbove = !style.FixesLineHeight()
+            && (multiple >= 1 ? settings.multipleAddsBelow || settings.lineGapAbove
+                              : multiple == 0 && settings.lineGapAbove);
         // The blank under the text of a line of the given and natural height.
         auto below = [&](double lineHeight, double natural) {
             return addsBelow ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
@@ -327,10 +328,10 @@ void Framesetter::fill(TextFrame& frame) const
                         finished = true;
                         break;
                     }
-                    if (under > 0 || (gapAbove && !objectSets && !style.FixesLineHeight())) {
+                    if (under > 0 || (gapAbove && !objectSets)) {
                         // The multiple's extra goes under the text and the
                         // face's line gap over it, as the faces' OS/2
-                        // ascent counts it; a single line's gap too.
+                        // ascent counts it.
                         baseline = top - (height - b.descent - under);
                     }
                 }

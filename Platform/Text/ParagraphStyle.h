@@ -33,6 +33,11 @@ struct ParagraphStyleSettings {
     // and the face's line gap above the ascent; a line whose object stands
     // taller than its text keeps both as without it.
     bool multipleAddsBelow = false;
+    // The face's line gap goes over the text of a line of single spacing
+    // or more (or of a minimum height) rather than under it, as the faces'
+    // OS/2 ascent counts it; a line of a multiple below 1, of a fixed
+    // height or whose object stands taller than its text keeps it under.
+    bool lineGapAbove = false;
     // When above 0, a line's natural height is rounded to this step and
     // its multiplied height cut down to it, as document text measured in
     // twentieths of a point is.

@@ -191,6 +191,34 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.multipleAddsBelow = true;
             },
             natural, ascent + leading },
+        // Document text has the gap over it at single spacing or more and
+        // over a minimum's extra; under it below single and in a fixed line.
+        { "gap above without a multiple", [](ParagraphStyleSettings& s) { s.lineGapAbove = true; }, natural,
+            ascent + leading },
+        { "gap above over a minimum",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = 30;
+            },
+            30, 30 - descent },
+        { "gap above with a multiple 1.5",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.lineHeightMultiple = 1.5;
+            },
+            1.5 * natural, 1.5 * natural - descent },
+        { "gap above with a multiple 0.8 stays under",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.lineHeightMultiple = 0.8;
+            },
+            0.8 * natural },
+        { "gap above in a fixed line stays under",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+            },
+            20 },
         { "multiple 0.8 adding below keeps the gap under",
             [](ParagraphStyleSettings& s) {
                 s.lineHeightMultiple = 0.8;
