@@ -246,6 +246,8 @@ bool SetupAdditionalLineHeightConstraint(ParagraphStyleSettings& settings, int32
     if (type != LineSpacing::kExactly || !std::isfinite(points))
         return false;
     settings.maximumLineHeight = std::max(1.0, points);
+    // Text sits four fifths down an exactly spaced line, whatever its face.
+    settings.fixedHeightAscentShare = 0.8;
     return true;
 }
 
@@ -318,6 +320,8 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1&, bool withSpacing)
 {
     ParagraphStyleSettings settings;
+    // Document text has its face's line gap over it, whatever its spacing.
+    settings.lineGapAbove = true;
     // The engine keeps no writing direction of its own yet.
     const bool rightToLeft = false;
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {

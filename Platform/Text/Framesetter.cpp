@@ -262,6 +262,10 @@ void Framesetter::fill(TextFrame& frame) const
         // frame's foot when asked: a page is filled down to its margin.
         const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
         const bool hangs = m_blankMayHang && addsBelow;
+        const double multiple = settings.lineHeightMultiple;
+        const bool gapAbove = !style.FixesLineHeight()
+            && (multiple >= 1 ? settings.multipleAddsBelow || settings.lineGapAbove
+                              : multiple == 0 && settings.lineGapAbove);
         // The blank under the text of a line of the given and natural height.
         auto below = [&](double lineHeight, double natural) {
             return addsBelow ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
@@ -314,14 +318,17 @@ void Framesetter::fill(TextFrame& frame) const
                         break;
                     }
                     baseline = top - (height - b.descent - b.leading);
-                    const double under = ObjectSetsAscent(line) ? 0 : below(height, b.ascent + b.descent + b.leading);
+                    if (settings.fixedHeightAscentShare > 0 && style.FixesLineHeight())
+                        baseline = top - height * settings.fixedHeightAscentShare;
+                    const bool objectSets = ObjectSetsAscent(line);
+                    const double under = objectSets ? 0 : below(height, b.ascent + b.descent + b.leading);
                     if (top - (height - (hangs ? under : 0)) < bottom - tiny) {
                         // The line's own text does not fit above the foot.
                         source.Forget();
                         finished = true;
                         break;
                     }
-                    if (under > 0) {
+                    if (under > 0 || (gapAbove && !objectSets)) {
                         // The multiple's extra goes under the text and the
                         // face's line gap over it, as the faces' OS/2
                         // ascent counts it.

@@ -26,6 +26,8 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
     s.lineHeightStep = std::isfinite(s.lineHeightStep) && s.lineHeightStep > 0 ? std::min(s.lineHeightStep, 1.0) : 0;
     s.minimumLineHeight = std::max(0.0, Length(s.minimumLineHeight));
     s.maximumLineHeight = std::max(0.0, Length(s.maximumLineHeight));
+    s.fixedHeightAscentShare
+        = std::isfinite(s.fixedHeightAscentShare) ? std::clamp(s.fixedHeightAscentShare, 0.0, 1.0) : 0;
     s.headIndent = Length(s.headIndent);
     s.firstLineHeadIndent = Length(s.firstLineHeadIndent);
     s.tailIndent = Length(s.tailIndent);
@@ -58,6 +60,11 @@ double ParagraphStyle::LineHeight(double ascent, double descent, double leading)
     if (m_settings.maximumLineHeight > 0)
         height = std::min(height, m_settings.maximumLineHeight);
     return height;
+}
+
+bool ParagraphStyle::FixesLineHeight() const
+{
+    return m_settings.maximumLineHeight > 0 && m_settings.minimumLineHeight >= m_settings.maximumLineHeight;
 }
 
 std::vector<TextTab> ParagraphStyle::TabStopsWithin(double width) const

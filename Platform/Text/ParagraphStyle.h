@@ -33,12 +33,22 @@ struct ParagraphStyleSettings {
     // and the face's line gap above the ascent; a line whose object stands
     // taller than its text keeps both as without it.
     bool multipleAddsBelow = false;
+    // The face's line gap goes over the text of a line of single spacing
+    // or more (or of a minimum height) rather than under it, as the faces'
+    // OS/2 ascent counts it; a line of a multiple below 1, of a fixed
+    // height or whose object stands taller than its text keeps it under.
+    bool lineGapAbove = false;
     // When above 0, a line's natural height is rounded to this step and
     // its multiplied height cut down to it, as document text measured in
     // twentieths of a point is.
     double lineHeightStep = 0;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
+    // When above 0 and the two bounds fix the line height, the share of
+    // each line's height over its baseline, whatever its face (document
+    // text of exact spacing sits four fifths down its line); otherwise the
+    // line's descent and leading sit at its foot.
+    double fixedHeightAscentShare = 0;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;
@@ -55,6 +65,8 @@ public:
     const ParagraphStyleSettings& settings() const { return m_settings; }
     // The line height for a line of these natural metrics.
     double LineHeight(double ascent, double descent, double leading) const;
+    // Whether every line is as high as the maximum, whatever its text.
+    bool FixesLineHeight() const;
     // The tab stops in increasing location, explicit ones first, then
     // default stops after the last of them, up to `width`.
     std::vector<TextTab> TabStopsWithin(double width) const;

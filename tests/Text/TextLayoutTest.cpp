@@ -184,6 +184,47 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
             },
             2 * natural, ascent + leading },
         { "adding below without a multiple", [](ParagraphStyleSettings& s) { s.multipleAddsBelow = true; }, natural },
+        // A single line of document text has the face's line gap over it too.
+        { "multiple 1 adding below",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1;
+                s.multipleAddsBelow = true;
+            },
+            natural, ascent + leading },
+        // Document text has the gap over it at single spacing or more and
+        // over a minimum's extra; under it below single and in a fixed line.
+        { "gap above without a multiple", [](ParagraphStyleSettings& s) { s.lineGapAbove = true; }, natural,
+            ascent + leading },
+        { "gap above over a minimum",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = 30;
+            },
+            30, 30 - descent },
+        { "gap above with a multiple 1.5",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.lineHeightMultiple = 1.5;
+            },
+            1.5 * natural, 1.5 * natural - descent },
+        { "gap above with a multiple 0.8 stays under",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.lineHeightMultiple = 0.8;
+            },
+            0.8 * natural },
+        { "gap above in a fixed line stays under",
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+            },
+            20 },
+        { "multiple 0.8 adding below keeps the gap under",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 0.8;
+                s.multipleAddsBelow = true;
+            },
+            0.8 * natural },
         { "minimum over a multiple adding below",
             [natural](ParagraphStyleSettings& s) {
                 s.lineHeightMultiple = 1.5;
@@ -223,6 +264,43 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.maximumLineHeight = 12;
             },
             12 },
+        // A fixed height with an ascent share puts the baseline at that
+        // share of the height, whatever the face; without a fixed height or
+        // without the share the descent and leading stay at the foot.
+        { "fixed 20 with share 0.8",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+                s.fixedHeightAscentShare = 0.8;
+            },
+            20, 16 },
+        { "fixed 10 with share 0.8",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = s.maximumLineHeight = 10;
+                s.fixedHeightAscentShare = 0.8;
+            },
+            10, 8 },
+        { "fixed over a multiple adding below",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1;
+                s.multipleAddsBelow = true;
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+                s.fixedHeightAscentShare = 0.8;
+            },
+            20, 16 },
+        { "fixed 20 without a share", [](ParagraphStyleSettings& s) { s.minimumLineHeight = s.maximumLineHeight = 20; },
+            20 },
+        { "minimum 30 with a share is not fixed",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = 30;
+                s.fixedHeightAscentShare = 0.8;
+            },
+            30 },
+        { "a share of NaN is none",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+                s.fixedHeightAscentShare = NAN;
+            },
+            20 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

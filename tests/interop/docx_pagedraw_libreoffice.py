@@ -11,13 +11,21 @@ shading, table cell borders and shading, and inline JPEG and PNG pictures.
 project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
   1. words: per page, the two word lists (reading order, NFKC) are aligned
      with difflib.SequenceMatcher (autojunk off); the share of LibreOffice's
-     words matched on the same page;
+     words matched on the same page. Reading order is poppler's blocks with
+     the lines of a block by their top (to 0.1 pt), then by x: poppler
+     puts two columns' lines of one height in one block, and takes them in
+     one order in LibreOffice's PDF and in the other in ours (whose text
+     moves Cairo writes relative to the previous line). "words poppler
+     order" is the rate in poppler's own order, the measure before;
   2. positions: over matched words, the shares with |dxMin| and the
-     vertical distance of the boxes' middles both within 1.5 pt and within
-     4 pt (LibreOffice's PDF gives its fonts an Ascent and Descent of 0, so
-     poppler sizes its word boxes from the font box, ours from the font's
-     own metrics: the bottoms differ by about 0.1 em, the middles by about
-     0.01 em);
+     distance of the baselines both within 1.5 pt and within 4 pt. A
+     baseline is the box's yMax less the share of the box poppler puts
+     under it, Descent / (Ascent + Descent) of the PDF's font descriptors
+     (LibreOffice writes 0 for both, which poppler takes as 0.95 and
+     0.35 em: its boxes are 1.3 em tall, ours as tall as the face's own
+     metrics, so their bottoms and middles differ by up to 0.3 em where the
+     baselines agree). "xy ... middles" compares the boxes' middles instead,
+     the measure before;
   3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
      page, ink below grey 128; ink precision (our ink with theirs within
      2 px) and recall (the reverse). A difference PNG (ours red, theirs
@@ -64,23 +72,32 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
            ("dotDotDash", 48), ("thick", 18), ("triple", 6), ("single", 12)]
 # Measured when the floors were last raised; they may only rise.
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
-# 0.93 (D) for ink. The differences left: P-022's line pitch and P-037's
-# line breaks (the layout's); D-borders' dash phases and one line broken
-# elsewhere in its thick box; D-pictures' pictures, which LibreOffice
-# places 9 pt right of the margin in a paragraph without indent. "D
-# strokes 192" compares a patterned underline once per word (its strokes
-# fall where each program's own dash pattern puts them). "P xy 1.5" went
-# from 0.80 to 0.79 (0.7999 over 3199 words) when the pagination check's
-# accepted page B074 3 (a Carlito "tt" ligature LibreOffice applies and our
-# strings turn off) left set P: its words were nearly all within 1.5 pt,
-# while P-022's are all off by its word boxes alone (LibreOffice's Carlito
-# boxes are 1.3 em tall, ours 1.0 em: the middles differ by 2.3 pt, the
-# tops by 0.06 pt).
+# 0.93 (D) for ink. The differences left are KNOWN's and D-borders' dash
+# phases. "D strokes 192" compares a patterned underline once per word (its
+# strokes fall where each program's own dash pattern puts them).
 FLOORS = {
-    "P words": 0.97, "P xy 1.5": 0.79, "P xy 4": 0.99, "P precision": 0.96, "P recall": 0.96,
-    "D words": 0.99, "D xy 1.5": 0.82, "D xy 4": 0.96, "D precision": 0.90, "D recall": 0.90,
+    "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
+    "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
+    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.97, "D recall": 0.97,
+    "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
+# Differences kept on purpose, printed with the rates they lower: (document,
+# rule, reason). The rates still count their words.
+KNOWN = [
+    ("D-borders", "xy", "'thick' at 2.25 pt: LibreOffice draws and spaces it 4.5 pt wide, twice its size, where "
+     "we draw it at its size (the border patterns give 'thick' no lines, which ours do not follow yet: a style "
+     "without a pattern of its own is one line of its size), so from that paragraph on our words stand 2.25 pt "
+     "higher per border side"),
+    ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
+     "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
+     "1.5 pt lower per border side"),
+    ("D-pictures", "xy", "a 72 pt picture in a line of a 1.15 multiple: its ascent is its height over the multiple "
+     "and the line is multiplied (72 / 1.15 + descent 2.6 + leading 0.51, times 1.15: 75.55 pt), where "
+     "LibreOffice's line is 74.05 pt, so the words below stand 1.5 pt lower in ours"),
+    ("D-decorations", "words", "LibreOffice writes tab leaders as dots, underscores and hyphens joined to the "
+     "words beside them ('Chapter....page' is one word), where we draw leaders as strokes between two words"),
+]
 
 
 def nfkc(text):
@@ -206,7 +223,12 @@ def decoration_documents(work):
         image.save(data, kind)
         data.seek(0)
         d.add_paragraph("A %s picture follows." % kind)
-        d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+        shape = d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+        # The distances from the text as word processors write them: without
+        # them LibreOffice reads the left one as 0.125 in and moves the
+        # picture 9 pt right, where the attribute left out is 0.
+        for side in ("distT", "distB", "distL", "distR"):
+            shape._inline.set(side, "0")
     path = os.path.join(work, "D-pictures.docx")
     d.save(path)
     paths.append(path)
@@ -225,6 +247,57 @@ def bbox_pages(pdf):
                 words.append((text, float(w.get("xmin")), (float(w.get("ymin")) + float(w.get("ymax"))) / 2))
         pages.append(words)
     return pages
+
+
+def descent_share(pdf):
+    """The share of a word box's height below its baseline, as poppler
+    sizes the boxes of this PDF: each face's Descent over Ascent + Descent
+    from its font descriptor, where a 0 (LibreOffice writes 0 for both)
+    stands for poppler's own 0.95 and 0.35 em. None when the faces of the
+    PDF disagree by more than 0.01 (a word's face is not told)."""
+    text = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", pdf, "-"],
+                          capture_output=True).stdout.decode("latin-1")
+    shares = []
+    for body in text.split("endobj"):
+        if not re.search(r"/Type\s*/FontDescriptor", body):
+            continue
+        ascent, descent = 0.95, 0.35
+        a = re.search(r"/Ascent\s+(-?[\d.]+)", body)
+        d = re.search(r"/Descent\s+(-?[\d.]+)", body)
+        if a and 0 < abs(float(a.group(1))) / 1000 < 3:
+            ascent = abs(float(a.group(1))) / 1000
+        if d and 0 < abs(float(d.group(1))) / 1000 < 3:
+            descent = abs(float(d.group(1))) / 1000
+        shares.append(descent / (ascent + descent))
+    if not shares or max(shares) - min(shares) > 0.01:
+        return None
+    return sum(shares) / len(shares)
+
+
+def position_pages(pdf):
+    """Per page, each word as (text, xMin, middle of its box, baseline), in
+    reading order: poppler's blocks in its order, the lines of a block by
+    their top rounded to 0.1 pt, then by xMin (poppler's own order of two
+    columns' lines at one height differs between the two PDFs). The
+    baseline is yMax less the share of the box below it (descent_share),
+    the middle where that share is not told."""
+    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    share = descent_share(pdf)
+    pages = []
+    for page in root.iter("page"):
+        words = []
+        for block in page.iter("block"):
+            lines = sorted(block.iter("line"), key=lambda l: (round(float(l.get("ymin")), 1), float(l.get("xmin"))))
+            for line in lines:
+                for w in line.iter("word"):
+                    text = nfkc("".join(w.itertext())).strip()
+                    if text:
+                        y0, y1 = float(w.get("ymin")), float(w.get("ymax"))
+                        base = y1 - (y1 - y0) * share if share is not None else (y0 + y1) / 2
+                        words.append((text, float(w.get("xmin")), (y0 + y1) / 2, base))
+        pages.append(words)
+    return pages, share
 
 
 def page_sizes(pdf):
@@ -428,7 +501,10 @@ def main():
             if not theirs:
                 failures.append("%s: LibreOffice wrote no PDF" % stem)
                 continue
-            our_pages, their_pages = bbox_pages(ours_pdf), bbox_pages(theirs)
+            (our_pages, our_share), (their_pages, their_share) = position_pages(ours_pdf), position_pages(theirs)
+            old_ours, old_theirs = bbox_pages(ours_pdf), bbox_pages(theirs)
+            if our_share is None or their_share is None:
+                failures.append("%s: a face's descent share is not told, baselines are box middles" % stem)
             for number, their_words in enumerate(their_pages):
                 if name == "P" and (stem, number + 1) in accepted:
                     print("%s page %d: accepted: %s" % (stem, number + 1, accepted[(stem, number + 1)]))
@@ -441,13 +517,23 @@ def main():
                     for k in range(block.size):
                         matched.append((their_words[block.a + k], our_words[block.b + k]))
                 add(name + " words", len(matched), len(their_words), stem)
+                # The measure before the lines of one height were ordered by x.
+                old = difflib.SequenceMatcher(None, [w[0] for w in old_theirs[number]],
+                                              [w[0] for w in old_ours[number]] if number < len(old_ours) else [],
+                                              autojunk=False)
+                add(name + " words poppler order", sum(b.size for b in old.get_matching_blocks()),
+                    len(old_theirs[number]), stem)
                 if len(matched) < 0.99 * len(their_words):
                     failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
                                                                              len(their_words)))
-                for (_, tx, ty), (_, ox, oy) in matched:
-                    d = max(abs(tx - ox), abs(ty - oy))
+                for (_, tx, ty, tb), (_, ox, oy, ob) in matched:
+                    d = max(abs(tx - ox), abs(tb - ob))
                     add(name + " xy 1.5", d <= 1.5, 1, stem)
                     add(name + " xy 4", d <= 4, 1, stem)
+                    # The measure before baselines: the boxes' middles.
+                    d = max(abs(tx - ox), abs(ty - oy))
+                    add(name + " xy 1.5 middles", d <= 1.5, 1, stem)
+                    add(name + " xy 4 middles", d <= 4, 1, stem)
             # Pixels, page by page at 96 dpi.
             pages = min(len(our_pages), len(their_pages))
             prefix = os.path.join(work, stem)
@@ -492,6 +578,12 @@ def main():
     for stem in sorted(per_file):
         print("  %-14s " % stem + " ".join("%s %.3f" % (rule, g / c if c else 1.0)
                                            for rule, (g, c) in sorted(per_file[stem].items())))
+    for stem, rule, reason in KNOWN:
+        rates = per_file.get(stem, {})
+        shown = " ".join("%s %.3f" % (key, g / c if c else 1.0) for key, (g, c) in sorted(rates.items())
+                         if key.startswith(rule) and key.split()[0] == rule and "middles" not in key
+                         and "order" not in key)
+        print("  known %s (%s): %s" % (stem, shown, reason))
     for line in failures:
         print("  " + line)
     hard = [f for f in failures if "kelmo convert failed" in f or "PDF pages" in f or "font " in f

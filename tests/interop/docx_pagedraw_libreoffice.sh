@@ -9,8 +9,8 @@ HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available
-for tool in pdfinfo pdftotext pdftoppm pdffonts; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: poppler-utils ($tool) is missing"; exit 77; }
+for tool in pdfinfo pdftotext pdftoppm pdffonts qpdf; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool (poppler-utils or qpdf) is missing"; exit 77; }
 done
 "$PY" -c 'import docx, lxml, PIL, numpy' 2>/dev/null \
   || { echo "SKIP: python3-docx, python3-lxml, python3-pil or python3-numpy is missing"; exit 77; }

@@ -117,6 +117,8 @@ TEST(AttributedStrings, SettingMakersFollowTheParagraphsValues)
         EXPECT_EQ(settings.lineHeightMultiple, c.multipleOut) << c.type << " " << c.multiple;
         EXPECT_EQ(settings.minimumLineHeight, c.minimum) << c.type;
         EXPECT_EQ(settings.maximumLineHeight, c.maximum) << c.type;
+        // Exact lines carry their text four fifths down, whatever the face.
+        EXPECT_EQ(settings.fixedHeightAscentShare, c.type == LineSpacing::kExactly ? 0.8 : 0) << c.type;
     }
     // Alignment is read relative to the writing direction.
     const struct {
