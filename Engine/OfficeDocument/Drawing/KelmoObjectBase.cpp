@@ -434,7 +434,7 @@ Ref<DorvelPosition> KelmoObjectBase::GetDisplayPosition_()
     double left, top, width, height;
     Object* host = nullptr;
     ShapeHelper::GetShapeDisplayPositionWithoutCorrection(this, &left, &top, &width, &height, &host);
-    ShapeHelper::GetCorrectionSize(this, &width, &height);
+    ShapeHelper::GetCorrectionSize(host, this, &width, &height);
     double dx, dy;
     ShapeHelper::GetCorrectionDisplayPosition(host, width, height, &dx, &dy);
     return DorvelPosition::Create(left + dx, top + dy);

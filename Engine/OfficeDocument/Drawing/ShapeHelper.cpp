@@ -101,7 +101,7 @@ ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double m
     double dx = 0, dy = 0;
     double correctionWidth = right - left, correctionHeight = bottom - top;
     if (DynamicCast<KelmoObjectGroup>(object.GetParent()))
-        ShapeHelper::GetCorrectionSize(&object, &correctionWidth, &correctionHeight);
+        ShapeHelper::GetCorrectionSize(host, &object, &correctionWidth, &correctionHeight);
     ShapeHelper::GetCorrectionDisplayPosition(host, correctionWidth, correctionHeight, &dx, &dy);
     left -= dx;
     top -= dy;
@@ -250,17 +250,23 @@ void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(
         *host = node->GetParent();
 }
 
-void ShapeHelper::GetCorrectionSize(KelmoObjectBase* object, double* width, double* height)
+void ShapeHelper::GetCorrectionSize(Object* host, KelmoObjectBase* object, double* width, double* height)
 {
+    // Only a host's own correction depends on the size: a group's size is
+    // not worked out where nothing needs it (groups nested very deep cost
+    // a walk of their whole chain).
+    if (!DynamicCast<KelmoObjectHost>(host) || DynamicCast<KelmoDiagram>(host))
+        return;
     KelmoObjectBase* top = object;
-    // Bounded: a damaged parent chain could loop.
-    for (int depth = 0; depth < 4096; ++depth) {
+    // Bounded as the walk that found the host is by the chain's length.
+    for (int depth = 0; depth < (1 << 20); ++depth) {
         auto* group = DynamicCast<KelmoObjectGroup>(top->GetParent());
         if (!group)
             break;
         top = group;
     }
-    top->GetDisplaySize_(width, height);
+    if (top != object)
+        top->GetDisplaySize_(width, height);
 }
 
 void ShapeHelper::SetShapeDisplayExtent(KelmoObjectBase* object, double left, double top, double right, double bottom)

@@ -56,10 +56,11 @@ public:
     // ancestor that is not a group; borrowed, may be null).
     static void GetShapeDisplayPositionWithoutCorrection(
         KelmoObjectBase* object, double* left, double* top, double* width, double* height, Object** host);
-    // The size a host's correction is worked out from: the display size of
-    // the top-most group around the object (the host centres that group's
-    // box, and its members move with it), else the object's own.
-    static void GetCorrectionSize(KelmoObjectBase* object, double* width, double* height);
+    // The size host's correction is worked out from, for a host whose
+    // correction depends on it: the display size of the top-most group
+    // around the object (the host centres that group's box, and its
+    // members move with it). Otherwise width and height are left as given.
+    static void GetCorrectionSize(Object* host, KelmoObjectBase* object, double* width, double* height);
 
     // Moves the model so that the display extent becomes the one asked for,
     // tells the protocol object the new position and size, and marks the
