@@ -118,12 +118,14 @@ def classify_unmatched(word, their_page, our_words_unmatched, our_neighbours, fa
 def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_pages=None):
     """Rules 1-3 over one document. our_pngs maps a page (from 1) to our PNG
     of it at 96 dpi. Returns (rates, classes, failures): rates maps a rule to
-    (good, count), classes a class to the number of words in it."""
-    rates = {k: [0, 0] for k in ("words", "xy 1.5", "xy 4", "precision", "recall")}
+    (good, count), classes a class to the number of LibreOffice's words in
+    it. "our words" is the share of our words matched, the reverse of rule 1."""
+    rates = {k: [0, 0] for k in ("words", "our words", "xy 1.5", "xy 4", "precision", "recall")}
     classes = dict.fromkeys(CLASSES, 0)
     failures = []
     ours_pages, their_pages = words_by_page(ours_pdf), words_by_page(theirs_pdf)
-    for number, their_words in enumerate(their_pages):
+    for number in range(max(len(their_pages), len(ours_pages))):
+        their_words = their_pages[number] if number < len(their_pages) else []
         our_words = ours_pages[number] if number < len(ours_pages) else []
         matcher = difflib.SequenceMatcher(None, [w[0] for w in their_words], [w[0] for w in our_words],
                                           autojunk=False)
@@ -135,10 +137,17 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
                 our_matched.add(block.b + k)
         rates["words"][0] += len(matched)
         rates["words"][1] += len(their_words)
+        # Our words matched: a word drawn that LibreOffice does not draw
+        # (a tracked change on the wrong side) lowers this one only.
+        rates["our words"][0] += len(matched)
+        rates["our words"][1] += len(our_words)
         if len(matched) < 0.99 * len(their_words):
             failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
                                                                      len(their_words)))
         unmatched_ours = [w[0] for j, w in enumerate(our_words) if j not in our_matched]
+        if len(matched) < 0.99 * len(our_words):
+            failures.append("%s page %d: %d of our %d words matched, ours alone: %s" % (
+                stem, number + 1, len(matched), len(our_words), " ".join(unmatched_ours[:12])))
         neighbours = set()
         for other in (number - 1, number + 1):
             if 0 <= other < len(ours_pages):
