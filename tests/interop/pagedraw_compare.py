@@ -122,7 +122,13 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
     it. "our words" is the share of our words matched, the reverse of rule 1."""
     rates = {k: [0, 0] for k in ("words", "our words", "xy 1.5", "xy 4", "precision", "recall")}
     classes = dict.fromkeys(CLASSES, 0)
+    examples = {c: [] for c in CLASSES}
     failures = []
+
+    def note(kind, word, page):
+        classes[kind] += 1
+        if len(examples[kind]) < 6:
+            examples[kind].append("%s (p%d)" % (word, page))
     ours_pages, their_pages = words_by_page(ours_pdf), words_by_page(theirs_pdf)
     for number in range(max(len(their_pages), len(ours_pages))):
         their_words = their_pages[number] if number < len(their_pages) else []
@@ -154,7 +160,7 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
                 neighbours.update(w[0] for w in ours_pages[other])
         for i, w in enumerate(their_words):
             if i not in their_matched:
-                classes[classify_unmatched(w, their_words, unmatched_ours, neighbours, facts)] += 1
+                note(classify_unmatched(w, their_words, unmatched_ours, neighbours, facts), w[0], number + 1)
         # Lines broken alike: every LibreOffice line's matched words stand on
         # one of our lines, and that line holds no word of another of theirs.
         their_to_ours, ours_to_theirs = {}, {}
@@ -170,11 +176,12 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
             if d <= 1.5:
                 continue
             if len(their_to_ours[t[3]]) > 1 or len(ours_to_theirs[o[3]]) > 1:
-                classes["line break"] += 1
+                kind = "line break"
             elif abs(t[2] - o[2]) <= 1.5:
-                classes["font"] += 1
+                kind = "font"
             else:
-                classes["other"] += 1
+                kind = "other"
+            note(kind, "%s dx %.1f dy %.1f" % (t[0], o[1] - t[1], o[2] - t[2]), number + 1)
     if len(ours_pages) != len(their_pages):
         failures.append("%s: %d pages, LibreOffice %d" % (stem, len(ours_pages), len(their_pages)))
     # Pixels, page by page at 96 dpi.
@@ -203,6 +210,9 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
             pagedraw.difference(a, b, out)
             failures.append("%s page %d: ink precision %.3f recall %.3f (%s)" % (stem, number, precision, recall,
                                                                                out))
+    for kind in CLASSES:
+        if examples[kind]:
+            failures.append("%s %s: %d, e.g. %s" % (stem, kind, classes[kind], ", ".join(examples[kind])))
     return {k: tuple(v) for k, v in rates.items()}, classes, failures
 
 
