@@ -1,8 +1,11 @@
 // Drawing laid-out pages: a tap's hit test on a dense page, a line move
-// into a page not yet laid out, and a dense page drawn through the page
-// painter against the same text drawn straight by Pango in the same run.
+// into a page not yet laid out, a dense page drawn through the page
+// painter against the same text drawn straight by Pango and its glyph runs
+// on raw Cairo in the same run, and a 200-page scroll through the scroll
+// view's three recycled page views.
 
 #include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -17,8 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -138,6 +143,125 @@ void BM_PangoShowLayoutDensePage(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_PangoShowLayoutDensePage)->Unit(benchmark::kMillisecond);
+
+// The floor under both: the same paragraphs shaped by Pango once, outside
+// the loop, and their glyph runs drawn straight with cairo_show_glyphs.
+void BM_RawCairoGlyphsDensePage(benchmark::State& state)
+{
+    Ref<Document1> document = DenseDocument(40);
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 816, 1056);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 96.0 / 72, 96.0 / 72);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Liberation Serif 9");
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, 468 * PANGO_SCALE);
+    struct GlyphRun {
+        cairo_scaled_font_t* font;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<GlyphRun> runs;
+    size_t glyphCount = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::u16string text16 = Paragraph(static_cast<int>(i));
+        const std::string text(text16.begin(), text16.end());
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+            if (!run)
+                continue;
+            PangoRectangle logical;
+            pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+            const double baseline = frames[i]->rect.y + pango_layout_iter_get_baseline(iter) / double(PANGO_SCALE);
+            GlyphRun out { cairo_scaled_font_reference(
+                               pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font))),
+                {} };
+            int advance = logical.x;
+            for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+                const PangoGlyphInfo& glyph = run->glyphs->glyphs[g];
+                if (!(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) && glyph.glyph != PANGO_GLYPH_EMPTY)
+                    out.glyphs.push_back(
+                        { glyph.glyph, frames[i]->rect.x + (advance + glyph.geometry.x_offset) / double(PANGO_SCALE),
+                            baseline + glyph.geometry.y_offset / double(PANGO_SCALE) });
+                advance += glyph.geometry.width;
+            }
+            glyphCount += out.glyphs.size();
+            runs.push_back(std::move(out));
+        } while (pango_layout_iter_next_run(iter));
+        pango_layout_iter_free(iter);
+    }
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (const GlyphRun& run : runs) {
+            cairo_set_scaled_font(cr, run.font);
+            cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+        }
+        cairo_surface_flush(surface);
+    }
+    state.counters["glyphs"] = static_cast<double>(glyphCount);
+    for (GlyphRun& run : runs)
+        cairo_scaled_font_destroy(run.font);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_RawCairoGlyphsDensePage)->Unit(benchmark::kMillisecond);
+
+// A 200-page scroll: the scroll view over a document of 200 dense pages,
+// moved a page at a time from the first to the last, each step updating
+// the three recycled slots and drawing the page shown at screen scale.
+// /0 lays the pages out on the way, as a first scroll does; /1 scrolls a
+// document already laid out. ms_per_page is a step's mean (wall clock),
+// slowest_step_ms the slowest; pages_laid_out counts the pages the view
+// knows at the end (all of them only in /1).
+void BM_Scroll200Pages(benchmark::State& state)
+{
+    const bool laidOut = state.range(0) != 0;
+    // About 17 paragraphs a page.
+    Ref<Document1> document = DenseDocument(3500);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 792 }, 96.0 / 72);
+    int64_t pages = 0;
+    size_t mostViews = 0;
+    double slowest = 0, total = 0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
+        view->SetDocument(*document);
+        if (laidOut)
+            view->loadAllPages();
+        state.ResumeTiming();
+        for (int64_t index = 0; index < 200; ++index) {
+            const auto start = std::chrono::steady_clock::now();
+            view->setContentOffset({ 0, view->yFromPage(index) });
+            view->setPage(index);
+            view->updateVisiblePages();
+            if (CoreTextPageView* shown = view->pageViewAt(1)) {
+                context->Clear({ 1, 1, 1, 1 });
+                shown->drawPageInContext(*context);
+            }
+            const double step
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, step);
+            total += step;
+            ++steps;
+            mostViews = std::max(mostViews, view->GetContentWrapperView().subviews().size());
+        }
+        pages = view->pageCount();
+    }
+    state.counters["pages_laid_out"] = static_cast<double>(pages);
+    state.counters["most_views"] = static_cast<double>(mostViews);
+    state.counters["slowest_step_ms"] = slowest;
+    state.counters["ms_per_page"] = steps ? total / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_Scroll200Pages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kelmo

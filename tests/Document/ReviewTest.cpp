@@ -818,6 +818,48 @@ TEST(Review, OriginalViewOfAnUnchangedDocumentAndBubbles)
     EXPECT_TRUE(inserted->GetOriginalDocument()->ShowAnyReviewObjectBubbles());
 }
 
+TEST(Review, OriginalViewTakesTheDocumentDefaultsStylesAndLists)
+{
+    // The copy's paragraphs find their defaults through the document that
+    // holds them: without them every paragraph of the original view lost
+    // the spacing, alignment and font its defaults and theme give.
+    Ref<Document1> document = NewDocument({ u"one", u"two" });
+    RefPtr<ParagraphStyleBase> paragraphDefaults = document->CreateParagraphStyle();
+    ASSERT_TRUE(paragraphDefaults);
+    paragraphDefaults->SetAlignment_(ParagraphStyleBase::kCentre);
+    document->SetDefaultParagraphStyle(paragraphDefaults);
+    Ref<CharacterStyle> characterDefaults = CharacterStyle::Create(nullptr);
+    characterDefaults->SetFontSize(15);
+    document->SetDefaultCharacterStyle(characterDefaults.get());
+    NamedStyle* heading = document->AddNamedStyle(*String::Create(u"Heading 7"), 1);
+    const uint32_t groups = document->GetListLevelGroupCount();
+    document->SetThemeBodyFontName_(String::Create(u"Body Face"));
+    document->SetDefaultTabStop_(0.25);
+    Apply(*document, { "track on", "insert 0:0 \"new \"" });
+
+    Ref<Document1> original = document->GetOriginalDocument();
+    EXPECT_EQ(Text(*original), "one\ntwo\n");
+    ASSERT_TRUE(original->GetDocumentDefaultParagraphStyle());
+    ASSERT_TRUE(original->GetDocumentDefaultCharacterStyle());
+    // Copies the original owns: the final's keep their owner.
+    EXPECT_NE(original->GetDocumentDefaultParagraphStyle(), paragraphDefaults.get());
+    EXPECT_EQ(paragraphDefaults->GetOwner(), document.get());
+    auto& section = static_cast<Section1&>(*original->GetDocumentContent()->GetChildSlot(0));
+    auto& paragraph = static_cast<Paragraph1&>(*section.GetChildSlot(1));
+    int32_t alignment = -1;
+    EXPECT_TRUE(paragraph.GetOrCreateParagraphStyle()->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+    double size = 0;
+    EXPECT_TRUE(paragraph.GetOrCreateCharacterStyle()->GetFontSize(&size, true));
+    EXPECT_EQ(size, 15);
+    EXPECT_EQ(original->FindStyleByName(String::Create(u"Heading 7").get()), heading);
+    EXPECT_EQ(original->GetListLevelGroupCount(), groups);
+    EXPECT_EQ(original->GetBulletedListGroup(), document->GetBulletedListGroup());
+    ASSERT_TRUE(original->GetThemeBodyFontName());
+    EXPECT_EQ(original->GetThemeBodyFontName()->UTF8(), "Body Face");
+    EXPECT_EQ(original->GetDefaultTabStop_(), 0.25);
+}
+
 // ---- Search and replace ----
 
 std::vector<uint32_t> Starts(DocSearchResults& results)

@@ -8,7 +8,9 @@ and where Ghostscript draws it (0.99 both ways, 2 px). The failures are one line
 --page 0, a page past the end, --dpi 0, an unreadable file and an OUT in a
 folder that cannot be written. (--dpi 100000 draws at what a page image
 holds, 2^25 pixels, with a line saying so: seconds under the sanitizers, so
-not run here.)"""
+not run here.) An OUT.png holding "%d" writes every page, each the bytes
+of the same page drawn alone; with --page it is refused (status 2), and
+in a folder that cannot be written it fails with one line and status 1."""
 
 import kelmo_check as kc
 kc.need_modules("PIL", "numpy")
@@ -63,6 +65,8 @@ FAILURES = [
     ("--dpi -5", ["convert", first, os.path.join(work, "dn.png"), "--dpi", "-5"], 1),
     ("an unreadable file", ["convert", unreadable, os.path.join(work, "u.pdf")], 1),
     ("an OUT folder that is missing", ["convert", first, missing], 1),
+    ("every page into a missing folder", ["convert", first, os.path.join(work, "no-such-folder", "p-%d.png")], 1),
+    ("every page with --page", ["convert", first, os.path.join(work, "q-%d.png"), "--page", "2"], 2),
 ]
 jobs = {}
 for path in FILES:
@@ -74,6 +78,7 @@ for number in range(1, 4):
     for dpi in (96, 50) if number == 1 else (96,):
         jobs[("png", number, dpi)] = ["convert", first, "%s-%d-%d.png" % (os.path.join(work, stem0), number, dpi),
                                       "--page", str(number), "--dpi", str(dpi)]
+jobs[("every",)] = ["convert", first, os.path.join(work, "every-%d.png")]
 for what, args, status in FAILURES:
     jobs[("failure", what)] = args
 results = dict(zip(jobs, kc.batch(kc.kelmo(), list(jobs.values()))))
@@ -138,13 +143,29 @@ for path in FILES:
                 faults.check(near(a, c) >= 0.99 and near(c, a) >= 0.99, "%s page %d: our PNG against gs: %.3f %.3f"
                              % (stem, number, near(a, c), near(c, a)))
 
-# The failures: one line on stderr, status 1, nothing written.
+# Every page at once: the pages drawn alone, byte for byte, and no more.
+made = results[("every",)]
+if faults.check(made.returncode == 0, "every page: %s" % made.stderr.decode()[:200]):
+    count = len(re.findall(r"^  paper ", results[("words", first)].stdout.decode(), re.M))
+    written = sorted(f for f in os.listdir(work) if re.match(r"every-\d+\.png$", f))
+    faults.check(written == sorted("every-%d.png" % n for n in range(1, count + 1)),
+                 "every page: wrote %s for %d pages" % (written, count))
+    for number in range(1, count + 1):
+        alone = "%s-%d-96.png" % (os.path.join(work, stem0), number)
+        if os.path.exists(alone):
+            with open(alone, "rb") as a, open(os.path.join(work, "every-%d.png" % number), "rb") as b:
+                faults.check(a.read() == b.read(), "every page: page %d differs from the page drawn alone" % number)
+            compared += 1
+
+# The failures: one line on stderr, status 1 (2 for a usage error), nothing written.
 for what, args, status in FAILURES:
     result = results[("failure", what)]
     lines = result.stderr.decode().strip().splitlines()
-    faults.check(result.returncode == status and len(lines) == 1, "%s: status %d, stderr %r"
+    # A usage error adds the usage line.
+    faults.check(result.returncode == status and len(lines) == (1 if status == 1 else 2), "%s: status %d, stderr %r"
                  % (what, result.returncode, lines))
     if status:
-        faults.check(not os.path.exists(args[2]), "%s: %s was written" % (what, args[2]))
+        faults.check(not os.path.exists(args[2]) and not os.path.exists(args[2].replace("%d", "1")),
+                     "%s: %s was written" % (what, args[2]))
     compared += 1
 faults.finish(compared, "pages, words and runs")

@@ -245,6 +245,9 @@ int RunConvert(const std::vector<std::string>& args)
         if (spelling && !screen)
             throw UsageError { "--spelling goes with --screen" };
         rendering.spelling = spelling;
+        rendering.everyPage = *page == "png" && out.find("%d") != std::string::npos;
+        if (rendering.everyPage && pageGiven)
+            throw UsageError { "--page goes with one page's PNG OUT, not one holding \"%d\"" };
         RenderDocumentPages(document, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, rendering);
         return kExitOK;
 #else
@@ -403,7 +406,8 @@ const KelmoCommandRegistration s_convertCommand({
     "holds every page at its section's paper size, its text as text in embedded\n"
     "faces; OUT.png is page N (--page, from 1; 1 by default) at D dots per inch\n"
     "(--dpi, 96 by default; a page image holds at most 2^25 pixels, past that the\n"
-    "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
+    "resolution is lowered with a line on stderr), or every page when OUT holds\n"
+    "\"%d\" (replaced by each page's number). A page past the end or a DPI\n"
     "of 0 or less gives status 1. Pages are printed: headers and footers whole,\n"
     "no marks; --screen draws them as the page view shows them (headers and\n"
     "footers faded) with the review marks of tracked changes and comments,\n"

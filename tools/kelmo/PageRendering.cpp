@@ -87,23 +87,32 @@ void RenderDocumentPages(
         throw CommandError { "--dpi takes a resolution above 0" };
     if (options.page < 1)
         throw CommandError { "--page takes a page number from 1" };
-    CoreTextPageInfo* page = view->documentInfo()->pageInfoForPage(options.page - 1);
-    if (!page)
-        throw CommandError { "the document has " + std::to_string(view->documentInfo()->pageCount()) + " pages, not "
-            + std::to_string(options.page) };
+    const int64_t first = options.everyPage ? 0 : options.page - 1;
+    if (!options.everyPage) {
+        CoreTextPageInfo* page = view->documentInfo()->pageInfoForPage(first);
+        if (!page)
+            throw CommandError { "the document has " + std::to_string(view->documentInfo()->pageCount())
+                + " pages, not " + std::to_string(options.page) };
+    }
     RefPtr<GraphicsContext> image;
     std::string failure;
+    bool capNoted = false;
+    int64_t written = 0;
     draw(
-        options.page - 1, 1,
+        first, options.everyPage ? -1 : 1,
         [&](int64_t, GraphicsSize paper) -> GraphicsContext* {
+            if (!failure.empty())
+                return nullptr;
             double scale = options.dpi / 72;
             // The largest image a context holds caps the resolution.
             const double sideCap = GraphicsLimits::kMaxImageSide / std::max(paper.width, paper.height);
             const double areaCap = std::sqrt(double(GraphicsLimits::kMaxImagePixels) / (paper.width * paper.height));
             const double cap = std::min(sideCap, areaCap) * 0.999;
             if (scale > cap) {
-                std::fprintf(stderr, "kelmo convert: %g dpi is more than a page image holds; drawn at %g dpi\n",
-                    options.dpi, std::floor(cap * 72));
+                if (!capNoted)
+                    std::fprintf(stderr, "kelmo convert: %g dpi is more than a page image holds; drawn at %g dpi\n",
+                        options.dpi, std::floor(cap * 72));
+                capNoted = true;
                 scale = std::floor(cap * 72) / 72;
             }
             image = GraphicsContext::CreateImageContext(paper, scale);
@@ -114,7 +123,29 @@ void RenderDocumentPages(
             image->Clear({ 1, 1, 1, 1 });
             return image.get();
         },
-        [](int64_t) {});
+        [&](int64_t index) {
+            if (!options.everyPage || !failure.empty())
+                return;
+            // Each page is written as soon as it is drawn: one image at a time.
+            RefPtr<GraphicsImage> snapshot = image ? image->CreateImageSnapshot() : nullptr;
+            const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
+            if (png.empty()) {
+                failure = "page " + std::to_string(index + 1) + "'s image could not be encoded";
+                return;
+            }
+            std::string path = out;
+            path.replace(path.find("%d"), 2, std::to_string(index + 1));
+            WriteWholeFile(path, png);
+            image = nullptr;
+            ++written;
+        });
+    if (options.everyPage) {
+        if (!failure.empty())
+            throw CommandError { failure };
+        if (!written)
+            throw CommandError { "the document has no page to draw" };
+        return;
+    }
     if (!failure.empty() || !image)
         throw CommandError { failure.empty() ? "the page could not be drawn" : failure };
     RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();

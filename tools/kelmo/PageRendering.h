@@ -31,6 +31,9 @@ struct PageOutputOptions {
     bool original = false;
     // With screen: words the spelling checker does not know marked.
     bool spelling = false;
+    // PNG: every page, each to out with its "%d" replaced by the page's
+    // number (from 1), instead of page alone.
+    bool everyPage = false;
 };
 
 // A PDF context whose pages go to file as they are ended, so a document

@@ -6,6 +6,8 @@
 #include "Engine/Document/Undo/DocReviewUndoActions.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
@@ -273,6 +275,24 @@ Ref<Document1> Document1::GetOriginalDocument()
     // Styles and defaults stay this document's: the original keeps it
     // alive, so what its copied runs and paragraphs refer to stays valid.
     original->m_pFinalDocument = this;
+    // The copied paragraphs and runs look their document defaults, named
+    // styles, lists, theme fonts and drawing records up through the
+    // document that holds them, so the original answers with this
+    // document's: copies of the defaults (a document owns its own), the
+    // same style sheet, list groups, theme font names and records.
+    Copy(*original);
+    original->SetDefaultTabStop_(GetDefaultTabStop_());
+    original->SetAppVersion_(GetAppVersion());
+    original->m_pDocumentInfo = m_pDocumentInfo;
+    if (CharacterStyle* defaults = GetDocumentDefaultCharacterStyle())
+        original->SetDefaultCharacterStyle(defaults->Clone());
+    if (ParagraphStyleBase* defaults = GetDocumentDefaultParagraphStyle())
+        original->SetDefaultParagraphStyle(defaults->Clone());
+    original->m_namedStyles = m_namedStyles;
+    original->m_listLevelGroups = m_listLevelGroups;
+    original->m_bulletedListGroup = m_bulletedListGroup;
+    original->m_numberedListGroup = m_numberedListGroup;
+    original->m_bAdjustLineHeightInTable = m_bAdjustLineHeightInTable;
     DocumentContent* content = GetDocumentContent();
     DocumentContent* copy = original->GetDocumentContent();
     if (content && copy) {

@@ -1,0 +1,192 @@
+"""Our drawn pages of the corpus DOCX files against LibreOffice's.
+
+Every DOCX of the corpus's MANIFEST.tsv that is neither encrypted nor
+fuzzed goes through `kelmo convert F out.pdf` (and out.png per page at 96
+dpi) and through LibreOffice's PDF (fresh profile, the project's
+FONTCONFIG_FILE); the rules of the page drawing check
+(docx_pagedraw_libreoffice.py) compare them: words matched on the same
+page, matched words within 1.5 and 4 pt, ink precision and recall at 96
+dpi (a difference PNG for every page under 0.97, or 0.93 on a page with a
+picture). Every word of LibreOffice's that we miss or place more than 1.5
+pt away is put in one class of pagedraw_compare.py (list label, floating
+object, font, line break, page break, other). A table prints each file's
+rates and classes; each rate must stay at or above the file's floor in
+FLOORS (what we reached when they were set; they may only rise). A file
+both programs refuse is listed and left out; one only we refuse fails.
+
+Documents with tracked changes are compared in docx_pagedraw_review_libreoffice.py.
+
+Usage: docx_pagedraw_corpus_libreoffice.py KELMO WORKDIR DIFFDIR
+"""
+
+import csv
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check  # noqa: E402
+import libreoffice  # noqa: E402
+import pagedraw_compare as compare  # noqa: E402
+
+# Files with tracked changes: LibreOffice draws their changes unaccepted.
+REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
+
+# Per file: words, xy 1.5, precision, recall (rates 0-1), floored at two
+# places from the rates reached when they were set. Files not listed have
+# floors of 0 until they are measured; a file listed here that the corpus
+# no longer holds is reported.
+FLOORS = {
+    "poi/document/52288.docx": (1.00, 0.85, 0.37, 0.40),
+    "poi/document/55966.docx": (0.96, 0.54, 0.41, 0.31),
+    "poi/document/57312.docx": (1.00, 1.00, 0.99, 1.00),
+    "poi/document/59378.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/60293.docx": (1.00, 0.50, 0.54, 0.89),
+    "poi/document/60316.docx": (0.91, 0.01, 0.28, 0.30),
+    "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
+    "poi/document/61991.docx": (1.00, 0.06, 0.58, 0.58),
+    "poi/document/Bug51170.docx": (0.66, 0.01, 0.27, 0.24),
+    "poi/document/Bug54771a.docx": (0.00, 1.00, 1.00, 0.00),
+    "poi/document/Bug54771b.docx": (0.00, 1.00, 1.00, 0.00),
+    "poi/document/Bug54849.docx": (0.78, 0.65, 0.74, 0.75),
+    "poi/document/Bug55142.docx": (0.95, 0.80, 0.85, 0.86),
+    "poi/document/Bug60337.docx": (1.00, 0.00, 0.96, 0.95),
+    "poi/document/Bug64561.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/Bug66988.docx": (1.00, 0.00, 0.55, 0.52),
+    "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 0.00, 0.83, 0.77),
+    "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/Headers.docx": (1.00, 0.00, 0.81, 0.79),
+    "poi/document/IllustrativeCases.docx": (0.97, 0.11, 0.57, 0.54),
+    "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
+    "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
+    "poi/document/PageSpecificHeadFoot.docx": (0.83, 0.00, 0.28, 0.15),
+    "poi/document/SampleDoc.docx": (1.00, 0.54, 1.00, 1.00),
+    "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/TestTableCellAlign.docx": (0.66, 0.00, 0.87, 0.67),
+    "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.96, 0.66),
+    "poi/document/ThreeColFoot.docx": (1.00, 0.78, 0.70, 0.69),
+    "poi/document/ThreeColHead.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/VariousPictures.docx": (1.00, 1.00, 0.99, 0.99),
+    "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
+    "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/bug57031.docx": (0.40, 0.07, 0.41, 0.39),
+    "poi/document/bug65738.docx": (0.99, 0.55, 0.63, 0.52),
+    "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/checkboxes.docx": (0.81, 0.11, 0.30, 0.26),
+    "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/documentProtection_no_protection_tag_existing.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/documentProtection_readonly_no_password.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/documentProtection_trackedChanges_no_password.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/endnotes.docx": (0.98, 1.00, 0.96, 0.99),
+    "poi/document/footnotes.docx": (0.88, 0.87, 0.72, 0.94),
+    "poi/document/form_footnotes.docx": (0.29, 0.00, 0.35, 0.33),
+    "poi/document/heading123.docx": (1.00, 0.97, 0.98, 0.99),
+    "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
+    "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
+    "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.96, 0.95),
+    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.16, 0.14),
+    "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/tika-3388.docx": (1.00, 1.00, 0.66, 0.01),
+    "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
+    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.08, 0.48, 0.47),
+    "poi/openxml4j/OPCCompliance_CoreProperties_DCTermsNamespaceLimitedUseFAIL.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/OPCCompliance_CoreProperties_DoNotUseCompatibilityMarkupFAIL.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_NotPresentFAIL.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_PresentWithUnauthorizedValueFAIL.docx": (1.00, 1.00, 1.00, 1.00),  # noqa: E501
+    "poi/openxml4j/OPCCompliance_CoreProperties_UnauthorizedXMLLangAttributeFAIL.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/TestOpenPackageINPUT.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.49, 0.59),
+    "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.00, 0.64, 0.64),
+    "poi/openxml4j/TestPackageCoreProperiesSetters.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.00, 0.64, 0.64),
+    "generated/gen-docx-pydocx-sections.docx": (1.00, 0.99, 0.99, 0.99),
+}
+
+
+def corpus_files(corpus):
+    with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return [r["path"] for r in rows if r["format"] == "docx" and r["encrypted"] == "no"
+            and "fuzzed" not in r["notes"] and r["path"] not in REVIEWED]
+
+
+def main():
+    kelmo, work, diffs = sys.argv[1:4]
+    corpus = os.path.join(os.environ.get("KELMO_SHARED_DIR", os.path.join(HERE, "..", "..", "..", "shared")),
+                          "corpus")
+    os.makedirs(diffs, exist_ok=True)
+    names = corpus_files(corpus)
+    paths = {name: os.path.join(corpus, name) for name in names}
+    stems = {name: re.sub(r"[^A-Za-z0-9_.-]", "_", name[:-5]) for name in names}
+    theirs = libreoffice.convert(list(paths.values()), "pdf", os.path.join(work, "lo"), timeout=1200,
+                                 missing_ok=True)
+    theirs = {name: theirs.get(os.path.abspath(path)) for name, path in paths.items()}
+    first = kelmo_check.batch(kelmo, [job for name in names for job in (
+        ["convert", paths[name], os.path.join(work, stems[name] + ".pdf")], ["dump", paths[name], "layout"])])
+    made, dumps = dict(zip(names, first[0::2])), dict(zip(names, first[1::2]))
+    pngs = []
+    for name in names:
+        count = re.search(r"^pages (\d+)", dumps[name].stdout.decode(errors="replace"), re.M)
+        if made[name].returncode == 0 and count:
+            pngs.extend((name, n) for n in range(1, int(count.group(1)) + 1))
+    png_path = lambda name, n: os.path.join(work, "%s-%d.png" % (stems[name], n))  # noqa: E731
+    drawn = dict(zip(pngs, kelmo_check.batch(kelmo, [["convert", paths[name], png_path(name, n), "--page", str(n)]
+                                                     for name, n in pngs])))
+
+    rows, failures, below, totals = [], [], [], {}
+    all_classes = dict.fromkeys(compare.CLASSES, 0)
+    for name in names:
+        if made[name].returncode != 0:
+            why = made[name].stderr.decode(errors="replace").strip()
+            if theirs[name]:
+                failures.append("%s: kelmo convert failed, LibreOffice drew it: %s" % (name, why))
+            else:
+                print("%s: refused by both (%s)" % (name, why))
+            continue
+        if not theirs[name]:
+            print("%s: LibreOffice wrote no PDF; ours has %s" % (name, dumps[name].stdout.decode().split("\n")[0]))
+            continue
+        pages = {n: png_path(name, n) for (nm, n) in pngs if nm == name and drawn[(nm, n)].returncode == 0}
+        rates, classes, lines = compare.compare(stems[name], os.path.join(work, stems[name] + ".pdf"), theirs[name],
+                                                pages, compare.DocumentFacts(paths[name]), work, diffs)
+        rows.append((name, rates, classes))
+        failures.extend(lines)
+        for key, (good, count) in rates.items():
+            g, c = totals.get(key, (0, 0))
+            totals[key] = (g + good, c + count)
+        for key, value in classes.items():
+            all_classes[key] += value
+        floors = FLOORS.get(name, (0, 0, 0, 0))
+        for key, floor in zip(("words", "xy 1.5", "precision", "recall"), floors):
+            if compare.rate(rates[key]) + 1e-9 < floor:
+                below.append("%s: %s %.4f under its floor %.2f" % (name, key, compare.rate(rates[key]), floor))
+    compare.table(rows)
+    print("%-44s %s" % ("all files", " ".join("%s %.4f over %d" % (k, compare.rate(v), v[1])
+                                               for k, v in sorted(totals.items()))))
+    print("differences by class: " + ", ".join("%s %d" % (k, v) for k, v in all_classes.items()))
+    print("floors, as measured (words, xy 1.5, precision, recall):")
+    for name, rates, _ in rows:
+        print('    "%s": (%s),' % (name, ", ".join("%.2f" % (int(compare.rate(rates[k]) * 100) / 100.0)
+                                                for k in ("words", "xy 1.5", "precision", "recall"))))
+    for line in failures:
+        print("  " + line)
+    for name in FLOORS:
+        if name not in names:
+            below.append("%s: has floors but is not in the corpus" % name)
+    for line in below:
+        print("FAIL: " + line)
+    hard = [f for f in failures if "kelmo convert failed" in f or "no PNG" in f]
+    for line in hard:
+        print("FAIL: " + line)
+    return 1 if below or hard else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
