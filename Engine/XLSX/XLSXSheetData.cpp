@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace kelmo {
 
@@ -308,16 +309,124 @@ size_t FindSheetData(const char16_t* text, size_t units)
     return std::u16string_view::npos;
 }
 
+// The readers below work on either form of the kept text as it lies: each
+// public reader looks at the form once and runs on plain views of it.
+template <class C> using TextOf = std::basic_string_view<C>;
+constexpr size_t kNone = XLSXTextView::npos;
+
+template <class C> TextOf<C> Plain(XLSXTextView view) noexcept
+{
+    return TextOf<C>(static_cast<const C*>(view.Address()), view.size());
+}
+
+template <class C> XLSXTextView Wrapped(TextOf<C> view) noexcept
+{
+    if constexpr (std::is_same_v<C, char>)
+        return XLSXTextView::FromUTF8(view);
+    else
+        return XLSXTextView(view);
+}
+
+// The same markup name: names are ASCII, so a UTF-8 byte stands for a unit.
+template <class C> bool SameName(TextOf<C> text, std::u16string_view name) noexcept
+{
+    if (text.size() != name.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (char16_t(std::make_unsigned_t<C>(text[i])) != name[i])
+            return false;
+    return true;
+}
+
+template <class C> TextOf<C> NameOf(TextOf<C> element) noexcept
+{
+    size_t end = 1;
+    while (end < element.size() && IsNameUnit(char16_t(std::make_unsigned_t<C>(element[end]))))
+        ++end;
+    return element.substr(std::min<size_t>(1, element.size()), end - 1);
+}
+
 // Where the first end tag of name from position on ends, past its ">": a
 // text inside an element of the plain shape holds no "<".
-size_t EndTagOf(XLSXTextView element, XLSXTextView name, size_t position)
+template <class C> size_t EndTagOf(TextOf<C> element, TextOf<C> name, size_t position) noexcept
 {
-    for (size_t at = element.find(u"</", position); at != XLSXTextView::npos; at = element.find(u"</", at + 2)) {
+    for (size_t at = element.find(C('<'), position); at != kNone; at = element.find(C('<'), at + 1)) {
         const size_t after = at + 2 + name.size();
-        if (after < element.size() && element.substr(at + 2, name.size()) == name && element[after] == u'>')
+        if (after < element.size() && element[at + 1] == C('/') && element.compare(at + 2, name.size(), name) == 0
+            && element[after] == C('>'))
             return after + 1;
     }
-    return XLSXTextView::npos;
+    return kNone;
+}
+
+template <class C> TextOf<C> ElementFrom(TextOf<C> rest) noexcept
+{
+    const size_t close = rest.find(C('>'));
+    if (close == kNone || close == 0)
+        return {};
+    if (rest[close - 1] == C('/'))
+        return rest.substr(0, close + 1);
+    const size_t end = EndTagOf(rest, NameOf(rest), close);
+    return end == kNone ? TextOf<C>() : rest.substr(0, end);
+}
+
+template <class C> TextOf<C> AttributeOf(TextOf<C> element, std::u16string_view name, bool* present) noexcept
+{
+    const size_t close = element.find(C('>'));
+    if (close == kNone)
+        return {};
+    // The shape puts no ">" inside a value, so the start tag ends at the
+    // first one; values are quoted, so a name is matched only where one
+    // begins.
+    const TextOf<C> tag = element.substr(0, close);
+    size_t p = 1 + NameOf(element).size();
+    while (p < tag.size()) {
+        while (p < tag.size() && IsSpace(char16_t(std::make_unsigned_t<C>(tag[p]))))
+            ++p;
+        const size_t nameStart = p;
+        p = tag.find(C('='), p);
+        if (p == kNone || p + 1 >= tag.size())
+            return {};
+        const C quote = tag[p + 1];
+        const size_t valueEnd = tag.find(quote, p + 2);
+        if (valueEnd == kNone)
+            return {};
+        if (SameName(tag.substr(nameStart, p - nameStart), name)) {
+            if (present)
+                *present = true;
+            return tag.substr(p + 2, valueEnd - p - 2);
+        }
+        p = valueEnd + 1;
+    }
+    return {};
+}
+
+template <class C> bool NextChildOf(TextOf<C> element, size_t& position, TextOf<C>& child) noexcept
+{
+    if (position == 0) {
+        const size_t close = element.find(C('>'));
+        if (close == kNone || close == 0 || element[close - 1] == C('/'))
+            return false;
+        position = close + 1;
+    }
+    while (position < element.size() && IsSpace(char16_t(std::make_unsigned_t<C>(element[position]))))
+        ++position;
+    if (position + 1 >= element.size() || element[position] != C('<') || element[position + 1] == C('/'))
+        return false;
+    child = ElementFrom(element.substr(position));
+    if (child.empty())
+        return false;
+    position += child.size();
+    return true;
+}
+
+template <class C> TextOf<C> RawTextOf(TextOf<C> element) noexcept
+{
+    const size_t close = element.find(C('>'));
+    if (close == kNone || close == 0 || element[close - 1] == C('/'))
+        return {};
+    const size_t end = element.find(C('<'), close + 1);
+    return end == kNone ? TextOf<C>() : element.substr(close + 1, end - close - 1);
 }
 
 } // namespace
@@ -469,103 +578,56 @@ XLSXTextView XLSXSheetData::ElementAt(uint32_t offset) const noexcept
     const size_t end = m_element.offset + m_element.length;
     if (offset < m_element.offset || offset >= end)
         return {};
-    XLSXTextView rest = View({ offset, uint32_t(end - offset) });
-    const size_t close = rest.find(u'>');
-    if (close == XLSXTextView::npos || close == 0)
-        return {};
-    if (rest[close - 1] == u'/')
-        return rest.substr(0, close + 1);
-    const size_t endTag = EndTagOf(rest, Name(rest), close);
-    return endTag == XLSXTextView::npos ? XLSXTextView() : rest.substr(0, endTag);
+    const XLSXTextView rest = View({ offset, uint32_t(end - offset) });
+    return rest.IsNarrow() ? Wrapped(ElementFrom(Plain<char>(rest))) : Wrapped(ElementFrom(Plain<char16_t>(rest)));
 }
 
 XLSXTextView XLSXSheetData::Name(XLSXTextView element)
 {
-    size_t end = 1;
-    while (end < element.size() && IsNameUnit(element[end]))
-        ++end;
-    return element.substr(1, end - 1);
+    return element.IsNarrow() ? Wrapped(NameOf(Plain<char>(element))) : Wrapped(NameOf(Plain<char16_t>(element)));
 }
 
 XLSXTextView XLSXSheetData::Attribute(XLSXTextView element, std::u16string_view name, bool* present)
 {
     if (present)
         *present = false;
-    const size_t close = element.find(u'>');
-    if (close == XLSXTextView::npos)
-        return {};
-    // The shape puts no ">" inside a value, so the start tag ends at the
-    // first one; values are quoted, so a name is matched only where one
-    // begins.
-    XLSXTextView tag = element.substr(0, close);
-    size_t p = 1 + Name(element).size();
-    while (p < tag.size()) {
-        while (p < tag.size() && IsSpace(tag[p]))
-            ++p;
-        const size_t nameStart = p;
-        p = tag.find(u'=', p);
-        if (p == XLSXTextView::npos || p + 1 >= tag.size())
-            return {};
-        XLSXTextView attribute = tag.substr(nameStart, p - nameStart);
-        const char16_t quote = tag[p + 1];
-        const size_t valueEnd = tag.find(quote, p + 2);
-        if (valueEnd == XLSXTextView::npos)
-            return {};
-        if (attribute == name) {
-            if (present)
-                *present = true;
-            return tag.substr(p + 2, valueEnd - p - 2);
-        }
-        p = valueEnd + 1;
-    }
-    return {};
+    return element.IsNarrow() ? Wrapped(AttributeOf(Plain<char>(element), name, present))
+                              : Wrapped(AttributeOf(Plain<char16_t>(element), name, present));
 }
 
 bool XLSXSheetData::NextChild(XLSXTextView element, size_t& position, XLSXTextView& child)
 {
-    if (position == 0) {
-        const size_t close = element.find(u'>');
-        if (close == XLSXTextView::npos || close == 0 || element[close - 1] == u'/')
+    if (element.IsNarrow()) {
+        std::string_view found;
+        if (!NextChildOf(Plain<char>(element), position, found))
             return false;
-        position = close + 1;
+        child = Wrapped(found);
+        return true;
     }
-    while (position < element.size() && IsSpace(element[position]))
-        ++position;
-    if (position + 1 >= element.size() || element[position] != u'<' || element[position + 1] == u'/')
+    std::u16string_view found;
+    if (!NextChildOf(Plain<char16_t>(element), position, found))
         return false;
-    XLSXTextView rest = element.substr(position);
-    const size_t close = rest.find(u'>');
-    if (close == XLSXTextView::npos)
-        return false;
-    size_t end = close + 1;
-    if (rest[close - 1] != u'/') {
-        end = EndTagOf(rest, Name(rest), close + 1);
-        if (end == XLSXTextView::npos)
-            return false;
-    }
-    child = rest.substr(0, end);
-    position += end;
+    child = Wrapped(found);
     return true;
 }
 
 XLSXTextView XLSXSheetData::Child(XLSXTextView element, std::u16string_view name)
 {
-    size_t position = 0;
-    XLSXTextView child;
-    while (NextChild(element, position, child)) {
-        if (Name(child) == name)
-            return child;
-    }
-    return {};
+    auto first = [name](auto whole) -> XLSXTextView {
+        size_t position = 0;
+        decltype(whole) child;
+        while (NextChildOf(whole, position, child)) {
+            if (SameName(NameOf(child), name))
+                return Wrapped(child);
+        }
+        return {};
+    };
+    return element.IsNarrow() ? first(Plain<char>(element)) : first(Plain<char16_t>(element));
 }
 
 XLSXTextView XLSXSheetData::RawText(XLSXTextView element)
 {
-    const size_t close = element.find(u'>');
-    if (close == XLSXTextView::npos || close == 0 || element[close - 1] == u'/')
-        return {};
-    const size_t end = element.find(u'<', close + 1);
-    return end == XLSXTextView::npos ? XLSXTextView() : element.substr(close + 1, end - close - 1);
+    return element.IsNarrow() ? Wrapped(RawTextOf(Plain<char>(element))) : Wrapped(RawTextOf(Plain<char16_t>(element)));
 }
 
 std::u16string XLSXSheetData::DecodedText(XLSXTextView element)
@@ -583,15 +645,6 @@ std::u16string XLSXSheetData::DecodedText(XLSXTextView element)
 
 // ---- XLSXTextView
 
-XLSXTextView XLSXTextView::substr(size_t position, size_t count) const noexcept
-{
-    position = std::min(position, m_size);
-    XLSXTextView view = *this;
-    view.m_data = static_cast<const uint8_t*>(m_data) + position * (m_narrow ? 1 : sizeof(char16_t));
-    view.m_size = std::min(count, m_size - position);
-    return view;
-}
-
 size_t XLSXTextView::find(char16_t markup, size_t position) const noexcept
 {
     if (position >= m_size)
@@ -604,22 +657,6 @@ size_t XLSXTextView::find(char16_t markup, size_t position) const noexcept
         return found ? size_t(static_cast<const char*>(found) - bytes) : npos;
     }
     return std::u16string_view(static_cast<const char16_t*>(m_data), m_size).find(markup, position);
-}
-
-size_t XLSXTextView::find(std::u16string_view markup, size_t position) const noexcept
-{
-    if (!m_narrow)
-        return std::u16string_view(static_cast<const char16_t*>(m_data), m_size).find(markup, position);
-    char bytes[16];
-    if (markup.size() > sizeof(bytes))
-        return npos;
-    for (size_t i = 0; i < markup.size(); ++i) {
-        if (markup[i] >= 0x80)
-            return npos;
-        bytes[i] = char(markup[i]);
-    }
-    return std::string_view(static_cast<const char*>(m_data), m_size)
-        .find(std::string_view(bytes, markup.size()), position);
 }
 
 size_t XLSXTextView::rfind(char16_t markup) const noexcept
@@ -645,16 +682,6 @@ bool XLSXTextView::Equals(std::u16string_view text) const noexcept
     std::u16string rest;
     return Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes) + i, m_size - i), rest)
         && text.substr(i) == rest;
-}
-
-bool XLSXTextView::Equals(const XLSXTextView& other) const noexcept
-{
-    if (m_narrow == other.m_narrow)
-        return m_size == other.m_size
-            && (m_size == 0 || std::memcmp(m_data, other.m_data, m_size * (m_narrow ? 1 : 2)) == 0);
-    const XLSXTextView& narrow = m_narrow ? *this : other;
-    const XLSXTextView& wide = m_narrow ? other : *this;
-    return narrow.Equals(std::u16string_view(static_cast<const char16_t*>(wide.m_data), wide.m_size));
 }
 
 void XLSXTextView::AppendTo(std::u16string& out) const

@@ -55,23 +55,12 @@ public:
     size_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
     const void* Address() const noexcept { return m_data; }
-    // The unit at index; a UTF-8 byte as its value.
-    char16_t operator[](size_t index) const noexcept
-    {
-        return m_narrow ? char16_t(static_cast<const uint8_t*>(m_data)[index])
-                        : static_cast<const char16_t*>(m_data)[index];
-    }
-    XLSXTextView substr(size_t position, size_t count = npos) const noexcept;
-    // Markup (characters below 0x80) from position on.
+    // Markup (a character below 0x80) from position on.
     size_t find(char16_t markup, size_t position = 0) const noexcept;
-    size_t find(std::u16string_view markup, size_t position = 0) const noexcept;
     size_t rfind(char16_t markup) const noexcept;
-    bool starts_with(std::u16string_view markup) const noexcept { return find(markup) == 0 && !markup.empty(); }
     // The same characters.
     friend bool operator==(const XLSXTextView& view, std::u16string_view text) noexcept { return view.Equals(text); }
     friend bool operator!=(const XLSXTextView& view, std::u16string_view text) noexcept { return !view.Equals(text); }
-    friend bool operator==(const XLSXTextView& a, const XLSXTextView& b) noexcept { return a.Equals(b); }
-    friend bool operator!=(const XLSXTextView& a, const XLSXTextView& b) noexcept { return !a.Equals(b); }
 
     // The characters as UTF-16, appended.
     void AppendTo(std::u16string& out) const;
@@ -87,7 +76,6 @@ public:
 
 private:
     bool Equals(std::u16string_view text) const noexcept;
-    bool Equals(const XLSXTextView& other) const noexcept;
 
     const void* m_data = nullptr;
     size_t m_size = 0;
