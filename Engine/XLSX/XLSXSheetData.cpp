@@ -492,7 +492,7 @@ bool XLSXSheetData::Narrow()
             bytes += 3;
         }
     }
-    if (bytes >= m_element.length * sizeof(char16_t))
+    if (bytes >= size_t(m_element.length) * sizeof(char16_t) || bytes > UINT32_MAX)
         return true;
     ByteBlock narrow = ByteBlock::Allocate(std::max<size_t>(bytes, 1));
     if (!narrow.Bytes())
