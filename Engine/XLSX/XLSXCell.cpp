@@ -87,19 +87,19 @@ XMLTag* XLSXCell::GetXMLCellTag()
     return Element();
 }
 
-std::u16string_view XLSXCell::TextElement() const
+XLSXTextView XLSXCell::TextElement() const
 {
     XLSXSheet* sheet = GetSheet();
     const XLSXSheetData* text = sheet ? sheet->GetSheetData() : nullptr;
-    return text ? text->ElementAt(uint32_t(m_element >> 1)) : std::u16string_view();
+    return text ? text->ElementAt(uint32_t(m_element >> 1)) : XLSXTextView();
 }
 
-std::u16string_view XLSXCell::TextChild(std::u16string_view local) const
+XLSXTextView XLSXCell::TextChild(std::u16string_view local) const
 {
     return XLSXSheetData::Child(TextElement(), local);
 }
 
-std::u16string_view XLSXCell::GetRawAttribute(std::u16string_view name) const
+XLSXTextView XLSXCell::GetRawAttribute(std::u16string_view name) const
 {
     // A kept result changes "t": the element says what it is.
     if (m_bResultKept && name == u"t")
@@ -114,7 +114,7 @@ bool XLSXCell::IsEmpty() const
     if (Element())
         return Element()->GetSubTagCount() == 0;
     size_t position = 0;
-    std::u16string_view child;
+    XLSXTextView child;
     return !XLSXSheetData::NextChild(TextElement(), position, child);
 }
 
@@ -123,16 +123,16 @@ bool XLSXCell::HasFormula() const
     return Element() ? FindChild(u"f") != nullptr : !TextChild(u"f").empty();
 }
 
-std::u16string_view XLSXCell::GetFormulaAttribute(std::u16string_view name, bool* present) const
+XLSXTextView XLSXCell::GetFormulaAttribute(std::u16string_view name, bool* present) const
 {
     if (present)
         *present = false;
     if (Element()) {
         XMLTag* f = FindChild(u"f");
-        return f ? XLSXXMLHelper::RawValue(*f, name, present) : std::u16string_view();
+        return f ? XLSXTextView(XLSXXMLHelper::RawValue(*f, name, present)) : XLSXTextView();
     }
-    std::u16string_view f = TextChild(u"f");
-    return f.empty() ? std::u16string_view() : XLSXSheetData::Attribute(f, name, present);
+    XLSXTextView f = TextChild(u"f");
+    return f.empty() ? XLSXTextView() : XLSXSheetData::Attribute(f, name, present);
 }
 
 RefPtr<String> XLSXCell::GetFormulaText() const
@@ -141,7 +141,7 @@ RefPtr<String> XLSXCell::GetFormulaText() const
         XMLTag* f = FindChild(u"f");
         return f ? RefPtr<String>(f->GetCTextNow(true)) : nullptr;
     }
-    std::u16string_view f = TextChild(u"f");
+    XLSXTextView f = TextChild(u"f");
     return f.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(f)));
 }
 
@@ -150,7 +150,7 @@ bool XLSXCell::HasPlainFormula() const
     if (m_bFormulaInfoRead || !HasFormula())
         return false;
     // The types the record tells apart; any other "t" reads as normal.
-    const std::u16string_view t = GetFormulaAttribute(u"t");
+    const XLSXTextView t = GetFormulaAttribute(u"t");
     return t != u"array" && t != u"dataTable" && t != u"shared";
 }
 
@@ -189,7 +189,8 @@ void XLSXCell::DeleteChild(std::u16string_view local)
 int32_t XLSXCell::GetStyleIndex() const
 {
     int32_t style = -1;
-    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s"), &style) && style >= 0 ? style : -1;
+    XLSXWideRoom room;
+    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s").Wide(room), &style) && style >= 0 ? style : -1;
 }
 
 void XLSXCell::SetStyleIndex(int32_t style)
@@ -202,12 +203,12 @@ int32_t XLSXCell::GetCellType()
 {
     if (m_eCellType != kUnknown)
         return m_eCellType;
-    std::u16string_view t = GetRawAttribute(u"t");
+    XLSXTextView t = GetRawAttribute(u"t");
     m_eCellType = static_cast<int8_t>(TypeOfCode(t));
     return m_eCellType;
 }
 
-int32_t XLSXCell::TypeOfCode(std::u16string_view t)
+int32_t XLSXCell::TypeOfCode(XLSXTextView t)
 {
     if (t.empty())
         return kNumber;
@@ -232,7 +233,7 @@ RefPtr<String> XLSXCell::GetRawValue() const
     if (m_bResultKept)
         const_cast<XLSXCell*>(this)->GetXMLCellTag();
     if (!Element()) {
-        std::u16string_view v = TextChild(u"v");
+        XLSXTextView v = TextChild(u"v");
         return v.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(v)));
     }
     XMLTag* v = FindChild(u"v");
@@ -482,17 +483,18 @@ void XLSXCell::DoGetFormulaInfo()
         if (f)
             return XLSXXMLHelper::DecodedValue(*f, name);
         bool present = false;
-        std::u16string_view value = GetFormulaAttribute(name, &present);
-        return present ? RefPtr<String>(String::Create(value)) : nullptr;
+        XLSXTextView value = GetFormulaAttribute(name, &present);
+        return present ? RefPtr<String>(String::Create(value.ToU16String())) : nullptr;
     };
     Ref<FormulaInfo> info = FormulaInfo::Create(this);
-    std::u16string_view t = GetFormulaAttribute(u"t");
+    XLSXTextView t = GetFormulaAttribute(u"t");
     int32_t type = t == u"array" ? 1 : t == u"dataTable" ? 2 : t == u"shared" ? 3 : 0;
     info->Settype(type);
     if (RefPtr<String> ref = decoded(u"ref"))
         info->Setref(ref.get());
     int32_t si = -1;
-    if (XLSXXMLHelper::ParseInt32(GetFormulaAttribute(u"si"), &si) && si >= 0)
+    XLSXWideRoom room;
+    if (XLSXXMLHelper::ParseInt32(GetFormulaAttribute(u"si").Wide(room), &si) && si >= 0)
         info->SetsharedIndex(si);
     if (type == 2) {
         if (RefPtr<String> r1 = decoded(u"r1"))

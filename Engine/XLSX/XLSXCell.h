@@ -8,6 +8,7 @@
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXFormulaToken.h"
+#include "Engine/XLSX/XLSXSheetData.h"
 #include "Platform/Foundation/PooledBlocks.h"
 #include "Platform/Foundation/String.h"
 
@@ -59,7 +60,7 @@ public:
     // A result kept for the cell while it was text goes into the element.
     void BindXMLCellTag(XMLTag* tag);
     // An attribute's value as written, whether or not the element is made.
-    std::u16string_view GetRawAttribute(std::u16string_view name) const;
+    XLSXTextView GetRawAttribute(std::u16string_view name) const;
     XLSXSheet* GetSheet() const noexcept;
 
     int32_t GetColumnIndex() const noexcept { return m_colIndex; }
@@ -150,7 +151,7 @@ public:
     XMLTag* GetFormulaTag();
     bool HasFormula() const;
     // An attribute of "f" as written (empty without "f" or the attribute).
-    std::u16string_view GetFormulaAttribute(std::u16string_view name, bool* present = nullptr) const;
+    XLSXTextView GetFormulaAttribute(std::u16string_view name, bool* present = nullptr) const;
     // The text of "f" decoded; null without "f".
     RefPtr<String> GetFormulaText() const;
     // The cell's formula is its own and of the normal type (no array,
@@ -184,8 +185,8 @@ private:
     XMLTag* Tag() { return GetXMLCellTag(); }
     // The cell's slice of the sheet's text (only while it has no element),
     // and the first child of that name in it (empty when none).
-    std::u16string_view TextElement() const;
-    std::u16string_view TextChild(std::u16string_view local) const;
+    XLSXTextView TextElement() const;
+    XLSXTextView TextChild(std::u16string_view local) const;
     XMLTag* GetOrCreateChild(std::u16string_view local);
     void DeleteChild(std::u16string_view local);
     void MarkChanged();
@@ -194,7 +195,7 @@ private:
     // when the cell has its element (the result then goes there).
     bool KeepFormulaResult(int32_t type, double number, const String* text);
     // The type code a "t" value names (absent or empty: number).
-    static int32_t TypeOfCode(std::u16string_view t);
+    static int32_t TypeOfCode(XLSXTextView t);
 
     // What a formula cell whose references or update counts are asked for
     // keeps besides its parsed formula.

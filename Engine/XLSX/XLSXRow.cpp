@@ -11,12 +11,13 @@
 
 namespace kelmo {
 
-int32_t XLSXRow::ColumnOf(std::u16string_view r, int32_t previous)
+int32_t XLSXRow::ColumnOf(XLSXTextView r, int32_t previous)
 {
     int32_t column = -1;
     int32_t row = -1;
+    XLSXWideRoom room;
     // A cell without a usable "r" follows the one before it.
-    if (r.empty() || !SpreadsheetBaseHelper::ParseCell(r, &column, &row, nullptr, nullptr))
+    if (r.empty() || !SpreadsheetBaseHelper::ParseCell(r.Wide(room), &column, &row, nullptr, nullptr))
         column = previous + 1;
     return column;
 }
@@ -66,7 +67,7 @@ void XLSXRow::BindXMLRowTag(XMLTag* tag)
         EngineException::RaiseReadError();
 }
 
-std::u16string_view XLSXRow::GetRawAttribute(std::u16string_view name, bool* present) const
+XLSXTextView XLSXRow::GetRawAttribute(std::u16string_view name, bool* present) const
 {
     if (m_pXMLRowTag)
         return XLSXXMLHelper::RawValue(*m_pXMLRowTag, name, present);
@@ -90,9 +91,9 @@ void XLSXRow::Setup()
     };
     if (!m_pXMLRowTag) {
         const XLSXSheetData* text = m_pXLSXWorksheet->GetSheetData();
-        std::u16string_view element = text->View({ m_uiTextOffset, m_uiTextLength });
+        XLSXTextView element = text->View({ m_uiTextOffset, m_uiTextLength });
         size_t position = 0;
-        std::u16string_view child;
+        XLSXTextView child;
         std::vector<XLSXSheetData::Span> cells;
         while (XLSXSheetData::NextChild(element, position, child))
             cells.push_back(text->SpanOf(child));
@@ -183,23 +184,25 @@ XLSXCell* XLSXRow::GetOrCreateXLSXCell(int32_t column)
 
 int32_t XLSXRow::GetStyleIndex() const
 {
-    std::u16string_view custom = GetRawAttribute(u"customFormat");
+    XLSXTextView custom = GetRawAttribute(u"customFormat");
     if (custom != u"1" && custom != u"true")
         return -1;
     int32_t style = -1;
-    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s"), &style) && style >= 0 ? style : -1;
+    XLSXWideRoom room;
+    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s").Wide(room), &style) && style >= 0 ? style : -1;
 }
 
 double XLSXRow::GetRowHeight() const
 {
     double height = -1;
-    return XLSXXMLHelper::ParseReal(GetRawAttribute(u"ht"), &height) ? height : -1;
+    XLSXWideRoom room;
+    return XLSXXMLHelper::ParseReal(GetRawAttribute(u"ht").Wide(room), &height) ? height : -1;
 }
 
 int32_t XLSXRow::GetHidden() const
 {
     bool present = false;
-    std::u16string_view value = GetRawAttribute(u"hidden", &present);
+    XLSXTextView value = GetRawAttribute(u"hidden", &present);
     if (!present)
         return -1;
     return value == u"1" || value == u"true" ? 1 : 0;

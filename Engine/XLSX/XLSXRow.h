@@ -40,7 +40,7 @@ public:
     // The offset of the row's element in the sheet's kept text.
     uint32_t GetTextOffset() const noexcept { return m_uiTextOffset; }
     // An attribute's value as written, whether or not the element is made.
-    std::u16string_view GetRawAttribute(std::u16string_view name, bool* present = nullptr) const;
+    XLSXTextView GetRawAttribute(std::u16string_view name, bool* present = nullptr) const;
     int32_t GetRowIndex() const noexcept { return m_row; }
 
     // The cells in column order (one per column), built on first use. Read
@@ -91,7 +91,7 @@ private:
     std::vector<XLSXCell*>& OwnIndex();
     // The column of a cell element from its "r", else the one after
     // previous; the same rule for an element and for its text.
-    static int32_t ColumnOf(std::u16string_view r, int32_t previous);
+    static int32_t ColumnOf(XLSXTextView r, int32_t previous);
     XMLTag* Tag() { return GetXMLRowTag(); }
 
     XLSXSheet* m_pXLSXWorksheet;

@@ -139,6 +139,10 @@ bool XLSXSheet::SetupXMLWorksheetDocument()
         document = XMLHelper::ParseXMLBlock(std::move(text), units, *options);
     if (!document)
         return false;
+    // The rows are only scanned until they bind: their element is kept in
+    // its smaller form, the rest of the decoded part let go.
+    if (rows && !rows->Narrow())
+        EngineException::RaiseOutOfMemory();
     m_pXMLWorksheetDocument_ = std::move(document);
     m_pSheetData = std::move(rows);
     SetupNamespace();
@@ -194,6 +198,8 @@ void XLSXSheet::BindSheetData()
     const size_t textRows = done->GetRows().size();
     uint32_t units = 0;
     ByteBlock element = done->TakeElementText(units);
+    if (!element.Bytes())
+        EngineException::RaiseOutOfMemory();
     RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(element), units, *options);
     XMLTag* rowsTag = parsed ? parsed->GetRootTag() : nullptr;
     XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
@@ -338,9 +344,9 @@ void XLSXSheet::PutKeptResults(XMLTag& row, XLSXSheetData::Span span, size_t& cu
         return;
     // The row's "c" elements in the text and in its parsed element are the
     // same ones in the same order.
-    std::u16string_view text = m_pSheetData->View(span);
+    XLSXTextView text = m_pSheetData->View(span);
     size_t position = 0;
-    std::u16string_view child;
+    XLSXTextView child;
     uint32_t element = 0;
     while (cursor < m_keptResults.size() && m_keptResults[cursor].offset < end
         && XLSXSheetData::NextChild(text, position, child)) {
@@ -387,12 +393,15 @@ RefPtr<XMLDocument> XLSXSheet::ParseTextRows(uint32_t first, uint32_t last) cons
     if (!block.Bytes())
         EngineException::RaiseOutOfMemory();
     auto* out = reinterpret_cast<char16_t*>(block.Bytes());
-    std::u16string_view text = m_pSheetData->View({ begin, end - begin });
     std::copy(kOpen.begin(), kOpen.end(), out);
-    std::copy(text.begin(), text.end(), out + kOpen.size());
-    std::copy(kClose.begin(), kClose.end(), out + kOpen.size() + text.size());
+    // A UTF-8 byte is at most one unit: the rows' UTF-16 fits their length.
+    const int64_t decoded = m_pSheetData->DecodeInto({ begin, end - begin }, out + kOpen.size());
+    if (decoded < 0)
+        EngineException::RaiseReadError();
+    std::copy(kClose.begin(), kClose.end(), out + kOpen.size() + size_t(decoded));
+    const size_t written = kOpen.size() + size_t(decoded) + kClose.size();
     Ref<XMLParserOptions> options = RowParserOptions();
-    RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(block), uint32_t(units), *options);
+    RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(block), uint32_t(written), *options);
     // The text passed the same reader when the part was opened.
     if (!parsed || !parsed->GetRootTag() || parsed->GetRootTag()->GetSubTagCount() != last - first)
         EngineException::RaiseReadError();
@@ -435,13 +444,18 @@ bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
     // White space between rows is kept by a reader that keeps spaces, so it
     // goes out as it stood.
     const bool spaces = m_pXLSXWorkbook->GetDocument()->GetPreserveWhitespace();
-    std::u16string_view element = text.GetElementText();
+    XLSXTextView element = text.GetElementText();
     const uint32_t contentBegin = text.SpanOf(element).offset + uint32_t(element.find(u'>')) + 1;
     const uint32_t contentEnd = text.SpanOf(element).offset + uint32_t(element.rfind(u'<'));
+    // Only white space lies between rows.
+    auto source = [&](XMLWriter& writer, uint32_t from, uint32_t to) {
+        XLSXWideRoom room;
+        return writer.WriteSourceText(text.View({ from, to - from }).Wide(room));
+    };
     auto content = [&](XMLWriter& writer) {
         uint32_t at = contentBegin;
         auto put = [&](uint32_t part, const XMLTag& tag) {
-            if (spaces && rows[part].offset > at && !writer.WriteSourceText(text.View({ at, rows[part].offset - at })))
+            if (spaces && rows[part].offset > at && !source(writer, at, rows[part].offset))
                 return false;
             at = rows[part].offset + rows[part].length;
             return writer.WriteTag(tag, 2);
@@ -467,18 +481,20 @@ bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
                     return false;
             }
         }
-        return !spaces || contentEnd <= at || writer.WriteSourceText(text.View({ at, contentEnd - at }));
+        return !spaces || contentEnd <= at || source(writer, at, contentEnd);
     };
     XMLWriter writer(stream);
     writer.SetContentWriter(sheetData, content);
     return writer.WriteDocument(*m_pXMLWorksheetDocument_, 2);
 }
 
-int64_t XLSXSheet::RowIndexOf(std::u16string_view r, int64_t previous)
+int64_t XLSXSheet::RowIndexOf(XLSXTextView r, int64_t previous)
 {
     int64_t number = 0;
+    XLSXWideRoom room;
     // Without a usable "r" a row follows the one before it.
-    return XLSXXMLHelper::ParseUnsigned(r, XLSXLimits::kMaxRows, &number) && number >= 1 ? number - 1 : previous + 1;
+    return XLSXXMLHelper::ParseUnsigned(r.Wide(room), XLSXLimits::kMaxRows, &number) && number >= 1 ? number - 1
+                                                                                                    : previous + 1;
 }
 
 void XLSXSheet::SetXMLWorksheetDocument(Ref<XMLDocument> document)
@@ -1515,7 +1531,8 @@ void XLSXSheet::SetupSharedFormulas()
                 || cell->GetFormulaAttribute(u"ref").empty())
                 continue;
             int32_t si = -1;
-            if (XLSXXMLHelper::ParseInt32(cell->GetFormulaAttribute(u"si"), &si) && si >= 0)
+            XLSXWideRoom room;
+            if (XLSXXMLHelper::ParseInt32(cell->GetFormulaAttribute(u"si").Wide(room), &si) && si >= 0)
                 m_sharedMasters.try_emplace(si, Position { cell->GetColumnIndex(), row->GetRowIndex() });
         }
     }
@@ -1545,7 +1562,9 @@ void XLSXSheet::SetupArrayFormulas()
             if (!cell->HasFormula() || cell->GetFormulaAttribute(u"t") != u"array")
                 continue;
             ArrayRange range {};
-            if (!RangeOf(cell->GetFormulaAttribute(u"ref"), &range.column1, &range.row1, &range.column2, &range.row2))
+            XLSXWideRoom room;
+            if (!RangeOf(cell->GetFormulaAttribute(u"ref").Wide(room), &range.column1, &range.row1, &range.column2,
+                    &range.row2))
                 continue;
             range.master = { cell->GetColumnIndex(), row->GetRowIndex() };
             m_arrays.push_back(range);

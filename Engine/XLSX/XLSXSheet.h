@@ -457,7 +457,7 @@ private:
     // Text rows first to last (exclusive) parsed under one wrapper element.
     RefPtr<XMLDocument> ParseTextRows(uint32_t first, uint32_t last) const;
     // A row's index from its "r", else the one after previous.
-    static int64_t RowIndexOf(std::u16string_view r, int64_t previous);
+    static int64_t RowIndexOf(XLSXTextView r, int64_t previous);
     // The child of parent with the local name (main namespace), or null.
     XMLTag* FindChildOf(XMLTag* parent, std::u16string_view local, uint32_t n = 0) const;
     XMLTag* GetFirstSheetView(bool create);

@@ -1,9 +1,11 @@
 #include "Engine/XLSX/XLSXSheetData.h"
 
 #include "Engine/Base/XML/XMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace kelmo {
 
@@ -307,6 +309,126 @@ size_t FindSheetData(const char16_t* text, size_t units)
     return std::u16string_view::npos;
 }
 
+// The readers below work on either form of the kept text as it lies: each
+// public reader looks at the form once and runs on plain views of it.
+template <class C> using TextOf = std::basic_string_view<C>;
+constexpr size_t kNone = XLSXTextView::npos;
+
+template <class C> TextOf<C> Plain(XLSXTextView view) noexcept
+{
+    return TextOf<C>(static_cast<const C*>(view.Address()), view.size());
+}
+
+template <class C> XLSXTextView Wrapped(TextOf<C> view) noexcept
+{
+    if constexpr (std::is_same_v<C, char>)
+        return XLSXTextView::FromUTF8(view);
+    else
+        return XLSXTextView(view);
+}
+
+// The same markup name: names are ASCII, so a UTF-8 byte stands for a unit.
+template <class C> bool SameName(TextOf<C> text, std::u16string_view name) noexcept
+{
+    if (text.size() != name.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (char16_t(std::make_unsigned_t<C>(text[i])) != name[i])
+            return false;
+    return true;
+}
+
+template <class C> TextOf<C> NameOf(TextOf<C> element) noexcept
+{
+    size_t end = 1;
+    while (end < element.size() && IsNameUnit(char16_t(std::make_unsigned_t<C>(element[end]))))
+        ++end;
+    return element.substr(std::min<size_t>(1, element.size()), end - 1);
+}
+
+// Where the first end tag of name from position on ends, past its ">": a
+// text inside an element of the plain shape holds no "<".
+template <class C> size_t EndTagOf(TextOf<C> element, TextOf<C> name, size_t position) noexcept
+{
+    for (size_t at = element.find(C('<'), position); at != kNone; at = element.find(C('<'), at + 1)) {
+        const size_t after = at + 2 + name.size();
+        if (after < element.size() && element[at + 1] == C('/') && element.compare(at + 2, name.size(), name) == 0
+            && element[after] == C('>'))
+            return after + 1;
+    }
+    return kNone;
+}
+
+template <class C> TextOf<C> ElementFrom(TextOf<C> rest) noexcept
+{
+    const size_t close = rest.find(C('>'));
+    if (close == kNone || close == 0)
+        return {};
+    if (rest[close - 1] == C('/'))
+        return rest.substr(0, close + 1);
+    const size_t end = EndTagOf(rest, NameOf(rest), close);
+    return end == kNone ? TextOf<C>() : rest.substr(0, end);
+}
+
+template <class C> TextOf<C> AttributeOf(TextOf<C> element, std::u16string_view name, bool* present) noexcept
+{
+    const size_t close = element.find(C('>'));
+    if (close == kNone)
+        return {};
+    // The shape puts no ">" inside a value, so the start tag ends at the
+    // first one; values are quoted, so a name is matched only where one
+    // begins.
+    const TextOf<C> tag = element.substr(0, close);
+    size_t p = 1 + NameOf(element).size();
+    while (p < tag.size()) {
+        while (p < tag.size() && IsSpace(char16_t(std::make_unsigned_t<C>(tag[p]))))
+            ++p;
+        const size_t nameStart = p;
+        p = tag.find(C('='), p);
+        if (p == kNone || p + 1 >= tag.size())
+            return {};
+        const C quote = tag[p + 1];
+        const size_t valueEnd = tag.find(quote, p + 2);
+        if (valueEnd == kNone)
+            return {};
+        if (SameName(tag.substr(nameStart, p - nameStart), name)) {
+            if (present)
+                *present = true;
+            return tag.substr(p + 2, valueEnd - p - 2);
+        }
+        p = valueEnd + 1;
+    }
+    return {};
+}
+
+template <class C> bool NextChildOf(TextOf<C> element, size_t& position, TextOf<C>& child) noexcept
+{
+    if (position == 0) {
+        const size_t close = element.find(C('>'));
+        if (close == kNone || close == 0 || element[close - 1] == C('/'))
+            return false;
+        position = close + 1;
+    }
+    while (position < element.size() && IsSpace(char16_t(std::make_unsigned_t<C>(element[position]))))
+        ++position;
+    if (position + 1 >= element.size() || element[position] != C('<') || element[position + 1] == C('/'))
+        return false;
+    child = ElementFrom(element.substr(position));
+    if (child.empty())
+        return false;
+    position += child.size();
+    return true;
+}
+
+template <class C> TextOf<C> RawTextOf(TextOf<C> element) noexcept
+{
+    const size_t close = element.find(C('>'));
+    if (close == kNone || close == 0 || element[close - 1] == C('/'))
+        return {};
+    const size_t end = element.find(C('<'), close + 1);
+    return end == kNone ? TextOf<C>() : element.substr(close + 1, end - close - 1);
+}
+
 } // namespace
 
 RefPtr<XLSXSheetData> XLSXSheetData::Split(
@@ -345,142 +467,258 @@ RefPtr<XLSXSheetData> XLSXSheetData::Split(
         std::move(rows), std::move(scanner.Prefixes())));
 }
 
-ByteBlock XLSXSheetData::TakeElementText(uint32_t& units) noexcept
+bool XLSXSheetData::Narrow()
 {
-    auto* text = reinterpret_cast<char16_t*>(m_text.Bytes());
-    std::memmove(text, text + m_element.offset, m_element.length * sizeof(char16_t));
-    units = m_element.length;
-    m_rows.clear();
-    m_element = {};
-    return std::move(m_text);
+    if (m_bNarrow || !m_text.Bytes())
+        return true;
+    const char16_t* wide = Wide();
+    const size_t begin = m_element.offset;
+    const size_t end = begin + m_element.length;
+    // The UTF-8 length; a lone surrogate (possible only in the start tag's
+    // attributes, which the scan does not read) keeps the text as it is.
+    size_t bytes = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const char16_t c = wide[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            bytes += 4;
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return true;
+        } else {
+            bytes += 3;
+        }
+    }
+    if (bytes >= size_t(m_element.length) * sizeof(char16_t) || bytes > UINT32_MAX)
+        return true;
+    ByteBlock narrow = ByteBlock::Allocate(std::max<size_t>(bytes, 1));
+    if (!narrow.Bytes())
+        return false;
+    uint8_t* out = narrow.Bytes();
+    size_t written = 0;
+    auto encode = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const char32_t c = wide[i];
+            if (c < 0x80) {
+                out[written++] = uint8_t(c);
+            } else if (c < 0x800) {
+                out[written++] = uint8_t(0xC0 | (c >> 6));
+                out[written++] = uint8_t(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDBFF) {
+                const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (char32_t(wide[++i]) - 0xDC00);
+                out[written++] = uint8_t(0xF0 | (point >> 18));
+                out[written++] = uint8_t(0x80 | ((point >> 12) & 0x3F));
+                out[written++] = uint8_t(0x80 | ((point >> 6) & 0x3F));
+                out[written++] = uint8_t(0x80 | (point & 0x3F));
+            } else {
+                out[written++] = uint8_t(0xE0 | (c >> 12));
+                out[written++] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+                out[written++] = uint8_t(0x80 | (c & 0x3F));
+            }
+        }
+    };
+    // Rows lie in the element in order, apart: each moves to where its
+    // first unit's byte lands.
+    size_t cursor = begin;
+    for (Span& row : m_rows) {
+        encode(cursor, row.offset);
+        const size_t at = written;
+        encode(row.offset, size_t(row.offset) + row.length);
+        cursor = size_t(row.offset) + row.length;
+        row = { uint32_t(at), uint32_t(written - at) };
+    }
+    encode(cursor, end);
+    m_text = std::move(narrow);
+    m_element = { 0, uint32_t(written) };
+    m_bNarrow = true;
+    return true;
 }
 
-std::u16string_view XLSXSheetData::ElementAt(uint32_t offset) const noexcept
+ByteBlock XLSXSheetData::TakeElementText(uint32_t& units)
+{
+    units = 0;
+    ByteBlock taken;
+    if (!m_bNarrow) {
+        auto* text = reinterpret_cast<char16_t*>(m_text.Bytes());
+        std::memmove(text, text + m_element.offset, m_element.length * sizeof(char16_t));
+        units = m_element.length;
+        taken = std::move(m_text);
+    } else {
+        // A byte is at most one unit.
+        taken = ByteBlock::Allocate((size_t(m_element.length) + 1) * sizeof(char16_t));
+        const int64_t decoded
+            = taken.Bytes() ? DecodeInto(m_element, reinterpret_cast<char16_t*>(taken.Bytes())) : int64_t(-1);
+        if (decoded < 0)
+            taken = ByteBlock();
+        else
+            units = uint32_t(decoded);
+        m_text = ByteBlock();
+    }
+    m_rows.clear();
+    m_element = {};
+    return taken;
+}
+
+int64_t XLSXSheetData::DecodeInto(Span span, char16_t* out) const noexcept
+{
+    if (!m_bNarrow) {
+        std::memcpy(out, Wide() + span.offset, size_t(span.length) * sizeof(char16_t));
+        return span.length;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(m_text.Bytes()) + span.offset, span.length);
+    size_t error = 0;
+    return Unicode::DecodeUTF8(bytes, out, error);
+}
+
+XLSXTextView XLSXSheetData::ElementAt(uint32_t offset) const noexcept
 {
     const size_t end = m_element.offset + m_element.length;
     if (offset < m_element.offset || offset >= end)
         return {};
-    std::u16string_view rest(Text() + offset, end - offset);
-    const size_t close = rest.find(u'>');
-    if (close == std::u16string_view::npos)
-        return {};
-    if (rest[close - 1] == u'/')
-        return rest.substr(0, close + 1);
-    // A text inside holds no "<": the element ends at the first end tag of
-    // its name.
-    std::u16string_view name = Name(rest);
-    for (size_t at = rest.find(u"</", close); at != std::u16string_view::npos; at = rest.find(u"</", at + 2)) {
-        if (rest.substr(at + 2, name.size()) == name && at + 2 + name.size() < rest.size()
-            && rest[at + 2 + name.size()] == u'>')
-            return rest.substr(0, at + name.size() + 3);
-    }
-    return {};
+    const XLSXTextView rest = View({ offset, uint32_t(end - offset) });
+    return rest.IsNarrow() ? Wrapped(ElementFrom(Plain<char>(rest))) : Wrapped(ElementFrom(Plain<char16_t>(rest)));
 }
 
-std::u16string_view XLSXSheetData::Name(std::u16string_view element)
+XLSXTextView XLSXSheetData::Name(XLSXTextView element)
 {
-    size_t end = 1;
-    while (end < element.size() && IsNameUnit(element[end]))
-        ++end;
-    return element.substr(1, end - 1);
+    return element.IsNarrow() ? Wrapped(NameOf(Plain<char>(element))) : Wrapped(NameOf(Plain<char16_t>(element)));
 }
 
-std::u16string_view XLSXSheetData::Attribute(std::u16string_view element, std::u16string_view name, bool* present)
+XLSXTextView XLSXSheetData::Attribute(XLSXTextView element, std::u16string_view name, bool* present)
 {
     if (present)
         *present = false;
-    const size_t close = element.find(u'>');
-    if (close == std::u16string_view::npos)
-        return {};
-    // The shape puts no ">" inside a value, so the start tag ends at the
-    // first one; values are quoted, so a name is matched only where one
-    // begins.
-    std::u16string_view tag = element.substr(0, close);
-    size_t p = 1 + Name(element).size();
-    while (p < tag.size()) {
-        while (p < tag.size() && IsSpace(tag[p]))
-            ++p;
-        const size_t nameStart = p;
-        while (p < tag.size() && tag[p] != u'=')
-            ++p;
-        if (p + 1 >= tag.size())
-            return {};
-        std::u16string_view attribute = tag.substr(nameStart, p - nameStart);
-        const char16_t quote = tag[p + 1];
-        const size_t valueEnd = tag.find(quote, p + 2);
-        if (valueEnd == std::u16string_view::npos)
-            return {};
-        if (attribute == name) {
-            if (present)
-                *present = true;
-            return tag.substr(p + 2, valueEnd - p - 2);
-        }
-        p = valueEnd + 1;
-    }
-    return {};
+    return element.IsNarrow() ? Wrapped(AttributeOf(Plain<char>(element), name, present))
+                              : Wrapped(AttributeOf(Plain<char16_t>(element), name, present));
 }
 
-bool XLSXSheetData::NextChild(std::u16string_view element, size_t& position, std::u16string_view& child)
+bool XLSXSheetData::NextChild(XLSXTextView element, size_t& position, XLSXTextView& child)
 {
-    if (position == 0) {
-        const size_t close = element.find(u'>');
-        if (close == std::u16string_view::npos || element[close - 1] == u'/')
+    if (element.IsNarrow()) {
+        std::string_view found;
+        if (!NextChildOf(Plain<char>(element), position, found))
             return false;
-        position = close + 1;
+        child = Wrapped(found);
+        return true;
     }
-    while (position < element.size() && IsSpace(element[position]))
-        ++position;
-    if (position + 1 >= element.size() || element[position] != u'<' || element[position + 1] == u'/')
+    std::u16string_view found;
+    if (!NextChildOf(Plain<char16_t>(element), position, found))
         return false;
-    std::u16string_view rest = element.substr(position);
-    const size_t close = rest.find(u'>');
-    if (close == std::u16string_view::npos)
-        return false;
-    size_t end = close + 1;
-    if (rest[close - 1] != u'/') {
-        // A child's text holds no "<": its end tag is the first of its name.
-        std::u16string endTag = u"</";
-        endTag.append(Name(rest));
-        endTag.push_back(u'>');
-        const size_t found = rest.find(endTag, close + 1);
-        if (found == std::u16string_view::npos)
-            return false;
-        end = found + endTag.size();
-    }
-    child = rest.substr(0, end);
-    position += end;
+    child = Wrapped(found);
     return true;
 }
 
-std::u16string_view XLSXSheetData::Child(std::u16string_view element, std::u16string_view name)
+XLSXTextView XLSXSheetData::Child(XLSXTextView element, std::u16string_view name)
 {
-    size_t position = 0;
-    std::u16string_view child;
-    while (NextChild(element, position, child)) {
-        if (Name(child) == name)
-            return child;
-    }
-    return {};
-}
-
-std::u16string_view XLSXSheetData::RawText(std::u16string_view element)
-{
-    const size_t close = element.find(u'>');
-    if (close == std::u16string_view::npos || element[close - 1] == u'/')
+    auto first = [name](auto whole) -> XLSXTextView {
+        size_t position = 0;
+        decltype(whole) child;
+        while (NextChildOf(whole, position, child)) {
+            if (SameName(NameOf(child), name))
+                return Wrapped(child);
+        }
         return {};
-    const size_t end = element.find(u'<', close + 1);
-    return end == std::u16string_view::npos ? std::u16string_view() : element.substr(close + 1, end - close - 1);
+    };
+    return element.IsNarrow() ? first(Plain<char>(element)) : first(Plain<char16_t>(element));
 }
 
-std::u16string XLSXSheetData::DecodedText(std::u16string_view element)
+XLSXTextView XLSXSheetData::RawText(XLSXTextView element)
 {
-    std::u16string_view raw = RawText(element);
+    return element.IsNarrow() ? Wrapped(RawTextOf(Plain<char>(element))) : Wrapped(RawTextOf(Plain<char16_t>(element)));
+}
+
+std::u16string XLSXSheetData::DecodedText(XLSXTextView element)
+{
+    XLSXTextView raw = RawText(element);
     std::u16string out;
-    if (raw.find(u'&') == std::u16string_view::npos)
-        out.assign(raw);
-    else
-        XMLHelper::AppendDecoded(out, raw, XMLHelper::Normalization::kText);
+    if (raw.find(u'&') == XLSXTextView::npos) {
+        raw.AppendTo(out);
+    } else {
+        XLSXWideRoom room;
+        XMLHelper::AppendDecoded(out, raw.Wide(room), XMLHelper::Normalization::kText);
+    }
     return out;
+}
+
+// ---- XLSXTextView
+
+size_t XLSXTextView::find(char16_t markup, size_t position) const noexcept
+{
+    if (position >= m_size)
+        return npos;
+    if (m_narrow) {
+        if (markup >= 0x80)
+            return npos;
+        const auto* bytes = static_cast<const char*>(m_data);
+        const void* found = std::memchr(bytes + position, int(markup), m_size - position);
+        return found ? size_t(static_cast<const char*>(found) - bytes) : npos;
+    }
+    return std::u16string_view(static_cast<const char16_t*>(m_data), m_size).find(markup, position);
+}
+
+size_t XLSXTextView::rfind(char16_t markup) const noexcept
+{
+    if (m_narrow)
+        return markup < 0x80 ? std::string_view(static_cast<const char*>(m_data), m_size).rfind(char(markup)) : npos;
+    return std::u16string_view(static_cast<const char16_t*>(m_data), m_size).rfind(markup);
+}
+
+bool XLSXTextView::Equals(std::u16string_view text) const noexcept
+{
+    if (!m_narrow)
+        return std::u16string_view(static_cast<const char16_t*>(m_data), m_size) == text;
+    // ASCII byte for unit until anything else, which is decoded.
+    const auto* bytes = static_cast<const uint8_t*>(m_data);
+    size_t i = 0;
+    for (; i < m_size && bytes[i] < 0x80; ++i) {
+        if (i >= text.size() || text[i] != bytes[i])
+            return false;
+    }
+    if (i == m_size)
+        return text.size() == m_size;
+    std::u16string rest;
+    return Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes) + i, m_size - i), rest)
+        && text.substr(i) == rest;
+}
+
+void XLSXTextView::AppendTo(std::u16string& out) const
+{
+    if (!m_narrow) {
+        out.append(static_cast<const char16_t*>(m_data), m_size);
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(m_data);
+    size_t i = 0;
+    for (; i < m_size && bytes[i] < 0x80; ++i) { }
+    out.append(bytes, bytes + i);
+    if (i < m_size) {
+        const std::string_view rest(reinterpret_cast<const char*>(bytes) + i, m_size - i);
+        std::u16string decoded;
+        // The bytes were encoded here from checked text.
+        if (!Unicode::DecodeUTF8(rest, decoded))
+            decoded = Unicode::DecodeUTF8Lossy(rest);
+        out.append(decoded);
+    }
+}
+
+std::u16string_view XLSXTextView::Wide(XLSXWideRoom& room) const
+{
+    if (!m_narrow)
+        return std::u16string_view(static_cast<const char16_t*>(m_data), m_size);
+    const auto* bytes = static_cast<const uint8_t*>(m_data);
+    if (m_size <= XLSXWideRoom::kUnits) {
+        size_t i = 0;
+        for (; i < m_size && bytes[i] < 0x80; ++i)
+            room.m_units[i] = bytes[i];
+        if (i == m_size)
+            return std::u16string_view(room.m_units, m_size);
+    }
+    room.m_more.clear();
+    AppendTo(room.m_more);
+    return room.m_more;
 }
 
 } // namespace kelmo

@@ -303,9 +303,10 @@ int32_t XLSXSheet::FormulaRangeOf(XLSXCell& cell, MergeRange* range)
     // every cell must not make the sheet's tree.
     if (!cell.HasFormula())
         return 0;
-    std::u16string_view type = cell.GetFormulaAttribute(u"t");
+    XLSXTextView type = cell.GetFormulaAttribute(u"t");
     const int32_t code = type == u"array" ? 1 : type == u"dataTable" ? 2 : 0;
-    if (code == 0 || !StructRangeOf(cell.GetFormulaAttribute(u"ref"), range))
+    XLSXWideRoom room;
+    if (code == 0 || !StructRangeOf(cell.GetFormulaAttribute(u"ref").Wide(room), range))
         return 0;
     return code;
 }

@@ -408,7 +408,8 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
             continue;
         if (height >= 0) {
             row->SetHeight(std::min(height, XLSXLimits::kMaxRowHeight));
-            row->SetCustomHeight(XLSXXMLHelper::IsTrue(record->GetRawAttribute(u"customHeight")));
+            XLSXWideRoom room;
+            row->SetCustomHeight(XLSXXMLHelper::IsTrue(record->GetRawAttribute(u"customHeight").Wide(room)));
         }
         if (hidden)
             row->SetHidden(true);

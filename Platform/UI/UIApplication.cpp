@@ -112,6 +112,16 @@ void UIApplication::runDisplayPass()
     }
 }
 
+void UIApplication::discardPending()
+{
+    State& state = Shared();
+    // Taken out first: a view let go here may mark another.
+    std::vector<Ref<UIView>> layout = std::move(state.layout);
+    std::vector<Ref<CALayer>> display = std::move(state.display);
+    state.layout.clear();
+    state.display.clear();
+}
+
 void UIApplication::setDisplayObserver(std::function<void()> observer)
 {
     Shared().observer = std::move(observer);

@@ -33,6 +33,10 @@ public:
     static void scheduleLayout(UIView& view);
     // Lays out and draws what is pending, now.
     static void runDisplayPass();
+    // Lets go of what is pending without laying it out or drawing it: for a
+    // program without a run loop, done with the views it drew, whose marks
+    // would otherwise hold them (and their pictures) to the end.
+    static void discardPending();
     // Called after every display pass (a window back end repaints then).
     static void setDisplayObserver(std::function<void()> observer);
 

@@ -1,6 +1,7 @@
 // Views as layers: geometry, hit tests, conversions, tags, drawing passes,
 // rendering, and trees built to break them.
 
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UITestHarness.h"
@@ -238,6 +239,33 @@ TEST(UIViewDrawing, DrawRectRunsOncePerDirtiedPass)
     view->setNeedsLayout();
     harness.advance(0);
     EXPECT_EQ(view->layouts, layouts + 1);
+}
+
+TEST(UIViewDrawing, DiscardedMarksLetTheirViewsGoUndrawn)
+{
+    // A program without a run loop drops the marks of views it is done
+    // with: they stop holding the views, and no later pass runs them.
+    UITestHarness harness;
+    Ref<CountingView> shown = CountingView::Create({ 0, 0, 50, 50 });
+    harness.window().addSubview(shown);
+    harness.advance(0);
+    const int draws = shown->draws, layouts = shown->layouts;
+    Ref<CountingView> apart = CountingView::Create({ 0, 0, 10, 10 });
+    for (CountingView* view : { shown.get(), apart.get() }) {
+        view->setNeedsDisplay();
+        view->setNeedsLayout();
+    }
+    EXPECT_GT(apart->RefCount(), 1u);
+    UIApplication::discardPending();
+    EXPECT_EQ(apart->RefCount(), 1u);
+    harness.advance(0);
+    EXPECT_EQ(shown->draws, draws);
+    EXPECT_EQ(shown->layouts, layouts);
+    EXPECT_EQ(apart->layouts, 0);
+    // Marks made after it schedule a pass of their own again.
+    shown->setNeedsDisplay();
+    harness.advance(0);
+    EXPECT_EQ(shown->draws, draws + 1);
 }
 
 TEST(UIViewDrawing, ARedrawOfADirtyRectKeepsTheRest)

@@ -31,15 +31,16 @@ std::string ReadAll(XLSXSheet& sheet)
     auto text = [](const RefPtr<String>& value) { return value ? "\"" + value->UTF8() + "\"" : std::string("-"); };
     for (XLSXRow* row : sheet.GetXLSXRows()) {
         out << "row " << row->GetRowIndex() << " ht " << row->GetRowHeight() << " hidden " << row->GetHidden() << " s "
-            << row->GetStyleIndex() << " custom " << String::Create(row->GetRawAttribute(u"customHeight"))->UTF8()
-            << "\n";
+            << row->GetStyleIndex() << " custom "
+            << String::Create(row->GetRawAttribute(u"customHeight").ToU16String())->UTF8() << "\n";
         for (XLSXCell* cell : row->GetXLSXCells()) {
             out << " c " << cell->GetColumnIndex() << " s " << cell->GetStyleIndex() << " t " << cell->GetCellType()
                 << " empty " << cell->IsEmpty() << " v " << text(cell->GetRawValue()) << " text "
                 << text(cell->GetValueText()) << " f " << cell->HasFormula() << " " << text(cell->GetFormulaText())
-                << " ft " << String::Create(cell->GetFormulaAttribute(u"t"))->UTF8() << " ref "
-                << String::Create(cell->GetFormulaAttribute(u"ref"))->UTF8() << " si "
-                << String::Create(cell->GetFormulaAttribute(u"si"))->UTF8() << " updates " << cell->GetUpdateCount();
+                << " ft " << String::Create(cell->GetFormulaAttribute(u"t").ToU16String())->UTF8() << " ref "
+                << String::Create(cell->GetFormulaAttribute(u"ref").ToU16String())->UTF8() << " si "
+                << String::Create(cell->GetFormulaAttribute(u"si").ToU16String())->UTF8() << " updates "
+                << cell->GetUpdateCount();
             if (FormulaInfo* info = cell->GetFormulaInfo())
                 out << " info " << info->Gettype() << " " << text(RefPtr<String>(info->GetformulaText())) << " master "
                     << info->GetmasterCol() << "," << info->GetmasterRow();
@@ -274,6 +275,48 @@ TEST(XLSXSheetDataTest, SavesOfRowsKeptAsTextWriteWhatTheTreeWrites)
         EXPECT_EQ(fromText, SavedAfterEdits(*bytes, 0, true, c.rows, c.grow));
         for (size_t at : c.rows)
             EXPECT_NE(fromText.find("<v>" + std::to_string(at) + ".5</v>"), std::string::npos) << at;
+    }
+}
+
+TEST(XLSXSheetDataTest, CharactersBeyondASCIIReadAndSaveTheSameInEitherForm)
+{
+    // Characters of two, three and four UTF-8 bytes in values, formulas
+    // and attribute values (beside references), and a row of wide text
+    // where UTF-8 would be larger than UTF-16, so the rows stay UTF-16.
+    std::string cjk;
+    for (int i = 0; i < 200; ++i)
+        cjk += "\xE4\xB8\xAD";
+    const std::string mixed = "<sheetData>\n"
+                              R"(<row r="1" x="é€"><c r="A1" t="str"><f>"é€😀"&amp;B1</f><v>é€😀&lt;b</v></c>)"
+                              R"(<c r="B1" t="str" note='😀'><v>ÿ😀€</v></c><c r="C1"><v>1</v></c></row>)"
+                              "\n  <row r=\"2\"><c r=\"A2\" t=\"str\"><v>\xC3\xA9</v></c></row>\n</sheetData>";
+    const std::string wide = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><v>" + cjk
+        + "</v></c><c r=\"B1\" t=\"str\"><f>\"" + cjk + "\"</f><v>x</v></c></row></sheetData>";
+    const struct Case {
+        const char* name;
+        const std::string& body;
+        bool narrow;
+        const char* a1;
+        std::u16string_view rowX; // the first row's "x"
+    } cases[] = {
+        { "mixed", mixed, true, "é€😀<b", u"é€" },
+        { "mostly three-byte characters", wide, false, nullptr, u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Data> bytes = MakeZip(MakeWorkbookEntries({ { "S", c.body } }));
+        Ref<XLSXDocument> package = ReadPackage(*bytes);
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+        ASSERT_NE(sheet->GetSheetData(), nullptr);
+        EXPECT_EQ(sheet->GetSheetData()->IsNarrow(), c.narrow);
+        XLSXCell* a1 = sheet->GetXLSXCell(0, 0);
+        ASSERT_NE(a1, nullptr);
+        EXPECT_EQ(Text(a1->GetValueText().get()), c.a1 ? std::string(c.a1) : cjk);
+        EXPECT_TRUE(sheet->GetXLSXRows().front()->GetRawAttribute(u"x") == c.rowX);
+        ExpectSameReadBothWays(*sheet);
+        for (const std::vector<size_t>& rows : { std::vector<size_t> {}, std::vector<size_t> { 0 } })
+            EXPECT_EQ(SavedAfterEdits(*bytes, 0, false, rows, false), SavedAfterEdits(*bytes, 0, true, rows, false));
     }
 }
 

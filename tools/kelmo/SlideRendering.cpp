@@ -10,6 +10,7 @@
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/UIApplication.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,10 @@ void RenderSlides(
             view->drawSlideInContext(*pdf);
             pdf->RestoreState();
             pdf->EndPage();
+            // No run loop lays out or draws the marks the view made: they
+            // would hold every slide's view and decoded pictures to the end.
+            view = nullptr;
+            UIApplication::discardPending();
         }
         if (!pdf->ClosePDF())
             throw CommandError { "the PDF could not be finished" };
