@@ -22,6 +22,13 @@ to paper height - bottom margin + 1 pt):
   4. set A: for agreeing lines, (our baseline - our first agreeing line's)
      and (LibreOffice's yMax - its first agreeing line's) differ by at most
      1 pt.
+Set C (40) has one-column pages with tables across pages, footnotes,
+endnotes and boxed paragraphs, exact spacing on even indexes: its notes'
+lines come after the body's (the notes' area is the lines below the body's
+lowest column), a table's lines row by row and cell by cell; endnote lines
+and pages holding only endnotes are left out on both sides (reported only);
+rule 4 takes its body lines, the notes' lines are measured from the page's
+first note line.
 The rates are printed with every failing document, page and line; each rate
 must not fall below its floor (FLOORS), which may only rise.
 
@@ -118,8 +125,8 @@ ACCEPTED = [
 ]
 
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 0.95, "rule 2 B": 0.916, "rule 3 A": 0.998, "rule 3 B": 0.996,
-          "rule 4 A": 0.992}
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 1.0, "rule 2 B": 1.0, "rule 3 A": 0.998, "rule 3 B": 0.998,
+          "rule 4 A": 0.998, "rule 1 C": 0.45, "rule 2 C": 0.075, "rule 3 C": 0.635, "rule 4 C": 0.92}
 
 
 # Sets A (0 to 59) and B (60 to 119), and C (120 to SET_C_END - 1).
@@ -511,6 +518,8 @@ def main():
     rule4_ok = {"A": 0, "C": 0}
     pitch = {}
     notes = []
+    note_rate = [0, 0]  # set C's exact-spaced note lines: in place, agreeing
+    note_shift = []  # how much lower our notes' first line stands, per page
     for path in paths:
         name = os.path.basename(path)
         kind = name[0]
@@ -618,6 +627,21 @@ def main():
                 lines_agree[kind] += len(agreeing)
                 if len(agreeing) < len(band):
                     notes.append("%s: rule 3: page %d: %d of %d lines agree" % (name, p + 1, len(agreeing), len(band)))
+            if kind == "C":
+                # The notes' lines keep their own spacing, measured from the
+                # page's first agreeing note line; their area's top is the
+                # footnote pass's (reported with it).
+                body_pairs = [(a, b) for a, b in agreeing if b in page["lines"]]
+                note_pairs = [(a, b) for a, b in agreeing if b not in page["lines"]]
+                if note_pairs and positions:
+                    n0, m0 = note_pairs[0]
+                    note_off = [a for a, b in note_pairs if abs((b[2] - m0[2]) - (a[3] - n0[3])) > 1]
+                    note_rate[0] += len(note_pairs) - len(note_off)
+                    note_rate[1] += len(note_pairs)
+                    body0 = body_pairs[0] if body_pairs else None
+                    if body0:
+                        note_shift.append((m0[2] - body0[1][2]) - (n0[3] - body0[0][3]))
+                agreeing = body_pairs
             if agreeing and positions:
                 a0, b0 = agreeing[0]
                 off = [a[0] for a, b in agreeing if abs((b[2] - b0[2]) - (a[3] - a0[3])) > 1]
@@ -671,6 +695,10 @@ def main():
     print("set C: rule 1 %d/%d, rule 2 %d/%d, rule 3 %d/%d lines (%.1f %%), rule 4 (exact) %d/%d (%.1f %%)" % (
         count["rule 1 C"], sizes["C"], count["rule 2 C"], sizes["C"], lines_agree["C"], lines_total["C"],
         100 * rates["rule 3 C"], rule4_ok["C"], rule4_total["C"], 100 * rates["rule 4 C"]))
+    print("set C notes (exact spacing): %d/%d agreeing lines in place from the page's first note line; the notes' "
+          "first line stands %s pt lower than LibreOffice's from the first body line (median of %d pages)" % (
+              note_rate[0], note_rate[1], "%.2f" % statistics.median(note_shift) if note_shift else "-",
+              len(note_shift)))
     print("without the accepted rows: rule 3 A %d/%d, rule 3 B %d/%d, rule 3 C %d/%d, rule 4 A %d/%d, rule 4 C %d/%d"
           % tuple(v for k in ("rule 3 A", "rule 3 B", "rule 3 C", "rule 4 A", "rule 4 C") for v in raw[k]))
     low = [k for k, floor in FLOORS.items() if rates[k] + 1e-9 < floor]
