@@ -236,9 +236,9 @@ def generate_notes_and_tables(path, index):
     """Set C (indexes 120 to 159): one-column pages of the same faces, sizes
     and spacings (exact on even indexes, single, 1.5 and double on odd), with
     tables that run across pages (single-line cells, some of two or three
-    lines, grid borders), footnotes and endnotes (their texts several lines
-    long), and boxed paragraphs, alone and in runs of like borders, among
-    plain ones and page breaks."""
+    lines, grid borders), endnotes, footnotes on indexes below 140 (the notes'
+    texts up to several lines long), and boxed paragraphs, alone and in runs
+    of like borders, among plain ones and page breaks."""
     import docx
     from docx.enum.text import WD_BREAK, WD_LINE_SPACING
     from docx.opc.constants import RELATIONSHIP_TYPE as RT
@@ -250,6 +250,9 @@ def generate_notes_and_tables(path, index):
 
     rng = random.Random(index)
     exact = index % 2 == 0
+    # Footnotes in the first half only: the second shows tables and boxes
+    # apart from the room footnotes take.
+    footnotes = index < 140
     face = FACES[index % 4]
     size = 9 + (index * 5) % 8
     d = docx.Document()
@@ -330,18 +333,19 @@ def generate_notes_and_tables(path, index):
             if rng.random() < 0.2:
                 p.paragraph_format.space_after = Pt(6)
             if rng.random() < 0.3:
-                reference(p, "footnote" if rng.random() < 0.75 else "endnote")
+                reference(p, "footnote" if footnotes and rng.random() < 0.75 else "endnote")
         if kind == 0:
             table(rng.randint(3, 40), rng.randint(2, 4))
         elif kind == 1:
             # A run of paragraphs with like borders, boxed as one group, then
             # a lone box with more room inside.
             style, width = rng.choice([("single", 4), ("single", 8), ("double", 6), ("thick", 12)])
+            space = rng.choice([1, 2, 4])
             for _ in range(rng.randint(1, 4)):
-                boxed(no_widow(d.add_paragraph(text(rng.randint(3, 40)))), style, width, rng.choice([1, 2, 4]))
+                boxed(no_widow(d.add_paragraph(text(rng.randint(3, 40)))), style, width, space)
             no_widow(d.add_paragraph(text(rng.randint(3, 20))))
             boxed(no_widow(d.add_paragraph(text(rng.randint(10, 60)))), "single", 4, 4)
-        elif kind == 2:
+        elif kind == 2 and footnotes:
             for _ in range(rng.randint(2, 5)):
                 p = no_widow(d.add_paragraph(text(rng.randint(10, 45))))
                 reference(p, "footnote")
@@ -422,6 +426,9 @@ def our_layout(kelmo, path):
                 w = note_word(m.group(3).replace("\\t", " "))
                 if w:
                     pages[-1].setdefault(note + "s", []).append((w, float(m.group(1)), float(m.group(2))))
+                # Every word: LibreOffice breaks an endnote's lines otherwise.
+                pages[-1].setdefault(note + "_words", set()).update(
+                    unicodedata.normalize("NFKC", m.group(3).replace("\\t", " ")).split())
         elif body and s.startswith("line "):
             m = re.search(r' at ([-\d.]+) ([-\d.]+) width .*? descent [-\d.]+ "?(.*?)"?$', s)
             if m:
@@ -534,7 +541,7 @@ def main():
         # Endnotes are placed otherwise (reported only): LibreOffice gives
         # them pages of their own at the end, ours follow the text. Their
         # lines and pages holding nothing else are left out on both sides.
-        endnote_words = {l[0] for page in ours for l in page.get("endnotes", [])}
+        endnote_words = {w for page in ours for w in page.get("endnote_words", ())}
         body_words = {l[0] for page in ours for l in page["lines"] + page.get("footnotes", [])}
 
         def endnote_line(l, page=None):
