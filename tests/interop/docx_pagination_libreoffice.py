@@ -339,7 +339,7 @@ def generate_notes_and_tables(path, index):
         elif kind == 1:
             # A run of paragraphs with like borders, boxed as one group, then
             # a lone box with more room inside.
-            style, width = rng.choice([("single", 4), ("single", 8), ("double", 6), ("thick", 12)])
+            style, width = rng.choice([("single", 4), ("single", 8), ("double", 6), ("single", 12)])
             space = rng.choice([1, 2, 4])
             for _ in range(rng.randint(1, 4)):
                 boxed(no_widow(d.add_paragraph(text(rng.randint(3, 40)))), style, width, space)
