@@ -126,7 +126,7 @@ ACCEPTED = [
 
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 1.0, "rule 2 B": 1.0, "rule 3 A": 0.998, "rule 3 B": 0.998,
-          "rule 4 A": 0.998, "rule 1 C": 0.45, "rule 2 C": 0.075, "rule 3 C": 0.635, "rule 4 C": 0.92}
+          "rule 4 A": 0.998, "rule 1 C": 0.95, "rule 2 C": 0.45, "rule 3 C": 0.88, "rule 4 C": 0.998}
 
 
 # Sets A (0 to 59) and B (60 to 119), and C (120 to SET_C_END - 1).
@@ -544,16 +544,18 @@ def main():
         endnote_words = {w for page in ours for w in page.get("endnote_words", ())}
         body_words = {l[0] for page in ours for l in page["lines"] + page.get("footnotes", [])}
 
-        def endnote_line(l, page=None):
+        def endnote_line(l, page=None, anywhere=False):
+            # Within the text a word the body's lines start with is the
+            # body's; on a page of its own every endnote word counts.
             w = l[5] if NOTE_MARK.match(l[0]) and l[5] else l[0]
-            return w in endnote_words and w not in body_words
+            return w in endnote_words and (anywhere or w not in body_words)
 
         def endnotes_only(lines, top, bottom):
             # LibreOffice's endnote pages have margins of their own: any
             # line but a header's or footer's (outside the body band) is an
             # endnote's.
             return any(endnote_line(l) for l in lines) and all(
-                endnote_line(l) or l[3] < top or l[2] > bottom for l in lines)
+                endnote_line(l, anywhere=True) or l[3] < top or l[2] > bottom for l in lines)
         if endnote_words:
             while their and endnotes_only(their[-1], ours[-1]["margins"]["top"] - 1,
                                           ours[-1]["paper"][1] - ours[-1]["margins"]["bottom"] + 1):
