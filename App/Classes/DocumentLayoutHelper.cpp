@@ -281,7 +281,9 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         if (height > std::max(0.0, state.remaining.height) + 0.01) {
             const DocumentTableRowProperties* rowProperties = engineRow->GetTableRowProperties();
             const double room = state.remaining.height - topRoom;
-            if (!(rowProperties && rowProperties->GetCantSplit()) && room > 0)
+            // Only a table in the body splits its rows: a split inside a
+            // cell could not be taken up again where it stopped.
+            if (state.tableLevel == 0 && !(rowProperties && rowProperties->GetCantSplit()) && room > 0)
                 split = SplitRow(state, table, *rowFrame, room, cellFrom);
             if (!split.empty()) {
                 rowFrame->rect.height = std::max(0.0, state.remaining.height);

@@ -704,9 +704,9 @@ def main():
     print("set C: rule 1 %d/%d, rule 2 %d/%d, rule 3 %d/%d lines (%.1f %%), rule 4 (exact) %d/%d (%.1f %%)" % (
         count["rule 1 C"], sizes["C"], count["rule 2 C"], sizes["C"], lines_agree["C"], lines_total["C"],
         100 * rates["rule 3 C"], rule4_ok["C"], rule4_total["C"], 100 * rates["rule 4 C"]))
-    print("set C notes (exact spacing): %d/%d agreeing lines in place from the page's first note line; the notes' "
-          "first line stands %s pt lower than LibreOffice's from the first body line (median of %d pages)" % (
-              note_rate[0], note_rate[1], "%.2f" % statistics.median(note_shift) if note_shift else "-",
+    print("set C notes (exact spacing): %d/%d agreeing lines in place from the page's first note line; our notes' "
+          "first line stands %s pt higher than LibreOffice's, from the first body line (median of %d pages)" % (
+              note_rate[0], note_rate[1], "%.2f" % -statistics.median(note_shift) if note_shift else "-",
               len(note_shift)))
     print("without the accepted rows: rule 3 A %d/%d, rule 3 B %d/%d, rule 3 C %d/%d, rule 4 A %d/%d, rule 4 C %d/%d"
           % tuple(v for k in ("rule 3 A", "rule 3 B", "rule 3 C", "rule 4 A", "rule 4 C") for v in raw[k]))

@@ -520,6 +520,29 @@ TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
     }
 }
 
+// A split row whose cell holds a table with a row taller than a page: the
+// inner row does not split, and pagination still ends.
+TEST(Pagination, ASplitRowAroundATallNestedRowEnds)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 30);
+    Ref<Table1> outer = Table1::Create();
+    TableRow1* row = outer->NewRow_(kEnd);
+    TableCell1* cell = row->NewCell_(kEnd);
+    doc.Lines(*cell, 2, 100);
+    Ref<Table1> inner = Table1::Create();
+    doc.Lines(*inner->NewRow_(kEnd)->NewCell_(kEnd), 50, 200);
+    cell->AddObject_(inner, kEnd);
+    doc.Lines(*cell, 1, 300);
+    doc.Lines(*row->NewCell_(kEnd), 1, 400);
+    section.AddObject_(outer, kEnd);
+    doc.Lines(section, 1, 99);
+    Ref<DocumentInfo> info = doc.Layout();
+    EXPECT_GE(PageCount(*info), 2);
+    EXPECT_LE(PageCount(*info), 4);
+}
+
 TEST(Pagination, LayoutIsLazyAndPagesPastTheEndAreOrphaned)
 {
     Doc doc;
