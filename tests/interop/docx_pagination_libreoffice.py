@@ -126,7 +126,7 @@ ACCEPTED = [
 
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 1.0, "rule 2 B": 1.0, "rule 3 A": 0.998, "rule 3 B": 0.998,
-          "rule 4 A": 0.998, "rule 1 C": 0.95, "rule 2 C": 0.45, "rule 3 C": 0.88, "rule 4 C": 0.998}
+          "rule 4 A": 0.998, "rule 1 C": 0.95, "rule 2 C": 0.5, "rule 3 C": 0.91, "rule 4 C": 0.998}
 
 
 # Sets A (0 to 59) and B (60 to 119), and C (120 to SET_C_END - 1).

@@ -520,6 +520,38 @@ TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
     }
 }
 
+// In a row split at the foot of the body, a cell's multiple-spaced line
+// whose text fits is taken and its blank hangs past the foot, as in the
+// body's own column.
+TEST(Pagination, ASplitCellsLastLineMayHangItsBlankPastTheFoot)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 30);
+    Ref<Table1> table = Table1::Create();
+    TableRow1* row = table->NewRow_(kEnd);
+    TableCell1* cell = row->NewCell_(kEnd);
+    doc.Lines(*cell, 10, 100);
+    for (uint32_t i = 0; i < cell->GetObjectCount(); ++i)
+        static_cast<Paragraph1*>(cell->GetObjectEx(i))
+            ->GetOrCreateParagraphStyle()
+            ->GetLineSpacingForWriting()
+            ->SetLineSpacingMultiplier_(2, 0);
+    doc.Lines(*row->NewCell_(kEnd), 1, 200);
+    section.AddObject_(table, kEnd);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_GE(PageCount(*info), 2);
+    const ColumnInfo& column = *info->pageInfos()[0]->columnInfos()[0];
+    ASSERT_EQ(column.columnFrames().back()->kind(), ColumnFrame::Kind::Table);
+    const auto& rows = static_cast<const TableFrame&>(*column.columnFrames().back()).rows();
+    ASSERT_EQ(rows.size(), 1u);
+    // 108 points left: three 27.6-point lines, and the text of a fourth.
+    const auto lines = Lines(*rows[0]->cells()[0]->columnInfo());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_LT(lines.back().baseline + lines.back().descent, 720);
+    ExpectFramesCoverText(*info);
+}
+
 // A split row whose cell holds a table with a row taller than a page: the
 // inner row does not split, and pagination still ends.
 TEST(Pagination, ASplitRowAroundATallNestedRowEnds)
