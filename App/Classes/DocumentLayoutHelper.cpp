@@ -14,6 +14,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
@@ -66,6 +67,9 @@ struct BlockState {
     uint32_t tableLevel = 0;
     bool pageBreak = false;
     bool columnBreak = false;
+    // Where each cell of a split row continues, when the column starts
+    // inside that row; the table that meets it first takes it.
+    const TableContinuationObject* resume = nullptr;
 };
 
 int32_t LayoutBlocks(
@@ -95,11 +99,55 @@ std::vector<double> GridWidths(Table1& table, double width)
     return widths;
 }
 
+// Lays a row that does not fit out again with its cells cut to the room:
+// the offset where each cell stops, or nothing when a cell that had text
+// left placed none of it (the row then moves whole).
+template <typename CellFrom>
+std::vector<uint32_t> SplitRow(
+    BlockState& state, Table1& table, TableRowFrame& rowFrame, double room, CellFrom cellFrom)
+{
+    TableRow1* engineRow = table.GetRow(rowFrame.rowIndex);
+    std::vector<uint32_t> stops;
+    if (!engineRow)
+        return stops;
+    bool cut = false;
+    size_t index = 0;
+    for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
+        auto* cell = dynamic_cast<TableCell1*>(engineRow->GetObjectEx(c));
+        if (!cell) {
+            // Keeps the stops in step with the row's cells.
+            stops.push_back(stops.empty() ? engineRow->GetGlyphOffset() : stops.back());
+            continue;
+        }
+        if (index >= rowFrame.cells().size())
+            return {};
+        TableCellFrame& cellFrame = *rowFrame.cells()[index++];
+        ColumnInfo& cellColumn = *cellFrame.columnInfo();
+        const uint32_t from = cellFrom(c, *cell);
+        const uint32_t end = cell->GetGlyphOffset() + cell->GetGlyphLength();
+        cellColumn.EmptyParagraphFrames();
+        cellColumn.rect.height = room;
+        cellColumn.setStart(PositionAt(*state.column.start()->GetStart(), from).get());
+        BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
+        uint32_t at = from;
+        LayoutBlocks(inner, *cell, at, end, nullptr);
+        if (at == from && from < end)
+            return {};
+        cut = cut || at < end;
+        cellColumn.setEnd(PositionAt(*state.column.start()->GetStart(), at).get());
+        cellColumn.rect.height = std::max(0.0, inner.remaining.y - cellColumn.rect.y);
+        stops.push_back(std::min(at, end));
+    }
+    // Every cell fitted after all: nothing to split.
+    return cut ? stops : std::vector<uint32_t> {};
+}
+
 // Lays the table's rows, from the row that holds offset, into the
-// remaining rectangle. A row that does not fit moves whole to the next
-// column unless the column holds nothing yet: then it takes the row, cut to
-// the room, so that pagination always advances. Answers whether the column
-// may take more.
+// remaining rectangle. A row that does not fit splits between its cells'
+// lines when each cell with text left places a line (and the row may
+// split); otherwise it moves whole to the next column, unless the column
+// holds nothing yet: then it takes the row, cut to the room, so that
+// pagination always advances. Answers whether the column may take more.
 bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out)
 {
     BaseChildObject1& story = *state.column.start()->GetStart();
@@ -108,6 +156,14 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     uint32_t row = 0;
     while (row + 1 < table.GetRowCount() && table.GetRow(row + 1) && table.GetRow(row + 1)->GetGlyphOffset() <= offset)
         ++row;
+    // A split row goes on from where each of its cells stopped.
+    const TableContinuationObject* resume = nullptr;
+    if (state.resume && state.resume->table == &table && state.resume->rowIndex < table.GetRowCount()
+        && !state.resume->cellContinutationObjects().empty()) {
+        resume = state.resume;
+        row = resume->rowIndex;
+    }
+    state.resume = nullptr;
     const bool columnWasEmpty = state.column.columnFrames().empty();
     // The space after the paragraph above stands between it and the table.
     const double above = std::clamp(state.column.spaceAfterLastParagraph, 0.0, std::max(0.0, state.remaining.height));
@@ -146,10 +202,23 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
     state.column.addTableFrame(frame);
     bool more = true;
+    // Where each cell of a row split at the column's foot goes on.
+    std::vector<uint32_t> split;
     for (; row < table.GetRowCount(); ++row) {
         TableRow1* engineRow = table.GetRow(row);
         if (!engineRow)
             continue;
+        // Each cell's first offset in this row: a resumed row's from its
+        // record, clamped to the cell.
+        auto cellFrom = [&](uint32_t c, TableCell1& cell) {
+            const uint32_t start = cell.GetGlyphOffset();
+            const uint32_t end = start + cell.GetGlyphLength();
+            if (!resume || resume->rowIndex != row || c >= resume->cellContinutationObjects().size())
+                return start;
+            const ColumnContinuationObject* record = resume->cellContinutationObjects()[c].get();
+            DocumentPosition* at = record ? record->firstDocumentPosition() : nullptr;
+            return at ? std::clamp(OffsetOf(*at), start, end) : start;
+        };
         TableRowFrame* rowFrame = frame->makeTableRowFrame(engineRow);
         rowFrame->rowIndex = row;
         double x = tableX;
@@ -193,11 +262,11 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             ColumnInfo& cellColumn = *cellFrame->columnInfo();
             cellColumn.sectionInfo = state.column.sectionInfo;
             cellColumn.rect = { x + left, state.remaining.y + topRoom, std::max(1.0, width - left - right), 1e5 };
-            const uint32_t cellStart = cell->GetGlyphOffset();
+            const uint32_t cellStart = cellFrom(c, *cell);
             cellColumn.setStart(PositionAt(story, cellStart).get());
             BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
             uint32_t at = cellStart;
-            LayoutBlocks(inner, *cell, at, cellStart + cell->GetGlyphLength(), nullptr);
+            LayoutBlocks(inner, *cell, at, cell->GetGlyphOffset() + cell->GetGlyphLength(), nullptr);
             cellColumn.setEnd(PositionAt(story, at).get());
             // A cell ends below its last paragraph's space after.
             const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
@@ -209,10 +278,27 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
         const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1;
-        if (height > std::max(0.0, state.remaining.height) + 0.01 && !nothingPlacedYet) {
-            frame->RemoveLastRow();
-            more = false;
-            break;
+        if (height > std::max(0.0, state.remaining.height) + 0.01) {
+            const DocumentTableRowProperties* rowProperties = engineRow->GetTableRowProperties();
+            const double room = state.remaining.height - topRoom;
+            // Only a table in the body splits its rows: a split inside a
+            // cell could not be taken up again where it stopped.
+            if (state.tableLevel == 0 && !(rowProperties && rowProperties->GetCantSplit()) && room > 0)
+                split = SplitRow(state, table, *rowFrame, room, cellFrom);
+            if (!split.empty()) {
+                rowFrame->rect.height = std::max(0.0, state.remaining.height);
+                for (const Ref<TableCellFrame>& cell : rowFrame->cells())
+                    cell->SetHeight(rowFrame->rect.height);
+                state.remaining.y += rowFrame->rect.height;
+                state.remaining.height = 0;
+                more = false;
+                break;
+            }
+            if (!nothingPlacedYet) {
+                frame->RemoveLastRow();
+                more = false;
+                break;
+            }
         }
         const double placed = std::min(height, std::max(0.0, state.remaining.height));
         rowFrame->rect.height = placed;
@@ -228,8 +314,10 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         state.column.spaceAfterLastParagraph = 0;
         return more;
     }
-    offset = table.GetRow(row) ? table.GetRow(row)->GetGlyphOffset() : tableEnd;
-    frame->setEndPosition(*PositionAt(story, offset));
+    const uint32_t rowStart = table.GetRow(row) ? table.GetRow(row)->GetGlyphOffset() : tableEnd;
+    // A split row's text goes on from its first cell's stop.
+    offset = split.empty() ? rowStart : split.front();
+    frame->setEndPosition(*PositionAt(story, split.empty() ? rowStart : *std::max_element(split.begin(), split.end())));
     if (frame->rows().empty())
         state.column.RemoveLastColumnFrame();
     if (out) {
@@ -237,7 +325,12 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         position->table = &table;
         position->rowIndex = row;
         position->tableOffset = tableStart;
-        position->setFirstDocumentPosition(PositionAt(story, offset));
+        position->setFirstDocumentPosition(PositionAt(story, rowStart));
+        for (uint32_t stop : split) {
+            Ref<ColumnContinuationObject> cell = ColumnContinuationObject::object();
+            cell->setPosition(PositionAt(story, stop).get());
+            position->addCellContinuationObject(std::move(cell));
+        }
         out->setPosition(nullptr);
         out->setTablePosition(std::move(position));
     }
@@ -508,6 +601,11 @@ int32_t DocumentLayoutHelper::layoutColumn(ColumnInfo& column, uint32_t tableLev
     BaseChildObject1* container = ContainerAt(story, offset);
     const double top = column.rect.y;
     BlockState state { info, page, column, column.rect, tableLevel };
+    // The record may be rewritten while the column is laid out.
+    RefPtr<TableContinuationObject> resume;
+    if (start.tablePosition())
+        resume = start.tablePosition()->Clone();
+    state.resume = resume.get();
     int32_t result = ColumnLayoutDocumentEnd;
     if (container) {
         uint32_t limit = container->GetGlyphOffset() + container->GetGlyphLength();

@@ -184,7 +184,11 @@ bool ParagraphLayoutHelper::compute()
     // paragraph gives and each page costs its own text, not the rest of the
     // paragraph.
     uint32_t rangeEnd = m_end - m_start > kLayoutWindow ? m_start + kLayoutWindow : m_end;
-    const bool hangs = !m_tableLevel && EndsAtBodyFoot(m_column.rect.y + m_column.rect.height, m_page);
+    // A cell's column ends at the foot only in a row split there; cells are
+    // otherwise laid out without a foot.
+    const double columnBottom = m_column.rect.y + m_column.rect.height;
+    const bool hangs
+        = (!m_tableLevel || columnBottom <= m_page.bodyBottom + 0.01) && EndsAtBodyFoot(columnBottom, m_page);
     RefPtr<MutableAttributedString> windowText;
     RefPtr<TextFrame> windowFrame;
     for (;;) {

@@ -23,6 +23,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/Framesetter.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -122,30 +124,34 @@ uint32_t FirstOffset(const CoreTextPageInfo& page)
     return static_cast<uint32_t>(page.startingDocumentPositionForInfo()->GetGlyphOffset());
 }
 
-// Every glyph of the main story lies in exactly one frame, in order.
+// Every glyph of the main story lies in exactly one frame, in order; a
+// row split across pages goes on in each cell where that cell stopped.
 void ExpectFramesCoverText(DocumentInfo& info)
 {
     uint32_t at = 0;
-    std::function<void(const ColumnInfo&)> walk = [&](const ColumnInfo& column) {
+    std::map<const TableCell1*, uint32_t> cells;
+    std::function<void(const ColumnInfo&, uint32_t&)> walk = [&](const ColumnInfo& column, uint32_t& reached) {
         for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
             if (frame->kind() == ColumnFrame::Kind::Table) {
                 for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
                     for (const Ref<TableCellFrame>& cell : row->cells()) {
                         // A cell's first glyph follows its row's mark.
-                        at = std::max<uint32_t>(at, cell->columnInfo()->start()->GetGlyphOffset() - 1);
-                        walk(*cell->columnInfo());
+                        const uint32_t first = cell->columnInfo()->start()->GetGlyphOffset();
+                        uint32_t& inCell = cells.try_emplace(cell->cell, std::max(reached, first) - 1).first->second;
+                        walk(*cell->columnInfo(), inCell);
+                        reached = std::max(reached, inCell);
                     }
                 continue;
             }
             const auto start = static_cast<uint32_t>(frame->startPosition()->GetGlyphOffset());
-            EXPECT_LE(start, at + 1) << "a gap before glyph " << start;
-            EXPECT_GE(start, at) << "frames overlap at glyph " << start;
-            at = static_cast<uint32_t>(frame->endPosition()->GetGlyphOffset());
+            EXPECT_LE(start, reached + 1) << "a gap before glyph " << start;
+            EXPECT_GE(start, reached) << "frames overlap at glyph " << start;
+            reached = static_cast<uint32_t>(frame->endPosition()->GetGlyphOffset());
         }
     };
     for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i)
         for (const Ref<ColumnInfo>& column : page->columnInfos())
-            walk(*column);
+            walk(*column, at);
     EXPECT_GE(at + 1, info.textLength());
 }
 
@@ -458,6 +464,115 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     EXPECT_EQ(rowsOn(0), 2u);
     EXPECT_EQ(rowsOn(1), 2u);
     ExpectFramesCoverText(*info);
+}
+
+// A row that does not fit splits between its cells' lines when each cell
+// places some; the next page goes on in each cell where it stopped. A row
+// that may not split moves whole.
+TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
+{
+    for (const bool cantSplit : { false, true }) {
+        SCOPED_TRACE(cantSplit ? "may not split" : "splits");
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 30);
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        // Ten lines in the first cell, one in the second: 180 points, with
+        // 108 left on the first page.
+        doc.Lines(*row->NewCell_(kEnd), 10, 100);
+        doc.Lines(*row->NewCell_(kEnd), 1, 200);
+        if (cantSplit) {
+            Ref<DocumentTableRowProperties> properties = DocumentTableRowProperties::Create();
+            properties->SetCantSplit(true);
+            row->SetTableRowProperties_(properties);
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        auto cellLines = [&](int page, size_t cell) {
+            for (const Ref<ColumnFrame>& frame : info->pageInfos()[page]->columnInfos()[0]->columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table) {
+                    const auto& rows = static_cast<const TableFrame&>(*frame).rows();
+                    return rows.empty() ? size_t(99) : Lines(*rows[0]->cells()[cell]->columnInfo()).size();
+                }
+            return size_t(0);
+        };
+        if (cantSplit) {
+            EXPECT_EQ(cellLines(0, 0), 0u);
+            EXPECT_EQ(cellLines(1, 0), 10u);
+            EXPECT_EQ(cellLines(1, 1), 1u);
+        } else {
+            // Six lines of the first cell fit, with the second cell's one.
+            EXPECT_EQ(cellLines(0, 0), 6u);
+            EXPECT_EQ(cellLines(0, 1), 1u);
+            EXPECT_EQ(cellLines(1, 0), 4u);
+            EXPECT_EQ(cellLines(1, 1), 0u);
+            const ColumnInfo& next = *info->pageInfos()[1]->columnInfos()[0];
+            const auto& rows = static_cast<const TableFrame&>(*next.columnFrames()[0]).rows();
+            const auto lines = Lines(*rows[0]->cells()[0]->columnInfo());
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(
+                std::u16string(doc.Content().GetTextInRange(lines[0].start, lines[0].start + 8)->View()), u"line 106");
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// In a row split at the foot of the body, a cell's multiple-spaced line
+// whose text fits is taken and its blank hangs past the foot, as in the
+// body's own column.
+TEST(Pagination, ASplitCellsLastLineMayHangItsBlankPastTheFoot)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 30);
+    Ref<Table1> table = Table1::Create();
+    TableRow1* row = table->NewRow_(kEnd);
+    TableCell1* cell = row->NewCell_(kEnd);
+    doc.Lines(*cell, 10, 100);
+    for (uint32_t i = 0; i < cell->GetObjectCount(); ++i)
+        static_cast<Paragraph1*>(cell->GetObjectEx(i))
+            ->GetOrCreateParagraphStyle()
+            ->GetLineSpacingForWriting()
+            ->SetLineSpacingMultiplier_(2, 0);
+    doc.Lines(*row->NewCell_(kEnd), 1, 200);
+    section.AddObject_(table, kEnd);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_GE(PageCount(*info), 2);
+    const ColumnInfo& column = *info->pageInfos()[0]->columnInfos()[0];
+    ASSERT_EQ(column.columnFrames().back()->kind(), ColumnFrame::Kind::Table);
+    const auto& rows = static_cast<const TableFrame&>(*column.columnFrames().back()).rows();
+    ASSERT_EQ(rows.size(), 1u);
+    // 108 points left: three 27.6-point lines, and the text of a fourth.
+    const auto lines = Lines(*rows[0]->cells()[0]->columnInfo());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_LT(lines.back().baseline + lines.back().descent, 720);
+    ExpectFramesCoverText(*info);
+}
+
+// A split row whose cell holds a table with a row taller than a page: the
+// inner row does not split, and pagination still ends.
+TEST(Pagination, ASplitRowAroundATallNestedRowEnds)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 30);
+    Ref<Table1> outer = Table1::Create();
+    TableRow1* row = outer->NewRow_(kEnd);
+    TableCell1* cell = row->NewCell_(kEnd);
+    doc.Lines(*cell, 2, 100);
+    Ref<Table1> inner = Table1::Create();
+    doc.Lines(*inner->NewRow_(kEnd)->NewCell_(kEnd), 50, 200);
+    cell->AddObject_(inner, kEnd);
+    doc.Lines(*cell, 1, 300);
+    doc.Lines(*row->NewCell_(kEnd), 1, 400);
+    section.AddObject_(outer, kEnd);
+    doc.Lines(section, 1, 99);
+    Ref<DocumentInfo> info = doc.Layout();
+    EXPECT_GE(PageCount(*info), 2);
+    EXPECT_LE(PageCount(*info), 4);
 }
 
 TEST(Pagination, LayoutIsLazyAndPagesPastTheEndAreOrphaned)
