@@ -349,6 +349,38 @@ TEST(ChartLines, LinearTrendlineAtItsFittedValues)
     }
 }
 
+TEST(ChartLines, TrendlinesFollowTheirElementsSeriesInTheLegend)
+{
+    // Keys: First, Sales, then the trendline of Sales as a dashed run in
+    // its line's colour; a trendline of an unnamed series has no name in
+    // its brackets, and a kind not drawn has no key.
+    const std::string linear = "<c:trendline><c:trendlineType val=\"linear\"/></c:trendline>";
+    const std::string moving = "<c:trendline><c:trendlineType val=\"movingAvg\"/></c:trendline>";
+    Chart<KelmoLineChart> chart(Part("lineChart",
+        Series(0, "<c:tx><c:v>First</c:v></c:tx>" + moving + Cache("val", { "1", "2" }))
+            + Series(1, "<c:tx><c:v>Sales</c:v></c:tx>" + linear + Cache("val", { "2", "3" }))
+            + Series(2, linear + Cache("val", { "3", "1" })),
+        kFixedTen, "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx>",
+        "<c:legend><c:legendPos val=\"r\"/></c:legend>"));
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart));
+    std::vector<std::string> texts;
+    for (const std::string& line : lines)
+        if (line.rfind("drawTextAtPoint \"", 0) == 0)
+            texts.push_back(line.substr(17, line.find('"', 17) - 17));
+    const std::vector<std::string> keys(texts.end() - std::min<size_t>(texts.size(), 5), texts.end());
+    EXPECT_EQ(keys, (std::vector<std::string> { "First", "Sales", "Series3", "Linear (Sales)", "Linear ()" }));
+    // The key of Linear (Sales): dashed, in the second series' colour.
+    size_t key = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("drawTextAtPoint \"Linear (Sales)\"", 0) == 0)
+            key = i;
+    ASSERT_GT(key, 5u);
+    EXPECT_EQ(lines[key - 5], "setStrokeColorR 102031FF");
+    EXPECT_EQ(lines[key - 4], "setLineDash 0 2 2 2");
+    EXPECT_EQ(lines[key - 3].rfind("drawLine ", 0), 0u);
+}
+
 TEST(ChartMarkers, ShapesOfSeries)
 {
     struct Case {
