@@ -546,6 +546,10 @@ TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
             "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
         { "a percentage under the labels' own percent code", "pieChart",
             "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33.3%" },
+        { "a format linked to the source is the cache's", "lineChart",
+            "<c:numFmt formatCode=\"0.00\" sourceLinked=\"1\"/><c:showVal val=\"1\"/>", 1, 0.5, 0, "50%" },
+        { "nor a percentage's own", "pieChart",
+            "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33%" },
         { "a rich-text label ending in a blank stands as it is", "lineChart",
             "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
             "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
