@@ -3223,14 +3223,34 @@ void UIChartHelper::DrawDataLabels(
                     const DML_21_2_dLbl* own = pointLabel(slice.category);
                     const DML_21_2_manualLayout* moved
                         = own && own->m_pLayout ? own->m_pLayout->m_pManualLayout.get() : nullptr;
+                    // Placed at the frame's fractions ("edge"), its top left
+                    // corner stands there, across or down.
+                    bool edgeX = false, edgeY = false;
                     if (moved) {
                         auto fraction = [](const DML_21_2_Base* value) {
                             const double f = value ? ReadNumber(value->GetStringValue(), 0) : 0;
                             return std::isfinite(f) ? std::clamp(f, -1.0, 1.0) : 0.0;
                         };
+                        auto edge = [](const DML_21_2_Base* mode) {
+                            const String* value = mode ? mode->GetStringValue() : nullptr;
+                            return value && value->View() == u"edge";
+                        };
+                        edgeX = edge(moved->m_xMode.get());
+                        edgeY = edge(moved->m_yMode.get());
                         movedX = fraction(moved->m_x.get()) * m_rectInner.width;
                         movedY = fraction(moved->m_y.get()) * m_rectInner.height;
                     }
+                    auto placeMoved = [&](double x, double y, double dx, double dy) {
+                        if (edgeX)
+                            x = m_rectInner.x + std::max(movedX, 0.0), dx = 0.5;
+                        else
+                            x += movedX;
+                        if (edgeY)
+                            y = m_rectInner.y + std::max(movedY, 0.0), dy = 0.5;
+                        else
+                            y += movedY;
+                        place(text.get(), font.get(), x, y, dx, dy);
+                    };
                     const std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
@@ -3248,11 +3268,11 @@ void UIChartHelper::DrawDataLabels(
                             { cx + float(0.5 * f * std::cos(a)), 0.575f, cz + float(0.5 * f * std::sin(a)) });
                         const double dx = at.x - centre.x, dy = at.y - centre.y, length = std::hypot(dx, dy);
                         const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
-                        place(text.get(), font.get(), at.x + movedX, at.y + movedY, out * ux, out * uy);
+                        placeMoved(at.x, at.y, out * ux, out * uy);
                         continue;
                     }
-                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a) + movedX,
-                        r.y + r.height / 2 + radius * f * std::sin(a) + movedY, out * std::cos(a), out * std::sin(a));
+                    placeMoved(r.x + r.width / 2 + radius * f * std::cos(a),
+                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }

@@ -659,6 +659,20 @@ TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
     EXPECT_NEAR(moved[1] - still[1], -100, 1e-3);
     EXPECT_NEAR(far[0] - still[0], 1000, 1e-3);
     EXPECT_NEAR(far[1], still[1], 1e-3);
+    // Placed at the frame's fractions, across, down or both: its top left
+    // corner stands there.
+    const std::vector<double> edge
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
+                  "<c:yMode val=\"edge\"/><c:x val=\"0.7\"/><c:y val=\"0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> across
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
+                  "<c:x val=\"0.7\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    ASSERT_GE(edge.size(), 2u);
+    ASSERT_GE(across.size(), 2u);
+    EXPECT_NEAR(edge[0], 700, 1e-3);
+    EXPECT_NEAR(edge[1], 100, 1e-3);
+    EXPECT_NEAR(across[0], 700, 1e-3);
+    EXPECT_NEAR(across[1] - still[1], -100, 1e-3);
 }
 
 TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)
