@@ -1775,6 +1775,18 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    // Keys placed by hand, a column or a row, stand in the middle of their
+    // box's height.
+    if (m_bLegendManual) {
+        double down = 0;
+        for (const LegendEntry& entry : entries) {
+            if (!entry.label && !entry.color)
+                continue;
+            const double height = canvas.textSizeWithFont(entry.label, font.get()).height;
+            down = side ? down + height : std::max(down, height);
+        }
+        py = std::max(py, m_legendRect.y + (m_legendRect.height - down) / 2);
+    }
     // A row placed by hand shares its spare width into equal gaps.
     double spread = 0;
     if (!side && m_bLegendManual) {
@@ -2854,7 +2866,12 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
         if (m_bInvertedHorizontalAxis)
             f = 1 - f;
         const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
-        canvas.drawTextAtPoint(label.get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
+        // An end label wider than the room beside the plot area is moved in
+        // rather than cut by the frame.
+        const double x
+            = std::max(std::min(r.x + r.width * f - size.width / 2, m_rectInner.x + m_rectInner.width - size.width),
+                m_rectInner.x);
+        canvas.drawTextAtPoint(label.get(), { x, r.y + r.height + 5 * s }, font.get());
     }
 }
 

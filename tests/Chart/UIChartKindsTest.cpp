@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -467,6 +468,39 @@ TEST(ChartScatter, PointsAgainstBothScales)
     // Axis labels along x: 1 to 5.
     for (const char* word : { "drawTextAtPoint \"1\"", "drawTextAtPoint \"5\"" })
         EXPECT_NE(log.find(word), std::string::npos) << word;
+}
+
+TEST(ChartScatter, EndLabelsWiderThanTheirRoomStayInTheFrame)
+{
+    // Dates a label each end: the last, centred on the plot's right edge,
+    // would cross the frame; it moves in, whole, as the first would at the
+    // left.
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>"
+                              "<c:numFmt formatCode=\"m/d/yyyy\" sourceLinked=\"0\"/><c:scaling><c:max val=\"40470\"/>"
+                              "<c:min val=\"40440\"/></c:scaling><c:majorUnit val=\"30\"/></c:valAx>";
+    Chart<KelmoScatterChart> chart(Part("scatterChart",
+        "<c:scatterStyle val=\"lineMarker\"/>"
+            + Series(0, Cache("xVal", { "40450", "40460" }) + Cache("yVal", { "2", "4" })),
+        kFixedTen, xAxis));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 300, 200));
+    const Plot p = PlotOf(renderer);
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : lines) {
+        for (const char* date : { "9/19/2010", "10/19/2010" }) {
+            const std::string quoted = std::string("\"") + date + "\"";
+            if (line.rfind("drawTextAtPoint " + quoted, 0) == 0)
+                at[date] = Numbers(line.substr(16 + quoted.size()));
+            if (line.rfind("textSizeWithFont " + quoted, 0) == 0)
+                size[date] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    ASSERT_EQ(size.size(), 2u);
+    EXPECT_NEAR(at["10/19/2010"][0], 300 - size["10/19/2010"][0], 1e-3);
+    EXPECT_LT(at["10/19/2010"][0], p.x + p.w - size["10/19/2010"][0] / 2);
+    EXPECT_NEAR(at["9/19/2010"][0], std::max(0.0, p.x - size["9/19/2010"][0] / 2), 1e-3);
 }
 
 TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
