@@ -62,7 +62,7 @@ FLOORS = {
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.84, "ink": 0.26, "counts": 1.0, "caches": 1.0},
-    "pie (XLS saves)": {"words": 0.14, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
+    "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.14, "caches": 1.0},
