@@ -10,6 +10,7 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
@@ -31,8 +32,7 @@ void Check(bool condition)
         abort();
 }
 
-void Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width, double height, size_t size,
-    size_t categories)
+void Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width, double height, size_t size, size_t categories)
 {
     Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
     renderer.m_rectInner = { 0, 0, width, height };
@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t series = 0;
     size_t categories = 0;
     if (const auto* elements = UIChartHelper::GetChartsFromPlotArea(chart.get())) {
+        // A 3-D first element makes a 3-D chart, as the import does.
+        const XMLTag* first = elements->empty() ? nullptr : (*elements)[0]->GetElement();
+        chart->Set3D_(first && first->NameView().find(u"3D") != std::u16string_view::npos);
         for (const Ref<DML_21_2_chart_Base>& element : *elements) {
             series += uint32_t(element->m_pSers.size());
             categories = std::max<size_t>(categories, UIChartHelper::GetCategoriesCount(element.get()));

@@ -1775,6 +1775,18 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    // Keys placed by hand, a column or a row, stand in the middle of their
+    // box's height.
+    if (m_bLegendManual) {
+        double down = 0;
+        for (const LegendEntry& entry : entries) {
+            if (!entry.label && !entry.color)
+                continue;
+            const double height = canvas.textSizeWithFont(entry.label, font.get()).height;
+            down = side ? down + height : std::max(down, height);
+        }
+        py = std::max(py, m_legendRect.y + (m_legendRect.height - down) / 2);
+    }
     // A row placed by hand shares its spare width into equal gaps.
     double spread = 0;
     if (!side && m_bLegendManual) {
@@ -1795,7 +1807,15 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
             continue;
         const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
         const double marker = 7 * s;
-        if (entry.line) {
+        if (entry.dashed) {
+            const float my = float(py + size.height / 2);
+            const float dash[] = { 2 * s, 2 * s };
+            canvas.setLineWidth(1.5f * s);
+            canvas.setStrokeColorR(entry.color);
+            canvas.setLineDash(0, dash, 2);
+            canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
+            canvas.setLineDash(0, nullptr, 0);
+        } else if (entry.line) {
             // A short run of the line with its marker in the middle.
             const float my = float(py + size.height / 2);
             if (entry.stroked) {
@@ -1845,6 +1865,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         return;
     m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
     m_pDrawn = chart;
+    m_bPie3D = false;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
     // Text sizes: each part's own, else the chart's, else the defaults.
@@ -1986,7 +2007,9 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         LoadScale(m_scales[0]);
         canvas.setLineJoin(2);
         canvas.setLineCap(0);
-        if (PieFamily(first)) {
+        if (DynamicCast<DML_21_2_pie3DChart>(first) && chart->Get3D()) {
+            DrawPie3D(canvas, chart, first);
+        } else if (PieFamily(first)) {
             DrawPie(canvas, chart, first);
         } else if (DynamicCast<DML_21_2_radarChart>(first)) {
             DrawRadar(canvas, chart, first);
@@ -2050,6 +2073,15 @@ std::string UIChartHelper::LayoutText() const
         out += "scale " + std::to_string(i) + " hor " + n(hor.m_fMinValue) + " " + n(hor.m_fMaxValue) + " "
             + n(hor.m_fStepValue) + " ver " + n(ver.m_fMinValue) + " " + n(ver.m_fMaxValue) + " " + n(ver.m_fStepValue)
             + "\n";
+    }
+    // A 3-D pie's camera and its fit into the plot area: canvas point =
+    // fit origin + fit scale x camera point.
+    if (m_bPie3D && m_fFitScale > 0) {
+        out += "camera";
+        for (const Vector3* v :
+            { &m_camera.plane, &m_camera.normal, &m_camera.origin, &m_camera.x, &m_camera.y, &m_camera.eye })
+            out += " " + n(v->x) + " " + n(v->y) + " " + n(v->z);
+        out += "\nfit " + n(m_fFitScale) + " " + n(m_fitOrigin.x) + " " + n(m_fitOrigin.y) + "\n";
     }
     return out;
 }
@@ -2478,15 +2510,12 @@ std::vector<UIChartHelper::Slice> UIChartHelper::PieSlices(const DML_21_2_chart_
     return slices;
 }
 
-void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+std::vector<double> UIChartHelper::SliceExplosions(
+    const KelmoChartBase* chart, const DML_21_2_chart_Base* element, const std::vector<Slice>& slices) const
 {
-    const QuvRect& r = m_plotAreaRect;
-    const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
     const DML_21_2_ser_Base* series = element->m_pSers.empty() ? nullptr : element->m_pSers[0].get();
     auto* pieSeries = DynamicCast<DML_21_2_ser_Pie>(series);
     auto* pieChart = DynamicCast<KelmoPieChart>(chart);
-    // Each slice's push out, as a fraction of the radius: its data point's,
-    // else the series', else an exploded pie's quarter.
     double shared = pieSeries && pieSeries->m_pExplosion ? pieSeries->m_pExplosion->m_uiExplosion / 100.0 : 0;
     if (shared == 0 && pieChart && pieChart->GetExploded())
         shared = 0.25;
@@ -2497,14 +2526,24 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
                 own[point->m_idx->m_uiIndex] = point->m_explosion->m_uiExplosion / 100.0;
         }
     }
-    auto explosion = [&](uint32_t category) {
-        auto found = own.find(category);
+    std::vector<double> out;
+    out.reserve(slices.size());
+    for (const Slice& slice : slices) {
+        auto found = own.find(slice.category);
         // The schema allows any percentage; past 400 % the pie would vanish.
-        return std::clamp(found != own.end() ? found->second : shared, 0.0, 4.0);
-    };
+        out.push_back(std::clamp(found != own.end() ? found->second : shared, 0.0, 4.0));
+    }
+    return out;
+}
+
+void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+    const std::vector<double> explosions = SliceExplosions(chart, element, slices);
     double widest = 0;
-    for (const Slice& slice : slices)
-        widest = std::max(widest, explosion(slice.category));
+    for (double push : explosions)
+        widest = std::max(widest, push);
     const double side = std::min(r.width, r.height);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
@@ -2514,9 +2553,10 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         hole = std::clamp<uint32_t>(ring->m_pHoleSize ? ring->m_pHoleSize->m_uiHoleSize : 50, 10, 90) / 100.0;
     canvas.setStrokeColorR(0xFFFFFFFF);
     canvas.setLineWidth(m_fScaleFactor);
-    for (const Slice& slice : slices) {
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice& slice = slices[i];
         const double middle = slice.start + slice.sweep / 2;
-        const double push = explosion(slice.category) * radius;
+        const double push = explosions[i] * radius;
         const float x = float(cx + push * std::cos(middle)), y = float(cy + push * std::sin(middle));
         Ref<QuvPath> path = canvas.makePath();
         if (hole > 0) {
@@ -2534,6 +2574,272 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         KelmoDataCategory* category = chart->GetDataCategory(slice.category);
         canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
         canvas.fillPath(path.get());
+        canvas.strokePath(path.get());
+    }
+}
+
+// ---- 3-D pies ----
+
+namespace {
+
+Vector3 Sub(const Vector3& a, const Vector3& b)
+{
+    return { a.x - b.x, a.y - b.y, a.z - b.z };
+}
+Vector3 Add(const Vector3& a, const Vector3& b)
+{
+    return { a.x + b.x, a.y + b.y, a.z + b.z };
+}
+Vector3 Times(float k, const Vector3& a)
+{
+    return { k * a.x, k * a.y, k * a.z };
+}
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+}
+Vector3 Unit(const Vector3& a)
+{
+    const float length = std::sqrt(Dot(a, a));
+    return length > 0 ? Times(1 / length, a) : a;
+}
+bool Same(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// A face's normal from its first corners; a corner given twice (a
+// triangle written as four corners) takes the others.
+Vector3 FaceNormal(const std::vector<Vector3>& p)
+{
+    if (p.size() < 3)
+        return {};
+    const Vector3& last = p.size() > 3 ? p[3] : p[2];
+    Vector3 n = Cross(Sub(p[1], p[0]), Sub(p[2], p[0]));
+    if (Same(p[0], p[1]))
+        n = Cross(Sub(last, p[0]), Sub(p[2], p[0]));
+    if (Same(p[1], p[2]) || Same(p[2], last))
+        n = Cross(Sub(p[1], p[0]), Sub(last, p[0]));
+    return Unit(n);
+}
+
+// The disc lies in the x-z plane between these heights, radius 0.5 about
+// (0.5, 0.5).
+constexpr float kPieBottom = 0.425f, kPieTop = 0.575f;
+// Rim bands per full turn.
+constexpr double kPiecesPerTurn = 130;
+// A disc of more faces than this is drawn with fewer pieces per slice.
+constexpr size_t kMaxPieFaces = 20000;
+
+uint32_t Shaded(uint32_t rgba, float k)
+{
+    auto channel = [k](uint32_t value) {
+        const float v = std::round(float(value & 0xFF) * k);
+        return uint32_t(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 255.0f));
+    };
+    return (channel(rgba >> 24) << 24) | (channel(rgba >> 16) << 16) | (channel(rgba >> 8) << 8) | (rgba & 0xFF);
+}
+
+} // namespace
+
+UIChartHelper::Camera UIChartHelper::GetModelView(
+    const Vector3& target, float perspective, bool rightAngle, float angleH, float angleV)
+{
+    const Vector3 R = { -std::cos(angleH), 0, -std::sin(angleH) };
+    const float turned = angleH + 1.570796326794895f;
+    const Vector3 U = { std::cos(turned) * std::cos(angleV), std::sin(angleV), std::cos(angleV) * std::sin(turned) };
+    const Vector3 W = Cross(R, U);
+    const float A = rightAngle && W.x != 0 ? std::atan(-R.x / W.x) : 1.5707963705062866f;
+    Camera camera;
+    camera.y = Add(Times(std::cos(A), R), Times(std::sin(A), W));
+    camera.normal = Unit(Times(-1, U));
+    camera.plane = Add(target, camera.normal);
+    const Vector3 half = Sub(R, W);
+    camera.origin = { float(double(camera.plane.x) + double(half.x) / 2),
+        float(double(camera.plane.y) + double(half.y) / 2), float(double(camera.plane.z) + double(half.z) / 2) };
+    camera.x = Times(-1, R);
+    // A strong perspective would bring the eye into the box (past about 202
+    // the distance turns negative): it stays at least a tenth beyond the
+    // plane, which lies a whole unit from the target.
+    float distance = 100;
+    if (perspective != 0 && !rightAngle && std::isfinite(perspective))
+        distance = std::max(1 / (std::max(perspective, 0.0f) + 0.1f) - 0.9f, 0.1f);
+    camera.eye = Add(camera.plane, Times(distance, camera.normal));
+    return camera;
+}
+
+Vector2 UIChartHelper::p3Dto2D(const Vector3& point, const Camera& camera)
+{
+    const float down = Dot(camera.normal, Sub(point, camera.eye));
+    const float t = Dot(camera.normal, Sub(camera.plane, camera.eye)) / down;
+    if (down == 0 || !std::isfinite(t))
+        return { NAN, NAN };
+    const Vector3 onPlane = Add(camera.eye, Times(t, Sub(point, camera.eye)));
+    const Vector3 from = Sub(onPlane, camera.origin);
+    return { Dot(from, camera.x), Dot(from, camera.y) };
+}
+
+Vector3 UIChartHelper::PieView(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    const DML_21_2_view3D* view = tree && tree->m_pChart_ ? tree->m_pChart_->m_pView3D.get() : nullptr;
+    // The schema's ranges: X from -90 to 90, Y from 0 to 360 degrees,
+    // perspective from 0 to 240.
+    const int32_t rotX = view && view->m_pRotX ? std::clamp(view->m_pRotX->m_iRotX, -90, 90) : 15;
+    const int32_t rotY = view && view->m_pRotY ? std::clamp(view->m_pRotY->m_iRotY, 0, 360) : 0;
+    const uint32_t perspective
+        = view && view->m_pPerspective ? std::min(view->m_pPerspective->m_uiPerspective, 240u) : 0;
+    constexpr double kDegree = 3.14159265358979 / 180;
+    return { float((2 - rotY) * kDegree), float((rotX + 180) * kDegree), float(perspective) / 200 };
+}
+
+QuvPoint UIChartHelper::Pie3DPoint(const Vector3& point) const
+{
+    const Vector2 at = p3Dto2D(point, m_camera);
+    return { m_fitOrigin.x + double(m_fFitScale) * at.x, m_fitOrigin.y + double(m_fFitScale) * at.y };
+}
+
+void UIChartHelper::DrawPie3D(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+    m_pieExplosions = SliceExplosions(chart, element, slices);
+    const Vector3 view = PieView(chart);
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    const DML_21_2_view3D* view3D = tree && tree->m_pChart_ ? tree->m_pChart_->m_pView3D.get() : nullptr;
+    const bool rightAngle = view3D && view3D->m_pRAngAx && view3D->m_pRAngAx->m_bRAngAx;
+    m_camera = GetModelView({ 0.5f, 0.5f, 0.5f }, view.z, rightAngle, view.x, view.y);
+    m_bPie3D = true;
+    m_fFitScale = 0;
+    // Many slices share the disc's faces out: past the cap each slice gets
+    // fewer rim bands, at least one.
+    size_t bands = 0;
+    for (const Slice& slice : slices)
+        bands += size_t(std::max(std::round(std::fabs(slice.sweep) * kPiecesPerTurn / kTwoPi) - 1, 1.0));
+    const double thinning = bands * 4 > kMaxPieFaces ? double(kMaxPieFaces) / double(bands * 4) : 1.0;
+    std::vector<Face> faces;
+    auto add = [&faces](std::vector<Vector3> corners, uint32_t color, bool cap) {
+        Face face;
+        face.normal = FaceNormal(corners);
+        Vector3 sum;
+        for (const Vector3& corner : corners)
+            sum = Add(sum, corner);
+        face.centroid = Times(1.0f / float(corners.size()), sum);
+        face.corners = std::move(corners);
+        face.color = color;
+        face.cap = cap;
+        faces.push_back(std::move(face));
+    };
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice& slice = slices[i];
+        KelmoDataCategory* category = chart->GetDataCategory(slice.category);
+        const uint32_t color = category ? category->GetColor_() : 0x4472C4FF;
+        const double a = slice.start, b = slice.start + slice.sweep, middle = slice.start + slice.sweep / 2;
+        // A pushed-out slice moves along its middle direction; the radius is
+        // 0.5, so the push is half the fraction.
+        const float e = float(m_pieExplosions[i] * 0.5);
+        const Vector3 centre = { 0.5f + e * float(std::cos(middle)), 0, 0.5f + e * float(std::sin(middle)) };
+        auto rim = [&centre](double u, float y) {
+            return Vector3 { centre.x + 0.5f * float(std::cos(u)), y, centre.z + 0.5f * float(std::sin(u)) };
+        };
+        auto axis = [&centre](float y) { return Vector3 { centre.x, y, centre.z }; };
+        const bool whole = slice.sweep >= kTwoPi - 1e-9;
+        // Every slice gets at least one band, also one too thin for the
+        // pieces per turn: it is still seen.
+        const double counted = std::round(std::fabs(slice.sweep) * kPiecesPerTurn / kTwoPi) - 1;
+        const uint32_t pieces = uint32_t(std::max(std::floor(std::max(counted, 1.0) * thinning), 1.0));
+        if (!whole)
+            add({ axis(kPieBottom), rim(a, kPieBottom), rim(a, kPieTop), axis(kPieTop) }, color, false);
+        std::vector<Vector3> top = { axis(kPieTop) }, bottom = { axis(kPieBottom) };
+        for (uint32_t l = 0; l < pieces; ++l) {
+            const double r = a + (b - a) * l / pieces, s = a + (b - a) * (l + 1) / pieces;
+            add({ rim(r, kPieBottom), rim(s, kPieBottom), rim(s, kPieTop), rim(r, kPieTop) }, color, false);
+            if (l == 0)
+                top.push_back(rim(r, kPieTop));
+            top.push_back(rim(s, kPieTop));
+        }
+        for (auto k = top.size(); k-- > 1;)
+            bottom.push_back({ top[k].x, kPieBottom, top[k].z });
+        add(std::move(top), color, true);
+        add(std::move(bottom), color, true);
+        if (!whole)
+            add({ axis(kPieTop), rim(b, kPieTop), rim(b, kPieBottom), axis(kPieBottom) }, color, false);
+    }
+    // The fit: the drawn extent, at one scale across and down, centred in
+    // the plot area, with a fifth kept for labels outside the ends.
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const Face& face : faces) {
+        for (const Vector3& corner : face.corners) {
+            const Vector2 at = p3Dto2D(corner, m_camera);
+            if (!std::isfinite(at.x) || !std::isfinite(at.y))
+                continue;
+            minX = std::min(minX, at.x);
+            maxX = std::max(maxX, at.x);
+            minY = std::min(minY, at.y);
+            maxY = std::max(maxY, at.y);
+        }
+    }
+    const QuvRect& r = m_plotAreaRect;
+    const double across = double(maxX) - minX, down = double(maxY) - minY;
+    if (!(across > 0) || !(down > 0) || !std::isfinite(across + down))
+        return;
+    const double scale = std::min(r.width / across, r.height / down) * PieLabelRoom(element);
+    if (!(scale > 0) || !std::isfinite(scale))
+        return;
+    m_fFitScale = float(scale);
+    m_fitOrigin = { r.x + r.width / 2 - scale * (double(minX) + across / 2),
+        r.y + r.height / 2 - scale * (double(minY) + down / 2) };
+    // Faces turned away are not seen; those left are painted farthest
+    // first, the caps last: nothing of the disc stands above its top (nor,
+    // seen from below, under its bottom).
+    const Vector3& eye = m_camera.eye;
+    const Vector3 light = Sub(Sub(m_camera.plane, m_camera.x), m_camera.y);
+    const Vector3 lightTarget = { 0.5f, 0.5f, 0.5f };
+    std::vector<std::pair<float, const Face*>> order;
+    for (const Face& face : faces) {
+        const Vector3 toEye = Unit(Sub(eye, face.centroid));
+        if (Dot(face.normal, toEye) >= 0)
+            continue;
+        const Vector3 d = Sub(eye, face.centroid);
+        order.push_back({ std::sqrt(Dot(d, d)), &face });
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& p, const auto& q) {
+        if (p.second->cap != q.second->cap)
+            return q.second->cap;
+        return p.first > q.first;
+    });
+    canvas.setLineWidth(m_fScaleFactor);
+    for (const auto& [distance, face] : order) {
+        Ref<QuvPath> path = canvas.makePath();
+        bool first = true, finite = true;
+        for (const Vector3& corner : face->corners) {
+            const QuvPoint at = Pie3DPoint(corner);
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::fabs(at.x) > kFarOut
+                || std::fabs(at.y) > kFarOut) {
+                finite = false;
+                break;
+            }
+            if (first)
+                path->moveTo(float(at.x), float(at.y));
+            else
+                path->lineTo(float(at.x), float(at.y));
+            first = false;
+        }
+        if (!finite)
+            continue;
+        if (face->cap)
+            path->closeSubPath();
+        // Lit from one light: the shading is not bounded to a range.
+        const uint32_t color
+            = Shaded(face->color, 0.8f + 0.19999999999999996f * Dot(face->normal, Sub(lightTarget, light)));
+        // The face's own colour round its edges closes the seams between
+        // neighbours.
+        canvas.setFillColorR(color);
+        canvas.fillPath(path.get());
+        canvas.setStrokeColorR(color);
         canvas.strokePath(path.get());
     }
 }
@@ -2560,7 +2866,12 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
         if (m_bInvertedHorizontalAxis)
             f = 1 - f;
         const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
-        canvas.drawTextAtPoint(label.get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
+        // An end label wider than the room beside the plot area is moved in
+        // rather than cut by the frame.
+        const double x
+            = std::max(std::min(r.x + r.width * f - size.width / 2, m_rectInner.x + m_rectInner.width - size.width),
+                m_rectInner.x);
+        canvas.drawTextAtPoint(label.get(), { x, r.y + r.height + 5 * s }, font.get());
     }
 }
 
@@ -2602,6 +2913,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     // their indexes; series the part does not list come after.
     std::vector<uint32_t> order;
     std::vector<bool> listed(chart->GetDataSeriesCount(), false);
+    // Where each element's keys end in that order: its trendlines follow.
+    std::vector<size_t> ends;
     position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         for (const Ref<DML_21_2_ser_Base>& series : (*elements)[e]->m_pSers) {
@@ -2612,15 +2925,43 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
                 order.push_back(index);
             }
         }
+        ends.push_back(order.size());
     }
+    // The drawn trendlines of an element (linear ones of its line series),
+    // each named after its series.
+    auto trendlines = [&](size_t e) {
+        const DML_21_2_chart_Base* element = (*elements)[e].get();
+        if (!DynamicCast<DML_21_2_lineChart>(element))
+            return;
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            if (!LinearTrend(series))
+                continue;
+            const String* name = SeriesName(series);
+            // In the colour its line is drawn in.
+            LegendEntry entry { nullptr, SeriesColor(chart, series, i), true, 1 };
+            entry.made = String::Create(u"Linear (" + std::u16string(name ? name->View() : u"") + u")");
+            entry.label = entry.made.get();
+            entry.dashed = true;
+            entries.push_back(entry);
+        }
+    };
+    size_t boundary = 0;
+    auto trendlinesUpTo = [&](size_t keys) {
+        for (; boundary < ends.size() && ends[boundary] <= keys; ++boundary)
+            trendlines(boundary);
+    };
     for (uint32_t i = 0; i < listed.size(); ++i) {
         if (!listed[i])
             order.push_back(i);
     }
+    trendlinesUpTo(0);
+    size_t keys = 0;
     for (const uint32_t i : order) {
         KelmoDataSeries* series = chart->GetDataSeries(i);
         if (!series) {
             entries.push_back({});
+            trendlinesUpTo(keys += 1);
             continue;
         }
         LegendEntry entry { series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second };
@@ -2635,7 +2976,9 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         }
         entries.push_back(entry);
+        trendlinesUpTo(keys += 1);
     }
+    trendlinesUpTo(order.size());
     // Series of the part the chart holds no entry for (a line beside bars)
     // follow, as the part lists them.
     position = 0;
@@ -2773,24 +3116,26 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
         add(SeriesName(series));
     if (showCategory)
         add(categoryName);
+    // A format linked to the source is the cache's: the label's copy of it
+    // stands only where the cache has none, and is not a percentage's own.
+    const DML_21_2_numFmt* format = point && point->m_pNumFmt ? point->m_pNumFmt.get() : settings->m_pNumFmt.get();
+    const bool linked = format && format->m_bSourceLinked;
     if (showValue) {
-        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
-            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
-                                                       : nullptr;
+        const String* code = format && !linked ? format->m_psFormatCode.get() : nullptr;
         if (!code) {
             const DML_21_2_numCache* cache
                 = NumberCache(series && series->m_pVal_Values ? series->m_pVal_Values->m_pNumRef.get() : nullptr);
             code = cache && cache->m_pFormatCode ? cache->m_pFormatCode->m_psFormatCode.get() : nullptr;
         }
+        if (!code && format)
+            code = format->m_psFormatCode.get();
         add(FormatNumber(value, code).get());
     }
     if (showPercent && total > 0) {
         // A percentage code of the label's own shows the share; else whole
         // percents.
         static const Ref<String> percent = String::Create(u"0%");
-        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
-            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
-                                                       : nullptr;
+        const String* code = format && !linked ? format->m_psFormatCode.get() : nullptr;
         const bool own = code && code->View().find(u'%') != std::u16string_view::npos;
         const double exact = std::fabs(value) / total;
         add(FormatNumber(own ? exact : std::isfinite(share) ? share : exact, own ? code : percent.get()).get());
@@ -2895,20 +3240,56 @@ void UIChartHelper::DrawDataLabels(
                     const DML_21_2_dLbl* own = pointLabel(slice.category);
                     const DML_21_2_manualLayout* moved
                         = own && own->m_pLayout ? own->m_pLayout->m_pManualLayout.get() : nullptr;
+                    // Placed at the frame's fractions ("edge"), its top left
+                    // corner stands there, across or down.
+                    bool edgeX = false, edgeY = false;
                     if (moved) {
                         auto fraction = [](const DML_21_2_Base* value) {
                             const double f = value ? ReadNumber(value->GetStringValue(), 0) : 0;
                             return std::isfinite(f) ? std::clamp(f, -1.0, 1.0) : 0.0;
                         };
+                        auto edge = [](const DML_21_2_Base* mode) {
+                            const String* value = mode ? mode->GetStringValue() : nullptr;
+                            return value && value->View() == u"edge";
+                        };
+                        edgeX = edge(moved->m_xMode.get());
+                        edgeY = edge(moved->m_yMode.get());
                         movedX = fraction(moved->m_x.get()) * m_rectInner.width;
                         movedY = fraction(moved->m_y.get()) * m_rectInner.height;
                     }
+                    auto placeMoved = [&](double x, double y, double dx, double dy) {
+                        if (edgeX)
+                            x = m_rectInner.x + std::max(movedX, 0.0), dx = 0.5;
+                        else
+                            x += movedX;
+                        if (edgeY)
+                            y = m_rectInner.y + std::max(movedY, 0.0), dy = 0.5;
+                        else
+                            y += movedY;
+                        place(text.get(), font.get(), x, y, dx, dy);
+                    };
                     const std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
                     const double out = where == u"outEnd" ? 0.5 : 0;
-                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a) + movedX,
-                        r.y + r.height / 2 + radius * f * std::sin(a) + movedY, out * std::cos(a), out * std::sin(a));
+                    if (m_bPie3D) {
+                        // On the slice's top, pushed out with it; outside
+                        // labels stand off along the drawn radius.
+                        if (!(m_fFitScale > 0))
+                            continue;
+                        const size_t k = size_t(&slice - slices.data());
+                        const float push = k < m_pieExplosions.size() ? float(m_pieExplosions[k] * 0.5) : 0;
+                        const float cx = 0.5f + push * float(std::cos(a)), cz = 0.5f + push * float(std::sin(a));
+                        const QuvPoint centre = Pie3DPoint({ cx, 0.575f, cz });
+                        const QuvPoint at = Pie3DPoint(
+                            { cx + float(0.5 * f * std::cos(a)), 0.575f, cz + float(0.5 * f * std::sin(a)) });
+                        const double dx = at.x - centre.x, dy = at.y - centre.y, length = std::hypot(dx, dy);
+                        const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+                        placeMoved(at.x, at.y, out * ux, out * uy);
+                        continue;
+                    }
+                    placeMoved(r.x + r.width / 2 + radius * f * std::cos(a),
+                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }

@@ -222,6 +222,8 @@ private:
         // A name made here ("Series2") for a series without one.
         RefPtr<String> made = nullptr;
         bool stroked = true;
+        // A trendline's key: a dashed run of its line.
+        bool dashed = false;
     };
     // A series' marker fill and outline: the marker's own, else the colour.
     std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;
@@ -272,7 +274,51 @@ public:
     };
     static std::vector<Slice> PieSlices(const DML_21_2_chart_Base* element, uint32_t categories);
 
+    // ---- 3-D pies ----
+    // A 3-D view: the projection plane's point and its normal towards the
+    // eye, the plane's screen origin and screen axes, and the eye.
+    struct Camera {
+        Vector3 plane, normal, origin, x, y, eye;
+    };
+    // The camera looking at the target from the view angles (radians);
+    // perspective is the view's over 200 (0, or right-angle axes, look from
+    // far away). The eye stays outside the unit cube whatever the value.
+    static Camera GetModelView(const Vector3& target, float perspective, bool rightAngle, float angleH, float angleV);
+    // A point's place on the screen plane, in the camera's units; NaN for a
+    // point the eye cannot see projected (in the eye's own plane).
+    static Vector2 p3Dto2D(const Vector3& point, const Camera& camera);
+    // The view angles of a 3-D pie in radians (x horizontal, y vertical) and
+    // its perspective over 200, from the chart's 3-D view: an X rotation left
+    // unsaid tilts the pie 15 degrees (at 0 it is seen edge on).
+    static Vector3 PieView(const KelmoChartBase* chart);
+
 private:
+    // One flat face of a 3-D pie in unit-cube coordinates: a slice's top or
+    // bottom (a cap) or a band of its rim or one of its two sides.
+    struct Face {
+        std::vector<Vector3> corners;
+        Vector3 centroid, normal;
+        uint32_t color = 0;
+        bool cap = false;
+    };
+    // A 3-D pie: its slices' faces seen through the chart's camera, the
+    // whole fitted into the plot area, the farthest painted first and the
+    // caps, which nothing stands above, last.
+    void DrawPie3D(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // A unit-cube point on the canvas under the last 3-D pie's camera and fit.
+    QuvPoint Pie3DPoint(const Vector3& point) const;
+    // Each slice's push out of the centre, as a fraction of the radius: its
+    // data point's, else the series', else an exploded pie's quarter.
+    std::vector<double> SliceExplosions(
+        const KelmoChartBase* chart, const DML_21_2_chart_Base* element, const std::vector<Slice>& slices) const;
+    // Set while a 3-D pie is drawn and for its labels.
+    bool m_bPie3D = false;
+    Camera m_camera;
+    // Canvas point = m_fitOrigin + m_fFitScale x camera point.
+    float m_fFitScale = 0;
+    QuvPoint m_fitOrigin;
+    std::vector<double> m_pieExplosions;
+
     std::vector<ElementScale> m_scales;
     std::vector<Bar> m_bars;
     bool m_bBarsBuilt = false;

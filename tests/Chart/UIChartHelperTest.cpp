@@ -1017,6 +1017,20 @@ TEST(ChartLegend, LineBesideBarsAndAManualRow)
     EXPECT_GT(x5, 150);
     EXPECT_GT(x9, x5 + 60);
     EXPECT_LT(x9, 450);
+    // In the middle of its box's height (8 to 48), as a column placed by
+    // hand is (40 to 360).
+    double rowHeight = 0;
+    const std::string measured = row.substr(row.find("textSizeWithFont \"2005\""));
+    // "-> W H": the width read over, then the height.
+    std::istringstream(measured.substr(measured.find("->") + 2)) >> rowHeight >> rowHeight;
+    EXPECT_NEAR(y5 + rowHeight / 2, 28, 0.01);
+    chart.chart->GetOrCreateLegendArea()->SetLayout_(0.85, 0.1, 0.1, 0.8);
+    UIChartHelper column;
+    const std::string stacked = Draw(column, *chart.chart, 600, 400);
+    std::istringstream(stacked.substr(stacked.find("drawTextAtPoint \"2005\"") + 23)) >> x5 >> y5;
+    std::istringstream(stacked.substr(stacked.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
+    EXPECT_DOUBLE_EQ(x5, x9);
+    EXPECT_NEAR((y5 + y9 + rowHeight) / 2, 200, 0.01) << stacked;
 
     // Placed at a point only (no size): the measured side legend stands
     // there, back inside the frame near its edge, and the plot area keeps

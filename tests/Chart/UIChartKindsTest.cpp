@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -349,6 +350,38 @@ TEST(ChartLines, LinearTrendlineAtItsFittedValues)
     }
 }
 
+TEST(ChartLines, TrendlinesFollowTheirElementsSeriesInTheLegend)
+{
+    // Keys: First, Sales, then the trendline of Sales as a dashed run in
+    // its line's colour; a trendline of an unnamed series has no name in
+    // its brackets, and a kind not drawn has no key.
+    const std::string linear = "<c:trendline><c:trendlineType val=\"linear\"/></c:trendline>";
+    const std::string moving = "<c:trendline><c:trendlineType val=\"movingAvg\"/></c:trendline>";
+    Chart<KelmoLineChart> chart(Part("lineChart",
+        Series(0, "<c:tx><c:v>First</c:v></c:tx>" + moving + Cache("val", { "1", "2" }))
+            + Series(1, "<c:tx><c:v>Sales</c:v></c:tx>" + linear + Cache("val", { "2", "3" }))
+            + Series(2, linear + Cache("val", { "3", "1" })),
+        kFixedTen, "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx>",
+        "<c:legend><c:legendPos val=\"r\"/></c:legend>"));
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart));
+    std::vector<std::string> texts;
+    for (const std::string& line : lines)
+        if (line.rfind("drawTextAtPoint \"", 0) == 0)
+            texts.push_back(line.substr(17, line.find('"', 17) - 17));
+    const std::vector<std::string> keys(texts.end() - std::min<size_t>(texts.size(), 5), texts.end());
+    EXPECT_EQ(keys, (std::vector<std::string> { "First", "Sales", "Series3", "Linear (Sales)", "Linear ()" }));
+    // The key of Linear (Sales): dashed, in the second series' colour.
+    size_t key = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("drawTextAtPoint \"Linear (Sales)\"", 0) == 0)
+            key = i;
+    ASSERT_GT(key, 5u);
+    EXPECT_EQ(lines[key - 5], "setStrokeColorR 102031FF");
+    EXPECT_EQ(lines[key - 4], "setLineDash 0 2 2 2");
+    EXPECT_EQ(lines[key - 3].rfind("drawLine ", 0), 0u);
+}
+
 TEST(ChartMarkers, ShapesOfSeries)
 {
     struct Case {
@@ -437,6 +470,39 @@ TEST(ChartScatter, PointsAgainstBothScales)
         EXPECT_NE(log.find(word), std::string::npos) << word;
 }
 
+TEST(ChartScatter, EndLabelsWiderThanTheirRoomStayInTheFrame)
+{
+    // Dates a label each end: the last, centred on the plot's right edge,
+    // would cross the frame; it moves in, whole, as the first would at the
+    // left.
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>"
+                              "<c:numFmt formatCode=\"m/d/yyyy\" sourceLinked=\"0\"/><c:scaling><c:max val=\"40470\"/>"
+                              "<c:min val=\"40440\"/></c:scaling><c:majorUnit val=\"30\"/></c:valAx>";
+    Chart<KelmoScatterChart> chart(Part("scatterChart",
+        "<c:scatterStyle val=\"lineMarker\"/>"
+            + Series(0, Cache("xVal", { "40450", "40460" }) + Cache("yVal", { "2", "4" })),
+        kFixedTen, xAxis));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 300, 200));
+    const Plot p = PlotOf(renderer);
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : lines) {
+        for (const char* date : { "9/19/2010", "10/19/2010" }) {
+            const std::string quoted = std::string("\"") + date + "\"";
+            if (line.rfind("drawTextAtPoint " + quoted, 0) == 0)
+                at[date] = Numbers(line.substr(16 + quoted.size()));
+            if (line.rfind("textSizeWithFont " + quoted, 0) == 0)
+                size[date] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    ASSERT_EQ(size.size(), 2u);
+    EXPECT_NEAR(at["10/19/2010"][0], 300 - size["10/19/2010"][0], 1e-3);
+    EXPECT_LT(at["10/19/2010"][0], p.x + p.w - size["10/19/2010"][0] / 2);
+    EXPECT_NEAR(at["9/19/2010"][0], std::max(0.0, p.x - size["9/19/2010"][0] / 2), 1e-3);
+}
+
 TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
 {
     const std::string smooth = "<c:smooth val=\"1\"/>";
@@ -514,6 +580,10 @@ TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
             "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
         { "a percentage under the labels' own percent code", "pieChart",
             "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33.3%" },
+        { "a format linked to the source is the cache's", "lineChart",
+            "<c:numFmt formatCode=\"0.00\" sourceLinked=\"1\"/><c:showVal val=\"1\"/>", 1, 0.5, 0, "50%" },
+        { "nor a percentage's own", "pieChart",
+            "<c:numFmt formatCode=\"0.0%\" sourceLinked=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 3, "33%" },
         { "a rich-text label ending in a blank stands as it is", "lineChart",
             "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
             "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
@@ -623,6 +693,20 @@ TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
     EXPECT_NEAR(moved[1] - still[1], -100, 1e-3);
     EXPECT_NEAR(far[0] - still[0], 1000, 1e-3);
     EXPECT_NEAR(far[1], still[1], 1e-3);
+    // Placed at the frame's fractions, across, down or both: its top left
+    // corner stands there.
+    const std::vector<double> edge
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
+                  "<c:yMode val=\"edge\"/><c:x val=\"0.7\"/><c:y val=\"0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    const std::vector<double> across
+        = labelAt("<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
+                  "<c:x val=\"0.7\"/><c:y val=\"-0.2\"/></c:manualLayout></c:layout></c:dLbl>");
+    ASSERT_GE(edge.size(), 2u);
+    ASSERT_GE(across.size(), 2u);
+    EXPECT_NEAR(edge[0], 700, 1e-3);
+    EXPECT_NEAR(edge[1], 100, 1e-3);
+    EXPECT_NEAR(across[0], 700, 1e-3);
+    EXPECT_NEAR(across[1] - still[1], -100, 1e-3);
 }
 
 TEST(ChartDataLabels, ALineBreakingSeparatorGivesALineEach)

@@ -86,6 +86,12 @@ seeds.update({
     "scatter_equal_x_smooth": part(scatter_ser(0, ["2", "2", "2"], ["1", "1e38", "-1e38"], '<c:smooth val="1"/>'),
                                    kind="scatterChart", cat_ax=""),
     "scatter_one_point": part(scatter_ser(0, ["nan"], ["1"]), kind="scatterChart"),
+    "pie3d_view": part(f'<c:ser><c:idx val="0"/><c:explosion val="4294967295"/>{values(["1", "2", "1e308", "nan"])}'
+                       "</c:ser>", kind="pie3DChart",
+                       chart='<c:view3D><c:rotX val="-1000000000"/><c:rotY val="1000000000"/>'
+                       '<c:perspective val="4294967295"/><c:rAngAx val="1"/></c:view3D>'),
+    "pie3d_many_slices": part(ser(0, [str(k % 7) for k in range(5000)]), kind="pie3DChart",
+                              chart='<c:view3D><c:rotX val="0"/></c:view3D>'),
 })
 out = os.path.join("fuzz", "seeds", "fuzz_chart_render")
 os.makedirs(out, exist_ok=True)
