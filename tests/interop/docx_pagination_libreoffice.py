@@ -137,21 +137,16 @@ def set_of(index):
     return "A" if index < 60 else "B" if index < 120 else "C"
 
 
-def generate(path, index):
-    if index >= 120:
-        return generate_notes_and_tables(path, index)
+def base_document(face, size, rule):
+    """A document of one face and size, no paragraph spacing and no widow
+    control (in the defaults too); lines exactly 1.25 × size + 1 pt apart
+    when rule is None, else of that spacing rule."""
     import docx
-    from docx.enum.section import WD_SECTION
-    from docx.enum.text import WD_BREAK, WD_LINE_SPACING
+    from docx.enum.text import WD_LINE_SPACING
     from docx.oxml import OxmlElement
     from docx.oxml.ns import qn
     from docx.shared import Pt
 
-    rng = random.Random(index)
-    exact = index < 60
-    face = FACES[index % 4]
-    size = 9 + (index * 5) % 8
-    spacing = ["single", "onehalf", "double"][index % 3]
     d = docx.Document()
     normal = d.styles["Normal"]
     normal.font.name = face
@@ -163,18 +158,36 @@ def generate(path, index):
     fmt.space_before = Pt(0)
     fmt.space_after = Pt(0)
     fmt.widow_control = False
-    if exact:
+    if rule is None:
         fmt.line_spacing_rule = WD_LINE_SPACING.EXACTLY
         fmt.line_spacing = Pt(round(size * 1.25 + 1))
     else:
-        fmt.line_spacing_rule = {"single": WD_LINE_SPACING.SINGLE, "onehalf": WD_LINE_SPACING.ONE_POINT_FIVE,
-                                 "double": WD_LINE_SPACING.DOUBLE}[spacing]
-    # Widow control off in the defaults too.
+        fmt.line_spacing_rule = rule
     ppr_default = d.styles.element.find(qn("w:docDefaults"))
     if ppr_default is not None:
         for ppr in ppr_default.iter(qn("w:pPr")):
             ppr.append(OxmlElement("w:widowControl"))
             ppr[-1].set(qn("w:val"), "0")
+    return d
+
+
+def generate(path, index):
+    if index >= 120:
+        return generate_notes_and_tables(path, index)
+    from docx.enum.section import WD_SECTION
+    from docx.enum.text import WD_BREAK, WD_LINE_SPACING
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+    from docx.shared import Pt
+
+    rng = random.Random(index)
+    exact = index < 60
+    face = FACES[index % 4]
+    size = 9 + (index * 5) % 8
+    spacing = ["single", "onehalf", "double"][index % 3]
+    d = base_document(face, size, None if exact else {"single": WD_LINE_SPACING.SINGLE,
+                                                       "onehalf": WD_LINE_SPACING.ONE_POINT_FIVE,
+                                                       "double": WD_LINE_SPACING.DOUBLE}[spacing])
     for name in ("Header", "Footer"):
         if name in [s.name for s in d.styles]:
             d.styles[name].font.name = face
@@ -239,7 +252,6 @@ def generate_notes_and_tables(path, index):
     lines, grid borders), endnotes, footnotes on indexes below 140 (the notes'
     texts up to several lines long), and boxed paragraphs, alone and in runs
     of like borders, among plain ones and page breaks."""
-    import docx
     from docx.enum.text import WD_BREAK, WD_LINE_SPACING
     from docx.opc.constants import RELATIONSHIP_TYPE as RT
     from docx.opc.packuri import PackURI
@@ -255,28 +267,8 @@ def generate_notes_and_tables(path, index):
     footnotes = index < 140
     face = FACES[index % 4]
     size = 9 + (index * 5) % 8
-    d = docx.Document()
-    normal = d.styles["Normal"]
-    normal.font.name = face
-    normal.font.size = Pt(size)
-    rfonts = normal.element.get_or_add_rPr().get_or_add_rFonts()
-    for attr in ("w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"):
-        rfonts.set(qn(attr), face)
-    fmt = normal.paragraph_format
-    fmt.space_before = Pt(0)
-    fmt.space_after = Pt(0)
-    fmt.widow_control = False
-    if exact:
-        fmt.line_spacing_rule = WD_LINE_SPACING.EXACTLY
-        fmt.line_spacing = Pt(round(size * 1.25 + 1))
-    else:
-        fmt.line_spacing_rule = [WD_LINE_SPACING.SINGLE, WD_LINE_SPACING.ONE_POINT_FIVE,
-                                 WD_LINE_SPACING.DOUBLE][index % 3]
-    ppr_default = d.styles.element.find(qn("w:docDefaults"))
-    if ppr_default is not None:
-        for ppr in ppr_default.iter(qn("w:pPr")):
-            ppr.append(OxmlElement("w:widowControl"))
-            ppr[-1].set(qn("w:val"), "0")
+    d = base_document(face, size, None if exact else [WD_LINE_SPACING.SINGLE, WD_LINE_SPACING.ONE_POINT_FIVE,
+                                                      WD_LINE_SPACING.DOUBLE][index % 3])
     if index % 3 == 0:
         d.sections[0].header.paragraphs[0].text = "Running header %d" % index
         d.sections[0].footer.paragraphs[0].text = "Footer line"
