@@ -2,8 +2,13 @@
 # Our drawn pages (kelmo convert to PDF and PNG) of the corpus DOCX files
 # against LibreOffice's rendering of them (docx_pagedraw_corpus_libreoffice.py):
 # words, their positions and ink per file, every difference classified.
+# With "review" as its argument, the files with tracked changes in both views
+# against LibreOffice's of their accepted and rejected copies
+# (docx_pagedraw_review_libreoffice.py).
 # Exits 77 (skipped) without soffice, poppler, lxml, PIL, numpy or the corpus.
 set -eu
+CHECK="${1:-corpus}"
+case "$CHECK" in corpus|review) ;; *) echo "usage: $0 [corpus|review]" >&2; exit 2 ;; esac
 
 HERE=$(dirname "$0")
 PY=/usr/bin/python3
@@ -21,7 +26,7 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-DIFFS="${KELMO_BINARY_DIR:-build/test}/interop-pagedraw-corpus-diffs"
+DIFFS="${KELMO_BINARY_DIR:-build/test}/interop-pagedraw-$CHECK-diffs"
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-"$PY" "$HERE/docx_pagedraw_corpus_libreoffice.py" "$KELMO" "$WORK" "$DIFFS"
+"$PY" "$HERE/docx_pagedraw_${CHECK}_libreoffice.py" "$KELMO" "$WORK" "$DIFFS"
