@@ -41,12 +41,14 @@ import concurrent.futures
 import difflib
 import html
 import os
+import posixpath
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unicodedata
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import libreoffice  # noqa: E402
@@ -128,6 +130,144 @@ def sheets_of(path):
     return found
 
 
+REL = re.compile(r"<Relationship\b[^>]*>")
+ATTR = re.compile(r'([\w:]+)="([^"]*)"')
+ANCHOR = re.compile(r"<((?:\w+:)?)(twoCellAnchor|oneCellAnchor|absoluteAnchor)\b(.*?)</\1\2>", re.S)
+CELL_AT = re.compile(r"<(?:\w+:)?(from|to)>\s*<(?:\w+:)?col>(\d+)</(?:\w+:)?col>.*?<(?:\w+:)?row>(\d+)</", re.S)
+EXTENT = re.compile(r'<(?:\w+:)?ext\b[^>]*\bcx="(\d+)"[^>]*\bcy="(\d+)"')
+DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)>([^<]*)</(?:\w+:)?(?:t|v)>")
+NUMBER = re.compile(r"[-+(]?[\d.,]+%?\)?")
+# A default column and row in EMU, to reach the far corner of an object
+# anchored by one cell and a size.
+COLUMN_EMU, ROW_EMU = 609600, 190500
+ERRORS = {"#NAME?", "#VALUE!", "#N/A", "#REF!", "#DIV/0!", "#NUM!", "#NULL!", "#SPILL!", "#CALC!"}
+
+
+def part_rels(book, part):
+    """{id: (type's last word, target part)} of one package part."""
+    folder, name = part.rsplit("/", 1) if "/" in part else ("", part)
+    try:
+        xml = book.read(f"{folder}/_rels/{name}.rels".lstrip("/")).decode("utf-8", "replace")
+    except KeyError:
+        return {}
+    found = {}
+    for rel in REL.findall(xml):
+        attrs = dict(ATTR.findall(rel))
+        target = attrs.get("Target", "")
+        if attrs.get("TargetMode") == "External":
+            continue
+        path = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+        found[attrs.get("Id", "")] = (attrs.get("Type", "").rsplit("/", 1)[-1], path)
+    return found
+
+
+def sheet_parts(path):
+    """Per sheet name: (words of its drawings and charts, (last column, last
+    row) its objects reach or None, whether it holds a pivot table)."""
+    parts = {}
+    try:
+        book = zipfile.ZipFile(path)
+        rels = part_rels(book, "xl/workbook.xml")
+        workbook = book.read("xl/workbook.xml").decode("utf-8", "replace")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return parts
+    for tag in re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook):
+        attrs = dict(ATTR.findall(tag))
+        rid = next((v for k, v in attrs.items() if k.endswith(":id")), "")
+        if rid not in rels:
+            continue
+        name = html.unescape(attrs.get("name", ""))
+        words, reach, pivot = set(), None, False
+        for kind, target in part_rels(book, rels[rid][1]).values():
+            if kind == "pivotTable":
+                pivot = True
+            if kind != "drawing":
+                continue
+            try:
+                drawing = book.read(target).decode("utf-8", "replace")
+            except KeyError:
+                continue
+            texts = DRAWN_TEXT.findall(drawing)
+            for chart_kind, chart in part_rels(book, target).values():
+                if chart_kind == "chart":
+                    words.add("<numbers>")
+                    try:
+                        texts += DRAWN_TEXT.findall(book.read(chart).decode("utf-8", "replace"))
+                    except KeyError:
+                        pass
+            for text in texts:
+                words.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
+            for _, _, body in ANCHOR.findall(drawing):
+                corners = {m[1]: (int(m[2]), int(m[3])) for m in CELL_AT.finditer(body)}
+                if "to" in corners:
+                    corner = corners["to"]
+                elif "from" in corners:
+                    ext = EXTENT.search(body)
+                    cx, cy = (int(ext[1]), int(ext[2])) if ext else (0, 0)
+                    corner = (corners["from"][0] + cx // COLUMN_EMU, corners["from"][1] + cy // ROW_EMU)
+                else:
+                    continue
+                reach = corner if reach is None else (max(reach[0], corner[0]), max(reach[1], corner[1]))
+        parts[name] = (words, reach, pivot)
+    return parts
+
+
+def grown(used, reach):
+    """The used range grown to the cell the sheet's objects reach, as a
+    print area holds the objects over it."""
+    from openpyxl.utils import get_column_letter, column_index_from_string
+    if reach is None:
+        return used
+    m = re.fullmatch(r"A1:([A-Z]+)(\d+)", used)
+    cols = max(column_index_from_string(m[1]), min(reach[0] + 1, 16384))
+    rows = max(int(m[2]), min(reach[1] + 1, 1048576))
+    return f"A1:{get_column_letter(cols)}{rows}"
+
+
+def word_cause(a, b):
+    """The cause of one differing pair of words, or None."""
+    if set(a) == {"#"} and set(b) == {"#"}:
+        return "hashes"
+    if (a, b) in (("TRUE", "1"), ("FALSE", "0")):
+        return "booleans"
+    if a.startswith(b) or b.startswith(a):
+        return "cut or wrapped"
+    if a == "#NAME?":
+        return "functions not in the engine (#NAME?)"
+    if a in ERRORS or b in ERRORS:
+        return "formula results differ (errors)"
+    if set(b) == {"#"} and any(c.isdigit() for c in a):
+        return "a number fits ours, LibreOffice shows ###"
+    if any(c.isdigit() for c in a) and any(c.isdigit() for c in b):
+        return "numbers shown differently (format or value)"
+    return None
+
+
+def drawn(word, words):
+    """Whether a word may be the text of the sheet's drawings and charts (a
+    chart's axes print numbers of their own)."""
+    return word in words or ("<numbers>" in words and NUMBER.fullmatch(word) is not None)
+
+
+def block_cause(ours, theirs, words, pivot):
+    """The cause of a block of rows that differ together, or ""."""
+    if pivot:
+        return "pivot table laid out by LibreOffice"
+    mine = " ".join(ours).split()
+    lo = " ".join(theirs).split()
+    if "".join(mine) == "".join(lo):
+        return "words wrapped or joined differently"
+    missing = list(lo)
+    for word in mine:
+        if word in missing:
+            missing.remove(word)
+    if not missing:
+        return "same words, rows placed differently (wrap, row height, merge)"
+    if words and all(drawn(word, words) for word in missing):
+        return "drawing objects' text"
+    return ""
+
+
 def cause_of(workbook, sheet, mine, lo):
     """The known difference a differing row shows, or ""."""
     if (workbook, sheet) in PEER_PRINT_FAULTS:
@@ -140,15 +280,11 @@ def cause_of(workbook, sheet, mine, lo):
         for a, b in zip(words_mine, words_lo):
             if a == b:
                 continue
-            if set(a) == {"#"} and set(b) == {"#"}:
-                found.add("hashes")
-            elif (a, b) in (("TRUE", "1"), ("FALSE", "0")):
-                found.add("booleans")
-            elif a.startswith(b) or b.startswith(a):
-                found.add("cut or wrapped")
-            else:
+            cause = word_cause(a, b)
+            if cause is None:
                 found = None
                 break
+            found.add(cause)
         if found:
             return " and ".join(sorted(found))
     squeezed_mine, squeezed_lo = mine.replace(" ", ""), lo.replace(" ", "")
@@ -159,19 +295,23 @@ def cause_of(workbook, sheet, mine, lo):
 
 
 def compare(ours, theirs):
-    """(agreeing rows, differing pairs) of one sheet."""
+    """(agreeing rows, differing blocks) of one sheet; a block is the lists
+    of our rows and LibreOffice's the alignment sets against each other."""
     matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
     agree, differ = 0, []
     for tag, a0, a1, b0, b1 in matcher.get_opcodes():
         if tag == "equal":
             agree += b1 - b0
-            continue
-        width = max(a1 - a0, b1 - b0)
-        for i in range(width):
-            mine = ours[a0 + i] if a0 + i < a1 else ""
-            lo = theirs[b0 + i] if b0 + i < b1 else ""
-            differ.append((mine, lo))
+        else:
+            differ.append((ours[a0:a1], theirs[b0:b1]))
     return agree, differ
+
+
+def pairs(block):
+    """The rows of a differing block, paired in order."""
+    mine, lo = block
+    return [(mine[i] if i < len(mine) else "", lo[i] if i < len(lo) else "")
+            for i in range(max(len(mine), len(lo)))]
 
 
 def main():
@@ -227,39 +367,58 @@ def main():
             print(f"{name}: LibreOffice printed {len(lo_pages)} pages for {len(sheets)} sheets; "
                   f"its {lo_rows} rows count as differing")
             continue
+        parts = sheet_parts(path)
         for (sheet, used, _), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
-            jobs.append((name, path, sheet, used, theirs, os.path.join(work, f"ours{len(jobs)}.pdf")))
+            words, reach, pivot = parts.get(sheet, (set(), None, False))
+            jobs.append((name, path, sheet, used, grown(used, reach), words, pivot, theirs,
+                         os.path.join(work, f"ours{len(jobs)}")))
 
     def ours_of(job):
-        name, path, sheet, used, theirs, pdf = job
-        result = run([KELMO, "convert", path, pdf, "--sheet", sheet, "--range", used])
-        if result.returncode != 0:
-            return None, result.stderr.decode(errors="replace").strip()
-        pages = page_rows(pdf)
-        return (pages[0] if pages else []), ""
+        """Our rows over the used range and over the range grown to the
+        objects (None where it is the same), or None and the error."""
+        name, path, sheet, used, wider, _, _, _, pdf = job
+        found = []
+        for number, cells in enumerate([used] + ([wider] if wider != used else [])):
+            out = f"{pdf}-{number}.pdf"
+            result = run([KELMO, "convert", path, out, "--sheet", sheet, "--range", cells])
+            if result.returncode != 0:
+                return None, None, f"{cells}: " + result.stderr.decode(errors="replace").strip()
+            pages = page_rows(out)
+            found.append(pages[0] if pages else [])
+        return found[0], (found[1] if len(found) > 1 else None), ""
 
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(ours_of, jobs))
-    for (name, path, sheet, used, theirs, pdf), (ours, error) in zip(jobs, results):
+    agreed_used = 0
+    for (name, path, sheet, used, wider, words, pivot, theirs, _), (ours, ours_wider, error) in zip(jobs, results):
         total += len(theirs)
         if ours is None:
             failures.append(f"{name} [{sheet}]: kelmo convert failed: {error}")
             continue
         agree, differ = compare(ours, theirs)
+        agreed_used += agree
+        if ours_wider is not None:
+            agree, differ = compare(ours_wider, theirs)
         agreed += agree
-        for mine, lo in differ:
-            cause = cause_of(name, sheet, mine, lo)
-            if lo:
-                causes[cause] = causes.get(cause, 0) + 1
-            tag = f" ({cause})" if cause else ""
-            print(f"{name} [{sheet}] {used}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
+        for block in differ:
+            whole = block_cause(*block, words, pivot)
+            for mine, lo in pairs(block):
+                cause = cause_of(name, sheet, mine, lo) or whole
+                if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
+                    cause = "drawing objects' text"
+                if lo:
+                    causes[cause] = causes.get(cause, 0) + 1
+                tag = f" ({cause})" if cause else ""
+                print(f"{name} [{sheet}] {wider}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
     for cause, count in sorted(causes.items(), key=lambda item: -item[1]):
         print(f"LibreOffice rows differing, {cause or 'other causes'}: {count}")
     share = agreed / total if total else 1.0
-    print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks; "
-          f"floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")
+    share_used = agreed_used / total if total else 1.0
+    print(f"rows agreeing over the used range alone: {agreed_used} of {total} ({100 * share_used:.1f} %)")
+    print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks, "
+          f"the used range grown to the objects over it; floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")
     for failure in failures:
         print(failure)
     if failures or share < MIN_AGREEMENT:
