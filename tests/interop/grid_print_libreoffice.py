@@ -110,10 +110,14 @@ def page_rows(pdf):
     return pages
 
 
+# Wrapped texts at least this long may need more room than their row.
+LONG_TEXT = 256
+
+
 def sheets_of(path):
-    """(name, used range, visible) of each sheet, in order, read by openpyxl.
-    A chart sheet, which has no cells but takes a page of LibreOffice's
-    print, has no used range."""
+    """(name, used range, visible, words of its long wrapped texts) of each
+    sheet, in order, read by openpyxl. A chart sheet, which has no cells but
+    takes a page of LibreOffice's print, has no used range."""
     import openpyxl
     from openpyxl.chartsheet import Chartsheet
     from openpyxl.utils import get_column_letter
@@ -123,10 +127,15 @@ def sheets_of(path):
         sheet = book[name]
         visible = sheet.sheet_state == "visible"
         if isinstance(sheet, Chartsheet):
-            found.append((sheet.title, None, visible))
+            found.append((sheet.title, None, visible, set()))
             continue
         rows, cols = max(sheet.max_row, 1), max(sheet.max_column, 1)
-        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible))
+        long_words = set()
+        for row in sheet.iter_rows():
+            for cell in row:
+                if isinstance(cell.value, str) and len(cell.value) >= LONG_TEXT and cell.alignment.wrap_text:
+                    long_words.update(unicodedata.normalize("NFKC", cell.value).split())
+        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible, long_words))
     return found
 
 
@@ -136,7 +145,7 @@ ANCHOR = re.compile(r"<((?:\w+:)?)(twoCellAnchor|oneCellAnchor|absoluteAnchor)\b
 CELL_AT = re.compile(r"<(?:\w+:)?(from|to)>\s*<(?:\w+:)?col>(\d+)</(?:\w+:)?col>.*?<(?:\w+:)?row>(\d+)</", re.S)
 EXTENT = re.compile(r'<(?:\w+:)?ext\b[^>]*\bcx="(\d+)"[^>]*\bcy="(\d+)"')
 DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)>([^<]*)</(?:\w+:)?(?:t|v)>")
-NUMBER = re.compile(r"[-+(]?[\d.,]+%?\)?")
+NUMBER = re.compile(r"[-+(]?[$€£¥]?[\d.,]+%?\)?")
 # A default column and row in EMU, to reach the far corner of an object
 # anchored by one cell and a size.
 COLUMN_EMU, ROW_EMU = 609600, 190500
@@ -163,7 +172,8 @@ def part_rels(book, part):
 
 def sheet_parts(path):
     """Per sheet name: (words of its drawings and charts, (last column, last
-    row) its objects reach or None, whether it holds a pivot table)."""
+    row) its objects reach or None, whether it holds a pivot table, words
+    of its comments)."""
     parts = {}
     try:
         book = zipfile.ZipFile(path)
@@ -177,10 +187,17 @@ def sheet_parts(path):
         if rid not in rels:
             continue
         name = html.unescape(attrs.get("name", ""))
-        words, reach, pivot = set(), None, False
+        words, reach, pivot, notes = set(), None, False, set()
         for kind, target in part_rels(book, rels[rid][1]).values():
             if kind == "pivotTable":
                 pivot = True
+            if kind == "comments":
+                try:
+                    comments = book.read(target).decode("utf-8", "replace")
+                except KeyError:
+                    continue
+                for text in DRAWN_TEXT.findall(comments):
+                    notes.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
             if kind != "drawing":
                 continue
             try:
@@ -208,7 +225,7 @@ def sheet_parts(path):
                 else:
                     continue
                 reach = corner if reach is None else (max(reach[0], corner[0]), max(reach[1], corner[1]))
-        parts[name] = (words, reach, pivot)
+        parts[name] = (words, reach, pivot, notes)
     return parts
 
 
@@ -247,6 +264,15 @@ def drawn(word, words):
     """Whether a word may be the text of the sheet's drawings and charts (a
     chart's axes print numbers of their own)."""
     return word in words or ("<numbers>" in words and NUMBER.fullmatch(word) is not None)
+
+
+def missed(mine, lo):
+    """LibreOffice's words of a row that ours lacks."""
+    missing = lo.split()
+    for word in mine.split():
+        if word in missing:
+            missing.remove(word)
+    return missing
 
 
 def block_cause(ours, theirs, words, pivot):
@@ -368,11 +394,11 @@ def main():
                   f"its {lo_rows} rows count as differing")
             continue
         parts = sheet_parts(path)
-        for (sheet, used, _), theirs in zip(printed, lo_pages):
+        for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
-            words, reach, pivot = parts.get(sheet, (set(), None, False))
-            jobs.append((name, path, sheet, used, grown(used, reach), words, pivot, theirs,
+            words, reach, pivot, notes = parts.get(sheet, (set(), None, False, set()))
+            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
                          os.path.join(work, f"ours{len(jobs)}")))
 
     def ours_of(job):
@@ -392,7 +418,8 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(ours_of, jobs))
     agreed_used = 0
-    for (name, path, sheet, used, wider, words, pivot, theirs, _), (ours, ours_wider, error) in zip(jobs, results):
+    for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
+            in zip(jobs, results):
         total += len(theirs)
         if ours is None:
             failures.append(f"{name} [{sheet}]: kelmo convert failed: {error}")
@@ -408,6 +435,13 @@ def main():
                 cause = cause_of(name, sheet, mine, lo) or whole
                 if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
                     cause = "drawing objects' text"
+                if not cause and lo and notes and all(word in notes for word in lo.split()):
+                    cause = "comments LibreOffice shows"
+                if not cause and lo and long_words and any(word in long_words for word in missed(mine, lo)) \
+                        and all(word in long_words or word in mine.split() for word in lo.split()):
+                    cause = "a wrapped text taller than its row (LibreOffice draws it over the rows around)"
+                if not cause and "\n" in mine:
+                    cause = "line feed in an unwrapped cell (LibreOffice breaks the line)"
                 if lo:
                     causes[cause] = causes.get(cause, 0) + 1
                 tag = f" ({cause})" if cause else ""
