@@ -5,7 +5,9 @@ print of the same sheet.
 For every XLSX of the corpus that `kelmo text` opens, LibreOffice prints each
 sheet on one page (calc_pdf_Export with SinglePageSheets) and kelmo prints
 the sheet's used range on one page (`kelmo convert IN OUT.pdf --sheet NAME
---range USED`). Both PDFs are read with pdftotext -bbox-layout. Words (NFKC)
+--range USED`), grown to the last cell its drawing objects reach, as a
+print area holds the objects over it: LibreOffice's page prints the charts
+and shapes too. The share over the used range alone is printed as well. Both PDFs are read with pdftotext -bbox-layout. Words (NFKC)
 whose yMax lie within 2 pt of the previous word's form one row; rows go by
 y, words in a row by xMin. The two lists of rows are aligned with
 difflib.SequenceMatcher on the rows' joined texts; a row agrees when its
@@ -35,6 +37,21 @@ Known differences, kept on purpose (they still count as differing):
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS.
+
+Other causes named, from the file's parts and the rows' words:
+- drawing objects' text: the missing words are those of the sheet's
+  drawings and charts (numbers, where it has a chart: its axes).
+- pivot table laid out by LibreOffice: the sheet holds a pivot table, which
+  LibreOffice lays out again from its cache.
+- comments LibreOffice shows; a wrapped text taller than its row, which
+  LibreOffice draws over the rows around it; a line feed in an unwrapped
+  cell, which LibreOffice breaks the line at.
+- functions not in the engine (#NAME?), formula results differ (errors),
+  numbers shown differently (the number formats' business), a number that
+  fits ours where LibreOffice shows ###.
+- words wrapped or joined differently (a block of rows whose characters
+  agree), same words, rows placed differently (a block of rows whose words
+  agree: wrapping, row heights, merged blocks).
 """
 import atexit
 import concurrent.futures
@@ -57,7 +74,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.817"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.835"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -152,11 +169,19 @@ COLUMN_EMU, ROW_EMU = 609600, 190500
 ERRORS = {"#NAME?", "#VALUE!", "#N/A", "#REF!", "#DIV/0!", "#NUM!", "#NULL!", "#SPILL!", "#CALC!"}
 
 
+def read_part(book, part):
+    """A package part's text; part names are case-insensitive."""
+    names = getattr(book, "names_by_case", None)
+    if names is None:
+        names = book.names_by_case = {name.lower(): name for name in book.namelist()}
+    return book.read(names.get(part.lower(), part)).decode("utf-8", "replace")
+
+
 def part_rels(book, part):
     """{id: (type's last word, target part)} of one package part."""
     folder, name = part.rsplit("/", 1) if "/" in part else ("", part)
     try:
-        xml = book.read(f"{folder}/_rels/{name}.rels".lstrip("/")).decode("utf-8", "replace")
+        xml = read_part(book, f"{folder}/_rels/{name}.rels".lstrip("/"))
     except KeyError:
         return {}
     found = {}
@@ -178,7 +203,7 @@ def sheet_parts(path):
     try:
         book = zipfile.ZipFile(path)
         rels = part_rels(book, "xl/workbook.xml")
-        workbook = book.read("xl/workbook.xml").decode("utf-8", "replace")
+        workbook = read_part(book, "xl/workbook.xml")
     except (zipfile.BadZipFile, KeyError, OSError):
         return parts
     for tag in re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook):
@@ -193,7 +218,7 @@ def sheet_parts(path):
                 pivot = True
             if kind == "comments":
                 try:
-                    comments = book.read(target).decode("utf-8", "replace")
+                    comments = read_part(book, target)
                 except KeyError:
                     continue
                 for text in DRAWN_TEXT.findall(comments):
@@ -201,7 +226,7 @@ def sheet_parts(path):
             if kind != "drawing":
                 continue
             try:
-                drawing = book.read(target).decode("utf-8", "replace")
+                drawing = read_part(book, target)
             except KeyError:
                 continue
             texts = DRAWN_TEXT.findall(drawing)
@@ -209,7 +234,7 @@ def sheet_parts(path):
                 if chart_kind == "chart":
                     words.add("<numbers>")
                     try:
-                        texts += DRAWN_TEXT.findall(book.read(chart).decode("utf-8", "replace"))
+                        texts += DRAWN_TEXT.findall(read_part(book, chart))
                     except KeyError:
                         pass
             for text in texts:
