@@ -46,7 +46,9 @@ Other causes named, from the file's parts and the rows' words:
 - comments LibreOffice shows; a wrapped text taller than its row, which
   LibreOffice draws over the rows around it; a line feed in an unwrapped
   cell, which LibreOffice breaks the line at.
-- functions not in the engine (#NAME?), formula results differ (errors),
+- functions not in the engine (#NAME?), formulas the engine cannot read
+  (structured or 3-D references: the cell shows the formula's text, not
+  the file's cached result), formula results differ (errors),
   numbers shown differently (the number formats' business), a number that
   fits ours where LibreOffice shows ###.
 - words wrapped or joined differently (a block of rows whose characters
@@ -166,7 +168,7 @@ NUMBER = re.compile(r"[-+(]?[$€£¥]?[\d.,]+%?\)?")
 # A default column and row in EMU, to reach the far corner of an object
 # anchored by one cell and a size.
 COLUMN_EMU, ROW_EMU = 609600, 190500
-ERRORS = {"#NAME?", "#VALUE!", "#N/A", "#REF!", "#DIV/0!", "#NUM!", "#NULL!", "#SPILL!", "#CALC!"}
+ERROR = re.compile(r"#[A-Z0-9/]+[!?]|#N/A|Err:\d+")
 
 
 def read_part(book, part):
@@ -276,7 +278,9 @@ def word_cause(a, b):
         return "cut or wrapped"
     if a == "#NAME?":
         return "functions not in the engine (#NAME?)"
-    if a in ERRORS or b in ERRORS:
+    if a.startswith("=") and not b.startswith("="):
+        return "formulas the engine cannot read, shown as their text"
+    if ERROR.fullmatch(a) or ERROR.fullmatch(b):
         return "formula results differ (errors)"
     if set(b) == {"#"} and any(c.isdigit() for c in a):
         return "a number fits ours, LibreOffice shows ###"
