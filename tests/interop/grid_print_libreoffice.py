@@ -5,7 +5,9 @@ print of the same sheet.
 For every XLSX of the corpus that `kelmo text` opens, LibreOffice prints each
 sheet on one page (calc_pdf_Export with SinglePageSheets) and kelmo prints
 the sheet's used range on one page (`kelmo convert IN OUT.pdf --sheet NAME
---range USED`). Both PDFs are read with pdftotext -bbox-layout. Words (NFKC)
+--range USED`), grown to the last cell its drawing objects reach, as a
+print area holds the objects over it: LibreOffice's page prints the charts
+and shapes too. The share over the used range alone is printed as well. Both PDFs are read with pdftotext -bbox-layout. Words (NFKC)
 whose yMax lie within 2 pt of the previous word's form one row; rows go by
 y, words in a row by xMin. The two lists of rows are aligned with
 difflib.SequenceMatcher on the rows' joined texts; a row agrees when its
@@ -35,18 +37,37 @@ Known differences, kept on purpose (they still count as differing):
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS.
+
+Other causes named, from the file's parts and the rows' words:
+- drawing objects' text: the missing words are those of the sheet's
+  drawings and charts (numbers, where it has a chart: its axes).
+- pivot table laid out by LibreOffice: the sheet holds a pivot table, which
+  LibreOffice lays out again from its cache.
+- comments LibreOffice shows; a wrapped text taller than its row, which
+  LibreOffice draws over the rows around it; a line feed in an unwrapped
+  cell, which LibreOffice breaks the line at.
+- functions not in the engine (#NAME?), formulas the engine cannot read
+  (structured or 3-D references: the cell shows the formula's text, not
+  the file's cached result), formula results differ (errors),
+  numbers shown differently (the number formats' business), a number that
+  fits ours where LibreOffice shows ###.
+- words wrapped or joined differently (a block of rows whose characters
+  agree), same words, rows placed differently (a block of rows whose words
+  agree: wrapping, row heights, merged blocks).
 """
 import atexit
 import concurrent.futures
 import difflib
 import html
 import os
+import posixpath
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unicodedata
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import libreoffice  # noqa: E402
@@ -55,7 +76,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.817"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.835"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -108,10 +129,14 @@ def page_rows(pdf):
     return pages
 
 
+# Wrapped texts at least this long may need more room than their row.
+LONG_TEXT = 256
+
+
 def sheets_of(path):
-    """(name, used range, visible) of each sheet, in order, read by openpyxl.
-    A chart sheet, which has no cells but takes a page of LibreOffice's
-    print, has no used range."""
+    """(name, used range, visible, words of its long wrapped texts) of each
+    sheet, in order, read by openpyxl. A chart sheet, which has no cells but
+    takes a page of LibreOffice's print, has no used range."""
     import openpyxl
     from openpyxl.chartsheet import Chartsheet
     from openpyxl.utils import get_column_letter
@@ -121,11 +146,181 @@ def sheets_of(path):
         sheet = book[name]
         visible = sheet.sheet_state == "visible"
         if isinstance(sheet, Chartsheet):
-            found.append((sheet.title, None, visible))
+            found.append((sheet.title, None, visible, set()))
             continue
         rows, cols = max(sheet.max_row, 1), max(sheet.max_column, 1)
-        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible))
+        long_words = set()
+        for row in sheet.iter_rows():
+            for cell in row:
+                if isinstance(cell.value, str) and len(cell.value) >= LONG_TEXT and cell.alignment.wrap_text:
+                    long_words.update(unicodedata.normalize("NFKC", cell.value).split())
+        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible, long_words))
     return found
+
+
+REL = re.compile(r"<Relationship\b[^>]*>")
+ATTR = re.compile(r'([\w:]+)="([^"]*)"')
+ANCHOR = re.compile(r"<((?:\w+:)?)(twoCellAnchor|oneCellAnchor|absoluteAnchor)\b(.*?)</\1\2>", re.S)
+CELL_AT = re.compile(r"<(?:\w+:)?(from|to)>\s*<(?:\w+:)?col>(\d+)</(?:\w+:)?col>.*?<(?:\w+:)?row>(\d+)</", re.S)
+EXTENT = re.compile(r'<(?:\w+:)?ext\b[^>]*\bcx="(\d+)"[^>]*\bcy="(\d+)"')
+DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)>([^<]*)</(?:\w+:)?(?:t|v)>")
+NUMBER = re.compile(r"[-+(]?[$€£¥]?[\d.,]+%?\)?")
+# A default column and row in EMU, to reach the far corner of an object
+# anchored by one cell and a size.
+COLUMN_EMU, ROW_EMU = 609600, 190500
+ERROR = re.compile(r"#[A-Z0-9/]+[!?]|#N/A|Err:\d+")
+
+
+def read_part(book, part):
+    """A package part's text; part names are case-insensitive."""
+    names = getattr(book, "names_by_case", None)
+    if names is None:
+        names = book.names_by_case = {name.lower(): name for name in book.namelist()}
+    return book.read(names.get(part.lower(), part)).decode("utf-8", "replace")
+
+
+def part_rels(book, part):
+    """{id: (type's last word, target part)} of one package part."""
+    folder, name = part.rsplit("/", 1) if "/" in part else ("", part)
+    try:
+        xml = read_part(book, f"{folder}/_rels/{name}.rels".lstrip("/"))
+    except KeyError:
+        return {}
+    found = {}
+    for rel in REL.findall(xml):
+        attrs = dict(ATTR.findall(rel))
+        target = attrs.get("Target", "")
+        if attrs.get("TargetMode") == "External":
+            continue
+        path = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+        found[attrs.get("Id", "")] = (attrs.get("Type", "").rsplit("/", 1)[-1], path)
+    return found
+
+
+def sheet_parts(path):
+    """Per sheet name: (words of its drawings and charts, (last column, last
+    row) its objects reach or None, whether it holds a pivot table, words
+    of its comments)."""
+    parts = {}
+    try:
+        book = zipfile.ZipFile(path)
+        rels = part_rels(book, "xl/workbook.xml")
+        workbook = read_part(book, "xl/workbook.xml")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return parts
+    for tag in re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook):
+        attrs = dict(ATTR.findall(tag))
+        rid = next((v for k, v in attrs.items() if k.endswith(":id")), "")
+        if rid not in rels:
+            continue
+        name = html.unescape(attrs.get("name", ""))
+        words, reach, pivot, notes = set(), None, False, set()
+        for kind, target in part_rels(book, rels[rid][1]).values():
+            if kind == "pivotTable":
+                pivot = True
+            if kind == "comments":
+                try:
+                    comments = read_part(book, target)
+                except KeyError:
+                    continue
+                for text in DRAWN_TEXT.findall(comments):
+                    notes.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
+            if kind != "drawing":
+                continue
+            try:
+                drawing = read_part(book, target)
+            except KeyError:
+                continue
+            texts = DRAWN_TEXT.findall(drawing)
+            for chart_kind, chart in part_rels(book, target).values():
+                if chart_kind == "chart":
+                    words.add("<numbers>")
+                    try:
+                        texts += DRAWN_TEXT.findall(read_part(book, chart))
+                    except KeyError:
+                        pass
+            for text in texts:
+                words.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
+            for _, _, body in ANCHOR.findall(drawing):
+                corners = {m[1]: (int(m[2]), int(m[3])) for m in CELL_AT.finditer(body)}
+                if "to" in corners:
+                    corner = corners["to"]
+                elif "from" in corners:
+                    ext = EXTENT.search(body)
+                    cx, cy = (int(ext[1]), int(ext[2])) if ext else (0, 0)
+                    corner = (corners["from"][0] + cx // COLUMN_EMU, corners["from"][1] + cy // ROW_EMU)
+                else:
+                    continue
+                reach = corner if reach is None else (max(reach[0], corner[0]), max(reach[1], corner[1]))
+        parts[name] = (words, reach, pivot, notes)
+    return parts
+
+
+def grown(used, reach):
+    """The used range grown to the cell the sheet's objects reach, as a
+    print area holds the objects over it."""
+    from openpyxl.utils import get_column_letter, column_index_from_string
+    if reach is None:
+        return used
+    m = re.fullmatch(r"A1:([A-Z]+)(\d+)", used)
+    cols = max(column_index_from_string(m[1]), min(reach[0] + 1, 16384))
+    rows = max(int(m[2]), min(reach[1] + 1, 1048576))
+    return f"A1:{get_column_letter(cols)}{rows}"
+
+
+def word_cause(a, b):
+    """The cause of one differing pair of words, or None."""
+    if set(a) == {"#"} and set(b) == {"#"}:
+        return "hashes"
+    if (a, b) in (("TRUE", "1"), ("FALSE", "0")):
+        return "booleans"
+    if a.startswith(b) or b.startswith(a):
+        return "cut or wrapped"
+    if a == "#NAME?":
+        return "functions not in the engine (#NAME?)"
+    if a.startswith("=") and not b.startswith("="):
+        return "formulas the engine cannot read, shown as their text"
+    if ERROR.fullmatch(a) or ERROR.fullmatch(b):
+        return "formula results differ (errors)"
+    if set(b) == {"#"} and any(c.isdigit() for c in a):
+        return "a number fits ours, LibreOffice shows ###"
+    if any(c.isdigit() for c in a) and any(c.isdigit() for c in b):
+        return "numbers shown differently (format or value)"
+    return None
+
+
+def drawn(word, words):
+    """Whether a word may be the text of the sheet's drawings and charts (a
+    chart's axes print numbers of their own)."""
+    return word in words or ("<numbers>" in words and NUMBER.fullmatch(word) is not None)
+
+
+def missed(mine, lo):
+    """LibreOffice's words of a row that ours lacks."""
+    missing = lo.split()
+    for word in mine.split():
+        if word in missing:
+            missing.remove(word)
+    return missing
+
+
+def block_cause(ours, theirs, words, pivot):
+    """The cause of a block of rows that differ together, or ""."""
+    if pivot:
+        return "pivot table laid out by LibreOffice"
+    mine = " ".join(ours).split()
+    lo = " ".join(theirs).split()
+    if "".join(mine) == "".join(lo):
+        return "words wrapped or joined differently"
+    missing = list(lo)
+    for word in mine:
+        if word in missing:
+            missing.remove(word)
+    if not missing:
+        return "same words, rows placed differently (wrap, row height, merge)"
+    if words and all(drawn(word, words) for word in missing):
+        return "drawing objects' text"
+    return ""
 
 
 def cause_of(workbook, sheet, mine, lo):
@@ -140,15 +335,11 @@ def cause_of(workbook, sheet, mine, lo):
         for a, b in zip(words_mine, words_lo):
             if a == b:
                 continue
-            if set(a) == {"#"} and set(b) == {"#"}:
-                found.add("hashes")
-            elif (a, b) in (("TRUE", "1"), ("FALSE", "0")):
-                found.add("booleans")
-            elif a.startswith(b) or b.startswith(a):
-                found.add("cut or wrapped")
-            else:
+            cause = word_cause(a, b)
+            if cause is None:
                 found = None
                 break
+            found.add(cause)
         if found:
             return " and ".join(sorted(found))
     squeezed_mine, squeezed_lo = mine.replace(" ", ""), lo.replace(" ", "")
@@ -159,19 +350,23 @@ def cause_of(workbook, sheet, mine, lo):
 
 
 def compare(ours, theirs):
-    """(agreeing rows, differing pairs) of one sheet."""
+    """(agreeing rows, differing blocks) of one sheet; a block is the lists
+    of our rows and LibreOffice's the alignment sets against each other."""
     matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
     agree, differ = 0, []
     for tag, a0, a1, b0, b1 in matcher.get_opcodes():
         if tag == "equal":
             agree += b1 - b0
-            continue
-        width = max(a1 - a0, b1 - b0)
-        for i in range(width):
-            mine = ours[a0 + i] if a0 + i < a1 else ""
-            lo = theirs[b0 + i] if b0 + i < b1 else ""
-            differ.append((mine, lo))
+        else:
+            differ.append((ours[a0:a1], theirs[b0:b1]))
     return agree, differ
+
+
+def pairs(block):
+    """The rows of a differing block, paired in order."""
+    mine, lo = block
+    return [(mine[i] if i < len(mine) else "", lo[i] if i < len(lo) else "")
+            for i in range(max(len(mine), len(lo)))]
 
 
 def main():
@@ -227,39 +422,66 @@ def main():
             print(f"{name}: LibreOffice printed {len(lo_pages)} pages for {len(sheets)} sheets; "
                   f"its {lo_rows} rows count as differing")
             continue
-        for (sheet, used, _), theirs in zip(printed, lo_pages):
+        parts = sheet_parts(path)
+        for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
-            jobs.append((name, path, sheet, used, theirs, os.path.join(work, f"ours{len(jobs)}.pdf")))
+            words, reach, pivot, notes = parts.get(sheet, (set(), None, False, set()))
+            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
+                         os.path.join(work, f"ours{len(jobs)}")))
 
     def ours_of(job):
-        name, path, sheet, used, theirs, pdf = job
-        result = run([KELMO, "convert", path, pdf, "--sheet", sheet, "--range", used])
-        if result.returncode != 0:
-            return None, result.stderr.decode(errors="replace").strip()
-        pages = page_rows(pdf)
-        return (pages[0] if pages else []), ""
+        """Our rows over the used range and over the range grown to the
+        objects (None where it is the same), or None and the error."""
+        name, path, sheet, used, wider, _, _, _, pdf = job
+        found = []
+        for number, cells in enumerate([used] + ([wider] if wider != used else [])):
+            out = f"{pdf}-{number}.pdf"
+            result = run([KELMO, "convert", path, out, "--sheet", sheet, "--range", cells])
+            if result.returncode != 0:
+                return None, None, f"{cells}: " + result.stderr.decode(errors="replace").strip()
+            pages = page_rows(out)
+            found.append(pages[0] if pages else [])
+        return found[0], (found[1] if len(found) > 1 else None), ""
 
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(ours_of, jobs))
-    for (name, path, sheet, used, theirs, pdf), (ours, error) in zip(jobs, results):
+    agreed_used = 0
+    for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
+            in zip(jobs, results):
         total += len(theirs)
         if ours is None:
             failures.append(f"{name} [{sheet}]: kelmo convert failed: {error}")
             continue
         agree, differ = compare(ours, theirs)
+        agreed_used += agree
+        if ours_wider is not None:
+            agree, differ = compare(ours_wider, theirs)
         agreed += agree
-        for mine, lo in differ:
-            cause = cause_of(name, sheet, mine, lo)
-            if lo:
-                causes[cause] = causes.get(cause, 0) + 1
-            tag = f" ({cause})" if cause else ""
-            print(f"{name} [{sheet}] {used}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
+        for block in differ:
+            whole = block_cause(*block, words, pivot)
+            for mine, lo in pairs(block):
+                cause = cause_of(name, sheet, mine, lo) or whole
+                if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
+                    cause = "drawing objects' text"
+                if not cause and lo and notes and all(word in notes for word in lo.split()):
+                    cause = "comments LibreOffice shows"
+                if not cause and lo and long_words and any(word in long_words for word in missed(mine, lo)) \
+                        and all(word in long_words or word in mine.split() for word in lo.split()):
+                    cause = "a wrapped text taller than its row (LibreOffice draws it over the rows around)"
+                if not cause and "\n" in mine:
+                    cause = "line feed in an unwrapped cell (LibreOffice breaks the line)"
+                if lo:
+                    causes[cause] = causes.get(cause, 0) + 1
+                tag = f" ({cause})" if cause else ""
+                print(f"{name} [{sheet}] {wider}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
     for cause, count in sorted(causes.items(), key=lambda item: -item[1]):
         print(f"LibreOffice rows differing, {cause or 'other causes'}: {count}")
     share = agreed / total if total else 1.0
-    print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks; "
-          f"floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")
+    share_used = agreed_used / total if total else 1.0
+    print(f"rows agreeing over the used range alone: {agreed_used} of {total} ({100 * share_used:.1f} %)")
+    print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks, "
+          f"the used range grown to the objects over it; floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")
     for failure in failures:
         print(failure)
     if failures or share < MIN_AGREEMENT:
