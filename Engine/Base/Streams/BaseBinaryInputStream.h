@@ -60,7 +60,8 @@ public:
     uint32_t MoveToBoundary(uint32_t base, uint32_t boundary);
 
     // Bytes between the read position and the length (0 when at or past it).
-    uint32_t GetBytesRemaining();
+    // Virtual so that a stream that knows its bounds answers in one call.
+    virtual uint32_t GetBytesRemaining();
 
     bool HasReadFailed() const noexcept { return m_bReadFailed; }
     void ClearReadFailure() noexcept { m_bReadFailed = false; }

@@ -47,6 +47,18 @@ int64_t ComparingOutputStream::WriteData(const uint8_t* bytes, uint32_t offset, 
     const uint8_t* expected = m_expected + m_position;
     const uint32_t begin = m_position;
     const uint32_t end = m_position + count;
+    // Nearly every write is one field of a record that matches: compared in
+    // place, without the library call a field's few bytes do not repay.
+    if (m_differing.empty() && count <= 8) {
+        uint32_t at = 0;
+        while (at < count && source[at] == expected[at])
+            ++at;
+        if (at == count) {
+            m_position = end;
+            m_written = std::max(m_written, end);
+            return count;
+        }
+    }
     if (!m_differing.empty())
         Clear(begin, end);
     if (std::memcmp(source, expected, count) != 0) {

@@ -75,7 +75,24 @@ bool MemoryInputStream::ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtE
     // can wrap.
     if (m_bReadFailed || count > GetBytesRemaining())
         return Fail(raiseAtEnd);
-    std::memcpy(buffer, GetBytes() + m_uiPosition, count);
+    const uint8_t* from = GetBytes() + m_uiPosition;
+    // The typed reads' sizes copied inline: most reads are of one field.
+    switch (count) {
+    case 1:
+        *buffer = *from;
+        break;
+    case 2:
+        std::memcpy(buffer, from, 2);
+        break;
+    case 4:
+        std::memcpy(buffer, from, 4);
+        break;
+    case 8:
+        std::memcpy(buffer, from, 8);
+        break;
+    default:
+        std::memcpy(buffer, from, count);
+    }
     m_uiPosition += count;
     return true;
 }

@@ -40,6 +40,7 @@ public:
     int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override;
     uint8_t ReadByte() override;
     uint32_t GetOffset() override { return m_uiPosition; }
+    uint32_t GetBytesRemaining() override { return m_uiPosition < m_uiDataLength ? m_uiDataLength - m_uiPosition : 0; }
     bool SetOffset(uint32_t position) override;
 
     // The readable bytes (borrowed; valid while the stream lives).
