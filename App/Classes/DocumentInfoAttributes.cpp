@@ -320,14 +320,20 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1&, bool withSpacing)
 {
     ParagraphStyleSettings settings;
-    // Document text has its face's line gap over it, whatever its spacing.
-    settings.lineGapAbove = true;
+    // The text of a word-processing document (its text boxes too) has its
+    // face's line gap over it, whatever its spacing, and sits four fifths
+    // down an exactly spaced line; slide and sheet text keep the face's
+    // own placement.
+    const bool wordProcessing = dynamic_cast<Document1*>(GetDocument().GetRootDocument());
+    settings.lineGapAbove = wordProcessing;
     // The engine keeps no writing direction of its own yet.
     const bool rightToLeft = false;
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         const int32_t type = spacing->GetLineSpacingType();
         SetupLineHeightSetting(settings, type, spacing->GetMultipler(), spacing->GetPointSize());
         SetupAdditionalLineHeightConstraint(settings, type, spacing->GetPointSize());
+        if (!wordProcessing)
+            settings.fixedHeightAscentShare = 0;
     }
     SetupWritingDirectionSetting(settings, rightToLeft);
     int32_t alignment = 0;
