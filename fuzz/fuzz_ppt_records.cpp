@@ -32,12 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RefPtr<PPTRecordStreams> streams = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason);
     if (!streams)
         return 0;
-    RefPtr<Data> written;
-    RefPtr<Data> writtenUser;
-    if (!streams->WriteStreams(written, writtenUser, reason))
-        return 0;
     // Read again with every persist object left in the stream (a save as
-    // read): shown in the same order, written with the same bytes.
+    // read): shown in the same order as the whole read holds them (before
+    // any write, which sets counts from what their lists hold), written
+    // with the same bytes.
     PPTRecordStreams::ReadOptions leaving;
     leaving.leaveLiveRecords = true;
     size_t shown = 0;
@@ -50,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     RefPtr<PPTRecordStreams> left
         = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason, leaving);
+    RefPtr<Data> written;
+    RefPtr<Data> writtenUser;
+    if (!streams->WriteStreams(written, writtenUser, reason))
+        return 0;
     RefPtr<Data> leftWritten;
     RefPtr<Data> leftUser;
     if (!left || shown != streams->GetHelper().m_pLiveRecords.size()
