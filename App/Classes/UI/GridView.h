@@ -305,6 +305,16 @@ public:
     void drawGridSections(Canvas& canvas, GraphicsRect rect);
     // The sheet's drawing objects (charts, pictures, shapes) over the cells.
     void drawFloatingItems(Canvas& canvas, GraphicsRect rect);
+    // Where the floating objects lie pane by pane, for drawing and touches
+    // alike: over frozen rows or columns they stay put, in the scrolling
+    // pane they move with the cells. Units of the visible area, whose top
+    // left shows the content at `offset`.
+    struct FloatingPanes {
+        double frozenRight = 0; // the frozen columns' right edge, headers included
+        double frozenBottom = 0;
+        GraphicsPoint framesAt[2][2]; // [scrolling rows][scrolling columns]: the frames' origin
+    };
+    FloatingPanes floatingPanes(GraphicsPoint offset) const;
     void drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow);
     CellDrawingInfo& setupCellDrawingInfo(int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t col, int32_t row,
         double x, double y, double width, double height);

@@ -277,6 +277,20 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
     }
 }
 
+GridView::FloatingPanes GridView::floatingPanes(GraphicsPoint offset) const
+{
+    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    const double xs = XFromColNormalised(GetFrozenColStart()), ys = YFromRowNormalised(GetFrozenRowStart());
+    FloatingPanes panes;
+    panes.frozenRight = hw + (XFromColNormalised(GetFrozenCols()) - xs);
+    panes.frozenBottom = hh + (YFromRowNormalised(GetFrozenRows()) - ys);
+    for (int rows = 0; rows < 2; ++rows) {
+        for (int cols = 0; cols < 2; ++cols)
+            panes.framesAt[rows][cols] = { hw - xs - (cols ? offset.x : 0), hh - ys - (rows ? offset.y : 0) };
+    }
+    return panes;
+}
+
 void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
 {
     if (viewObjects().empty())
@@ -284,30 +298,25 @@ void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
     GraphicsContext* context = canvas.ctx();
     if (!context)
         return;
-    // Objects lie over the cells and move with the pane they are drawn in,
-    // as its cells do: over frozen rows or columns they stay put, in the
-    // scrolling pane they scroll. An object across a pane's edge shows its
-    // part in each pane.
-    const int32_t fc = GetFrozenCols(), fcs = GetFrozenColStart();
-    const int32_t fr = GetFrozenRows(), frs = GetFrozenRowStart();
+    // An object across a pane's edge shows its part in each pane. The
+    // canvas is in content units: the visible area starts at rect's origin.
+    const int32_t fc = GetFrozenCols(), fr = GetFrozenRows();
+    const FloatingPanes panes = floatingPanes({ rect.x, rect.y });
     const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
-    const double xs = XFromColNormalised(fcs), ys = YFromRowNormalised(frs);
-    const double frozenRight = rect.x + hw + (XFromColNormalised(fc) - xs);
-    const double frozenBottom = rect.y + hh + (YFromRowNormalised(fr) - ys);
-    const double right = rect.x + rect.width, bottom = rect.y + rect.height;
     for (int i = 0; i < 4; ++i) {
         const bool scrollingCols = i & 1, scrollingRows = i & 2;
         if ((!scrollingCols && fc == 0) || (!scrollingRows && fr == 0))
             continue;
-        const double left = scrollingCols && fc > 0 ? frozenRight : rect.x + hw;
-        const double paneRight = scrollingCols ? right : frozenRight;
-        const double top = scrollingRows && fr > 0 ? frozenBottom : rect.y + hh;
-        const double paneBottom = scrollingRows ? bottom : frozenBottom;
+        const double left = scrollingCols && fc > 0 ? panes.frozenRight : hw;
+        const double paneRight = scrollingCols ? rect.width : panes.frozenRight;
+        const double top = scrollingRows && fr > 0 ? panes.frozenBottom : hh;
+        const double paneBottom = scrollingRows ? rect.height : panes.frozenBottom;
         if (paneRight <= left || paneBottom <= top)
             continue;
+        const GraphicsPoint at = panes.framesAt[scrollingRows][scrollingCols];
         canvas.save();
-        canvas.clipRect(left, top, paneRight, paneBottom);
-        canvas.translate(hw - xs + (scrollingCols ? 0 : rect.x), hh - ys + (scrollingRows ? 0 : rect.y));
+        canvas.clipRect(rect.x + left, rect.y + top, rect.x + paneRight, rect.y + paneBottom);
+        canvas.translate(rect.x + at.x, rect.y + at.y);
         drawFramesInContext(*context);
         canvas.restore();
     }

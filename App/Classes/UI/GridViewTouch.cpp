@@ -78,18 +78,13 @@ GraphicsPoint GridView::touchPointInContent(const UITouch& touch) const
 
 std::optional<GraphicsPoint> GridView::pointInFloatingItems(GraphicsPoint point) const
 {
-    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
-    if (!(point.x >= hw && point.y >= hh))
+    if (!(point.x >= getHeaderColumnWidth() && point.y >= getHeaderRowHeight()))
         return std::nullopt;
-    // The inverse of drawFloatingItems' placement: a frozen pane does not
-    // move with the content offset, the scrolling one does.
-    const int32_t fc = GetFrozenCols(), fr = GetFrozenRows();
-    const double xs = XFromColNormalised(GetFrozenColStart()), ys = YFromRowNormalised(GetFrozenRowStart());
-    const bool scrollingCols = !(fc > 0 && point.x < hw + (XFromColNormalised(fc) - xs));
-    const bool scrollingRows = !(fr > 0 && point.y < hh + (YFromRowNormalised(fr) - ys));
-    const GraphicsPoint o = GetContentOffset();
-    return GraphicsPoint { point.x - hw + xs + (scrollingCols ? o.x : 0),
-        point.y - hh + ys + (scrollingRows ? o.y : 0) };
+    const FloatingPanes panes = floatingPanes(GetContentOffset());
+    const bool scrollingCols = !(GetFrozenCols() > 0 && point.x < panes.frozenRight);
+    const bool scrollingRows = !(GetFrozenRows() > 0 && point.y < panes.frozenBottom);
+    const GraphicsPoint at = panes.framesAt[scrollingRows][scrollingCols];
+    return GraphicsPoint { point.x - at.x, point.y - at.y };
 }
 
 UIView* GridView::hitTest(GraphicsPoint point, UIEvent* event)
