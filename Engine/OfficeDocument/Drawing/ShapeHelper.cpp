@@ -100,8 +100,7 @@ ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double m
     // member's new extent does not change.
     double dx = 0, dy = 0;
     double correctionWidth = right - left, correctionHeight = bottom - top;
-    if (DynamicCast<KelmoObjectGroup>(object.GetParent()))
-        ShapeHelper::GetCorrectionSize(host, &object, &correctionWidth, &correctionHeight);
+    ShapeHelper::GetCorrectionSize(host, &object, &correctionWidth, &correctionHeight);
     ShapeHelper::GetCorrectionDisplayPosition(host, correctionWidth, correctionHeight, &dx, &dy);
     left -= dx;
     top -= dy;
