@@ -203,25 +203,35 @@ double GridView::getTotalRowsHeight() const
 
 int32_t GridView::GetFrozenCols() const
 {
-    Worksheet* sheet = worksheet();
+    Worksheet* sheet = m_printJob ? nullptr : worksheet();
     return sheet ? ClampFrozen(sheet->GetFrozenCols(), kMaxColumns - 1) : 0;
 }
 
 int32_t GridView::GetFrozenRows() const
 {
-    Worksheet* sheet = worksheet();
+    Worksheet* sheet = m_printJob ? nullptr : worksheet();
     return sheet ? ClampFrozen(sheet->GetFrozenRows(), kMaxRows - 1) : 0;
+}
+
+GridView::FrozenEdges GridView::printedFrozenEdges() const
+{
+    // A page shows its cells in place (m_printJob): a whole sheet still
+    // marks where its panes freeze, a range cut from anywhere does not.
+    Worksheet* sheet = worksheet();
+    if (!sheet || SpansCells(m_selectedRegion))
+        return {};
+    return { ClampFrozen(sheet->GetFrozenCols(), kMaxColumns - 1), ClampFrozen(sheet->GetFrozenRows(), kMaxRows - 1) };
 }
 
 int32_t GridView::GetFrozenColStart() const
 {
-    Worksheet* sheet = worksheet();
+    Worksheet* sheet = m_printJob ? nullptr : worksheet();
     return sheet ? ClampFrozen(sheet->GetFrozenColStart(), kMaxColumns - 1) : 0;
 }
 
 int32_t GridView::GetFrozenRowStart() const
 {
-    Worksheet* sheet = worksheet();
+    Worksheet* sheet = m_printJob ? nullptr : worksheet();
     return sheet ? ClampFrozen(sheet->GetFrozenRowStart(), kMaxRows - 1) : 0;
 }
 

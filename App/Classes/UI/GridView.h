@@ -450,6 +450,14 @@ private:
     int32_t m_anyBorders = -1;
     GraphicsPoint m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    // From prepareForPrintRendering to finishPrintRendering: the sheet's
+    // frozen panes are set aside, so a page shows its cells once, in place.
+    bool m_printJob = false;
+    struct FrozenEdges {
+        int32_t cols = 0, rows = 0;
+    };
+    // The frozen-pane separators a printed page draws.
+    FrozenEdges printedFrozenEdges() const;
     double m_printScale = 1;
     GraphicsPoint m_previousContentOffset;
     int32_t m_previousWorksheetIndex = 0;

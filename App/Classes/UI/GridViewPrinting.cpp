@@ -16,6 +16,11 @@ void GridView::prepareForPrintRendering(GraphicsRect)
     m_previousContentOffset = GetContentOffset();
     m_previousWorksheetIndex = m_gridController ? m_gridController->currentWorksheetIndex() : 0;
     m_previousScaleFactor = getScaleFactor();
+    // Frozen panes keep rows and columns on screen while the rest scrolls; a
+    // page does not scroll. Split in panes, a printed range would show the
+    // frozen rows and columns over its own first ones, and a block across a
+    // pane's edge would print its text once per pane.
+    m_printJob = true;
     SetContentOffset({ 0, 0 });
 }
 
@@ -45,6 +50,7 @@ void GridView::drawPage(int32_t, GraphicsContext& context, GraphicsRect rect)
 
 void GridView::finishPrintRendering()
 {
+    m_printJob = false;
     m_printScale = 1;
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);

@@ -472,7 +472,9 @@ void GridView::drawAutofillRegion(GraphicsRect r, GraphicsContext* context)
 
 void GridView::drawFrozenPanes(Canvas& canvas, GraphicsRect r)
 {
-    const int32_t fc = GetFrozenCols(), fr = GetFrozenRows();
+    const FrozenEdges printed = m_printJob ? printedFrozenEdges() : FrozenEdges {};
+    const int32_t fc = m_printJob ? printed.cols : GetFrozenCols();
+    const int32_t fr = m_printJob ? printed.rows : GetFrozenRows();
     if (fc < 1 && fr < 1)
         return;
     Paint& paint = Paint::reusable_PaintForFill(kBlack, canvas.ctx());

@@ -254,6 +254,65 @@ TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const CanvasRecord* t) { return t->text == u"far"; }));
 }
 
+// A page does not scroll: a sheet's frozen panes are set aside while it
+// prints, so a range shows its own first row and column (not the frozen ones
+// over them) and a block across a pane's edge prints its text once. A whole
+// sheet still marks its freeze; a range does not.
+TEST(GridPrinting, FrozenPanesAreSetAsideOnThePage)
+{
+    GridFixture grid;
+    grid.Set(0, 0, u"corner");
+    grid.Set(3, 0, u"top");
+    grid.Set(1, 1, u"first");
+    grid.Set(2, 2, u"second");
+    grid.Set(0, 3, u"merged");
+    grid.sheet->MergeCells(0, 3, 2, 0); // A4:C4, across the frozen column's edge
+    grid.sheet->SetFrozenState(1, 1, 0, 0); // frozen at B2
+    RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(page);
+    auto print = [&](Region region) {
+        grid.view->setSelectedRegion(region);
+        page->BeginPage();
+        grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
+        grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
+        grid.records.clear();
+        grid.view->setCanvasRecorder(&grid.records);
+        grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
+        grid.view->setCanvasRecorder(nullptr);
+        grid.view->finishPrintRendering();
+        page->EndPage();
+        std::vector<std::u16string> printed;
+        for (const CanvasRecord* text : grid.Texts())
+            printed.push_back(text->text);
+        return printed;
+    };
+    auto count = [](const std::vector<std::u16string>& texts, std::u16string_view text) {
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    auto separators = [&] {
+        return std::count_if(grid.records.begin(), grid.records.end(), [](const CanvasRecord& r) {
+            return r.kind == CanvasRecord::kRect && r.color == 0x000000ffu && (r.c - r.a == 1 || r.d - r.b == 1);
+        });
+    };
+
+    const auto range = print(RegionMake(1, 1, 2, 2, false, false)); // B2:C3
+    EXPECT_EQ(count(range, u"first"), 1);
+    EXPECT_EQ(count(range, u"second"), 1);
+    EXPECT_EQ(count(range, u"corner"), 0);
+    EXPECT_EQ(separators(), 0);
+
+    const auto whole = print(RegionMake(0, 0, 1, 1, false, false));
+    EXPECT_EQ(count(whole, u"merged"), 1);
+    EXPECT_EQ(count(whole, u"corner"), 1);
+    EXPECT_EQ(count(whole, u"top"), 1);
+    EXPECT_EQ(separators(), 2);
+    page->ClosePDF();
+
+    // The screen keeps its panes.
+    EXPECT_EQ(grid.view->GetFrozenCols(), 1);
+    EXPECT_EQ(grid.view->GetFrozenRows(), 1);
+}
+
 } // namespace
 // The mappings keep running sums of sizes; every change of a size, a hidden
 // flag, a default, the rows or columns present, or the scale must reach
