@@ -184,6 +184,7 @@ struct DOPBase {
 
     bool fFacingPages() const { return m_usFlags0 & 1; }
     bool fAutoHyphen() const { return m_ulFlags1 & (1u << 12); }
+    bool fRevMarking() const { return m_ulFlags1 & (1u << 15); }
     bool fMirrorMargins() const { return m_ulFlags1 & (1u << 21); }
     bool fProtEnabled() const { return m_ulFlags1 & (1u << 25); }
     uint32_t nFtn() const { return DOPBits(m_usFtn, 2, 14); }

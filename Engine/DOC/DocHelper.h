@@ -104,6 +104,8 @@ struct DOCRecordViews {
     uint32_t dxaTab = 0;
     // fFacingPages: even pages show the even headers and footers.
     bool facingPages = false;
+    // fRevMarking: edits are tracked.
+    bool revMarking = false;
     // One line per edition read, with its fields (none when kept raw).
     std::vector<std::string> dopEditions;
 };

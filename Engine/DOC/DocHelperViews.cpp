@@ -122,11 +122,14 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
         views.dopSize = dop->m_ulDOPLength;
         views.dxaTab = dop->m_pDOP.dxaTab;
         views.facingPages = dop->m_pDOP.fFacingPages();
+        views.revMarking = dop->m_pDOP.fRevMarking();
         views.dopEditions = dop->GetEditionLines();
     } else if (std::optional<std::vector<uint8_t>> bytes = GetBlockBytes(document, FIB::kDop)) {
         views.dopSize = static_cast<uint32_t>(bytes->size());
         views.dxaTab = bytes->size() >= 12 ? static_cast<uint32_t>((*bytes)[10] | (*bytes)[11] << 8) : 0;
         views.facingPages = !bytes->empty() && ((*bytes)[0] & 1);
+        // The flag dword follows the first two words.
+        views.revMarking = bytes->size() >= 6 && ((*bytes)[5] & 0x80);
     }
     return views;
 }

@@ -429,6 +429,8 @@ void ModelReader::Run()
     // without header stories there are none to take.
     if (m_source.GetHeaderDocumentSize() > 0)
         m_content.SetDifferentOddEvenHeaders_(m_views.facingPages);
+    // Edits are tracked where the file had tracking on.
+    m_document.EnableTrackChanges_(m_views.revMarking);
     ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);

@@ -510,7 +510,8 @@ TEST(DOCNoteEdits, TypingIntoANewNoteLandsAtItsOffset)
     EXPECT_EQ(text.substr(0, 15), std::u16string(u"\x02 NoHite words\r"));
 }
 
-// The revision-marking setting is the document properties' flag, saved.
+// The revision-marking setting is the document properties' flag, saved,
+// and a file read into the model tracks its edits where the flag is on.
 TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
 {
     RefPtr<DOCDocument> document = Fixture();
@@ -525,6 +526,9 @@ TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
         auto* dop = dynamic_cast<DOP*>(again->m_pStructures[FIB::kDop].get());
         ASSERT_TRUE(dop);
         EXPECT_EQ((dop->m_pDOP.m_ulFlags1 >> 15) & 1, value ? 1u : 0u);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->TrackChangesEnabled(), value);
     }
 }
 
