@@ -224,12 +224,9 @@ TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
     grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
     grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
     EXPECT_LT(grid.view->printScale(), 0.1);
-    grid.records.clear();
-    grid.view->setCanvasRecorder(&grid.records);
-    grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
-    grid.view->setCanvasRecorder(nullptr);
     grid.view->finishPrintRendering();
     page->EndPage();
+    grid.PrintPage(*page, RegionMake(0, 0, 2, 120, false, false));
     std::vector<std::u16string> printed;
     for (const CanvasRecord* text : grid.Texts())
         printed.push_back(text->text);
@@ -239,16 +236,7 @@ TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
 
     // A range of the whole sheet walks only the used cells: it ends, and
     // shows them.
-    grid.view->setSelectedRegion(RegionMake(0, 0, GridView::kMaxRows, GridView::kMaxColumns, false, false));
-    page->BeginPage();
-    grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
-    grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
-    grid.records.clear();
-    grid.view->setCanvasRecorder(&grid.records);
-    grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
-    grid.view->setCanvasRecorder(nullptr);
-    grid.view->finishPrintRendering();
-    page->EndPage();
+    grid.PrintPage(*page, RegionMake(0, 0, GridView::kMaxRows, GridView::kMaxColumns, false, false));
     page->ClosePDF();
     const auto texts = grid.Texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const CanvasRecord* t) { return t->text == u"far"; }));
@@ -271,16 +259,7 @@ TEST(GridPrinting, FrozenPanesAreSetAsideOnThePage)
     RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
     ASSERT_TRUE(page);
     auto print = [&](Region region) {
-        grid.view->setSelectedRegion(region);
-        page->BeginPage();
-        grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
-        grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
-        grid.records.clear();
-        grid.view->setCanvasRecorder(&grid.records);
-        grid.view->drawPage(0, *page, { 0, 0, 540, 720 });
-        grid.view->setCanvasRecorder(nullptr);
-        grid.view->finishPrintRendering();
-        page->EndPage();
+        grid.PrintPage(*page, region);
         std::vector<std::u16string> printed;
         for (const CanvasRecord* text : grid.Texts())
             printed.push_back(text->text);

@@ -99,6 +99,22 @@ struct GridFixture {
             std::trunc(view->getColumnWidth(col)), std::trunc(view->getRowHeight(row)) };
     }
 
+    // One print job of one page of 540 x 720 into page (a PDF context), the
+    // region selected first; the page's facade calls go to records.
+    void PrintPage(GraphicsContext& page, Region region)
+    {
+        view->setSelectedRegion(region);
+        page.BeginPage();
+        view->prepareForPrintRendering({ 0, 0, 540, 720 });
+        view->prepareForPrintPage(0, { 0, 0, 540, 720 }, page);
+        records.clear();
+        view->setCanvasRecorder(&records);
+        view->drawPage(0, page, { 0, 0, 540, 720 });
+        view->setCanvasRecorder(nullptr);
+        view->finishPrintRendering();
+        page.EndPage();
+    }
+
     Ref<Workbook> book;
     Worksheet* sheet = nullptr;
     Ref<GridController> controller = GridController::Create(nullptr);
