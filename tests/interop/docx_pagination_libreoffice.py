@@ -128,7 +128,7 @@ ACCEPTED = [
     ("A052", 4, (1,), "fill to the foot: as for rule 3, the second column's lines stand a line (17 pt) lower there"),
     ("C152", 2, (2,), "fill to the foot: after page 1's table LibreOffice moves paragraph 41's first line (12 pt, its box "
      "ending at 708.5 pt, 11.5 pt above the foot; its second line would end 0.5 pt past it) to page 2"),
-    ("C152", 3, (1, 2), "fill to the foot: as for rule 2"),
+    ("C152", 3, (2,), "fill to the foot: as for rule 2"),
     # A box split at the foot: LibreOffice closes it there, drawing the
     # bottom border (its space and width) at the foot of the page, and opens
     # it again on the next page. The layout's box is the paragraph's or the
@@ -137,7 +137,7 @@ ACCEPTED = [
      "LibreOffice's bottom border at the split (4 pt space, 0.5 pt line) would end at 724.1 pt, so it moves the line "
      "and starts page 3 with its top border, 4.5 pt lower; on page 8 the split row 16's first cell's fourth line ends "
      "at 720 pt, and its 0.5 pt bottom border at the split would not fit there; later pages follow"),
-    ("C147", 3, (2, 3, 4, 9, 10, 11), "split box: as for rule 2"),
+    ("C147", 3, (3, 4, 9, 10, 11), "split box: as for rule 2"),
     # Footnote room: the layout lays a page out again with 0.25 in reserved
     # for its notes, then a tenth of the printable height more each time,
     # until the notes (their lines and 5 % more each) fit under the text;
@@ -226,7 +226,7 @@ ACCEPTED = [
 
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 1.0, "rule 2 B": 1.0, "rule 3 A": 0.998, "rule 3 B": 0.998,
-          "rule 4 A": 1.0, "rule 1 C": 1.0, "rule 2 C": 1.0, "rule 3 C": 0.996, "rule 4 C": 0.998}
+          "rule 4 A": 1.0, "rule 1 C": 1.0, "rule 2 C": 1.0, "rule 3 C": 0.998, "rule 4 C": 0.998}
 
 
 # Sets A (0 to 59) and B (60 to 119), and C (120 to SET_C_END - 1).
@@ -552,7 +552,9 @@ def reading_order(lines, columns, notes_top=None, cells=()):
                     return (i, cell[1], cell[0], line[3])
         for i, (left, top, width, height) in enumerate(columns):
             if left - 3 <= x <= left + width and top - 2 <= mid <= top + height + 2:
-                return (i, line[3])
+                # Against a table's cells by its middle: the line just above
+                # a table may reach past the table's top.
+                return (i, mid, line[3]) if cells else (i, line[3])
         # Outside every rect (one side's column runs longer): the column
         # holding its x that is nearest up or down.
         near = [(max(top - mid, mid - top - height, 0), i) for i, (left, top, width, height) in enumerate(columns)
