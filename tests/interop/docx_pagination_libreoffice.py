@@ -129,6 +129,24 @@ ACCEPTED = [
     ("C152", 2, (2,), "fill to the foot: after page 1's table LibreOffice moves paragraph 41's first line (12 pt, its box "
      "ending at 708.5 pt, 11.5 pt above the foot; its second line would end 0.5 pt past it) to page 2"),
     ("C152", 3, (2,), "fill to the foot: as for rule 2"),
+    # A note's label is "N. " in the notes' 9 pt face before its text;
+    # LibreOffice's is the raised number alone, some 6 pt narrower, so a
+    # note's lines take a word more there.
+    ("C128", 3, (3,), "note label: note 8's first line 'moennna ... gau' (400.75 pt) takes 'gampma' in LibreOffice"),
+    ("C135", 3, (3,), "note label: note 1's lines take a word more in LibreOffice ('thom' ends the line above)"),
+    ("C136", 3, (3,), "note label: note 5's lines take a word more in LibreOffice ('alsltpu' ends the line above)"),
+    ("C138", 3, (3, 7), "note label: notes 6, 10 and 11 take a word more on a line in LibreOffice ('beososn', "
+     "'sittl', 'iommm' end the line above)"),
+    ("C138", 3, (6,), "raised mark: the note reference in paragraph 165 is set at 0.625 of the 11 pt size (3.49 pt "
+     "wide), so 'epm ... maasri map' (428.63 pt of text) is 0.1 pt too wide for the 432 pt column; LibreOffice's "
+     "smaller mark leaves room for 'map'"),
+    ("C146", 3, (5,), "width tie: 'quisidm ... psttdld gams' measures 432.25 pt in the 432 pt column; LibreOffice "
+     "keeps 'gams' on the line"),
+    ("C148", 3, (2,), "width tie: 'mapmmn omem stourl isi' measures 133.24 pt in the 133.2 pt cell; LibreOffice's "
+     "twip-rounded advances give 133.1 pt and keep 'isi' on the line"),
+    ("C139", 3, (9,), "hanging blank: the split row's fourth cell keeps 'upto' on page 8 (its text ending at 711.1 pt, "
+     "its 1.5 spacing's blank hanging past the foot); LibreOffice moves it to page 9 here, and keeps a like line in "
+     "C149"),
     # A box split at the foot: LibreOffice closes it there, drawing the
     # bottom border (its space and width) at the foot of the page, and opens
     # it again on the next page. The layout's box is the paragraph's or the
@@ -226,7 +244,7 @@ ACCEPTED = [
 
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"rule 1 A": 1.0, "rule 1 B": 1.0, "rule 2 A": 1.0, "rule 2 B": 1.0, "rule 3 A": 0.998, "rule 3 B": 0.998,
-          "rule 4 A": 1.0, "rule 1 C": 1.0, "rule 2 C": 1.0, "rule 3 C": 0.998, "rule 4 C": 0.998}
+          "rule 4 A": 1.0, "rule 1 C": 1.0, "rule 2 C": 1.0, "rule 3 C": 1.0, "rule 4 C": 1.0}
 
 
 # Sets A (0 to 59) and B (60 to 119), and C (120 to SET_C_END - 1).
