@@ -86,7 +86,8 @@ DELIBERATE = {
     "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 2": {"colours": SHADED, "counts": SHADED},
     "poi/spreadsheet/44861.xls as XLSX chart 1": {"colours": SHADED, "counts": SHADED},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 1": {
-        "colours": "LibreOffice paints 3-D walls the part does not hold; we draw none", "words": UNSET_SWITCHES},
+        "colours": "3-D faces are shaded by the renderer's one light, LibreOffice's bar fronts are darker than the "
+                   "series colour", "words": UNSET_SWITCHES},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {"words": UNSET_SWITCHES},
     "poi/spreadsheet/123233_charts.xlsx chart 1": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
@@ -387,8 +388,12 @@ def canvas_log(path, number):
     return run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
 
 
-def drawn_colours(log):
-    """(the series' fill and line colours, every colour our drawing sets)."""
+def drawn_colours(log, series=None):
+    """(the series' fill and line colours, every colour our drawing sets).
+    A 3-D bar chart's faces are shaded one by one: its series colours are
+    the SERIES fill colours that cover the most of our drawing with the
+    bars' fronts, the faces whose edges all run along the box's across and
+    down directions as the camera and box `dump canvas` prints see them."""
     every = {
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
         for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
@@ -400,6 +405,35 @@ def drawn_colours(log):
     closed = ({line.split()[0] for line in section.splitlines() if line.endswith(" closeSubPath")}
               if "\ncamera " in log else None)
     colours, fill, stroke = [], None, None
+    if "\nbox " in log and series:
+        plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+        camera = [float(x) for x in re.search(r"^camera (.+)$", log, re.M)[1].split()]
+        box = [float(x) for x in re.search(r"^box (.+)$", log, re.M)[1].split()]
+        screen_x, screen_y = camera[9:12], camera[12:15]
+        # Where the box's x and y directions go on the canvas.
+        directions = [(plot[2] * box[2] * screen_x[k], plot[3] * box[3] * screen_y[k]) for k in (0, 1)]
+
+        def along(dx, dy):
+            length = math.hypot(dx, dy)
+            return length < 0.5 or any(abs(dx * v - dy * u) <= 0.05 * length * math.hypot(u, v)
+                                       for u, v in directions)
+
+        points, area = defaultdict(list), Counter()
+        for line in section.splitlines():
+            parts = line.split()
+            if line.startswith("setFillColorR "):
+                fill = parts[1]
+            elif len(parts) == 4 and parts[1] in ("moveTo", "lineTo"):
+                points[parts[0]].append((float(parts[2]), float(parts[3])))
+            elif line.startswith("fillPath ") and fill:
+                corners = points[parts[1]]
+                edges = zip(corners, corners[1:] + corners[:1])
+                if not all(along(x1 - x0, y1 - y0) for (x0, y0), (x1, y1) in edges):
+                    continue
+                area[fill] += abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
+                                      in zip(corners, corners[1:] + corners[:1]))) / 2
+        colours = [colour for colour, _ in area.most_common(series)]
+        return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
     for line in section.splitlines():
         if line.startswith("setFillColorR "):
             fill = line.split()[1]
@@ -733,6 +767,20 @@ def pie_counts(log, picture):
     return None
 
 
+def bar_series(path, part, kind):
+    """How many series of a 3-D bar chart have a cached value; None for
+    another kind."""
+    if kind != "bar3DChart":
+        return None
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    element = root.find(_c("chart") + "/" + _c("plotArea") + "/" + _c("bar3DChart"))
+    return sum(1 for ser in element.findall(_c("ser"))
+               if any(v is not None for _, v in _cache_points(ser.find(_c("val"))) or []))
+
+
 def bar_counts(path, part, log, ours, theirs):
     """Rule 3 for a 2-D bar or column chart with a gap between its
     categories: in both pictures, one blob per cached point with a value of
@@ -946,7 +994,7 @@ def main():
             our_words, corrected = percent_corrected(our_words, their_words) if kind_of == "pie" else (our_words, None)
             reasons = {
                 "words": words_agree(our_words, their_words, width, height),
-                "colours": colours_agree(drawn_colours(log), theirs_png),
+                "colours": colours_agree(drawn_colours(log, bar_series(path, part, kind)), theirs_png),
             }
             precision, recall, grey = ink(ours_png, theirs_png)
             floor = 0.60 if "3D" in kind else 0.80
