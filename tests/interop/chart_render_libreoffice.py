@@ -56,12 +56,12 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.61, "counts": 0.61, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.66, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.5, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
-    "bar (XLS saves)": {"words": 0.31, "colours": 0.84, "ink": 0.26, "counts": 1.0, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
@@ -75,7 +75,11 @@ UNSET_SWITCHES = "a label's unset switches read as off, LibreOffice shows those 
 # a little lighter than their colours, its front rim darker); LibreOffice
 # darkens the tops and lightens the rim.
 SHADED = "3-D faces are shaded by the renderer's one light, LibreOffice's tops are darker than the slice colours"
-SHRUNK = "LibreOffice draws this chart's area at about two thirds of the frame, the rest bare"
+# Its data labels are placed by hand in "edge" mode (fractions of the
+# chart): with those placements LibreOffice keeps the chart area at about
+# its own default size (16 x 9 cm), with them taken out it fills the frame.
+SHRUNK = ("LibreOffice draws this chart's area at about two thirds of the frame, the rest bare "
+          "(labels placed by hand in edge mode)")
 PIE_3D = {"words": UNSET_SWITCHES + " (values, series names, keys)", "colours": SHADED, "counts": SHADED}
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
