@@ -2021,10 +2021,12 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (!m_bBarsBuilt || m_pBuiltFor != chart || m_pBuiltTree != tree || divisions != m_fLastGridVerDivisions
         || m_bBars3D != m_bBuilt3D) {
         m_bBuilt3D = m_bBars3D;
-        if (elements)
+        if (elements) {
             BuildBars(chart, *elements);
-        else
+        } else {
             m_bars.clear();
+            m_polygons.clear();
+        }
         m_bBarsBuilt = true;
         m_pBuiltFor = chart;
         m_pBuiltTree = tree;
