@@ -70,6 +70,7 @@ def bars3d(categories, series):
                    titles_from_data=True)
     chart.set_categories(Reference(sheet, min_col=1, min_row=2, max_row=categories + 1))
     for k, s in enumerate(chart.series):
+        s.title_text = f"s{k}"
         chart_fixtures._caches(s, [r[0] for r in rows[1:]], [[r[k + 1] for r in rows[1:]]])
     chart.width, chart.height = 24, 14
     sheet.add_chart(chart, "H2")
