@@ -384,6 +384,54 @@ TEST(ChartBars3D, WallsBehindBarsFrontLast)
     EXPECT_EQ(renderer.GetBarBuildCount(), 1u);
 }
 
+TEST(ChartBars3D, ALoneBoxShowsItsFrontTopAndRightSide)
+{
+    // Seen from the right and above, one box shows three faces: the front
+    // (the largest), the top above it, lit, and the right side beside it,
+    // in shadow; the back, the bottom and the left side are turned away.
+    Chart chart(Part(Series(0, { "5" })));
+    const Drawing drawing = Draw(chart);
+    std::vector<const Path*> faces;
+    for (const Path& path : drawing.painted)
+        if (path.filled && path.points.size() == 4)
+            faces.push_back(&path);
+    ASSERT_EQ(faces.size(), 3u) << drawing.log;
+    auto middle = [](const Path& path) {
+        double x = 0, y = 0;
+        for (const auto& [px, py] : path.points) {
+            x += px / double(path.points.size());
+            y += py / double(path.points.size());
+        }
+        return std::pair { x, y };
+    };
+    const Path* front = *std::max_element(
+        faces.begin(), faces.end(), [](const Path* a, const Path* b) { return Area(*a) < Area(*b); });
+    double left = 1e9, right = -1e9, top = 1e9;
+    for (const auto& [x, y] : front->points) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+    }
+    auto channel = [](const std::string& color, int k) { return std::stoi(color.substr(2 * k, 2), nullptr, 16); };
+    int above = 0, beside = 0;
+    for (const Path* face : faces) {
+        if (face == front)
+            continue;
+        const auto [x, y] = middle(*face);
+        const int red = channel(face->fill, 0), blue = channel(face->fill, 2);
+        if (x > left && x < right && y < top + 5) {
+            ++above;
+            EXPECT_GT(blue, 0xC4) << "the top is lit";
+        } else if (x > right) {
+            ++beside;
+            EXPECT_LT(red, 0x44) << "the side is in shadow";
+            EXPECT_LT(blue, 0xC4);
+        }
+    }
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(beside, 1);
+}
+
 TEST(ChartBars3D, HostileNumbersStayBounded)
 {
     // 5,000 distinct values in a clustered 3-D chart: no bar is cut into
