@@ -432,6 +432,67 @@ TEST(ChartBars3D, ALoneBoxShowsItsFrontTopAndRightSide)
     EXPECT_EQ(beside, 1);
 }
 
+TEST(ChartBars3D, ShapesSeenSquareOn)
+{
+    // One category (each bar 0.4 of the plot wide), seen square on: the
+    // widths of each series' solid at its base and at its far end, as
+    // fractions of the bar's width. Stacked cones of 1 and 1 narrow from
+    // the whole width to half and from half to a point; a series' own
+    // pyramid stands in a chart of cylinders, its square base seen across
+    // a corner at 45 degrees.
+    const std::string front = "<c:view3D><c:rotX val=\"0\"/><c:rotY val=\"0\"/></c:view3D>";
+    struct Case {
+        std::string series, options;
+        // Per series: base width, far-end width.
+        std::vector<std::pair<double, double>> widths;
+    };
+    const Case cases[] = {
+        { Series(0, { "1" }) + Series(1, { "1" }),
+            "<c:grouping val=\"stacked\"/><c:overlap val=\"100\"/><c:shape val=\"cone\"/>",
+            { { 1, 0.5 }, { 0.5, 0 } } },
+        { Series(0, { "1" }, "<c:shape val=\"pyramid\"/>"), "<c:shape val=\"cylinder\"/>", { { 0.7071, 0 } } },
+        { Series(0, { "1" }), "<c:shape val=\"cylinder\"/>", { { 1, 1 } } },
+        { Series(0, { "1" }), "<c:shape val=\"cone\"/>", { { 1, 0 } } },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(c.series, front, c.options));
+        const Drawing drawing = Draw(chart);
+        const double bar = 0.4 * drawing.plot.width;
+        for (size_t k = 0; k < c.widths.size(); ++k) {
+            // Series 0 is blue, series 1 orange, whatever the shading.
+            std::vector<std::pair<double, double>> points;
+            for (const Path& path : drawing.painted) {
+                if (!path.filled || path.fill.size() < 6)
+                    continue;
+                const bool blue
+                    = std::stoi(path.fill.substr(4, 2), nullptr, 16) > std::stoi(path.fill.substr(0, 2), nullptr, 16);
+                if (blue == (k == 0) && Area(path) > 0.01)
+                    points.insert(points.end(), path.points.begin(), path.points.end());
+            }
+            ASSERT_FALSE(points.empty()) << c.options << " series " << k;
+            double low = -1e9, high = 1e9;
+            for (const auto& [x, y] : points) {
+                low = std::max(low, y);
+                high = std::min(high, y);
+            }
+            // The rings are not quite level: the eye is a finite way off.
+            const double band = 0.02 * (low - high);
+            auto width = [&](double at) {
+                double from = 1e9, to = -1e9;
+                for (const auto& [x, y] : points) {
+                    if (std::fabs(y - at) <= band) {
+                        from = std::min(from, x);
+                        to = std::max(to, x);
+                    }
+                }
+                return (to - from) / bar;
+            };
+            EXPECT_NEAR(width(low), c.widths[k].first, 0.02) << c.options << " series " << k << " base";
+            EXPECT_NEAR(width(high), c.widths[k].second, 0.02) << c.options << " series " << k << " far end";
+        }
+    }
+}
+
 TEST(ChartBars3D, HostileNumbersStayBounded)
 {
     // 5,000 distinct values in a clustered 3-D chart: no bar is cut into
