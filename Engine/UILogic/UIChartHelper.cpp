@@ -1982,6 +1982,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         const bool rightAngle = view3D && view3D->m_pRAngAx && view3D->m_pRAngAx->m_bRAngAx;
         m_barCamera = GetModelView({ 0, 0, 0 }, view.z, rightAngle, view.x, view.y);
         m_fDepth = 0.2f;
+        KeepEyeOutside(m_barCamera, { 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth });
         m_box = Get2DBoundingBox({ 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth }, m_barCamera);
         m_bBars3D = true;
     }
@@ -3694,6 +3695,19 @@ QuvRect UIChartHelper::Get2DBoundingBox(const Vector3& corner, const Vector3& si
     if (!std::isfinite(box.x + box.y + box.width + box.height) || !(box.width > 0) || !(box.height > 0))
         box = { 0, 0, 1, 1 };
     return box;
+}
+
+void UIChartHelper::KeepEyeOutside(Camera& camera, const Vector3& corner, const Vector3& size)
+{
+    float farthest = -INFINITY;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Vector3 at
+            = { corner.x + (i & 1 ? size.x : 0), corner.y + (i & 2 ? size.y : 0), corner.z + (i & 4 ? size.z : 0) };
+        farthest = std::max(farthest, Dot(camera.normal, Sub(at, camera.plane)));
+    }
+    const float distance = Dot(camera.normal, Sub(camera.eye, camera.plane));
+    if (std::isfinite(farthest) && distance < farthest + 0.1f)
+        camera.eye = Add(camera.plane, Times(farthest + 0.1f, camera.normal));
 }
 
 QuvPoint UIChartHelper::GetProjectedPoint(const Vector3& point) const

@@ -370,6 +370,10 @@ public:
     // Offset and scale per screen axis (x, y, width, height) that bring the
     // projected box into the unit square at one scale, centred.
     static QuvRect Get2DBoundingBox(const Vector3& corner, const Vector3& size, const Camera& camera);
+    // The eye moved back along the view normal, where it must be, so that
+    // the whole box lies at least a tenth in front of it: a strong
+    // perspective looking at the box's corner would put it inside.
+    static void KeepEyeOutside(Camera& camera, const Vector3& corner, const Vector3& size);
     // What one bar is: its extent across the category (a0 < a1) and along
     // the value axis (p: its base side on screen, q: the other), its depth,
     // and its shape (0 box, 1 cone, 3 cylinder, 4 pyramid; others none).

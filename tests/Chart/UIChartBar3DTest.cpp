@@ -493,6 +493,40 @@ TEST(ChartBars3D, ShapesSeenSquareOn)
     }
 }
 
+TEST(ChartBars3D, TheEyeStaysOutsideTheBox)
+{
+    // The strongest perspective looks at the box's corner from a tenth
+    // beyond the plane: from every side the whole box stays in front of
+    // the eye, so that no corner is seen mirrored.
+    const Vector3 corner = { 0, 0, -0.1f }, size = { 1, 1, 0.2f };
+    for (int rotX = -90; rotX <= 90; rotX += 15) {
+        for (int rotY = 0; rotY <= 360; rotY += 20) {
+            UIChartHelper::Camera camera = UIChartHelper::GetModelView(
+                { 0, 0, 0 }, 1.2f, false, float(rotY * 3.14159265358979 / 180), float(rotX * 3.14159265358979 / 180));
+            UIChartHelper::KeepEyeOutside(camera, corner, size);
+            for (uint32_t i = 0; i < 8; ++i) {
+                const Vector3 at = { i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f, i & 4 ? 0.1f : -0.1f };
+                const Vector3& n = camera.normal;
+                const float ahead
+                    = n.x * (camera.eye.x - at.x) + n.y * (camera.eye.y - at.y) + n.z * (camera.eye.z - at.z);
+                EXPECT_GE(ahead, 0.0999f) << rotX << " " << rotY << " corner " << i;
+                const Vector2 seen = UIChartHelper::p3Dto2D(at, camera);
+                EXPECT_TRUE(std::isfinite(seen.x) && std::isfinite(seen.y)) << rotX << " " << rotY;
+            }
+            const QuvRect box = UIChartHelper::Get2DBoundingBox(corner, size, camera);
+            EXPECT_GT(box.width, 0) << rotX << " " << rotY;
+            EXPECT_GT(box.height, 0) << rotX << " " << rotY;
+        }
+    }
+    // A far eye is left where it is.
+    UIChartHelper::Camera far = UIChartHelper::GetModelView({ 0, 0, 0 }, 0, false, 0.3f, 0.2f);
+    const Vector3 eye = far.eye;
+    UIChartHelper::KeepEyeOutside(far, corner, size);
+    EXPECT_EQ(far.eye.x, eye.x);
+    EXPECT_EQ(far.eye.y, eye.y);
+    EXPECT_EQ(far.eye.z, eye.z);
+}
+
 TEST(ChartBars3D, HostileNumbersStayBounded)
 {
     // 5,000 distinct values in a clustered 3-D chart: no bar is cut into
