@@ -1998,8 +1998,23 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
                 widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
             const float factor = 1.15f * (m_bHorizontal ? 3 : 1);
-            updateGridScale(float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height),
-                factor * (m_bHorizontal ? widest : line));
+            float available = float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height);
+            // Seen through the camera, the value axis is as long as the
+            // shortest of the box's four edges along it.
+            if (m_bBars3D) {
+                float shortest = INFINITY;
+                for (uint32_t i = 0; i < 4; ++i) {
+                    const float a = i & 1 ? 1.0f : 0.0f, z = i & 2 ? m_fDepth / 2 : -m_fDepth / 2;
+                    const QuvPoint from = GetProjectedPoint(m_bHorizontal ? Vector3 { 0, a, z } : Vector3 { a, 0, z });
+                    const QuvPoint to = GetProjectedPoint(m_bHorizontal ? Vector3 { 1, a, z } : Vector3 { a, 1, z });
+                    const double extent = m_bHorizontal ? std::fabs(to.x - from.x) : std::fabs(to.y - from.y);
+                    if (std::isfinite(extent))
+                        shortest = std::min(shortest, float(extent));
+                }
+                if (std::isfinite(shortest))
+                    available = shortest;
+            }
+            updateGridScale(available, factor * (m_bHorizontal ? widest : line));
             ChartScale& value = m_scales[0].value;
             const ChartScale widened = m_bHorizontal
                 ? ChartScale::init(m_fGridHorMinValue, m_fGridHorMaxValue, m_fGridHorStep)

@@ -493,6 +493,26 @@ TEST(ChartBars3D, ShapesSeenSquareOn)
     }
 }
 
+TEST(ChartBars3D, ValueStepsWidenForTheAxisAsSeen)
+{
+    // The value labels need room along the value axis as the camera shows
+    // it: looked at from high above, it is short and the steps grow.
+    auto step = [](const std::string& view, bool threeD = true) {
+        Chart chart(Part(Series(0, { "10", "20", "30", "40", "50", "60", "70", "80", "90" }), view, "",
+                        threeD ? "bar3DChart" : "barChart"),
+            threeD);
+        const Drawing drawing = Draw(chart, 400, 300);
+        const size_t at = drawing.layout.find(" ver ");
+        return Numbers(drawing.layout.substr(at + 5, drawing.layout.find('\n', at) - at - 5)).at(2);
+    };
+    const double square = step("<c:view3D><c:rotX val=\"0\"/><c:rotY val=\"0\"/></c:view3D>");
+    const double above = step("<c:view3D><c:rotX val=\"80\"/><c:rotY val=\"0\"/></c:view3D>");
+    // Seen square on, the axis is the plot area's height, as in a flat
+    // chart.
+    EXPECT_EQ(square, step("", false));
+    EXPECT_GT(above, square);
+}
+
 TEST(ChartBars3D, TheEyeStaysOutsideTheBox)
 {
     // The strongest perspective looks at the box's corner from a tenth
