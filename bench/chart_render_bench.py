@@ -2,8 +2,9 @@
 """Large charts drawn to PDF by `kelmo convert FILE OUT.pdf --chart 1`
 against LibreOffice converting the same chart part alone on a slide (less a
 deck without a chart), in one run: a scatter of 100,000 points, a pie of
-1,000 slices and a line of 5,000 labelled points, each written by openpyxl
-with its caches. Prints wall and CPU seconds and the CPU ratio to the peer.
+1,000 slices, a line of 5,000 labelled points and a 3-D clustered column
+chart of 50 categories by 5 series (every value distinct, so each bar is
+cut where the others end), each written by openpyxl with its caches. Prints wall and CPU seconds and the CPU ratio to the peer.
 
 usage: bench/chart_render_bench.py KELMO
 """
@@ -58,6 +59,26 @@ def book(kind, n, labelled=False):
     return path
 
 
+def bars3d(categories, series):
+    from openpyxl.chart import BarChart3D, Reference
+
+    rows = [["c"] + [f"s{k}" for k in range(series)]]
+    rows += [[f"c{i}"] + [(i * series + k) * 7 % 251 + 1 for k in range(series)] for i in range(categories)]
+    workbook, sheet = chart_fixtures._sheet(rows)
+    chart = BarChart3D()
+    chart.add_data(Reference(sheet, min_col=2, min_row=1, max_col=series + 1, max_row=categories + 1),
+                   titles_from_data=True)
+    chart.set_categories(Reference(sheet, min_col=1, min_row=2, max_row=categories + 1))
+    for k, s in enumerate(chart.series):
+        s.title_text = f"s{k}"
+        chart_fixtures._caches(s, [r[0] for r in rows[1:]], [[r[k + 1] for r in rows[1:]]])
+    chart.width, chart.height = 24, 14
+    sheet.add_chart(chart, "H2")
+    path = os.path.join(work, f"bars3d{categories}x{series}.xlsx")
+    workbook.save(path)
+    return path
+
+
 def timed(args):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
@@ -67,7 +88,8 @@ def timed(args):
 
 
 cases = [("scatter of 100,000 points", book("scatter", 100000)), ("pie of 1,000 slices", book("pie", 1000)),
-         ("line of 5,000 labelled points", book("line", 5000, labelled=True))]
+         ("line of 5,000 labelled points", book("line", 5000, labelled=True)),
+         ("3-D clustered bars of 50 x 5", bars3d(50, 5))]
 peer = libreoffice.program()
 empty = os.path.join(work, "empty.pptx")
 render.deck(cases[0][1], "xl/charts/chart1.xml", 680, 397, empty)

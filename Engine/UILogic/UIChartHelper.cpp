@@ -1215,6 +1215,7 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
 void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
     m_bars.clear();
+    m_polygons.clear();
     ++m_uiBarBuilds;
     uint32_t seriesPosition = 0;
     for (uint32_t e = 0; e < elements.size(); ++e) {
@@ -1230,6 +1231,20 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
         const std::vector<float> sums = GetIndividualAcumulativeMax(element);
         const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
         const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
+        // A 3-D bar is cut where any bar of the element ends.
+        std::vector<float> values;
+        if (m_bBars3D) {
+            for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+                for (uint32_t k = 0;; ++k) {
+                    const float v = float(GetDataValueFromSeries(series.get(), k));
+                    if (v == kNoData)
+                        break;
+                    values.push_back(v);
+                }
+            }
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+        }
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++seriesPosition) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const int32_t slot = int32_t(inverted ? m_uiSeriesCount - 1 - i : i);
@@ -1266,6 +1281,8 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 else
                     bar.unit = { across.x, along.y, across.y, along.x - along.y };
                 m_bars.push_back(bar);
+                if (m_bBars3D)
+                    AddBar3D(element, e, bar, along, across, start, end, m_bStacked && !single ? sums[c] : 0, values);
             }
         }
     }
@@ -1561,13 +1578,16 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
     const float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
     float zero = length > 0 ? std::clamp(-minimum / length, 0.0f, 1.0f) : 0;
-    if (!AxisDeleted(m_pCatAx)) {
+    // 3-D bars have their axis lines and ticks among their faces; their
+    // labels stand by the box's front.
+    const float front = -m_fDepth / 2;
+    if (!AxisDeleted(m_pCatAx) && !m_bBars3D) {
         if (m_bHorizontal)
             canvas.drawLine({ r.x + r.width * zero, r.y }, { r.x + r.width * zero, r.y + r.height });
         else
             canvas.drawLine({ r.x, r.y + r.height * (1 - zero) }, { r.x + r.width, r.y + r.height * (1 - zero) });
     }
-    if (!m_bScatter)
+    if (!m_bScatter && !m_bBars3D)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
     if (!AxisLabelsHidden(m_pValAx)) {
@@ -1576,12 +1596,14 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         for (uint32_t i = 0; i < labels.size(); ++i) {
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
-            if (m_bHorizontal)
+            if (m_bHorizontal) {
+                const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y + r.height, front);
+                canvas.drawTextAtPoint(labels[i].get(), { at.x - size.width / 2, at.y + 5 * s }, font.get());
+            } else {
+                const QuvPoint at = ThroughCamera(r.x, r.y + r.height * (1 - f), front);
                 canvas.drawTextAtPoint(
-                    labels[i].get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
-            else
-                canvas.drawTextAtPoint(labels[i].get(),
-                    { r.x - 8 * s - size.width, r.y + r.height * (1 - f) - size.height / 2 }, font.get());
+                    labels[i].get(), { at.x - 8 * s - size.width, at.y - size.height / 2 }, font.get());
+            }
         }
     }
     if (m_bScatter) {
@@ -1612,14 +1634,16 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             // Categories on the edges (a line's or an area's) label their points.
             const double centre = m_bBetween ? cell * (position + 0.5) : r.width * CategoryPosition(i);
             if (m_bHorizontal) {
-                const double cy = r.y + r.height - cell * (position + 0.5);
+                const QuvPoint at = ThroughCamera(r.x, r.y + r.height - cell * (position + 0.5), front);
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
-                canvas.drawTextAtPoint(labels[i].get(), { r.x - 8 * s - size.width, cy - size.height / 2 }, font.get());
+                canvas.drawTextAtPoint(
+                    labels[i].get(), { at.x - 8 * s - size.width, at.y - size.height / 2 }, font.get());
             } else if (m_bRotateHorizontalAxisLabels) {
                 // Turned an eighth of a turn, ending under the category.
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+                const QuvPoint at = ThroughCamera(r.x + centre, r.y + r.height, front);
                 canvas.saveState();
-                canvas.translateCTM(float(r.x + centre), float(r.y + r.height + 5 * s));
+                canvas.translateCTM(float(at.x), float(at.y + 5 * s));
                 if (m_fCategoryTurn > 0) {
                     // The axis's own angle, each label centred on its end.
                     canvas.rotateCTM(-m_fCategoryTurn);
@@ -1630,8 +1654,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 }
                 canvas.restoreState();
             } else {
-                const QuvRect box
-                    = { r.x + centre - cell / 2, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                const QuvPoint at = ThroughCamera(r.x + centre, r.y + r.height, front);
+                const QuvRect box = { at.x - cell / 2, at.y + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
@@ -1866,6 +1890,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
     m_pDrawn = chart;
     m_bPie3D = false;
+    m_bBars3D = false;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
     // Text sizes: each part's own, else the chart's, else the defaults.
@@ -1949,6 +1974,18 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         }
     }
     m_plotAreaRect = LayOut(canvas, chart, elements);
+    // A 3-D bar chart is seen through its camera, its box fitted into the
+    // plot area.
+    if (elements && !elements->empty() && chart->Get3D() && DynamicCast<DML_21_2_bar3DChart>((*elements)[0].get())) {
+        const Vector3 view = BarView(chart);
+        DML_21_2_view3D* view3D = root ? root->m_pView3D.get() : nullptr;
+        const bool rightAngle = view3D && view3D->m_pRAngAx && view3D->m_pRAngAx->m_bRAngAx;
+        m_barCamera = GetModelView({ 0, 0, 0 }, view.z, rightAngle, view.x, view.y);
+        m_fDepth = 0.2f;
+        KeepEyeOutside(m_barCamera, { 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth });
+        m_box = Get2DBoundingBox({ 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth }, m_barCamera);
+        m_bBars3D = true;
+    }
     // The value labels need room: widen the first element's step until
     // they fit, keeping the scale the others read.
     if (elements && !elements->empty()) {
@@ -1961,8 +1998,23 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
                 widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
             const float factor = 1.15f * (m_bHorizontal ? 3 : 1);
-            updateGridScale(float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height),
-                factor * (m_bHorizontal ? widest : line));
+            float available = float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height);
+            // Seen through the camera, the value axis is as long as the
+            // shortest of the box's four edges along it.
+            if (m_bBars3D) {
+                float shortest = INFINITY;
+                for (uint32_t i = 0; i < 4; ++i) {
+                    const float a = i & 1 ? 1.0f : 0.0f, z = i & 2 ? m_fDepth / 2 : -m_fDepth / 2;
+                    const QuvPoint from = GetProjectedPoint(m_bHorizontal ? Vector3 { 0, a, z } : Vector3 { a, 0, z });
+                    const QuvPoint to = GetProjectedPoint(m_bHorizontal ? Vector3 { 1, a, z } : Vector3 { a, 1, z });
+                    const double extent = m_bHorizontal ? std::fabs(to.x - from.x) : std::fabs(to.y - from.y);
+                    if (std::isfinite(extent))
+                        shortest = std::min(shortest, float(extent));
+                }
+                if (std::isfinite(shortest))
+                    available = shortest;
+            }
+            updateGridScale(available, factor * (m_bHorizontal ? widest : line));
             ChartScale& value = m_scales[0].value;
             const ChartScale widened = m_bHorizontal
                 ? ChartScale::init(m_fGridHorMinValue, m_fGridHorMaxValue, m_fGridHorStep)
@@ -1982,11 +2034,15 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         : m_scales[0].value.m_fStepValue > 0
         ? (m_scales[0].value.m_fMaxValue - m_scales[0].value.m_fMinValue) / m_scales[0].value.m_fStepValue
         : 0;
-    if (!m_bBarsBuilt || m_pBuiltFor != chart || m_pBuiltTree != tree || divisions != m_fLastGridVerDivisions) {
-        if (elements)
+    if (!m_bBarsBuilt || m_pBuiltFor != chart || m_pBuiltTree != tree || divisions != m_fLastGridVerDivisions
+        || m_bBars3D != m_bBuilt3D) {
+        m_bBuilt3D = m_bBars3D;
+        if (elements) {
             BuildBars(chart, *elements);
-        else
+        } else {
             m_bars.clear();
+            m_polygons.clear();
+        }
         m_bBarsBuilt = true;
         m_pBuiltFor = chart;
         m_pBuiltTree = tree;
@@ -2014,10 +2070,13 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         } else if (DynamicCast<DML_21_2_radarChart>(first)) {
             DrawRadar(canvas, chart, first);
         } else {
-            DrawGrid(canvas, first);
+            if (!m_bBars3D)
+                DrawGrid(canvas, first);
             // Areas behind bars, lines and points in front.
             for (uint32_t pass = 0; pass < 3; ++pass) {
-                if (pass == 1)
+                if (pass == 1 && m_bBars3D)
+                    DrawBars3D(canvas);
+                else if (pass == 1)
                     DrawBars(canvas);
                 for (uint32_t e = 0; e < elements->size() && e < m_scales.size(); ++e) {
                     const DML_21_2_chart_Base* element = (*elements)[e].get();
@@ -2082,6 +2141,15 @@ std::string UIChartHelper::LayoutText() const
             { &m_camera.plane, &m_camera.normal, &m_camera.origin, &m_camera.x, &m_camera.y, &m_camera.eye })
             out += " " + n(v->x) + " " + n(v->y) + " " + n(v->z);
         out += "\nfit " + n(m_fFitScale) + " " + n(m_fitOrigin.x) + " " + n(m_fitOrigin.y) + "\n";
+    }
+    // A 3-D bar chart's camera and its box's fit: canvas point = plot
+    // origin + plot size x box scale x (box offset + camera point).
+    if (m_bBars3D) {
+        out += "camera";
+        for (const Vector3* v : { &m_barCamera.plane, &m_barCamera.normal, &m_barCamera.origin, &m_barCamera.x,
+                 &m_barCamera.y, &m_barCamera.eye })
+            out += " " + n(v->x) + " " + n(v->y) + " " + n(v->z);
+        out += "\nbox " + n(m_box.x) + " " + n(m_box.y) + " " + n(m_box.width) + " " + n(m_box.height) + "\n";
     }
     return out;
 }
@@ -3307,25 +3375,32 @@ void UIChartHelper::DrawDataLabels(
                         // The end is the right edge for a positive value.
                         const double end = up ? x0 + w : x0, base = up ? x0 : x0 + w, cy = y0 + h / 2;
                         const double sign = up ? 1 : -1;
+                        const QuvPoint atEnd = ThroughCamera(end, cy, 0), atBase = ThroughCamera(base, cy, 0);
                         if (where == u"outEnd")
-                            place(text.get(), font.get(), end, cy, 0.5 * sign + 0.1 * sign, 0);
+                            place(text.get(), font.get(), atEnd.x, atEnd.y, 0.5 * sign + 0.1 * sign, 0);
                         else if (where == u"inEnd")
-                            place(text.get(), font.get(), end, cy, -0.6 * sign, 0);
+                            place(text.get(), font.get(), atEnd.x, atEnd.y, -0.6 * sign, 0);
                         else if (where == u"inBase")
-                            place(text.get(), font.get(), base, cy, 0.6 * sign, 0);
-                        else
-                            place(text.get(), font.get(), x0 + w / 2, cy, 0, 0);
+                            place(text.get(), font.get(), atBase.x, atBase.y, 0.6 * sign, 0);
+                        else {
+                            const QuvPoint at = ThroughCamera(x0 + w / 2, cy, 0);
+                            place(text.get(), font.get(), at.x, at.y, 0, 0);
+                        }
                     } else {
                         const double end = up ? y0 : y0 + h, base = up ? y0 + h : y0, cx = x0 + w / 2;
                         const double sign = up ? -1 : 1;
+                        // A 3-D bar's label stands by its middle depth.
+                        const QuvPoint atEnd = ThroughCamera(cx, end, 0), atBase = ThroughCamera(cx, base, 0);
                         if (where == u"outEnd")
-                            place(text.get(), font.get(), cx, end, 0, 0.8 * sign);
+                            place(text.get(), font.get(), atEnd.x, atEnd.y, 0, 0.8 * sign);
                         else if (where == u"inEnd")
-                            place(text.get(), font.get(), cx, end, 0, -0.8 * sign);
+                            place(text.get(), font.get(), atEnd.x, atEnd.y, 0, -0.8 * sign);
                         else if (where == u"inBase")
-                            place(text.get(), font.get(), cx, base, 0, 0.8 * sign);
-                        else
-                            place(text.get(), font.get(), cx, y0 + h / 2, 0, 0);
+                            place(text.get(), font.get(), atBase.x, atBase.y, 0, 0.8 * sign);
+                        else {
+                            const QuvPoint at = ThroughCamera(cx, y0 + h / 2, 0);
+                            place(text.get(), font.get(), at.x, at.y, 0, 0);
+                        }
                     }
                 }
                 continue;
@@ -3569,6 +3644,349 @@ void UIChartHelper::DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, co
         }
     }
     DrawLines(canvas, chart, element);
+}
+
+// ---- 3-D bars ----
+
+UIChartHelper::Polygon3D UIChartHelper::MakeFace(
+    const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t color, bool edged)
+{
+    Polygon3D face;
+    face.p[0] = a;
+    face.p[1] = b;
+    face.p[2] = c;
+    face.p[3] = d;
+    face.normal = FaceNormal({ a, b, c, d });
+    face.centroid = Times(0.25f, Add(Add(a, b), Add(c, d)));
+    face.color = color;
+    face.edged = edged;
+    return face;
+}
+
+UIChartHelper::Polygon3D UIChartHelper::MakeLine(const Vector3& a, const Vector3& b, uint32_t color)
+{
+    Polygon3D line;
+    line.p[0] = line.p[1] = a;
+    line.p[2] = line.p[3] = b;
+    line.centroid = Times(0.5f, Add(a, b));
+    line.color = color;
+    line.line = true;
+    return line;
+}
+
+Vector3 UIChartHelper::BarView(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    const DML_21_2_view3D* view = tree && tree->m_pChart_ ? tree->m_pChart_->m_pView3D.get() : nullptr;
+    // The schema's ranges: X from -90 to 90, Y from 0 to 360 degrees,
+    // perspective from 0 to 240.
+    const int32_t rotX = view && view->m_pRotX ? std::clamp(view->m_pRotX->m_iRotX, -90, 90) : 15;
+    const int32_t rotY = view && view->m_pRotY ? std::clamp(view->m_pRotY->m_iRotY, 0, 360) : 20;
+    const uint32_t perspective
+        = view && view->m_pPerspective ? std::min(view->m_pPerspective->m_uiPerspective, 240u) : 0;
+    constexpr double kDegree = 3.14159265358979 / 180;
+    return { float(rotY * kDegree), float(rotX * kDegree), float(perspective) / 200 };
+}
+
+QuvRect UIChartHelper::Get2DBoundingBox(const Vector3& corner, const Vector3& size, const Camera& camera)
+{
+    float minX = 1, minY = 1, maxX = 0, maxY = 0;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Vector3 at
+            = { corner.x + (i & 1 ? size.x : 0), corner.y + (i & 2 ? size.y : 0), corner.z + (i & 4 ? size.z : 0) };
+        const Vector2 seen = p3Dto2D(at, camera);
+        if (!std::isfinite(seen.x) || !std::isfinite(seen.y))
+            continue;
+        minX = std::min(minX, seen.x);
+        minY = std::min(minY, seen.y);
+        maxX = std::max(maxX, seen.x);
+        maxY = std::max(maxY, seen.y);
+    }
+    const float kx = 1 / (maxX - minX), ky = 1 / (maxY - minY);
+    const float fx = kx >= ky ? std::fabs((maxX - minX) / (maxY - minY)) : 1;
+    const float fy = ky >= kx ? std::fabs((maxY - minY) / (maxX - minX)) : 1;
+    QuvRect box = { (1 - fx) / 2 - minX, (1 - fy) / 2 - minY, fx * kx, fy * ky };
+    // A box seen edge on (or not at all) keeps the plain square.
+    if (!std::isfinite(box.x + box.y + box.width + box.height) || !(box.width > 0) || !(box.height > 0))
+        box = { 0, 0, 1, 1 };
+    return box;
+}
+
+void UIChartHelper::KeepEyeOutside(Camera& camera, const Vector3& corner, const Vector3& size)
+{
+    float farthest = -INFINITY;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const Vector3 at
+            = { corner.x + (i & 1 ? size.x : 0), corner.y + (i & 2 ? size.y : 0), corner.z + (i & 4 ? size.z : 0) };
+        farthest = std::max(farthest, Dot(camera.normal, Sub(at, camera.plane)));
+    }
+    const float distance = Dot(camera.normal, Sub(camera.eye, camera.plane));
+    if (std::isfinite(farthest) && distance < farthest + 0.1f)
+        camera.eye = Add(camera.plane, Times(farthest + 0.1f, camera.normal));
+}
+
+QuvPoint UIChartHelper::GetProjectedPoint(const Vector3& point) const
+{
+    const Vector2 at = p3Dto2D(point, m_barCamera);
+    const QuvRect& r = m_plotAreaRect;
+    return { r.x + r.width * m_box.width * (m_box.x + at.x), r.y + r.height * m_box.height * (m_box.y + at.y) };
+}
+
+QuvPoint UIChartHelper::ThroughCamera(double x, double y, float z) const
+{
+    const QuvRect& r = m_plotAreaRect;
+    if (!m_bBars3D || !(r.width > 0) || !(r.height > 0))
+        return { x, y };
+    return GetProjectedPoint({ float((x - r.x) / r.width), float((y - r.y) / r.height), z });
+}
+
+void UIChartHelper::ConstructBar(std::vector<Polygon3D>& out, const BarSolid& bar)
+{
+    // Built standing up; a horizontal bar is the same solid turned a
+    // quarter round the front, its base on the left.
+    auto at = [&bar](float x, float y, float z) {
+        return bar.horizontal ? Vector3 { 1 - y, x, z } : Vector3 { x, y, z };
+    };
+    const uint32_t color = bar.color;
+    const float u0 = bar.a0, u1 = bar.a1, w0 = bar.p, w1 = bar.q, z0 = bar.z0, z1 = bar.z1;
+    auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, bool edged) {
+        out.push_back(MakeFace(a, b, c, d, color, edged));
+    };
+    if (bar.shape == 0) {
+        // Pieces from the base side to the far end, cut where other bars end.
+        std::vector<float> ends = { w0 };
+        for (float cut : bar.cuts)
+            if (cut < ends.back() && cut > w1)
+                ends.push_back(cut);
+        ends.push_back(w1);
+        for (size_t k = 0; k + 1 < ends.size(); ++k) {
+            const float yA = ends[k], yB = ends[k + 1];
+            face(at(u0, yA, z0), at(u0, yB, z0), at(u1, yB, z0), at(u1, yA, z0), false);
+            face(at(u0, yB, z1), at(u0, yA, z1), at(u1, yA, z1), at(u1, yB, z1), false);
+            face(at(u0, yA, z1), at(u0, yB, z1), at(u0, yB, z0), at(u0, yA, z0), bar.horizontal);
+            face(at(u1, yA, z0), at(u1, yB, z0), at(u1, yB, z1), at(u1, yA, z1), bar.horizontal);
+        }
+        face(at(u0, w0, z1), at(u0, w0, z0), at(u1, w0, z0), at(u1, w0, z1), true);
+        face(at(u0, w1, z0), at(u0, w1, z1), at(u1, w1, z1), at(u1, w1, z0), true);
+        return;
+    }
+    const float r = (u1 - u0) / 2, axis = u0 + r;
+    auto ring = [&](double angle, float radius, float y) {
+        return at(axis + radius * float(std::cos(angle)), y, radius * float(std::sin(angle)));
+    };
+    if (bar.shape == 3) {
+        constexpr float kStep = 0.20943952f;
+        float a = 0;
+        for (uint32_t k = 0; k < 30; ++k, a += kStep) {
+            const float b = a + kStep;
+            face(ring(b, r, w1), ring(a, r, w1), at(axis, w1, 0), at(axis, w1, 0), true);
+            face(ring(a, r, w0), ring(a, r, w1), ring(b, r, w1), ring(b, r, w0), false);
+            face(ring(a, r, w0), ring(b, r, w0), at(axis, w0, 0), at(axis, w0, 0), false);
+        }
+        return;
+    }
+    if (bar.shape != 1 && bar.shape != 4)
+        return;
+    const uint32_t n = bar.shape == 4 ? 4 : 30;
+    const double step = 6.28318530717958 / n;
+    double a = 0.7853982;
+    for (uint32_t k = 0; k < n; ++k, a += step) {
+        const double b = a + step;
+        if (bar.frustum) {
+            const float rB = r * bar.baseRadius, rT = r * bar.endRadius;
+            face(ring(a, rB, w0), ring(a, rT, w1), ring(b, rT, w1), ring(b, rB, w0), bar.horizontal);
+            face(ring(a, rB, w0), ring(b, rB, w0), at(axis, w0, 0), at(axis, w0, 0), false);
+        } else {
+            face(ring(a, r, w0), at(axis, w1, 0), ring(b, r, w0), ring(b, r, w0), false);
+            face(ring(a, r, w0), ring(b, r, w0), at(axis, w0, 0), at(axis, w0, 0), false);
+        }
+    }
+}
+
+void UIChartHelper::AddBar3D(const DML_21_2_chart_Base* element, uint32_t index, const Bar& bar, const Vector2& along,
+    const Vector2& across, float start, float end, float total, const std::vector<float>& values)
+{
+    // So many faces are not worth cutting further: past this the bars
+    // stand whole.
+    constexpr size_t kMaxFaces = 200000;
+    constexpr size_t kMaxCuts = 64;
+    BarSolid solid;
+    solid.horizontal = m_bHorizontal;
+    solid.color = bar.color;
+    solid.a0 = across.x;
+    solid.a1 = across.x + across.y;
+    // Seen standing up, the base side is the larger coordinate.
+    solid.p = m_bHorizontal ? 1 - along.y : along.x;
+    solid.q = m_bHorizontal ? 1 - along.x : along.y;
+    solid.z0 = float(-0.25 * double(m_fDepth) - 0.001 * double(index));
+    solid.z1 = float(double(solid.z0) + 0.5 * double(m_fDepth));
+    const DML_21_2_shape* shape = nullptr;
+    if (auto* own = DynamicCast<DML_21_2_ser_Bar>(element->m_pSers[bar.index].get()); own && own->m_pShape)
+        shape = own->m_pShape.get();
+    else if (auto* chart3D = DynamicCast<DML_21_2_bar3DChart>(element); chart3D && chart3D->m_pShape)
+        shape = chart3D->m_pShape.get();
+    solid.shape = shape ? shape->m_eShape : 0;
+    // Stacked with other series: a cone or pyramid narrows over the whole
+    // stack, to a point at the category's total.
+    if (total > 0 && (solid.shape == 1 || solid.shape == 4)) {
+        solid.frustum = true;
+        solid.baseRadius = std::clamp(1 - std::fabs(start) / total, 0.0f, 1.0f);
+        solid.endRadius = std::clamp(1 - std::fabs(end) / total, 0.0f, 1.0f);
+        if (bar.value < 0)
+            std::swap(solid.baseRadius, solid.endRadius);
+    }
+    const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    const float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
+    if (solid.shape == 0 && !m_bStacked && length > 0 && m_polygons.size() < kMaxFaces) {
+        // Rising values come from the base side onwards.
+        for (float v : values) {
+            const float cut = 1 - (v - minimum) / length;
+            if (cut < solid.p && cut > solid.q)
+                solid.cuts.push_back(cut);
+        }
+        if (solid.cuts.size() > kMaxCuts)
+            solid.cuts.clear();
+    }
+    ConstructBar(m_polygons, solid);
+}
+
+void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const float zf = -m_fDepth / 2, zb = m_fDepth / 2, depth = m_fDepth;
+    std::vector<Polygon3D> frame;
+    // Gridlines on the back wall and on the side wall (lines across) or
+    // the floor (lines down), each cut in four so that the sort can put the
+    // bars in front of or behind each piece.
+    auto across = [&](float y, uint32_t color) {
+        for (uint32_t j = 0; j < 4; ++j)
+            frame.push_back(MakeLine({ 0.25f * j, y, zb }, { 0.25f * (j + 1), y, zb }, color));
+        for (uint32_t j = 0; j < 4; ++j)
+            frame.push_back(MakeLine({ 0, y, zf + depth * 0.25f * j }, { 0, y, zf + depth * 0.25f * (j + 1) }, color));
+    };
+    auto down = [&](float x, uint32_t color) {
+        for (uint32_t j = 0; j < 4; ++j)
+            frame.push_back(MakeLine({ x, 0.25f * j, zb }, { x, 0.25f * (j + 1), zb }, color));
+        for (uint32_t j = 0; j < 4; ++j)
+            frame.push_back(MakeLine({ x, 1, zf + depth * 0.25f * j }, { x, 1, zf + depth * 0.25f * (j + 1) }, color));
+    };
+    auto gridColor = [&](const DML_21_2_Base* axis, uint32_t* color) {
+        const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
+        if (!lines)
+            return false;
+        const XMLTag* line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
+        if (line && SubTag(line, u"noFill"))
+            return false;
+        if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
+            *color = 0xD9D9D9FF;
+        return (*color & 0xFF) != 0;
+    };
+    // Fractions along the value steps, and the category edges.
+    const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+    const uint32_t steps = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+    const uint32_t cells = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+    std::vector<float> valueStops, categoryStops;
+    for (uint32_t i = 0; i <= steps && steps; ++i)
+        valueStops.push_back(float(double(i) / divisions));
+    for (uint32_t i = 0; i <= cells && cells; ++i)
+        categoryStops.push_back(float(double(i) / cells));
+    uint32_t color = 0;
+    if (gridColor(m_pValAx, &color))
+        for (float f : valueStops)
+            m_bHorizontal ? down(f, color) : across(1 - f, color);
+    if (gridColor(m_pCatAx, &color))
+        for (float f : categoryStops)
+            m_bHorizontal ? across(f, color) : down(f, color);
+    // The category axis at zero along the front and back along the right
+    // (the top) side; the other axis's line and the ticks at the front.
+    std::vector<Polygon3D> front;
+    const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    const float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
+    const float zero = length > 0 ? std::clamp(-minimum / length, 0.0f, 1.0f) : 0;
+    if (!AxisDeleted(m_pCatAx)) {
+        if (m_bHorizontal) {
+            front.push_back(MakeLine({ zero, 0, zf }, { zero, 1, zf }, 0xBFBFBFFF));
+            front.push_back(MakeLine({ zero, 0, zb }, { zero, 0, zf }, 0xBFBFBFFF));
+        } else {
+            front.push_back(MakeLine({ 0, 1 - zero, zf }, { 1, 1 - zero, zf }, 0xBFBFBFFF));
+            front.push_back(MakeLine({ 1, 1 - zero, zb }, { 1, 1 - zero, zf }, 0xBFBFBFFF));
+        }
+    }
+    const bool ticks = TickMarksShown(m_pValAx);
+    const float tx = r.width > 0 ? float(3 * s / r.width) : 0, ty = r.height > 0 ? float(3 * s / r.height) : 0;
+    const DML_21_2_Base* vertical = m_bHorizontal ? m_pCatAx : m_pValAx;
+    const DML_21_2_Base* horizontal = m_bHorizontal ? m_pValAx : m_pCatAx;
+    if (!AxisDeleted(vertical) && AxisLineColor(vertical, &color)) {
+        front.push_back(MakeLine({ 0, 0, zf }, { 0, 1, zf }, color));
+        if (ticks)
+            for (float f : m_bHorizontal ? categoryStops : valueStops)
+                front.push_back(MakeLine({ -tx, 1 - f, zf }, { 0, 1 - f, zf }, color));
+    }
+    if (ticks && !AxisDeleted(horizontal) && AxisLineColor(horizontal, &color))
+        for (float f : m_bHorizontal ? valueStops : categoryStops)
+            front.push_back(MakeLine({ f, 1, zf }, { f, 1 + ty, zf }, color));
+    // Farthest first, equally far ones in the order they were made. The
+    // walls' lines lie behind every bar and the front's before them all:
+    // each set is painted on its own, so that a line is never sorted over a
+    // bar by the middle of a long face.
+    const Vector3& eye = m_barCamera.eye;
+    std::vector<std::pair<float, const Polygon3D*>> order;
+    order.reserve(frame.size() + m_polygons.size() + front.size());
+    for (const std::vector<Polygon3D>* list : { &frame, &m_polygons, &front }) {
+        const size_t from = order.size();
+        for (const Polygon3D& polygon : *list) {
+            const Vector3 toEye = Sub(eye, polygon.centroid);
+            if (!polygon.line && Dot(polygon.normal, Unit(toEye)) >= 0)
+                continue;
+            order.push_back({ std::sqrt(Dot(toEye, toEye)), &polygon });
+        }
+        std::stable_sort(order.begin() + std::ptrdiff_t(from), order.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    const Vector3 light = Sub(Sub(m_barCamera.plane, m_barCamera.x), m_barCamera.y);
+    const Vector3 toLight = Sub({ 0.5f, 0.5f, 0 }, light);
+    canvas.setLineWidth(s);
+    for (const auto& [distance, polygon] : order) {
+        QuvPoint at[4];
+        bool finite = true;
+        for (uint32_t k = 0; k < 4; ++k) {
+            at[k] = GetProjectedPoint(polygon->p[k]);
+            finite = finite && std::isfinite(at[k].x) && std::isfinite(at[k].y) && std::fabs(at[k].x) <= kFarOut
+                && std::fabs(at[k].y) <= kFarOut;
+        }
+        if (!finite)
+            continue;
+        Ref<QuvPath> path = canvas.makePath();
+        path->moveTo(float(at[0].x), float(at[0].y));
+        if (polygon->line) {
+            path->lineTo(float(at[3].x), float(at[3].y));
+            canvas.saveState();
+            canvas.setLineWidth(0.75f * s);
+            canvas.setStrokeColorR(polygon->color);
+            canvas.strokePath(path.get());
+            canvas.restoreState();
+            continue;
+        }
+        for (uint32_t k = 1; k < 4; ++k)
+            path->lineTo(float(at[k].x), float(at[k].y));
+        if (polygon->edged)
+            path->closeSubPath();
+        // One light, not bounded to a range; each channel cut to a byte.
+        const float k = 0.8f + float(0.19999999999999996 * double(Dot(polygon->normal, toLight)));
+        auto channel = [k](uint32_t value) {
+            const double v = std::clamp(double(k * (float(value & 0xFF) / 255.0f)), 0.0, 1.0) * 255;
+            return uint32_t(std::isfinite(v) ? v : 0);
+        };
+        const uint32_t c = polygon->color;
+        const uint32_t shaded
+            = (channel(c >> 24) << 24) | (channel(c >> 16) << 16) | (channel(c >> 8) << 8) | (c & 0xFF);
+        // Its own colour round its edges closes the seams between faces.
+        canvas.setFillColorR(shaded);
+        canvas.fillPath(path.get());
+        canvas.setStrokeColorR(shaded);
+        canvas.strokePath(path.get());
+    }
 }
 
 } // namespace kelmo

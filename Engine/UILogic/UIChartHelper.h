@@ -3,8 +3,8 @@
 // Draws one chart object (its element tree and its series colours) onto a
 // canvas: background, title, legend, plot-area layout, value scales,
 // gridlines, axes with number-formatted labels, and the bars of every bar
-// and column element. Bar elements of a 3-D chart are drawn as their front
-// faces.
+// and column element. The bars of a 3-D bar chart are solids seen through
+// the chart's camera.
 //
 // File-given numbers steer loops and array sizes here, so every one is
 // checked: the category count is the largest index present plus one (at
@@ -345,6 +345,70 @@ private:
     // area, margins included; the axis titles stand beyond it.
     float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fBasePoints = 10;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
+
+public:
+    // ---- 3-D bars ----
+    // One face or line of a 3-D bar chart in unit-cube coordinates: x
+    // across and y down the plot area, z away from the front.
+    struct Polygon3D {
+        Vector3 p[4];
+        Vector3 normal, centroid;
+        uint32_t color = 0;
+        // A bar's end: its outline closed and stroked in its colour.
+        bool edged = false;
+        bool line = false;
+    };
+    // A face from four corners (a triangle repeats one); its normal from
+    // the first corners, as the painter culls by it.
+    static Polygon3D MakeFace(
+        const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t color, bool edged = false);
+    static Polygon3D MakeLine(const Vector3& a, const Vector3& b, uint32_t color);
+    // The view angles of a 3-D bar chart in radians (x horizontal, y
+    // vertical) and its perspective over 200. Rotations left unsaid are 20
+    // degrees round and 15 down (at 0 the box is seen square on).
+    static Vector3 BarView(const KelmoChartBase* chart);
+    // Offset and scale per screen axis (x, y, width, height) that bring the
+    // projected box into the unit square at one scale, centred.
+    static QuvRect Get2DBoundingBox(const Vector3& corner, const Vector3& size, const Camera& camera);
+    // The eye moved back along the view normal, where it must be, so that
+    // the whole box lies at least a tenth in front of it: a strong
+    // perspective looking at the box's corner would put it inside.
+    static void KeepEyeOutside(Camera& camera, const Vector3& corner, const Vector3& size);
+    // What one bar is: its extent across the category (a0 < a1) and along
+    // the value axis (p: its base side on screen, q: the other), its depth,
+    // and its shape (0 box, 1 cone, 3 cylinder, 4 pyramid; others none).
+    struct BarSolid {
+        float a0 = 0, a1 = 0, p = 0, q = 0, z0 = 0, z1 = 0;
+        int32_t shape = 0;
+        bool horizontal = false;
+        // A stacked cone or pyramid: the radius at its base and far end as
+        // fractions of the whole (1 to 0 over the stack).
+        bool frustum = false;
+        float baseRadius = 1, endRadius = 0;
+        // Value coordinates strictly between p and q, from p onwards, where
+        // a box is cut so that each piece is sorted against its neighbours.
+        std::vector<float> cuts;
+        uint32_t color = 0;
+    };
+    static void ConstructBar(std::vector<Polygon3D>& out, const BarSolid& bar);
+
+private:
+    // A unit-cube point on the canvas under the 3-D bars' camera and fit.
+    QuvPoint GetProjectedPoint(const Vector3& point) const;
+    // A point of the plot area (canvas units) seen at depth z through the
+    // 3-D bars' camera; itself without one.
+    QuvPoint ThroughCamera(double x, double y, float z) const;
+    // The bar faces, kept with the bars, and this drawing's walls'
+    // gridlines, axis lines and ticks: the farthest painted first, faces
+    // turned away left out, each shaded by one light.
+    void DrawBars3D(QuvCanvas& canvas);
+    void AddBar3D(const DML_21_2_chart_Base* element, uint32_t index, const Bar& bar, const Vector2& along,
+        const Vector2& across, float start, float end, float total, const std::vector<float>& values);
+    bool m_bBars3D = false, m_bBuilt3D = false;
+    Camera m_barCamera;
+    QuvRect m_box;
+    float m_fDepth = 0.2f;
+    std::vector<Polygon3D> m_polygons;
 };
 
 } // namespace kelmo

@@ -28,7 +28,9 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            camera and fit `dump canvas` prints), every vertex of a line or scatter
            series stands at its cached value within 0.5 px, and each 2-D
            bar ends at its cached value (stacked: the running sum; 100 %:
-           the share) in its series' slot across the category.
+           the share) in its series' slot across the category; a 3-D
+           box's front, taken through the camera and box `dump canvas`
+           prints, spans its cached value and slot.
 
 Each rule must hold, per kind, on at least the share of charts given below
 (the levels reached so far, so that a drawing that gets worse fails; the
@@ -56,12 +58,12 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.61, "counts": 0.61, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.66, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.5, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
-    "bar (XLS saves)": {"words": 0.31, "colours": 0.84, "ink": 0.26, "counts": 1.0, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
@@ -75,7 +77,11 @@ UNSET_SWITCHES = "a label's unset switches read as off, LibreOffice shows those 
 # a little lighter than their colours, its front rim darker); LibreOffice
 # darkens the tops and lightens the rim.
 SHADED = "3-D faces are shaded by the renderer's one light, LibreOffice's tops are darker than the slice colours"
-SHRUNK = "LibreOffice draws this chart's area at about two thirds of the frame, the rest bare"
+# Its data labels are placed by hand in "edge" mode (fractions of the
+# chart): with those placements LibreOffice keeps the chart area at about
+# its own default size (16 x 9 cm), with them taken out it fills the frame.
+SHRUNK = ("LibreOffice draws this chart's area at about two thirds of the frame, the rest bare "
+          "(labels placed by hand in edge mode)")
 PIE_3D = {"words": UNSET_SWITCHES + " (values, series names, keys)", "colours": SHADED, "counts": SHADED}
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
@@ -86,7 +92,8 @@ DELIBERATE = {
     "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 2": {"colours": SHADED, "counts": SHADED},
     "poi/spreadsheet/44861.xls as XLSX chart 1": {"colours": SHADED, "counts": SHADED},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 1": {
-        "colours": "LibreOffice paints 3-D walls the part does not hold; we draw none", "words": UNSET_SWITCHES},
+        "colours": "3-D faces are shaded by the renderer's one light, LibreOffice's bar fronts are darker than the "
+                   "series colour", "words": UNSET_SWITCHES},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {"words": UNSET_SWITCHES},
     "poi/spreadsheet/123233_charts.xlsx chart 1": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
@@ -387,8 +394,12 @@ def canvas_log(path, number):
     return run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
 
 
-def drawn_colours(log):
-    """(the series' fill and line colours, every colour our drawing sets)."""
+def drawn_colours(log, series=None):
+    """(the series' fill and line colours, every colour our drawing sets).
+    A 3-D bar chart's faces are shaded one by one: its series colours are
+    the SERIES fill colours that cover the most of our drawing with the
+    bars' fronts, the faces whose edges all run along the box's across and
+    down directions as the camera and box `dump canvas` prints see them."""
     every = {
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
         for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
@@ -400,6 +411,35 @@ def drawn_colours(log):
     closed = ({line.split()[0] for line in section.splitlines() if line.endswith(" closeSubPath")}
               if "\ncamera " in log else None)
     colours, fill, stroke = [], None, None
+    if "\nbox " in log and series:
+        plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+        camera = [float(x) for x in re.search(r"^camera (.+)$", log, re.M)[1].split()]
+        box = [float(x) for x in re.search(r"^box (.+)$", log, re.M)[1].split()]
+        screen_x, screen_y = camera[9:12], camera[12:15]
+        # Where the box's x and y directions go on the canvas.
+        directions = [(plot[2] * box[2] * screen_x[k], plot[3] * box[3] * screen_y[k]) for k in (0, 1)]
+
+        def along(dx, dy):
+            length = math.hypot(dx, dy)
+            return length < 0.5 or any(abs(dx * v - dy * u) <= 0.05 * length * math.hypot(u, v)
+                                       for u, v in directions)
+
+        points, area = defaultdict(list), Counter()
+        for line in section.splitlines():
+            parts = line.split()
+            if line.startswith("setFillColorR "):
+                fill = parts[1]
+            elif len(parts) == 4 and parts[1] in ("moveTo", "lineTo"):
+                points[parts[0]].append((float(parts[2]), float(parts[3])))
+            elif line.startswith("fillPath ") and fill:
+                corners = points[parts[1]]
+                edges = zip(corners, corners[1:] + corners[:1])
+                if not all(along(x1 - x0, y1 - y0) for (x0, y0), (x1, y1) in edges):
+                    continue
+                area[fill] += abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
+                                      in zip(corners, corners[1:] + corners[:1]))) / 2
+        colours = [colour for colour, _ in area.most_common(series)]
+        return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
     for line in section.splitlines():
         if line.startswith("setFillColorR "):
             fill = line.split()[1]
@@ -733,6 +773,20 @@ def pie_counts(log, picture):
     return None
 
 
+def bar_series(path, part, kind):
+    """How many series of a 3-D bar chart have a cached value; None for
+    another kind."""
+    if kind != "bar3DChart":
+        return None
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    element = root.find(_c("chart") + "/" + _c("plotArea") + "/" + _c("bar3DChart"))
+    return sum(1 for ser in element.findall(_c("ser"))
+               if any(v is not None for _, v in _cache_points(ser.find(_c("val"))) or []))
+
+
 def bar_counts(path, part, log, ours, theirs):
     """Rule 3 for a 2-D bar or column chart with a gap between its
     categories: in both pictures, one blob per cached point with a value of
@@ -889,6 +943,151 @@ def bar_caches(path, part, log):
     return True, None
 
 
+def _projection(log):
+    """Unit-cube point -> canvas point through the camera and box `dump
+    canvas` prints for a 3-D bar chart."""
+    plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+    numbers = [float(x) for x in re.search(r"^camera (.+)$", log, re.M)[1].split()]
+    plane, normal, origin, sx, sy, eye = (numbers[i:i + 3] for i in range(0, 18, 3))
+    bx, by, bw, bh = (float(x) for x in re.search(r"^box (.+)$", log, re.M)[1].split())
+
+    def dot(a, b):
+        return sum(p * q for p, q in zip(a, b))
+
+    def project(q):
+        t = dot(normal, [p - e for p, e in zip(plane, eye)]) / dot(normal, [p - e for p, e in zip(q, eye)])
+        f = [e + t * (p - e) for p, e in zip(q, eye)]
+        d = [p - o for p, o in zip(f, origin)]
+        return plot[0] + plot[2] * bw * (bx + dot(d, sx)), plot[1] + plot[3] * bh * (by + dot(d, sy))
+
+    return project
+
+
+def bar3d_caches(path, part, log):
+    """Rule 5 for a 3-D bar or column chart, ours only: the bars' fronts
+    (the faces whose edges run along the box's across and down directions,
+    pieces of one bar joined) stand where the caches put them: each front,
+    its corners taken through the printed camera and box, spans its cached
+    value (stacked: the running sums) along the value axis and its series'
+    slot across the category, within 0.5 units. (False, None) for a chart of
+    another kind, else (True, the reason or None)."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
+    elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if len(elements) != 1 or elements[0].tag != _c("bar3DChart") or "\nbox " not in log:
+        return False, None
+    element = elements[0]
+
+    def value_of(tag, default):
+        found = element.find(_c(tag))
+        return found.get("val", default) if found is not None else default
+
+    horizontal = value_of("barDir", "col") == "bar"
+    grouping = value_of("grouping", "clustered")
+    if grouping == "percentStacked" or any(
+            a.find(_c("scaling") + "/" + _c("orientation")) is not None
+            and a.find(_c("scaling") + "/" + _c("orientation")).get("val") == "maxMin"
+            for a in plot_area.findall(_c("catAx")) + plot_area.findall(_c("valAx"))):
+        return True, "shares and reversed axes are not compared in 3-D"
+    # Cylinders, cones and pyramids have no flat front to measure.
+    if value_of("shape", "box") != "box" or any(
+            s.find(_c("shape")) is not None and s.find(_c("shape")).get("val", "box") != "box"
+            for s in element.findall(_c("ser"))):
+        return False, None
+    stacked = grouping == "stacked"
+    gap = min(max(int(value_of("gapWidth", "150")), 0), 500) / 100
+    series = element.findall(_c("ser"))
+    count = _categories(element)
+    scale = re.search(r"^scale 0 hor (\S+) (\S+) \S+ ver (\S+) (\S+) \S+$", log, re.M)
+    if not series or not count or not scale:
+        return True, None
+    hmin, hmax, vmin, vmax = map(float, scale.groups())
+    lo, hi = (hmin, hmax) if horizontal else (vmin, vmax)
+    length = (hi - lo) or 1
+    project = _projection(log)
+    # Our fronts: pieces of one bar share their extent across it.
+    x_dir = [b - a for a, b in zip(project((0, 0, 0)), project((1, 0, 0)))]
+    y_dir = [b - a for a, b in zip(project((0, 0, 0)), project((0, 1, 0)))]
+
+    # Seen from above or beside, the fronts are edge on and show nothing of
+    # the values.
+    if min(math.hypot(*x_dir), math.hypot(*y_dir)) < 0.05 * max(math.hypot(*x_dir), math.hypot(*y_dir)):
+        return False, None
+
+    def along(dx, dy):
+        size = math.hypot(dx, dy)
+        return size < 0.5 or any(abs(dx * v - dy * u) <= 0.05 * size * math.hypot(u, v) for u, v in (x_dir, y_dir))
+
+    section = log[log.find("setLineCap 0"):]
+    section = section[: section.find("makeFont")] if "makeFont" in section else section
+    points, fronts = defaultdict(list), []
+    for line in section.splitlines():
+        parts = line.split()
+        if len(parts) == 4 and parts[1] in ("moveTo", "lineTo"):
+            points[parts[0]].append((float(parts[2]), float(parts[3])))
+        elif line.startswith("fillPath "):
+            corners = points[parts[1]]
+            area = abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]))) / 2
+            if len(corners) == 4 and area > 1 and all(
+                    along(x1 - x0, y1 - y0) for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1])):
+                xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+                fronts.append([min(xs), min(ys), max(xs), max(ys)])
+    bars = []
+    for box in fronts:
+        for bar in bars:
+            across = (0, 2) if not horizontal else (1, 3)
+            # Seen from a finite distance the pieces' extents across
+            # differ a little with their height.
+            if all(abs(bar[k] - box[k]) < 0.5 for k in across) and (
+                    min(bar[3], box[3]) >= max(bar[1], box[1]) - 0.5 if not horizontal
+                    else min(bar[2], box[2]) >= max(bar[0], box[0]) - 0.5):
+                bar[:] = [min(bar[0], box[0]), min(bar[1], box[1]), max(bar[2], box[2]), max(bar[3], box[3])]
+                break
+        else:
+            bars.append(list(box))
+    lanes = 1 if stacked else len(series)
+    slots = lanes * count + gap * count
+    z0 = -0.05
+    positive, negative = defaultdict(float), defaultdict(float)
+    wanted = []
+    for k, ser in enumerate(series):
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            if idx >= count:
+                continue
+            if stacked and len(series) > 1:
+                sums = negative if v < 0 else positive
+                start, sums[idx] = sums[idx], sums[idx] + v
+                end = sums[idx]
+            else:
+                if v < 0 and lo == 0:
+                    continue
+                start, end = 0.0, v
+            if start == end:
+                continue
+            if lo > 0 and abs(start) <= 0.001:
+                start = lo
+            t, c = (0 if stacked else k), idx
+            if horizontal:
+                t, c = lanes - 1 - t, count - 1 - c
+            a0 = c / count + gap / (2 * slots) + t / slots
+            a1 = a0 + 1 / slots
+            v0, v1 = sorted(((start - lo) / length, (end - lo) / length))
+            corners = ([(v0, a0, z0), (v1, a1, z0)] if horizontal else [(a0, 1 - v1, z0), (a1, 1 - v0, z0)])
+            (x0, y0), (x1, y1) = (project(q) for q in corners)
+            wanted.append((k, idx, [min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)]))
+    if len(bars) != len(wanted):
+        return True, f"{len(bars)} bar fronts drawn, the caches give {len(wanted)}"
+    for k, idx, box in wanted:
+        if not any(all(abs(b - w) <= 0.5 for b, w in zip(bar, box)) for bar in bars):
+            return True, f"series {k} category {idx}: no front at {[round(x, 1) for x in box]}"
+    return True, None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
@@ -946,7 +1145,7 @@ def main():
             our_words, corrected = percent_corrected(our_words, their_words) if kind_of == "pie" else (our_words, None)
             reasons = {
                 "words": words_agree(our_words, their_words, width, height),
-                "colours": colours_agree(drawn_colours(log), theirs_png),
+                "colours": colours_agree(drawn_colours(log, bar_series(path, part, kind)), theirs_png),
             }
             precision, recall, grey = ink(ours_png, theirs_png)
             floor = 0.60 if "3D" in kind else 0.80
@@ -962,6 +1161,10 @@ def main():
                 if applies:
                     reasons["counts"] = counted
                 applies, checked = bar_caches(path, part, log)
+                if applies:
+                    reasons["caches"] = checked
+            elif kind == "bar3DChart":
+                applies, checked = bar3d_caches(path, part, log)
                 if applies:
                     reasons["caches"] = checked
             if kind_of in ("pie", "line", "scatter"):

@@ -92,6 +92,13 @@ seeds.update({
                        '<c:perspective val="4294967295"/><c:rAngAx val="1"/></c:view3D>'),
     "pie3d_many_slices": part(ser(0, [str(k % 7) for k in range(5000)]), kind="pie3DChart",
                               chart='<c:view3D><c:rotX val="0"/></c:view3D>'),
+    # Horizontal stacked 3-D bars of every shape (a series' own shape over
+    # the chart's), negative and huge values, seen from past the ranges.
+    "bar3d_shapes": part("".join(
+        f'<c:ser><c:idx val="{i}"/><c:shape val="{shape}"/>{values(["1", "-2", "1e308", "0", "-1e-30"])}</c:ser>'
+        for i, shape in enumerate(["cone", "pyramid", "cylinder", "coneToMax", "pyrToMax", "box", "sphere"])),
+        kind="bar3DChart", options='<c:barDir val="bar"/><c:grouping val="stacked"/><c:shape val="cylinder"/>',
+        chart='<c:view3D><c:rotX val="-91"/><c:rotY val="361"/><c:perspective val="240"/></c:view3D>'),
 })
 out = os.path.join("fuzz", "seeds", "fuzz_chart_render")
 os.makedirs(out, exist_ok=True)
