@@ -976,6 +976,11 @@ void GraphicsContext::SetSource(cairo_t* cr, const struct Paint& paint) const
             GraphicsTransform::Translation(pattern.GetBounds().x, pattern.GetBounds().y), toDevice));
     if (!Usable(tileToDevice))
         tileToDevice = {};
+    // Upright and unturned, the tile's pixels are the device's, from the
+    // whole pixel nearest the cell's corner, so cells stay crisp and do not
+    // drift apart; flipped or turned, it follows the cell's matrix.
+    if (tileToDevice.b == 0 && tileToDevice.c == 0 && tileToDevice.a > 0 && tileToDevice.d > 0)
+        tileToDevice = GraphicsTransform::Translation(std::round(tileToDevice.tx), std::round(tileToDevice.ty));
     // The source's own matrix takes the current user space to the tile's
     // pixels: a source set under another matrix and kept past a restore
     // would be read in the user space of the second setting, losing the
