@@ -2,7 +2,9 @@
 // into a page not yet laid out, a dense page drawn through the page
 // painter against the same text drawn straight by Pango and its glyph runs
 // on raw Cairo in the same run, and a 200-page scroll through the scroll
-// view's three recycled page views.
+// view's three recycled page views; pages whose paragraphs each hold a
+// page-number field or a gradient-filled run against the same page with
+// the number as text or the run in a solid colour.
 
 #include "App/Classes/CoreTextPageView.h"
 #include "App/Classes/CoreTextScrollView.h"
@@ -13,14 +15,21 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Platform/Text/PangoSetup.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,8 +52,9 @@ std::u16string Paragraph(int index)
     return text;
 }
 
-// Letter pages of 9-point Liberation Serif paragraphs, pages pages long.
-Ref<Document1> DenseDocument(int paragraphs)
+// Letter pages of 9-point Liberation Serif paragraphs, each handed to
+// each once written.
+Ref<Document1> DenseDocument(int paragraphs, const std::function<void(Paragraph1&)>& each = {})
 {
     Ref<Document1> document = Document1::CreateEmpty();
     Section1* section = document->GetDocumentContent()->NewSection_(kEnd);
@@ -57,6 +67,8 @@ Ref<Document1> DenseDocument(int paragraphs)
         paragraph->GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Serif").get());
         paragraph->GetOrCreateCharacterStyle()->SetFontSize(9);
         paragraph->NewTextRun(kEnd)->SetText_(*String::Create(Paragraph(i)));
+        if (each)
+            each(*paragraph);
     }
     return document;
 }
@@ -213,6 +225,86 @@ void BM_RawCairoGlyphsDensePage(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_RawCairoGlyphsDensePage)->Unit(benchmark::kMillisecond);
+
+// The dense page with each paragraph ending in a page number: /0 the number as plain text, /1 a page-number field
+// showing it.
+void BM_PaintPageNumbers(benchmark::State& state)
+{
+    const bool fields = state.range(0) != 0;
+    Ref<Document1> document = DenseDocument(40, [fields](Paragraph1& paragraph) {
+        paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u" page "));
+        if (!fields) {
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"1"));
+            return;
+        }
+        Ref<Quv_Field> field = Quv_Field::Create();
+        field->SetInstructionsText_(*String::Create(u"PAGE"));
+        field->SeparatorRead()->NewParagraphEx(kEnd, false)->NewTextRun(kEnd)->SetText_(*String::Create(u"1"));
+        paragraph.AddObject_(field, kEnd);
+    });
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 792 }, 96.0 / 72);
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(&page);
+    int64_t numbers = 0;
+    for (ParagraphFrame* frame : DocumentLayoutHelper::paragraphFramesOfPage(page))
+        for (const Ref<TextLine>& line : frame->textFrame()->lines())
+            for (const Ref<GlyphRun>& run : line->glyphRuns())
+                numbers += run->attribute(JubPageNumberAttributeName) != nullptr;
+    state.counters["page_number_runs"] = static_cast<double>(numbers);
+    for (auto _ : state) {
+        context->Clear({ 1, 1, 1, 1 });
+        view->drawPageInContext(*context);
+    }
+}
+BENCHMARK(BM_PaintPageNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One page number's string as the page view draws it over its field (shaped
+// and drawn each time), on the screen-scale page.
+void BM_DrawPageNumberString(benchmark::State& state)
+{
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 792 }, 96.0 / 72);
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 9);
+    for (auto _ : state)
+        StringDrawing::DrawAtBaseline(*context, *font, u"12", { 300, 760 });
+}
+BENCHMARK(BM_DrawPageNumberString)->Unit(benchmark::kMicrosecond);
+
+// The dense page with each paragraph's text filled left to right red to
+// blue (/1, /2) or in solid black (/0), drawn at screen scale: /0 and /1
+// draw again with the same page view, /2 with a new one each time (a first
+// draw).
+void BM_PaintGradientText(benchmark::State& state)
+{
+    const bool gradients = state.range(0) != 0, fresh = state.range(0) == 2;
+    Ref<Document1> document = DenseDocument(40, [gradients](Paragraph1& paragraph) {
+        auto* run = dynamic_cast<TextRun*>(paragraph.GetObjectEx(0));
+        if (!gradients || !run)
+            return;
+        KelmoFillStyle* fill = run->GetOrCreateCharacterStyle()->GetOrCreateFillStyle();
+        fill->SetFillType_(KelmoFillStyle::kFillGradient);
+        KelmoGradient* gradient = fill->GetOrCreateGradient();
+        gradient->SetGradientStyle_(0);
+        gradient->SetAngle_(0);
+        gradient->SetGradientColor_(0, 0xFF0000FF);
+        gradient->SetGradientColor_(1, 0x0000FFFF);
+    });
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 792 }, 96.0 / 72);
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(&page);
+    for (auto _ : state) {
+        if (fresh) {
+            view = CoreTextPageView::initWithScrollView(nullptr);
+            view->setPageInfo(&page);
+        }
+        context->Clear({ 1, 1, 1, 1 });
+        view->drawPageInContext(*context);
+    }
+}
+BENCHMARK(BM_PaintGradientText)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A 200-page scroll: the scroll view over a document of 200 dense pages,
 // moved a page at a time from the first to the last, each step updating

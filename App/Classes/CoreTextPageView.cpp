@@ -923,8 +923,8 @@ void CoreTextPageView::drawLine(const TextLine& line, GraphicsPoint origin, Grap
         }
         // The gradient over the line's box; black when it cannot be made.
         const GraphicsRect box = gradientRectWithPosition(origin, line);
-        RefPtr<GraphicsPattern> fill = GradientHelper::gradientColorWithGradient(
-            gradient, box, { box.width, box.height }, page.VerticalScale(), page.HorizontalScale());
+        RefPtr<GraphicsPattern> fill = gradientFillForRun(*gradient, box, page.VerticalScale(), page.HorizontalScale());
+
         context.SaveState();
         if (fill)
             context.SetFillPattern(std::move(fill));
@@ -934,6 +934,34 @@ void CoreTextPageView::drawLine(const TextLine& line, GraphicsPoint origin, Grap
         context.RestoreState();
     }
     context.RestoreState();
+}
+
+RefPtr<GraphicsPattern> CoreTextPageView::gradientFillForRun(
+    const KelmoGradient& gradient, const GraphicsRect& box, double verticalScale, double horizontalScale)
+{
+    std::optional<GradientHelper::TextFill> fill = GradientHelper::textFillOf(&gradient, box);
+    if (!fill)
+        return nullptr;
+    for (const GradientFill& held : m_gradientFills)
+        if (held.box == box && held.verticalScale == verticalScale && held.horizontalScale == horizontalScale
+            && held.fill == *fill)
+            return held.pattern.get();
+    // Ink just outside the box (accents, italic overhangs) within half the
+    // line's height takes the nearer end's colour.
+    RefPtr<GraphicsPattern> pattern
+        = GradientHelper::textFillPattern(*fill, box, box.height / 2, verticalScale, horizontalScale);
+    if (!pattern)
+        return nullptr;
+    const double area = pattern->GetBounds().width * pattern->GetBounds().height;
+    if (!(area <= kMaxGradientFillArea))
+        return pattern;
+    if (m_gradientFillArea + area > kMaxGradientFillArea || m_gradientFills.size() >= kMaxGradientFills) {
+        m_gradientFills.clear();
+        m_gradientFillArea = 0;
+    }
+    m_gradientFills.push_back({ std::move(*fill), box, verticalScale, horizontalScale, *pattern });
+    m_gradientFillArea += area;
+    return pattern;
 }
 
 GraphicsRect CoreTextPageView::gradientRectWithPosition(GraphicsPoint origin, const TextLine& line)

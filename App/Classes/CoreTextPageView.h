@@ -13,6 +13,7 @@
 #include "App/Classes/CoreTextPageInfo.h"
 #include "App/Classes/TextUnitMetricsProtocol.h"
 #include "App/Classes/UI/FloatingItemContainerView.h"
+#include "App/Classes/UI/GradientHelper.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -30,6 +31,7 @@ class CoreTextPageView;
 class FloatingItem;
 class FootEndNote;
 class HeaderAndFooterContentView;
+class KelmoGradient;
 class KelmoShadowStyle;
 class ObjectAnchor;
 class ParagraphListNumbering;
@@ -137,6 +139,18 @@ public:
     void addShadow(GraphicsContext& context, KelmoShadowStyle& shadow, double runHeight) const;
     // The line's box (text units, y down) a gradient run is filled over.
     static GraphicsRect gradientRectWithPosition(GraphicsPoint origin, const TextLine& line);
+    // The pattern a gradient run is filled with over box at the page's
+    // scales, kept from an earlier draw while the fill, the box and the
+    // scales are the same; null when it cannot be made (paint black).
+    RefPtr<GraphicsPattern> gradientFillForRun(
+        const KelmoGradient& gradient, const GraphicsRect& box, double verticalScale, double horizontalScale);
+    // Held fills and the area of their cells (default user units squared).
+    size_t gradientFillCount() const { return m_gradientFills.size(); }
+    double gradientFillArea() const { return m_gradientFillArea; }
+    // A page view holds no more than this area of fills (four letter pages'
+    // worth) or this many: past either it lets them all go.
+    static constexpr double kMaxGradientFillArea = 4 * 612.0 * 792.0;
+    static constexpr size_t kMaxGradientFills = 512;
 
     // ---- List labels ----
     struct ListLabel {
@@ -287,6 +301,16 @@ private:
     Ref<PageContentView> m_mainContentView;
     RefPtr<HeaderAndFooterContentView> m_headerAndFooterContentView;
     Ref<Dictionary> m_graphicBulletCache;
+    // Gradient fills drawn before: a page of gradient lines paints each
+    // cell once, not on every draw.
+    struct GradientFill {
+        GradientHelper::TextFill fill;
+        GraphicsRect box;
+        double verticalScale = 0, horizontalScale = 0;
+        Ref<GraphicsPattern> pattern;
+    };
+    std::vector<GradientFill> m_gradientFills;
+    double m_gradientFillArea = 0;
     // Records by item, made at each relayout.
     std::unordered_map<const FloatingItem*, size_t> m_recordIndex;
     std::unique_ptr<CharacterDecorationStrategy> m_decorationHelper;

@@ -976,13 +976,24 @@ void GraphicsContext::SetSource(cairo_t* cr, const struct Paint& paint) const
             GraphicsTransform::Translation(pattern.GetBounds().x, pattern.GetBounds().y), toDevice));
     if (!Usable(tileToDevice))
         tileToDevice = {};
-    cairo_save(cr);
-    const cairo_matrix_t m = ToCairo(tileToDevice);
-    cairo_set_matrix(cr, &m);
-    cairo_set_source_surface(cr, tile, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
-    cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
-    cairo_restore(cr);
+    // Upright and unturned, the tile's pixels are the device's, from the
+    // whole pixel nearest the cell's corner, so cells stay crisp and do not
+    // drift apart; flipped or turned, it follows the cell's matrix.
+    if (tileToDevice.b == 0 && tileToDevice.c == 0 && tileToDevice.a > 0 && tileToDevice.d > 0)
+        tileToDevice = GraphicsTransform::Translation(std::round(tileToDevice.tx), std::round(tileToDevice.ty));
+    // The source's own matrix takes the current user space to the tile's
+    // pixels: a source set under another matrix and kept past a restore
+    // would be read in the user space of the second setting, losing the
+    // cells' place (their offset, flip or turn).
+    cairo_matrix_t toTile = ToCairo(tileToDevice);
+    if (cairo_matrix_invert(&toTile) != CAIRO_STATUS_SUCCESS)
+        cairo_matrix_init_identity(&toTile);
+    cairo_matrix_t user, matrix;
+    cairo_get_matrix(cr, &user);
+    cairo_matrix_multiply(&matrix, &user, &toTile);
+    cairo_pattern_t* source = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_matrix(source, &matrix);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
     cairo_set_source(cr, source);
     cairo_pattern_destroy(source);
     cairo_surface_destroy(tile);

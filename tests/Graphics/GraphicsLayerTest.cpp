@@ -547,6 +547,40 @@ TEST(GraphicsLayer, PatternCellsStayAnchoredInDefaultSpace)
     EXPECT_EQ(tiled->GetPixel(5, 1), kInkPixel);
 }
 
+TEST(GraphicsLayer, PatternCellsSitWhereTheirMatrixAndBoundsPutThem)
+{
+    // A cell of 8 holding a 4 x 4 square at its bounds' corner, placed by
+    // its matrix or by bounds away from the origin, on a 64-pixel paper.
+    const struct {
+        const char* what;
+        GraphicsTransform matrix;
+        GraphicsRect bounds;
+        GraphicsPoint ink, paper; // pixel centres
+    } cases[] = {
+        { "at the origin", {}, { 0, 0, 8, 8 }, { 1.5, 1.5 }, { 5.5, 5.5 } },
+        { "moved by the matrix", GraphicsTransform::Translation(3, 5), { 0, 0, 8, 8 }, { 4.5, 6.5 }, { 1.5, 1.5 } },
+        { "bounds off the origin", {}, { 2, 2, 8, 8 }, { 3.5, 3.5 }, { 1.5, 1.5 } },
+        { "flipped, y up from 64", { 1, 0, 0, -1, 0, 64 }, { 0, 0, 8, 8 }, { 1.5, 5.5 }, { 1.5, 1.5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GraphicsRect square { c.bounds.x, c.bounds.y, 4, 4 };
+        RefPtr<GraphicsPattern> cells
+            = GraphicsPattern::Create(c.bounds, c.matrix, 8, 8, [square](GraphicsContext& cell) {
+                  cell.SetFillColor(kInk);
+                  cell.FillRect(square);
+              });
+        ASSERT_TRUE(cells);
+        Ref<GraphicsContext> paper = PaperImage(64, 64);
+        paper->SetFillPattern(cells);
+        paper->FillRect({ 0, 0, 64, 64 });
+        EXPECT_EQ(paper->GetPixel(static_cast<int>(c.ink.x), static_cast<int>(c.ink.y)), kInkPixel);
+        EXPECT_EQ(paper->GetPixel(static_cast<int>(c.paper.x), static_cast<int>(c.paper.y)), kPaperPixel);
+        // A cell later on repeats it.
+        EXPECT_EQ(paper->GetPixel(static_cast<int>(c.ink.x) + 16, static_cast<int>(c.ink.y) + 24), kInkPixel);
+    }
+}
+
 TEST(GraphicsLayer, ShadowsFallInDefaultSpaceWhateverTheCTM)
 {
     // The blurred square's ink centre sits at the offset from the shape's,

@@ -25,7 +25,11 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
      0.35 em: its boxes are 1.3 em tall, ours as tall as the face's own
      metrics, so their bottoms and middles differ by up to 0.3 em where the
      baselines agree). "xy ... middles" compares the boxes' middles instead,
-     the measure before;
+     the measure before. "xy 1.5 kept taken out" is the 1.5 pt share once
+     each word's offset from KNOWN's differences (kept_offsets: the thick
+     and triple borders above it, the picture lines above it) is taken
+     from its baseline distance: a miss left there is not a kept
+     difference. Every miss is printed by page and cause, word by word;
   3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
      page, ink below grey 128; ink precision (our ink with theirs within
      2 px) and recall (the reverse). A difference PNG (ours red, theirs
@@ -80,6 +84,7 @@ FLOORS = {
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
     "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.97, "D recall": 0.97,
     "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
+    "P xy 1.5 kept taken out": 1.0, "D xy 1.5 kept taken out": 1.0,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
 # Differences kept on purpose, printed with the rates they lower: (document,
@@ -98,6 +103,47 @@ KNOWN = [
     ("D-decorations", "words", "LibreOffice writes tab leaders as dots, underscores and hyphens joined to the "
      "words beside them ('Chapter....page' is one word), where we draw leaders as strokes between two words"),
 ]
+
+
+# The thick and triple borders' cause names in KNOWN's reasons, with how far
+# each border side moves our words down against LibreOffice's, from its
+# thickness t: 'thick' we draw t wide where LibreOffice spaces 2t; 'triple'
+# we space 5t where LibreOffice spaces 3t.
+BORDER_SIDE_OFFSETS = {"thick": lambda t: -t, "triple": lambda t: 2 * t}
+# Our 1.15-spaced line holding a 72 pt picture stands 75.55 pt tall,
+# LibreOffice's 74.05 pt (measured): the words below it move down.
+PICTURE_LINE_OFFSET = 75.55 - 74.05
+
+
+def kept_offsets(stem, words):
+    """For each of LibreOffice's words of one page (its reading order), the
+    baseline offsets (ours less LibreOffice's, points) KNOWN's differences
+    put it at, by cause: {cause: offset}. A bordered paragraph's top side
+    moves its own words and those after it, its bottom side those after
+    it; a picture line the words after it. Offsets start from 0 on every
+    page."""
+    out = []
+    before = {}  # cause -> offset of every word from here on
+    inside = None  # (cause, offset) of the bordered paragraph being read
+    texts = [w[0] for w in words]
+    for i, text in enumerate(texts):
+        if stem == "D-borders" and texts[i:i + 3] == ["A", "paragraph", "bordered"] and i + 5 < len(texts):
+            style = texts[i + 3]
+            if style in BORDER_SIDE_OFFSETS:
+                try:
+                    inside = (style, BORDER_SIDE_OFFSETS[style](float(texts[i + 5])))
+                except ValueError:
+                    inside = None
+        here = dict(before)
+        if inside:
+            here[inside[0]] = here.get(inside[0], 0) + inside[1]
+        out.append({k: v for k, v in here.items() if v})
+        if inside and text == "both.":
+            before[inside[0]] = before.get(inside[0], 0) + 2 * inside[1]
+            inside = None
+        if stem == "D-pictures" and text == "follows.":
+            before["picture"] = before.get("picture", 0) + PICTURE_LINE_OFFSET
+    return out
 
 
 def nfkc(text):
@@ -455,6 +501,9 @@ def main():
                 if rule == 3 and int(doc[1:]) in PAGINATION_INDEXES for page in pages}
 
     per_file = {}
+    # Rule 2's misses (over 1.5 pt) by page and cause: the kept differences
+    # whose offsets explain them, or none.
+    misses = {}
 
     def add(key, good, count, stem=None):
         g, c = totals.get(key, (0, 0))
@@ -526,10 +575,21 @@ def main():
                 if len(matched) < 0.99 * len(their_words):
                     failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
                                                                              len(their_words)))
-                for (_, tx, ty, tb), (_, ox, oy, ob) in matched:
+                kept = kept_offsets(stem, their_words)
+                index = {id(w): k for k, w in enumerate(their_words)}
+                for their, ours in matched:
+                    (_, tx, ty, tb), (_, ox, oy, ob) = their, ours
                     d = max(abs(tx - ox), abs(tb - ob))
                     add(name + " xy 1.5", d <= 1.5, 1, stem)
                     add(name + " xy 4", d <= 4, 1, stem)
+                    # The same with the kept differences' offsets taken out:
+                    # a miss left over is one of ours.
+                    causes = kept[index[id(their)]]
+                    rest = max(abs(tx - ox), abs(ob - tb - sum(causes.values())))
+                    add(name + " xy 1.5 kept taken out", rest <= 1.5, 1, stem)
+                    if d > 1.5:
+                        reason = "+".join(sorted(causes)) if causes and rest <= 1.5 else "not a kept difference"
+                        misses.setdefault((stem, number + 1, reason), []).append(their[0])
                     # The measure before baselines: the boxes' middles.
                     d = max(abs(tx - ox), abs(ty - oy))
                     add(name + " xy 1.5 middles", d <= 1.5, 1, stem)
@@ -584,6 +644,9 @@ def main():
                          if key.startswith(rule) and key.split()[0] == rule and "middles" not in key
                          and "order" not in key)
         print("  known %s (%s): %s" % (stem, shown, reason))
+    print("rule 2 misses (over 1.5 pt) by page and cause, word by word:")
+    for (stem, page, reason), words in sorted(misses.items()):
+        print("  %s page %d, %s: %d words: %s" % (stem, page, reason, len(words), " ".join(words)))
     for line in failures:
         print("  " + line)
     hard = [f for f in failures if "kelmo convert failed" in f or "PDF pages" in f or "font " in f

@@ -195,6 +195,43 @@ RefPtr<GraphicsPattern> GradientHelper::gradientColorWithGradient(const KelmoGra
     });
 }
 
+std::optional<GradientHelper::TextFill> GradientHelper::textFillOf(
+    const KelmoGradient* gradient, GraphicsRect gradientRect)
+{
+    if (!gradient || !Paintable(gradientRect) || !isAngleValid(gradient->GetAngle()))
+        return std::nullopt;
+    TextFill fill;
+    fill.style = gradient->GetGradientStyle();
+    fill.direction = gradient->GetDirection();
+    fill.angle = ((ShapeAngle(*gradient, gradientRect, false) % 360) + 360) % 360;
+    fill.stops = StopsOf(*gradient);
+    if (fill.stops.empty())
+        return std::nullopt;
+    return fill;
+}
+
+RefPtr<GraphicsPattern> GradientHelper::textFillPattern(const TextFill& fill, GraphicsRect gradientRect, double margin,
+    double verticalScaleFactor, double horizontalScaleFactor)
+{
+    const bool scales = std::isfinite(verticalScaleFactor) && verticalScaleFactor > 0
+        && std::isfinite(horizontalScaleFactor) && horizontalScaleFactor > 0;
+    if (!Paintable(gradientRect) || !scales || !std::isfinite(margin) || margin < 0 || fill.stops.empty())
+        return nullptr;
+    const GraphicsRect grown { gradientRect.x - margin, gradientRect.y - margin, gradientRect.width + 2 * margin,
+        gradientRect.height + 2 * margin };
+    const GraphicsRect cell { grown.x * horizontalScaleFactor, grown.y * verticalScaleFactor,
+        grown.width * horizontalScaleFactor, grown.height * verticalScaleFactor };
+    // The cell at the pattern space's origin, moved onto the box by the
+    // pattern matrix.
+    return GraphicsPattern::Create({ 0, 0, cell.width, cell.height }, GraphicsTransform::Translation(cell.x, cell.y),
+        cell.width, cell.height,
+        [fill, cell, gradientRect, verticalScaleFactor, horizontalScaleFactor](GraphicsContext& context) {
+            context.TranslateCTM(-cell.x, -cell.y);
+            context.ScaleCTM(horizontalScaleFactor, verticalScaleFactor);
+            drawGradientInner(context, fill.style, fill.direction, fill.angle, fill.stops, gradientRect, 0);
+        });
+}
+
 void GradientHelper::LinearAxis(int angle, GraphicsRect rect, GraphicsPoint& start, GraphicsPoint& end)
 {
     const double x = rect.x, y = rect.y, w = rect.width, h = rect.height;

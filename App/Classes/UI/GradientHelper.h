@@ -13,6 +13,7 @@
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -25,6 +26,16 @@ public:
     struct Stop {
         uint32_t color; // 0xRRGGBBAA
         double location;
+        bool operator==(const Stop&) const = default;
+    };
+    // What a gradient paints text with over one rectangle: its kind, focus,
+    // angle (on the rectangle's diagonal where it scales) and stops.
+    struct TextFill {
+        int style = 0;
+        int direction = 0;
+        int angle = 0;
+        std::vector<Stop> stops;
+        bool operator==(const TextFill&) const = default;
     };
 
     static void drawShapeGradient(
@@ -35,6 +46,16 @@ public:
     // paint text with; null (paint black) when it cannot be made.
     static RefPtr<GraphicsPattern> gradientColorWithGradient(const KelmoGradient* gradient, GraphicsRect gradientRect,
         GraphicsSize frameSize, double verticalScaleFactor, double horizontalScaleFactor);
+    // The text fill of a gradient over gradientRect; none when it cannot be
+    // painted (no stops, an invalid angle or rectangle).
+    static std::optional<TextFill> textFillOf(const KelmoGradient* gradient, GraphicsRect gradientRect);
+    // The fill as a pattern anchored in the default user space (page units
+    // times the scale factors), its cell the rectangle grown by margin on
+    // every side and painted straight at the device's scale when first
+    // used: ink just outside the line's box takes the nearer end's colour.
+    // Null when the sizes are not positive and finite.
+    static RefPtr<GraphicsPattern> textFillPattern(const TextFill& fill, GraphicsRect gradientRect, double margin,
+        double verticalScaleFactor, double horizontalScaleFactor);
     // Paints one kind into rect within the context's clip.
     static void drawGradientInner(GraphicsContext& context, int style, int direction, int angle,
         const std::vector<Stop>& colors, GraphicsRect rect, double shade);

@@ -7,6 +7,8 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/FileManager.h"
@@ -187,6 +189,121 @@ TEST(CoreTextPageView, RunsCastTheirShadowsAndFillWithTheirGradients)
     EXPECT_GT(count(*frames[1], end - 40, end, bluer), 30);
     EXPECT_EQ(count(*frames[1], end - 40, end, redder), 0);
     EXPECT_EQ(count(*frames[1], 0, end, [](GraphicsPixel p) { return p.red < 40 && p.green < 40 && p.blue < 40; }), 0);
+}
+
+// Pixels of the two drawings that differ.
+int Differing(const GraphicsContext& a, const GraphicsContext& b)
+{
+    int count = 0;
+    for (int y = 0; y < 792; ++y)
+        for (int x = 0; x < 612; ++x) {
+            const GraphicsPixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            count += p.red != q.red || p.green != q.green || p.blue != q.blue;
+        }
+    return count;
+}
+
+TEST(CoreTextPageView, GradientFillsAreKeptForRedrawsAndFollowTheirGradient)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"");
+    TextRun& filled = doc.AddRun(paragraph, u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    KelmoFillStyle* fill = filled.GetOrCreateCharacterStyle()->GetOrCreateFillStyle();
+    fill->SetFillType_(KelmoFillStyle::kFillGradient);
+    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    gradient->SetGradientStyle_(0);
+    gradient->SetAngle_(0);
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    ASSERT_GE(frame.lines.size(), 2u);
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(&page);
+    auto draw = [&](double scale) {
+        Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 612, 792 }, scale);
+        context->Clear({ 1, 1, 1, 1 });
+        view->drawPageInContext(*context);
+        return context;
+    };
+    Ref<GraphicsContext> first = draw(1);
+    // One fill a line; drawn again, the same fills and the same pixels.
+    const size_t held = view->gradientFillCount();
+    EXPECT_EQ(held, frame.lines.size());
+    EXPECT_EQ(Differing(*first, *draw(1)), 0);
+    EXPECT_EQ(view->gradientFillCount(), held);
+    // Pixels as a new page view draws them.
+    Ref<CoreTextPageView> fresh = CoreTextPageView::initWithScrollView(nullptr);
+    fresh->setPageInfo(&page);
+    Ref<GraphicsContext> again = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+    again->Clear({ 1, 1, 1, 1 });
+    fresh->drawPageInContext(*again);
+    EXPECT_EQ(Differing(*first, *again), 0);
+    // The gradient changed in place: green now, no red or blue left.
+    gradient->SetGradientColor_(0, 0x00C000FF);
+    gradient->SetGradientColor_(1, 0x00C000FF);
+    const ParagraphFrame::LinePlacement& line = frame.lines.front();
+    // Green ink over the first line's first 400 points, and any other
+    // colour, at scale pixels a point.
+    auto inks = [&](const GraphicsContext& context, int scale) {
+        std::pair<int, int> found { 0, 0 };
+        for (int y = static_cast<int>(scale * (line.baseline - line.ascent)); y < scale * line.baseline; ++y)
+            for (int x = static_cast<int>(scale * line.x); x < scale * (line.x + 400); ++x) {
+                const GraphicsPixel p = context.GetPixel(x, y);
+                found.first += p.green > 100 && p.red < 60 && p.blue < 60;
+                found.second += p.red > p.green + 40 || p.blue > p.green + 40;
+            }
+        return found;
+    };
+    const auto [greenInk, other] = inks(*draw(1), 1);
+    EXPECT_GT(greenInk, 200);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(view->gradientFillCount(), 2 * held);
+    // At twice the pixels the same fills paint their cells again.
+    const auto [fineGreen, fineOther] = inks(*draw(2), 2);
+    EXPECT_GT(fineGreen, 4 * 200);
+    EXPECT_EQ(fineOther, 0);
+    EXPECT_EQ(view->gradientFillCount(), 2 * held);
+    EXPECT_LE(view->gradientFillArea(), CoreTextPageView::kMaxGradientFillArea);
+}
+
+TEST(CoreTextPageView, ARecycledPageViewDrawsItsNewPagesNumber)
+{
+    // Numbers from 9: the footer shows 9 on the first page, 10 on the next.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    section.SetPageNumberRestart_(true);
+    section.SetPageNumber_(9);
+    Paragraph1& footed = doc.Add(*section.GetOrCreateHeaderFooter(Section1::kDefaultFooter), u"page ");
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(u"PAGE"));
+    field->SeparatorRead()
+        ->NewParagraphEx(testing::kEnd, false)
+        ->NewTextRun(testing::kEnd)
+        ->SetText_(*String::Create(u"7"));
+    footed.AddObject_(field, testing::kEnd);
+    for (int i = 0; i < 40; ++i)
+        doc.Add(section, u"line");
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(1));
+    auto draw = [](CoreTextPageView& view, CoreTextPageInfo& page) {
+        view.setPageInfo(&page);
+        Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        context->Clear({ 1, 1, 1, 1 });
+        view.drawPageInContext(*context);
+        return context;
+    };
+    Ref<CoreTextPageView> recycled = CoreTextPageView::initWithScrollView(nullptr);
+    Ref<GraphicsContext> ninth = draw(*recycled, *info->pageInfoForPage(0));
+    Ref<GraphicsContext> moved = draw(*recycled, *info->pageInfoForPage(1));
+    Ref<CoreTextPageView> fresh = CoreTextPageView::initWithScrollView(nullptr);
+    Ref<GraphicsContext> tenth = draw(*fresh, *info->pageInfoForPage(1));
+    EXPECT_EQ(Differing(*moved, *tenth), 0);
+    // The footers differ by their numbers: "10" has more ink than "9".
+    const GraphicsRect footer { 72, 720, 468, 72 };
+    EXPECT_GT(InkIn(*tenth, footer), InkIn(*ninth, footer));
 }
 
 TEST(CoreTextPageView, ShadowsOfOtherKindsAndHostileSizesDrawNoWorse)
