@@ -46,6 +46,9 @@ protected:
     bool KeepExtra(PPTLookAhead& ahead);
 
 private:
+    // Room made for the slots up front: more than most containers have.
+    static constexpr size_t kSlotsReserved = 16;
+
     std::vector<PPTRecordBase*> PresentChildren() const;
 
     std::vector<Ref<PPTRecordBase>> m_readOrder;
