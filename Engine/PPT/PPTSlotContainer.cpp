@@ -96,9 +96,14 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
     if (!ahead.Finish(*this))
         return false;
     std::vector<PPTRecordBase*> children = PresentChildren();
-    std::stable_sort(children.begin(), children.end(),
-        [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); });
+    auto byOffset
+        = [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); };
     m_readOrder.clear();
+    // Nearly every container is read in its writing order, which then needs
+    // no list of its own.
+    if (std::is_sorted(children.begin(), children.end(), byOffset))
+        return true;
+    std::stable_sort(children.begin(), children.end(), byOffset);
     m_readOrder.reserve(children.size());
     for (PPTRecordBase* child : children)
         m_readOrder.emplace_back(*child);

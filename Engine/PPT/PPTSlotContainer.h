@@ -51,6 +51,8 @@ private:
 
     std::vector<PPTRecordBase*> PresentChildren() const;
 
+    // The children in the order read, when that is not the writing order
+    // (else empty).
     std::vector<Ref<PPTRecordBase>> m_readOrder;
     // Records kept for a slot met twice: they are written where read.
     std::vector<Ref<PPTRecordBase>> m_extras;
