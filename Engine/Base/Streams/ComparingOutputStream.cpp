@@ -22,13 +22,13 @@ void ComparingOutputStream::TakeWindow() noexcept
     if (!m_pWindow)
         return;
     m_position = static_cast<uint32_t>(m_pWindow - m_expected);
-    m_written = m_position;
+    m_written = std::max(m_written, m_position);
     m_pWindow = m_pWindowEnd = nullptr;
 }
 
 void ComparingOutputStream::OpenWindow() noexcept
 {
-    if (m_bFailed || !m_differing.empty() || m_position != m_written || !m_expected) {
+    if (m_bFailed || !m_differing.empty() || !m_expected) {
         m_pWindow = m_pWindowEnd = nullptr;
         return;
     }

@@ -4,9 +4,9 @@
 // given bytes. Writers that seek back to patch a length are followed: a
 // byte that differs stays a difference until a later write at its place
 // matches. A write past the bytes, or more differing spans than are worth
-// tracking, ends the comparison. While nothing differs and the position is
-// at the end of what has been written, the expected bytes ahead are the
-// stream's inline window, so a field that matches costs no virtual call.
+// tracking, ends the comparison. While nothing differs, the expected bytes
+// from the position on are the stream's inline window, so a field that
+// matches (a length patched in place too) costs no virtual call.
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 
@@ -46,8 +46,8 @@ private:
 
     void Clear(uint32_t begin, uint32_t end);
     int64_t Compare(const uint8_t* source, uint32_t count);
-    // What was passed inline becomes position and written; the window is
-    // then closed until OpenWindow.
+    // What was passed inline moves the position (and the end of what was
+    // written); the window is then closed until OpenWindow.
     void TakeWindow() noexcept;
     // Opens the window when the next write may pass inline.
     void OpenWindow() noexcept;
