@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -174,6 +175,42 @@ TEST(MemoryInputStream, ShortReadRaisesOrAnswersFalseAndSticks)
     EXPECT_READ_ERROR(t->ReadByte());
     EXPECT_TRUE(t->SetOffset(1));
     EXPECT_EQ(t->ReadUShort(), 0x0302);
+}
+
+// The typed reads take their bytes inline: every other call of the stream
+// must still see one place, and a failure, kept by a relative move, must
+// stop them as it stops the others.
+TEST(MemoryInputStream, InlineTypedReadsKeepOnePlace)
+{
+    const uint8_t bytes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(bytes, sizeof bytes);
+    EXPECT_EQ(s->ReadUShort(), 0x0201);
+    EXPECT_EQ(s->GetOffset(), 2u);
+    EXPECT_EQ(s->GetBytesRemaining(), 10u);
+    EXPECT_EQ(s->ReadByte(), 3);
+    uint8_t buffer[2];
+    EXPECT_EQ(s->ReadData(buffer, 0, 2), 2);
+    EXPECT_EQ(buffer[1], 5);
+    EXPECT_EQ(s->ReadUShort(), 0x0706);
+    Ref<MemoryInputStream> view = s->ReadSubStream(2);
+    EXPECT_EQ(view->ReadUShort(), 0x0908);
+    EXPECT_EQ(s->GetOffset(), 9u);
+    // Borrowed bytes are not shared, and the refusal moves nothing.
+    std::span<const uint8_t> shared;
+    RefPtr<Object> owner;
+    EXPECT_FALSE(s->ShareBytes(1, shared, owner));
+    EXPECT_EQ(s->ReadUShort(), 0x0B0A);
+    EXPECT_EQ(s->Skip(0), 11u);
+    EXPECT_READ_ERROR(s->ReadUShort());
+    EXPECT_EQ(s->GetOffset(), 11u);
+    s->Rewind(4);
+    EXPECT_READ_ERROR(s->ReadUShort());
+    EXPECT_READ_ERROR(s->ReadUInt());
+    EXPECT_EQ(s->GetOffset(), 7u);
+    EXPECT_TRUE(s->SetOffset(10));
+    EXPECT_EQ(s->ReadUShort(), 0x0C0B);
+    EXPECT_EQ(s->GetBytesRemaining(), 0u);
+    EXPECT_READ_ERROR(s->ReadByte());
 }
 
 TEST(MemoryInputStream, ViewAtOffsetReadsOnlyItsBytes)
