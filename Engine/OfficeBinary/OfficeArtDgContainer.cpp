@@ -256,7 +256,9 @@ bool OfficeArtDgContainer::ReadBody(BaseBinaryInputStream* stream)
 
 std::vector<OfficeArtBase*> OfficeArtDgContainer::Parts() const
 {
-    std::vector<OfficeArtBase*> parts { drawingData.get() };
+    std::vector<OfficeArtBase*> parts;
+    parts.reserve(5 + deletedShapes.size());
+    parts.push_back(drawingData.get());
     if (regroupItems)
         parts.push_back(regroupItems.get());
     if (groupShape)

@@ -114,14 +114,17 @@ bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream)
     return true;
 }
 
-std::vector<OfficeArtBase*> OfficeArtSpContainer::Parts() const
+OfficeArtSpContainer::PartList OfficeArtSpContainer::Parts() const
 {
-    std::vector<OfficeArtBase*> parts;
-    for (OfficeArtBase* part : std::initializer_list<OfficeArtBase*> { shapeGroup.get(), shapeProp.get(),
-             deletedShape.get(), shapePrimaryOptions.get(), shapeSecondaryOptions1.get(), shapeTertiaryOptions1.get(),
-             childAnchor.get(), clientAnchor.get(), clientData.get(), clientTextbox.get() })
-        if (part)
-            parts.push_back(part);
+    PartList parts;
+    for (OfficeArtBase* part :
+        { static_cast<OfficeArtBase*>(shapeGroup.get()), static_cast<OfficeArtBase*>(shapeProp.get()),
+            static_cast<OfficeArtBase*>(deletedShape.get()), static_cast<OfficeArtBase*>(shapePrimaryOptions.get()),
+            static_cast<OfficeArtBase*>(shapeSecondaryOptions1.get()),
+            static_cast<OfficeArtBase*>(shapeTertiaryOptions1.get()), static_cast<OfficeArtBase*>(childAnchor.get()),
+            static_cast<OfficeArtBase*>(clientAnchor.get()), static_cast<OfficeArtBase*>(clientData.get()),
+            static_cast<OfficeArtBase*>(clientTextbox.get()) })
+        parts.Add(part);
     return parts;
 }
 

@@ -13,6 +13,9 @@
 #include "Engine/OfficeBinary/OfficeArtShapeRecords.h"
 #include "Engine/OfficeBinary/OfficeArtSmallRecords.h"
 
+#include <array>
+#include <cstddef>
+
 namespace kelmo {
 
 class OfficeArtSpContainer : public OfficeArtBase {
@@ -60,8 +63,23 @@ protected:
     OfficeArtSpContainer() : OfficeArtBase(0xF, 0, kRecordType) { }
 
 private:
-    // The parts present, in write order (borrowed).
-    std::vector<OfficeArtBase*> Parts() const;
+    // The parts present, in write order (borrowed): at most one of each
+    // kind, so they are listed in place rather than in a heap block.
+    class PartList {
+    public:
+        void Add(OfficeArtBase* part)
+        {
+            if (part)
+                m_parts[m_count++] = part;
+        }
+        OfficeArtBase* const* begin() const { return m_parts.data(); }
+        OfficeArtBase* const* end() const { return m_parts.data() + m_count; }
+
+    private:
+        std::array<OfficeArtBase*, 10> m_parts {};
+        size_t m_count = 0;
+    };
+    PartList Parts() const;
 };
 
 } // namespace kelmo

@@ -557,6 +557,10 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
 {
     Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
     PPTLookAhead ahead(stream, helper.get(), length);
+    // A text box holds a handful of records: one block for them up front
+    // rather than one per doubling.
+    if (ahead.Has())
+        m_records.reserve(kRecordsReserved);
     while (ahead.Has()) {
         const RecordHeader& header = ahead.Header();
         uint16_t type = header.recType;

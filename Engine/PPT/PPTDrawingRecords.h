@@ -82,6 +82,9 @@ public:
     std::vector<Ref<PPTRecordBase>> m_records;
     // Bytes too few for a header at the body's end, or null.
     RefPtr<PPTBlobRecordBase> m_tail;
+
+private:
+    static constexpr size_t kRecordsReserved = 8;
 };
 
 class PPTOfficeArtClientData final : public OfficeArtClientData {

@@ -8,13 +8,12 @@ namespace kelmo {
 
 std::vector<PPTRecordBase*> PPTSlotContainer::PresentChildren() const
 {
-    std::vector<PPTRecordBase*> slots;
-    GetSlots(slots);
+    // One block, the absent slots then dropped in place: this runs on every
+    // measure and write, so it should not grow a list record by record.
     std::vector<PPTRecordBase*> present;
-    for (PPTRecordBase* slot : slots) {
-        if (slot)
-            present.push_back(slot);
-    }
+    present.reserve(kSlotsReserved);
+    GetSlots(present);
+    std::erase(present, nullptr);
     for (const Ref<PPTRecordBase>& extra : m_extras)
         present.push_back(extra.get());
     for (const Ref<PPTBlobRecordBase>& unknown : GetUnknownRecords())
@@ -58,6 +57,8 @@ bool PPTSlotContainer::Match(const PPTRecordBase* other) const
         return false;
     std::vector<PPTRecordBase*> mine;
     std::vector<PPTRecordBase*> theirs;
+    mine.reserve(kSlotsReserved);
+    theirs.reserve(kSlotsReserved);
     GetSlots(mine);
     container->GetSlots(theirs);
     if (mine.size() != theirs.size())
@@ -76,6 +77,7 @@ bool PPTSlotContainer::Match(const PPTRecordBase* other) const
 void PPTSlotContainer::DoTraverse(OfficeBinaryTraverserBase* traverser)
 {
     std::vector<PPTRecordBase*> slots;
+    slots.reserve(kSlotsReserved);
     GetSlots(slots);
     for (PPTRecordBase* slot : slots) {
         if (slot)
@@ -94,9 +96,14 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
     if (!ahead.Finish(*this))
         return false;
     std::vector<PPTRecordBase*> children = PresentChildren();
-    std::stable_sort(children.begin(), children.end(),
-        [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); });
+    auto byOffset
+        = [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); };
     m_readOrder.clear();
+    // Nearly every container is read in its writing order, which then needs
+    // no list of its own.
+    if (std::is_sorted(children.begin(), children.end(), byOffset))
+        return true;
+    std::stable_sort(children.begin(), children.end(), byOffset);
     m_readOrder.reserve(children.size());
     for (PPTRecordBase* child : children)
         m_readOrder.emplace_back(*child);

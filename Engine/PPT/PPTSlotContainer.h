@@ -46,8 +46,13 @@ protected:
     bool KeepExtra(PPTLookAhead& ahead);
 
 private:
+    // Room made for the slots up front: more than most containers have.
+    static constexpr size_t kSlotsReserved = 16;
+
     std::vector<PPTRecordBase*> PresentChildren() const;
 
+    // The children in the order read, when that is not the writing order
+    // (else empty).
     std::vector<Ref<PPTRecordBase>> m_readOrder;
     // Records kept for a slot met twice: they are written where read.
     std::vector<Ref<PPTRecordBase>> m_extras;

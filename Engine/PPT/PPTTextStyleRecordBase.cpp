@@ -11,10 +11,19 @@ bool PPTTextStyleRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
 {
     if (rh_.recLen > stream->GetBytesRemaining())
         EngineException::RaiseReadError();
-    std::vector<uint8_t> body(rh_.recLen);
-    if (!body.empty())
-        stream->ReadDataEx(body.data(), 0, rh_.recLen, true);
-    Ref<MemoryInputStream> view = MemoryInputStream::Create(body.data(), rh_.recLen);
+    // The fields are read from a view of the body alone, so a structure
+    // announcing more than the body holds fails here; a stream in memory
+    // gives the view of its own bytes, any other a copy.
+    std::vector<uint8_t> body;
+    RefPtr<MemoryInputStream> view;
+    if (auto* memory = dynamic_cast<MemoryInputStream*>(stream)) {
+        view = memory->ReadSubStream(rh_.recLen);
+    } else {
+        body.resize(rh_.recLen);
+        if (!body.empty())
+            stream->ReadDataEx(body.data(), 0, rh_.recLen, true);
+        view = MemoryInputStream::Create(body.data(), rh_.recLen);
+    }
     try {
         return ReadFields(view.get(), helper, 0) && !view->HasReadFailed() && KeepRestOfBody(view.get(), 0);
     } catch (const EngineException&) {

@@ -8,6 +8,8 @@
 #include "Engine/PPT/PPTTraverser.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <type_traits>
 
 namespace kelmo {
@@ -24,10 +26,10 @@ bool ReadRuns(
     std::vector<Run>& runs, uint32_t length, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
     runs.clear();
-    // Room for the runs the text and the body can both hold, the smallest
-    // run being a count and an empty exception.
-    constexpr uint32_t kSmallestRun = std::is_same_v<Run, TextPFRun> ? 10 : 8;
-    runs.reserve(std::min<uint64_t>(static_cast<uint64_t>(length) + 1, stream->GetBytesRemaining() / kSmallestRun));
+    // Most blocks hold one or two runs: room for one, grown as read, so a
+    // block of one run takes one exact block (each run read takes bytes of
+    // the body, so the list never outgrows what the body holds).
+    runs.reserve(1);
     uint64_t sum = 0;
     do {
         if (stream->GetBytesRemaining() == 0)
@@ -37,10 +39,39 @@ bool ReadRuns(
             return false;
         sum += runs.back().count;
     } while (sum <= length);
-    // The room was sized for the smallest runs the body could hold; a
-    // block keeps only what it read (most hold one or two runs).
+    // A block keeps only what it read (a no-op when the list is full).
     runs.shrink_to_fit();
     return true;
+}
+
+// Where the carriage returns stand among the text atom's first length
+// characters, then length. The two text atoms are looked at in their bytes
+// (UTF-16LE units, or one character a byte), without a copy of the text.
+std::vector<uint32_t> ParagraphEnds(const PPTRecordBase* atom, uint32_t length)
+{
+    std::vector<uint32_t> ends;
+    if (auto* chars = dynamic_cast<const TextCharsAtom*>(atom)) {
+        std::span<const uint8_t> data = chars->GetData();
+        for (uint32_t i = 0; i < data.size() / 2 && i < length; ++i) {
+            if (data[2 * size_t { i }] == '\r' && data[2 * size_t { i } + 1] == 0)
+                ends.push_back(i);
+        }
+    } else if (auto* bytes = dynamic_cast<const TextBytesAtom*>(atom)) {
+        std::span<const uint8_t> data = bytes->GetData();
+        for (uint32_t i = 0; i < data.size() && i < length; ++i) {
+            if (data[i] == '\r')
+                ends.push_back(i);
+        }
+    } else if (atom) {
+        std::u16string text;
+        atom->DescribeText(text);
+        for (uint32_t i = 0; i < text.size() && i < length; ++i) {
+            if (text[i] == u'\r')
+                ends.push_back(i);
+        }
+    }
+    ends.push_back(length);
+    return ends;
 }
 
 } // namespace
@@ -86,19 +117,11 @@ bool StyleTextPropAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryRe
     if (!ReadRuns(rgTextPFRun, length, stream, helper) || !ReadRuns(rgTextCFRun, length, stream, helper))
         return false;
     // Paragraph ends of the text, for the paragraphs each run covers.
-    std::u16string text;
     auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
     PPTRecordBase* atom = !state         ? nullptr
         : state->m_pCurrentTextBytesAtom ? state->m_pCurrentTextBytesAtom
                                          : state->m_pCurrentTextCharsAtom;
-    if (atom)
-        atom->DescribeText(text);
-    std::vector<uint32_t> ends;
-    for (uint32_t i = 0; i < text.size() && i < length; ++i) {
-        if (text[i] == u'\r')
-            ends.push_back(i);
-    }
-    ends.push_back(length);
+    std::vector<uint32_t> ends = ParagraphEnds(atom, length);
     for (TextPFRun& run : rgTextPFRun) {
         uint64_t end = static_cast<uint64_t>(run.m_ulStart) + run.count;
         auto from = std::lower_bound(ends.begin(), ends.end(), run.m_ulStart);

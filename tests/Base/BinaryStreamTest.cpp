@@ -1,3 +1,4 @@
+#include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/ComparingOutputStream.h"
 #include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/FileOutputStream.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +175,42 @@ TEST(MemoryInputStream, ShortReadRaisesOrAnswersFalseAndSticks)
     EXPECT_READ_ERROR(t->ReadByte());
     EXPECT_TRUE(t->SetOffset(1));
     EXPECT_EQ(t->ReadUShort(), 0x0302);
+}
+
+// The typed reads take their bytes inline: every other call of the stream
+// must still see one place, and a failure, kept by a relative move, must
+// stop them as it stops the others.
+TEST(MemoryInputStream, InlineTypedReadsKeepOnePlace)
+{
+    const uint8_t bytes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(bytes, sizeof bytes);
+    EXPECT_EQ(s->ReadUShort(), 0x0201);
+    EXPECT_EQ(s->GetOffset(), 2u);
+    EXPECT_EQ(s->GetBytesRemaining(), 10u);
+    EXPECT_EQ(s->ReadByte(), 3);
+    uint8_t buffer[2];
+    EXPECT_EQ(s->ReadData(buffer, 0, 2), 2);
+    EXPECT_EQ(buffer[1], 5);
+    EXPECT_EQ(s->ReadUShort(), 0x0706);
+    Ref<MemoryInputStream> view = s->ReadSubStream(2);
+    EXPECT_EQ(view->ReadUShort(), 0x0908);
+    EXPECT_EQ(s->GetOffset(), 9u);
+    // Borrowed bytes are not shared, and the refusal moves nothing.
+    std::span<const uint8_t> shared;
+    RefPtr<Object> owner;
+    EXPECT_FALSE(s->ShareBytes(1, shared, owner));
+    EXPECT_EQ(s->ReadUShort(), 0x0B0A);
+    EXPECT_EQ(s->Skip(0), 11u);
+    EXPECT_READ_ERROR(s->ReadUShort());
+    EXPECT_EQ(s->GetOffset(), 11u);
+    s->Rewind(4);
+    EXPECT_READ_ERROR(s->ReadUShort());
+    EXPECT_READ_ERROR(s->ReadUInt());
+    EXPECT_EQ(s->GetOffset(), 7u);
+    EXPECT_TRUE(s->SetOffset(10));
+    EXPECT_EQ(s->ReadUShort(), 0x0C0B);
+    EXPECT_EQ(s->GetBytesRemaining(), 0u);
+    EXPECT_READ_ERROR(s->ReadByte());
 }
 
 TEST(MemoryInputStream, ViewAtOffsetReadsOnlyItsBytes)
@@ -465,6 +503,61 @@ TEST(ComparingOutputStream, PatchedBytesAreComparedAgain)
         EXPECT_FALSE(out->SetPosition(7));
         EXPECT_EQ(out->Matches(), c.matches);
     }
+}
+
+// A record's writer goes through the typed helpers, whose fields pass the
+// sink inline while they match: the position, a seek back to patch a
+// length, a difference met (after which nothing passes inline, so it stays
+// one) and a write past the end must come out as through WriteData.
+TEST(ComparingOutputStream, FieldsPassedInlineKeepThePlace)
+{
+    const uint8_t expected[] = { 6, 0, 0, 0, 'a', 'b', 0x34, 0x12 };
+    struct Case {
+        const char* name;
+        uint32_t first;
+        uint32_t patch;
+        uint16_t word;
+        bool matches;
+    } cases[] = {
+        { "every field inline", 6, 0, 0x1234, true },
+        { "placeholder patched", 0, 6, 0x1234, true },
+        { "patched wrong", 0, 7, 0x1234, false },
+        { "placeholder left", 0, 0, 0x1234, false },
+        { "last field differs", 6, 0, 0x1235, false },
+        { "patched, last field differs", 0, 6, 0x1235, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, sizeof expected);
+        ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), c.first));
+        EXPECT_EQ(out->GetPosition(), 4u);
+        ASSERT_TRUE(MobileHelperBinary::WriteByte(out.get(), 'a'));
+        const uint8_t b = 'b';
+        ASSERT_TRUE(MobileHelperBinary::WriteData(out.get(), &b, 0, 1));
+        EXPECT_EQ(out->GetPosition(), 6u);
+        ASSERT_TRUE(MobileHelperBinary::WriteUShort(out.get(), c.word));
+        EXPECT_EQ(out->GetPosition(), 8u);
+        EXPECT_FALSE(out->SetPosition(9));
+        if (c.patch) {
+            ASSERT_TRUE(out->SetPosition(0));
+            ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), c.patch));
+            EXPECT_EQ(out->GetPosition(), 4u);
+            ASSERT_TRUE(out->SetPosition(8));
+        }
+        EXPECT_EQ(out->Matches(), c.matches);
+        // Nothing fits past the end, inline or not.
+        EXPECT_FALSE(MobileHelperBinary::WriteByte(out.get(), 0));
+        EXPECT_FALSE(out->HasSpaceAvailable());
+        EXPECT_FALSE(out->Matches());
+    }
+
+    // Once a byte differs, equal bytes after it do not make a match.
+    Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, sizeof expected);
+    ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), 7));
+    for (size_t i = 4; i < sizeof expected; ++i)
+        ASSERT_TRUE(MobileHelperBinary::WriteByte(out.get(), expected[i]));
+    EXPECT_EQ(out->GetPosition(), 8u);
+    EXPECT_FALSE(out->Matches());
 }
 
 // Differences in many places end the comparison rather than growing

@@ -291,7 +291,7 @@ StyleRead ReadStyle(
         chars->SetData(text.empty() ? Bytes(textBytes, 'a') : text);
         helper->m_pCurrentTextCharsAtom = chars.get();
     } else if (textType == TextBytesAtom::kRecType) {
-        bytes->SetData(Bytes(textBytes, 'a'));
+        bytes->SetData(text.empty() ? Bytes(textBytes, 'a') : text);
         helper->m_pCurrentTextBytesAtom = bytes.get();
     }
     Bytes stream = Join({ Record(0, 0, 0x0FA1, body), after });
@@ -349,6 +349,39 @@ TEST(PPTStyleRuns, SizedFromTheCurrentText)
         ASSERT_TRUE(read.atom->WriteToStream(out.get(), nullptr));
         EXPECT_EQ(Written(out), Record(0, 0, 0x0FA1, c.body));
         EXPECT_EQ(read.atom->GetLength(), 8 + c.body.size());
+    }
+}
+
+// A paragraph run covers the paragraphs whose marks (carriage returns) or
+// text end fall in its characters: a mark is a whole UTF-16 unit, so a
+// unit that only holds a 0x0D byte is not one.
+TEST(PPTStyleRuns, ParagraphsCountedFromTheTextMarks)
+{
+    struct Case {
+        const char* name;
+        uint16_t textType;
+        Bytes text;
+        Bytes body;
+        std::vector<uint32_t> paragraphs;
+    };
+    const Case cases[] = {
+        { "UTF-16 marks at 2 and 4 of 7", TextCharsAtom::kRecType,
+            Bytes { 'a', 0, 'b', 0, '\r', 0, 'c', 0, '\r', 0, 'd', 0, 'e', 0 }, Join({ PFRun(3), PFRun(5), CFRun(8) }),
+            { 1, 2 } },
+        { "units 0x0D0D and 0x0D00 are no marks", TextCharsAtom::kRecType,
+            Bytes { 'a', 0, 0x0D, 0x0D, 'b', 0, 0, 0x0D }, Join({ PFRun(5), CFRun(5) }), { 1 } },
+        { "one byte a character", TextBytesAtom::kRecType, Bytes { 'a', 'b', '\r', 'c' },
+            Join({ PFRun(3), PFRun(2), CFRun(5) }), { 1, 1 } },
+        { "marks only", TextBytesAtom::kRecType, Bytes { '\r', '\r', '\r' }, Join({ PFRun(4), CFRun(4) }), { 4 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleRead read = ReadStyle(c.body, c.textType, 0, {}, c.text);
+        ASSERT_TRUE(read.ok);
+        std::vector<uint32_t> paragraphs;
+        for (const TextPFRun& run : read.atom->rgTextPFRun)
+            paragraphs.push_back(run.m_ulParagraphs);
+        EXPECT_EQ(paragraphs, c.paragraphs);
     }
 }
 

@@ -43,7 +43,7 @@ template <typename T> bool WriteLE(BaseBinaryOutputStream* stream, T value)
 {
     uint8_t bytes[sizeof(T)];
     PutLE(bytes, value);
-    return MobileHelperBinary::WriteData(stream, bytes, 0, sizeof(T));
+    return stream->PassInline(bytes, sizeof(T)) || MobileHelperBinary::WriteData(stream, bytes, 0, sizeof(T));
 }
 
 // The out-parameter form of a read: false (or a fresh Read Error when raise
@@ -147,6 +147,8 @@ void PutStringForm(uint8_t* out, const String* string)
 bool MobileHelperBinary::WriteData(
     BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
+    if (count > 0 && stream->PassInline(bytes + offset, count))
+        return true;
     while (count > 0) {
         // A stream without space fails the write rather than being waited
         // on: nothing here could make space appear.
@@ -165,7 +167,7 @@ bool MobileHelperBinary::WriteData(
 
 bool MobileHelperBinary::WriteByte(BaseBinaryOutputStream* stream, uint8_t value)
 {
-    return stream->HasSpaceAvailable() && stream->WriteByte(value);
+    return stream->PassInline(&value, 1) || (stream->HasSpaceAvailable() && stream->WriteByte(value));
 }
 
 bool MobileHelperBinary::WriteBool(BaseBinaryOutputStream* stream, bool value)

@@ -93,6 +93,11 @@ bool BaseBinaryInputStream::ReadDataEx(uint8_t* buffer, uint32_t offset, uint32_
 
 void BaseBinaryInputStream::ReadFixed(uint8_t* buffer, uint32_t count)
 {
+    if (count <= static_cast<uintptr_t>(m_pReadEnd - m_pReadAt)) {
+        std::memcpy(buffer, m_pReadAt, count);
+        m_pReadAt += count;
+        return;
+    }
     // A source error ends a typed read as the end of data does: no value is
     // ever assembled from bytes that were not read.
     if (!ReadExact(buffer, count, true))
@@ -155,6 +160,10 @@ uint32_t BaseBinaryInputStream::MoveKeepingFailure(uint32_t position)
     bool failed = m_bReadFailed;
     SetOffset(position);
     m_bReadFailed = m_bReadFailed || failed;
+    // Nothing was read since the move, so the window closes without losing
+    // the place: a failed stream reads nothing inline.
+    if (m_bReadFailed)
+        m_pReadAt = m_pReadEnd = nullptr;
     return GetOffset();
 }
 

@@ -78,6 +78,12 @@ protected:
     bool Fail(bool raise);
 
     bool m_bReadFailed = false;
+    // [m_pReadAt, m_pReadEnd): bytes at the position that the typed reads
+    // take inline, without the virtual call. Empty unless a subclass opens
+    // it; one that does keeps its position in step on each of its own
+    // calls, and opens it only while no read has failed.
+    const uint8_t* m_pReadAt = nullptr;
+    const uint8_t* m_pReadEnd = nullptr;
 
 private:
     void ReadFixed(uint8_t* buffer, uint32_t count);

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kelmo {
 
@@ -28,8 +29,27 @@ public:
     // except that a failed write answers false.
     bool PadToBoundary(uint32_t base, uint32_t boundary);
 
+    // A field's write passed over inline, without the virtual calls: true
+    // when the stream's window takes these bytes as they are (a sink that
+    // compares, where they equal the expected ones), false leaving the write
+    // to WriteData.
+    bool PassInline(const uint8_t* bytes, uint32_t count) noexcept
+    {
+        if (count == 0 || count > static_cast<uintptr_t>(m_pWindowEnd - m_pWindow)
+            || std::memcmp(bytes, m_pWindow, count) != 0)
+            return false;
+        m_pWindow += count;
+        return true;
+    }
+
 protected:
     BaseBinaryOutputStream() = default;
+
+    // [m_pWindow, m_pWindowEnd): the bytes at the position that a write may
+    // pass over inline. Empty unless a subclass opens it; one that does keeps
+    // its position in step on each of its own calls.
+    const uint8_t* m_pWindow = nullptr;
+    const uint8_t* m_pWindowEnd = nullptr;
 };
 
 } // namespace kelmo

@@ -17,6 +17,25 @@ Ref<ComparingOutputStream> ComparingOutputStream::Create(const uint8_t* expected
     return adoptRef(new ComparingOutputStream(expected, length));
 }
 
+void ComparingOutputStream::TakeWindow() noexcept
+{
+    if (!m_pWindow)
+        return;
+    m_position = static_cast<uint32_t>(m_pWindow - m_expected);
+    m_written = std::max(m_written, m_position);
+    m_pWindow = m_pWindowEnd = nullptr;
+}
+
+void ComparingOutputStream::OpenWindow() noexcept
+{
+    if (m_bFailed || !m_differing.empty() || !m_expected) {
+        m_pWindow = m_pWindowEnd = nullptr;
+        return;
+    }
+    m_pWindow = m_expected + m_position;
+    m_pWindowEnd = m_expected + m_length;
+}
+
 void ComparingOutputStream::Clear(uint32_t begin, uint32_t end)
 {
     std::vector<std::pair<uint32_t, uint32_t>> kept;
@@ -35,6 +54,14 @@ void ComparingOutputStream::Clear(uint32_t begin, uint32_t end)
 
 int64_t ComparingOutputStream::WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
+    TakeWindow();
+    int64_t written = Compare(bytes + offset, count);
+    OpenWindow();
+    return written;
+}
+
+int64_t ComparingOutputStream::Compare(const uint8_t* source, uint32_t count)
+{
     if (m_bFailed)
         return -1;
     if (count == 0)
@@ -43,7 +70,6 @@ int64_t ComparingOutputStream::WriteData(const uint8_t* bytes, uint32_t offset, 
         m_bFailed = true;
         return -1;
     }
-    const uint8_t* source = bytes + offset;
     const uint8_t* expected = m_expected + m_position;
     const uint32_t begin = m_position;
     const uint32_t end = m_position + count;
@@ -87,11 +113,13 @@ bool ComparingOutputStream::WriteByte(uint8_t byte)
 
 bool ComparingOutputStream::SetPosition(uint32_t position)
 {
+    TakeWindow();
     // As a buffer would: never past what has been written.
-    if (m_bFailed || position > m_written)
-        return false;
-    m_position = position;
-    return true;
+    bool moved = !m_bFailed && position <= m_written;
+    if (moved)
+        m_position = position;
+    OpenWindow();
+    return moved;
 }
 
 } // namespace kelmo

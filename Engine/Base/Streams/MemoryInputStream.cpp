@@ -16,6 +16,23 @@ MemoryInputStream::MemoryInputStream(
       m_bOwnsData(owns && bytes),
       m_pKeepAlive(std::move(keepAlive))
 {
+    OpenWindow();
+}
+
+void MemoryInputStream::TakeWindow() noexcept
+{
+    m_uiPosition = Position();
+    m_pReadAt = m_pReadEnd = nullptr;
+}
+
+void MemoryInputStream::OpenWindow() noexcept
+{
+    if (m_bReadFailed || !m_pData_ || m_uiPosition > m_uiDataLength) {
+        m_pReadAt = m_pReadEnd = nullptr;
+        return;
+    }
+    m_pReadAt = GetBytes() + m_uiPosition;
+    m_pReadEnd = GetBytes() + m_uiDataLength;
 }
 
 MemoryInputStream::~MemoryInputStream()
@@ -51,19 +68,21 @@ Ref<MemoryInputStream> MemoryInputStream::CreateWithData(Ref<Data> data)
 bool MemoryInputStream::HasBytesAvailable(bool& waitFlag)
 {
     waitFlag = false;
-    return !m_bReadFailed && m_uiPosition < m_uiDataLength;
+    return !m_bReadFailed && Position() < m_uiDataLength;
 }
 
 int64_t MemoryInputStream::ReadData(uint8_t* buffer, uint32_t offset, uint32_t count)
 {
     if (m_bReadFailed)
         return -1;
+    TakeWindow();
     uint32_t left = GetBytesRemaining();
     uint32_t n = count < left ? count : left;
     if (n > 0) {
         std::memcpy(buffer + offset, GetBytes() + m_uiPosition, n);
         m_uiPosition += n;
     }
+    OpenWindow();
     return n;
 }
 
@@ -71,6 +90,7 @@ bool MemoryInputStream::ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtE
 {
     if (count == 0)
         return true;
+    TakeWindow();
     // The one bound check: compares the count with the bytes left, so no sum
     // can wrap.
     if (m_bReadFailed || count > GetBytesRemaining())
@@ -94,20 +114,27 @@ bool MemoryInputStream::ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtE
         std::memcpy(buffer, from, count);
     }
     m_uiPosition += count;
+    OpenWindow();
     return true;
 }
 
 uint8_t MemoryInputStream::ReadByte()
 {
+    if (m_pReadAt != m_pReadEnd)
+        return *m_pReadAt++;
+    TakeWindow();
     if (m_bReadFailed || m_uiPosition >= m_uiDataLength)
         Fail(true);
-    return GetBytes()[m_uiPosition++];
+    uint8_t byte = GetBytes()[m_uiPosition++];
+    OpenWindow();
+    return byte;
 }
 
 bool MemoryInputStream::SetOffset(uint32_t position)
 {
     m_uiPosition = position;
     m_bReadFailed = false;
+    OpenWindow();
     return true;
 }
 
@@ -128,26 +155,34 @@ Ref<MemoryInputStream> MemoryInputStream::CreateSubStream(uint32_t offset, uint3
 
 Ref<MemoryInputStream> MemoryInputStream::ReadSubStream(uint32_t length)
 {
+    TakeWindow();
     if (m_bReadFailed || length > GetBytesRemaining())
         Fail(true);
     Ref<MemoryInputStream> view = CreateSubStream(m_uiPosition, length);
     m_uiPosition += length;
+    OpenWindow();
     return view;
 }
 
 bool MemoryInputStream::ShareBytes(uint32_t count, std::span<const uint8_t>& bytes, RefPtr<Object>& owner)
 {
-    if (m_bReadFailed || count > GetBytesRemaining())
+    TakeWindow();
+    if (m_bReadFailed || count > GetBytesRemaining()) {
+        OpenWindow();
         return false;
+    }
     RefPtr<Object> keepAlive = m_pKeepAlive;
     if (m_bOwnsData)
         keepAlive = this;
     auto* data = dynamic_cast<const Data*>(keepAlive.get());
-    if (!keepAlive || (data && data->IsMutable()))
+    if (!keepAlive || (data && data->IsMutable())) {
+        OpenWindow();
         return false;
+    }
     bytes = std::span<const uint8_t>(GetBytes() + m_uiPosition, count);
     owner = std::move(keepAlive);
     m_uiPosition += count;
+    OpenWindow();
     return true;
 }
 

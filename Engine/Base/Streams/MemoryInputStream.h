@@ -39,8 +39,12 @@ public:
     uint32_t GetLength() override { return m_uiDataLength; }
     int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override;
     uint8_t ReadByte() override;
-    uint32_t GetOffset() override { return m_uiPosition; }
-    uint32_t GetBytesRemaining() override { return m_uiPosition < m_uiDataLength ? m_uiDataLength - m_uiPosition : 0; }
+    uint32_t GetOffset() override { return Position(); }
+    uint32_t GetBytesRemaining() override
+    {
+        uint32_t position = Position();
+        return position < m_uiDataLength ? m_uiDataLength - position : 0;
+    }
     bool SetOffset(uint32_t position) override;
 
     // The readable bytes (borrowed; valid while the stream lives).
@@ -64,9 +68,20 @@ protected:
 private:
     MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive);
 
+    // The read position, with what the typed reads took inline.
+    uint32_t Position() const noexcept
+    {
+        return m_pReadAt ? static_cast<uint32_t>(m_pReadAt - GetBytes()) : m_uiPosition;
+    }
+    // Each call that moves the position or fails the stream takes the
+    // window's place into m_uiPosition first and opens it again after.
+    void TakeWindow() noexcept;
+    void OpenWindow() noexcept;
+
     const uint8_t* m_pData_;
     uint32_t m_uiDataLength;
     uint32_t m_uiDataOffset;
+    // The position while the read window is closed.
     uint32_t m_uiPosition = 0;
     bool m_bOwnsData;
     // Holds the object that owns the bytes when they are neither borrowed
