@@ -295,8 +295,8 @@ RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
     Worksheet* sheet = m_pCell->GetWorksheet();
     Ref<Cell> result = Cell::Create(sheet);
     result->SetContext(CellContext::Create(sheet, m_pCell->GetCol(), m_pCell->GetRow()));
-    result->SetFormatIndex(m_pCell->GetFormatIndex());
-    result->SetNewFormatIndex(m_pCell->GetNewFormatIndex());
+    // Formats as its cell does (a cell holds one of the two indexes).
+    result->CopyFormatFromCell(m_pCell, false);
     int32_t type = -1;
     RefPtr<String> text = XLSXReaderWriter::GetStoredValue(*m_pXLSXCell, sheet, &type);
     if (!text)
