@@ -6,6 +6,7 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
@@ -291,6 +292,35 @@ TEST(XLSXWorkbookModel, StoredResultsFormatAsTheirCells)
     ASSERT_TRUE(shown);
     EXPECT_NE(shown.get(), sheet.GetCell(1, 0));
     EXPECT_EQ(shown->GetFormat(), sheet.GetCell(1, 0)->GetFormat());
+}
+
+TEST(XLSXWorkbookModel, AColourSectionsFontStaysWhileTheCellIsFirstRead)
+{
+    // The colour comes from the cell's value; reading it first sets the cell
+    // up, which clears the display format's components: a font handed out
+    // stays the one answered next.
+    Entries entries = MakeWorkbookEntries({ { "S",
+        R"(<sheetData><row r="1"><c r="A1"><v>2</v></c><c r="B1" s="1"><f>-A1</f><v>-2</v></c></row></sheetData>)" } });
+    AddStylesPart(entries,
+        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.0;[Red]-0.0"/></numFmts>)"
+        R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+        R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>)"
+        R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+        R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs>)");
+    for (bool stored : { false, true }) {
+        SCOPED_TRACE(stored);
+        OpenBook book = Open(entries);
+        book.workbook->SetShowStoredResults(stored);
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        CellDisplayFormat* display = sheet.GetCellDisplayFormat(1, 0);
+        ASSERT_TRUE(display);
+        CellFontFormat* first = display->GetFontFormat();
+        ASSERT_TRUE(first);
+        CellFontFormat* again = display->GetFontFormat();
+        EXPECT_EQ(first, again);
+        EXPECT_EQ(first->GetTextColor_(), again->GetTextColor_());
+        EXPECT_EQ(Value(sheet, 1, 0), "-2.0");
+    }
 }
 
 TEST(XLSXWorkbookModel, ReadOnlyOpensMakeARowsCellsWhenAskedAndLetReadOnesGo)
