@@ -717,6 +717,9 @@ TEST(TableReferences, AColumnNameWithSpacesAroundItIsNamedAsWritten)
         { u"=T[Total]", "Total", "Total", "5" },
         { u"=T[[#This Row],[Total ]]", "Total ", "Total ", "7" },
         { u"=T[[Total ]:[Qty]]", "Total ", "Qty", "<range>" },
+        // One column in a second pair of brackets, as files write it.
+        { u"=T[[Total ]]", "Total ", "Total ", "7" },
+        { u"=T[[Qty]]", "Qty", "Qty", "3" },
         // No column of the name as written: trimmed, as before.
         { u"=T[ Qty ]", "Qty", "Qty", "3" },
         { u"=T[[#This Row],[Qty ]]", "Qty", "Qty", "3" },

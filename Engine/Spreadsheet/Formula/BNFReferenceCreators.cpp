@@ -331,8 +331,10 @@ RefPtr<Object> TableReferenceCreator::CreateObject(const String* text, BNFResult
             return nullptr;
         return adoptRef(new TableReference(nullptr, tableName.get(), column.get(), column.get(), part));
     }
-    if (IsRule(form, u"TABLE_COLUMN_REFERENCE")) {
-        RefPtr<String> column = decoded(u"TABLE_COLUMN_REFERENCE_COLUMN_NAME");
+    if (IsRule(form, u"TABLE_COLUMN_REFERENCE") || IsRule(form, u"TABLE_BRACKETED_COLUMN_REFERENCE")) {
+        RefPtr<String> column
+            = decoded(IsRule(form, u"TABLE_COLUMN_REFERENCE") ? u"TABLE_COLUMN_REFERENCE_COLUMN_NAME"
+                                                              : u"TABLE_BRACKETED_COLUMN_REFERENCE_COLUMN_NAME");
         if (!column)
             return nullptr;
         const int32_t part = RowPart(column.get());
