@@ -164,8 +164,8 @@ RefPtr<Cell> LowLevelXLSCell::CreateStoredResultCell() const
     Worksheet* sheet = m_pCell->GetWorksheet();
     Ref<Cell> result = Cell::Create(sheet);
     result->SetContext(CellContext::Create(sheet, m_pCell->GetCol(), m_pCell->GetRow()));
-    result->SetFormatIndex(m_pCell->GetFormatIndex());
-    result->SetNewFormatIndex(m_pCell->GetNewFormatIndex());
+    // Formats as its cell does (a cell holds one of the two indexes).
+    result->CopyFormatFromCell(m_pCell, false);
     if (!XLSReaderWriter::PutXLSCellValueIntoCell(*result, *record, *document))
         return nullptr;
     return result;

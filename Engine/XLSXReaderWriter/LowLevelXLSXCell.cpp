@@ -31,6 +31,17 @@ CellNumberFormat* NumberFormatOf(const Cell& cell)
     return format ? format->GetNumberFormat() : nullptr;
 }
 
+// Whether a formula text did not read: no formula at all, or one the
+// grammar took whose parts name nothing the workbook has (a table column it
+// lacks, say), which keeps its own text.
+bool ReadsAsNoFormula(Cell& parsed)
+{
+    if (!parsed.IsFormula())
+        return true;
+    auto* text = DynamicCast<CellStringContent>(parsed.GetCellContent_());
+    return text && !text->GetQuoted();
+}
+
 // The master's formula text with every relative part of its references
 // moved by the distance from master to follower (a part moved off the sheet
 // becomes #REF!), as a copy of the master would read.
@@ -110,7 +121,7 @@ bool TakeShiftedFormula(XLSXCell& record, Worksheet& sheet, Cell& target, int32_
     }
     RefPtr<Cell> parsed
         = LowLevelXLSXCell::ParseMovedMasterText(*master, sheet, target, col - masterCol, row - masterRow);
-    if (!parsed)
+    if (!parsed || ReadsAsNoFormula(*parsed))
         return false;
     target.SetValueFromCell(parsed.get());
     return true;
@@ -136,6 +147,8 @@ RefPtr<CellContentBase> LowLevelXLSXCell::MoveMasterForm(
         // A master text that is no formula leaves its followers to parse
         // their own texts.
         if (!parsed || !isFormula)
+            return nullptr;
+        if (auto* kept = DynamicCast<CellStringContent>(parsed.get()); kept && !kept->GetQuoted())
             return nullptr;
         info->SetParsedForm(parsed.get(), &sheet);
         form = parsed.get();
@@ -235,7 +248,12 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
     // master's formula; an array's covered cells keep it unshifted.
     if (!info->GetisMasterFormula()) {
         if (info->Gettype() == 3) {
-            TakeShiftedFormula(*m_pXLSXCell, *sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow());
+            // A master's formula that does not read here shows the result
+            // the file stores for this cell.
+            if (!TakeShiftedFormula(*m_pXLSXCell, *sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow())) {
+                if (RefPtr<Cell> stored = CreateStoredResultCell())
+                    m_pCell->SetValueFromCell(stored.get());
+            }
             return;
         }
         if (info->Gettype() == 1) {
@@ -270,10 +288,10 @@ void LowLevelXLSXCell::SetupFromFormulaText(const String* text, bool array)
     formula.append(text->View());
     Ref<String> source = String::Create(std::move(formula));
     Ref<Cell> parsed = BNFHelper::CellFromText(sheet, source.get(), NumberFormatOf(*m_pCell), false);
-    // A formula we cannot read (a producer's locale separators, say) shows
-    // the result its producer stored rather than its own text; the record
-    // keeps the formula for the save.
-    if (!parsed->IsFormula()) {
+    // A formula we cannot read (a producer's locale separators, a range
+    // over several sheets, say) shows the result its producer stored rather
+    // than its own text; the record keeps the formula for the save.
+    if (ReadsAsNoFormula(*parsed)) {
         if (RefPtr<Cell> stored = CreateStoredResultCell()) {
             m_pCell->SetValueFromCell(stored.get());
             return;
@@ -295,8 +313,8 @@ RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
     Worksheet* sheet = m_pCell->GetWorksheet();
     Ref<Cell> result = Cell::Create(sheet);
     result->SetContext(CellContext::Create(sheet, m_pCell->GetCol(), m_pCell->GetRow()));
-    result->SetFormatIndex(m_pCell->GetFormatIndex());
-    result->SetNewFormatIndex(m_pCell->GetNewFormatIndex());
+    // Formats as its cell does (a cell holds one of the two indexes).
+    result->CopyFormatFromCell(m_pCell, false);
     int32_t type = -1;
     RefPtr<String> text = XLSXReaderWriter::GetStoredValue(*m_pXLSXCell, sheet, &type);
     if (!text)

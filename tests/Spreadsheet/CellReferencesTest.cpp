@@ -692,6 +692,60 @@ TEST(TableReferences, NamesDecodeAndUnknownPartsAreRejected)
     EXPECT_EQ(Edit(book.GetSheet()->GetCell(4, 0)), "Later[Qty]");
 }
 
+TEST(TableReferences, AColumnNameWithSpacesAroundItIsNamedAsWritten)
+{
+    LocaleScope locale;
+    TableBook book;
+    // T over H1:J3: columns "Total ", "Total" and "Qty"; one data row.
+    Ref<SpreadsheetTable> other = SpreadsheetTable::Create(nullptr);
+    other->Setname(S(u"T").get());
+    other->Setref(S(u"H1:J3").get());
+    other->AddTableColumn(S(u"1").get(), S(u"Total ").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    other->AddTableColumn(S(u"2").get(), S(u"Total").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    other->AddTableColumn(S(u"3").get(), S(u"Qty").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    book.GetSheet()->AddTable(other.get());
+    book.Set(u"H2", u"7");
+    book.Set(u"I2", u"5");
+    book.Set(u"J2", u"3");
+    struct Case {
+        const char16_t* formula;
+        const char* column1;
+        const char* column2;
+        const char* shown;
+    } cases[] = {
+        { u"=T[Total ]", "Total ", "Total ", "7" },
+        { u"=T[Total]", "Total", "Total", "5" },
+        { u"=T[[#This Row],[Total ]]", "Total ", "Total ", "7" },
+        { u"=T[[Total ]:[Qty]]", "Total ", "Qty", "<range>" },
+        // One column in a second pair of brackets, as files write it.
+        { u"=T[[Total ]]", "Total ", "Total ", "7" },
+        { u"=T[[Qty]]", "Qty", "Qty", "3" },
+        // No column of the name as written: trimmed, as before.
+        { u"=T[ Qty ]", "Qty", "Qty", "3" },
+        { u"=T[[#This Row],[Qty ]]", "Qty", "Qty", "3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()));
+        RefPtr<CellContentBase> content = Parse(book.GetSheet(), c.formula);
+        auto* table = DynamicCast<TableReference>(content.get());
+        ASSERT_TRUE(table);
+        EXPECT_EQ(U8(table->GetColumnName1()), c.column1);
+        EXPECT_EQ(U8(table->GetColumnName2()), c.column2);
+        if (std::string(c.shown) != "<range>") {
+            EXPECT_EQ(book.Show(c.formula, u"L2"), c.shown);
+        }
+    }
+    // The edit text keeps the space, so a saved formula names the same column.
+    Cell* cell = book.Set(u"L2", u"=T[[#This Row],[Total ]]*2");
+    EXPECT_EQ(Edit(cell), "T[[#This Row],[Total ]]*2");
+    EXPECT_EQ(book.Show(u"=SUM(T[[Total ]:[Qty]])", u"L3"), "15");
+    // A table not there yet: the name is trimmed.
+    RefPtr<CellContentBase> later = Parse(book.GetSheet(), u"=Later[Qty ]");
+    auto* node = DynamicCast<TableReference>(later.get());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(U8(node->GetColumnName1()), "Qty");
+}
+
 TEST(TableReferences, TheNodeFollowsTheTableAndSurvivesItsRemoval)
 {
     LocaleScope locale;

@@ -63,9 +63,9 @@ Rec SstRec(const std::vector<std::string>& strings)
 
 // A Formula record whose cached result is the eight bytes given; its token
 // is a lone 1 (tInt 1), never read for the value.
-Rec FormulaRec(uint16_t row, uint16_t col, std::vector<uint8_t> result)
+Rec FormulaRec(uint16_t row, uint16_t col, std::vector<uint8_t> result, uint16_t ixfe = 15)
 {
-    Rec rec = CellHead(0x0006, row, col);
+    Rec rec = CellHead(0x0006, row, col, ixfe);
     rec.body.insert(rec.body.end(), result.begin(), result.end());
     PutU16(rec.body, 0);
     PutU32(rec.body, 0);
@@ -243,6 +243,21 @@ TEST(XLSReaderWriterValues, EachRecordKindGivesItsValue)
             EXPECT_EQ(Shown(sheet, 0, 0), "number:1");
         }
     }
+}
+
+TEST(XLSReaderWriterValues, StoredResultsFormatAsTheirCells)
+{
+    // XF 16 shows 0.00%; the result is the stored 0.25, not the formula's 1.
+    Opened opened = Open(OneSheet({ FormulaRec(0, 0, Bytes(0.25), 16) }, Formats({ XFRec(0, 10) })));
+    ASSERT_TRUE(opened.workbook);
+    Worksheet& sheet = *opened.workbook->FindWorksheetByIndex(0);
+    opened.workbook->SetShowStoredResults(true);
+    RefPtr<Cell> shown = sheet.GetShownCell(0, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetFormat(), sheet.GetCell(0, 0)->GetFormat());
+    EXPECT_EQ(sheet.GetCellValue(0, 0)->UTF8(), "25.00%");
+    opened.workbook->SetShowStoredResults(false);
+    EXPECT_EQ(sheet.GetCellValue(0, 0)->UTF8(), "100.00%");
 }
 
 TEST(XLSReaderWriterValues, LabelCellsAreCellsAnEditReplaces)

@@ -263,5 +263,38 @@ TEST(XLSXTable, ModelTablesWithCustomStyles)
     EXPECT_EQ(EntriesOf(*saved)["xl/tables/table1.xml"], EntriesOf(*zip)["xl/tables/table1.xml"]);
 }
 
+TEST(XLSXTable, FormulasNamingColumnsReadAsTheFileMeansThem)
+{
+    // T over A1:B3, columns "Qty " (a trailing space) and "Price".
+    const std::string table = R"(id="1" name="T" displayName="T" ref="A1:B3"><tableColumns count="2">)"
+                              R"(<tableColumn id="1" name="Qty "/><tableColumn id="2" name="Price"/></tableColumns>)";
+    const std::string body
+        = R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Qty </t></is></c><c r="B1" t="inlineStr"><is><t>Price</t></is></c></row>)"
+          R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><v>5</v></c>)"
+          R"(<c r="C2"><f>T[[#This Row],[Qty ]]*T[[#This Row],[Price]]</f><v>99</v></c>)"
+          // A column the table lacks: the file's result, the formula kept.
+          R"(<c r="D2"><f>T[[#This Row],[Cost]]*2</f><v>14</v></c>)"
+          R"(<c r="E2"><f t="shared" ref="E2:E3" si="0">T[[#This Row],[Cost]]+1</f><v>8</v></c></row>)"
+          R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><v>4</v></c><c r="C3"><f>SUM(T[Qty ])</f><v>99</v></c>)"
+          R"(<c r="E3"><f t="shared" si="0"/><v>9</v></c></row></sheetData>)";
+    Ref<Data> zip = MakeZip(TableBook(table, "", body));
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+    auto shown = [&](int32_t col, int32_t row) { return sheet.GetCellValue(col, row)->UTF8(); };
+    EXPECT_EQ(shown(2, 1), "10");
+    EXPECT_EQ(shown(2, 2), "5");
+    EXPECT_EQ(sheet.GetEditString(2, 1)->UTF8(), "=T[[#This Row],[Qty ]]*T[[#This Row],[Price]]");
+    EXPECT_EQ(shown(3, 1), "14");
+    EXPECT_EQ(shown(4, 1), "8");
+    EXPECT_EQ(shown(4, 2), "9");
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr);
+    ASSERT_TRUE(saved);
+    const std::string part = SheetPart(*saved);
+    EXPECT_NE(part.find("<f>T[[#This Row],[Cost]]*2</f>"), std::string::npos) << part;
+    EXPECT_NE(part.find("T[[#This Row],[Cost]]+1</f>"), std::string::npos) << part;
+}
+
 } // namespace
 } // namespace kelmo

@@ -6,6 +6,7 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
@@ -52,6 +53,22 @@ std::string CSVOf(Worksheet& sheet, SpreadsheetCSV::Values values = SpreadsheetC
     uint32_t length = 0;
     const uint8_t* bytes = stream->GetBytes(&length);
     return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+// Adds a styles part of the given body (numFmts, fonts, ... cellXfs).
+void AddStylesPart(Entries& entries, const std::string& body)
+{
+    for (auto& [name, text] : entries) {
+        if (name == "[Content_Types].xml")
+            text.insert(text.find("</Types>"),
+                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)");
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.insert(text.find("</Relationships>"),
+                std::string("<Relationship Id=\"rId200\" Type=\"") + kRel + "/styles\" Target=\"styles.xml\"/>");
+    }
+    entries.push_back({ "xl/styles.xml",
+        std::string(R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns=")") + kMain + "\">" + body
+            + "</styleSheet>" });
 }
 
 std::string Value(Worksheet& sheet, int32_t col, int32_t row)
@@ -243,6 +260,67 @@ TEST(XLSXWorkbookModel, StoredResultsShownWhileTheWorkbookAsks)
     plain->SetShowStoredResults(true);
     EXPECT_EQ(other->GetShownCell(0, 0).get(), other->GetCell(0, 0));
     EXPECT_EQ(Value(*other, 0, 0), "2");
+}
+
+TEST(XLSXWorkbookModel, StoredResultsFormatAsTheirCells)
+{
+    // Column B's own style is General: a stored result that lost its cell's
+    // style would show as the column's.
+    Entries entries = MakeWorkbookEntries({ { "S",
+        R"(<cols><col min="2" max="2" width="10" style="0"/></cols><sheetData><row r="1"><c r="A1"><v>149</v></c>)"
+        R"(<c r="B1" s="1"><f>A1/543</f><v>0.27440147329650094</v></c>)"
+        R"(<c r="C1" s="2"><f>SUM((A1,A1))</f><v>298</v></c>)"
+        R"(<c r="D1" s="1" t="str"><f>"x"&amp;A1</f><v>x149</v></c><c r="E1"><f>A1*2</f><v>298</v></c></row></sheetData>)" } });
+    AddStylesPart(entries,
+        R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="0.0%"/><numFmt numFmtId="165" formatCode="#,##0.00"/></numFmts>)"
+        R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+        R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>)"
+        R"(<cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+        R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/>)"
+        R"(<xf numFmtId="165" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs>)");
+    OpenBook book = Open(entries);
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    const std::string computed = CSVOf(sheet);
+    EXPECT_EQ(computed, "\"149\",\"27.4%\",\"298.00\",\"x149\",\"298\"\r\n");
+    // The file's results show as the computed ones do; the unformatted
+    // values stay the stored numbers.
+    book.workbook->SetShowStoredResults(true);
+    EXPECT_EQ(CSVOf(sheet), computed);
+    EXPECT_EQ(CSVOf(sheet, SpreadsheetCSV::Values::Unformatted),
+        "\"149\",\"0.27440147329650094\",\"298\",\"x149\",\"298\"\r\n");
+    RefPtr<Cell> shown = sheet.GetShownCell(1, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown.get(), sheet.GetCell(1, 0));
+    EXPECT_EQ(shown->GetFormat(), sheet.GetCell(1, 0)->GetFormat());
+}
+
+TEST(XLSXWorkbookModel, AColourSectionsFontStaysWhileTheCellIsFirstRead)
+{
+    // The colour comes from the cell's value; reading it first sets the cell
+    // up, which clears the display format's components: a font handed out
+    // stays the one answered next.
+    Entries entries = MakeWorkbookEntries({ { "S",
+        R"(<sheetData><row r="1"><c r="A1"><v>2</v></c><c r="B1" s="1"><f>-A1</f><v>-2</v></c></row></sheetData>)" } });
+    AddStylesPart(entries,
+        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.0;[Red]-0.0"/></numFmts>)"
+        R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+        R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>)"
+        R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+        R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs>)");
+    for (bool stored : { false, true }) {
+        SCOPED_TRACE(stored);
+        OpenBook book = Open(entries);
+        book.workbook->SetShowStoredResults(stored);
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        CellDisplayFormat* display = sheet.GetCellDisplayFormat(1, 0);
+        ASSERT_TRUE(display);
+        CellFontFormat* first = display->GetFontFormat();
+        ASSERT_TRUE(first);
+        CellFontFormat* again = display->GetFontFormat();
+        EXPECT_EQ(first, again);
+        EXPECT_EQ(first->GetTextColor_(), again->GetTextColor_());
+        EXPECT_EQ(Value(sheet, 1, 0), "-2.0");
+    }
 }
 
 TEST(XLSXWorkbookModel, ReadOnlyOpensMakeARowsCellsWhenAskedAndLetReadOnesGo)
@@ -449,30 +527,19 @@ TEST(XLSXWorkbookModel, FormatsFromTheStylesPart)
     Entries entries = MakeWorkbookEntries({ { "S",
         R"(<sheetData><row r="1"><c r="A1" s="1"><v>45292</v></c><c r="B1" s="2"><v>45292</v></c>)"
         R"(<c r="C1" s="3"><v>0.5</v></c><c r="D1" s="4"><v>1</v></c><c r="E1" s="99"><v>3</v></c></row></sheetData>)" } });
-    for (auto& [name, text] : entries) {
-        if (name == "[Content_Types].xml")
-            text.insert(text.find("</Types>"),
-                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)");
-        if (name == "xl/_rels/workbook.xml.rels")
-            text.insert(text.find("</Relationships>"),
-                std::string("<Relationship Id=\"rId200\" Type=\"") + kRel + "/styles\" Target=\"styles.xml\"/>");
-    }
-    entries.push_back({ "xl/styles.xml",
-        std::string(R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns=")") + kMain
-            + "\">"
-              R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
-              R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
-              R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"><fgColor rgb="FFFF0000"/></patternFill></fill></fills>)"
-              R"(<borders count="1"><border/></borders>)"
-              R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
-              // No apply flags (as some writers do): the ids count.
-              R"(<xf numFmtId="14" fontId="0" fillId="1" borderId="0"/>)"
-              // An explicit "0" leaves the number format out.
-              R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0" applyNumberFormat="0"/>)"
-              R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0"/>)"
-              // An id with neither a numFmt nor a built-in code.
-              R"(<xf numFmtId="163" fontId="0" fillId="0" borderId="0"/></cellXfs>)"
-              "</styleSheet>" });
+    AddStylesPart(entries,
+        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+        R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+        R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"><fgColor rgb="FFFF0000"/></patternFill></fill></fills>)"
+        R"(<borders count="1"><border/></borders>)"
+        R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+        // No apply flags (as some writers do): the ids count.
+        R"(<xf numFmtId="14" fontId="0" fillId="1" borderId="0"/>)"
+        // An explicit "0" leaves the number format out.
+        R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0" applyNumberFormat="0"/>)"
+        R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0"/>)"
+        // An id with neither a numFmt nor a built-in code.
+        R"(<xf numFmtId="163" fontId="0" fillId="0" borderId="0"/></cellXfs>)");
     OpenBook book = Open(entries);
     Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
     struct Case {

@@ -46,9 +46,12 @@ Other causes named, from the file's parts and the rows' words:
 - comments LibreOffice shows; a wrapped text taller than its row, which
   LibreOffice draws over the rows around it; a line feed in an unwrapped
   cell, which LibreOffice breaks the line at.
-- functions not in the engine (#NAME?), formulas the engine cannot read
-  (structured or 3-D references: the cell shows the formula's text, not
-  the file's cached result), formula results differ (errors),
+- kelmo prints a formula's result as the file stores it, as text and CSV
+  show it (LibreOffice shows the stored results too, unless it recalculates
+  the file on opening). Functions not in the engine (#NAME?) and formulas
+  the engine cannot read (3-D references, unions: the cell shows the
+  formula's text) remain where the file stores no result;
+  formula results differ (errors),
   numbers shown differently (the number formats' business), a number that
   fits ours where LibreOffice shows ###.
 - words wrapped or joined differently (a block of rows whose characters
@@ -76,7 +79,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.835"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.839"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.

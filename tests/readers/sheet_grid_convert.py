@@ -3,7 +3,9 @@
 read back by PIL, pdfinfo and qpdf: each solid fill openpyxl gives a cell is
 the exact colour at the cell's centre in our PNG (the range of that one
 cell below and right of the headers); a three-sheet workbook prints three
-US Letter pages and a range one; qpdf --check passes; and hostile options
+US Letter pages and a range one; qpdf --check passes; formula cells print
+the file's stored results in their formats, computed ones with --recalc;
+and hostile options
 (--dpi 0, NaN, 10^6; ranges past XFD1048576 or malformed) end with a status
 and one line, never a crash."""
 
@@ -105,6 +107,53 @@ compared += 1
 if "Quarterly sales" not in text:
     faults += 1
     print("FAIL: chart title not in the printed range: %r" % text[:200])
+
+# Formula cells print the results the file stores, in their cells' number
+# formats, as CSV shows them; --recalc prints them computed afresh. The
+# file's results differ from the computed ones so that each road shows.
+# B1's style is 0.0%, C1's [Red] colour section needs the cell's value, and
+# D1's range over several sheets does not read: its stored result stays.
+import zipfile  # noqa: E402
+stored = os.path.join(work, "stored.xlsx")
+main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+with zipfile.ZipFile(stored, "w") as z:
+    z.writestr("[Content_Types].xml",
+               '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+               '<Default Extension="xml" ContentType="application/xml"/>'
+               '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+               'spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType='
+               '"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName='
+               '"/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
+               '</Types>')
+    z.writestr("_rels/.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="r1" Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>' % rel)
+    z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="S" sheetId="1" '
+               'r:id="r1"/></sheets></workbook>' % (main, rel))
+    z.writestr("xl/_rels/workbook.xml.rels",
+               '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="r1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+               '<Relationship Id="r2" Type="%s/styles" Target="styles.xml"/></Relationships>' % (rel, rel))
+    z.writestr("xl/styles.xml", '<styleSheet xmlns="%s"><numFmts count="2"><numFmt numFmtId="164" '
+               'formatCode="0.0%%"/><numFmt numFmtId="165" formatCode="0.00;[Red]-0.00"/></numFmts>'
+               '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="1"><fill>'
+               '<patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>'
+               '<cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/><xf numFmtId="164" '
+               'fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/><xf numFmtId="165" fontId="0" '
+               'fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs></styleSheet>' % main)
+    z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1"><v>149</v></c>'
+               '<c r="B1" s="1"><f>A1/543</f><v>0.5</v></c><c r="C1" s="2"><f>-A1</f><v>-3</v></c>'
+               '<c r="D1"><f>SUM(S:Other!A1)</f><v>77</v></c></row></sheetData></worksheet>' % main)
+for extra, words in (([], ["149", "50.0%", "-3.00", "77"]), (["--recalc"], ["149", "27.4%", "-149.00", "77"])):
+    stored_pdf = os.path.join(work, "stored.pdf")
+    result = kc.run_kelmo("convert", stored, stored_pdf, "--range", "A1:D1", *extra)
+    text = kc.run("pdftotext", stored_pdf, "-", text=True).stdout if result.returncode == 0 else ""
+    compared += 1
+    if text.split() != words:
+        faults += 1
+        print("FAIL: stored results %s: %r, expected %r %s" % (" ".join(extra), text.split(), words,
+                                                              result.stderr.decode(errors="replace").strip()))
 
 out = os.path.join(work, "out.png")
 bad, _ = kc.expect_statuses([

@@ -211,6 +211,10 @@ int RunConvert(const std::vector<std::string>& args)
                 throw UsageError { "--screen, --markers, --spelling and --original go with a word-processing IN" };
             if (recalculate)
                 workbook->ClearCache();
+            // A formula cell shows the result its file stores, as text and
+            // CSV do.
+            workbook->SetShowStoredResults(
+                (opened->GetPackage() || opened->GetFormat() == OfficeFileKind::XLS) && !recalculate);
             SheetOutputOptions sheetOptions;
             sheetOptions.sheet = sheetName;
             sheetOptions.range = range;

@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/Formats/CellBorderFormat.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFillFormat.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 
@@ -474,13 +475,19 @@ CellDrawingInfo& GridView::setupCellDrawingInfo(int32_t firstCol, int32_t endCol
     }
     if (visible && sheet) {
         info.text = m_gridController->GetCellValue(info.col, info.row);
-        if (Cell* cell = sheet->GetCell(info.col, info.row)) {
-            info.textForWidth = getTextForWidth(info.text.get(), cell);
+        // While the workbook shows stored results, a formula's stored result
+        // is the cell whose text is placed.
+        Workbook* workbook = sheet->GetWorkbook();
+        const bool stored = workbook && workbook->GetShowStoredResults();
+        RefPtr<Cell> cell
+            = stored ? sheet->GetShownCell(info.col, info.row) : RefPtr<Cell>(sheet->GetCell(info.col, info.row));
+        if (cell) {
+            info.textForWidth = getTextForWidth(info.text.get(), cell.get());
             info.textPadding = cell->GetPaddingPos();
             if (info.textPadding >= 0)
                 info.textPadChar = cell->GetPaddingChar();
         }
-        info.dataType = sheet->GetCellDataType(info.col, info.row);
+        info.dataType = stored ? (cell ? cell->GetCellType_() : 0) : sheet->GetCellDataType(info.col, info.row);
     }
     info.cellRect = { left, top, right - left, bottom - top };
     info.displayFormat = sheet ? sheet->GetCellDisplayFormat(info.col, info.row) : nullptr;

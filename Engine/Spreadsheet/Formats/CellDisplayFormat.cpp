@@ -172,7 +172,11 @@ CellFontFormat* CellDisplayFormat::GetFontFormat() const
     CellCFFormat* result = GetCellCFFormat();
     if (m_bFontCalc)
         return m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
+    // Worked out in a local: reading the cell's value for its colour may set
+    // the cell up, which clears this cache, and a font handed out before
+    // must stay alive.
     m_bFontCalc = true;
+    RefPtr<CellFontFormat> display;
     uint32_t flags = 0;
     const uint32_t conditional = result ? result->GetFormatsSetFlag() & 0x784 : 0;
     if (conditional) {
@@ -188,20 +192,21 @@ CellFontFormat* CellDisplayFormat::GetFontFormat() const
             font->SetUnderlineType(result->GetUnderlineType());
         if (conditional & kCFFormatStrikeThrough)
             font->SetStrikethrough(result->GetStrikethrough());
-        m_pDisplayFontFormat = CellFontFormat::Create(*font);
+        display = CellFontFormat::Create(*font);
         flags = conditional;
     }
     // The colour of the code's section for the cell's value, unless a
-    // conditional format gave the text its colour.
-    Cell* cell = m_pWorksheet ? m_pWorksheet->GetCell(m_col, m_row) : nullptr;
+    // conditional format gave the text its colour. The value is the one
+    // shown: a stored result while the workbook shows them.
+    RefPtr<Cell> cell = m_pWorksheet ? m_pWorksheet->GetShownCell(m_col, m_row) : nullptr;
     if (cell && GetNumberFormat() && !(flags & kCFFormatTextColor)) {
-        uint32_t colour = GetNumberFormat()->GetColor(cell);
+        uint32_t colour = GetNumberFormat()->GetColor(cell.get());
         if (colour != NumFmtObj::kNoColor) {
-            const CellFontFormat* under = m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
+            const CellFontFormat* under = display ? display.get() : stored;
             Ref<MutableCellFontFormat> font
                 = under ? MutableCellFontFormat::Create(*under) : MutableCellFontFormat::Create();
             font->SetTextColor_(colour);
-            m_pDisplayFontFormat = CellFontFormat::Create(*font);
+            display = CellFontFormat::Create(*font);
             flags |= 0x4;
         }
     }
@@ -233,9 +238,11 @@ CellFontFormat* CellDisplayFormat::GetFontFormat() const
             differs(style->GetFontFormat());
     }
     ++m_tableStyleLookups;
-    const CellFontFormat* base = m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
+    const CellFontFormat* base = display ? display.get() : stored;
     if (RefPtr<CellFontFormat> table = TableStyleFont(m_pWorksheet, m_col, m_row, base, flags))
-        m_pDisplayFontFormat = table;
+        display = table;
+    m_pDisplayFontFormat = display;
+    m_bFontCalc = true;
     return m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
 }
 

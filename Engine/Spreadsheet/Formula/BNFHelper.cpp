@@ -320,7 +320,11 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     Ref<BNFNode> tableColumn = b.Sequence(u"TABLE_COLUMN_REFERENCE", true);
     Ref<BNFNode> tableRow = b.Sequence(u"TABLE_ROW_REFERENCE", true);
     Ref<BNFNode> tableRange = b.Sequence(u"TABLE_RANGE_REFERENCE", true);
-    for (BNFNode* form : { fullTable.get(), tableCell.get(), tableColumn.get(), tableRow.get(), tableRange.get() })
+    // One column in a second pair of brackets (T[[Qty ]]), as files write a
+    // column whose name has spaces at its ends or characters to escape.
+    Ref<BNFNode> tableBracketed = b.Sequence(u"TABLE_BRACKETED_COLUMN_REFERENCE", true);
+    for (BNFNode* form :
+        { fullTable.get(), tableCell.get(), tableColumn.get(), tableRow.get(), tableRange.get(), tableBracketed.get() })
         B::Add(table, *form);
     B::Add(fullTable, tableName(u"FULL_TABLE_REFERENCE_TABLE_NAME"));
     B::Char(fullTable, u'[');
@@ -352,6 +356,10 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     B::Char(tableRange, u':');
     bracketedName(tableRange, u"TABLE_RANGE_REFERENCE_COLUMN_NAME_2");
     B::Char(tableRange, u']');
+    B::Add(tableBracketed, tableName(u"TABLE_BRACKETED_COLUMN_REFERENCE_TABLE_NAME"));
+    B::Char(tableBracketed, u'[');
+    bracketedName(tableBracketed, u"TABLE_BRACKETED_COLUMN_REFERENCE_COLUMN_NAME");
+    B::Char(tableBracketed, u']');
 
     // Constants inside formulas.
     Ref<BNFNode> formulaConstant = b.Choice(u"FORMULA_CONSTANT", true);

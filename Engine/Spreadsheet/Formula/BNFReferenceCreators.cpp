@@ -262,10 +262,11 @@ RefPtr<Object> DefinedNameCellCreator::CreateObject(const String* text, BNFResul
     return adoptRef(new CellDefinedName(nullptr, name.get()));
 }
 
-Ref<String> TrimAndDecodeName(const String* text)
+namespace {
+
+// The name with each escaping apostrophe removed.
+Ref<String> DecodeName(std::u16string_view view)
 {
-    Ref<MutableString> trimmed = MobileHelper::TrimString(text);
-    const std::u16string_view view = trimmed->View();
     std::u16string name;
     name.reserve(view.size());
     for (size_t i = 0; i < view.size(); ++i) {
@@ -274,6 +275,25 @@ Ref<String> TrimAndDecodeName(const String* text)
         name.push_back(view[i]);
     }
     return String::Create(name);
+}
+
+bool HasTableColumn(SpreadsheetTable& table, const String& name)
+{
+    if (table.FindTableColumn(&name))
+        return true;
+    for (const RefPtr<SpreadsheetTableColumn>& candidate : table.GetTableColumns()) {
+        if (candidate->Getname() && Unicode::EqualsIgnoringCase(candidate->Getname()->View(), name.View()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Ref<String> TrimAndDecodeName(const String* text)
+{
+    Ref<MutableString> trimmed = MobileHelper::TrimString(text);
+    return DecodeName(trimmed->View());
 }
 
 RefPtr<Object> TableReferenceCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
@@ -289,19 +309,18 @@ RefPtr<Object> TableReferenceCreator::CreateObject(const String* text, BNFResult
         if (!part)
             return nullptr;
         Ref<String> covered = part->GetResultText(text);
+        // A column whose name begins or ends with spaces ("Total ") is
+        // named as written; else the name is trimmed.
+        if (table) {
+            Ref<String> written = DecodeName(covered->View());
+            if (HasTableColumn(*table, *written))
+                return written;
+        }
         return TrimAndDecodeName(covered.get());
     };
     // A column the table does not have makes no node; a table that is not
     // there (yet) makes one that reads #REF! until it is.
-    auto known = [&](const RefPtr<String>& column) {
-        return column && (!table || table->FindTableColumn(column.get()) || [&] {
-            for (const RefPtr<SpreadsheetTableColumn>& candidate : table->GetTableColumns()) {
-                if (candidate->Getname() && Unicode::EqualsIgnoringCase(candidate->Getname()->View(), column->View()))
-                    return true;
-            }
-            return false;
-        }());
-    };
+    auto known = [&](const RefPtr<String>& column) { return column && (!table || HasTableColumn(*table, *column)); };
     if (IsRule(form, u"FULL_TABLE_REFERENCE"))
         return adoptRef(new TableReference(nullptr, tableName.get(), nullptr, nullptr, TableReference::kData));
     if (IsRule(form, u"TABLE_CELL_REFERENCE")) {
@@ -312,8 +331,10 @@ RefPtr<Object> TableReferenceCreator::CreateObject(const String* text, BNFResult
             return nullptr;
         return adoptRef(new TableReference(nullptr, tableName.get(), column.get(), column.get(), part));
     }
-    if (IsRule(form, u"TABLE_COLUMN_REFERENCE")) {
-        RefPtr<String> column = decoded(u"TABLE_COLUMN_REFERENCE_COLUMN_NAME");
+    if (IsRule(form, u"TABLE_COLUMN_REFERENCE") || IsRule(form, u"TABLE_BRACKETED_COLUMN_REFERENCE")) {
+        RefPtr<String> column
+            = decoded(IsRule(form, u"TABLE_COLUMN_REFERENCE") ? u"TABLE_COLUMN_REFERENCE_COLUMN_NAME"
+                                                              : u"TABLE_BRACKETED_COLUMN_REFERENCE_COLUMN_NAME");
         if (!column)
             return nullptr;
         const int32_t part = RowPart(column.get());
