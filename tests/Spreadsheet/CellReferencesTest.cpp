@@ -738,6 +738,10 @@ TEST(TableReferences, AColumnNameWithSpacesAroundItIsNamedAsWritten)
     // The edit text keeps the space, so a saved formula names the same column.
     Cell* cell = book.Set(u"L2", u"=T[[#This Row],[Total ]]*2");
     EXPECT_EQ(Edit(cell), "T[[#This Row],[Total ]]*2");
+    // A lone column with spaces at its ends keeps its own brackets: T[Total ]
+    // would read back as the column "Total".
+    EXPECT_EQ(Edit(book.Set(u"L4", u"=SUM(T[[Total ]])")), "SUM(T[[Total ]])");
+    EXPECT_EQ(Edit(book.Set(u"L5", u"=SUM(T[[Total]])")), "SUM(T[Total])");
     EXPECT_EQ(book.Show(u"=SUM(T[[Total ]:[Qty]])", u"L3"), "15");
     // A table not there yet: the name is trimmed.
     RefPtr<CellContentBase> later = Parse(book.GetSheet(), u"=Later[Qty ]");

@@ -188,8 +188,16 @@ RefPtr<String> TableReference::DoGetEditString(bool) const
             }
         }
     } else if (m_iRow == kData && m_psColumn1) {
-        if (!twoColumns) {
+        const std::u16string_view name = m_psColumn1->View();
+        // A name with spaces at its ends is read back whole only inside its
+        // own brackets (T[[Qty ]]), as files write it.
+        const bool ownBrackets = !name.empty() && (name.front() == u' ' || name.back() == u' ');
+        if (!twoColumns && !ownBrackets) {
             AppendEncodeRowColumnName(*text, m_psColumn1.get());
+        } else if (!twoColumns) {
+            text->AppendChar(u'[');
+            AppendEncodeRowColumnName(*text, m_psColumn1.get());
+            text->AppendChar(u']');
         } else {
             text->AppendChar(u'[');
             AppendEncodeRowColumnName(*text, m_psColumn1.get());
