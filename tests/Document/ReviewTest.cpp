@@ -16,7 +16,13 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -1021,6 +1027,72 @@ TEST(Review, OriginalViewUndoesFormattingChanges)
             || ParagraphAt(*document, 0).GetOrCreateParagraphStyle()->GetMarginInfo()->GetLeftMargin() == 0,
         true);
     check(*runs(*document->GetOriginalDocument())[0], originalRuns[0]);
+}
+
+// Each floating shape's text, group members' included, in drawing order:
+// its plain text and the named style of each paragraph.
+std::vector<std::string> ShapeTexts(Document1& document)
+{
+    std::vector<std::string> out;
+    std::vector<BaseChildObject1*> nodes { document.GetDocumentContent() };
+    while (!nodes.empty()) {
+        BaseChildObject1* node = nodes.back();
+        nodes.pop_back();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;)
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                nodes.push_back(child);
+        auto* anchor = dynamic_cast<ObjectAnchor*>(node);
+        FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+        std::vector<KelmoObjectBase*> shapes { item ? item->GetGraphic() : nullptr };
+        while (!shapes.empty()) {
+            KelmoObjectBase* shape = shapes.back();
+            shapes.pop_back();
+            if (auto* group = DynamicCast<KelmoObjectGroup>(shape))
+                for (uint32_t k = group->GetSubObjectCount(); k-- > 0;)
+                    shapes.push_back(group->GetObjectAtIndex(k));
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape);
+            RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
+            auto* embedded = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+            if (!embedded || !embedded->GetDocumentContent())
+                continue;
+            std::string entry = PlainText(*embedded->GetDocumentContent()) + " |";
+            BaseChildObject1::FindInSubtree(*embedded->GetDocumentContent(), [&](BaseChildObject1& n) {
+                auto* paragraph = dynamic_cast<Paragraph1*>(&n);
+                ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+                if (paragraph)
+                    entry += " "
+                        + (style && style->GetParentNamedStyle() && style->GetParentNamedStyle()->GetName()
+                                ? style->GetParentNamedStyle()->GetName()->UTF8()
+                                : std::string("-"));
+                return false;
+            });
+            out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+TEST(Review, OriginalViewKeepsShapeTextOfGroupsWithItsStyles)
+{
+    // 60316's name, job titles and address stand in text boxes grouped
+    // together, their paragraphs in the file's named styles: the original
+    // view lost the members' text, and a copy through the text's binary
+    // form lost the styles.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    std::ifstream in(test::CorpusRoot() / "poi/document/60316.docx", std::ios::binary);
+    ASSERT_TRUE(in);
+    Ref<Data> bytes = Data::Create(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    std::vector<std::string> finals = ShapeTexts(*document);
+    ASSERT_GE(finals.size(), 2u);
+    EXPECT_TRUE(std::any_of(finals.begin(), finals.end(),
+        [](const std::string& entry) { return entry.find("Allison") != std::string::npos; }));
+    EXPECT_TRUE(std::none_of(finals.begin(), finals.end(), [](const std::string& entry) {
+        return entry.substr(entry.find('|')).find_first_not_of("|- ") == std::string::npos;
+    }));
+    EXPECT_EQ(ShapeTexts(*document->GetOriginalDocument()), finals);
 }
 
 // ---- Search and replace ----

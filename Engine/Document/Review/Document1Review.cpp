@@ -405,6 +405,9 @@ Ref<Document1> Document1::CopyForView(bool original)
         // copy's content lists them there, once, in text order.
         Ref<CopyParams> detached = CopyParams::Create();
         detached->m_bCopyParent = false;
+        // The copy keeps this document's named styles: shape text keeps
+        // its styles too.
+        detached->m_bSameNamedStyles = true;
         // Paragraphs join while detached too, so that what they hold is
         // listed once, where it ends up.
         for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
