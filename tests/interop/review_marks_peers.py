@@ -320,6 +320,14 @@ def check_review(kelmo, path, work, totals, failures, crossed):
             totals[tool + " ink"][1] += 1
             if share < 0.99:
                 failures.append("%s page %d: %s ink %.4f" % (stem, number, tool, share))
+        # The same page printed (no --screen) shows no review marks: no
+        # inserted word in its author's colour.
+        printed_png = os.path.join(work, "%s-%d-printed.png" % (stem, number))
+        printed = None
+        if run([kelmo, "convert", path, printed_png, "--dpi", str(DPI), "--page", str(number)]).returncode:
+            failures.append("%s page %d: no printed PNG" % (stem, number))
+        else:
+            printed = load(printed_png)
         page_lines = lines[number - 1] if number - 1 < len(lines) else []
         masks = {}
 
@@ -349,6 +357,14 @@ def check_review(kelmo, path, work, totals, failures, crossed):
             else:
                 key = "inserted words marked"
                 good = True
+                if printed is not None:
+                    share = row_share(coloured(printed, STRONG[who % 6]), x0 * PX, x1 * PX, low, high)
+                    totals.setdefault("printed inserted words unmarked", [0, 0])
+                    totals["printed inserted words unmarked"][0] += share < 0.3
+                    totals["printed inserted words unmarked"][1] += 1
+                    if share >= 0.3:
+                        failures.append("%s page %d: %r: printed in the author's colour (%.2f)" % (
+                            stem, number, text, share))
                 for tool in rasters:
                     share = row_share(mask(tool, who), x0 * PX, x1 * PX, low, high)
                     if share < 0.3:
