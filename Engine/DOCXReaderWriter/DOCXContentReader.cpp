@@ -179,6 +179,9 @@ private:
     void ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body);
     void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
     Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
+    // The mark's tracked insertion or deletion and the formatting before a
+    // tracked paragraph change.
+    void ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr);
     // The paragraph a container shows when its element holds none (the
     // container makes it on first ask) gets a new empty "w:p" of its own
     // before `before` (none: at the end), so that what is typed there
@@ -237,6 +240,8 @@ private:
     RefPtr<Relationships> m_partRelationships;
     std::vector<RefPtr<Quv_TrackChangeInfo>> m_inserts;
     std::vector<RefPtr<Quv_TrackChangeInfo>> m_deletes;
+    // The former formatting of the run being read; none when unchanged.
+    CharacterStyle* m_formerRunStyle = nullptr;
     uint64_t m_maxChangeNumber = 0;
     bool m_anyChange = false;
     // Notes in reading order, for their positions.
@@ -479,11 +484,51 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }
+    if (pPr)
+        ReadParagraphRevisions(*paragraph, *pPr);
     ReadInline(p, 0);
     m_scope.Leave();
     CloseParagraphFields();
     m_counted.clear();
     return paragraph;
+}
+
+void ContentReader::ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr)
+{
+    m_scope.Enter(pPr);
+    // The mark's own insertion or deletion (a move counts as one).
+    if (XMLTag* rPr = m_scope.FindSubTag(pPr, kContentW, u"rPr")) {
+        m_scope.Enter(*rPr);
+        for (uint32_t i = 0; i < rPr->GetSubTagCount(); ++i) {
+            XMLTag& mark = *rPr->GetSubTag(i);
+            if (DOCXNameIsW(m_scope, mark, u"ins") || DOCXNameIsW(m_scope, mark, u"moveTo")) {
+                if (!paragraph.m_pMarkInsertInfo)
+                    paragraph.m_pMarkInsertInfo = ReadRevision(mark);
+            } else if (DOCXNameIsW(m_scope, mark, u"del") || DOCXNameIsW(m_scope, mark, u"moveFrom")) {
+                if (!paragraph.m_pMarkDeleteInfo)
+                    paragraph.m_pMarkDeleteInfo = ReadRevision(mark);
+            }
+        }
+        m_scope.Leave();
+    }
+    // The paragraph's formatting before its tracked change: the change's
+    // "w:pPr" holds all of it (none: no formatting of its own).
+    if (XMLTag* change = m_scope.FindSubTag(pPr, kContentW, u"pPrChange")) {
+        RefPtr<ParagraphStyleBase> former = m_document.CreateParagraphStyle();
+        if (!former)
+            former = DocumentParagraphStyle::Create();
+        if (m_defaultParagraphStyle)
+            former->SetParentNamedStyle(m_defaultParagraphStyle);
+        // Read as the paragraph's own style is, owned by the paragraph, so
+        // that what it fills in from the defaults is the same.
+        former->SetOwner(&paragraph);
+        m_scope.Enter(*change);
+        if (XMLTag* old = m_scope.FindSubTag(*change, kContentW, u"pPr"))
+            DOCXPropertyReader::ReadParagraphProperties(m_scope, *old, *former, &m_styles, &m_lists);
+        m_scope.Leave();
+        paragraph.m_pFormerParagraphStyle = std::move(former);
+    }
+    m_scope.Leave();
 }
 
 void ContentReader::CloseParagraphFields()
@@ -677,6 +722,7 @@ void ContentReader::FlushText(std::u16string& text, CharacterStyle* style, XMLTa
     else
         node = TextRun::Create(text);
     node->SetStyleClone(style);
+    node->SetFormerCharacterStyleClone(m_formerRunStyle);
     node->SetDOCXParagraphObject(DOCXDocumentObject::Create(m_tree, &run).get(), nullptr);
     Add(node, hidden ? 0 : static_cast<uint32_t>(text.size()));
     text.clear();
@@ -687,10 +733,24 @@ void ContentReader::ReadRun(XMLTag& r)
     m_scope.Enter(r);
     Ref<CharacterStyle> style = CharacterStyle::Create();
     bool styled = false;
+    // The run's formatting before a tracked change, for its text runs; a
+    // note read inside the run keeps its own.
+    RefPtr<CharacterStyle> former;
     if (XMLTag* rPr = m_scope.FindSubTag(r, kContentW, u"rPr")) {
         DOCXPropertyReader::ReadRunProperties(m_scope, *rPr, *style, &m_styles);
         styled = true;
+        m_scope.Enter(*rPr);
+        if (XMLTag* change = m_scope.FindSubTag(*rPr, kContentW, u"rPrChange")) {
+            former = CharacterStyle::Create();
+            m_scope.Enter(*change);
+            if (XMLTag* old = m_scope.FindSubTag(*change, kContentW, u"rPr"))
+                DOCXPropertyReader::ReadRunProperties(m_scope, *old, *former, &m_styles);
+            m_scope.Leave();
+        }
+        m_scope.Leave();
     }
+    CharacterStyle* const outerFormer = m_formerRunStyle;
+    m_formerRunStyle = former.get();
     CharacterStyle* runStyle = styled ? style.get() : nullptr;
     std::u16string text;
     for (uint32_t i = 0; i < r.GetSubTagCount(); ++i) {
@@ -806,6 +866,7 @@ void ContentReader::ReadRun(XMLTag& r)
             ReadTextBox(*content, *shape);
     }
     FlushText(text, runStyle, r);
+    m_formerRunStyle = outerFormer;
     m_scope.Leave();
 }
 

@@ -138,8 +138,15 @@ public:
     // ---- The original document ----
     // A new document (the caller's) showing the text before the tracked
     // changes: insertions become deletions and deletions insertions, with
-    // the same revision records. It keeps this document alive.
+    // the same revision records; runs and paragraphs take back their
+    // formatting from before its tracked changes, and a paragraph whose
+    // mark was inserted joins the next. It keeps this document alive.
     Ref<Document1> GetOriginalDocument();
+    // A final document (the caller's) as printed: each paragraph whose mark
+    // was deleted joined to the next, whose mark and formatting the joined
+    // paragraph keeps, as accepting the deletion would. None when no mark
+    // was deleted: this document serves. It keeps this document alive.
+    RefPtr<Document1> GetJoinedFinalDocument();
     Document1* GetFinalDocument() const { return m_pFinalDocument.get(); }
     bool IsFinalDocument() const { return !m_pFinalDocument; }
     // Whether review bubbles have anything to show: a final document's
@@ -164,6 +171,11 @@ private:
     // in constant time.
     std::unordered_map<const CommentX*, uint32_t> m_listedComments;
     RefPtr<Document1> m_pFinalDocument;
+    // The document a view copy shares its styles and records with.
+    RefPtr<Document1> m_pViewSource;
+    // A copy of this document's content with its styles and records, for
+    // a view; the original view's rewritten for it.
+    Ref<Document1> CopyForView(bool original);
 };
 
 } // namespace kelmo

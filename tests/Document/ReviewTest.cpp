@@ -11,11 +11,18 @@
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -25,6 +32,7 @@
 #include "Command.h"
 #include "CorpusSupport.h"
 #include "Document/DocumentTestSupport.h"
+#include "DOCXReaderWriter/BodyPackageSupport.h"
 #include "DocumentViews.h"
 #include "ReviewViews.h"
 #include "WordEditOps.h"
@@ -858,6 +866,233 @@ TEST(Review, OriginalViewTakesTheDocumentDefaultsStylesAndLists)
     ASSERT_TRUE(original->GetThemeBodyFontName());
     EXPECT_EQ(original->GetThemeBodyFontName()->UTF8(), "Body Face");
     EXPECT_EQ(original->GetDefaultTabStop_(), 0.25);
+}
+
+// A document read from a package whose body is given, as the reader
+// takes tracked paragraph marks and formatting changes.
+Ref<Document1> ReadBody(const std::string& body)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document
+        = DOCXReaderWriter::DocumentFromDOCXData(bodypackage::BodyPackage(body).get(), error.get(), nullptr);
+    EXPECT_TRUE(document) << body;
+    if (!document)
+        return Document1::Create();
+    return Ref<Document1>(*document);
+}
+
+// A paragraph of text; mark "ins", "del", "moveFrom" or "moveTo" tracks
+// its mark; ppr goes into its properties.
+std::string TrackedParagraph(const std::string& text, const std::string& mark = "", const std::string& ppr = "")
+{
+    std::string rpr = mark.empty() ? "" : "<w:rPr><w:" + mark + " w:id=\"7\" w:author=\"Ann\"/></w:rPr>";
+    std::string props = ppr + rpr;
+    return "<w:p>" + (props.empty() ? "" : "<w:pPr>" + props + "</w:pPr>") + "<w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+Paragraph1& ParagraphAt(Document1& document, uint32_t offset)
+{
+    Paragraph1* paragraph = document.GetDocumentContent()->GetParagraphAtOffset(offset);
+    EXPECT_TRUE(paragraph);
+    return paragraph ? *paragraph : *Paragraph1::Create();
+}
+
+TEST(Review, ViewsJoinParagraphsAtTrackedMarks)
+{
+    const std::string centred = "<w:jc w:val=\"center\"/>";
+    const std::string table = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>"
+        + TrackedParagraph("cell") + "</w:tc></w:tr></w:tbl>";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* final; // the joined final view; "" for none made
+        const char* original; // the original view
+    };
+    const Case cases[] = {
+        { "deleted mark joins in the final view, inserted in the original",
+            TrackedParagraph("one", "del") + TrackedParagraph("two", "", centred) + TrackedParagraph("three", "ins")
+                + TrackedParagraph("four"),
+            "onetwo\nthree\nfour\n", "one\ntwo\nthreefour\n" },
+        { "a move counts as its kind",
+            TrackedParagraph("a", "moveFrom") + TrackedParagraph("b", "moveTo") + TrackedParagraph("c"), "ab\nc\n",
+            "a\nbc\n" },
+        { "a run of joined paragraphs ends in the one after the last",
+            TrackedParagraph("a", "del") + TrackedParagraph("b", "del") + TrackedParagraph("c"), "abc\n", "a\nb\nc\n" },
+        { "no paragraph to join before a table or at the end",
+            TrackedParagraph("before", "del") + table + TrackedParagraph("last", "del"), "before\ncell\nlast\n",
+            "before\ncell\nlast\n" },
+        { "a deleted mark inside a cell joins within it",
+            "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" + TrackedParagraph("x", "del")
+                + TrackedParagraph("y") + "</w:tc></w:tr></w:tbl>" + TrackedParagraph("z"),
+            "xy\nz\n", "x\ny\nz\n" },
+        { "no deleted mark: the document serves", TrackedParagraph("p", "ins") + TrackedParagraph("q"), "", "pq\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = ReadBody(c.body);
+        const std::string before = Text(*document);
+        RefPtr<Document1> joined = document->GetJoinedFinalDocument();
+        EXPECT_EQ(joined ? Text(*joined) : "", c.final);
+        EXPECT_EQ(Text(*document->GetOriginalDocument()), c.original);
+        // The document itself keeps every mark, and the joined copy is a
+        // final view.
+        EXPECT_EQ(Text(*document), before);
+        if (joined) {
+            EXPECT_TRUE(joined->IsFinalDocument());
+        }
+    }
+    // 50,000 paragraphs whose marks were all deleted join into the last
+    // in time linear in their objects (the test would take minutes if
+    // each join moved what the ones before it gathered).
+    {
+        const int kMany = 50000;
+        std::string body;
+        for (int i = 0; i < kMany; ++i)
+            body += TrackedParagraph("w", "del");
+        body += TrackedParagraph("end");
+        Ref<Document1> many = ReadBody(body);
+        RefPtr<Document1> one = many->GetJoinedFinalDocument();
+        ASSERT_TRUE(one);
+        EXPECT_EQ(Text(*one), std::string(kMany, 'w') + "end\n");
+    }
+    // The joined paragraph keeps the mark that survives: the next one's
+    // formatting.
+    Ref<Document1> document = ReadBody(cases[0].body);
+    RefPtr<Document1> joined = document->GetJoinedFinalDocument();
+    ASSERT_TRUE(joined);
+    int32_t alignment = -1;
+    EXPECT_TRUE(ParagraphAt(*joined, 0).GetOrCreateParagraphStyle()->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+    // The final copy outlives its source.
+    document = Document1::Create();
+    EXPECT_EQ(Text(*joined), "onetwo\nthree\nfour\n");
+}
+
+TEST(Review, OriginalViewUndoesFormattingChanges)
+{
+    // A run made bold and 16 pt, once plain; a paragraph centred, once
+    // indented an inch; a run whose change kept it italic and made it bold.
+    Ref<Document1> document = ReadBody(
+        "<w:p><w:pPr><w:jc w:val=\"center\"/><w:pPrChange w:id=\"1\" w:author=\"Ann\"><w:pPr>"
+        "<w:ind w:left=\"1440\"/></w:pPr></w:pPrChange></w:pPr>"
+        "<w:r><w:rPr><w:b/><w:sz w:val=\"32\"/><w:rPrChange w:id=\"2\" w:author=\"Ann\"><w:rPr/></w:rPrChange>"
+        "</w:rPr><w:t>changed</w:t></w:r>"
+        "<w:r><w:rPr><w:b/><w:i/><w:rPrChange w:id=\"3\" w:author=\"Ann\"><w:rPr><w:i/></w:rPr></w:rPrChange>"
+        "</w:rPr><w:t>kept</w:t></w:r>"
+        "<w:r><w:rPr><w:b/></w:rPr><w:t>plain</w:t></w:r></w:p>");
+    auto runs = [](Document1& view) {
+        std::vector<TextRun*> found;
+        Paragraph1& paragraph = ParagraphAt(view, 0);
+        for (uint32_t i = 0; i < paragraph.GetObjectCount(); ++i)
+            if (auto* run = dynamic_cast<TextRun*>(paragraph.GetObjectEx(i)))
+                found.push_back(run);
+        return found;
+    };
+    struct Expect {
+        bool bold, italic;
+        double size; // 0: none of its own
+    };
+    auto check = [](TextRun& run, const Expect& e) {
+        SCOPED_TRACE(run.GetText_()->UTF8());
+        CharacterStyle* style = run.GetCharacterStyle();
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->GetBold(), e.bold);
+        EXPECT_EQ(style->GetItalic(), e.italic);
+        double size = 0;
+        EXPECT_EQ(style->GetFontSize(&size, false), e.size != 0);
+        if (e.size) {
+            EXPECT_EQ(size, e.size);
+        }
+    };
+    Ref<Document1> original = document->GetOriginalDocument();
+    std::vector<TextRun*> finals = runs(*document), originals = runs(*original);
+    ASSERT_EQ(finals.size(), 3u);
+    ASSERT_EQ(originals.size(), 3u);
+    const Expect finalRuns[] = { { true, false, 16 }, { true, true, 0 }, { true, false, 0 } };
+    const Expect originalRuns[] = { { false, false, 0 }, { false, true, 0 }, { true, false, 0 } };
+    for (size_t i = 0; i < 3; ++i) {
+        check(*finals[i], finalRuns[i]);
+        check(*originals[i], originalRuns[i]);
+    }
+    int32_t alignment = -1;
+    EXPECT_TRUE(ParagraphAt(*document, 0).GetOrCreateParagraphStyle()->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+    ParagraphStyleBase* former = ParagraphAt(*original, 0).GetOrCreateParagraphStyle();
+    EXPECT_FALSE(former->GetAlignment(&alignment) && alignment == ParagraphStyleBase::kCentre);
+    ASSERT_TRUE(former->GetMarginInfo());
+    EXPECT_EQ(former->GetMarginInfo()->GetLeftMargin(), 1); // inches
+    // The final view keeps its own formatting, and a second original is
+    // built the same.
+    EXPECT_EQ(ParagraphAt(*document, 0).GetOrCreateParagraphStyle()->GetMarginInfo() == nullptr
+            || ParagraphAt(*document, 0).GetOrCreateParagraphStyle()->GetMarginInfo()->GetLeftMargin() == 0,
+        true);
+    check(*runs(*document->GetOriginalDocument())[0], originalRuns[0]);
+}
+
+// Each floating shape's text, group members' included, in drawing order:
+// its plain text and the named style of each paragraph.
+std::vector<std::string> ShapeTexts(Document1& document)
+{
+    std::vector<std::string> out;
+    std::vector<BaseChildObject1*> nodes { document.GetDocumentContent() };
+    while (!nodes.empty()) {
+        BaseChildObject1* node = nodes.back();
+        nodes.pop_back();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;)
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                nodes.push_back(child);
+        auto* anchor = dynamic_cast<ObjectAnchor*>(node);
+        FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+        std::vector<KelmoObjectBase*> shapes { item ? item->GetGraphic() : nullptr };
+        while (!shapes.empty()) {
+            KelmoObjectBase* shape = shapes.back();
+            shapes.pop_back();
+            if (auto* group = DynamicCast<KelmoObjectGroup>(shape))
+                for (uint32_t k = group->GetSubObjectCount(); k-- > 0;)
+                    shapes.push_back(group->GetObjectAtIndex(k));
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape);
+            RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
+            auto* embedded = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+            if (!embedded || !embedded->GetDocumentContent())
+                continue;
+            std::string entry = PlainText(*embedded->GetDocumentContent()) + " |";
+            BaseChildObject1::FindInSubtree(*embedded->GetDocumentContent(), [&](BaseChildObject1& n) {
+                auto* paragraph = dynamic_cast<Paragraph1*>(&n);
+                ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+                if (paragraph)
+                    entry += " "
+                        + (style && style->GetParentNamedStyle() && style->GetParentNamedStyle()->GetName()
+                                ? style->GetParentNamedStyle()->GetName()->UTF8()
+                                : std::string("-"));
+                return false;
+            });
+            out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+TEST(Review, OriginalViewKeepsShapeTextOfGroupsWithItsStyles)
+{
+    // 60316's name, job titles and address stand in text boxes grouped
+    // together, their paragraphs in the file's named styles: the original
+    // view lost the members' text, and a copy through the text's binary
+    // form lost the styles.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    std::ifstream in(test::CorpusRoot() / "poi/document/60316.docx", std::ios::binary);
+    ASSERT_TRUE(in);
+    Ref<Data> bytes = Data::Create(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    std::vector<std::string> finals = ShapeTexts(*document);
+    ASSERT_GE(finals.size(), 2u);
+    EXPECT_TRUE(std::any_of(finals.begin(), finals.end(),
+        [](const std::string& entry) { return entry.find("Allison") != std::string::npos; }));
+    EXPECT_TRUE(std::none_of(finals.begin(), finals.end(), [](const std::string& entry) {
+        return entry.substr(entry.find('|')).find_first_not_of("|- ") == std::string::npos;
+    }));
+    EXPECT_EQ(ShapeTexts(*document->GetOriginalDocument()), finals);
 }
 
 // ---- Search and replace ----

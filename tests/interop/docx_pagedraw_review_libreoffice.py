@@ -49,28 +49,28 @@ CHANGES = ("rPrChange", "pPrChange", "sectPrChange", "tblPrChange", "tblPrExChan
 RANGES = ("moveFromRangeStart", "moveFromRangeEnd", "moveToRangeStart", "moveToRangeEnd")
 # (words, our words, xy 1.5, precision, recall) per document and view,
 # floored at two places from the rates reached when they were set; they may
-# only rise. What keeps them low: deleted (final) and inserted (original)
-# paragraph marks do not join their paragraphs in our views (58067's empty
-# lines); property changes are not undone in the original view (the
-# generated document's bold run and centred paragraph). In the DOCX
-# LibreOffice makes of the DOC: the table's column widths, the centred
-# line's x, the bullets (LibreOffice's come from a symbol face pdftotext
-# reads no text from) and the Japanese words we draw with no face.
+# only rise. What keeps them low: in the generated document's original
+# view, the indented paragraph (its own w:ind) loses the space after that
+# its document defaults give, so the last two paragraphs sit 10 pt high.
+# In the DOCX LibreOffice makes of the DOC: the table's column widths, the
+# centred line's x, the bullets (LibreOffice's come from a symbol face
+# pdftotext reads no text from) and the Japanese words we draw with no face.
+# Its final precision went from 0.74 to 0.73 when printed insertions lost
+# their author's colour: "Added later." is black now, and LibreOffice draws
+# it in a serif face, so more of our ink has none of theirs beside it.
 FLOORS = {
-    ("poi/document/58067.docx", "final"): (1.00, 1.00, 0.00, 0.24, 0.23),
-    ("poi/document/58067.docx", "original"): (0.95, 0.90, 0.10, 0.35, 0.35),
+    ("poi/document/58067.docx", "final"): (1.00, 1.00, 1.00, 1.00, 1.00),
+    ("poi/document/58067.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
     ("poi/document/Tika-792.docx", "final"): (1.00, 1.00, 1.00, 1.00, 1.00),
     ("poi/document/Tika-792.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
-    ("gen-docx-lo.doc as DOCX", "final"): (0.82, 0.82, 0.34, 0.74, 0.87),
+    ("gen-docx-lo.doc as DOCX", "final"): (0.82, 0.82, 0.34, 0.73, 0.87),
     ("gen-docx-lo.doc as DOCX", "original"): (0.82, 0.82, 0.33, 0.73, 0.88),
     ("review-generated.docx", "final"): (1.00, 1.00, 0.96, 0.99, 0.99),
-    ("review-generated.docx", "original"): (1.00, 1.00, 0.51, 0.66, 0.68),
+    ("review-generated.docx", "original"): (1.00, 1.00, 0.69, 0.74, 0.74),
 }
 # Corpus files without tracked changes whose original view still differs
 # from the final one, and why.
-KNOWN_VIEW_DIFFERENCES = {
-    "poi/document/60316.docx": "its floating text boxes are not drawn in the original view",
-}
+KNOWN_VIEW_DIFFERENCES = {}
 TRACKED = re.compile(rb"<w:(ins|del|moveFrom|moveTo|[a-zA-Z]*PrChange)\b")
 
 

@@ -21,6 +21,9 @@ For every page of every document:
      line where each insertion starts spans that line;
   3. leaders: a page with a deletion or a comment (lxml) has a dashed line
      in an author's strong colour reaching the paper's right edge.
+  4. printing: the same page drawn without --screen shows every inserted
+     word in black (under a tenth of its drawn pixels in the author's
+     colour).
 Authors are numbered in the order their changes and comments first appear
 in the document.
 Check against real: pdftoppm and Ghostscript rasterise our --screen PDF at
@@ -320,6 +323,14 @@ def check_review(kelmo, path, work, totals, failures, crossed):
             totals[tool + " ink"][1] += 1
             if share < 0.99:
                 failures.append("%s page %d: %s ink %.4f" % (stem, number, tool, share))
+        # The same page printed (no --screen) shows no review marks: no
+        # inserted word drawn in its author's colour.
+        printed_png = os.path.join(work, "%s-%d-printed.png" % (stem, number))
+        printed = None
+        if run([kelmo, "convert", path, printed_png, "--dpi", str(DPI), "--page", str(number)]).returncode:
+            failures.append("%s page %d: no printed PNG" % (stem, number))
+        else:
+            printed = load(printed_png)
         page_lines = lines[number - 1] if number - 1 < len(lines) else []
         masks = {}
 
@@ -349,6 +360,18 @@ def check_review(kelmo, path, work, totals, failures, crossed):
             else:
                 key = "inserted words marked"
                 good = True
+                if printed is not None:
+                    # The word's glyphs, not a mark under them: the share of
+                    # its drawn pixels in the author's colour.
+                    box = (slice(max(0, int(y0 * PX)), int(y1 * PX) + 1), slice(max(0, int(x0 * PX)), int(x1 * PX) + 1))
+                    drawn = (printed[box][:, :, :3].mean(axis=2) < 200).sum()
+                    share = coloured(printed[box], STRONG[who % 6]).sum() / drawn if drawn else 0.0
+                    totals.setdefault("printed inserted words in black", [0, 0])
+                    totals["printed inserted words in black"][0] += share < 0.1
+                    totals["printed inserted words in black"][1] += 1
+                    if share >= 0.1:
+                        failures.append("%s page %d: %r: printed in the author's colour (%.2f of its pixels)" % (
+                            stem, number, text, share))
                 for tool in rasters:
                     share = row_share(mask(tool, who), x0 * PX, x1 * PX, low, high)
                     if share < 0.3:

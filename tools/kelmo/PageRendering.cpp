@@ -40,9 +40,17 @@ void RenderDocumentPages(
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
-    view->SetDocument(document);
-    // The screen shows review markup with its leaders, never the printout.
+    // Nothing is edited here: the final view is laid out with deleted
+    // paragraph marks joined, as the changes accepted would show it.
+    RefPtr<Document1> joined = options.original ? nullptr : document.GetJoinedFinalDocument();
+    view->SetDocument(joined ? *joined : document);
+    // The screen shows review markup with its leaders and the changes in
+    // their authors' colours, never the printout.
     view->setShowTrackChangesMarkup(options.screen);
+    if (!options.screen) {
+        view->documentInfo()->shouldShowTrackChanges = false;
+        view->InvalidateAllPages();
+    }
     if (options.spelling) {
         view->documentInfo()->spellCheckEnabled = true;
         view->InvalidateAllPages();

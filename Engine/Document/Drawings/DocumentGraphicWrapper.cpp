@@ -2,6 +2,9 @@
 
 #include "Engine/Document/Undo/DocItemUndoActions.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
@@ -12,6 +15,7 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -22,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -101,15 +107,63 @@ bool DocumentGraphicWrapper::FindHoldingParagraph(BaseChildObject1& node, Object
     return true;
 }
 
-void DocumentGraphicWrapper::CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to)
+namespace {
+
+// The text's binary form names its paragraphs' styles, and a document read
+// from it alone finds no style of those names: for a copy that stays with
+// the same named styles, its content takes clones of the source's
+// sections, whose styles keep pointing at those named styles.
+void CloneShapeTextContent(KelmoDocumentObject& from, KelmoDocumentObject& to)
 {
-    auto* source = DynamicCast<KelmoGraphicObjectBase>(&from);
-    auto* target = DynamicCast<KelmoGraphicObjectBase>(&to);
-    if (!source || !target || source == target)
+    auto* source = DynamicCast<EmbeddedDocument>(from.GetEmbeddedDocument());
+    auto* target = DynamicCast<EmbeddedDocument>(to.GetEmbeddedDocument());
+    DocumentContent* sections = source ? source->GetDocumentContent() : nullptr;
+    DocumentContent* copy = target ? target->GetDocumentContent() : nullptr;
+    if (!sections || !copy || source == target)
         return;
-    RefPtr<KelmoDocumentObject> text = source->GetEmbeddedText(false);
-    if (text && text->GetEmbeddedDocument())
-        text->Copy_(*target->GetEmbeddedText(true));
+    InternalCallsScope<DocumentBase> calls(*target);
+    while (copy->GetChildSlotCount())
+        copy->RemoveObject(copy->GetChildSlotCount() - 1);
+    Ref<CopyParams> detached = CopyParams::Create();
+    detached->m_bCopyParent = false;
+    detached->m_bSameNamedStyles = true;
+    for (uint32_t i = 0; i < sections->GetChildSlotCount(); ++i)
+        if (BaseChildObject1* section = sections->GetChildSlot(i))
+            copy->AddObject_(section->Clone(detached.get()), BaseChildObject1::kAppend);
+    copy->ClearCache();
+}
+
+} // namespace
+
+void DocumentGraphicWrapper::CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to, bool sameNamedStyles)
+{
+    // A group's members are cloned without their text too: each member's
+    // text goes to the member at its index, groups within groups walked
+    // with an explicit stack.
+    std::vector<std::pair<KelmoObjectBase*, KelmoObjectBase*>> work { { &from, &to } };
+    while (!work.empty()) {
+        auto [one, other] = work.back();
+        work.pop_back();
+        auto* source = DynamicCast<KelmoGraphicObjectBase>(one);
+        auto* target = DynamicCast<KelmoGraphicObjectBase>(other);
+        if (!source || !target || source == target)
+            continue;
+        RefPtr<KelmoDocumentObject> text = source->GetEmbeddedText(false);
+        if (text && text->GetEmbeddedDocument()) {
+            RefPtr<KelmoDocumentObject> copied = target->GetEmbeddedText(true);
+            text->Copy_(*copied);
+            if (sameNamedStyles)
+                CloneShapeTextContent(*text, *copied);
+        }
+        auto* group = DynamicCast<KelmoObjectGroup>(source);
+        auto* copy = DynamicCast<KelmoObjectGroup>(target);
+        // A member whose clone failed leaves the indices apart: then the
+        // members are not paired.
+        if (!group || !copy || group->GetSubObjectCount() != copy->GetSubObjectCount())
+            continue;
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+            work.emplace_back(group->GetObjectAtIndex(i), copy->GetObjectAtIndex(i));
+    }
 }
 
 bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const

@@ -50,10 +50,12 @@ public:
     // no paragraph with an element holds it. Offsets are of the node's own
     // story, so a header's drawing is found in its header.
     static bool FindHoldingParagraph(BaseChildObject1& node, Object** element, uint32_t* offset);
-    // Gives a copied drawing its own copy of the source's text (document,
-    // insets, alignment), in the model only: a drawing's clone leaves the
-    // text out.
-    static void CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to);
+    // Gives a copied drawing, and each member of a copied group, its own
+    // copy of the source's text (document, insets, alignment), in the model
+    // only: a drawing's clone leaves the text out. With sameNamedStyles
+    // (CopyParams) the text's sections are cloned, keeping their styles;
+    // otherwise it goes through its binary form.
+    static void CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to, bool sameNamedStyles = false);
 
     void InternalSetRotation(double radians);
     void InternalSetFlipX(bool flip);

@@ -1,4 +1,5 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Tree/CopyParams.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -779,7 +780,7 @@ void FloatingItem::SetBorderDetails(bool border, uint32_t hostColor, double widt
 
 // ---- Clone and form ----
 
-Ref<FloatingItem> FloatingItem::Clone() const
+Ref<FloatingItem> FloatingItem::Clone(bool sameNamedStyles) const
 {
     Ref<FloatingItem> copy = Create(m_pObjectAnchor);
     copy->m_ulOriginalObjectNumber = m_ulObjectNumber;
@@ -799,7 +800,7 @@ Ref<FloatingItem> FloatingItem::Clone() const
     copy->m_heightRelativeTo = m_heightRelativeTo;
     if (KelmoObjectBase* graphic = GetGraphic()) {
         if (RefPtr<KelmoObjectBase> drawing = graphic->CloneInternal(copy.get())) {
-            DocumentGraphicWrapper::CopyShapeText_(*graphic, *drawing);
+            DocumentGraphicWrapper::CopyShapeText_(*graphic, *drawing, sameNamedStyles);
             copy->SetGraphic_(drawing.get());
         }
     }
@@ -909,7 +910,7 @@ void ObjectAnchor::Copy_(BaseChildObject1& destination, const CopyParams* params
     // A pasted or restored item keeps its place among the others.
     target->m_uiZOrder = m_uiZOrder;
     if (FloatingItem* item = GetFloatingItem()) {
-        Ref<FloatingItem> copy = item->Clone();
+        Ref<FloatingItem> copy = item->Clone(params && params->m_bSameNamedStyles);
         copy->SetObjectAnchor_(target);
         target->SetFloatingItem_(copy.get());
     }

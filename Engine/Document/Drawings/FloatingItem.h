@@ -213,7 +213,8 @@ public:
     // A new item on the same anchor (the caller owns it) with this one's
     // placement and a copy of its graphic; its original number is this
     // item's number.
-    Ref<FloatingItem> Clone() const;
+    // sameNamedStyles: as CopyParams says.
+    Ref<FloatingItem> Clone(bool sameNamedStyles = false) const;
 
     uint32_t GetLength() const;
     bool Write(BaseBinaryOutputStream& stream) const;

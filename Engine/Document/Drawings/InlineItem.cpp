@@ -1,4 +1,5 @@
 #include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Tree/CopyParams.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -234,7 +235,7 @@ void InlineItem::Copy_(BaseChildObject1& destination, const CopyParams* params)
     target->m_luHeight = m_luHeight;
     if (KelmoObjectBase* graphic = GetGraphic()) {
         if (RefPtr<KelmoObjectBase> copy = graphic->CloneInternal(target)) {
-            DocumentGraphicWrapper::CopyShapeText_(*graphic, *copy);
+            DocumentGraphicWrapper::CopyShapeText_(*graphic, *copy, params && params->m_bSameNamedStyles);
             target->SetGraphic_(copy.get());
         }
     }

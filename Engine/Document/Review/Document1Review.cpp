@@ -9,6 +9,7 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/CopyParams.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -233,6 +234,17 @@ void SetupOriginalContent(BaseChildObject1& root)
             BaseChildObject1* child = node->GetObjectEx(i);
             if (!child)
                 continue;
+            if (auto* run = dynamic_cast<TextRunBase*>(child); run && run->GetFormerCharacterStyle()) {
+                run->SetStyleClone(run->GetFormerCharacterStyle());
+                run->SetFormerCharacterStyleClone(nullptr);
+            }
+            if (auto* paragraph = dynamic_cast<Paragraph1*>(child); paragraph && paragraph->m_pFormerParagraphStyle) {
+                RefPtr<ParagraphStyleBase> former = std::move(paragraph->m_pFormerParagraphStyle);
+                // The mark inherits the named style the paragraph had.
+                if (NamedStyle* named = former->GetParentNamedStyle())
+                    paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+                paragraph->SetParagraphStyle_(std::move(former));
+            }
             if (child->IsKind(NodeKind::TextRun)) {
                 auto* run = static_cast<TextRun*>(child);
                 if (!run->m_pTrackInsertInfo)
@@ -261,40 +273,130 @@ void SetupOriginalContent(BaseChildObject1& root)
     }
 }
 
+// Moves every child of from to the end of into, in order, in time linear
+// in their number: each enters into first, so that leaving from (from
+// its end) asks for no search. Slots, not objects: a container asked
+// for its objects makes a paragraph when it has none.
+void MoveChildren(BaseChildObject1& from, BaseChildObject1& into)
+{
+    const uint32_t count = from.GetChildSlotCount();
+    for (uint32_t k = 0; k < count; ++k)
+        into.AddObject_(RefPtr<BaseChildObject1>(from.GetChildSlot(k)), BaseChildObject1::kAppend);
+    while (from.GetChildSlotCount())
+        from.RemoveObject(from.GetChildSlotCount() - 1);
+}
+
+// Joins each paragraph whose mark the view leaves out (inserted marks in
+// the original view, deleted ones in the final) to the paragraph after it
+// in its container: its objects go to the front of that paragraph, whose
+// mark and formatting stay. A paragraph before a table, at its container's
+// end or standing for a section break stays; a run of such paragraphs
+// joins into the one after the last. A container with joins is rebuilt in
+// one pass, so that long runs cost no more than their objects. Walked with
+// an explicit stack.
+void JoinParagraphsAtMarks(BaseChildObject1& root, bool inserted)
+{
+    auto leftOut = [inserted](BaseChildObject1* node) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(node);
+        return paragraph && paragraph->HasEndMarker()
+            && (inserted ? paragraph->m_pMarkInsertInfo : paragraph->m_pMarkDeleteInfo);
+    };
+    auto joins = [&leftOut](BaseChildObject1& node, uint32_t i) {
+        BaseChildObject1* next = i + 1 < node.GetChildSlotCount() ? node.GetChildSlot(i + 1) : nullptr;
+        return next && next->IsKind(NodeKind::Paragraph) && leftOut(node.GetChildSlot(i));
+    };
+    std::vector<BaseChildObject1*> work { &root };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        bool any = false;
+        for (uint32_t i = 0; i < node->GetChildSlotCount() && !any; ++i)
+            any = joins(*node, i);
+        if (any) {
+            Ref<Paragraph1> children = Paragraph1::Create();
+            Ref<Paragraph1> held = Paragraph1::Create();
+            Ref<Paragraph1> dropped = Paragraph1::Create();
+            MoveChildren(*node, *children);
+            for (uint32_t i = 0; i < children->GetChildSlotCount(); ++i) {
+                RefPtr<BaseChildObject1> child = children->GetChildSlot(i);
+                if (joins(*children, i)) {
+                    MoveChildren(*child, *held);
+                    dropped->AddObject_(std::move(child), BaseChildObject1::kAppend);
+                    continue;
+                }
+                if (held->GetChildSlotCount() && child && child->IsKind(NodeKind::Paragraph)) {
+                    MoveChildren(*child, *held);
+                    MoveChildren(*held, *child);
+                }
+                node->AddObject_(std::move(child), BaseChildObject1::kAppend);
+            }
+            // Every child has entered the node or the dropped list.
+            while (children->GetChildSlotCount())
+                children->RemoveObject(children->GetChildSlotCount() - 1);
+        }
+        for (uint32_t i = 0; i < node->GetChildSlotCount(); ++i)
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+    }
+}
+
+bool AnyParagraphMarkDeleted(BaseChildObject1& root)
+{
+    return BaseChildObject1::FindInSubtree(root, [](BaseChildObject1& node) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(&node);
+        return paragraph && paragraph->m_pMarkDeleteInfo;
+    }) != nullptr;
+}
+
 } // namespace
 
 Ref<Document1> Document1::GetOriginalDocument()
 {
+    return CopyForView(true);
+}
+
+RefPtr<Document1> Document1::GetJoinedFinalDocument()
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content || !IsFinalDocument() || !AnyParagraphMarkDeleted(*content))
+        return nullptr;
+    return CopyForView(false);
+}
+
+Ref<Document1> Document1::CopyForView(bool original)
+{
     InternalCallsScope<DocumentBase> scope(*this);
-    Ref<Document1> original = CreateEmpty();
-    InternalCallsScope<DocumentBase> copyScope(*original);
-    original->m_authors = m_authors;
-    original->m_uiAuthorIndex = m_uiAuthorIndex;
-    original->m_uiNextTrackChangeNumber = m_uiNextTrackChangeNumber;
-    original->m_bTrackChanges = m_bTrackChanges;
-    // Styles and defaults stay this document's: the original keeps it
-    // alive, so what its copied runs and paragraphs refer to stays valid.
-    original->m_pFinalDocument = this;
+    Ref<Document1> view = CreateEmpty();
+    InternalCallsScope<DocumentBase> copyScope(*view);
+    view->m_authors = m_authors;
+    view->m_uiAuthorIndex = m_uiAuthorIndex;
+    view->m_uiNextTrackChangeNumber = m_uiNextTrackChangeNumber;
+    view->m_bTrackChanges = m_bTrackChanges;
+    // Styles and defaults stay this document's: the copy keeps it alive,
+    // so what its copied runs and paragraphs refer to stays valid.
+    view->m_pViewSource = this;
+    if (original)
+        view->m_pFinalDocument = this;
     // The copied paragraphs and runs look their document defaults, named
     // styles, lists, theme fonts and drawing records up through the
-    // document that holds them, so the original answers with this
+    // document that holds them, so the copy answers with this
     // document's: copies of the defaults (a document owns its own), the
     // same style sheet, list groups, theme font names and records.
-    Copy(*original);
-    original->SetDefaultTabStop_(GetDefaultTabStop_());
-    original->SetAppVersion_(GetAppVersion());
-    original->m_pDocumentInfo = m_pDocumentInfo;
+    Copy(*view);
+    view->SetDefaultTabStop_(GetDefaultTabStop_());
+    view->SetAppVersion_(GetAppVersion());
+    view->m_pDocumentInfo = m_pDocumentInfo;
     if (CharacterStyle* defaults = GetDocumentDefaultCharacterStyle())
-        original->SetDefaultCharacterStyle(defaults->Clone());
+        view->SetDefaultCharacterStyle(defaults->Clone());
     if (ParagraphStyleBase* defaults = GetDocumentDefaultParagraphStyle())
-        original->SetDefaultParagraphStyle(defaults->Clone());
-    original->m_namedStyles = m_namedStyles;
-    original->m_listLevelGroups = m_listLevelGroups;
-    original->m_bulletedListGroup = m_bulletedListGroup;
-    original->m_numberedListGroup = m_numberedListGroup;
-    original->m_bAdjustLineHeightInTable = m_bAdjustLineHeightInTable;
+        view->SetDefaultParagraphStyle(defaults->Clone());
+    view->m_namedStyles = m_namedStyles;
+    view->m_listLevelGroups = m_listLevelGroups;
+    view->m_bulletedListGroup = m_bulletedListGroup;
+    view->m_numberedListGroup = m_numberedListGroup;
+    view->m_bAdjustLineHeightInTable = m_bAdjustLineHeightInTable;
     DocumentContent* content = GetDocumentContent();
-    DocumentContent* copy = original->GetDocumentContent();
+    DocumentContent* copy = view->GetDocumentContent();
     if (content && copy) {
         // Each section is copied detached: under this content as its parent,
         // every paragraph the copy takes would list its notes, comment
@@ -303,15 +405,25 @@ Ref<Document1> Document1::GetOriginalDocument()
         // copy's content lists them there, once, in text order.
         Ref<CopyParams> detached = CopyParams::Create();
         detached->m_bCopyParent = false;
+        // The copy keeps this document's named styles: shape text keeps
+        // its styles too.
+        detached->m_bSameNamedStyles = true;
+        // Paragraphs join while detached too, so that what they hold is
+        // listed once, where it ends up.
         for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
-            if (BaseChildObject1* child = content->GetObjectEx(i))
-                copy->AddObject_(child->Clone(detached.get()), BaseChildObject1::kAppend);
+            if (BaseChildObject1* child = content->GetObjectEx(i)) {
+                RefPtr<BaseChildObject1> section = child->Clone(detached.get());
+                JoinParagraphsAtMarks(*section, original);
+                copy->AddObject_(std::move(section), BaseChildObject1::kAppend);
+            }
         }
         copy->ClearCache();
-        SetupOriginalContent(*copy);
-        copy->ClearCache();
+        if (original) {
+            SetupOriginalContent(*copy);
+            copy->ClearCache();
+        }
     }
-    return original;
+    return view;
 }
 
 bool Document1::ShowAnyReviewObjectBubbles()

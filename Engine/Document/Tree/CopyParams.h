@@ -46,6 +46,9 @@ public:
     bool m_bCopyParent = true;
     // Paragraphs copy their styles.
     bool m_copyStyle = true;
+    // The copy stays with documents sharing the source's named styles (a
+    // view of it): shape text is copied as nodes, its styles kept.
+    bool m_bSameNamedStyles = false;
 
 private:
     CopyParams() = default;

@@ -308,6 +308,7 @@ bool Paragraph1::ObjectDeleted(uint32_t index, NodeList* removed)
         return false;
     Ref<HiddenTextRun> hidden = HiddenTextRun::Create(run->GetText_()->View());
     hidden->SetStyleClone(run->GetCharacterStyle());
+    hidden->SetFormerCharacterStyleClone(run->GetFormerCharacterStyle());
     hidden->SetOriginalObjectNumber(run->GetObjectNumber());
     hidden->m_pTrackInsertInfo = run->m_pTrackInsertInfo;
     hidden->m_pTrackDeleteInfo_ = run->m_pTrackDeleteInfo_;
@@ -389,6 +390,9 @@ Paragraph1* Paragraph1::Split(uint32_t offset, BaseChildObject1* afterObject)
     params->m_bCopyParent = false;
     Copy_(*next, params.get());
     m_bHasEndMarker = true;
+    // The mark read with the file ends the second half.
+    m_pMarkInsertInfo = nullptr;
+    m_pMarkDeleteInfo = nullptr;
     // The split child: the first whose range holds the offset, or a
     // zero-length one standing at it.
     uint32_t count = GetChildSlotCount();
@@ -532,8 +536,14 @@ void Paragraph1::Copy_(BaseChildObject1& destination, const CopyParams* params)
 {
     DocumentObject1::Copy_(destination, params);
     auto* target = dynamic_cast<Paragraph1*>(&destination);
-    if (!target || (params && !params->m_copyStyle))
+    if (!target)
         return;
+    target->m_pMarkInsertInfo = m_pMarkInsertInfo;
+    target->m_pMarkDeleteInfo = m_pMarkDeleteInfo;
+    if (params && !params->m_copyStyle)
+        return;
+    target->m_pFormerParagraphStyle
+        = m_pFormerParagraphStyle ? RefPtr<ParagraphStyleBase>(m_pFormerParagraphStyle->Clone()) : nullptr;
     target->SetParagraphStyle_(m_pParagraphStyle ? RefPtr<ParagraphStyleBase>(m_pParagraphStyle->Clone()) : nullptr);
     target->m_pCharacterStyle = m_pCharacterStyle ? RefPtr<CharacterStyle>(m_pCharacterStyle->Clone()) : nullptr;
     if (target->m_pCharacterStyle)

@@ -11,6 +11,7 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/DocumentObject1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 
 #include <string_view>
 
@@ -122,10 +123,23 @@ public:
     // The largest resolved font size of the text runs (0 without any).
     double GetLargestFontSize() const;
 
+    // ---- Revisions the views read ----
+    // The mark's tracked insertion and deletion, and the paragraph's own
+    // formatting before a tracked formatting change (none: unchanged), as
+    // the file records them. No change listed, accepted or rejected: the
+    // original view puts the old formatting back and joins a paragraph
+    // whose mark was inserted to the next one; the final view as printed
+    // joins one whose mark was deleted. Shared by copies (the formatting
+    // cloned); a split leaves the mark's records with the second half,
+    // which keeps the mark.
+    RefPtr<Quv_TrackChangeInfo> m_pMarkInsertInfo;
+    RefPtr<Quv_TrackChangeInfo> m_pMarkDeleteInfo;
+    RefPtr<ParagraphStyleBase> m_pFormerParagraphStyle;
+
     // ---- Copy and node form ----
     RefPtr<BaseChildObject1> CreateObject() override { return Create(m_bHasEndMarker); }
     // The base copy; unless params turn styles off, clones of the three
-    // styles and the mark flag.
+    // styles and the mark flag; the mark's records and former formatting.
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
     // Payload: 1 byte style flag, the paragraph style's form, 1 byte mark.
     uint32_t GetLength(DocSerializeHelper& context) override;

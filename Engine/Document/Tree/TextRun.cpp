@@ -73,6 +73,7 @@ void TextRunBase::Copy_(BaseChildObject1& destination, const CopyParams* params)
     if (!run)
         return;
     run->SetStyleClone(m_pCharacterStyle.get());
+    run->SetFormerCharacterStyleClone(m_pFormerCharacterStyle.get());
     run->m_psText = MutableString::Create(m_psText->View());
 }
 
@@ -165,6 +166,7 @@ Ref<TextRun> TextRun::Split(uint32_t n)
     tail->m_pTrackInsertInfo = m_pTrackInsertInfo;
     if (m_pCharacterStyle)
         tail->SetStyleClone(m_pCharacterStyle.get());
+    tail->SetFormerCharacterStyleClone(m_pFormerCharacterStyle.get());
     if (GetGlyphOffsetLoaded()) {
         uint32_t offset = GetGlyphOffset();
         tail->SetGlyphOffset(offset + n, true);
@@ -257,6 +259,7 @@ Ref<TextRun> HiddenTextRun::CreateTextRun()
 {
     Ref<TextRun> run = TextRun::Create(m_psText->View());
     run->SetStyleClone(m_pCharacterStyle.get());
+    run->SetFormerCharacterStyleClone(m_pFormerCharacterStyle.get());
     run->SetOriginalObjectNumber(GetObjectNumber());
     run->SetGlyphOffset(GetGlyphOffset(), true);
     run->SetGlyphLength(GetTextLength(), true);

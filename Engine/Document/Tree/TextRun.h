@@ -63,12 +63,20 @@ public:
     }
     // The own style, else (inherit) the paragraph's resolved one.
     CharacterStyle* GetCharacterStyleEx(bool inherit) const;
+    // The run's own formatting before a tracked formatting change, as the
+    // file records it (none: unchanged); the original view shows it.
+    // Cloned by copies and splits.
+    CharacterStyle* GetFormerCharacterStyle() const { return m_pFormerCharacterStyle.get(); }
+    void SetFormerCharacterStyleClone(const CharacterStyle* style)
+    {
+        m_pFormerCharacterStyle = style ? RefPtr<CharacterStyle>(style->Clone()) : nullptr;
+    }
 
     // The run's hyperlink (a KelmoHyperlink), shared; not copied.
     Object* GetHyperlink() const { return m_hyperlink.get(); }
     void SetHyperlink(Object* link) { m_hyperlink = link; }
 
-    // The base copy, then a clone of the style and a copy of the text.
+    // The base copy, then clones of the styles and a copy of the text.
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
     // Payload: 32-bit byte length of the text, the UTF-16LE text, 1 byte
     // style flag, the character style's form.
@@ -80,6 +88,7 @@ protected:
     TextRunBase() = default;
 
     RefPtr<CharacterStyle> m_pCharacterStyle;
+    RefPtr<CharacterStyle> m_pFormerCharacterStyle;
     Ref<MutableString> m_psText = MutableString::Create();
     RefPtr<Object> m_hyperlink;
 };
