@@ -310,6 +310,8 @@ def compare_screen(kelmo, work, capture, out, page_x):
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     wanted = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    # The dumps, edits and conversions beside the window run in one batch.
+    kelmo_check.share(kelmo)
     # Named corpus files only (by hand, to look at one again), each with the
     # seed it has in the whole run.
     only = set(sys.argv[4:])
@@ -442,6 +444,7 @@ def main():
         print("FAIL: " + f)
     if failures:
         sys.exit(1)
+    kelmo_check.end_shared()
     kelmo_check.compared(done, "files of 23 window edits each")
 
 
