@@ -401,8 +401,16 @@ def antiword_pics(path):
     return done.stdout.count("[pic]") if done.returncode == 0 else None
 
 
+# Every kelmo command of the check runs in one batch: a process of the
+# sanitizer build costs a tenth of a second to start and end.
+SESSION = None
+
+
 def kelmo(*args):
-    done = subprocess.run([kc.kelmo()] + list(args), capture_output=True, text=True, timeout=300)
+    global SESSION
+    if SESSION is None:
+        SESSION = kc.Session()
+    done = SESSION.run(*args, text=True, timeout=300)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -743,6 +751,8 @@ def main():
     print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo (%d shape cases, "
           "%d deletions in files with header drawings, %d text-box cases)" % (compared, len(originals), texts,
                                                                           headers, boxes))
+    if SESSION is not None:
+        SESSION.close()
     kc.compared(compared, "edit cases", faults)
 
 

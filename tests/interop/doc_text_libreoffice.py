@@ -34,6 +34,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
 import doc_model_checks  # noqa: E402
+import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
 
 from lxml import etree  # noqa: E402
@@ -184,7 +185,17 @@ def unescape(text):
     return "".join(out)
 
 
+# The dumps of files without a password run in one batch.
+SESSION = None
+
+
 def kelmo_glyphs(kelmo, path, password=None):
+    global SESSION
+    if password is None:
+        if SESSION is None:
+            SESSION = kelmo_check.Session(kelmo)
+        run = SESSION.run("dump", path, "glyphs", timeout=120)
+        return run.returncode, run.stdout.decode("utf-8"), run.stderr.decode("utf-8", "replace")
     env = dict(os.environ)
     env.pop("KELMO_PASSWORD", None)
     if password is not None:
@@ -340,6 +351,8 @@ def main():
         print(line)
     print("%d of %d DOC files agree with LibreOffice (%d known differences kept)"
           % (agree, len(compare), len(KNOWN)))
+    if SESSION is not None:
+        SESSION.close()
     return 1 if failures else 0
 
 

@@ -12,8 +12,9 @@ ARGUMENTS = ["--recalc", "--export-type=Gnumeric_Excel:xlsx2"]
 def recalculate(path, out, timeout=120):
     """Writes gnumeric's recalculated copy of PATH to OUT; False when
     gnumeric fails, hangs past TIMEOUT seconds or writes nothing."""
-    kept = peer_cache.key(peer_cache.program_key("ssconvert", environment=("LANG", "LC_ALL", "TZ")), ARGUMENTS, [path])
-    if peer_cache.fetch(kept, {"out.xlsx": out}):
+    kept = peer_cache.keys(peer_cache.program_key("ssconvert", environment=("LANG", "LC_ALL", "TZ")), ARGUMENTS,
+                           [path])
+    if any(peer_cache.fetch(k, {"out.xlsx": out}) for k in kept):
         return True
     try:
         p = subprocess.run(["ssconvert"] + ARGUMENTS + [path, out],
@@ -22,5 +23,5 @@ def recalculate(path, out, timeout=120):
         return False
     if p.returncode != 0 or not os.path.exists(out):
         return False
-    peer_cache.store(kept, {"out.xlsx": out})
+    peer_cache.store(kept[-1], {"out.xlsx": out})
     return True

@@ -151,24 +151,26 @@ def _written(path):
 def _cache_key(soffice, file, target, recalc, infilter):
     setup = peer_cache.program_key(soffice, companions=("versionrc", "soffice.bin", "libmergedlo.so"), fonts=True,
                                    environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"))
-    return peer_cache.key(setup, [target, recalc, infilter], [file])
+    return peer_cache.keys(setup, [target, recalc, infilter], [file])
 
 
 # A kept conversion holds "0.EXT" for OUT itself, or "0-SHEET.EXT" for each
 # sheet file written in its place.
-def _cache_fetch(key, out):
-    names = peer_cache.kept_names(key)
-    if not names:
-        return False
+def _cache_fetch(keys, out):
     stem = os.path.splitext(os.path.basename(out))[0]
-    return peer_cache.fetch(key, {name: os.path.join(os.path.dirname(out), stem + name[1:]) for name in names})
+    for key in keys:
+        names = peer_cache.kept_names(key)
+        if names and peer_cache.fetch(key, {name: os.path.join(os.path.dirname(out), stem + name[1:])
+                                            for name in names}):
+            return True
+    return False
 
 
-def _cache_store(key, out):
+def _cache_store(keys, out):
     stem = os.path.splitext(os.path.basename(out))[0]
     # Sheet files stand in for OUT only when it was not written.
     made = [out] if os.path.exists(out) else sheet_outputs(out)
-    peer_cache.store(key, {"0" + os.path.basename(path)[len(stem):]: path for path in made})
+    peer_cache.store(keys[-1], {"0" + os.path.basename(path)[len(stem):]: path for path in made})
 
 
 def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False, infilter=None):

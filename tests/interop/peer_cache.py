@@ -12,6 +12,9 @@ kelmo writes anew has other bytes and misses it.
     if not peer_cache.fetch(key, {"out.xlsx": out}):
         ...run the program...
         peer_cache.store(key, {"out.xlsx": out})
+
+(keys() gives the keys to look under when the inputs may be packages kelmo
+wrote, the last of them the one to keep a new entry under.)
 """
 import hashlib
 import os
@@ -73,6 +76,53 @@ def key(program, arguments, files):
             for block in iter(lambda: f.read(1 << 20), b""):
                 h.update(block)
     return h.hexdigest()
+
+
+def keys(program, arguments, files):
+    """The keys an entry for these files may be kept under: key() first,
+    then, when a file is a ZIP package, the key of its bytes with the
+    entries' modification times masked; a new entry is kept under the last.
+    kelmo stamps each entry it writes with the time of the save, so what it
+    writes of the same content meets the conversion made of it before."""
+    first = key(program, arguments, files)
+    h = hashlib.sha256()
+    h.update(f"masked\n{program}\n{arguments!r}\n".encode())
+    masked = False
+    for file in files:
+        h.update(f"{os.path.basename(file)}\n".encode())
+        with open(file, "rb") as f:
+            data = f.read()
+        bare = _zip_times_masked(data)
+        masked = masked or bare is not None
+        h.update(data if bare is None else bare)
+    return [first, h.hexdigest()] if masked else [first]
+
+
+def _zip_times_masked(data):
+    """DATA with the modification time and date of every entry (local and
+    central headers) zeroed, or None when DATA is not a ZIP package whose
+    directory reads cleanly (a ZIP64 one among them)."""
+    if data[:4] != b"PK\x03\x04":
+        return None
+    end = data.rfind(b"PK\x05\x06", max(0, len(data) - (1 << 16) - 22))
+    if end < 0 or end + 22 > len(data):
+        return None
+    count = int.from_bytes(data[end + 10:end + 12], "little")
+    size = int.from_bytes(data[end + 12:end + 16], "little")
+    at = int.from_bytes(data[end + 16:end + 20], "little")
+    if at + size > end:
+        return None
+    out = bytearray(data)
+    for _ in range(count):
+        if at + 46 > end or data[at:at + 4] != b"PK\x01\x02":
+            return None
+        local = int.from_bytes(data[at + 42:at + 46], "little")
+        if local + 30 > len(data) or data[local:local + 4] != b"PK\x03\x04":
+            return None
+        out[at + 12:at + 16] = bytes(4)
+        out[local + 10:local + 14] = bytes(4)
+        at += 46 + sum(int.from_bytes(data[at + n:at + n + 2], "little") for n in (28, 30, 32))
+    return bytes(out)
 
 
 def _entry(cache, k):

@@ -31,6 +31,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import docx_typing_libreoffice as typing  # noqa: E402
 import libreoffice  # noqa: E402
 import view_window_xvfb as window_check  # noqa: E402
+import kelmo_check  # noqa: E402
 
 
 def fail(message):
@@ -172,6 +173,8 @@ def all_bold(paragraph, start, length):
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     wanted = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    # The dumps and edits beside the window run in one batch.
+    kelmo_check.share(kelmo)
     import docx
     server, display = window_check.start_xvfb()
     env = dict(os.environ, DISPLAY=display)
@@ -243,6 +246,7 @@ def main():
     print("%d files: copy, bold, paste, menu cut and outside paste" % done)
     for f in failures:
         print("FAIL: " + f)
+    kelmo_check.end_shared()
     sys.exit(1 if failures else 0)
 
 

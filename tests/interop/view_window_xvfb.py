@@ -286,7 +286,13 @@ def compare_screen(kelmo, work, capture, out, page_x):
     import numpy
     from PIL import Image
     png = os.path.join(work, "screen.png")
-    kelmo_check.run(kelmo, "convert", out, png, "--screen", "--dpi", "96", "--page", "1")
+    # The last file's picture must not stand in for one kelmo did not write.
+    if os.path.exists(png):
+        os.remove(png)
+    made = kelmo_check.run(kelmo, "convert", out, png, "--screen", "--dpi", "96", "--page", "1")
+    if made.returncode != 0 or not os.path.exists(png):
+        fail("kelmo convert %s --screen: status %d: %s" % (out, made.returncode,
+                                                          made.stderr.decode("utf-8", "replace").strip()[-300:]))
     shown = numpy.asarray(Image.open(capture).convert("RGB")).astype(int)
     ours = numpy.asarray(Image.open(png).convert("RGB")).astype(int)
     x0 = int(page_x) + 2
@@ -310,6 +316,8 @@ def compare_screen(kelmo, work, capture, out, page_x):
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     wanted = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    # The dumps, edits and conversions beside the window run in one batch.
+    kelmo_check.share(kelmo)
     # Named corpus files only (by hand, to look at one again), each with the
     # seed it has in the whole run.
     only = set(sys.argv[4:])
@@ -442,6 +450,7 @@ def main():
         print("FAIL: " + f)
     if failures:
         sys.exit(1)
+    kelmo_check.end_shared()
     kelmo_check.compared(done, "files of 23 window edits each")
 
 

@@ -89,6 +89,8 @@ def body_places(dump):
 
 
 faults, compared, refused = [], 0, 0
+# Every edit and dump runs in one batch.
+kc.share()
 for name in FILES:
     source = "%s/%s" % (corpus, name)
     done = kc.run_kelmo("edit", source, "--dump", "tree", text=True)
@@ -123,4 +125,5 @@ for fault in faults[:30]:
     print(fault)
 if refused:
     print("%d deletes refused by the model" % refused)
+kc.end_shared()
 kc.compared(compared, "deletes", len(faults))

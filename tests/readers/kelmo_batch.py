@@ -83,6 +83,29 @@ def bounded_checks(work, faults):
     return checks + 5
 
 
+def fed_checks(work, never, faults):
+    """JOBS "-": each job is answered before the next line is sent (a
+    session waits for every answer), and a bad line ends the batch after
+    the answers before it, running nothing after it."""
+    source = os.path.join(work, "in.csv")
+    with kc.Session() as session:
+        first = session.run("convert", source, "-", timeout=60)
+        unknown = session.run("nosuch", timeout=60)
+        text = session.run("convert", source, "-", text=True, timeout=60)
+    faults.check(first.returncode == 0 and first.stdout == b'"a","b"\r\n' and not first.stderr,
+                 "fed convert: %r" % ((first.returncode, first.stdout, first.stderr),))
+    faults.check(unknown.returncode == 2 and b"unknown command" in unknown.stderr, "fed unknown command: %r"
+                 % ((unknown.returncode, unknown.stderr),))
+    faults.check(text.stdout == '"a","b"\n', "fed text output is not decoded as subprocess decodes: %r" % text.stdout)
+    p = subprocess.run([kc.kelmo(), "batch", "-"], input=("convert\t%s\t-\nbad\\qescape\nconvert\t%s\t%s\n"
+                                                          % (source, source, never)).encode(), capture_output=True)
+    jobs = frames(p.stdout)
+    faults.check(p.returncode == 1 and [j[:2] for j in jobs] == [(1, 0)] and p.stderr.count(b"\n") == 1
+                 and b"line 2" in p.stderr, "fed bad line: status %d, jobs %r, %r" % (p.returncode, jobs, p.stderr))
+    faults.check(not os.path.exists(never), "a job ran after a bad fed line")
+    return 5
+
+
 def main():
     work = kc.scratch_dir()
     faults = kc.Faults()
@@ -124,6 +147,7 @@ def main():
         checks += 3
     p = subprocess.run([kc.kelmo(), "batch"], capture_output=True, stdin=subprocess.DEVNULL)
     faults.check(p.returncode == 2, "no JOBS is not status 2")
+    checks += fed_checks(work, never, faults)
     checks += bounded_checks(work, faults)
     faults.finish(checks + 1, "framing, escape, stream, password, refusal and bound checks")
 

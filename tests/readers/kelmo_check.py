@@ -18,12 +18,14 @@ import atexit
 import contextlib
 import csv
 import importlib
+import locale
 import os
 import posixpath
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
@@ -243,10 +245,34 @@ def files(folder, formats, encrypted=False):
 
 # --- running kelmo ---------------------------------------------------------
 
+# Programs whose plain runs go to one Session each (share()).
+_SHARED = {}
+
+
+def share(program=None):
+    """From here on run() hands PROGRAM's command lines (kelmo's unless
+    named) to one `kelmo batch -` when they take no stdin and no added
+    environment: a check's loop then pays one start-up. end_shared() ends
+    the batch and raises on a sanitizer report or a bad status, so a check
+    calls it before it reports success."""
+    _SHARED.setdefault(program or kelmo(), None)
+
+
+def end_shared():
+    sessions = [s for s in _SHARED.values() if s is not None]
+    _SHARED.clear()
+    for session in sessions:
+        session.close()
+
+
 def run(program, *args, stdin=None, env=None, timeout=None, text=False):
     """Runs a program with captured output (bytes unless text); `env` adds
     to the environment. stdin is bytes/str to feed, or None for none. No
     time limit unless given: CTest's limit on the check governs."""
+    if program in _SHARED and stdin is None and not env:
+        if _SHARED[program] is None:
+            _SHARED[program] = Session(program)
+        return _SHARED[program].run(*args, timeout=timeout, text=text)
     full = dict(os.environ)
     if env:
         full.update(env)
@@ -353,6 +379,109 @@ def batch(program, jobs, timeout=3600, bounds=None):
                            % (p.returncode, running, p.stderr.decode(errors="replace")[-4000:],
                               alone.decode(errors="replace")))
     return results
+
+
+class Session:
+    """One `kelmo batch -` running command lines one at a time as a check
+    asks for them, so a loop whose next command depends on the last answer
+    still pays one start-up: run(*args) answers as run() does (returncode,
+    stdout, stderr; bytes, or with text=True decoded as subprocess decodes).
+    Jobs read /dev/null and do not see KELMO_PASSWORD. A crash or a timeout
+    raises RuntimeError with the job, as does a sanitizer report or a bad
+    status when the session ends (close(), or leaving its with block)."""
+
+    def __init__(self, program=None):
+        self.program = program or kelmo()
+        self._errors = tempfile.TemporaryFile()
+        self._env = dict(os.environ)
+        self._env.pop("KELMO_PASSWORD", None)
+        self._process = subprocess.Popen([self.program, "batch", "-"], env=self._env, stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=self._errors)
+        self._buffer = bytearray()
+        self._line = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        if kind is None:
+            self.close()
+        else:
+            self._stop()
+
+    def run(self, *args, timeout=None, text=False):
+        import select
+        job = [str(a) for a in args]
+        deadline = time.monotonic() + timeout if timeout else None
+
+        def take(count=None):
+            """The next COUNT bytes, or the next line without its newline."""
+            while True:
+                if count is None and b"\n" in self._buffer:
+                    end = self._buffer.index(b"\n")
+                    data, self._buffer[:end + 1] = bytes(self._buffer[:end]), b""
+                    return data
+                if count is not None and len(self._buffer) >= count:
+                    data, self._buffer[:count] = bytes(self._buffer[:count]), b""
+                    return data
+                left = None if deadline is None else deadline - time.monotonic()
+                if left is not None and (left <= 0 or not select.select([self._process.stdout], [], [], left)[0]):
+                    self._fail(job, "passed %s seconds" % timeout)
+                chunk = os.read(self._process.stdout.fileno(), 1 << 16)
+                if not chunk:
+                    self._fail(job, "ended")
+                self._buffer += chunk
+
+        self._line += 1
+        try:
+            self._process.stdin.write(("\t".join(_escape(a) for a in job) + "\n").encode("utf-8", "surrogateescape"))
+            self._process.stdin.flush()
+        except BrokenPipeError:
+            self._fail(job, "ended")
+        fields = take().split(b" ")
+        if len(fields) != 5 or fields[0] != b"job" or int(fields[1]) != self._line:
+            self._fail(job, "answered %r" % b" ".join(fields))
+        status, n_out, n_err = int(fields[2]), int(fields[3]), int(fields[4])
+        out, err = take(n_out), take(n_err)
+        if text:
+            encoding = "utf-8" if sys.flags.utf8_mode else locale.getencoding()
+            out, err = (b.decode(encoding).replace("\r\n", "\n").replace("\r", "\n") for b in (out, err))
+        return subprocess.CompletedProcess([self.program] + job, status, out, err)
+
+    def close(self):
+        """Ends the batch; raises when it ended badly or printed a report."""
+        if self._process is None:
+            return
+        self._process.stdin.close()
+        status = self._process.wait(timeout=600)
+        self._errors.seek(0)
+        errors = self._errors.read()
+        self._errors.close()
+        self._process = None
+        if status != 0 or b"Sanitizer" in errors:
+            raise RuntimeError("kelmo batch - ended with status %d: %s" % (status, errors.decode(errors="replace")[-4000:]))
+
+    def _stop(self):
+        if self._process is not None:
+            self._process.kill()
+            self._process.wait()
+            self._process = None
+            self._errors.close()
+
+    def _fail(self, job, what):
+        self._process.kill()
+        self._process.wait()
+        self._errors.seek(0)
+        errors = self._errors.read().decode(errors="replace")
+        self._process = None
+        self._errors.close()
+        alone = ""
+        if not what.startswith("passed"):
+            # The job's own report went to its captured stream: run it alone to show it.
+            q = subprocess.run([self.program] + job, env=self._env, stdin=subprocess.DEVNULL, capture_output=True,
+                               timeout=600)
+            alone = "; alone it ends with status %d: %s" % (q.returncode, q.stderr[-4000:].decode(errors="replace"))
+        raise RuntimeError("kelmo batch - %s at job %s: %s%s" % (what, job, errors[-4000:], alone))
 
 
 def lines(data):

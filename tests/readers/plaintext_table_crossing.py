@@ -25,6 +25,8 @@ import re
 from plaintext_tables import Reader, read_list
 
 kelmo, work = kc.kelmo(), kc.scratch_dir()
+# Every edit runs in one batch.
+kc.share(kelmo)
 BUILD = ["-e", 'insert 0:0 "ab\\rcd"', "-e", "table 1:0 2 1", "-e", "table t0.r0.c0:0:0 1 1",
          "-e", "insert t0.r0.c0:0:0 x", "-e", "insert t1.r0.c0:0:0 n", "-e", "insert t0.r0.c1:0:0 y"]
 faults = kc.Faults()
@@ -182,4 +184,5 @@ for seed in sorted(os.listdir(seeds)):
     refused = res.returncode == 1 and b"nothing pasted" in res.stderr
     faults.check(res.returncode == 0 or refused, "paste of %s: status %d, %r"
                  % (seed, res.returncode, res.stderr.decode("utf-8", "replace").strip()[-200:]))
+kc.end_shared()
 faults.finish(compared, "crossings")

@@ -24,6 +24,8 @@ from plaintext_tables import MAX_COLUMNS, MAX_ROWS, Source, fill_of, script_of, 
 import docx  # noqa: E402
 
 kelmo, work = kc.kelmo(), kc.scratch_dir()
+# Every edit and dump runs in one batch.
+kc.share(kelmo)
 # With DIR: the DOCX files in DIR (LibreOffice's conversions) instead.
 SOURCE_DIR = sys.argv[1] if len(sys.argv) > 1 else None
 KEEP = sys.argv[2] if len(sys.argv) > 2 else None
@@ -236,4 +238,5 @@ if KEEP:
     with open(os.path.join(KEEP, "styled.json"), "w", encoding="utf-8") as f:
         json.dump(kept, f)
 print("%d tables of four rows or more styled in %d files" % (tables_styled, files_seen))
+kc.end_shared()
 faults.finish(compared, "style checks")

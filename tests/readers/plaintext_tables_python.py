@@ -29,6 +29,8 @@ from plaintext_tables import (MAX_COLUMNS, MAX_ROWS, Reader, Source, docx_tables
 import docx  # noqa: E402
 
 kelmo, work = kc.kelmo(), kc.scratch_dir()
+# Every edit and dump runs in one batch.
+kc.share(kelmo)
 # With DIR [KEEP]: the DOCX files in DIR (LibreOffice's conversions, from
 # tests/interop) instead of the corpus's; KEEP gets each OUT.docx and a
 # listing of its cells' paragraphs and fills for the peer's reading.
@@ -175,4 +177,5 @@ if KEEP:
 print("%d body tables and %d nested in %d files" % (sources_seen, nested_seen, files_seen))
 for key, n in sorted(counts.items()):
     print("check %s: %d tables" % (key, n))
+kc.end_shared()
 faults.finish(sum(counts.values()), "table checks")

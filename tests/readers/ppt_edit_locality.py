@@ -19,6 +19,8 @@ import struct
 from ppt_walk import Unwalkable, header, walk
 
 kelmo = kc.kelmo()
+# The dumps and rereads run in one batch.
+kc.share(kelmo)
 corpus = kc.corpus()
 scratch = kc.scratch_dir("kelmo-ppt-edit-")
 
@@ -324,4 +326,5 @@ faults.check(len(decks) >= 40, "only %d corpus decks were edited" % len(decks))
 print("%d decks, %d edits compared record by record, %d refused (objects without a shape record, group frames,"
       " words in table cells)" % (
     len(decks), compared, refused))
+kc.end_shared()
 faults.finish(compared, "PPT edits")

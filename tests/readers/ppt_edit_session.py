@@ -21,6 +21,8 @@ DECKS = ["generated/gen-pptx-lo.ppt", "poi/slideshow/42474-2.ppt", "poi/slidesho
          "poi/slideshow/bug58144-headers-footers-2007.ppt", "poi/slideshow/numbers2.ppt"]
 
 kelmo = kc.kelmo()
+# Every dump and edit runs in one batch.
+kc.share(kelmo)
 corpus = kc.corpus()
 scratch = kc.scratch_dir("kelmo-ppt-session-")
 faults = kc.Faults()
@@ -160,4 +162,5 @@ if refused:
     print("%d new slides saved and read; the next one refused" % made)
 
 faults.check(checked >= 4, "only %d decks went through the session" % checked)
+kc.end_shared()
 faults.finish(checked, "PPT edit sessions")

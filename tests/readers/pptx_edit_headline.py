@@ -33,7 +33,16 @@ A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 WORD = re.compile(r"[A-Za-z]{4,}")
 
 
+# kelmo's runs without a password go to one batch.
+SESSION = None
+
+
 def run(args, password=None):
+    global SESSION
+    if not password and "KELMO_PASSWORD" not in os.environ:
+        if SESSION is None:
+            SESSION = kc.Session(args[0])
+        return SESSION.run(*args[1:])
     env = dict(os.environ)
     if password:
         env["KELMO_PASSWORD"] = password
@@ -168,6 +177,8 @@ def main():
     print("edited/eligible: %d/%d (%d protected)" % (edited, eligible, protected))
     for failure in failures:
         print("FAIL", failure)
+    if SESSION is not None:
+        SESSION.close()
     return 1 if failures or not eligible else 0
 
 

@@ -83,6 +83,19 @@ std::vector<std::string> SplitJobLine(std::string_view text, size_t line)
     return fields;
 }
 
+// The job on one line (without its newline), or none for a blank line.
+std::optional<Job> ParseJobLine(std::string_view current, size_t line)
+{
+    if (!current.empty() && current.back() == '\r')
+        current.remove_suffix(1);
+    if (current.empty())
+        return std::nullopt;
+    Job job { line, SplitJobLine(current, line) };
+    if (job.args[0] == "batch")
+        throw CommandError { "line " + std::to_string(line) + ": a batch cannot run another batch" };
+    return job;
+}
+
 std::vector<Job> ParseJobs(const Data& bytes)
 {
     std::string_view text(reinterpret_cast<const char*>(bytes.Bytes()), bytes.Length());
@@ -93,17 +106,62 @@ std::vector<Job> ParseJobs(const Data& bytes)
         size_t end = text.find('\n');
         std::string_view current = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!current.empty() && current.back() == '\r')
-            current.remove_suffix(1);
-        if (current.empty())
-            continue;
-        Job job { line, SplitJobLine(current, line) };
-        if (job.args[0] == "batch")
-            throw CommandError { "line " + std::to_string(line) + ": a batch cannot run another batch" };
-        jobs.push_back(std::move(job));
+        if (std::optional<Job> job = ParseJobLine(current, line))
+            jobs.push_back(std::move(*job));
     }
     return jobs;
 }
+
+// Job lines read one at a time from a descriptor, for a batch fed as it
+// goes: read(2) in its own buffer, so no job sees the lines still to come.
+class JobLineReader {
+public:
+    explicit JobLineReader(int fd) : m_fd(fd) { }
+
+    // The next job, or none at the end of the input.
+    std::optional<Job> Next()
+    {
+        for (;;) {
+            size_t end = m_buffer.find('\n', m_scanned);
+            if (end == std::string::npos && !m_ended) {
+                m_scanned = m_buffer.size();
+                Fill();
+                continue;
+            }
+            if (end == std::string::npos && m_buffer.empty())
+                return std::nullopt;
+            size_t take = end == std::string::npos ? m_buffer.size() : end;
+            std::string current = m_buffer.substr(0, take);
+            m_buffer.erase(0, end == std::string::npos ? take : take + 1);
+            m_scanned = 0;
+            if (std::optional<Job> job = ParseJobLine(current, ++m_line))
+                return job;
+        }
+    }
+
+private:
+    void Fill()
+    {
+        char chunk[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw CommandError { std::string("cannot read the jobs: ") + std::strerror(errno) };
+            if (n == 0)
+                m_ended = true;
+            m_buffer.append(chunk, static_cast<size_t>(n));
+            return;
+        }
+    }
+
+    int m_fd;
+    std::string m_buffer;
+    size_t m_scanned = 0;
+    size_t m_line = 0;
+    bool m_ended = false;
+};
 
 [[noreturn]] void FailSystem(const char* what)
 {
@@ -399,14 +457,27 @@ int RunBatch(const std::vector<std::string>& args)
     }
     if (!jobsFile)
         throw UsageError { "one JOBS file" };
-    std::vector<Job> jobs = ParseJobs(*ReadWholeFile(*jobsFile));
+    // "-": jobs read from standard input as they come, each answered before
+    // the next is read, so a check can send its next job from the answers.
+    bool fed = *jobsFile == "-";
+    std::vector<Job> jobs;
+    if (!fed)
+        jobs = ParseJobs(*ReadWholeFile(*jobsFile));
     // Jobs run in this process free what they open; a forked job leaves it.
     SetLeavingAtProcessEnd(false);
     // The environment's password is taken (and wiped) by the first command
     // that asks; jobs name their password files instead.
     ::unsetenv("KELMO_PASSWORD");
     JobStreams streams;
-    for (const Job& job : jobs) {
+    JobLineReader reader(STDIN_FILENO);
+    size_t next = 0;
+    for (;;) {
+        std::optional<Job> fedJob;
+        if (fed)
+            fedJob = reader.Next();
+        if (fed ? !fedJob : next == jobs.size())
+            break;
+        const Job& job = fed ? *fedJob : jobs[next++];
         streams.SwapIn();
         JobOutcome outcome;
         if (bounds.Any())
@@ -426,6 +497,8 @@ int RunBatch(const std::vector<std::string>& args)
         WriteOut(header);
         WriteOut(output);
         WriteOut(error);
+        if (fed && std::fflush(stdout) != 0)
+            FailSystem("cannot write the batch's output");
     }
     if (std::fflush(stdout) != 0)
         FailSystem("cannot write the batch's output");
@@ -443,6 +516,10 @@ const KelmoCommandRegistration s_batch({ "batch", "[--job-timeout S] [--job-memo
     "output and then its standard error, OUTBYTES and ERRBYTES long. Exit\n"
     "status 0 when every job ran, whatever their statuses; 1 when JOBS cannot\n"
     "be read or holds a bad line (no job is run then).\n"
+    "\n"
+    "JOBS \"-\" reads the lines from standard input one at a time, each job's\n"
+    "answer written and flushed before the next line is read, so a program\n"
+    "can feed jobs as it goes; a bad line ends the batch there, with status 1.\n"
     "\n"
     "With --job-timeout S (wall-clock seconds) or --job-memory MB, each job runs\n"
     "in a child process of its own, killed when it passes a bound, and a crash\n"
