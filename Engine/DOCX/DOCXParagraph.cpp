@@ -165,14 +165,55 @@ struct Deletion {
     bool changed = false;
 };
 
+bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed = true);
+
+// Deletes the glyphs of [start, end) from a ruby's base runs (scope that
+// of the ruby's run), as the walker counts them; answers whether the base
+// is left without a run that counts, so the ruby can go.
+bool DeleteInRuby(const XMLNamespaceScope& scope, XMLTag& ruby, Deletion& deletion)
+{
+    XMLTag* base = DOCXParagraphWalker::GetRubyBase(scope, ruby);
+    if (!base)
+        return false;
+    XMLNamespaceScope inner = scope;
+    inner.Enter(ruby);
+    inner.Enter(*base);
+    bool counted = false;
+    for (uint32_t i = 0; i < base->GetSubTagCount();) {
+        XMLTag* child = base->GetSubTag(i);
+        if (!DOCXNameIsW(inner, *child, u"r")) {
+            ++i;
+            continue;
+        }
+        uint32_t length = DOCXParagraphWalker::GetRunLength(inner, child);
+        if (length != 0 && DeleteInRun(inner, *child, deletion, false)) {
+            base->DeleteSubTagAtIndex(i);
+            continue;
+        }
+        counted = counted || DOCXParagraphWalker::GetRunLength(inner, child) != 0;
+        ++i;
+    }
+    return !counted;
+}
+
 // Deletes the glyphs of [start, end) from one run (scope that of the
 // run); answers whether the run is left without content.
-bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion)
+bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed)
 {
     XMLNamespaceScope inner = scope;
     inner.Enter(run);
     for (uint32_t i = 0; i < run.GetSubTagCount();) {
         XMLTag* child = run.GetSubTag(i);
+        if (rubyAllowed && DOCXNameIsW(inner, *child, u"ruby")) {
+            uint32_t before = deletion.offset;
+            if (DeleteInRuby(inner, *child, deletion) && deletion.offset != before) {
+                run.DeleteSubTagAtIndex(i);
+                deletion.changed = true;
+                continue;
+            }
+            ++i;
+            continue;
+        }
         DOCXParagraphWalker::Item item { nullptr, DOCXParagraphWalker::ItemKind::kCharacter, 0, 0, &inner };
         if (!DOCXParagraphWalker::Classify(inner, *child, item)) {
             ++i;

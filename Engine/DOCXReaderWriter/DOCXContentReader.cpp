@@ -194,7 +194,8 @@ private:
     // Grid columns a row leaves out before and after its cells.
     // ---- Paragraph content ----
     void ReadInline(XMLTag& parent, uint32_t depth);
-    void ReadRun(XMLTag& r);
+    void ReadRun(XMLTag& r, bool rubyAllowed = true);
+    void ReadRubyBase(XMLTag& ruby);
     void ReadHyperlink(XMLTag& link, uint32_t depth);
     void ReadSimpleField(XMLTag& field, uint32_t depth);
     void ReadFieldCharacter(XMLTag& fldChar);
@@ -687,7 +688,24 @@ void ContentReader::FlushText(std::u16string& text, CharacterStyle* style, XMLTa
     text.clear();
 }
 
-void ContentReader::ReadRun(XMLTag& r)
+// A ruby's base text is read in its place, its runs with their own
+// properties; the guide over it is not part of the paragraph's text.
+void ContentReader::ReadRubyBase(XMLTag& ruby)
+{
+    XMLTag* base = DOCXParagraphWalker::GetRubyBase(m_scope, ruby);
+    if (!base)
+        return;
+    m_scope.Enter(ruby);
+    m_scope.Enter(*base);
+    for (uint32_t i = 0; i < base->GetSubTagCount(); ++i) {
+        if (DOCXNameIsW(m_scope, *base->GetSubTag(i), u"r"))
+            ReadRun(*base->GetSubTag(i), false);
+    }
+    m_scope.Leave();
+    m_scope.Leave();
+}
+
+void ContentReader::ReadRun(XMLTag& r, bool rubyAllowed)
 {
     m_scope.Enter(r);
     Ref<CharacterStyle> style = CharacterStyle::Create();
@@ -705,6 +723,11 @@ void ContentReader::ReadRun(XMLTag& r)
         if (isW && name == u"fldChar") {
             FlushText(text, runStyle, r);
             ReadFieldCharacter(item);
+            continue;
+        }
+        if (isW && name == u"ruby" && rubyAllowed) {
+            FlushText(text, runStyle, r);
+            ReadRubyBase(item);
             continue;
         }
         if (isW && name == u"instrText") {
