@@ -119,6 +119,24 @@ FLOORS = {
     "generated/gen-docx-pydocx-sections.docx": (1.00, 0.99, 0.99, 0.99),
 }
 
+# Differences kept on purpose or LibreOffice's own, printed with the file's
+# rates: (file, reason). Their words still count in the rates.
+KNOWN = [
+    ("poi/document/Bug54771a.docx", "LibreOffice draws the text of content controls bound to the core properties "
+     "small in its default face, where we keep the runs' properties (40 and 22 pt), so those words stand apart"),
+    ("poi/document/Bug54771b.docx", "a floating table placed right of the margin: our tables take no horizontal "
+     "shift when text wraps around them, so it stands at the column's left where LibreOffice puts it at the right"),
+    ("poi/document/61470.docx", "no face of the project's fonts covers Japanese: the base text is laid out but its "
+     "glyphs are unknown and not drawn, where LibreOffice draws boxes that carry the text; we draw no ruby guide"),
+    ("poi/document/footnotes.docx", "the note area labels a footnote with its number, a full stop and a space, "
+     "where LibreOffice draws the file's reference mark alone"),
+    ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),
+    ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
+     "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
+]
+
+RATE_KEYS = ("words", "xy 1.5", "precision", "recall")
+
 
 def corpus_files(corpus):
     with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as f:
@@ -185,6 +203,11 @@ def main():
     for name, rates, _ in rows:
         print('    "%s": (%s),' % (name, ", ".join("%.2f" % (int(compare.rate(rates[k]) * 100) / 100.0)
                                                 for k in ("words", "xy 1.5", "precision", "recall"))))
+    measured = {name: rates for name, rates, _ in rows}
+    for name, reason in KNOWN:
+        rates = measured.get(name)
+        shown = " ".join("%s %.3f" % (k, compare.rate(rates[k])) for k in RATE_KEYS) if rates else "not compared"
+        print("  known %s (%s): %s" % (name, shown, reason))
     for line in failures:
         print("  " + line)
     for name in FLOORS:
