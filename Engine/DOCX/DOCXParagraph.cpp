@@ -165,6 +165,74 @@ struct Deletion {
     bool changed = false;
 };
 
+// Keeps children [from, to) of parent, and its run properties.
+void KeepChildren(const XMLNamespaceScope& scope, XMLTag& parent, int32_t from, int32_t to)
+{
+    for (int32_t i = static_cast<int32_t>(parent.GetSubTagCount()); i-- > 0;) {
+        if ((i < from || i >= to) && !DOCXNameIsW(scope, *parent.GetSubTag(static_cast<uint32_t>(i)), u"rPr"))
+            parent.DeleteSubTagAtIndex(static_cast<uint32_t>(i));
+    }
+}
+
+// Splits the run top (a child of paragraph) inside a ruby of it whose base
+// holds the counted element text: at splitAt of it when cut (text is then
+// a text element), else just before it. top keeps what comes before, a copy
+// inserted after it takes the rest; both keep the guide. False, nothing
+// changed, when text is not in such a ruby.
+bool SplitInRuby(
+    const XMLNamespaceScope& scope, XMLTag& paragraph, XMLTag& top, XMLTag& text, uint32_t splitAt, bool cut)
+{
+    int32_t index = -1;
+    XMLTag* run = ParentOf(paragraph, &text, index);
+    XMLTag* base = run ? ParentOf(paragraph, run, index) : nullptr;
+    XMLTag* ruby = base ? ParentOf(paragraph, base, index) : nullptr;
+    if (!ruby || ParentOf(paragraph, ruby, index) != &top || !DOCXNameIsW(scope, *ruby, u"ruby")
+        || !DOCXNameIsW(scope, *base, u"rubyBase") || !DOCXNameIsW(scope, *run, u"r"))
+        return false;
+    const int32_t rubyIndex = top.GetSubTagIndex(ruby);
+    const int32_t baseIndex = ruby->GetSubTagIndex(base);
+    const int32_t runIndex = base->GetSubTagIndex(run);
+    const int32_t textIndex = run->GetSubTagIndex(&text);
+    if (rubyIndex < 0 || baseIndex < 0 || runIndex < 0 || textIndex < 0)
+        return false;
+    // Before the base's first element: the run splits before the ruby.
+    bool startsBase = !cut;
+    for (int32_t i = 0; startsBase && i < textIndex; ++i)
+        startsBase = HoldsOnlyProperties(*run->GetSubTag(static_cast<uint32_t>(i)));
+    for (int32_t i = 0; startsBase && i < runIndex; ++i)
+        startsBase = !DOCXNameIsW(scope, *base->GetSubTag(static_cast<uint32_t>(i)), u"r");
+    if (startsBase) {
+        Ref<XMLTag> tail = top.Clone();
+        KeepChildren(scope, *tail, rubyIndex, INT32_MAX);
+        KeepChildren(scope, top, 0, rubyIndex);
+        paragraph.InsertTag(std::move(tail), static_cast<uint32_t>(paragraph.GetSubTagIndex(&top)) + 1, true);
+        return true;
+    }
+    std::u16string value = cut ? CountedText(text) : std::u16string();
+    splitAt = std::min<uint32_t>(splitAt, static_cast<uint32_t>(value.size()));
+    auto keep = [&](XMLTag& parent, int32_t from, int32_t to) { KeepChildren(scope, parent, from, to); };
+    Ref<XMLTag> tail = top.Clone();
+    XMLTag* tailRuby = tail->GetSubTag(static_cast<uint32_t>(rubyIndex));
+    XMLTag* tailBase = tailRuby ? tailRuby->GetSubTag(static_cast<uint32_t>(baseIndex)) : nullptr;
+    XMLTag* tailRun = tailBase ? tailBase->GetSubTag(static_cast<uint32_t>(runIndex)) : nullptr;
+    XMLTag* tailText = tailRun ? tailRun->GetSubTag(static_cast<uint32_t>(textIndex)) : nullptr;
+    if (!tailText)
+        return false;
+    if (cut)
+        SetCountedText(*tailText, std::u16string_view(value).substr(splitAt));
+    keep(*tailRun, textIndex, INT32_MAX);
+    keep(*tailBase, runIndex, INT32_MAX);
+    keep(*tail, rubyIndex, INT32_MAX);
+    if (cut)
+        SetCountedText(text, std::u16string_view(value).substr(0, splitAt));
+    keep(*run, 0, cut ? textIndex + 1 : textIndex);
+    // A base run split before its first element stays only in the copy.
+    keep(*base, 0, HoldsOnlyProperties(*run) ? runIndex : runIndex + 1);
+    keep(top, 0, rubyIndex + 1);
+    paragraph.InsertTag(std::move(tail), static_cast<uint32_t>(paragraph.GetSubTagIndex(&top)) + 1, true);
+    return true;
+}
+
 bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed = true);
 
 // Deletes the glyphs of [start, end) from a ruby's base runs (scope that
@@ -488,12 +556,15 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     XMLTag* splitText = nullptr;
     uint32_t splitAt = 0;
     XMLTag* first = nullptr;
+    XMLTag* previous = nullptr;
     if (offset > DOCXParagraphWalker::GetLength(scope, paragraph))
         return nullptr;
     DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
         uint64_t end = static_cast<uint64_t>(item.offset) + item.length;
-        if (end <= offset && !(item.length == 0 && item.offset == offset))
+        if (end <= offset && !(item.length == 0 && item.offset == offset)) {
+            previous = item.tag;
             return true;
+        }
         if (item.kind == DOCXParagraphWalker::ItemKind::kText && item.offset < offset)
             splitText = item.tag, splitAt = offset - item.offset;
         first = item.tag;
@@ -526,7 +597,27 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
         if (topIndex < 0)
             return nullptr;
         moveFrom = static_cast<uint32_t>(topIndex);
-        if (splitText) {
+        if (splitText && top->GetSubTagIndex(splitText) < 0) {
+            // Inside a ruby's base: both halves keep the ruby, each with
+            // its part of the base text.
+            if (!DOCXNameIsW(scope, *top, u"r") || !SplitInRuby(scope, *paragraph, *top, *splitText, splitAt, true))
+                return nullptr;
+            ++moveFrom;
+        } else if (!splitText && top != first && previous && HolderOf(*paragraph, previous) == top
+            && DOCXNameIsW(scope, *top, u"r")) {
+            // Between two counted elements of one run: the run keeps the
+            // first, a copy of it after this one takes the second on (in a
+            // ruby's base, both halves keep the ruby).
+            if (int32_t at = top->GetSubTagIndex(first); at >= 0) {
+                Ref<XMLTag> tail = top->Clone();
+                KeepChildren(scope, *tail, at, INT32_MAX);
+                KeepChildren(scope, *top, 0, at);
+                paragraph->InsertTag(std::move(tail), moveFrom + 1, true);
+            } else if (!SplitInRuby(scope, *paragraph, *top, *first, 0, false)) {
+                return nullptr;
+            }
+            ++moveFrom;
+        } else if (splitText) {
             // The run keeps the text before the offset; a copy of it after
             // this one takes the rest and moves.
             if (top == splitText || !DOCXNameIsW(scope, *top, u"r"))

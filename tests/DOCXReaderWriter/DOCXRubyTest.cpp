@@ -105,13 +105,31 @@ TEST(DOCXRuby, EditsInTheBaseTextReachTheBaseRuns)
         { "the whole base deleted", "delete 0:1 3", "xy\n", { { "<w:ruby>", 0 }, { "<w:t>g</w:t>", 0 } } },
         { "across the ruby's end", "delete 0:3 2", "xAB\n",
             { { "<w:ruby>", 1 }, { "<w:t>C</w:t>", 0 }, { "<w:t>y</w:t>", 0 } } },
+        { "a paragraph break inside a base run", "insert 0:2 \"\\p\"", "xA\nBCy\n",
+            { { "<w:rubyBase><w:r><w:t>A</w:t></w:r></w:rubyBase>", 1 }, { "<w:t>g</w:t>", 2 },
+                { "<w:rubyBase><w:r><w:t>B</w:t></w:r><w:r><w:t>C</w:t></w:r></w:rubyBase>", 1 } } },
+        { "a paragraph break between base runs", "insert 0:3 \"\\p\"", "xAB\nCy\n",
+            { { "<w:rubyBase><w:r><w:t>AB</w:t></w:r></w:rubyBase>", 1 }, { "<w:t>g</w:t>", 2 },
+                { "<w:rubyBase><w:r><w:t>C</w:t></w:r></w:rubyBase>", 1 } } },
+        { "a paragraph break at the ruby's start", "insert 0:1 \"\\p\"", "x\nABCy\n",
+            { { "<w:t>g</w:t>", 1 }, { "<w:p><w:r><w:t>x</w:t></w:r></w:p>", 1 } } },
         { "from before the ruby into it", "delete 0:0 2", "BCy\n",
             { { "<w:rubyBase><w:r><w:t>B</w:t>", 1 }, { "<w:t>x</w:t>", 0 } } },
     };
-    for (const Case& c : cases) {
+    // A run holding text and then a ruby, split between them.
+    const Case shared { "a paragraph break between a run's text and its ruby", "insert 0:1 \"\\p\"", "x\nAy\n",
+        { { "<w:p><w:r><w:t>x</w:t></w:r></w:p>", 1 }, { "<w:rubyBase><w:r><w:t>A</w:t></w:r></w:rubyBase>", 1 } } };
+    const std::string sharedBody
+        = Paragraph("<w:r><w:t>x</w:t>" + Ruby("g", TextRunXML("A")).substr(5) + TextRunXML("y"));
+    std::vector<std::pair<const Case*, const std::string*>> all;
+    for (const Case& c : cases)
+        all.emplace_back(&c, &body);
+    all.emplace_back(&shared, &sharedBody);
+    for (const auto& [each, source_body] : all) {
+        const Case& c = *each;
         SCOPED_TRACE(c.name);
         Ref<ErrorOb> error = ErrorOb::Create();
-        Ref<Data> source = bodypackage::BodyPackage(body);
+        Ref<Data> source = bodypackage::BodyPackage(*source_body);
         RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
         ASSERT_TRUE(document);
         try {
