@@ -165,70 +165,90 @@ struct Deletion {
     bool changed = false;
 };
 
-// Keeps children [from, to) of parent, and its run properties.
-void KeepChildren(const XMLNamespaceScope& scope, XMLTag& parent, int32_t from, int32_t to)
+// Whether a child stays in both halves of a split: property elements and
+// a ruby's guide.
+bool StaysInBothHalves(const XMLTag& child)
+{
+    std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+    return (local.size() >= 2 && local.substr(local.size() - 2) == u"Pr") || local == u"rt";
+}
+
+// Keeps children [from, to) of parent, and those that stay in both halves.
+void KeepSpan(XMLTag& parent, int32_t from, int32_t to)
 {
     for (int32_t i = static_cast<int32_t>(parent.GetSubTagCount()); i-- > 0;) {
-        if ((i < from || i >= to) && !DOCXNameIsW(scope, *parent.GetSubTag(static_cast<uint32_t>(i)), u"rPr"))
+        if ((i < from || i >= to) && !StaysInBothHalves(*parent.GetSubTag(static_cast<uint32_t>(i))))
             parent.DeleteSubTagAtIndex(static_cast<uint32_t>(i));
     }
 }
 
-// Splits the run top (a child of paragraph) inside a ruby of it whose base
-// holds the counted element text: at splitAt of it when cut (text is then
-// a text element), else just before it. top keeps what comes before, a copy
-// inserted after it takes the rest; both keep the guide. False, nothing
-// changed, when text is not in such a ruby.
-bool SplitInRuby(
-    const XMLNamespaceScope& scope, XMLTag& paragraph, XMLTag& top, XMLTag& text, uint32_t splitAt, bool cut)
+bool HoldsOnlyWhatStays(const XMLTag& tag)
 {
-    int32_t index = -1;
-    XMLTag* run = ParentOf(paragraph, &text, index);
-    XMLTag* base = run ? ParentOf(paragraph, run, index) : nullptr;
-    XMLTag* ruby = base ? ParentOf(paragraph, base, index) : nullptr;
-    if (!ruby || ParentOf(paragraph, ruby, index) != &top || !DOCXNameIsW(scope, *ruby, u"ruby")
-        || !DOCXNameIsW(scope, *base, u"rubyBase") || !DOCXNameIsW(scope, *run, u"r"))
-        return false;
-    const int32_t rubyIndex = top.GetSubTagIndex(ruby);
-    const int32_t baseIndex = ruby->GetSubTagIndex(base);
-    const int32_t runIndex = base->GetSubTagIndex(run);
-    const int32_t textIndex = run->GetSubTagIndex(&text);
-    if (rubyIndex < 0 || baseIndex < 0 || runIndex < 0 || textIndex < 0)
-        return false;
-    // Before the base's first element: the run splits before the ruby.
-    bool startsBase = !cut;
-    for (int32_t i = 0; startsBase && i < textIndex; ++i)
-        startsBase = HoldsOnlyProperties(*run->GetSubTag(static_cast<uint32_t>(i)));
-    for (int32_t i = 0; startsBase && i < runIndex; ++i)
-        startsBase = !DOCXNameIsW(scope, *base->GetSubTag(static_cast<uint32_t>(i)), u"r");
-    if (startsBase) {
-        Ref<XMLTag> tail = top.Clone();
-        KeepChildren(scope, *tail, rubyIndex, INT32_MAX);
-        KeepChildren(scope, top, 0, rubyIndex);
-        paragraph.InsertTag(std::move(tail), static_cast<uint32_t>(paragraph.GetSubTagIndex(&top)) + 1, true);
-        return true;
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        if (!StaysInBothHalves(*tag.GetSubTag(i)))
+            return false;
     }
-    std::u16string value = cut ? CountedText(text) : std::u16string();
+    return true;
+}
+
+// The paragraph children a paragraph split may cut in two: runs and the
+// run-level wrappers whose runs the paragraph reads as its own.
+bool SplitsAcross(const XMLNamespaceScope& scope, const XMLTag& top)
+{
+    return DOCXNameIsW(scope, top, u"r") || DOCXNameIsW(scope, top, u"sdt") || DOCXNameIsW(scope, top, u"smartTag")
+        || DOCXNameIsW(scope, top, u"customXml");
+}
+
+// Splits top (a child of paragraph holding the counted element at, deeper
+// than its own children) just before at, or at splitAt inside it when cut
+// (at is then a text element): top keeps what comes before, a copy inserted
+// after it takes the rest, every level keeping its properties (and a ruby
+// its guide) in both. An element left holding nothing else goes. False,
+// nothing changed, when at is not under top.
+bool SplitHolderAt(XMLTag& paragraph, XMLTag& top, XMLTag& at, uint32_t splitAt, bool cut)
+{
+    std::vector<int32_t> path;
+    for (XMLTag* node = &at; node != &top;) {
+        int32_t index = -1;
+        XMLTag* parent = ParentOf(paragraph, node, index);
+        if (!parent || index < 0 || path.size() > 64)
+            return false;
+        path.push_back(index);
+        node = parent;
+    }
+    std::reverse(path.begin(), path.end());
+    std::u16string value = cut ? CountedText(at) : std::u16string();
     splitAt = std::min<uint32_t>(splitAt, static_cast<uint32_t>(value.size()));
-    auto keep = [&](XMLTag& parent, int32_t from, int32_t to) { KeepChildren(scope, parent, from, to); };
     Ref<XMLTag> tail = top.Clone();
-    XMLTag* tailRuby = tail->GetSubTag(static_cast<uint32_t>(rubyIndex));
-    XMLTag* tailBase = tailRuby ? tailRuby->GetSubTag(static_cast<uint32_t>(baseIndex)) : nullptr;
-    XMLTag* tailRun = tailBase ? tailBase->GetSubTag(static_cast<uint32_t>(runIndex)) : nullptr;
-    XMLTag* tailText = tailRun ? tailRun->GetSubTag(static_cast<uint32_t>(textIndex)) : nullptr;
-    if (!tailText)
-        return false;
-    if (cut)
-        SetCountedText(*tailText, std::u16string_view(value).substr(splitAt));
-    keep(*tailRun, textIndex, INT32_MAX);
-    keep(*tailBase, runIndex, INT32_MAX);
-    keep(*tail, rubyIndex, INT32_MAX);
-    if (cut)
-        SetCountedText(text, std::u16string_view(value).substr(0, splitAt));
-    keep(*run, 0, cut ? textIndex + 1 : textIndex);
-    // A base run split before its first element stays only in the copy.
-    keep(*base, 0, HoldsOnlyProperties(*run) ? runIndex : runIndex + 1);
-    keep(top, 0, rubyIndex + 1);
+    std::vector<XMLTag*> kept { &top };
+    XMLTag* original = &top;
+    XMLTag* copy = tail.get();
+    for (size_t level = 0; level < path.size(); ++level) {
+        const int32_t index = path[level];
+        const bool last = level + 1 == path.size();
+        XMLTag* nextOriginal = original->GetSubTag(static_cast<uint32_t>(index));
+        XMLTag* nextCopy = copy->GetSubTag(static_cast<uint32_t>(index));
+        if (!nextOriginal || !nextCopy)
+            return false;
+        KeepSpan(*copy, index, INT32_MAX);
+        KeepSpan(*original, 0, last && !cut ? index : index + 1);
+        if (!last)
+            kept.push_back(nextOriginal);
+        original = nextOriginal;
+        copy = nextCopy;
+    }
+    if (cut) {
+        SetCountedText(*copy, std::u16string_view(value).substr(splitAt));
+        SetCountedText(at, std::u16string_view(value).substr(0, splitAt));
+    }
+    // Innermost first: a level emptied by the split leaves its parent.
+    for (size_t level = kept.size(); level-- > 1;) {
+        if (!HoldsOnlyWhatStays(*kept[level]))
+            break;
+        int32_t index = -1;
+        if (XMLTag* parent = ParentOf(paragraph, kept[level], index))
+            parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+    }
     paragraph.InsertTag(std::move(tail), static_cast<uint32_t>(paragraph.GetSubTagIndex(&top)) + 1, true);
     return true;
 }
@@ -598,24 +618,18 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
             return nullptr;
         moveFrom = static_cast<uint32_t>(topIndex);
         if (splitText && top->GetSubTagIndex(splitText) < 0) {
-            // Inside a ruby's base: both halves keep the ruby, each with
-            // its part of the base text.
-            if (!DOCXNameIsW(scope, *top, u"r") || !SplitInRuby(scope, *paragraph, *top, *splitText, splitAt, true))
+            // Inside a content control or a ruby's base: each level splits,
+            // both halves keeping its properties and the guide. (A field's
+            // result, a hyperlink among them, is not split.)
+            if (!SplitsAcross(scope, *top) || !SplitHolderAt(*paragraph, *top, *splitText, splitAt, true))
                 return nullptr;
             ++moveFrom;
         } else if (!splitText && top != first && previous && HolderOf(*paragraph, previous) == top
-            && DOCXNameIsW(scope, *top, u"r")) {
-            // Between two counted elements of one run: the run keeps the
-            // first, a copy of it after this one takes the second on (in a
-            // ruby's base, both halves keep the ruby).
-            if (int32_t at = top->GetSubTagIndex(first); at >= 0) {
-                Ref<XMLTag> tail = top->Clone();
-                KeepChildren(scope, *tail, at, INT32_MAX);
-                KeepChildren(scope, *top, 0, at);
-                paragraph->InsertTag(std::move(tail), moveFrom + 1, true);
-            } else if (!SplitInRuby(scope, *paragraph, *top, *first, 0, false)) {
+            && SplitsAcross(scope, *top)) {
+            // Between two counted elements of one run or content control:
+            // it keeps the first, a copy of it after it the second on.
+            if (!SplitHolderAt(*paragraph, *top, *first, 0, false))
                 return nullptr;
-            }
             ++moveFrom;
         } else if (splitText) {
             // The run keeps the text before the offset; a copy of it after

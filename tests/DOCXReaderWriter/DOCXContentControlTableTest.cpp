@@ -118,3 +118,43 @@ TEST(DOCXContentControlTable, TextTypedIntoACellInsideAControlReachesThatCell)
     ASSERT_TRUE(reread);
     EXPECT_EQ(tool::PlainText(*reread->GetDocumentContent()), "a\nbX\nc\n\n");
 }
+
+TEST(DOCXContentControlTable, AParagraphBreakInsideARunLevelControlSplitsIt)
+{
+    using namespace docx_content_control_table_test;
+    // "a " then a control holding "bc" and "de": offsets a0 _1 b2 c3 d4 e5.
+    const std::string body
+        = "<w:p><w:r><w:t xml:space=\"preserve\">a </w:t></w:r><w:sdt><w:sdtPr><w:text/></w:sdtPr>"
+          "<w:sdtContent><w:r><w:t>bc</w:t></w:r><w:r><w:t>de</w:t></w:r></w:sdtContent></w:sdt></w:p>";
+    struct Case {
+        const char* name;
+        std::string operation;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "inside a run of the control", "insert 0:3 \"\\p\"", "a b\ncde\n" },
+        { "between the control's runs", "insert 0:4 \"\\p\"", "a bc\nde\n" },
+        { "at the control's start", "insert 0:2 \"\\p\"", "a \nbcde\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<Data> source = bodypackage::BodyPackage(body);
+        RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
+        ASSERT_TRUE(document);
+        try {
+            tool::ApplyWordOperation(*document, c.operation);
+        } catch (const tool::CommandError& refused) {
+            FAIL() << refused.message;
+        }
+        EXPECT_EQ(tool::PlainText(*document->GetDocumentContent()), c.text);
+        RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+        ASSERT_TRUE(saved) << (error->ErrorString() ? error->ErrorString()->UTF8() : std::string());
+        std::string xml = bodypackage::MainPart(*saved);
+        // Each half of a split control keeps its properties.
+        EXPECT_EQ(CountOf(xml, "<w:sdtPr><w:text/></w:sdtPr>"), c.operation == "insert 0:2 \"\\p\"" ? 1u : 2u) << xml;
+        RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(tool::PlainText(*reread->GetDocumentContent()), c.text);
+    }
+}
