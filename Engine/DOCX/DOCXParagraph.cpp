@@ -165,14 +165,143 @@ struct Deletion {
     bool changed = false;
 };
 
+// Whether a child stays in both halves of a split: property elements and
+// a ruby's guide.
+bool StaysInBothHalves(const XMLTag& child)
+{
+    std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+    return (local.size() >= 2 && local.substr(local.size() - 2) == u"Pr") || local == u"rt";
+}
+
+// Keeps children [from, to) of parent, and those that stay in both halves.
+void KeepSpan(XMLTag& parent, int32_t from, int32_t to)
+{
+    for (int32_t i = static_cast<int32_t>(parent.GetSubTagCount()); i-- > 0;) {
+        if ((i < from || i >= to) && !StaysInBothHalves(*parent.GetSubTag(static_cast<uint32_t>(i))))
+            parent.DeleteSubTagAtIndex(static_cast<uint32_t>(i));
+    }
+}
+
+bool HoldsOnlyWhatStays(const XMLTag& tag)
+{
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        if (!StaysInBothHalves(*tag.GetSubTag(i)))
+            return false;
+    }
+    return true;
+}
+
+// The paragraph children a paragraph split may cut in two: runs and the
+// run-level wrappers whose runs the paragraph reads as its own.
+bool SplitsAcross(const XMLNamespaceScope& scope, const XMLTag& top)
+{
+    return DOCXNameIsW(scope, top, u"r") || DOCXNameIsW(scope, top, u"sdt") || DOCXNameIsW(scope, top, u"smartTag")
+        || DOCXNameIsW(scope, top, u"customXml");
+}
+
+// Splits top (a child of paragraph holding the counted element at, deeper
+// than its own children) just before at, or at splitAt inside it when cut
+// (at is then a text element): top keeps what comes before, a copy inserted
+// after it takes the rest, every level keeping its properties (and a ruby
+// its guide) in both. An element left holding nothing else goes. False,
+// nothing changed, when at is not under top.
+bool SplitHolderAt(XMLTag& paragraph, XMLTag& top, XMLTag& at, uint32_t splitAt, bool cut)
+{
+    std::vector<int32_t> path;
+    for (XMLTag* node = &at; node != &top;) {
+        int32_t index = -1;
+        XMLTag* parent = ParentOf(paragraph, node, index);
+        if (!parent || index < 0 || path.size() > 64)
+            return false;
+        path.push_back(index);
+        node = parent;
+    }
+    std::reverse(path.begin(), path.end());
+    std::u16string value = cut ? CountedText(at) : std::u16string();
+    splitAt = std::min<uint32_t>(splitAt, static_cast<uint32_t>(value.size()));
+    Ref<XMLTag> tail = top.Clone();
+    std::vector<XMLTag*> kept { &top };
+    XMLTag* original = &top;
+    XMLTag* copy = tail.get();
+    for (size_t level = 0; level < path.size(); ++level) {
+        const int32_t index = path[level];
+        const bool last = level + 1 == path.size();
+        XMLTag* nextOriginal = original->GetSubTag(static_cast<uint32_t>(index));
+        XMLTag* nextCopy = copy->GetSubTag(static_cast<uint32_t>(index));
+        if (!nextOriginal || !nextCopy)
+            return false;
+        KeepSpan(*copy, index, INT32_MAX);
+        KeepSpan(*original, 0, last && !cut ? index : index + 1);
+        if (!last)
+            kept.push_back(nextOriginal);
+        original = nextOriginal;
+        copy = nextCopy;
+    }
+    if (cut) {
+        SetCountedText(*copy, std::u16string_view(value).substr(splitAt));
+        SetCountedText(at, std::u16string_view(value).substr(0, splitAt));
+    }
+    // Innermost first: a level emptied by the split leaves its parent.
+    for (size_t level = kept.size(); level-- > 1;) {
+        if (!HoldsOnlyWhatStays(*kept[level]))
+            break;
+        int32_t index = -1;
+        if (XMLTag* parent = ParentOf(paragraph, kept[level], index))
+            parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+    }
+    paragraph.InsertTag(std::move(tail), static_cast<uint32_t>(paragraph.GetSubTagIndex(&top)) + 1, true);
+    return true;
+}
+
+bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed = true);
+
+// Deletes the glyphs of [start, end) from a ruby's base runs (scope that
+// of the ruby's run), as the walker counts them; answers whether the base
+// is left without a run that counts, so the ruby can go.
+bool DeleteInRuby(const XMLNamespaceScope& scope, XMLTag& ruby, Deletion& deletion)
+{
+    XMLTag* base = DOCXParagraphWalker::GetRubyBase(scope, ruby);
+    if (!base)
+        return false;
+    XMLNamespaceScope inner = scope;
+    inner.Enter(ruby);
+    inner.Enter(*base);
+    bool counted = false;
+    for (uint32_t i = 0; i < base->GetSubTagCount();) {
+        XMLTag* child = base->GetSubTag(i);
+        if (!DOCXNameIsW(inner, *child, u"r")) {
+            ++i;
+            continue;
+        }
+        uint32_t length = DOCXParagraphWalker::GetRunLength(inner, child);
+        if (length != 0 && DeleteInRun(inner, *child, deletion, false)) {
+            base->DeleteSubTagAtIndex(i);
+            continue;
+        }
+        counted = counted || DOCXParagraphWalker::GetRunLength(inner, child) != 0;
+        ++i;
+    }
+    return !counted;
+}
+
 // Deletes the glyphs of [start, end) from one run (scope that of the
 // run); answers whether the run is left without content.
-bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion)
+bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed)
 {
     XMLNamespaceScope inner = scope;
     inner.Enter(run);
     for (uint32_t i = 0; i < run.GetSubTagCount();) {
         XMLTag* child = run.GetSubTag(i);
+        if (rubyAllowed && DOCXNameIsW(inner, *child, u"ruby")) {
+            uint32_t before = deletion.offset;
+            if (DeleteInRuby(inner, *child, deletion) && deletion.offset != before) {
+                run.DeleteSubTagAtIndex(i);
+                deletion.changed = true;
+                continue;
+            }
+            ++i;
+            continue;
+        }
         DOCXParagraphWalker::Item item { nullptr, DOCXParagraphWalker::ItemKind::kCharacter, 0, 0, &inner };
         if (!DOCXParagraphWalker::Classify(inner, *child, item)) {
             ++i;
@@ -447,12 +576,15 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     XMLTag* splitText = nullptr;
     uint32_t splitAt = 0;
     XMLTag* first = nullptr;
+    XMLTag* previous = nullptr;
     if (offset > DOCXParagraphWalker::GetLength(scope, paragraph))
         return nullptr;
     DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
         uint64_t end = static_cast<uint64_t>(item.offset) + item.length;
-        if (end <= offset && !(item.length == 0 && item.offset == offset))
+        if (end <= offset && !(item.length == 0 && item.offset == offset)) {
+            previous = item.tag;
             return true;
+        }
         if (item.kind == DOCXParagraphWalker::ItemKind::kText && item.offset < offset)
             splitText = item.tag, splitAt = offset - item.offset;
         first = item.tag;
@@ -485,7 +617,21 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
         if (topIndex < 0)
             return nullptr;
         moveFrom = static_cast<uint32_t>(topIndex);
-        if (splitText) {
+        if (splitText && top->GetSubTagIndex(splitText) < 0) {
+            // Inside a content control or a ruby's base: each level splits,
+            // both halves keeping its properties and the guide. (A field's
+            // result, a hyperlink among them, is not split.)
+            if (!SplitsAcross(scope, *top) || !SplitHolderAt(*paragraph, *top, *splitText, splitAt, true))
+                return nullptr;
+            ++moveFrom;
+        } else if (!splitText && top != first && previous && HolderOf(*paragraph, previous) == top
+            && SplitsAcross(scope, *top)) {
+            // Between two counted elements of one run or content control:
+            // it keeps the first, a copy of it after it the second on.
+            if (!SplitHolderAt(*paragraph, *top, *first, 0, false))
+                return nullptr;
+            ++moveFrom;
+        } else if (splitText) {
             // The run keeps the text before the offset; a copy of it after
             // this one takes the rest and moves.
             if (top == splitText || !DOCXNameIsW(scope, *top, u"r"))

@@ -86,7 +86,54 @@ uint32_t SaturatingAdd(uint32_t a, uint32_t b)
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
 
+// Visits the counted children of one run (the scope that of its parent),
+// a ruby's base runs in the ruby's place when rubyAllowed. False when the
+// visit asked to stop; offset then stands at the item it stopped at.
+bool VisitRun(XMLNamespaceScope& scope, XMLTag& run, uint32_t& offset,
+    const std::function<bool(const DOCXParagraphWalker::Item&)>& visit, bool rubyAllowed)
+{
+    scope.Enter(run);
+    bool stop = false;
+    for (uint32_t i = 0; i < run.GetSubTagCount() && !stop; ++i) {
+        XMLTag& child = *run.GetSubTag(i);
+        if (rubyAllowed && DOCXNameIsW(scope, child, u"ruby")) {
+            if (XMLTag* base = DOCXParagraphWalker::GetRubyBase(scope, child)) {
+                scope.Enter(child);
+                scope.Enter(*base);
+                for (uint32_t j = 0; j < base->GetSubTagCount() && !stop; ++j) {
+                    XMLTag& baseRun = *base->GetSubTag(j);
+                    if (DOCXNameIsW(scope, baseRun, u"r"))
+                        stop = !VisitRun(scope, baseRun, offset, visit, false);
+                }
+                scope.Leave();
+                scope.Leave();
+            }
+            continue;
+        }
+        DOCXParagraphWalker::Item found { nullptr, DOCXParagraphWalker::ItemKind::kCharacter, offset, 1, &scope };
+        if (!DOCXParagraphWalker::Classify(scope, child, found))
+            continue;
+        if (!visit(found))
+            stop = true;
+        else
+            offset = SaturatingAdd(offset, found.length);
+    }
+    scope.Leave();
+    return !stop;
+}
+
 } // namespace
+
+XMLTag* DOCXParagraphWalker::GetRubyBase(const XMLNamespaceScope& scope, XMLTag& ruby)
+{
+    XMLNamespaceScope inner = scope;
+    inner.Enter(ruby);
+    for (uint32_t i = 0; i < ruby.GetSubTagCount(); ++i) {
+        if (DOCXNameIsW(inner, *ruby.GetSubTag(i), u"rubyBase"))
+            return ruby.GetSubTag(i);
+    }
+    return nullptr;
+}
 
 Ref<String> DOCXParagraphWalker::GetCountedText(const XMLTag& text)
 {
@@ -179,13 +226,9 @@ uint32_t DOCXParagraphWalker::GetRunLength(const XMLNamespaceScope& scope, XMLTa
     if (!run)
         return 0;
     XMLNamespaceScope inner = scope;
-    inner.Enter(*run);
     uint32_t length = 0;
-    for (uint32_t i = 0; i < run->GetSubTagCount(); ++i) {
-        Item item { nullptr, ItemKind::kCharacter, 0, 0, &inner };
-        if (Classify(inner, *run->GetSubTag(i), item))
-            length = SaturatingAdd(length, item.length);
-    }
+    VisitRun(
+        inner, *run, length, [](const Item&) { return true; }, true);
     return length;
 }
 
@@ -231,20 +274,7 @@ uint32_t DOCXParagraphWalker::Walk(
         }
         XMLTag* child = frame.tag->GetSubTag(frame.next++);
         if (DOCXNameIsW(scope, *child, u"r")) {
-            scope.Enter(*child);
-            uint32_t count = child->GetSubTagCount();
-            bool stop = false;
-            for (uint32_t i = 0; i < count && !stop; ++i) {
-                Item found { nullptr, ItemKind::kCharacter, offset, 1, &scope };
-                if (!Classify(scope, *child->GetSubTag(i), found))
-                    continue;
-                if (!visit(found))
-                    stop = true;
-                else
-                    offset = SaturatingAdd(offset, found.length);
-            }
-            scope.Leave();
-            if (stop)
+            if (!VisitRun(scope, *child, offset, visit, true))
                 return offset;
             continue;
         }

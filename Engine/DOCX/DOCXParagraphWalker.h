@@ -120,6 +120,12 @@ public:
     // is that of the element's parent.
     static bool IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag);
 
+    // Of a run's "w:ruby" (a phonetic guide over base text; the scope that
+    // of the run): its "w:rubyBase", whose runs count in the ruby's place,
+    // one level deep (a ruby inside a base counts nothing); the guide text
+    // counts nothing. Null when it has none.
+    static XMLTag* GetRubyBase(const XMLNamespaceScope& scope, XMLTag& ruby);
+
     // Of an "mc:AlternateContent" (the scope that of its parent): the
     // branch that is read, the first "mc:Choice", else the "mc:Fallback";
     // null when it has neither.

@@ -172,6 +172,9 @@ bool BodyTextReader::ReadTable(XMLTag& tbl, DocumentBodyText::Table& table)
     uint64_t widestRow = 0;
     for (uint32_t i = 0; plain && i < tbl.GetSubTagCount(); ++i) {
         XMLTag& tr = *tbl.GetSubTag(i);
+        // Rows inside a content control are the model's to read.
+        if (IsOtherBlock(tr))
+            plain = false;
         if (!DOCXNameIsW(m_scope, tr, u"tr"))
             continue;
         std::vector<DocumentBodyText::Cell>& row = table.rows.emplace_back();
@@ -185,6 +188,8 @@ bool BodyTextReader::ReadTable(XMLTag& tbl, DocumentBodyText::Table& table)
             XMLTag& tc = *tr.GetSubTag(j);
             if (DOCXNameIsW(m_scope, tc, u"tblPrEx"))
                 plain = !HoldsMarks(tc);
+            else if (IsOtherBlock(tc))
+                plain = false;
             if (!DOCXNameIsW(m_scope, tc, u"tc"))
                 continue;
             DocumentBodyText::Cell& cell = row.emplace_back();

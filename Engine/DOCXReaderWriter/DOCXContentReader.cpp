@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -189,10 +190,15 @@ private:
     void GiveShownParagraphElement(XMLTag& parent, XMLTag* before, DocumentObjectContainer1& container);
     void ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth);
     void ReadCellWidth(TableCell1& cell, XMLTag& width);
+    void ReadTableRow(XMLTag& tr, Table1& table, bool trustGrid, uint32_t depth, uint64_t& widestRow);
+    void ReadTableCell(XMLTag& tc, TableRow1& row, bool trustGrid, uint32_t depth, uint64_t& rowColumns);
+    void ForEachSeenThrough(
+        XMLTag& parent, std::u16string_view local, uint32_t depth, const std::function<void(XMLTag&, uint32_t)>& take);
     // Grid columns a row leaves out before and after its cells.
     // ---- Paragraph content ----
     void ReadInline(XMLTag& parent, uint32_t depth);
-    void ReadRun(XMLTag& r);
+    void ReadRun(XMLTag& r, bool rubyAllowed = true);
+    void ReadRubyBase(XMLTag& ruby);
     void ReadHyperlink(XMLTag& link, uint32_t depth);
     void ReadSimpleField(XMLTag& field, uint32_t depth);
     void ReadFieldCharacter(XMLTag& fldChar);
@@ -728,7 +734,24 @@ void ContentReader::FlushText(std::u16string& text, CharacterStyle* style, XMLTa
     text.clear();
 }
 
-void ContentReader::ReadRun(XMLTag& r)
+// A ruby's base text is read in its place, its runs with their own
+// properties; the guide over it is not part of the paragraph's text.
+void ContentReader::ReadRubyBase(XMLTag& ruby)
+{
+    XMLTag* base = DOCXParagraphWalker::GetRubyBase(m_scope, ruby);
+    if (!base)
+        return;
+    m_scope.Enter(ruby);
+    m_scope.Enter(*base);
+    for (uint32_t i = 0; i < base->GetSubTagCount(); ++i) {
+        if (DOCXNameIsW(m_scope, *base->GetSubTag(i), u"r"))
+            ReadRun(*base->GetSubTag(i), false);
+    }
+    m_scope.Leave();
+    m_scope.Leave();
+}
+
+void ContentReader::ReadRun(XMLTag& r, bool rubyAllowed)
 {
     m_scope.Enter(r);
     Ref<CharacterStyle> style = CharacterStyle::Create();
@@ -760,6 +783,11 @@ void ContentReader::ReadRun(XMLTag& r)
         if (isW && name == u"fldChar") {
             FlushText(text, runStyle, r);
             ReadFieldCharacter(item);
+            continue;
+        }
+        if (isW && name == u"ruby" && rubyAllowed) {
+            FlushText(text, runStyle, r);
+            ReadRubyBase(item);
             continue;
         }
         if (isW && name == u"instrText") {
@@ -1076,62 +1104,104 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
         }
         m_scope.Leave();
     }
-    for (uint32_t i = 0; i < tbl.GetSubTagCount(); ++i) {
-        XMLTag& tr = *tbl.GetSubTag(i);
-        if (!DOCXNameIsW(m_scope, tr, u"tr"))
-            continue;
-        TableRow1* row = table->NewRow_(BaseChildObject1::kAppend);
-        row->SetDOCXTableRow(DOCXDocumentObject::Create(m_tree, &tr).get());
-        m_scope.Enter(tr);
-        uint64_t rowColumns = 0;
-        if (XMLTag* trPr = m_scope.FindSubTag(tr, kContentW, u"trPr")) {
-            rowColumns = ContentProps::SkippedGridColumns(m_scope, *trPr);
-            row->SetTableRowProperties_(DOCXTableReader::ReadRowProperties(m_scope, *trPr).get());
-            int32_t rule = 1;
-            double height = 0;
-            DOCXTableReader::ReadRowHeight(m_scope, *trPr, &rule, &height);
-            row->SetHeight_(rule != 1, rule != 1 ? height : 0, rule == 2);
-        }
-        for (uint32_t j = 0; j < tr.GetSubTagCount(); ++j) {
-            XMLTag& tc = *tr.GetSubTag(j);
-            if (!DOCXNameIsW(m_scope, tc, u"tc"))
-                continue;
-            TableCell1* cell = row->NewCell_(BaseChildObject1::kAppend);
-            m_scope.Enter(tc);
-            XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr");
-            cell->SetTableCellProperties_(
-                tcPr ? DOCXTableReader::ReadCellProperties(m_scope, *tcPr) : DocumentTableCellProperties::Create());
-            if (tcPr) {
-                m_scope.Enter(*tcPr);
-                int64_t span = 1;
-                if (XMLTag* gridSpan = m_scope.FindSubTag(*tcPr, kContentW, u"gridSpan");
-                    gridSpan && ContentProps::GetNumber(m_scope, *gridSpan, u"val", &span) && span > 1)
-                    cell->SetColSpan_(static_cast<uint32_t>(std::min<int64_t>(span, 64)));
-                // Widths and merges are trusted only beside a grid.
-                if (grid) {
-                    if (XMLTag* width = m_scope.FindSubTag(*tcPr, kContentW, u"tcW"))
-                        ReadCellWidth(*cell, *width);
-                    if (XMLTag* vMerge = m_scope.FindSubTag(*tcPr, kContentW, u"vMerge")) {
-                        RefPtr<String> value = ContentProps::GetAttribute(m_scope, *vMerge, u"val");
-                        cell->SetMergedWithCellAbove_(!value || value->View() != u"restart");
-                    }
-                }
-                m_scope.Leave();
-            }
-            rowColumns += cell->GetColSpan();
-            ReadBlocks(tc, cell, depth + 1, false);
-            GiveShownParagraphElement(tc, nullptr, *cell);
-            m_scope.Leave();
-        }
-        widestRow = std::max(widestRow, rowColumns);
-        m_scope.Leave();
-    }
+    ForEachSeenThrough(
+        tbl, u"tr", depth, [&](XMLTag& tr, uint32_t at) { ReadTableRow(tr, *table, grid != nullptr, at, widestRow); });
     // A grid that disagrees with the rows is not trusted: the table lays
     // out from its cells. The grid element stays as read, so a ragged
     // table keeps its widths in the file.
     if (grid && gridColumns != widestRow)
         table->ClearColumnInfo();
     m_scope.Leave();
+}
+
+void ContentReader::ReadTableRow(XMLTag& tr, Table1& table, bool trustGrid, uint32_t depth, uint64_t& widestRow)
+{
+    TableRow1* row = table.NewRow_(BaseChildObject1::kAppend);
+    row->SetDOCXTableRow(DOCXDocumentObject::Create(m_tree, &tr).get());
+    m_scope.Enter(tr);
+    uint64_t rowColumns = 0;
+    if (XMLTag* trPr = m_scope.FindSubTag(tr, kContentW, u"trPr")) {
+        rowColumns = ContentProps::SkippedGridColumns(m_scope, *trPr);
+        row->SetTableRowProperties_(DOCXTableReader::ReadRowProperties(m_scope, *trPr).get());
+        int32_t rule = 1;
+        double height = 0;
+        DOCXTableReader::ReadRowHeight(m_scope, *trPr, &rule, &height);
+        row->SetHeight_(rule != 1, rule != 1 ? height : 0, rule == 2);
+    }
+    ForEachSeenThrough(
+        tr, u"tc", depth, [&](XMLTag& tc, uint32_t at) { ReadTableCell(tc, *row, trustGrid, at, rowColumns); });
+    widestRow = std::max(widestRow, rowColumns);
+    m_scope.Leave();
+}
+
+void ContentReader::ReadTableCell(XMLTag& tc, TableRow1& row, bool trustGrid, uint32_t depth, uint64_t& rowColumns)
+{
+    TableCell1* cell = row.NewCell_(BaseChildObject1::kAppend);
+    m_scope.Enter(tc);
+    XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr");
+    cell->SetTableCellProperties_(
+        tcPr ? DOCXTableReader::ReadCellProperties(m_scope, *tcPr) : DocumentTableCellProperties::Create());
+    if (tcPr) {
+        m_scope.Enter(*tcPr);
+        int64_t span = 1;
+        if (XMLTag* gridSpan = m_scope.FindSubTag(*tcPr, kContentW, u"gridSpan");
+            gridSpan && ContentProps::GetNumber(m_scope, *gridSpan, u"val", &span) && span > 1)
+            cell->SetColSpan_(static_cast<uint32_t>(std::min<int64_t>(span, 64)));
+        // Widths and merges are trusted only beside a grid.
+        if (trustGrid) {
+            if (XMLTag* width = m_scope.FindSubTag(*tcPr, kContentW, u"tcW"))
+                ReadCellWidth(*cell, *width);
+            if (XMLTag* vMerge = m_scope.FindSubTag(*tcPr, kContentW, u"vMerge")) {
+                RefPtr<String> value = ContentProps::GetAttribute(m_scope, *vMerge, u"val");
+                cell->SetMergedWithCellAbove_(!value || value->View() != u"restart");
+            }
+        }
+        m_scope.Leave();
+    }
+    rowColumns += cell->GetColSpan();
+    ReadBlocks(tc, cell, depth + 1, false);
+    GiveShownParagraphElement(tc, nullptr, *cell);
+    m_scope.Leave();
+}
+
+// Calls take for each child of parent named local, in order, looking
+// through content controls, custom XML and an alternate block's preferred
+// branch as the document's own walker does: rows of a table and cells of a
+// row may sit inside them. take gets the depth it was found at; every
+// element looked through counts one.
+void ContentReader::ForEachSeenThrough(
+    XMLTag& parent, std::u16string_view local, uint32_t depth, const std::function<void(XMLTag&, uint32_t)>& take)
+{
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag& child = *parent.GetSubTag(i);
+        if (DOCXNameIsW(m_scope, child, local)) {
+            take(child, depth);
+            continue;
+        }
+        if (depth + 1 >= DOCXReaderLimits::kMaxBlockDepth)
+            continue;
+        if (DOCXNameIsW(m_scope, child, u"sdt")) {
+            m_scope.Enter(child);
+            if (XMLTag* content = m_scope.FindSubTag(child, kContentW, u"sdtContent")) {
+                m_scope.Enter(*content);
+                ForEachSeenThrough(*content, local, depth + 1, take);
+                m_scope.Leave();
+            }
+            m_scope.Leave();
+        } else if (DOCXNameIsW(m_scope, child, u"customXml")) {
+            m_scope.Enter(child);
+            ForEachSeenThrough(child, local, depth + 1, take);
+            m_scope.Leave();
+        } else if (DOCXNameIs(m_scope, child, kContentMC, u"AlternateContent")) {
+            if (XMLTag* branch = DOCXParagraphWalker::GetPreferredBranch(m_scope, child)) {
+                m_scope.Enter(child);
+                m_scope.Enter(*branch);
+                ForEachSeenThrough(*branch, local, depth + 1, take);
+                m_scope.Leave();
+                m_scope.Leave();
+            }
+        }
+    }
 }
 
 void ContentReader::ReadCellWidth(TableCell1& cell, XMLTag& width)

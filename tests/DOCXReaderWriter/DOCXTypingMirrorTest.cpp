@@ -63,6 +63,9 @@ TEST(DOCXTypingMirror, TextTypedWhereNoElementOfItsOwnStandsReachesThePart)
             { "insert 0:0 X" }, "X\n", { { "<w:p><w:r><w:t>X</w:t></w:r></w:p><w:sectPr>", 1 } } },
         { "a body without paragraphs, two paragraphs typed", "<w:bookmarkStart w:id=\"0\" w:name=\"b\"/>",
             { "insert 0:0 \"one\\ptwo\"" }, "one\ntwo\n", { { "<w:p>", 2 } } },
+        { "a paragraph break between a run's text and its tab",
+            "<w:p><w:r><w:t>ab</w:t><w:tab/><w:t>cd</w:t></w:r></w:p>", { "insert 0:2 \"\\p\"" }, "ab\n\tcd\n",
+            { { "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:tab/><w:t>cd</w:t></w:r></w:p>", 1 } } },
         { "a cell without a paragraph", "<w:tbl><w:tr><w:tc><w:tcPr/></w:tc></w:tr></w:tbl><w:p/>", { "insert 0:0 X" },
             "X\n\n", { { "<w:tc><w:tcPr/><w:p><w:r><w:t>X</w:t></w:r></w:p></w:tc>", 1 } } },
     };

@@ -42,7 +42,7 @@ LEFT_OUT = ("clusterfuzz-", "truncated62886.docx", "OPCCompliance_DerivedPartNam
 # indents: form_footnotes.docx's list items in narrow cells start their
 # first line at the hanging indent where LibreOffice takes an earlier tab
 # stop, and it gains a page.
-FLOORS = {"rule 1": 65, "rule 2": 55, "geometry": 69}
+FLOORS = {"rule 1": 65, "rule 2": 56, "geometry": 69}
 # Where python-docx's reading of a section is not the file's, by file.
 KNOWN_GEOMETRY = {
     "generated/gen-docx-pydocx-sections.docx": "the last section holds two w:cols; python-docx reads the first",

@@ -39,7 +39,13 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # when table rows began to split and text moved to its baseline in exact
 # and single lines: form_footnotes now has LibreOffice's page count (words
 # 0.29 to 0.67, ink 0.35 to 0.28); the other six moved by up to 0.1 either
-# way on a rate. Files not listed have
+# way on a rate. Bug54771a/b and Bug54849 were set again when cells inside
+# content controls began to be read: Bug54771a/b drew nothing before, so
+# their xy 1.5 and precision of 1.00 compared no word and no ink of ours
+# (words now 1.00; LibreOffice draws the data-bound controls' text small,
+# and b's floating table sits at the column's left as our tables do);
+# Bug54849's xy 1.5 counts two more words, 2 pt left like the cells
+# beside them. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -52,9 +58,9 @@ FLOORS = {
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 0.06, 0.58, 0.58),
     "poi/document/Bug51170.docx": (0.66, 0.00, 0.26, 0.23),
-    "poi/document/Bug54771a.docx": (0.00, 1.00, 1.00, 0.00),
-    "poi/document/Bug54771b.docx": (0.00, 1.00, 1.00, 0.00),
-    "poi/document/Bug54849.docx": (0.78, 0.92, 0.76, 0.78),
+    "poi/document/Bug54771a.docx": (1.00, 0.00, 0.26, 0.35),
+    "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
+    "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
     "poi/document/Bug55142.docx": (0.95, 0.80, 0.86, 0.87),
     "poi/document/Bug60337.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Bug64561.docx": (1.00, 1.00, 1.00, 1.00),
@@ -66,7 +72,7 @@ FLOORS = {
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
-    "poi/document/PageSpecificHeadFoot.docx": (0.83, 0.00, 0.28, 0.15),
+    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.00, 0.72, 0.50),
     "poi/document/SampleDoc.docx": (1.00, 0.54, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
@@ -112,6 +118,24 @@ FLOORS = {
     "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.00, 0.64, 0.64),
     "generated/gen-docx-pydocx-sections.docx": (1.00, 0.99, 0.99, 0.99),
 }
+
+# Differences kept on purpose or LibreOffice's own, printed with the file's
+# rates: (file, reason). Their words still count in the rates.
+KNOWN = [
+    ("poi/document/Bug54771a.docx", "LibreOffice draws the text of content controls bound to the core properties "
+     "small in its default face, where we keep the runs' properties (40 and 22 pt), so those words stand apart"),
+    ("poi/document/Bug54771b.docx", "a floating table placed right of the margin: our tables take no horizontal "
+     "shift when text wraps around them, so it stands at the column's left where LibreOffice puts it at the right"),
+    ("poi/document/61470.docx", "no face of the project's fonts covers Japanese: the base text is laid out but its "
+     "glyphs are unknown and not drawn, where LibreOffice draws boxes that carry the text; we draw no ruby guide"),
+    ("poi/document/footnotes.docx", "the note area labels a footnote with its number, a full stop and a space, "
+     "where LibreOffice draws the file's reference mark alone"),
+    ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),
+    ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
+     "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
+]
+
+RATE_KEYS = ("words", "xy 1.5", "precision", "recall")
 
 
 def corpus_files(corpus):
@@ -179,6 +203,11 @@ def main():
     for name, rates, _ in rows:
         print('    "%s": (%s),' % (name, ", ".join("%.2f" % (int(compare.rate(rates[k]) * 100) / 100.0)
                                                 for k in ("words", "xy 1.5", "precision", "recall"))))
+    measured = {name: rates for name, rates, _ in rows}
+    for name, reason in KNOWN:
+        rates = measured.get(name)
+        shown = " ".join("%s %.3f" % (k, compare.rate(rates[k])) for k in RATE_KEYS) if rates else "not compared"
+        print("  known %s (%s): %s" % (name, shown, reason))
     for line in failures:
         print("  " + line)
     for name in FLOORS:

@@ -36,11 +36,15 @@ def has_id(e):
     return any(k.rpartition('}')[2] == 'id' and (k[1:].partition('}')[0] in W or '}' not in k) for k in e.attrib)
 
 
-def run_text(r):
+def run_text(r, ruby=True):
     out = ''
     for c in r:
         n = name(c)
-        if n in ('w:t', 'w:delText'):
+        if n == 'w:ruby' and ruby:
+            # A phonetic guide counts its base runs (not nested guides), not the guide.
+            base = next((b for b in c if name(b) == 'w:rubyBase'), None)
+            out += ''.join(run_text(b, False) for b in (base if base is not None else ()) if name(b) == 'w:r')
+        elif n in ('w:t', 'w:delText'):
             t = c.text or ''
             out += t if c.get(XML_SPACE) == 'preserve' else t.lstrip(' \t\r\n')
         elif n[2:] in ONE and n[:2] == 'w:':
@@ -58,7 +62,10 @@ def para_text(p, depth=1):
         n = name(c)
         inner = c if n[2:] in RUN_CONTAINERS and n[:2] == 'w:' else branch(c) if n == 'mc:AlternateContent' else None
         if n == 'w:r':
-            out += run_text(c)
+            t = run_text(c)
+            out += t
+            # python-docx reads no text under a phonetic guide.
+            nested = nested or any(name(g) == 'w:ruby' for g in c) and t != ''
         elif inner is not None and depth <= 64:
             t, _ = para_text(inner, depth + 1)
             out, nested = out + t, nested or t != ''

@@ -1,6 +1,7 @@
 # kelmo-check
 """kelmo dump FILE tree on every corpus DOCX not marked fuzzed gives the body's
-tables as an lxml reading of the main part finds them: per table its grid
+tables as an lxml reading of the main part finds them (rows and cells inside
+content controls too): per table its grid
 (or none when the rows span more or fewer columns than it has), per row
 its height rule and height, per cell its span, its vertical continuation,
 its width (twips, or a fraction for "pct"; read only beside a grid) and its
@@ -46,13 +47,25 @@ def main_part(z):
     raise KeyError('no main part')
 
 
+def seen(parent, local):
+    """The children named local, also those inside content controls and
+    custom XML (rows of a table and cells of a row may sit there)."""
+    for e in parent:
+        if e.tag == w(local):
+            yield e
+        elif e.tag in (w('sdt'), w('customXml')):
+            content = e.find(w('sdtContent')) if e.tag == w('sdt') else e
+            if content is not None:
+                yield from seen(content, local)
+
+
 def blocks(container, out):
     """Tables in document order, nested ones after their parent's cells."""
     for e in container:
         if e.tag == w('tbl'):
             out.append(table(e))
-            for tr in e.iterchildren(w('tr')):
-                for tc in tr.iterchildren(w('tc')):
+            for tr in seen(e, 'tr'):
+                for tc in seen(tr, 'tc'):
                     blocks(tc, out)
         elif e.tag in (w('sdt'), w('customXml')):
             content = e.find(w('sdtContent')) if e.tag == w('sdt') else e
@@ -94,7 +107,7 @@ def table(tbl):
     grid = [min(max(number(attr(c, 'w')), 0), 31680) for c in grid_el.iterchildren(w('gridCol'))] \
         if grid_el is not None else []
     rows, widest = [], 0
-    for tr in tbl.iterchildren(w('tr')):
+    for tr in seen(tbl, 'tr'):
         trPr = tr.find(w('trPr'))
         columns = 0
         height = '-'
@@ -110,7 +123,7 @@ def table(tbl):
                     inches = int16(number(attr(h, 'val'))) / 1440 if attr(h, 'val') is not None else 0
                     height = '%r/%s' % (inches, 'exact' if rule == 'exact' else 'atLeast')
         cells = []
-        for tc in tr.iterchildren(w('tc')):
+        for tc in seen(tr, 'tc'):
             tcPr = tc.find(w('tcPr'))
             span, merged, width, cnf = 1, False, '-', None
             if tcPr is not None:

@@ -2,7 +2,8 @@
 """kelmo text --json of every DOCX in the corpus (protected ones with their
 password) equals an lxml reading of the main part to the same rules: the
 body's paragraphs (through block content controls) with their runs'
-text, no deleted text and no field instructions, and the body's tables
+text (a phonetic guide's base text in its place), no deleted text and no
+field instructions, and the body's tables
 laid out on their grid as python-docx lays them out. A file lxml cannot
 read either opens or fails with one line and status 1; the open rate is
 printed."""
@@ -30,10 +31,15 @@ def branch(alternate):
     return None
 
 
-def run_text(r, out):
+def run_text(r, out, ruby=True):
     for item in r:
         tag = item.tag
-        if tag == W + 't':
+        if tag == W + 'ruby' and ruby:
+            # A phonetic guide: its base runs' text, not the guide's.
+            base = item.find(W + 'rubyBase')
+            for base_run in base.iterchildren(W + 'r') if base is not None else ():
+                run_text(base_run, out, False)
+        elif tag == W + 't':
             # An entity is never expanded: it reads as its reference.
             out.append((item.text or '') + ''.join(
                 ('&%s;' % c.name if isinstance(c, etree._Entity) else '') + (c.tail or '') for c in item))
@@ -82,14 +88,27 @@ def blocks(parent):
                 yield from blocks(chosen)
 
 
+def seen(parent, local):
+    """The children named local, also those inside content controls and
+    custom XML, where rows of a table and cells of a row may sit."""
+    for e in parent:
+        if e.tag == W + local:
+            yield e
+        elif e.tag in (W + 'sdt', W + 'customXml'):
+            content = e.find(W + 'sdtContent') if e.tag == W + 'sdt' else e
+            if content is not None:
+                yield from seen(content, local)
+
+
 def table_rows(tbl):
     """python-docx 0.8.11's rows: the cells on the grid, spans and merges
-    repeated, cut into rows of the grid's width."""
+    repeated, cut into rows of the grid's width; unlike it, rows and cells
+    inside content controls count (it drops their text)."""
     grid = tbl.find(W + 'tblGrid')
     columns = len(grid.findall(W + 'gridCol')) if grid is not None else 0
     cells = []
-    for tr in tbl.findall(W + 'tr'):
-        for tc in tr.findall(W + 'tc'):
+    for tr in seen(tbl, 'tr'):
+        for tc in seen(tr, 'tc'):
             tcPr = tc.find(W + 'tcPr')
             span, merge = 1, None
             if tcPr is not None:
@@ -107,7 +126,7 @@ def table_rows(tbl):
                     cells.append(cells[-1])
                 else:
                     cells.append(text)
-    rows = len(tbl.findall(W + 'tr'))
+    rows = len(list(seen(tbl, 'tr')))
     return [cells[r * columns:(r + 1) * columns] for r in range(rows)]
 
 
