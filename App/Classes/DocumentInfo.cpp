@@ -317,11 +317,20 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             auto& f = static_cast<Quv_Field&>(leaf);
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
                 return true;
+            // The number is set as the result's first run is, which takes
+            // after the paragraph the field stands in like any other run.
             BaseChildObject1* result = f.GetResult();
             CharacterStyle* style = nullptr;
-            for (uint32_t i = 0; result && i < result->GetObjectCount() && !style; ++i)
-                if (auto* run = dynamic_cast<TextRunBase*>(result->GetObjectEx(i)))
+            for (uint32_t i = 0; result && i < result->GetObjectCount() && !style; ++i) {
+                BaseChildObject1* child = result->GetObjectEx(i);
+                if (auto* run = dynamic_cast<TextRunBase*>(child))
                     style = run->GetCharacterStyleEx(true);
+                for (uint32_t j = 0; child && child->IsParagraph() && j < child->GetObjectCount() && !style; ++j)
+                    if (auto* run = dynamic_cast<TextRunBase*>(child->GetObjectEx(j)))
+                        style = run->GetCharacterStyleEx(true);
+            }
+            if (!style)
+                style = paragraph.GetInheritedCharacterStyle();
             style = StyleOrDefault(style, paragraph, defaultStyle);
             // The page's number as its fields show it: the field's first
             // glyph takes the number's room and the page view draws it there,

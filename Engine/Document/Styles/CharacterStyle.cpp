@@ -65,7 +65,7 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
         m_handledOwnersParentsStyle = true;
         BaseChildObject1* parent = style.GetOwnerNode() ? style.GetOwnerNode()->GetParent() : nullptr;
         if (parent && parent->IsParagraph()) {
-            if (CharacterStyle* part = static_cast<Paragraph1*>(parent)->GetCharacterStyle()) {
+            if (CharacterStyle* part = static_cast<Paragraph1*>(parent)->GetInheritedCharacterStyle()) {
                 if (toggle)
                     *toggle = true;
                 return part;

@@ -513,6 +513,28 @@ void Paragraph1::ModifyInitialCharacterStyle(const CharacterStyle* style, bool o
         GetOrCreateInitialCharacterStyle()->ModifyStyle(style, overwriteAll);
 }
 
+CharacterStyle* Paragraph1::GetInheritedCharacterStyle() const
+{
+    const BaseChildObject1* at = this;
+    // Bounded: a tree is no deeper than this in any file we read.
+    for (int depth = 0; depth < 256; ++depth) {
+        auto* paragraph = static_cast<const Paragraph1*>(at);
+        if (paragraph->m_pCharacterStyle)
+            return paragraph->m_pCharacterStyle.get();
+        BaseChildObject1* content = at->GetParent();
+        if (!content || !content->IsKind(NodeKind::FieldContent))
+            return nullptr;
+        // The field may sit inside another object of its paragraph.
+        BaseChildObject1* host = content->GetParent();
+        for (int up = 0; host && !host->IsParagraph() && up < 16; ++up)
+            host = host->GetParent();
+        if (!host || !host->IsParagraph())
+            return nullptr;
+        at = host;
+    }
+    return nullptr;
+}
+
 double Paragraph1::GetLargestFontSize() const
 {
     double largest = 0;

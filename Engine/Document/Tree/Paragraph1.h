@@ -112,6 +112,10 @@ public:
     void SetParagraphStyle_(RefPtr<ParagraphStyleBase> style);
     CharacterStyle* GetCharacterStyle() const { return m_pCharacterStyle.get(); }
     CharacterStyle* GetCharacterStyleEx(bool) const { return m_pCharacterStyle.get(); }
+    // The character style this paragraph's runs fall back to: its own, or
+    // for a paragraph of a field's result without one, that of the paragraph
+    // holding the field (fields nest); null when none.
+    CharacterStyle* GetInheritedCharacterStyle() const;
     CharacterStyle* GetOrCreateCharacterStyle();
     // The style given to text typed where no run with text comes before;
     // borrowed, null when none.

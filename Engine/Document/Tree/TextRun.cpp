@@ -62,7 +62,7 @@ CharacterStyle* TextRunBase::GetCharacterStyleEx(bool inherit) const
         return m_pCharacterStyle.get();
     BaseChildObject1* parent = GetParent();
     if (parent && parent->IsParagraph())
-        return static_cast<Paragraph1*>(parent)->GetCharacterStyleEx(true);
+        return static_cast<Paragraph1*>(parent)->GetInheritedCharacterStyle();
     return nullptr;
 }
 

@@ -469,6 +469,59 @@ TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
     EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
 }
 
+TEST(AttributedStrings, FieldResultsTakeTheLooksOfTheParagraphHoldingThem)
+{
+    // A field's result paragraph has no style of its own: its runs, the
+    // page number drawn in place of one too, are set in the face and size
+    // of the paragraph the field stands in, not the document's defaults.
+    const struct {
+        const char* name;
+        bool page;
+        bool ownStyle; // the result's run has a style giving only bold
+    } cases[] = {
+        { "page number, plain result", true, false },
+        { "page number, bold result", true, true },
+        { "other field, plain result", false, false },
+        { "other field, bold result", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        HeaderFooter1& footer = *doc.section->GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+        BaseChildObject1& story = c.page ? static_cast<BaseChildObject1&>(footer) : *doc.section;
+        Paragraph1& host = doc.Add(story, u"");
+        host.GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Sans").get());
+        host.GetOrCreateCharacterStyle()->SetFontSize(17);
+        TextRun* before = host.NewTextRun(kAppend);
+        before->SetText_(*String::Create(u"at "));
+        Ref<Quv_Field> field = Quv_Field::Create();
+        field->SetInstructionsText_(*String::Create(c.page ? u"PAGE" : u"AUTHOR"));
+        TextRun* result = field->SeparatorRead()->NewParagraphEx(kAppend, false)->NewTextRun(kAppend);
+        result->SetText_(*String::Create(u"7"));
+        if (c.ownStyle)
+            result->GetOrCreateCharacterStyle()->SetBold(true);
+        host.AddObject_(field, kAppend);
+        if (!c.page)
+            doc.Add(footer, u"foot");
+        ASSERT_TRUE(result->GetCharacterStyleEx(true));
+        EXPECT_EQ(result->GetCharacterStyleEx(true)->GetFontSize(), 17);
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<MutableAttributedString> text = StringOf(*info, host);
+        ASSERT_EQ(text->Length(), 5u);
+        for (uint32_t at : { 0u, 3u }) {
+            SCOPED_TRACE(at);
+            EXPECT_EQ(FontAt(*text, at).pointSize(), 17);
+            EXPECT_EQ(FontAt(*text, at).familyName(), "Liberation Sans");
+        }
+        if (c.page) {
+            ASSERT_TRUE(page.pageNumberAsMutableAttributedString);
+            EXPECT_EQ(FontAt(*page.pageNumberAsMutableAttributedString, 0).pointSize(), 17);
+            EXPECT_EQ(FontAt(*page.pageNumberAsMutableAttributedString, 0).familyName(), "Liberation Sans");
+        }
+    }
+}
+
 TEST(AttributedStrings, HostileTextKeepsOneUnitPerGlyph)
 {
     std::u16string marks(100000, u'\u0301');
