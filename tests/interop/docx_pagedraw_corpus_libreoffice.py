@@ -84,7 +84,11 @@ FLOORS = {
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug57031.docx": (0.39, 0.16, 0.42, 0.39),
-    "poi/document/bug65738.docx": (1.00, 0.49, 0.66, 0.53),
+    # Its page-number fields now show in their paragraph's face, not the
+    # defaults' taller one: every word matches, and the lines that had lined
+    # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
+    # 0.64/0.53).
+    "poi/document/bug65738.docx": (1.00, 0.46, 0.64, 0.52),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),

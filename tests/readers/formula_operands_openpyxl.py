@@ -24,7 +24,9 @@ trees = kc.formula_trees(ordered)
 
 OPERAND = re.compile(r'^\s*(?:reference|range|name|table)\b.*?("(?:[^"\\]|\\.)*")$')
 def normal(text):
-    return re.sub(r"\s+", "", text.replace("'", "")).upper()
+    text = re.sub(r"\s+", "", text.replace("'", "")).upper()
+    # A lone table column in its own brackets, T[[Qty]], is the column T[Qty].
+    return re.sub(r"\[\[([^\[\]#,:]*)\]\]", r"[\1]", text)
 
 compared, failed = 0, []
 for i, formula in enumerate(ordered, 1):
