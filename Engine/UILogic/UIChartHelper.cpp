@@ -2751,18 +2751,35 @@ Vector2 UIChartHelper::p3Dto2D(const Vector3& point, const Camera& camera)
     return { Dot(from, camera.x), Dot(from, camera.y) };
 }
 
-Vector3 UIChartHelper::PieView(const KelmoChartBase* chart)
+namespace {
+
+// A chart's 3-D view in degrees and its perspective over 200, in the
+// schema's ranges (X from -90 to 90, Y from 0 to 360, perspective to 240),
+// with the rotations a chart kind takes when they are left unsaid.
+struct ViewAngles {
+    int32_t rotX, rotY;
+    float perspective;
+};
+
+ViewAngles ViewAnglesOf(const KelmoChartBase* chart, int32_t unsaidRotY)
 {
     DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
     const DML_21_2_view3D* view = tree && tree->m_pChart_ ? tree->m_pChart_->m_pView3D.get() : nullptr;
-    // The schema's ranges: X from -90 to 90, Y from 0 to 360 degrees,
-    // perspective from 0 to 240.
     const int32_t rotX = view && view->m_pRotX ? std::clamp(view->m_pRotX->m_iRotX, -90, 90) : 15;
-    const int32_t rotY = view && view->m_pRotY ? std::clamp(view->m_pRotY->m_iRotY, 0, 360) : 0;
+    const int32_t rotY = view && view->m_pRotY ? std::clamp(view->m_pRotY->m_iRotY, 0, 360) : unsaidRotY;
     const uint32_t perspective
         = view && view->m_pPerspective ? std::min(view->m_pPerspective->m_uiPerspective, 240u) : 0;
-    constexpr double kDegree = 3.14159265358979 / 180;
-    return { float((2 - rotY) * kDegree), float((rotX + 180) * kDegree), float(perspective) / 200 };
+    return { rotX, rotY, float(perspective) / 200 };
+}
+
+constexpr double kDegree = 3.14159265358979 / 180;
+
+} // namespace
+
+Vector3 UIChartHelper::PieView(const KelmoChartBase* chart)
+{
+    const ViewAngles view = ViewAnglesOf(chart, 0);
+    return { float((2 - view.rotY) * kDegree), float((view.rotX + 180) * kDegree), view.perspective };
 }
 
 QuvPoint UIChartHelper::Pie3DPoint(const Vector3& point) const
@@ -3676,16 +3693,8 @@ UIChartHelper::Polygon3D UIChartHelper::MakeLine(const Vector3& a, const Vector3
 
 Vector3 UIChartHelper::BarView(const KelmoChartBase* chart)
 {
-    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
-    const DML_21_2_view3D* view = tree && tree->m_pChart_ ? tree->m_pChart_->m_pView3D.get() : nullptr;
-    // The schema's ranges: X from -90 to 90, Y from 0 to 360 degrees,
-    // perspective from 0 to 240.
-    const int32_t rotX = view && view->m_pRotX ? std::clamp(view->m_pRotX->m_iRotX, -90, 90) : 15;
-    const int32_t rotY = view && view->m_pRotY ? std::clamp(view->m_pRotY->m_iRotY, 0, 360) : 20;
-    const uint32_t perspective
-        = view && view->m_pPerspective ? std::min(view->m_pPerspective->m_uiPerspective, 240u) : 0;
-    constexpr double kDegree = 3.14159265358979 / 180;
-    return { float(rotY * kDegree), float(rotX * kDegree), float(perspective) / 200 };
+    const ViewAngles view = ViewAnglesOf(chart, 20);
+    return { float(view.rotY * kDegree), float(view.rotX * kDegree), view.perspective };
 }
 
 QuvRect UIChartHelper::Get2DBoundingBox(const Vector3& corner, const Vector3& size, const Camera& camera)
