@@ -305,16 +305,23 @@ public:
     void drawGridSections(Canvas& canvas, GraphicsRect rect);
     // The sheet's drawing objects (charts, pictures, shapes) over the cells.
     void drawFloatingItems(Canvas& canvas, GraphicsRect rect);
-    // Where the floating objects lie pane by pane, for drawing and touches
-    // alike: over frozen rows or columns they stay put, in the scrolling
-    // pane they move with the cells. Units of the visible area, whose top
-    // left shows the content at `offset`.
-    struct FloatingPanes {
-        double frozenRight = 0; // the frozen columns' right edge, headers included
+    // Where cells and floating objects lie pane by pane (up to four when
+    // rows or columns are frozen), for drawing and touches alike: over
+    // frozen rows or columns they stay put, in the scrolling pane they move
+    // with the content. Content units, for a visible area whose top left
+    // shows the content at `offset`.
+    struct Panes {
+        int32_t frozenCols = 0, frozenRows = 0, colStart = 0, rowStart = 0;
+        double frozenRight = 0; // the frozen columns' right edge
         double frozenBottom = 0;
-        GraphicsPoint framesAt[2][2]; // [scrolling rows][scrolling columns]: the frames' origin
+        GraphicsPoint shift[2][2]; // [scrolling rows][scrolling columns]: normalised x and y to content
+        // Pane i (bit 0 scrolling columns, bit 1 scrolling rows) of the
+        // visible rect, clipped right of and below the headers; false when
+        // the pane is not there or holds nothing.
+        bool clip(int i, GraphicsRect rect, double& left, double& top, double& right, double& bottom) const;
+        double headerWidth = 0, headerHeight = 0;
     };
-    FloatingPanes floatingPanes(GraphicsPoint offset) const;
+    Panes panes(GraphicsPoint offset) const;
     void drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow);
     CellDrawingInfo& setupCellDrawingInfo(int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t col, int32_t row,
         double x, double y, double width, double height);

@@ -226,29 +226,49 @@ void GridView::drawHeaderColumnCells(Canvas& canvas, GraphicsRect rect)
     canvas.restore();
 }
 
+GridView::Panes GridView::panes(GraphicsPoint offset) const
+{
+    Panes p;
+    p.frozenCols = GetFrozenCols();
+    p.colStart = GetFrozenColStart();
+    p.frozenRows = GetFrozenRows();
+    p.rowStart = GetFrozenRowStart();
+    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    const double xs = XFromColNormalised(p.colStart), ys = YFromRowNormalised(p.rowStart);
+    p.headerWidth = hw;
+    p.headerHeight = hh;
+    p.frozenRight = offset.x + hw + (XFromColNormalised(p.frozenCols) - xs);
+    p.frozenBottom = offset.y + hh + (YFromRowNormalised(p.frozenRows) - ys);
+    for (int rows = 0; rows < 2; ++rows) {
+        for (int cols = 0; cols < 2; ++cols)
+            p.shift[rows][cols] = { hw - xs + (cols ? 0 : offset.x), hh - ys + (rows ? 0 : offset.y) };
+    }
+    return p;
+}
+
+bool GridView::Panes::clip(int i, GraphicsRect rect, double& left, double& top, double& right, double& bottom) const
+{
+    const bool scrollingCols = i & 1, scrollingRows = i & 2;
+    if ((!scrollingCols && frozenCols == 0) || (!scrollingRows && frozenRows == 0))
+        return false;
+    left = scrollingCols ? (frozenCols > 0 ? frozenRight : rect.x + headerWidth) : rect.x + headerWidth;
+    right = scrollingCols ? rect.x + rect.width : frozenRight;
+    top = scrollingRows ? (frozenRows > 0 ? frozenBottom : rect.y + headerHeight) : rect.y + headerHeight;
+    bottom = scrollingRows ? rect.y + rect.height : frozenBottom;
+    return right > left && bottom > top;
+}
+
 void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
 {
-    const int32_t fc = GetFrozenCols(), fcs = GetFrozenColStart();
-    const int32_t fr = GetFrozenRows(), frs = GetFrozenRowStart();
-    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
-    const double xs = XFromColNormalised(fcs), ys = YFromRowNormalised(frs);
-    const double xf = XFromColNormalised(fc), yf = YFromRowNormalised(fr);
-    const double right = rect.x + rect.width, bottom = rect.y + rect.height;
-    const double frozenRight = rect.x + hw + (xf - xs);
-    const double frozenBottom = rect.y + hh + (yf - ys);
+    const Panes p = panes({ rect.x, rect.y });
     for (int i = 0; i < 4; ++i) {
         const bool scrollingCols = i & 1, scrollingRows = i & 2;
-        if ((!scrollingCols && fc == 0) || (!scrollingRows && fr == 0))
+        double clipLeft, clipTop, clipRight, clipBottom;
+        if (!p.clip(i, rect, clipLeft, clipTop, clipRight, clipBottom))
             continue;
-        const double dx = hw - xs + (scrollingCols ? 0 : rect.x);
-        const double dy = hh - ys + (scrollingRows ? 0 : rect.y);
-        const double clipLeft = scrollingCols ? (fc > 0 ? frozenRight : rect.x + hw) : rect.x + hw;
-        const double clipRight = scrollingCols ? right : frozenRight;
-        const double clipTop = scrollingRows ? (fr > 0 ? frozenBottom : rect.y + hh) : rect.y + hh;
-        const double clipBottom = scrollingRows ? bottom : frozenBottom;
-        if (clipRight <= clipLeft || clipBottom <= clipTop)
-            continue;
-        int32_t firstCol = fcs, endCol = fc, firstRow = frs, endRow = fr;
+        const double dx = p.shift[scrollingRows][scrollingCols].x;
+        const double dy = p.shift[scrollingRows][scrollingCols].y;
+        int32_t firstCol = p.colStart, endCol = p.frozenCols, firstRow = p.rowStart, endRow = p.frozenRows;
         if (scrollingCols) {
             firstCol = colFromXNormalised(clipLeft - dx);
             endCol = colFromXNormalised(clipRight - dx) + 1;
@@ -278,20 +298,6 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
     }
 }
 
-GridView::FloatingPanes GridView::floatingPanes(GraphicsPoint offset) const
-{
-    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
-    const double xs = XFromColNormalised(GetFrozenColStart()), ys = YFromRowNormalised(GetFrozenRowStart());
-    FloatingPanes panes;
-    panes.frozenRight = hw + (XFromColNormalised(GetFrozenCols()) - xs);
-    panes.frozenBottom = hh + (YFromRowNormalised(GetFrozenRows()) - ys);
-    for (int rows = 0; rows < 2; ++rows) {
-        for (int cols = 0; cols < 2; ++cols)
-            panes.framesAt[rows][cols] = { hw - xs - (cols ? offset.x : 0), hh - ys - (rows ? offset.y : 0) };
-    }
-    return panes;
-}
-
 void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
 {
     if (viewObjects().empty())
@@ -299,25 +305,16 @@ void GridView::drawFloatingItems(Canvas& canvas, GraphicsRect rect)
     GraphicsContext* context = canvas.ctx();
     if (!context)
         return;
-    // An object across a pane's edge shows its part in each pane. The
-    // canvas is in content units: the visible area starts at rect's origin.
-    const int32_t fc = GetFrozenCols(), fr = GetFrozenRows();
-    const FloatingPanes panes = floatingPanes({ rect.x, rect.y });
-    const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
+    // An object across a pane's edge shows its part in each pane.
+    const Panes p = panes({ rect.x, rect.y });
     for (int i = 0; i < 4; ++i) {
-        const bool scrollingCols = i & 1, scrollingRows = i & 2;
-        if ((!scrollingCols && fc == 0) || (!scrollingRows && fr == 0))
+        double left, top, right, bottom;
+        if (!p.clip(i, rect, left, top, right, bottom))
             continue;
-        const double left = scrollingCols && fc > 0 ? panes.frozenRight : hw;
-        const double paneRight = scrollingCols ? rect.width : panes.frozenRight;
-        const double top = scrollingRows && fr > 0 ? panes.frozenBottom : hh;
-        const double paneBottom = scrollingRows ? rect.height : panes.frozenBottom;
-        if (paneRight <= left || paneBottom <= top)
-            continue;
-        const GraphicsPoint at = panes.framesAt[scrollingRows][scrollingCols];
+        const GraphicsPoint shift = p.shift[bool(i & 2)][bool(i & 1)];
         canvas.save();
-        canvas.clipRect(rect.x + left, rect.y + top, rect.x + paneRight, rect.y + paneBottom);
-        canvas.translate(rect.x + at.x, rect.y + at.y);
+        canvas.clipRect(left, top, right, bottom);
+        canvas.translate(shift.x, shift.y);
         drawFramesInContext(*context);
         canvas.restore();
     }

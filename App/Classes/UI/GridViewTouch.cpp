@@ -80,11 +80,14 @@ std::optional<GraphicsPoint> GridView::pointInFloatingItems(GraphicsPoint point)
 {
     if (!(point.x >= getHeaderColumnWidth() && point.y >= getHeaderRowHeight()))
         return std::nullopt;
-    const FloatingPanes panes = floatingPanes(GetContentOffset());
-    const bool scrollingCols = !(GetFrozenCols() > 0 && point.x < panes.frozenRight);
-    const bool scrollingRows = !(GetFrozenRows() > 0 && point.y < panes.frozenBottom);
-    const GraphicsPoint at = panes.framesAt[scrollingRows][scrollingCols];
-    return GraphicsPoint { point.x - at.x, point.y - at.y };
+    // The inverse of drawFloatingItems' placement, in content units.
+    const GraphicsPoint o = GetContentOffset();
+    const Panes p = panes(o);
+    const GraphicsPoint at { point.x + o.x, point.y + o.y };
+    const bool scrollingCols = !(p.frozenCols > 0 && at.x < p.frozenRight);
+    const bool scrollingRows = !(p.frozenRows > 0 && at.y < p.frozenBottom);
+    const GraphicsPoint shift = p.shift[scrollingRows][scrollingCols];
+    return GraphicsPoint { at.x - shift.x, at.y - shift.y };
 }
 
 UIView* GridView::hitTest(GraphicsPoint point, UIEvent* event)
