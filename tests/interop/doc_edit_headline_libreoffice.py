@@ -31,9 +31,11 @@ Usage: doc_edit_headline_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Exits 1 on any difference that is not listed with its reason.
 """
 
+import calendar
 import os
 import re
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -128,6 +130,24 @@ def tree_form(tree):
     return out
 
 
+DATE = re.compile(r" date=([0-9]+)| ([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2})Z")
+
+
+def same_but_clock(model, tree):
+    """Whether two trees differ only in the times of what the edit made:
+    OUT was saved by an earlier run of the edit than the one that gives
+    the model's tree, so a change or comment stamped "now" may be a minute
+    or more later in the model (each time the same or later, and by
+    little)."""
+    def times(lines):
+        return [int(n) if n else calendar.timegm(time.strptime(iso, "%Y-%m-%dT%H:%M:%S"))
+                for line in lines for n, iso in DATE.findall(line)]
+
+    if len(model) != len(tree) or [DATE.sub(" D", a) for a in model] != [DATE.sub(" D", b) for b in tree]:
+        return False
+    return all(0 <= a - b <= 900 for a, b in zip(times(model), times(tree)))
+
+
 def check_records(kelmo, work, entries, note):
     """Each OUT's records keep the invariants its unedited save keeps, and
     where the case gives its edit, OUT's tree is the edited model's but
@@ -161,7 +181,7 @@ def check_records(kelmo, work, entries, note):
         if results[at - 2].returncode != 0 or results[at - 1].returncode != 0:
             note(case, f, "FAIL", "no tree: " + (results[at - 2].stderr + results[at - 1].stderr).decode()[-200:])
             continue
-        if model == tree:
+        if model == tree or same_but_clock(model, tree):
             counts["equal"] += 1
             continue
         off = [(a, b) for a, b in zip(model, tree) if a != b]

@@ -20,10 +20,12 @@ Usage: doc_review_libreoffice.py KELMO CORPUS_DIR WORKDIR [--rest]
 Prints one line per difference and the rate; exits 1 on any difference.
 """
 
+import calendar
 import os
 import re
 import subprocess
 import sys
+import time
 import zipfile
 
 from lxml import etree
@@ -153,6 +155,24 @@ def edit_ops(f, c):
     return list(ops)
 
 
+def same_but_clock(theirs, ours):
+    """Whether two reviews differ only in the minute of their changes: the
+    DOC and the DOCX are saved by two runs of the edit, a few seconds apart,
+    each stamping its new changes "now"."""
+    def minute(stamp):
+        return calendar.timegm(time.strptime(stamp, "%Y-%m-%dT%H:%M")) if len(stamp) == 16 else stamp
+
+    if theirs[1:] != ours[1:] or len(theirs[0]) != len(ours[0]):
+        return False
+    for a, b in zip(theirs[0], ours[0]):
+        if a[:2] != b[:2] or a[3:] != b[3:]:
+            return False
+        x, y = minute(a[2]), minute(b[2])
+        if x != y and not (isinstance(x, int) and isinstance(y, int) and abs(y - x) <= 60):
+            return False
+    return True
+
+
 def check_edits(kelmo, corpus, work, failures, outs=None):
     """Each review edit saved to DOC and read by LibreOffice gives the
     revisions and comments our DOCX of the same edit holds. Each saved case
@@ -192,7 +212,7 @@ def check_edits(kelmo, corpus, work, failures, outs=None):
         f, c = runs[r]
         theirs = review(lo[os.path.join(work, "edit%d.doc" % r)])
         ours = review(os.path.join(work, "edit%d.docx" % r))
-        if theirs != ours:
+        if theirs != ours and not same_but_clock(theirs, ours):
             failures.append((f, EDIT_CASES[c][0], "LibreOffice reads %r, our DOCX has %r" % (theirs, ours)))
         else:
             equal += 1
