@@ -301,6 +301,10 @@ def main():
           "model's as a DOC holds it (%s): %d of %d, the rest known or failing above"
           % (records["sound"], len(entries), "; ".join(dict.fromkeys(w for _, _, w in TREE_FORMS)),
              records["equal"], records["trees"]))
+    # Again last: a log cut in the middle still shows why it failed.
+    for (case, f), (status, whys) in table.items():
+        if status == "FAIL":
+            print("FAIL %s %s: %s" % (case, f, "; ".join(str(w)[:300] for w in whys)))
     return 1 if counts["FAIL"] else 0
 
 
