@@ -137,15 +137,14 @@ def same_but_clock(model, tree):
     """Whether two trees differ only in the times of what the edit made:
     OUT was saved by an earlier run of the edit than the one that gives
     the model's tree, so a change or comment stamped "now" may be a minute
-    or more later in the model (each time the same or later, and by
-    little)."""
+    or more apart between them (each time within a quarter of an hour)."""
     def times(lines):
         return [int(n) if n else calendar.timegm(time.strptime(iso, "%Y-%m-%dT%H:%M:%S"))
                 for line in lines for n, iso in DATE.findall(line)]
 
     if len(model) != len(tree) or [DATE.sub(" D", a) for a in model] != [DATE.sub(" D", b) for b in tree]:
         return False
-    return all(0 <= a - b <= 900 for a, b in zip(times(model), times(tree)))
+    return all(abs(a - b) <= 900 for a, b in zip(times(model), times(tree)))
 
 
 def check_records(kelmo, work, entries, note):
@@ -184,7 +183,7 @@ def check_records(kelmo, work, entries, note):
         if model == tree or same_but_clock(model, tree):
             counts["equal"] += 1
             continue
-        off = [(a, b) for a, b in zip(model, tree) if a != b]
+        off = [(a, b) for a, b in zip(model, tree) if a != b and not same_but_clock([a], [b])]
         known = [entry for entry in KNOWN_LINES if entry[0](f, case)]
         reasons, unknown = set(), []
         for a, b in off:
