@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Styles/StyleLimits.h"
@@ -72,6 +73,13 @@ MarginInfo* MarginInfo::SettingParent(uint16_t bit) const
     // stand for the spaces its parents and defaults give.
     auto* style = dynamic_cast<ParagraphStyleBase*>(m_pOwner_);
     MarginInfo* setting = style ? style->GetMarginInfoSetting(bit) : nullptr;
+    // A named style's record stands in no node, so its chain ends before
+    // the document defaults: they come after its based-on styles.
+    auto* named = !setting && style ? dynamic_cast<NamedStyle*>(style->GetOwner()) : nullptr;
+    DocumentBase* document = named ? named->GetDocument() : nullptr;
+    ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
+    if (defaults && defaults != style)
+        setting = defaults->GetMarginInfoSetting(bit);
     return setting != this ? setting : nullptr;
 }
 
