@@ -70,18 +70,52 @@ double Finite(double value)
     return std::isfinite(value) ? value : 0;
 }
 
+// The paragraph beside this one in the same container (step -1 before, +1
+// after), none when a table or other block stands there: spacing between
+// like paragraphs is judged among siblings only, so a cell's paragraphs
+// never see the paragraphs around the table.
+Paragraph1* SiblingParagraph(Paragraph1& paragraph, int step)
+{
+    BaseChildObject1* parent = paragraph.GetParent();
+    const int32_t index = paragraph.GetIndexInParent();
+    if (!parent || index < 0)
+        return nullptr;
+    const int64_t count = parent->GetChildSlotCount();
+    for (int64_t i = int64_t(index) + step; i >= 0 && i < count; i += step) {
+        BaseChildObject1* slot = parent->GetChildSlot(static_cast<uint32_t>(i));
+        if (slot)
+            return slot->IsParagraph() ? static_cast<Paragraph1*>(slot) : nullptr;
+    }
+    return nullptr;
+}
+
+// Whether the paragraph leaves out its own space on the side of that
+// neighbour: its style asks for no space between paragraphs of one style,
+// and the neighbour has the same one. Each paragraph answers for its own
+// side only; the neighbour's space counts as its own flag says.
+bool DropsSpaceBeside(Paragraph1& paragraph, Paragraph1* neighbour)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    ParagraphStyleBase* other = neighbour ? neighbour->GetParagraphStyle() : nullptr;
+    return style && other && !style->ShouldApplySpaceBetweenParagraphs(other);
+}
+
 double SpaceBefore(Paragraph1& paragraph)
 {
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
-    return margins ? std::clamp(Finite(margins->GetTopMarginEx(&paragraph)) * 72, 0.0, 1584.0) : 0;
+    if (!margins || DropsSpaceBeside(paragraph, SiblingParagraph(paragraph, -1)))
+        return 0;
+    return std::clamp(Finite(margins->GetTopMarginEx(&paragraph)) * 72, 0.0, 1584.0);
 }
 
 double SpaceAfter(Paragraph1& paragraph)
 {
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
-    return margins ? std::clamp(Finite(margins->GetBottomMarginEx(&paragraph)) * 72, 0.0, 1584.0) : 0;
+    if (!margins || DropsSpaceBeside(paragraph, SiblingParagraph(paragraph, 1)))
+        return 0;
+    return std::clamp(Finite(margins->GetBottomMarginEx(&paragraph)) * 72, 0.0, 1584.0);
 }
 
 // Whether a column ends at the foot of the page's body (above any

@@ -752,6 +752,10 @@ void ModelWriter::WriteParagraphProperties(
     }
     if (!indents.empty())
         properties += "<w:ind" + indents + "/>";
+    // The package's paragraphs all take its one default style, so the flag
+    // stands as the model resolves it.
+    if (style->GetNoSpaceWhenAdjacentSameStyle(&flag) && flag)
+        properties += "<w:contextualSpacing/>";
     int32_t alignment = 0;
     if (style->GetAlignment(&alignment)) {
         static constexpr std::string_view kAlignments[] = { "", "center", "right", "both", "distribute" };

@@ -329,6 +329,8 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
             documentStyle->SetPageBreakBefore_(GetToggle(scope, item));
         } else if (name == u"widowControl" && documentStyle) {
             documentStyle->SetWidowControl_(GetToggle(scope, item));
+        } else if (name == u"contextualSpacing" && documentStyle) {
+            documentStyle->SetNoSpaceWhenAdjacentSameStyle_(GetToggle(scope, item));
         } else if (name == u"numPr" && lists) {
             scope.Enter(item);
             XMLTag* numId = scope.FindSubTag(item, kPropertyW, u"numId");

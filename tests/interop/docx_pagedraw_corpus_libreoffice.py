@@ -54,7 +54,7 @@ FLOORS = {
     "poi/document/57312.docx": (1.00, 1.00, 0.97, 1.00),
     "poi/document/59378.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
-    "poi/document/60316.docx": (0.81, 0.02, 0.36, 0.40),
+    "poi/document/60316.docx": (0.81, 0.02, 0.38, 0.41),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 0.06, 0.58, 0.58),
     "poi/document/Bug51170.docx": (0.66, 0.00, 0.26, 0.23),
@@ -70,7 +70,10 @@ FLOORS = {
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/IllustrativeCases.docx": (0.97, 0.12, 0.58, 0.55),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
+    # Its list paragraphs' style asks for no space between them: the lines
+    # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
+    # 0.81/0.82).
+    "poi/document/Numbering.docx": (0.88, 0.78, 0.81, 0.81),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
     "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.00, 0.72, 0.50),
     "poi/document/SampleDoc.docx": (1.00, 0.54, 1.00, 1.00),
@@ -87,8 +90,9 @@ FLOORS = {
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
-    # 0.64/0.53).
-    "poi/document/bug65738.docx": (1.00, 0.46, 0.64, 0.52),
+    # 0.64/0.53). Its paragraphs' own indents no longer hide the space
+    # after the defaults give (xy 0.56 to 0.73, ink 0.63/0.53 to 0.88/0.77).
+    "poi/document/bug65738.docx": (1.00, 0.72, 0.88, 0.77),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),

@@ -49,12 +49,12 @@ CHANGES = ("rPrChange", "pPrChange", "sectPrChange", "tblPrChange", "tblPrExChan
 RANGES = ("moveFromRangeStart", "moveFromRangeEnd", "moveToRangeStart", "moveToRangeEnd")
 # (words, our words, xy 1.5, precision, recall) per document and view,
 # floored at two places from the rates reached when they were set; they may
-# only rise. What keeps them low: in the generated document's original
-# view, the indented paragraph (its own w:ind) loses the space after that
-# its document defaults give, so the last two paragraphs sit 10 pt high.
-# In the DOCX LibreOffice makes of the DOC: the table's column widths, the
-# centred line's x, the bullets (LibreOffice's come from a symbol face
-# pdftotext reads no text from) and the Japanese words we draw with no face.
+# only rise. The generated document's original view rose to 1.00 once an
+# indented paragraph (its own w:ind) kept the space after its document
+# defaults give. What keeps them low, in the DOCX LibreOffice makes of the
+# DOC: the table's column widths, the centred line's x, the bullets
+# (LibreOffice's come from a symbol face pdftotext reads no text from) and
+# the Japanese words we draw with no face.
 # Its final precision went from 0.74 to 0.73 when printed insertions lost
 # their author's colour: "Added later." is black now, and LibreOffice draws
 # it in a serif face, so more of our ink has none of theirs beside it.
@@ -66,7 +66,7 @@ FLOORS = {
     ("gen-docx-lo.doc as DOCX", "final"): (0.82, 0.82, 0.34, 0.73, 0.87),
     ("gen-docx-lo.doc as DOCX", "original"): (0.82, 0.82, 0.33, 0.73, 0.88),
     ("review-generated.docx", "final"): (1.00, 1.00, 0.96, 0.99, 0.99),
-    ("review-generated.docx", "original"): (1.00, 1.00, 0.69, 0.74, 0.74),
+    ("review-generated.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
 }
 # Corpus files without tracked changes whose original view still differs
 # from the final one, and why.

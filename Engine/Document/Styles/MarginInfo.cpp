@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Styles/StyleLimits.h"
@@ -61,9 +62,25 @@ double MarginInfo::SideMargin(uint16_t bit, double MarginInfo::*field) const
 {
     if (HasBits(bit))
         return this->*field;
-    StyleDepthGuard depth;
-    MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
-    return parent ? parent->SideMargin(bit, field) : this->*field;
+    MarginInfo* setting = SettingParent(bit);
+    return setting ? setting->*field : this->*field;
+}
+
+MarginInfo* MarginInfo::SettingParent(uint16_t bit) const
+{
+    // Each side and each space on its own: the first record up the owner's
+    // chain that sets it, so a record holding only an indent does not
+    // stand for the spaces its parents and defaults give.
+    auto* style = dynamic_cast<ParagraphStyleBase*>(m_pOwner_);
+    MarginInfo* setting = style ? style->GetMarginInfoSetting(bit) : nullptr;
+    // A named style's record stands in no node, so its chain ends before
+    // the document defaults: they come after its based-on styles.
+    auto* named = !setting && style ? dynamic_cast<NamedStyle*>(style->GetOwner()) : nullptr;
+    DocumentBase* document = named ? named->GetDocument() : nullptr;
+    ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
+    if (defaults && defaults != style)
+        setting = defaults->GetMarginInfoSetting(bit);
+    return setting != this ? setting : nullptr;
 }
 
 Paragraph1* MarginInfo::OwningParagraph() const
@@ -95,9 +112,8 @@ double MarginInfo::GetBottomMarginEx(Paragraph1* paragraph) const
 double MarginInfo::SpacingEx(bool top, Paragraph1* paragraph) const
 {
     if (!HasBits(top ? kTop : kBottom)) {
-        StyleDepthGuard depth;
-        MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
-        return parent ? parent->SpacingEx(top, paragraph) : 0;
+        MarginInfo* setting = SettingParent(top ? kTop : kBottom);
+        return setting ? setting->SpacingEx(top, paragraph) : 0;
     }
     double value = top ? m_topMargin : m_bottomMargin;
     if (!(top ? m_bTopMarginIsPercentage : m_bBottomMarginIsPercentage))

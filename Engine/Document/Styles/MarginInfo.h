@@ -82,8 +82,10 @@ private:
     double SpacingEx(bool top, Paragraph1* paragraph) const;
     // A new style holding only this margin, applied at the owning paragraph.
     void ApplyAtOwningParagraph(void (MarginInfo::*set)(double), double inches);
-    // The left or right margin: own when its bit is set, else the parent's.
+    // The left or right margin: own when its bit is set, else the nearest
+    // record's up the owner's chain that sets it.
     double SideMargin(uint16_t bit, double MarginInfo::*field) const;
+    MarginInfo* SettingParent(uint16_t bit) const;
     // The top or bottom spacing's raw setter and clearer.
     void SetSpacing_(uint16_t bit, double& field, bool& isFractionField, double value, bool isFraction);
     void ClearSpacing_(uint16_t bit, double& field);

@@ -153,6 +153,19 @@ MarginInfo* ParagraphStyleBase::GetMarginInfoEx(bool checkDocumentDefaults) cons
     return ResolveObject(checkDocumentDefaults, false, kMarginInfo, &ParagraphStyleBase::m_pMarginInfo);
 }
 
+MarginInfo* ParagraphStyleBase::GetMarginInfoSetting(uint16_t bits) const
+{
+    MarginInfo* found = nullptr;
+    Resolve(true, false, [&found, bits](const ParagraphStyleBase& s) {
+        MarginInfo* own = s.HasBits(kMarginInfo) ? s.m_pMarginInfo.get() : nullptr;
+        if (!own || !own->HasBits(bits))
+            return false;
+        found = own;
+        return true;
+    });
+    return found;
+}
+
 LineSpacing* ParagraphStyleBase::GetLineSpacingEx(bool checkDocumentDefaults) const
 {
     // Every level of this walk also asks its document default.

@@ -87,6 +87,11 @@ public:
     bool GetAlignment(int32_t* out) const { return GetAlignmentEx(out, true); }
     bool GetFirstLineOffset(double* out) const { return GetFirstLineOffsetEx(out, true); }
     MarginInfo* GetMarginInfo() const { return GetMarginInfoEx(true); }
+    // The nearest margins record, in the walk's order, that sets one of bits
+    // (MarginInfo's), the document defaults last: a paragraph's own indent
+    // does not hide the space after its defaults give. None when no style
+    // sets it.
+    MarginInfo* GetMarginInfoSetting(uint16_t bits) const;
     LineSpacing* GetLineSpacing() const { return GetLineSpacingEx(true); }
     TabInfo* GetTabInfo() const { return GetTabInfoEx(true); }
     BorderInfo* GetBorderInfo() const { return GetBorderInfoEx(true); }

@@ -9,7 +9,9 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Styles/TabInfo.h"
@@ -294,6 +296,86 @@ TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
     EXPECT_NEAR(second[0].baseline, first[0].baseline, 0.01);
     ASSERT_GE(first.size(), 2u);
     EXPECT_NEAR(first[1].baseline - first[0].baseline, 36, 0.01);
+}
+
+// Paragraphs of one style that ask for no space between them leave out
+// their own space on the side of a like neighbour. Each paragraph answers
+// for its own side, its own flag over its style's; a cell's paragraphs
+// see only their cell.
+TEST(Pagination, LikeParagraphsThatAskLeaveOutTheirSpaceBetweenThem)
+{
+    // Two one-line paragraphs of 18 points. Their pitch is 18 and the
+    // larger of the first's space after and the second's space before,
+    // each unless it is left out.
+    const struct {
+        const char* what;
+        bool sameStyle, styleAsks;
+        int first, second; // the paragraph's own flag: -1 none, 0 off, 1 on
+        double after, before; // inches
+        double pitch;
+    } cases[] = {
+        { "one style that asks", true, true, -1, -1, 0.5, 0.25, 18 },
+        { "two styles that ask", false, true, -1, -1, 0.5, 0.25, 54 },
+        { "one style that does not ask", true, false, -1, -1, 0.5, 0.25, 54 },
+        { "only the first asks: its space after goes", true, false, 1, -1, 0.5, 0.25, 36 },
+        { "only the second asks: its space before goes", true, false, -1, 1, 0.25, 0.5, 36 },
+        { "the first turns its style's flag off", true, true, 0, -1, 0.5, 0.25, 54 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        NamedStyle* styles[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            styles[i] = doc.document->AddNamedStyle(*String::Create(i ? u"B" : u"A"), NamedStyle::kParagraph);
+            DocumentParagraphStyle* style = styles[i]->GetParagraphStyle();
+            style->GetMarginInfoForWriting()->SetTopMargin_(c.before);
+            style->GetMarginInfoForWriting()->SetBottomMargin_(c.after);
+            if (c.styleAsks)
+                style->SetNoSpaceWhenAdjacentSameStyle_(true);
+        }
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1& paragraph = doc.Add(section, i ? u"second" : u"first");
+            auto* own = static_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+            own->SetParentNamedStyle(styles[i && !c.sameStyle ? 1 : 0]);
+            if (const int flag = i ? c.second : c.first; flag >= 0)
+                own->SetNoSpaceWhenAdjacentSameStyle_(flag == 1);
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.pitch, 0.01);
+    }
+
+    // In a cell: its two like paragraphs close up, while the paragraphs
+    // around the table, of the same style, keep their spaces towards it.
+    Doc doc;
+    Section1& section = doc.AddSection();
+    NamedStyle* named = doc.document->AddNamedStyle(*String::Create(u"A"), NamedStyle::kParagraph);
+    named->GetParagraphStyle()->GetMarginInfoForWriting()->SetTopMargin_(0.25);
+    named->GetParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(0.5);
+    named->GetParagraphStyle()->SetNoSpaceWhenAdjacentSameStyle_(true);
+    auto add = [&](BaseChildObject1& container, std::u16string_view text) {
+        doc.Add(container, text).GetOrCreateParagraphStyle()->SetParentNamedStyle(named);
+    };
+    Ref<Table1> table = Table1::Create();
+    TableCell1& cell = *table->NewRow_(kEnd)->NewCell_(kEnd);
+    add(section, u"before");
+    add(cell, u"cell one");
+    add(cell, u"cell two");
+    section.AddObject_(table, kEnd);
+    add(section, u"after");
+    Ref<DocumentInfo> info = doc.Layout();
+    const ColumnInfo& body = *info->pageInfoForPage(0)->columnInfos()[0];
+    std::vector<ParagraphFrame::LinePlacement> lines = Lines(body);
+    for (const Ref<ColumnFrame>& frame : body.columnFrames())
+        if (frame->kind() == ColumnFrame::Kind::Table)
+            for (const auto& line : Lines(*static_cast<const TableFrame&>(*frame).rows()[0]->cells()[0]->columnInfo()))
+                lines.insert(lines.end() - 1, line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(lines[1].baseline - lines[0].baseline, 18 + 36 + 18, 0.01);
+    EXPECT_NEAR(lines[2].baseline - lines[1].baseline, 18, 0.01);
+    EXPECT_NEAR(lines[3].baseline - lines[2].baseline, 18 + 36 + 18, 0.01);
 }
 
 TEST(Pagination, PageNumbersCountOnAndRestart)
