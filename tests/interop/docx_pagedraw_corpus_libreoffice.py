@@ -91,8 +91,10 @@ FLOORS = {
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53). Its paragraphs' own indents no longer hide the space
-    # after the defaults give (xy 0.56 to 0.73, ink 0.63/0.53 to 0.88/0.77).
-    "poi/document/bug65738.docx": (1.00, 0.72, 0.88, 0.77),
+    # after the defaults give (ink 0.63/0.53 to 0.88/0.77; xy 0.56 to 0.73
+    # in one tree's runs, 0.63 in main's, where the same kelmo output met
+    # another reading of LibreOffice's).
+    "poi/document/bug65738.docx": (1.00, 0.63, 0.88, 0.77),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
