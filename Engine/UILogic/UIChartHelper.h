@@ -124,6 +124,9 @@ private:
         uint32_t element = 0;
         uint32_t series = 0;
         uint32_t color = 0;
+        // Its outline (0 for none), and whether it is filled at all.
+        uint32_t outline = 0;
+        bool filled = true;
         // Fractions of the plot area: x, y, width, height.
         QuvRect unit;
         // Its series within the element, category, walk position and value.
@@ -224,6 +227,8 @@ private:
         bool stroked = true;
         // A trendline's key: a dashed run of its line.
         bool dashed = false;
+        // A bar series' key: the outline of its bars (0 for none).
+        uint32_t outline = 0;
     };
     // A series' marker fill and outline: the marker's own, else the colour.
     std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;

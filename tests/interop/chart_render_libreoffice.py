@@ -229,6 +229,9 @@ def deck(path, part, width, height, out):
     with zipfile.ZipFile(path) as package:
         chart = package.read(part)
         theme = theme_of(package, part)
+        # The part's own theme override goes with it, as its host reads it.
+        overrides = rels_targets(package, part).get("themeOverride", [])
+        override = package.read(overrides[0]) if overrides and overrides[0] in package.namelist() else None
     cx, cy = int(round(width * 12700)), int(round(height * 12700))
     files = {
         "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
@@ -272,6 +275,10 @@ def deck(path, part, width, height, out):
         f'<Relationship Id="rId1" Type="{REL}/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>'
         f'<Relationship Id="rId2" Type="{REL}/chart" Target="../charts/chart1.xml"/></Relationships>',
     }
+    if override:
+        files["[Content_Types].xml"] = files["[Content_Types].xml"].replace(
+            "</Types>", '<Override PartName="/ppt/theme/themeOverride1.xml" '
+            'ContentType="application/vnd.openxmlformats-officedocument.themeOverride+xml"/></Types>')
     if not theme:
         # A host without a theme: the deck names none, or LibreOffice
         # opens nothing.
@@ -285,6 +292,12 @@ def deck(path, part, width, height, out):
         for name, text in files.items():
             z.writestr(name, text)
         z.writestr("ppt/charts/chart1.xml", with_caches(path, chart))
+        if override:
+            z.writestr("ppt/theme/themeOverride1.xml", override)
+            z.writestr("ppt/charts/_rels/chart1.xml.rels",
+                       f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="{PKG_REL}">'
+                       f'<Relationship Id="rId1" Type="{REL}/themeOverride" Target="../theme/themeOverride1.xml"/>'
+                       "</Relationships>")
         if theme:
             z.writestr("ppt/theme/theme1.xml", theme)
 
@@ -440,6 +453,9 @@ def drawn_colours(log, series=None):
                                       in zip(corners, corners[1:] + corners[:1]))) / 2
         colours = [colour for colour, _ in area.most_common(series)]
         return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
+    # A path filled and then stroked is a marker or a slice with its
+    # outline: only its fill is a series colour.
+    filled = set()
     for line in section.splitlines():
         if line.startswith("setFillColorR "):
             fill = line.split()[1]
@@ -448,9 +464,13 @@ def drawn_colours(log, series=None):
         elif closed is not None:
             if line.startswith("fillPath ") and line.split()[1] in closed and fill and fill not in colours:
                 colours.append(fill)
-        elif line.startswith(("fillRect", "fillPath")) and fill and fill not in colours:
-            colours.append(fill)
-        elif line.startswith("strokePath") and stroke and stroke not in colours and stroke[:6] != "FFFFFF":
+        elif line.startswith(("fillRect", "fillPath")):
+            if line.startswith("fillPath "):
+                filled.add(line.split()[1])
+            if fill and fill not in colours:
+                colours.append(fill)
+        elif (line.startswith("strokePath") and stroke and stroke not in colours and stroke[:6] != "FFFFFF"
+              and line.split()[1] not in filled):
             colours.append(stroke)
     return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
 
