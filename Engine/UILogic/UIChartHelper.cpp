@@ -1160,7 +1160,9 @@ std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> UIChartHelper::OuterC
             for (const Ref<DML_21_2_pt_String>& text : cache->m_pLvls[k]->m_pPts)
                 if (text->m_uiIdx < m_uiCategoriesCount && text->m_pV_Text && text->m_pV_Text->m_psV)
                     starts.emplace(text->m_uiIdx, *text->m_pV_Text->m_psV);
-            levels.emplace_back(starts.begin(), starts.end());
+            // A level without a name shows nothing and takes no line.
+            if (!starts.empty())
+                levels.emplace_back(starts.begin(), starts.end());
         }
         break;
     }

@@ -793,6 +793,17 @@ TEST(ChartLabels, SeveralLevelsOfNamesEachOnALine)
     EXPECT_NEAR(y.w, plot.w, 0.5);
     EXPECT_GT(y.y, q.y + 10);
     EXPECT_LT(y.y + y.h, 600);
+
+    // Levels without names show nothing and keep no room: the plot area
+    // stands as with the two named levels alone.
+    std::string empty = cats;
+    empty.replace(empty.find("</c:multiLvlStrCache>"), 0, "<c:lvl></c:lvl><c:lvl></c:lvl>");
+    empty.replace(empty.find("<c:lvl><c:pt idx=\"0\"><c:v>2005"), 0, "<c:lvl></c:lvl>");
+    Chart blanks(Part("<c:ser><c:idx val=\"0\"/>" + empty + Values({ "1", "2" }) + "</c:ser>"));
+    UIChartHelper again;
+    const std::string kept = Draw(again, *blanks.chart, 800, 600);
+    EXPECT_NE(kept.find("drawTextInRect \"2005\""), std::string::npos);
+    EXPECT_DOUBLE_EQ(Plot(kept).h, plot.h);
 }
 
 } // namespace
