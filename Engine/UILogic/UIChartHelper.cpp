@@ -1313,7 +1313,8 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 else
                     bar.unit = { across.x, along.y, across.y, along.x - along.y };
                 m_bars.push_back(bar);
-                if (m_bBars3D)
+                // A solid without a fill shows nothing.
+                if (m_bBars3D && bar.filled)
                     AddBar3D(element, e, bar, along, across, start, end, m_bStacked && !single ? sums[c] : 0, values);
             }
         }

@@ -99,6 +99,9 @@ def placed(ours, theirs, agreed):
 # its own size in which it spreads and wraps the keys.
 NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out; LibreOffice draws the legend's "
              "box and spreads and wraps its keys over it")
+# A line series without c:smooth is drawn straight; LibreOffice smooths it.
+UNSMOOTHED = ("no c:smooth: the series are straight, LibreOffice smooths them; " + placed(
+    "x 23.0-340.5 y 15.0-205.8", "x 26.2-348.0 y 9.0-207.0", "0.91/0.89, and with c:smooth 0 written, 0.98/0.97"))
 # Every series is empty: LibreOffice draws its plot area 102.75 to 190.5 pt
 # down whatever the layout says (ours follows the layout, 17.25 to 207.75).
 NO_SERIES = "no series: LibreOffice's plot area stands 102.75-190.5 pt down, not in the layout's box (17.25-207.75)"
@@ -139,6 +142,8 @@ DELIBERATE = {
     "poi/spreadsheet/49581.xls as XLSX chart 5": dict.fromkeys(
         ("words", "colours", "ink"), "seen from the top (rotX 90), LibreOffice gives each series a depth row of its own "
                                      "and draws a grid of squares; the renderer has no series rows and a 0.2 deep box"),
+    "poi/spreadsheet/WithTwoCharts.xlsx chart 1": {"ink": UNSMOOTHED},
+    "poi/spreadsheet/WithThreeCharts.xlsx chart 1": {"ink": UNSMOOTHED},
     "poi/spreadsheet/WithTwoCharts.xlsx chart 2": {"colours": AREA_ORDER},
     "poi/spreadsheet/WithThreeCharts.xlsx chart 3": {"colours": AREA_ORDER},
     "poi/spreadsheet/47813.xlsx chart 1": {
