@@ -2048,6 +2048,10 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                 widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
             const float factor = 1.15f * (m_bHorizontal ? 3 : 1);
             float available = float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height);
+            // A radar's value labels run up one spoke, from the centre to
+            // the rim.
+            if (DynamicCast<DML_21_2_radarChart>((*elements)[0].get()))
+                available = float(RadarRadius());
             // Seen through the camera, the value axis is as long as the
             // shortest of the box's four edges along it.
             if (m_bBars3D) {
@@ -3522,6 +3526,13 @@ void UIChartHelper::DrawDataLabels(
     }
 }
 
+double UIChartHelper::RadarRadius() const
+{
+    // Room for the names round the rim.
+    const QuvRect& r = m_plotAreaRect;
+    return std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * m_fScaleFactor);
+}
+
 void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
 {
     const QuvRect& r = m_plotAreaRect;
@@ -3530,8 +3541,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     if (count == 0)
         return;
     RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    // Room for the names round the rim.
-    const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
+    const double radius = RadarRadius();
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
     auto at = [&](uint32_t k, double value) {

@@ -210,6 +210,8 @@ private:
     // A radar: rings at the value steps, a spoke and a name per category,
     // and each series round them, filled or stroked with its markers.
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // The web's radius in the plot area, its names' room kept round it.
+    double RadarRadius() const;
     // A series' error bars at its point, from the cached plus and minus
     // amounts at walk position k.
     void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);
