@@ -481,6 +481,17 @@ const DML_21_2_spPr* SeriesProperties(const DML_21_2_ser_Base* series)
     return series ? series->m_pSpPr.get() : nullptr;
 }
 
+// The outline shape properties give a filled element: their line's solid
+// fill; 0 without a line, for a line without a fill or an unseen one.
+uint32_t OutlineColor(const KelmoChartBase* chart, const DML_21_2_spPr* properties)
+{
+    const XMLTag* line = properties ? SubTag(properties->GetElement(), u"ln") : nullptr;
+    uint32_t color = 0;
+    if (!line || !chart || !chart->GetResolvedFill(line, &color) || !(color & 0xFF))
+        return 0;
+    return color;
+}
+
 // The series' line: drawn unless its outline has no fill.
 bool SeriesLineShown(const DML_21_2_ser_Base* series)
 {
@@ -1149,7 +1160,9 @@ std::vector<std::vector<std::pair<uint32_t, Ref<String>>>> UIChartHelper::OuterC
             for (const Ref<DML_21_2_pt_String>& text : cache->m_pLvls[k]->m_pPts)
                 if (text->m_uiIdx < m_uiCategoriesCount && text->m_pV_Text && text->m_pV_Text->m_psV)
                     starts.emplace(text->m_uiIdx, *text->m_pV_Text->m_psV);
-            levels.emplace_back(starts.begin(), starts.end());
+            // A level without a name shows nothing and takes no line.
+            if (!starts.empty())
+                levels.emplace_back(starts.begin(), starts.end());
         }
         break;
     }
@@ -1251,6 +1264,15 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
             // The chart object keeps its series by their indexes.
             KelmoDataSeries* data = chart->GetDataSeries(series->m_pIdx ? series->m_pIdx->m_uiIndex : seriesPosition);
             const uint32_t color = data ? data->GetColor_() : 0x4472C4FF;
+            // A flat bar takes its series' outline; a data point with shape
+            // properties of its own takes its fill and outline from them.
+            const bool flat = DynamicCast<DML_21_2_barChart>(element) != nullptr;
+            const uint32_t outline = flat ? OutlineColor(chart, series->m_pSpPr.get()) : 0;
+            std::unordered_map<uint32_t, const DML_21_2_spPr*> points;
+            for (const Ref<DML_21_2_dPt>& point : series->m_pDPts) {
+                if (point->m_idx && point->m_spPr)
+                    points.emplace(point->m_idx->m_uiIndex, point->m_spPr.get());
+            }
             for (uint32_t k = 0;; ++k) {
                 const float v = float(GetDataValueFromSeries(series, k));
                 if (v == kNoData)
@@ -1276,12 +1298,23 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 bar.position = k;
                 bar.value = v;
                 bar.color = color;
+                bar.outline = outline;
+                if (auto own = points.find(c); own != points.end()) {
+                    const DML_21_2_spPr* properties = own->second;
+                    uint32_t fill = 0;
+                    if (properties->m_pNoFill)
+                        bar.filled = false;
+                    else if (chart->GetResolvedFill(properties->GetElement(), &fill))
+                        bar.color = fill;
+                    bar.outline = flat ? OutlineColor(chart, properties) : 0;
+                }
                 if (m_bHorizontal)
                     bar.unit = { along.y, across.x, along.x - along.y, across.y };
                 else
                     bar.unit = { across.x, along.y, across.y, along.x - along.y };
                 m_bars.push_back(bar);
-                if (m_bBars3D)
+                // A solid without a fill shows nothing.
+                if (m_bBars3D && bar.filled)
                     AddBar3D(element, e, bar, along, across, start, end, m_bStacked && !single ? sums[c] : 0, values);
             }
         }
@@ -1562,8 +1595,17 @@ void UIChartHelper::DrawBars(QuvCanvas& canvas)
         const double y1 = std::min(r.y + r.height, r.y + r.height * (bar.unit.y + bar.unit.height));
         if (!(x1 >= x0 && y1 >= y0))
             continue;
-        canvas.setFillColorR(bar.color);
-        canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
+        if (bar.filled) {
+            canvas.setFillColorR(bar.color);
+            canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
+        }
+        if (bar.outline) {
+            canvas.saveState();
+            canvas.setLineWidth(m_fScaleFactor);
+            canvas.setStrokeColorR(bar.outline);
+            canvas.strokeRect({ x0, y0, x1 - x0, y1 - y0 });
+            canvas.restoreState();
+        }
     }
 }
 
@@ -1852,6 +1894,13 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         } else {
             canvas.setFillColorR(entry.color);
             canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+            if (entry.outline) {
+                canvas.saveState();
+                canvas.setLineWidth(s);
+                canvas.setStrokeColorR(entry.outline);
+                canvas.strokeRect({ px, py + (size.height - marker) / 2, marker, marker });
+                canvas.restoreState();
+            }
         }
         canvas.setFillColorR(TextColor(legendBody));
         canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
@@ -1999,6 +2048,10 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                 widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
             const float factor = 1.15f * (m_bHorizontal ? 3 : 1);
             float available = float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height);
+            // A radar's value labels run up one spoke, from the centre to
+            // the rim.
+            if (DynamicCast<DML_21_2_radarChart>((*elements)[0].get()))
+                available = float(RadarRadius());
             // Seen through the camera, the value axis is as long as the
             // shortest of the box's four edges along it.
             if (m_bBars3D) {
@@ -2977,6 +3030,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     // Names and marker looks from the part where the chart's series lack them.
     std::vector<const DML_21_2_ser_Base*> parts(chart->GetDataSeriesCount(), nullptr);
     std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
+    // A flat bar series' key is outlined as its bars are.
+    std::vector<uint32_t> outlines(chart->GetDataSeriesCount(), 0);
     // A series without a name is numbered within its element.
     auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
@@ -2991,6 +3046,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
                 within[index] = i;
+                if (DynamicCast<DML_21_2_barChart>(element))
+                    outlines[index] = OutlineColor(chart, series->m_pSpPr.get());
             }
         }
     }
@@ -3059,6 +3116,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
         if (entry.line && parts[i]) {
             entry.stroked = SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
+        } else {
+            entry.outline = outlines[i];
         }
         entries.push_back(entry);
         trendlinesUpTo(keys += 1);
@@ -3085,6 +3144,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             if (lined) {
                 entry.stroked = SeriesLineShown(series);
                 std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
+            } else if (DynamicCast<DML_21_2_barChart>(element)) {
+                entry.outline = OutlineColor(chart, series->m_pSpPr.get());
             }
             entries.push_back(entry);
         }
@@ -3465,6 +3526,13 @@ void UIChartHelper::DrawDataLabels(
     }
 }
 
+double UIChartHelper::RadarRadius() const
+{
+    // Room for the names round the rim.
+    const QuvRect& r = m_plotAreaRect;
+    return std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * m_fScaleFactor);
+}
+
 void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
 {
     const QuvRect& r = m_plotAreaRect;
@@ -3473,8 +3541,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     if (count == 0)
         return;
     RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    // Room for the names round the rim.
-    const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
+    const double radius = RadarRadius();
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
     auto at = [&](uint32_t k, double value) {

@@ -124,6 +124,9 @@ private:
         uint32_t element = 0;
         uint32_t series = 0;
         uint32_t color = 0;
+        // Its outline (0 for none), and whether it is filled at all.
+        uint32_t outline = 0;
+        bool filled = true;
         // Fractions of the plot area: x, y, width, height.
         QuvRect unit;
         // Its series within the element, category, walk position and value.
@@ -207,6 +210,8 @@ private:
     // A radar: rings at the value steps, a spoke and a name per category,
     // and each series round them, filled or stroked with its markers.
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // The web's radius in the plot area, its names' room kept round it.
+    double RadarRadius() const;
     // A series' error bars at its point, from the cached plus and minus
     // amounts at walk position k.
     void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);
@@ -224,6 +229,8 @@ private:
         bool stroked = true;
         // A trendline's key: a dashed run of its line.
         bool dashed = false;
+        // A bar series' key: the outline of its bars (0 for none).
+        uint32_t outline = 0;
     };
     // A series' marker fill and outline: the marker's own, else the colour.
     std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;

@@ -576,3 +576,30 @@ TEST(ChartBars3D, HostileNumbersStayBounded)
 
 } // namespace chartbar3d
 } // namespace kelmo
+
+namespace kelmo {
+namespace chartbar3d {
+
+TEST(ChartBars3D, DataPointsTakeTheirOwnFills)
+{
+    // Point 0 has no fill and shows nothing; point 1 is red, each of its
+    // faces (two pieces, cut where point 0 ends, and the top) a shade of red.
+    Chart chart(Part(Series(0, { "2", "3" },
+        "<c:dPt><c:idx val=\"0\"/><c:spPr><a:noFill/></c:spPr></c:dPt>"
+        "<c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:dPt>")));
+    auto* element = chart.tree->m_pChart_->m_pPlotArea->m_pCharts[0].get();
+    chart.chart->SetResolvedFill_(element->m_pSers[0]->m_pDPts[1]->m_spPr->GetElement(), 0xFF0000FF);
+    const Drawing drawing = Draw(chart);
+    std::vector<const Path*> faces;
+    for (const Path& path : drawing.painted)
+        if (path.filled && path.points.size() == 4)
+            faces.push_back(&path);
+    ASSERT_EQ(faces.size(), 5u) << drawing.log;
+    for (const Path* face : faces) {
+        EXPECT_NE(face->fill.substr(0, 2), "00") << face->fill;
+        EXPECT_EQ(face->fill.substr(2, 4), "0000") << face->fill;
+    }
+}
+
+} // namespace chartbar3d
+} // namespace kelmo

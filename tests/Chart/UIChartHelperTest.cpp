@@ -793,6 +793,17 @@ TEST(ChartLabels, SeveralLevelsOfNamesEachOnALine)
     EXPECT_NEAR(y.w, plot.w, 0.5);
     EXPECT_GT(y.y, q.y + 10);
     EXPECT_LT(y.y + y.h, 600);
+
+    // Levels without names show nothing and keep no room: the plot area
+    // stands as with the two named levels alone.
+    std::string empty = cats;
+    empty.replace(empty.find("</c:multiLvlStrCache>"), 0, "<c:lvl></c:lvl><c:lvl></c:lvl>");
+    empty.replace(empty.find("<c:lvl><c:pt idx=\"0\"><c:v>2005"), 0, "<c:lvl></c:lvl>");
+    Chart blanks(Part("<c:ser><c:idx val=\"0\"/>" + empty + Values({ "1", "2" }) + "</c:ser>"));
+    UIChartHelper again;
+    const std::string kept = Draw(again, *blanks.chart, 800, 600);
+    EXPECT_NE(kept.find("drawTextInRect \"2005\""), std::string::npos);
+    EXPECT_DOUBLE_EQ(Plot(kept).h, plot.h);
 }
 
 } // namespace
@@ -1161,6 +1172,108 @@ TEST(ChartBars, ValuesPastAFixedMaximumStopAtThePlotArea)
         EXPECT_NEAR(bars[i].y, p.y, 0.01) << i;
         EXPECT_NEAR(bars[i].y + bars[i].h, p.y + p.h, 0.01) << i;
     }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Each fillRect and strokeRect of the log in order, with the colour it
+// was painted in: "fill 4472C4FF" or "stroke 000000FF" and the rectangle.
+std::vector<std::pair<std::string, Rect>> Rects(const std::string& log)
+{
+    std::vector<std::pair<std::string, Rect>> out;
+    std::istringstream lines(log);
+    std::string line, fill, stroke;
+    while (std::getline(lines, line)) {
+        if (line.rfind("setFillColorR ", 0) == 0)
+            fill = line.substr(14);
+        else if (line.rfind("setStrokeColorR ", 0) == 0)
+            stroke = line.substr(16);
+        else if (line.rfind("fillRect ", 0) == 0 || line.rfind("strokeRect ", 0) == 0) {
+            const bool filled = line[0] == 'f';
+            Rect r {};
+            std::istringstream(line.substr(filled ? 9 : 11)) >> r.x >> r.y >> r.w >> r.h;
+            out.push_back({ (filled ? "fill " : "stroke ") + (filled ? fill : stroke), r });
+        }
+    }
+    return out;
+}
+
+const XMLTag* Child(const XMLTag* tag, std::u16string_view local)
+{
+    for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i) {
+        const Ref<String> full = tag->GetSubTag(i)->GetName_();
+        const std::u16string_view name = full->View();
+        if (name.size() >= local.size() && name.substr(name.size() - local.size()) == local)
+            return tag->GetSubTag(i);
+    }
+    return nullptr;
+}
+
+TEST(ChartBars, OutlinesAndDataPointFillsFromTheirShapeProperties)
+{
+    const std::string line = "<a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>";
+    const std::string points
+        = "<c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:dPt>"
+          "<c:dPt><c:idx val=\"2\"/><c:spPr><a:noFill/><a:ln><a:solidFill><a:srgbClr val=\"00FF00\"/>"
+          "</a:solidFill></a:ln></c:spPr></c:dPt>";
+    Chart chart("<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+        + Series(0, Values({ "1", "2", "3" }), "<c:spPr>" + line + "</c:spPr>" + points)
+        + Series(1, Values({ "1", "2", "3" }), "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>")
+        + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>"
+          "</c:catAx><c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/></c:valAx></c:plotArea>"
+          "<c:legend><c:legendPos val=\"r\"/></c:legend></c:chart></c:chartSpace>");
+    chart.chart->SetShowLegend_(true);
+    // The fills the reader resolves against the theme, by their tags.
+    const DML_21_2_ser_Base* first = chart.Element()->m_pSers[0].get();
+    const XMLTag* outline = Child(first->m_pSpPr->GetElement(), u"ln");
+    ASSERT_TRUE(outline);
+    chart.chart->SetResolvedFill_(outline, 0x000000FF);
+    ASSERT_EQ(first->m_pDPts.size(), 2u);
+    chart.chart->SetResolvedFill_(first->m_pDPts[0]->m_spPr->GetElement(), 0xFF0000FF);
+    chart.chart->SetResolvedFill_(Child(first->m_pDPts[1]->m_spPr->GetElement(), u"ln"), 0x00FF00FF);
+
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const auto rects = Rects(log);
+    // Bars: series 0 outlined in black, its second point red without an
+    // outline, its third unfilled in a green outline; series 1 plain.
+    std::vector<std::string> bars;
+    for (const auto& [what, r] : rects)
+        if (what != "fill FFFFFFFF" && r.w < 700)
+            bars.push_back(what);
+    const std::vector<std::string> want = { "fill 4472C4FF", "stroke 000000FF", "fill FF0000FF", "stroke 00FF00FF",
+        "fill ED7D31FF", "fill ED7D31FF", "fill ED7D31FF",
+        // The legend keys: series 0's outlined, series 1's not, and the
+        // fixture's third series the part does not hold.
+        "fill 4472C4FF", "stroke 000000FF", "fill ED7D31FF", "fill A5A5A5FF" };
+    EXPECT_EQ(bars, want);
+    // Each outline is its bar's own rectangle, one unit wide.
+    for (size_t i = 1; i < rects.size(); ++i) {
+        if (rects[i].first == "stroke 000000FF" && rects[i - 1].first == "fill 4472C4FF") {
+            EXPECT_DOUBLE_EQ(rects[i].second.x, rects[i - 1].second.x);
+            EXPECT_DOUBLE_EQ(rects[i].second.y, rects[i - 1].second.y);
+            EXPECT_DOUBLE_EQ(rects[i].second.w, rects[i - 1].second.w);
+            EXPECT_DOUBLE_EQ(rects[i].second.h, rects[i - 1].second.h);
+        }
+    }
+    EXPECT_NE(log.find("saveState\nsetLineWidth 1\nsetStrokeColorR 000000FF\nstrokeRect "), std::string::npos);
+    const Rect green
+        = std::find_if(rects.begin(), rects.end(), [](const auto& r) { return r.first == "stroke 00FF00FF"; })->second;
+    const std::vector<Rect> plain = FilledWith(log, "ED7D31FF");
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_NEAR(green.y + green.h, plain[2].y + plain[2].h, 0.01);
+    EXPECT_NEAR(green.h, plain[2].h, 0.01);
+
+    // An outline without colour, or none at all, draws nothing.
+    chart.chart->SetResolvedFill_(outline, 0x00000000);
+    chart.chart->SetResolvedFill_(Child(first->m_pDPts[1]->m_spPr->GetElement(), u"ln"), 0x00FF0000);
+    UIChartHelper unseen;
+    EXPECT_EQ(Draw(unseen, *chart.chart, 800, 600).find("strokeRect"), std::string::npos);
 }
 
 } // namespace

@@ -905,3 +905,43 @@ TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 
 } // namespace chartkinds
 } // namespace kelmo
+
+namespace kelmo {
+namespace chartkinds {
+
+TEST(ChartRadar, ValueLabelsUpTheSpokeStayALineApart)
+{
+    // Values up to 8 on a web of about 80 units: steps of 1 would stand
+    // the labels 9 units apart, under the height of their text; the step
+    // widens until they clear each other.
+    Chart<KelmoLineChart> chart(
+        Part("radarChart", "<c:radarStyle val=\"marker\"/>" + Series(0, Cache("val", { "4", "8", "2", "5" }))));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 450, 250);
+    // The value labels: numbers in the font of the first ("0"); the
+    // category numbers round the rim have a font of their own.
+    std::vector<double> ys;
+    double height = 0;
+    std::string font;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawTextAtPoint \"", 0) == 0) {
+            const std::string text = line.substr(17, line.find('"', 17) - 17);
+            const std::string face = line.substr(line.rfind(" font") + 1, line.find(" |") - line.rfind(" font") - 1);
+            if (font.empty() && text == "0")
+                font = face;
+            if (!text.empty() && face == font && std::all_of(text.begin(), text.end(), ::isdigit))
+                ys.push_back(Numbers(line.substr(line.find('"', 17) + 1))[1]);
+        } else if (line.rfind("textSizeWithFont \"0\" ", 0) == 0) {
+            height = Numbers(line.substr(line.find("->") + 2))[1];
+        }
+    }
+    ASSERT_GE(ys.size(), 3u) << log;
+    ASSERT_GT(height, 0);
+    for (size_t i = 1; i < ys.size(); ++i)
+        EXPECT_GE(ys[i - 1] - ys[i], height) << i << "\n" << log;
+    // Still reaching past the largest value.
+    EXPECT_NE(log.find("drawTextAtPoint \"10\""), std::string::npos);
+}
+
+} // namespace chartkinds
+} // namespace kelmo

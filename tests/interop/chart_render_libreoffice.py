@@ -58,7 +58,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.80, "ink": 0.66, "counts": 0.61, "caches": 1.0},
+    "bar": {"words": 0.42, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.5, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
@@ -83,6 +83,28 @@ SHADED = "3-D faces are shaded by the renderer's one light, LibreOffice's tops a
 SHRUNK = ("LibreOffice draws this chart's area at about two thirds of the frame, the rest bare "
           "(labels placed by hand in edge mode)")
 PIE_3D = {"words": UNSET_SWITCHES + " (values, series names, keys)", "colours": SHADED, "counts": SHADED}
+
+
+def placed(ours, theirs, agreed):
+    """The ink reason of a chart whose plot area stands elsewhere than
+    LibreOffice's: the renderer's reserves for labels, titles and a side
+    legend (a right legend keeps its width and 20 units, and 3 more for the
+    labels). Measured: the part given LibreOffice's plot rectangle by hand
+    (inner, both sides) agrees."""
+    return (f"the plot area keeps the renderer's reserves: ours {ours}, LibreOffice's {theirs} pt; placed by hand "
+            f"at LibreOffice's, ink {agreed}")
+
+
+# LibreOffice drops a series that has no values, and keeps a legend box of
+# its own size in which it spreads and wraps the keys.
+NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out; LibreOffice draws the legend's "
+             "box and spreads and wraps its keys over it")
+# A line series without c:smooth is drawn straight; LibreOffice smooths it.
+UNSMOOTHED = ("no c:smooth: the series are straight, LibreOffice smooths them; " + placed(
+    "x 23.0-340.5 y 15.0-205.8", "x 26.2-348.0 y 9.0-207.0", "0.91/0.89, and with c:smooth 0 written, 0.98/0.97"))
+# Every series is empty: LibreOffice draws its plot area 102.75 to 190.5 pt
+# down whatever the layout says (ours follows the layout, 17.25 to 207.75).
+NO_SERIES = "no series: LibreOffice's plot area stands 102.75-190.5 pt down, not in the layout's box (17.25-207.75)"
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45540_classic_Header.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
@@ -94,16 +116,51 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 1": {
         "colours": "3-D faces are shaded by the renderer's one light, LibreOffice's bar fronts are darker than the "
                    "series colour", "words": UNSET_SWITCHES},
-    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {"words": UNSET_SWITCHES},
-    "poi/spreadsheet/123233_charts.xlsx chart 1": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
-    "poi/spreadsheet/123233_charts.xlsx chart 3": {"words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)"},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {
+        "words": UNSET_SWITCHES,
+        "ink": UNSET_SWITCHES + " (category and series names in all 15 labels); with them written off, ink 0.69/0.70, "
+               "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80")},
+    "poi/spreadsheet/123233_charts.xlsx chart 1": {
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)",
+        "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 104.2-260.2 y 9.8-245.2", "0.92/0.84")},
+    "poi/spreadsheet/123233_charts.xlsx chart 3": {
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)",
+        "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 108.8-260.2 y 9.8-245.2", "0.92/0.84")},
+    "poi/spreadsheet/60509.xlsx chart 1": {"ink": placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
+                                                         "0.97/0.98")},
+    "generated/gen-xlsx-openpyxl.xlsx chart 1": {
+        "ink": placed("x 50.0-352.2 y 46.2-162.6", "x 50.2-372.0 y 45.8-168.0", "0.86/0.84")},
+    "poi/spreadsheet/34775.xls as XLSX chart 2": {"ink": placed("x 56.0-588.7", "x 66.8-591.8", "0.96/0.94")},
+    "poi/spreadsheet/34775.xls as XLSX chart 3": {"ink": placed("x 45.2-640.2", "x 55.5-636.8", "0.97/0.95")},
+    "poi/spreadsheet/34775.xls as XLSX chart 4": {"ink": placed("x 56.0-588.7", "x 64.5-589.5", "0.97/0.95")},
+    "poi/spreadsheet/46137.xls as XLSX chart 1": {"ink": NO_SERIES},
+    "poi/spreadsheet/46137.xls as XLSX chart 2": {"ink": NO_SERIES},
+    "poi/spreadsheet/46137.xls as XLSX chart 3": {"ink": NO_SERIES},
+    "poi/spreadsheet/46137.xls as XLSX chart 4": {"ink": NO_SERIES},
+    "poi/spreadsheet/external_name.xls as XLSX chart 2": {"words": NO_VALUES, "ink": NO_VALUES},
+    "poi/spreadsheet/external_name.xls as XLSX chart 5": {"words": NO_VALUES, "ink": NO_VALUES},
+    "poi/spreadsheet/49581.xls as XLSX chart 5": dict.fromkeys(
+        ("words", "colours", "ink"), "seen from the top (rotX 90), LibreOffice gives each series a depth row of its own "
+                                     "and draws a grid of squares; the renderer has no series rows and a 0.2 deep box"),
+    "poi/spreadsheet/WithTwoCharts.xlsx chart 1": {"ink": UNSMOOTHED},
+    "poi/spreadsheet/WithThreeCharts.xlsx chart 1": {"ink": UNSMOOTHED},
     "poi/spreadsheet/WithTwoCharts.xlsx chart 2": {"colours": AREA_ORDER},
     "poi/spreadsheet/WithThreeCharts.xlsx chart 3": {"colours": AREA_ORDER},
     "poi/spreadsheet/47813.xlsx chart 1": {
         "colours": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes",
-        "counts": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes"},
-    "bar_labels.xlsx chart 1": {"words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '"},
-    "pie_labels.xlsx chart 1": {"words": "label parts are separated by ', ', LibreOffice's by '; '"},
+        "counts": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes",
+        "ink": "the value scale keeps the data's minimum -1 and pads the maximum to 1.5 (LibreOffice -1.5 to 1.5); "
+               "with -1.5 to 1.5 fixed in the part, ink 0.89/0.88"},
+    "bar_labels.xlsx chart 1": {
+        "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '",
+        "ink": placed("x 17.0-374.5 y 46.2-232.1", "x 16.5-394.5 y 47.2-237.0", "0.93/0.92")},
+    "pie_labels.xlsx chart 1": {
+        "words": "label parts are separated by ', ', LibreOffice's by '; '",
+        "ink": "labels at the outer end keep the pie at 0.8 of the plot area's height: ours 123-285.8 x 68.2-231.0, "
+               "LibreOffice's 120-309.8 x 48-237.8 pt (0.92)"},
+    "poi/spreadsheet/WithThreeCharts.xlsx chart 2": {
+        "ink": "the plot area keeps the renderer's reserves: the pie stands at 116.2-279.0 x 48.8-212.2, LibreOffice's "
+               "at 123.0-290.2 x 42.8-211.5 pt; placed by hand at LibreOffice's, ink 0.95/0.97"},
 }
 # A failing ink rule whose unmatched pixels, ours and theirs, are mostly
 # light grey is the gridlines: the plot area keeps the renderer's reserves
@@ -229,6 +286,9 @@ def deck(path, part, width, height, out):
     with zipfile.ZipFile(path) as package:
         chart = package.read(part)
         theme = theme_of(package, part)
+        # The part's own theme override goes with it, as its host reads it.
+        overrides = rels_targets(package, part).get("themeOverride", [])
+        override = package.read(overrides[0]) if overrides and overrides[0] in package.namelist() else None
     cx, cy = int(round(width * 12700)), int(round(height * 12700))
     files = {
         "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
@@ -272,6 +332,10 @@ def deck(path, part, width, height, out):
         f'<Relationship Id="rId1" Type="{REL}/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>'
         f'<Relationship Id="rId2" Type="{REL}/chart" Target="../charts/chart1.xml"/></Relationships>',
     }
+    if override:
+        files["[Content_Types].xml"] = files["[Content_Types].xml"].replace(
+            "</Types>", '<Override PartName="/ppt/theme/themeOverride1.xml" '
+            'ContentType="application/vnd.openxmlformats-officedocument.themeOverride+xml"/></Types>')
     if not theme:
         # A host without a theme: the deck names none, or LibreOffice
         # opens nothing.
@@ -285,6 +349,12 @@ def deck(path, part, width, height, out):
         for name, text in files.items():
             z.writestr(name, text)
         z.writestr("ppt/charts/chart1.xml", with_caches(path, chart))
+        if override:
+            z.writestr("ppt/theme/themeOverride1.xml", override)
+            z.writestr("ppt/charts/_rels/chart1.xml.rels",
+                       f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="{PKG_REL}">'
+                       f'<Relationship Id="rId1" Type="{REL}/themeOverride" Target="../theme/themeOverride1.xml"/>'
+                       "</Relationships>")
         if theme:
             z.writestr("ppt/theme/theme1.xml", theme)
 
@@ -440,6 +510,9 @@ def drawn_colours(log, series=None):
                                       in zip(corners, corners[1:] + corners[:1]))) / 2
         colours = [colour for colour, _ in area.most_common(series)]
         return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
+    # A path filled and then stroked is a marker or a slice with its
+    # outline: only its fill is a series colour.
+    filled = set()
     for line in section.splitlines():
         if line.startswith("setFillColorR "):
             fill = line.split()[1]
@@ -448,9 +521,13 @@ def drawn_colours(log, series=None):
         elif closed is not None:
             if line.startswith("fillPath ") and line.split()[1] in closed and fill and fill not in colours:
                 colours.append(fill)
-        elif line.startswith(("fillRect", "fillPath")) and fill and fill not in colours:
-            colours.append(fill)
-        elif line.startswith("strokePath") and stroke and stroke not in colours and stroke[:6] != "FFFFFF":
+        elif line.startswith(("fillRect", "fillPath")):
+            if line.startswith("fillPath "):
+                filled.add(line.split()[1])
+            if fill and fill not in colours:
+                colours.append(fill)
+        elif (line.startswith("strokePath") and stroke and stroke not in colours and stroke[:6] != "FFFFFF"
+              and line.split()[1] not in filled):
             colours.append(stroke)
     return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
 
