@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hostile_files  # noqa: E402
 import kelmo_check as kc  # noqa: E402
 import libreoffice  # noqa: E402
+import peer_cache  # noqa: E402
 
 KELMO = kc.kelmo()
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,6 +22,39 @@ LO_PER_FILE = 8
 # Seconds a file soffice is known to hang on gets before it is killed.
 HANG_TIMEOUT = 15
 GNUMERIC_TIMEOUT = 60
+GNUMERIC_ENVIRONMENT = ("LANG", "LC_ALL", "TZ")
+# A peer's failure on a file (hung, crashed, or None: it opened nothing) is
+# kept in the peer cache once it is the outcome the .known file expects, so
+# the next run neither waits out a known hang nor starts a peer again for a
+# file it refuses. An unexpected failure is not kept: it is tried again.
+FAILED = "failed"
+NOT_KEPT = object()
+
+
+def reading_keys(peer, item):
+    if peer == "libreoffice":
+        return libreoffice.cache_keys(item.path, "reading as " + LO_TARGET[item.kind])
+    return peer_cache.keys(peer_cache.program_key("ssconvert", environment=GNUMERIC_ENVIRONMENT),
+                           ["check", "reading as csv"], [item.path])
+
+
+def kept_failure(peer, item):
+    """The failure kept for the file: "hung", "crashed", None, or NOT_KEPT."""
+    path = os.path.join(work, "kept-failure")
+    for key in reading_keys(peer, item):
+        if peer_cache.kept_names(key) == [FAILED] and peer_cache.fetch(key, {FAILED: path}):
+            with open(path, encoding="utf-8") as f:
+                failure = f.read()
+            if failure in ("hung", "crashed", "none"):
+                return None if failure == "none" else failure
+    return NOT_KEPT
+
+
+def keep_failure(peer, item, failure):
+    path = os.path.join(work, "keeping-failure")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("none" if failure is None else failure)
+    peer_cache.store(reading_keys(peer, item)[-1], {FAILED: path})
 
 
 def known_verdicts():
@@ -60,6 +94,13 @@ def our_texts(items):
 def libreoffice_texts(items, known):
     """name -> text, or None when soffice opens nothing, or "hung" or "crashed"."""
     result = {}
+    items = [i for i in items if i.kind in LO_TARGET]
+    for item in items:
+        failure = kept_failure("libreoffice", item)
+        if failure is not NOT_KEPT:
+            result[item.name] = failure
+            kept["libreoffice"].add(item.name)
+    items = [i for i in items if i.name not in result]
     # A file soffice is known to hang on goes alone under a short timeout, so
     # the rest of its kind are not held up by it.
     hangs = [i for i in items if known.get((i.name, "libreoffice"), ("",))[0] == "hung"]
@@ -101,13 +142,23 @@ def gnumeric_texts(items):
     for item in items:
         if item.kind not in ("xlsx", "csv"):
             continue
-        out = os.path.join(work, "gnumeric-" + item.name + ".csv")
-        try:
-            p = subprocess.run(["ssconvert", item.path, out], capture_output=True, timeout=GNUMERIC_TIMEOUT)
-            ok = p.returncode == 0 and os.path.exists(out)
-        except subprocess.TimeoutExpired:
-            result[item.name] = "hung"
+        failure = kept_failure("gnumeric", item)
+        if failure is not NOT_KEPT:
+            result[item.name] = failure
+            kept["gnumeric"].add(item.name)
             continue
+        out = os.path.join(work, "gnumeric-" + item.name + ".csv")
+        keys = reading_keys("gnumeric", item)
+        ok = any(peer_cache.fetch(k, {"out.csv": out}) for k in keys)
+        if not ok:
+            try:
+                p = subprocess.run(["ssconvert", item.path, out], capture_output=True, timeout=GNUMERIC_TIMEOUT)
+                ok = p.returncode == 0 and os.path.exists(out)
+            except subprocess.TimeoutExpired:
+                result[item.name] = "hung"
+                continue
+            if ok:
+                peer_cache.store(keys[-1], {"out.csv": out})
         if ok:
             with open(out, encoding="utf-8", errors="replace") as f:
                 result[item.name] = f.read()
@@ -148,12 +199,15 @@ ours = our_texts(items)
 known = known_verdicts()
 readings = 0
 peers = {}
+kept = {"libreoffice": set(), "gnumeric": set()}  # files whose failure an earlier run kept
 if have_lo:
     start = time.monotonic()
     peers["libreoffice"] = libreoffice_texts(items, known)
-    print("libreoffice: %d files in %.0f s" % (len(peers["libreoffice"]), time.monotonic() - start))
+    print("libreoffice: %d files in %.0f s (%d failures kept from an earlier run)"
+          % (len(peers["libreoffice"]), time.monotonic() - start, len(kept["libreoffice"])))
 if have_ss:
     peers["gnumeric"] = gnumeric_texts(items)
+    print("gnumeric: %d files (%d failures kept from an earlier run)" % (len(peers["gnumeric"]), len(kept["gnumeric"])))
 for item in items:
     if not faults.check(item.name in ours, "%s: kelmo batch gave no answer" % item.name):
         continue
@@ -168,6 +222,9 @@ for item in items:
         got = outcome(ours[item.name], texts[item.name])
         readings += 1
         want, reason = known.get((item.name, peer), ("same", ""))
+        expected = got == want or (got == "both-refuse" and want == "same")
+        if expected and texts[item.name] in (None, "hung", "crashed") and item.name not in kept[peer]:
+            keep_failure(peer, item, texts[item.name])
         if got == "both-refuse" and want == "same":
             continue
         if got == want:

@@ -148,10 +148,20 @@ def _written(path):
     return (os.path.exists(path) and os.path.getsize(path) > 0) or bool(sheet_outputs(path))
 
 
+def _setup_key(soffice):
+    return peer_cache.program_key(soffice, companions=("versionrc", "soffice.bin", "libmergedlo.so"), fonts=True,
+                                  environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"))
+
+
 def _cache_key(soffice, file, target, recalc, infilter):
-    setup = peer_cache.program_key(soffice, companions=("versionrc", "soffice.bin", "libmergedlo.so"), fonts=True,
-                                   environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"))
-    return peer_cache.keys(setup, [target, recalc, infilter], [file])
+    return peer_cache.keys(_setup_key(soffice), [target, recalc, infilter], [file])
+
+
+def cache_keys(file, what):
+    """The peer-cache keys (peer_cache.keys) under which a check keeps what it
+    learnt of running this LibreOffice on FILE beyond an output convert()
+    keeps, WHAT naming it: that soffice hung or crashed on the file, say."""
+    return peer_cache.keys(_setup_key(program()), ["check", what], [os.path.abspath(file)])
 
 
 # A kept conversion holds "0.EXT" for OUT itself, or "0-SHEET.EXT" for each

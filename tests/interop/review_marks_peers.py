@@ -51,6 +51,9 @@ import numpy
 from lxml import etree
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 DPI = 192
 PX = DPI / 72.0
@@ -68,7 +71,13 @@ def nfkc(text):
 
 
 def run(cmd, **kw):
+    """A peer's run, or kelmo's through the shared batch (main())."""
+    if cmd[0] in SHARED and set(kw) <= {"text"}:
+        return kc.run(cmd[0], *cmd[1:], timeout=600, **kw)
     return subprocess.run(cmd, capture_output=True, timeout=600, **kw)
+
+
+SHARED = set()
 
 
 # ---- the file's own changes ----
@@ -449,6 +458,9 @@ def check_spelling(kelmo, path, work, totals, failures):
 
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
+    # kelmo's conversions and dumps go through one batch.
+    kc.share(kelmo)
+    SHARED.add(kelmo)
     shared = os.environ.get("KELMO_SHARED_DIR") or os.path.join(os.path.dirname(__file__), "..", "..", "..",
                                                                 "shared")
     corpus = []
@@ -479,6 +491,7 @@ def main():
         if key not in totals:
             print("nothing compared for " + key)
             ok = False
+    kc.end_shared()
     return 0 if ok and not failures else 1
 
 

@@ -217,6 +217,33 @@ def plan(kelmo, path, model, kinds, rng, first):
     return steps
 
 
+def rehearse(kelmo, path, model, kinds, rng, work):
+    """The window loop's rounds planned on kelmo edit's documents alone
+    (plan() reads no window): None when every step finds its word, else why
+    the loop would stop, so a file it would skip opens no window."""
+    import copy
+    model = copy.deepcopy(model)
+    shown, steps, operations = path, [], []
+    current = os.path.join(work, "rehearsed.docx")
+    while len(steps) < len(kinds):
+        planned = plan(kelmo, shown, model, kinds[len(steps):], rng, len(steps))
+        if isinstance(planned, str):
+            return "step %d (%s): %s" % (len(steps) + 1, kinds[len(steps)], planned)
+        for step in planned:
+            apply_model(model, step)
+            steps.append(step)
+            operations.append(kelmo_operation(step))
+        if len(steps) == len(kinds):
+            break
+        args = ["edit", path, "-o", current]
+        for operation in operations:
+            args += ["-e", operation]
+        if kelmo_check.run(kelmo, *args).returncode != 0:
+            return "kelmo edit refused step %d: %s" % (len(steps), operations[-1])
+        shown = current
+    return None
+
+
 def kelmo_operation(step):
     p, off, text, marker = step["p"], step["off"], step["text"], step["marker"]
     if step["kind"] == "type":
@@ -356,6 +383,14 @@ def main():
             out = os.path.join(work, "out%d.docx" % done)
             current = os.path.join(work, "current.docx")
             operations, steps, stuck, rounds = [], [], None, 0
+            # The rounds depend on kelmo's layouts alone: the same plans
+            # follow from the same state of the seeded choices.
+            seeded = rng.getstate()
+            skipped = rehearse(kelmo, path, model, kinds, rng, work)
+            if skipped:
+                print("skipped %s: %s" % (name, skipped))
+                continue
+            rng.setstate(seeded)
             view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
             try:
                 found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,

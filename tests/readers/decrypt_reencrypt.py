@@ -12,7 +12,7 @@ and a new package key: two saves and the original share none."""
 
 import kelmo_check as kc
 kc.need_modules('msoffcrypto')
-import base64, hashlib, hmac, io, os, subprocess, sys, tempfile
+import base64, hashlib, hmac, io, os, sys, tempfile
 import xml.etree.ElementTree as ET
 import msoffcrypto
 import olefile
@@ -76,13 +76,23 @@ with open(package_path, "wb") as f:
 failures = []
 checked = 0
 rows = kc.rows(corpus)
+# Every kelmo run goes through one batch; each names its password in a file.
+session = kc.Session(kelmo)
+passwords = {}
+
+
+def encrypt(path, password, out):
+    if password not in passwords:
+        passwords[password] = kc.password_file(tmp, password)
+    return session.run("encrypt", "--password-file", passwords[password], path, package_path, out)
+
+
 for row in rows:
     if row["encrypted"] != "yes" or row["scheme"] not in ("Agile", "Standard") or not row["password"] or "fuzzed" in row["notes"]:
         continue
     path = os.path.join(corpus, row["path"])
-    env = dict(os.environ, KELMO_PASSWORD=row["password"])
     out = os.path.join(tmp, "out")
-    p = subprocess.run([kelmo, "encrypt", path, package_path, out], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+    p = encrypt(path, row["password"], out)
     if p.returncode != 0:
         print("note: kelmo encrypt %s: status %d (%s)" % (row["path"], p.returncode, (p.stdout + p.stderr).decode(errors="replace").strip()))
         if p.returncode not in (4,):
@@ -107,19 +117,21 @@ for row in rows:
             if office.secret_key == original.secret_key:
                 failures.append("%s: the package key of the original is reused" % row["path"])
             again = out + "-again"
-            subprocess.run([kelmo, "encrypt", path, package_path, again], env=env, stdin=subprocess.DEVNULL, check=True, capture_output=True)
+            again_run = encrypt(path, row["password"], again)
+            if again_run.returncode != 0:
+                raise RuntimeError("kelmo encrypt again: status %d" % again_run.returncode)
             salts = [salts_of(p) for p in (path, out, again)]
             if len(set(salts)) != 3:
                 failures.append("%s: salts repeat across saves: %s" % (row["path"], salts))
         except Exception as e:
             failures.append("%s: msoffcrypto-tool refuses it: %s" % (row["path"], e))
     # With another password the file is left alone.
-    wrong = subprocess.run([kelmo, "encrypt", path, package_path, out + "-wrong"], env=dict(env, KELMO_PASSWORD=row["password"] + "x"),
-                           stdin=subprocess.DEVNULL, capture_output=True)
+    wrong = encrypt(path, row["password"] + "x", out + "-wrong")
     if wrong.returncode != 5 or os.path.exists(out + "-wrong"):
         failures.append("%s: another password gave status %d" % (row["path"], wrong.returncode))
     checked += 1
 
+session.close()
 for line in failures:
     print("FAIL " + line)
 print("%d protected packages re-encrypted, %d failures" % (checked, len(failures)))
