@@ -4,7 +4,11 @@
 // cell -> point mappings there; a selection grown over 1,000 x 1,000
 // cells; an autofill of 1,000 cells. BM_WalkToTheFarRow is the walk of
 // sizes from row 0 that every far mapping made before the running sums:
-// a frame makes hundreds of them.
+// a frame makes hundreds of them. BM_GridFrameStoredResults draws a frame of
+// a corpus sheet dense with formulas (KELMO_SHARED_DIR) showing the results
+// its file stores, against the same frame computed.
+
+#include "BenchCorpus.h"
 
 #include "App/Classes/UI/GridController.h"
 #include "App/Classes/UI/GridView.h"
@@ -16,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -177,6 +184,80 @@ void BM_AutofillThousandCells(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AutofillThousandCells)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A corpus sheet of 13,000 formulas, each with the result its file stores:
+// a frame at the origin shows 13 columns of them.
+struct StoredGrid {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<Workbook> book;
+    RefPtr<GridController> controller;
+    Ref<GridView> view = GridView::initWithFrame({ 0, 0, 1, 1 });
+    GraphicsSize frame;
+
+    StoredGrid()
+    {
+        std::ifstream in(benchcorpus::SharedDir() + "/corpus/poi/spreadsheet/51710.xlsx", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+            return;
+        Ref<Data> data = Data::Create(std::move(bytes));
+        book = XLSXReaderWriter::WorkbookFromXLSXData(data.get(), nullptr, nullptr);
+        if (!book)
+            return;
+        controller = GridController::Create(book.get());
+        controller->setWorksheetIndex(0);
+        view->setController(controller.get());
+        view->worksheetDidLoad();
+        frame = { view->getHeaderColumnWidth() + 60 * view->getColumnWidth(1),
+            view->getHeaderRowHeight() + 40 * view->getRowHeight(3) };
+        view->setFrame({ 0, 0, frame.width, frame.height });
+        view->recalculateContentSize();
+    }
+};
+
+void BM_GridFrameStoredResults(benchmark::State& state)
+{
+    static StoredGrid grid;
+    if (!grid.book) {
+        state.SkipWithError("corpus/poi/spreadsheet/51710.xlsx not found under KELMO_SHARED_DIR");
+        return;
+    }
+    const bool stored = state.range(0) != 0;
+    grid.book->SetShowStoredResults(stored);
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(int(grid.frame.width), int(grid.frame.height));
+    for (auto _ : state) {
+        image->Clear({ 1, 1, 1, 1 });
+        GraphicsContext::PushCurrent(*image);
+        grid.view->drawRect({ 0, 0, grid.frame.width, grid.frame.height });
+        GraphicsContext::PopCurrent();
+    }
+    state.SetLabel(stored ? "stored results" : "computed");
+}
+BENCHMARK(BM_GridFrameStoredResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The shown cells alone of that frame's cells, asked for as often as the
+// frame asks (three times a formula cell: its text, its type and padding,
+// its colour section), or once.
+void BM_ShownCellsOfTheFrame(benchmark::State& state)
+{
+    static StoredGrid grid;
+    if (!grid.book) {
+        state.SkipWithError("corpus/poi/spreadsheet/51710.xlsx not found under KELMO_SHARED_DIR");
+        return;
+    }
+    grid.book->SetShowStoredResults(true);
+    Worksheet* sheet = grid.book->FindWorksheetByIndex(0);
+    const int64_t asks = state.range(0);
+    int64_t made = 0;
+    for (auto _ : state) {
+        for (int32_t row = 0; row < 40; ++row)
+            for (int32_t col = 0; col < 60; ++col)
+                for (int64_t i = 0; i < asks; ++i)
+                    made += sheet->GetShownCell(col, row) ? 1 : 0;
+    }
+    state.counters["cells_per_frame"] = double(made) / double(state.iterations());
+}
+BENCHMARK(BM_ShownCellsOfTheFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo

@@ -169,11 +169,31 @@ RefPtr<Cell> Worksheet::GetShownCell(int32_t col, int32_t row)
     Cell* cell = GetCell(col, row);
     if (!cell || !m_pWorkbook || !m_pWorkbook->GetShowStoredResults())
         return cell;
+    const int64_t place = int64_t(row) * SpreadsheetLimits::kMaxSheetCols + col;
+    if (m_shownCellsScopes > 0) {
+        auto kept = m_shownCells.find(place);
+        if (kept != m_shownCells.end())
+            return kept->second;
+    }
     // The back-end's record decides: a formula this engine does not parse
     // still shows the result its file stores.
     LowLevelCell* record = cell->GetLowLevelCell();
     RefPtr<Cell> stored = record ? record->CreateStoredResultCell() : nullptr;
-    return stored ? stored : RefPtr<Cell>(cell);
+    RefPtr<Cell> shown = stored ? stored : RefPtr<Cell>(cell);
+    if (m_shownCellsScopes > 0)
+        m_shownCells.emplace(place, shown);
+    return shown;
+}
+
+Worksheet::ShownCellsScope::ShownCellsScope(Worksheet& sheet) : m_sheet(sheet)
+{
+    ++m_sheet.m_shownCellsScopes;
+}
+
+Worksheet::ShownCellsScope::~ShownCellsScope()
+{
+    if (--m_sheet.m_shownCellsScopes == 0)
+        m_sheet.m_shownCells.clear();
 }
 
 Ref<String> Worksheet::GetCellValue(int32_t col, int32_t row)

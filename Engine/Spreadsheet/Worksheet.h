@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,20 @@ public:
     // shows stored results, a formula's stored result (a free cell) where
     // the back-end keeps one, else the cell itself; none for no cell.
     RefPtr<Cell> GetShownCell(int32_t col, int32_t row);
+    // While one lives, GetShownCell answers each place with the cell it
+    // first gave there: a stored result is a new cell, and a drawn row asks
+    // for each formula's several times (its text, its type and padding, its
+    // colour section). The cells must not change meanwhile.
+    class ShownCellsScope {
+    public:
+        explicit ShownCellsScope(Worksheet& sheet);
+        ~ShownCellsScope();
+        ShownCellsScope(const ShownCellsScope&) = delete;
+        ShownCellsScope& operator=(const ShownCellsScope&) = delete;
+
+    private:
+        Worksheet& m_sheet;
+    };
     // The shown cell's display text; empty for no cell.
     Ref<String> GetCellValue(int32_t col, int32_t row);
     Ref<String> GetEditString(int32_t col, int32_t row) { return GetEditStringEx(col, row, true); }
@@ -817,6 +832,9 @@ private:
     bool m_bCacheEnabled = true;
     uint32_t m_uiOwnCacheGeneration = 1;
     RefPtr<LowLevelWorksheet> m_pLowLevelWorksheet;
+    // The shown cells kept while a ShownCellsScope lives, by place.
+    int32_t m_shownCellsScopes = 0;
+    std::unordered_map<int64_t, RefPtr<Cell>> m_shownCells;
 
     // ---- sheetshape
     std::unique_ptr<std::vector<CellHolder>> m_pMergedCells;

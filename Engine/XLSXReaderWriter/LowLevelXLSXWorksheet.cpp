@@ -434,6 +434,8 @@ uint32_t LowLevelXLSXWorksheet::GetRGBAColorFromSpreadsheetColor(Object* color)
     switch (record->GetColorType()) {
     case 1:
         return record->GetRGBColor();
+    case 2:
+        return XLSXReaderWriter::GetThemeRGBAColor(*package, record->GetTheme(), record->GetTint());
     case 3:
         return package->GetIndexedColor(record->GetIndex());
     default:

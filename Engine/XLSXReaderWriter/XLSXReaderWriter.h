@@ -93,6 +93,9 @@ public:
     static void SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDocument& package);
     static Ref<CellFormat> CreateCellFormatFromXLSXXfStyle(uint32_t index, XLSXXfStyle& xf, XLSXDocument& package);
     static uint32_t GetRGBAColor(XLSXDocument& package, XLSXColorSettings* color, uint32_t fallback);
+    // The package theme's colour (index clamped to 11), tinted when tint is
+    // not 0.
+    static uint32_t GetThemeRGBAColor(XLSXDocument& package, uint32_t theme, double tint);
 
     // The per-worksheet set-up: the model's sheet properties, sizes, row
     // and column formats, cells (linked, values unread), merges, panes,

@@ -88,6 +88,15 @@ uint32_t XLSXReaderWriter::GetRGBAColor(XLSXDocument& package, XLSXColorSettings
     return fallback;
 }
 
+uint32_t XLSXReaderWriter::GetThemeRGBAColor(XLSXDocument& package, uint32_t theme, double tint)
+{
+    Ref<XLSXSetupShapeHelper> helper = XLSXSetupShapeHelper::Create(package, String::Create(u"xl/workbook.xml"));
+    uint32_t rgba = OpenXMLReaderWriter::GetThemeColor_(*helper, int(std::min<uint32_t>(theme, 11)), nullptr);
+    if (tint != 0)
+        rgba = ColorTransformHelper::ThemeRGBAColorTintToRGBAColor(rgba, tint);
+    return rgba;
+}
+
 Ref<CellFormat> XLSXReaderWriter::CreateCellFormatFromXLSXXfStyle(
     uint32_t index, XLSXXfStyle& xf, XLSXDocument& package)
 {

@@ -543,6 +543,103 @@ TEST(XLSXConditionalFormat, OpenedWorkbookShowsResultsAndFollowsValueEdits)
         std::string::npos);
 }
 
+// A rule whose font colour is automatic leaves the text its cell's colour,
+// or its number format's section colour, and still sets the rest: its
+// text no longer vanishes.
+TEST(XLSXConditionalFormat, AnAutomaticTextColourKeepsTheCellsOwn)
+{
+    const std::string body = R"(<sheetData><row r="1"><c r="A1" s="1"><v>9</v></c><c r="B1" s="2"><v>-9</v></c>)"
+                             R"(<c r="C1"><v>9</v></c></row></sheetData>)"
+        + Format("A1:C1",
+            R"(<cfRule type="cellIs" priority="1" operator="notEqual" dxfId="0"><formula>0</formula></cfRule>)");
+    Entries entries = CFBook(body);
+    for (auto& [name, text] : entries) {
+        if (name != "xl/styles.xml")
+            continue;
+        text
+            = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+              R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0;[Blue]-0"/></numFmts>)"
+              R"(<fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>)"
+              R"(<font><sz val="11"/><color rgb="FFFF0000"/><name val="Calibri"/></font></fonts>)"
+              R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+              R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+              R"(<cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+              R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" applyFont="1"/>)"
+              R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs>)"
+              R"(<dxfs count="1"><dxf><font><b/><color auto="1"/></font></dxf></dxfs></styleSheet>)";
+    }
+    Ref<Data> zip = MakeZip(entries);
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+    struct Case {
+        int32_t col;
+        uint32_t colour;
+    };
+    // The cell's red font, the code's blue section, the default black.
+    for (const Case& c : { Case { 0, 0xFF0000FFu }, Case { 1, 0x0000FFFFu }, Case { 2, 0x000000FFu } }) {
+        SCOPED_TRACE(c.col);
+        CellDisplayFormat* display = sheet.GetCellDisplayFormat(c.col, 0);
+        ASSERT_TRUE(display);
+        CellCFFormat* result = display->GetCellCFFormat();
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->GetFormatsSetFlag() & kCFFormatTextColor);
+        EXPECT_EQ(result->GetTextColor(), 0xFFFFFF00u);
+        CellFontFormat* font = display->GetFontFormat();
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->GetTextColor_(), c.colour);
+        EXPECT_TRUE(font->GetBold());
+    }
+}
+
+// A rule's theme colours resolve as the cells' own theme colours do, tint
+// included: a theme fill or text colour is no longer lost.
+TEST(XLSXConditionalFormat, ThemeColoursResolveAsTheCellsOwn)
+{
+    const std::string body = R"(<sheetData><row r="1"><c r="A1" s="1"><v>9</v></c><c r="B1" s="2"><v>9</v></c>)"
+                             R"(<c r="C1"><v>9</v></c></row></sheetData>)"
+        + Format(
+            "C1", R"(<cfRule type="cellIs" priority="1" operator="notEqual" dxfId="0"><formula>0</formula></cfRule>)");
+    Entries entries = CFBook(body);
+    for (auto& [name, text] : entries) {
+        if (name != "xl/styles.xml")
+            continue;
+        text
+            = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+              R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+              R"(<fills count="4"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+              R"(<fill><patternFill patternType="solid"><fgColor theme="5"/></patternFill></fill>)"
+              R"(<fill><patternFill patternType="solid"><fgColor theme="5" tint="0.5"/></patternFill></fill></fills>)"
+              R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+              R"(<cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+              R"(<xf numFmtId="0" fontId="0" fillId="2" borderId="0" applyFill="1"/>)"
+              R"(<xf numFmtId="0" fontId="0" fillId="3" borderId="0" applyFill="1"/></cellXfs>)"
+              R"(<dxfs count="1"><dxf><font><color theme="5" tint="0.5"/></font>)"
+              R"(<fill><patternFill><bgColor theme="5"/></patternFill></fill></dxf></dxfs></styleSheet>)";
+    }
+    Ref<Data> zip = MakeZip(entries);
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+    auto cellFill = [&](int32_t col) {
+        CellFillFormat* fill = sheet.GetCellDisplayFormat(col, 0)->GetFillFormat();
+        return fill ? fill->GetBackgroundColor_() : 0u;
+    };
+    const uint32_t theme = cellFill(0), tinted = cellFill(1);
+    ASSERT_NE(theme, 0xFFFFFF00u);
+    ASSERT_NE(tinted, theme);
+    CellDisplayFormat* display = sheet.GetCellDisplayFormat(2, 0);
+    CellCFFormat* result = display->GetCellCFFormat();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->GetFormatsSetFlag() & kCFFormatBackgroundColor);
+    EXPECT_EQ(result->GetBackgroundColor(), theme);
+    EXPECT_EQ(result->GetTextColor(), tinted);
+    ASSERT_TRUE(display->GetFontFormat());
+    EXPECT_EQ(display->GetFontFormat()->GetTextColor_(), tinted);
+}
+
 // A rule whose differential format holds a number format shows its cells in
 // that format; a cell no rule covers shows none.
 TEST(XLSXConditionalFormat, RulesShowTheirNumberFormats)

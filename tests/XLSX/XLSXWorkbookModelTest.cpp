@@ -262,6 +262,46 @@ TEST(XLSXWorkbookModel, StoredResultsShownWhileTheWorkbookAsks)
     EXPECT_EQ(Value(*other, 0, 0), "2");
 }
 
+TEST(XLSXWorkbookModel, AShownCellsScopeMakesEachStoredResultOnce)
+{
+    OpenBook book = Open(MakeWorkbookEntries({ { "S",
+        "<sheetData>"
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>A1*2</f><v>99</v></c><c r="C1"><f>A1+1</f></c></row>)"
+        R"(<row r="2"><c r="B2"><f>A1*3</f><v>7</v></c></row>)"
+        "</sheetData>" } }));
+    book.workbook->SetShowStoredResults(true);
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    // Without a scope each ask makes a new result cell.
+    EXPECT_NE(sheet.GetShownCell(1, 0).get(), sheet.GetShownCell(1, 0).get());
+    RefPtr<Cell> first, inner;
+    {
+        Worksheet::ShownCellsScope outer(sheet);
+        first = sheet.GetShownCell(1, 0);
+        ASSERT_TRUE(first);
+        EXPECT_NE(first.get(), sheet.GetCell(1, 0));
+        EXPECT_EQ(sheet.GetShownCell(1, 0).get(), first.get());
+        // Each place keeps its own; a place without a stored result, or
+        // without a cell, shows as before.
+        RefPtr<Cell> below = sheet.GetShownCell(1, 1);
+        ASSERT_TRUE(below);
+        EXPECT_NE(below.get(), first.get());
+        EXPECT_EQ(below->GetValueString()->View(), u"7");
+        EXPECT_EQ(sheet.GetShownCell(2, 0).get(), sheet.GetCell(2, 0));
+        EXPECT_EQ(sheet.GetShownCell(5, 5).get(), nullptr);
+        EXPECT_EQ(sheet.GetCellValue(1, 0)->View(), u"99");
+        {
+            Worksheet::ShownCellsScope nested(sheet);
+            inner = sheet.GetShownCell(1, 0);
+        }
+        // The outer scope still keeps its cells.
+        EXPECT_EQ(inner.get(), first.get());
+        EXPECT_EQ(sheet.GetShownCell(1, 0).get(), first.get());
+    }
+    // Once the last scope ends, the next ask makes a new one again.
+    EXPECT_NE(sheet.GetShownCell(1, 0).get(), first.get());
+    EXPECT_EQ(sheet.GetCellValue(1, 0)->View(), u"99");
+}
+
 TEST(XLSXWorkbookModel, StoredResultsFormatAsTheirCells)
 {
     // Column B's own style is General: a stored result that lost its cell's

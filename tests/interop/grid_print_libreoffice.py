@@ -34,9 +34,37 @@ Known differences, kept on purpose (they still count as differing):
 - booleans: a logical value shows TRUE or FALSE whatever the cell's number
   format; LibreOffice shows a cached logical formula result, or a logical
   in a number-formatted cell, as 1 or 0.
+  Measured: the room is 5 units (3.3 pt) for text of 8 to 12 pt, where
+  LibreOffice's text starts 1 pt inside its cell. A right-aligned number
+  and the left-aligned text after it stand 6.7 pt apart on our page and
+  about 2 pt apart on LibreOffice's, which pdftotext reads as one word
+  ("varchar 2M M" against our "varchar 2 M M").
+- column widths: a column of N characters is N times the normal font's
+  digit width from the engine's own table of fonts (Calibri 11: 6 pt; a
+  font the table lacks: 7 pt), where LibreOffice measures the digit
+  (Carlito 11: 5.58 pt; Verdana 10, drawn as DejaVu Sans: 6.36 pt). Calibri
+  columns are 7.6 % wider than LibreOffice's, NumberFormatTests' 10.5 %
+  (column A 140 pt against 126.7 pt): text LibreOffice cuts at its page's
+  edge ("Improper Fractio") fits ours. Measured digits, tried on one run,
+  agreed on 81.9 % of the rows against 83.9 %: the wider columns make up
+  for part of the larger room above.
+- wrapping: a line breaks at spaces and tabs only, and a word longer than
+  the line inside itself; LibreOffice also breaks after a hyphen ("Non-" /
+  "Individual" against our "Non-Indivi" / "dual").
+- rows without a height of their own are the normal font's height (15 pt
+  for Calibri 11), whatever the sheet's default height says unless that is
+  marked custom; LibreOffice takes the default (57523's 12.75 pt). There,
+  top-aligned cells print 2.0 pt above the bottom-aligned ones beside them,
+  just past the rows' 2 pt: SHEET_CAUSES. Taking the default, tried on one
+  run, agreed on 46 more rows (84.4 %), all of them 57523's.
+- superscript and subscript runs: a cell's text holds no runs, and it is
+  drawn in the cell's font; LibreOffice raises the run, which pdftotext
+  reads as a row of its own (45544's "Insufficient(2)" against
+  "Insufficient" and "(2)").
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
-  neighbour): the sheets listed in PEER_PRINT_FAULTS.
+  neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
+  [misc] page, drawn at 100 dpi, shows only E6, E8 and E10 of its 25 cells.
 
 Other causes named, from the file's parts and the rows' words:
 - drawing objects' text: the missing words are those of the sheet's
@@ -79,7 +107,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.839"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8397"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -92,6 +120,12 @@ PEER_PRINT_FAULTS = {
         "cells with a filled right neighbour are not printed",
     ("poi/spreadsheet/FormulaEvalTestData_Copy.xlsx", "misc"):
         "most cells are not printed",
+}
+# Sheets whose rows differ for a measured reason the grid's rules give
+# (beside the known differences above): (workbook, sheet) -> the reason.
+SHEET_CAUSES = {
+    ("poi/spreadsheet/57523.xlsx", "Attribute Master"):
+        "rows of the normal font's height, not the file's default (top-aligned cells 2 pt above the rest)",
 }
 # kelmo runs at once.
 WORKERS = 4
@@ -257,6 +291,31 @@ def sheet_parts(path):
                 reach = corner if reach is None else (max(reach[0], corner[0]), max(reach[1], corner[1]))
         parts[name] = (words, reach, pivot, notes)
     return parts
+
+
+RUN = re.compile(r"<(?:\w+:)?r>(.*?)</(?:\w+:)?r>", re.S)
+RAISED = re.compile(r'<(?:\w+:)?vertAlign\b[^>]*\bval="(?:superscript|subscript)"')
+RUN_TEXT = re.compile(r"<(?:\w+:)?t\b[^>]*>([^<]*)</(?:\w+:)?t>")
+
+
+def raised_words(path):
+    """The words of the shared strings' superscript and subscript runs."""
+    try:
+        strings = read_part(zipfile.ZipFile(path), "xl/sharedStrings.xml")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return set()
+    found = set()
+    for run in RUN.findall(strings):
+        if RAISED.search(run):
+            for text in RUN_TEXT.findall(run):
+                found.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
+    return found
+
+
+def raised(text, words):
+    """Whether a row shows one of the raised runs' words, alone or joined to
+    the text before it."""
+    return any(word in words or any(word.endswith(r) for r in words) for word in text.split())
 
 
 def grown(used, reach):
@@ -426,11 +485,12 @@ def main():
                   f"its {lo_rows} rows count as differing")
             continue
         parts = sheet_parts(path)
+        lifted = raised_words(path)
         for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
             words, reach, pivot, notes = parts.get(sheet, (set(), None, False, set()))
-            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
+            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words, lifted), pivot, theirs,
                          os.path.join(work, f"ours{len(jobs)}")))
 
     def ours_of(job):
@@ -450,7 +510,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(ours_of, jobs))
     agreed_used = 0
-    for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
+    for (name, path, sheet, used, wider, (words, notes, long_words, lifted), pivot, theirs, _), (ours, ours_wider, error) \
             in zip(jobs, results):
         total += len(theirs)
         if ours is None:
@@ -474,6 +534,10 @@ def main():
                     cause = "a wrapped text taller than its row (LibreOffice draws it over the rows around)"
                 if not cause and "\n" in mine:
                     cause = "line feed in an unwrapped cell (LibreOffice breaks the line)"
+                if not cause and lifted and raised(mine + " " + lo, lifted):
+                    cause = "a superscript run drawn in the cell's font (a cell's text holds no runs)"
+                if not cause:
+                    cause = SHEET_CAUSES.get((name, sheet), "")
                 if lo:
                     causes[cause] = causes.get(cause, 0) + 1
                 tag = f" ({cause})" if cause else ""

@@ -343,6 +343,9 @@ void GridView::drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, 
     for (int32_t row = firstRow; row < endRow; ++row) {
         const double height = getRowHeight(row);
         if (height > 0) {
+            // The row's set-up, text and colour sections ask for the same
+            // shown cells: each is made once.
+            Worksheet::ShownCellsScope shown(*sheet);
             const int32_t overlapLeft = findPossibleOverlapToLeft(firstCol, row);
             const int32_t overlapRight
                 = std::min(findPossibleOverlapToRight(endCol - 1, row) + 1, kLastColumnIndex + 1);

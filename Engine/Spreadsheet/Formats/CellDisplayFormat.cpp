@@ -178,7 +178,11 @@ CellFontFormat* CellDisplayFormat::GetFontFormat() const
     m_bFontCalc = true;
     RefPtr<CellFontFormat> display;
     uint32_t flags = 0;
-    const uint32_t conditional = result ? result->GetFormatsSetFlag() & 0x784 : 0;
+    uint32_t conditional = result ? result->GetFormatsSetFlag() & 0x784 : 0;
+    // A rule's automatic text colour is no colour: drawn as it is, the text
+    // would vanish. The cell keeps its own.
+    if ((conditional & kCFFormatTextColor) && result->GetTextColor() == NumFmtObj::kNoColor)
+        conditional &= ~uint32_t(kCFFormatTextColor);
     if (conditional) {
         Ref<MutableCellFontFormat> font
             = stored ? MutableCellFontFormat::Create(*stored) : MutableCellFontFormat::Create();
