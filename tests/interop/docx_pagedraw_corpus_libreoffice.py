@@ -45,7 +45,18 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # (words now 1.00; LibreOffice draws the data-bound controls' text small,
 # and b's floating table sits at the column's left as our tables do);
 # Bug54849's xy 1.5 counts two more words, 2 pt left like the cells
-# beside them. Files not listed have
+# beside them. Three were set again when a paragraph's mark began to be
+# set as the text before it, or in its own formatting when it stands
+# alone, not in the paragraph's style: bug57031's words fell from 0.40 to
+# 0.37 (11 pages to LibreOffice's 14, where it had 13), because its SAS
+# tables' rows lost the 2.55 pt of the style's 12 pt mark that had stood
+# in for the cells' 3.75 pt top and bottom margins, which our tables do
+# not apply (rows 13.8 pt, LibreOffice's 21.3); IllustrativeCases' words
+# stand 1.8 pt low where they stood 4.4 pt low, so the few that the older
+# offset had put within 1.5 pt no longer are (xy 1.5 0.12 to 0.00, ink
+# 0.58 to 0.67); MultipleCoreProperties' header lines of 11 pt text under
+# a 12 pt style are 1.35 pt shorter, where LibreOffice's are 1.45 pt
+# taller than the style's (precision 0.574 to 0.562). Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -56,9 +67,9 @@ FLOORS = {
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
     "poi/document/60316.docx": (0.81, 0.02, 0.36, 0.40),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
-    "poi/document/61991.docx": (1.00, 0.06, 0.58, 0.58),
-    "poi/document/Bug51170.docx": (0.66, 0.00, 0.26, 0.23),
-    "poi/document/Bug54771a.docx": (1.00, 0.00, 0.26, 0.35),
+    "poi/document/61991.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/Bug51170.docx": (0.93, 0.18, 0.35, 0.33),
+    "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
     "poi/document/Bug55142.docx": (0.95, 0.80, 0.86, 0.87),
@@ -68,12 +79,12 @@ FLOORS = {
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.97, 0.12, 0.58, 0.55),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.00, 0.67, 0.64),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
     "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.00, 0.72, 0.50),
-    "poi/document/SampleDoc.docx": (1.00, 0.54, 1.00, 1.00),
+    "poi/document/SampleDoc.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
     "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.96, 0.66),
@@ -83,7 +94,7 @@ FLOORS = {
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/bug57031.docx": (0.39, 0.16, 0.42, 0.39),
+    "poi/document/bug57031.docx": (0.36, 0.47, 0.47, 0.53),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
@@ -99,7 +110,7 @@ FLOORS = {
     "poi/document/documentProtection_trackedChanges_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/endnotes.docx": (0.98, 1.00, 0.96, 0.99),
     "poi/document/footnotes.docx": (0.88, 0.87, 0.73, 0.97),
-    "poi/document/form_footnotes.docx": (0.67, 0.00, 0.28, 0.25),
+    "poi/document/form_footnotes.docx": (0.82, 0.00, 0.30, 0.32),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
@@ -109,7 +120,7 @@ FLOORS = {
     "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
-    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.50, 0.57, 0.57),
+    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.50, 0.56, 0.57),
     "poi/openxml4j/OPCCompliance_CoreProperties_DCTermsNamespaceLimitedUseFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_DoNotUseCompatibilityMarkupFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_NotPresentFAIL.docx": (1.00, 1.00, 1.00, 1.00),

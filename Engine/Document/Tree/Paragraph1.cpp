@@ -513,6 +513,17 @@ void Paragraph1::ModifyInitialCharacterStyle(const CharacterStyle* style, bool o
         GetOrCreateInitialCharacterStyle()->ModifyStyle(style, overwriteAll);
 }
 
+RefPtr<CharacterStyle> Paragraph1::CreateMarkStyle() const
+{
+    if (!m_pInitialCharacterStyle)
+        return nullptr;
+    Ref<CharacterStyle> mark = m_pInitialCharacterStyle->Clone();
+    mark->SetOwner(const_cast<Paragraph1*>(this));
+    if (!mark->GetParentNamedStyle() && m_pCharacterStyle && m_pCharacterStyle->GetParentNamedStyle())
+        mark->SetParentNamedStyle(m_pCharacterStyle->GetParentNamedStyle());
+    return mark;
+}
+
 CharacterStyle* Paragraph1::GetInheritedCharacterStyle() const
 {
     const BaseChildObject1* at = this;

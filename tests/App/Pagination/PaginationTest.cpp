@@ -275,6 +275,57 @@ TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
     EXPECT_NEAR(lines[2].baseline - lines[1].baseline, 18, 0.01);
 }
 
+TEST(Pagination, AnEmptyParagraphsLineIsAsTallAsItsMark)
+{
+    // The mark's own formatting (which the runs do not take) sets the line
+    // of a paragraph of nothing else; after text the mark is set as the
+    // text before it, whatever the paragraph's style or the mark say.
+    const struct {
+        const char* name;
+        const char16_t* text;
+        double runSize; // 0: the run takes the paragraph's 12 pt
+        double markSize; // 0: the mark has no formatting of its own
+        double lineSize; // the size of a plain line as tall
+    } cases[] = {
+        { "empty, plain mark", u"", 0, 0, 12 },
+        { "empty, larger mark", u"", 0, 24, 24 },
+        { "empty, smaller mark", u"", 0, 8, 8 },
+        { "text, larger mark", u"text", 0, 24, 12 },
+        { "smaller text, plain mark", u"text", 8, 0, 8 },
+        { "smaller text, larger mark", u"text", 8, 24, 8 },
+    };
+    auto lineOf = [](double size, const char16_t* text, double runSize, double markSize) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        // A line as tall as its text.
+        Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+        Doc::Style(paragraph, 0);
+        paragraph.GetOrCreateCharacterStyle()->SetFontSize(size);
+        if (*text) {
+            TextRun* run = paragraph.NewTextRun(kEnd);
+            run->SetText_(*String::Create(text));
+            if (runSize > 0)
+                run->GetOrCreateCharacterStyle()->SetFontSize(runSize);
+        }
+        if (markSize > 0)
+            paragraph.GetOrCreateInitialCharacterStyle()->SetFontSize(markSize);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        // The next paragraph's line stands under it.
+        return lines.size() == 2 ? lines[1].baseline : -1.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double height = lineOf(12, c.text, c.runSize, c.markSize);
+        const double expected = lineOf(c.lineSize, u"", 0, 0);
+        ASSERT_GT(expected, 0);
+        EXPECT_NEAR(height, expected, 0.01);
+    }
+    // Sizes apart are told apart.
+    EXPECT_GT(lineOf(24, u"", 0, 0), lineOf(12, u"", 0, 0) + 5);
+}
+
 TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
 {
     Doc doc;
