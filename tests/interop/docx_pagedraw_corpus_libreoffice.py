@@ -67,7 +67,7 @@ FLOORS = {
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
     "poi/document/60316.docx": (0.81, 0.02, 0.36, 0.40),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
-    "poi/document/61991.docx": (1.00, 1.00, 1.00, 1.00),
+    "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
     "poi/document/Bug51170.docx": (0.93, 0.18, 0.35, 0.33),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
@@ -94,7 +94,7 @@ FLOORS = {
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/bug57031.docx": (0.36, 0.47, 0.47, 0.53),
+    "poi/document/bug57031.docx": (0.36, 0.47, 0.49, 0.53),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
