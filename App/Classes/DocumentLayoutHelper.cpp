@@ -703,7 +703,10 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, Docum
     if (footer && footer->headerOrFooter) {
         const GraphicsRect area = page.footerRect();
         const double bottom = (area.y + area.height) * 72;
-        const double used = layOut(*footer, paperHeight);
+        // The last paragraph's space after stays under the footer's text:
+        // the footer ends that far above its bottom.
+        const double measured = layOut(*footer, paperHeight);
+        const double used = measured + std::clamp(footer->spaceAfterLastParagraph, 0.0, 1584.0);
         // Measured, then laid again so that it ends at the footer's bottom
         // and grows upwards.
         footer->rect.y = bottom - used;

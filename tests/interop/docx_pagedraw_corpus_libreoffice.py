@@ -56,7 +56,12 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # offset had put within 1.5 pt no longer are (xy 1.5 0.12 to 0.00, ink
 # 0.58 to 0.67); MultipleCoreProperties' header lines of 11 pt text under
 # a 12 pt style are 1.35 pt shorter, where LibreOffice's are 1.45 pt
-# taller than the style's (precision 0.574 to 0.562). Files not listed have
+# taller than the style's (precision 0.574 to 0.562). Bug51170's words
+# went from 0.66 to 0.94 with the mark, then to 0.88 when footers began to
+# keep their last paragraph's space after: its page number is a framed
+# paragraph, which LibreOffice floats beside the footer's line and we stack
+# as a line of its own, so the taller footer takes a body line a page
+# (xy 1.5 0.19 to 0.23, ink 0.35/0.34 to 0.38/0.36). Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -68,7 +73,7 @@ FLOORS = {
     "poi/document/60316.docx": (0.81, 0.02, 0.36, 0.40),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.93, 0.18, 0.35, 0.33),
+    "poi/document/Bug51170.docx": (0.87, 0.23, 0.37, 0.35),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
@@ -83,12 +88,12 @@ FLOORS = {
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
-    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.00, 0.72, 0.50),
+    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.20, 0.79, 0.54),
     "poi/document/SampleDoc.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
     "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.96, 0.66),
-    "poi/document/ThreeColFoot.docx": (1.00, 0.78, 0.70, 0.69),
+    "poi/document/ThreeColFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/ThreeColHead.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/VariousPictures.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
@@ -99,7 +104,7 @@ FLOORS = {
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53).
-    "poi/document/bug65738.docx": (1.00, 0.46, 0.64, 0.52),
+    "poi/document/bug65738.docx": (1.00, 0.67, 0.72, 0.61),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),

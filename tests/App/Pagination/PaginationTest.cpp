@@ -484,6 +484,49 @@ TEST(Pagination, HeadersFollowFirstEvenAndDefaultSlots)
     EXPECT_LT(lines.front().baseline, lines.back().baseline - 30);
 }
 
+TEST(Pagination, AFootersLastSpaceAfterStaysUnderItsText)
+{
+    // The footer ends its last paragraph's space after above its bottom,
+    // the body's room shrinking with it; space after an earlier paragraph
+    // counts as between any two.
+    const struct {
+        double lastAfter, firstAfter; // inches
+        double lift; // points the last line stands higher than with none
+    } cases[] = {
+        { 0, 0, 0 },
+        { 0.25, 0, 18 },
+        { 0, 0.25, 0 },
+        { 0.25, 0.25, 18 },
+    };
+    double plainBaseline = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastAfter * 100 + c.firstAfter);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1& footer = *section.GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+        doc.Lines(footer, 2);
+        auto* first = static_cast<Paragraph1*>(footer.GetObjectEx(0));
+        auto* last = static_cast<Paragraph1*>(footer.GetObjectEx(1));
+        first->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.firstAfter);
+        last->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.lastAfter);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_TRUE(page.footerInfo() && page.footerInfo()->headerOrFooter);
+        const auto lines = Lines(*page.footerInfo());
+        ASSERT_EQ(lines.size(), 2u);
+        if (!c.lastAfter && !c.firstAfter)
+            plainBaseline = lines.back().baseline;
+        EXPECT_NEAR(lines.back().baseline, plainBaseline - c.lift, 1e-6);
+        EXPECT_NEAR(lines.back().baseline - lines.front().baseline, 18 + c.firstAfter * 72, 1e-6);
+        // The footer's rectangle, which bounds the body, holds the space.
+        const GraphicsRect rect = page.footerInfo()->rect;
+        EXPECT_NEAR(rect.y + rect.height, 792 - 36, 1e-6);
+        EXPECT_NEAR(rect.height, 36 + c.firstAfter * 72 + c.lastAfter * 72, 1e-6);
+    }
+}
+
 TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
 {
     Doc doc;
