@@ -61,7 +61,15 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # keep their last paragraph's space after: its page number is a framed
 # paragraph, which LibreOffice floats beside the footer's line and we stack
 # as a line of its own, so the taller footer takes a body line a page
-# (xy 1.5 0.19 to 0.23, ink 0.35/0.34 to 0.38/0.36). Files not listed have
+# (xy 1.5 0.19 to 0.23, ink 0.35/0.34 to 0.38/0.36). When cells began to
+# keep their top and bottom margins, bug57031's words rose from 0.37 to
+# 0.84 (13 pages to LibreOffice's 14) while its xy 1.5 fell from 0.47 to
+# 0.32 over the many more words now compared, and bug65738's fell (xy 1.5
+# 0.67 to 0.47, ink 0.72/0.61 to 0.55/0.46): its table's rows now stand
+# within 1.7 pt of LibreOffice's, but the empty paragraph that closes the
+# cell after its nested table, which LibreOffice does not lay out, puts
+# the text below 24 pt low, where the cells' missing margins had made up
+# for it. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -80,7 +88,7 @@ FLOORS = {
     "poi/document/Bug55142.docx": (0.95, 0.80, 0.86, 0.87),
     "poi/document/Bug60337.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Bug64561.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/Bug66988.docx": (1.00, 0.00, 0.55, 0.52),
+    "poi/document/Bug66988.docx": (1.00, 1.00, 1.00, 0.52),
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
@@ -88,7 +96,7 @@ FLOORS = {
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Numbering.docx": (0.88, 0.46, 0.47, 0.49),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
-    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.20, 0.79, 0.54),
+    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.38, 0.80, 0.65),
     "poi/document/SampleDoc.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
@@ -99,12 +107,12 @@ FLOORS = {
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/bug57031.docx": (0.36, 0.47, 0.49, 0.53),
+    "poi/document/bug57031.docx": (0.83, 0.31, 0.55, 0.53),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53).
-    "poi/document/bug65738.docx": (1.00, 0.67, 0.72, 0.61),
+    "poi/document/bug65738.docx": (1.00, 0.46, 0.55, 0.45),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),

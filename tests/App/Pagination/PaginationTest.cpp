@@ -23,6 +23,9 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentPropWidth.h"
+#include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Platform/Graphics/GraphicsPath.h"
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -558,6 +562,76 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     EXPECT_EQ(rowsOn(0), 2u);
     EXPECT_EQ(rowsOn(1), 2u);
     ExpectFramesCoverText(*info);
+}
+
+TEST(Pagination, CellsKeepTheirTopAndBottomMarginsAroundTheirText)
+{
+    // A table's cell margins of 0.1 and 0.05 inch stand above and below
+    // each cell's text: its rows are 10.8 points taller, its text 7.2 lower;
+    // rows split across a page keep them too.
+    auto layout = [](bool margined, int rows, int lines) {
+        auto doc = std::make_unique<Doc>();
+        Section1& section = doc->AddSection();
+        doc->Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        if (margined) {
+            Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+            Ref<DocumentTablePropCellMargins> margins = DocumentTablePropCellMargins::Create();
+            margins->SetSide(
+                DocumentTablePropCellMargins::kTop, DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, 0.1, 0));
+            margins->SetSide(DocumentTablePropCellMargins::kBottom,
+                DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, 0.05, 0));
+            properties->SetCellMargins(margins);
+            table->SetTableProperties_(properties.get());
+        }
+        for (int r = 0; r < rows; ++r)
+            doc->Lines(*table->NewRow_(kEnd)->NewCell_(kEnd), lines, r * 100);
+        section.AddObject_(table, kEnd);
+        doc->Lines(section, 1, 999);
+        Ref<DocumentInfo> info = doc->Layout();
+        return std::make_pair(std::move(doc), std::move(info));
+    };
+    auto rowsOf = [](DocumentInfo& info, int page) {
+        CoreTextPageInfo* at = info.pageInfoForPage(page);
+        if (!at || at->columnInfos().empty())
+            return std::vector<Ref<TableRowFrame>>();
+        for (const Ref<ColumnFrame>& frame : at->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return static_cast<const TableFrame&>(*frame).rows();
+        return std::vector<Ref<TableRowFrame>>();
+    };
+    auto [plainDoc, plain] = layout(false, 2, 1);
+    auto [marginedDoc, margined] = layout(true, 2, 1);
+    const auto plainRows = rowsOf(*plain, 0), marginedRows = rowsOf(*margined, 0);
+    ASSERT_EQ(plainRows.size(), 2u);
+    ASSERT_EQ(marginedRows.size(), 2u);
+    for (size_t r = 0; r < 2; ++r) {
+        ASSERT_FALSE(plainRows[r]->cells().empty() || marginedRows[r]->cells().empty());
+        EXPECT_NEAR(marginedRows[r]->rect.height, plainRows[r]->rect.height + 10.8, 0.01) << r;
+        const auto plainLines = Lines(*plainRows[r]->cells()[0]->columnInfo());
+        const auto marginedLines = Lines(*marginedRows[r]->cells()[0]->columnInfo());
+        ASSERT_EQ(plainLines.size(), 1u);
+        ASSERT_EQ(marginedLines.size(), 1u);
+        EXPECT_NEAR(marginedLines[0].baseline - marginedRows[r]->rect.y,
+            plainLines[0].baseline - plainRows[r]->rect.y + 7.2, 0.01)
+            << r;
+    }
+    // One row of 40 lines splits; on each page its text keeps clear of the
+    // margins.
+    auto [longDoc, split] = layout(true, 1, 40);
+    ASSERT_GE(PageCount(*split), 2);
+    for (int page = 0; page < 2; ++page) {
+        const auto rows = rowsOf(*split, page);
+        ASSERT_EQ(rows.size(), 1u) << page;
+        ASSERT_FALSE(rows[0]->cells().empty()) << page;
+        const auto lines = Lines(*rows[0]->cells()[0]->columnInfo());
+        ASSERT_FALSE(lines.empty()) << page;
+        EXPECT_GE(lines.front().baseline - lines.front().ascent, rows[0]->rect.y + 7.2 - 0.01) << page;
+        if (page == 0) {
+            EXPECT_LE(lines.back().baseline + lines.back().descent, 720 - 3.6 + 0.01);
+        }
+    }
+    ExpectFramesCoverText(*split);
 }
 
 // A row that does not fit splits between its cells' lines when each cell
