@@ -264,7 +264,13 @@ TextRun* Paragraph1::InsertText(const DocumentPosition& position, std::u16string
     }
     run->InsertText(i, text);
     run->ContentLengthChanged(off, static_cast<int64_t>(text.size()), false, false);
-    if (isNew && m_pInitialCharacterStyle && !IsTextBeforeRun(*run)) {
+    // Formatting reaches no note's text in a backing, nor a DOC header's
+    // or footer's: typed text there keeps its story's looks, as the file
+    // will.
+    BaseChildObject1* story = GetTopLevelParent_();
+    const bool styledThere = !story || story == GetDocumentContent()
+        || (story->IsKind(NodeKind::NoteContent) ? !GetDOCBacking() && !GetDOCXModifier() : !GetDOCBacking());
+    if (isNew && m_pInitialCharacterStyle && styledThere && !IsTextBeforeRun(*run)) {
         run->SetStyleClone(m_pInitialCharacterStyle.get());
         if (DocumentContent* content = GetDocumentContent()) {
             uint32_t start = run->GetGlyphOffset();
