@@ -306,6 +306,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     double currentSize = markStyle->GetFontSize();
     RefPtr<RunDelegate> noRoom;
     std::vector<std::pair<uint32_t, bool>> breaks; // glyph, is page break
+    uint32_t lastEnd = 0;
+    CharacterStyle* lastStyle = nullptr;
     ForEachLeaf(paragraph, [&](BaseChildObject1& leaf, bool field) {
         const uint32_t at = leaf.GetGlyphOffset();
         const uint32_t length = leaf.GetGlyphLength();
@@ -313,6 +315,12 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             return !field;
         const uint32_t local = at - paragraphStart;
         const uint32_t count = std::min(length, paragraphLength - local);
+        // What stands last before the mark (objects are set in the mark's
+        // style); a field's result runs come after the field itself.
+        if (local + count >= lastEnd) {
+            lastEnd = local + count;
+            lastStyle = markStyle;
+        }
         if (field) {
             auto& f = static_cast<Quv_Field&>(leaf);
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
@@ -345,6 +353,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             const double width = font ? StringDrawing::SizeOnOneLine(*font, shown->Text()).width : 0;
             for (uint32_t i = 0; i < count; ++i)
                 put(local + i, kObjectReplacementCharacter);
+            lastStyle = style;
             spans.push_back({ local, 1, style,
                 RunDelegate::CreateWithSize(font ? font->ascent() : 0, font ? -font->descent() : 0,
                     std::isfinite(width) ? width : 0, reference),
@@ -364,6 +373,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             std::u16string_view text = run.GetText_()->View();
             CharacterStyle* style = StyleOrDefault(run.GetCharacterStyleEx(true), paragraph, defaultStyle);
             currentSize = style->GetFontSize();
+            if (local + count == lastEnd)
+                lastStyle = style;
             // Only the part inside the window is copied and converted.
             const uint32_t whole = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
             const uint32_t first = local < from ? std::min(whole, from - local) : 0;
@@ -485,6 +496,17 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     if (!absolutePositionedTabFoundInParagraph && units.find(u'\t') != std::u16string::npos)
         absolutePositionedTabFoundInParagraph = std::any_of(outside.begin(), outside.end(),
             [](std::u16string_view part) { return part.find(char16_t(0x8A)) != std::u16string_view::npos; });
+    // The mark is set as what stands before it; in a paragraph of nothing
+    // else it shows its own formatting (which the runs do not share), and
+    // the empty line takes its height from it.
+    RefPtr<CharacterStyle> ownMarkStyle;
+    CharacterStyle* markLooks = nullptr;
+    const uint32_t mark = paragraphLength ? paragraphLength - 1 : 0;
+    if (paragraph.HasEndMarker() && paragraphLength) {
+        markLooks = lastEnd == mark ? lastStyle : nullptr;
+        if (!lastEnd && (ownMarkStyle = paragraph.CreateMarkStyle()))
+            markLooks = ownMarkStyle.get();
+    }
     const uint32_t length = end - start;
     units.resize(length);
     Ref<MutableAttributedString> text = MutableAttributedString::Create(std::move(units));
@@ -504,6 +526,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         if (span.pageNumber)
             text->SetAttribute(lo - from, hi - lo, JubPageNumberAttributeName, span.pageNumber);
     }
+    if (markLooks && markLooks != markStyle && mark >= from && mark < from + length)
+        AddCharacterStyleAttributesFromTextRun(markLooks, *text, mark - from, 1);
     // Document text is set without ligatures; the text of a word-processing
     // document (its text boxes too) also without the font's pair kerning,
     // which a run turns on only by asking for it. Slide and sheet text keep

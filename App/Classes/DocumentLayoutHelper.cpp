@@ -99,6 +99,12 @@ std::vector<double> GridWidths(Table1& table, double width)
     return widths;
 }
 
+// A cell's top or bottom margin in points, within reason.
+double CellMarginPoints(double inches)
+{
+    return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 72.0) : 0;
+}
+
 // Lays a row that does not fit out again with its cells cut to the room:
 // the offset where each cell stops, or nothing when a cell that had text
 // left placed none of it (the row then moves whole).
@@ -126,7 +132,11 @@ std::vector<uint32_t> SplitRow(
         const uint32_t from = cellFrom(c, *cell);
         const uint32_t end = cell->GetGlyphOffset() + cell->GetGlyphLength();
         cellColumn.EmptyParagraphFrames();
-        cellColumn.rect.height = room;
+        // The cell's text stands inside its top and bottom margins.
+        const double top = cellColumn.rect.y - rowFrame.rect.y - (state.remaining.height - room);
+        cellColumn.rect.height = std::max(0.0,
+            room - std::max(0.0, top)
+                - CellMarginPoints(table.GetCellMargins(rowFrame.rowIndex, c)->GetBottomMargin()));
         cellColumn.setStart(PositionAt(*state.column.start()->GetStart(), from).get());
         BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
         uint32_t at = from;
@@ -257,11 +267,13 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             if (std::isfinite(margins->GetRightMargin()) && margins->GetRightMargin() >= 0)
                 right = margins->GetRightMargin() * 72;
             left = std::min(left, width / 2), right = std::min(right, width / 2);
+            const double top = CellMarginPoints(margins->GetTopMargin());
+            const double bottom = CellMarginPoints(margins->GetBottomMargin());
             TableCellFrame* cellFrame = rowFrame->makeTableCellFrame(cell);
             cellFrame->containerFrameRect = { x, state.remaining.y, width, 0 };
             ColumnInfo& cellColumn = *cellFrame->columnInfo();
             cellColumn.sectionInfo = state.column.sectionInfo;
-            cellColumn.rect = { x + left, state.remaining.y + topRoom, std::max(1.0, width - left - right), 1e5 };
+            cellColumn.rect = { x + left, state.remaining.y + topRoom + top, std::max(1.0, width - left - right), 1e5 };
             const uint32_t cellStart = cellFrom(c, *cell);
             cellColumn.setStart(PositionAt(story, cellStart).get());
             BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
@@ -272,7 +284,7 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
                 + std::clamp(inner.column.spaceAfterLastParagraph, 0.0, 1584.0);
             cellColumn.rect.height = used;
-            tallest = std::max(tallest, used);
+            tallest = std::max(tallest, used + top + bottom);
             x += width;
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
@@ -703,7 +715,10 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, Docum
     if (footer && footer->headerOrFooter) {
         const GraphicsRect area = page.footerRect();
         const double bottom = (area.y + area.height) * 72;
-        const double used = layOut(*footer, paperHeight);
+        // The last paragraph's space after stays under the footer's text:
+        // the footer ends that far above its bottom.
+        const double measured = layOut(*footer, paperHeight);
+        const double used = measured + std::clamp(footer->spaceAfterLastParagraph, 0.0, 1584.0);
         // Measured, then laid again so that it ends at the footer's bottom
         // and grows upwards.
         footer->rect.y = bottom - used;

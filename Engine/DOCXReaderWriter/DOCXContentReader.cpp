@@ -180,6 +180,10 @@ private:
     void ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body);
     void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
     Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
+    // The mark's own formatting (its "w:rPr"), as the paragraph's initial
+    // character style: its runs do not take it, its mark and text typed
+    // into it do.
+    void ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr);
     // The mark's tracked insertion or deletion and the formatting before a
     // tracked paragraph change.
     void ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr);
@@ -490,13 +494,28 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }
-    if (pPr)
+    if (pPr) {
+        ReadMarkProperties(*paragraph, *pPr);
         ReadParagraphRevisions(*paragraph, *pPr);
+    }
     ReadInline(p, 0);
     m_scope.Leave();
     CloseParagraphFields();
     m_counted.clear();
     return paragraph;
+}
+
+void ContentReader::ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr)
+{
+    m_scope.Enter(pPr);
+    if (XMLTag* rPr = m_scope.FindSubTag(pPr, kContentW, u"rPr")) {
+        Ref<CharacterStyle> mark = CharacterStyle::Create();
+        DOCXPropertyReader::ReadRunProperties(m_scope, *rPr, *mark, &m_styles);
+        // A mark holding only its revisions keeps the paragraph's looks.
+        if (mark->GetMask() || mark->GetParentNamedStyle() || mark->HasKernMinimumSize_())
+            paragraph.SetInitialCharacterStyleClone(mark.get());
+    }
+    m_scope.Leave();
 }
 
 void ContentReader::ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr)

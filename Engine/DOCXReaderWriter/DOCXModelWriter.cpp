@@ -149,6 +149,8 @@ private:
     void WriteRunText(std::u16string_view text, std::u16string_view element, const std::string& properties,
         bool deleted, std::string& out);
     std::string RunProperties(TextRunBase& run, bool hidden);
+    // The style's own formatting as a "w:rPr" (empty when it has none).
+    std::string StyleProperties(const CharacterStyle& style, bool hidden, bool rtl);
     void WriteField(Quv_Field& field, std::string& out, uint32_t depth, bool mainStory);
     void WriteNote(FootEndNote& note, std::string& out);
     void WriteCommentReference(CommentReference& reference, std::string& out, bool mainStory);
@@ -336,6 +338,13 @@ std::string ModelWriter::RunProperties(TextRunBase& run, bool hidden)
         empty = CharacterStyle::Create(&run);
         style = empty.get();
     }
+    return StyleProperties(*style, hidden, run.GetRTLB3() == 1);
+}
+
+std::string ModelWriter::StyleProperties(const CharacterStyle& given, bool hidden, bool rtl)
+{
+    // The getters are not const.
+    CharacterStyle* style = const_cast<CharacterStyle*>(&given);
     std::string out;
     String* font = nullptr;
     bool theme = false;
@@ -390,7 +399,7 @@ std::string ModelWriter::RunProperties(TextRunBase& run, bool hidden)
     }
     if (style->GetSuperSubscriptStyle(&value) && value >= 1 && value <= 2)
         out += value == 1 ? "<w:vertAlign w:val=\"superscript\"/>" : "<w:vertAlign w:val=\"subscript\"/>";
-    if (run.GetRTLB3() == 1)
+    if (rtl)
         out += "<w:rtl/>";
     return out.empty() ? out : "<w:rPr>" + out + "</w:rPr>";
 }
@@ -762,6 +771,10 @@ void ModelWriter::WriteParagraphProperties(
         if (alignment >= 1 && alignment <= 4)
             properties += "<w:jc w:val=\"" + std::string(kAlignments[alignment]) + "\"/>";
     }
+    // The mark's own formatting, which its runs do not share, as its looks
+    // resolve (the runs' are written so too).
+    if (RefPtr<CharacterStyle> mark = paragraph.CreateMarkStyle())
+        properties += StyleProperties(*mark, false, false);
     properties += sectionProperties;
     if (!properties.empty())
         out += "<w:pPr>" + properties + "</w:pPr>";

@@ -253,6 +253,28 @@ TEST(DOCModelReader, RunFormattingAndRevisionMarks)
     EXPECT_TRUE(deleted->m_pTrackDeleteInfo_);
 }
 
+TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
+{
+    // "ab" plain with a 10 pt bold mark; an empty paragraph with a 20 pt
+    // mark; "c" with a mark whose only property is its revision mark.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"ab\r\rc\r",
+        { { 2, 3, { { 0x0835, 1 }, { 0x4A43, 20 } } }, { 3, 4, { { 0x4A43, 40 } } }, { 5, 6, { { 0x0801, 1 } } } },
+        {}));
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 3u);
+    auto paragraph = [&](uint32_t index) { return static_cast<Paragraph1*>(section->GetObjectEx(index)); };
+    CharacterStyle* mark = paragraph(0)->GetInitialCharacterStyle();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetFontSize_(), 10.0);
+    EXPECT_TRUE(mark->GetBold());
+    auto* run = static_cast<TextRunBase*>(paragraph(0)->GetObjectEx(0));
+    EXPECT_FALSE(run->GetCharacterStyleEx(true) && run->GetCharacterStyleEx(true)->GetBold());
+    ASSERT_TRUE(paragraph(1)->GetInitialCharacterStyle());
+    EXPECT_EQ(paragraph(1)->GetInitialCharacterStyle()->GetFontSize_(), 20.0);
+    EXPECT_FALSE(paragraph(2)->GetInitialCharacterStyle());
+}
+
 TEST(DOCModelReader, StyleChainsResolveAndLoopsEnd)
 {
     Ref<DOCDocument> source = Build(u"ab\r", { { 0, 1, { { 0x0835, 0x81 } } } }, { { 0, 3, {}, 1 } });

@@ -20,6 +20,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
@@ -769,6 +770,26 @@ std::vector<std::u16string> ModelTexts(Document1& model)
     return texts;
 }
 
+// Every text run of the main story with its resolved size and weight:
+// what an edit elsewhere must leave as it was.
+std::vector<std::string> MainRunLooks(Document1& model)
+{
+    std::vector<std::string> looks;
+    BaseChildObject1::FindInSubtree(*model.GetDocumentContent(), [&](BaseChildObject1& node) {
+        if (!node.IsKind(NodeKind::TextRun) || node.GetTopLevelParent_() != model.GetDocumentContent())
+            return false;
+        auto& run = static_cast<TextRun&>(node);
+        CharacterStyle* style = run.GetCharacterStyleEx(true);
+        std::string text;
+        for (char16_t unit : run.GetText_()->View())
+            text += unit < 0x80 ? static_cast<char>(unit) : '?';
+        looks.push_back(text + (style ? " sz=" + std::to_string(style->GetFontSize()) : std::string())
+            + (style && style->GetBold() ? " b" : ""));
+        return false;
+    });
+    return looks;
+}
+
 RefPtr<Document1> ReadModel(Data& bytes)
 {
     RefPtr<DOCDocument> records = ReadRecords(bytes);
@@ -915,6 +936,7 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         ASSERT_TRUE(model);
         DocumentContent* content = model->GetDocumentContent();
         const std::vector<std::u16string> before = ModelTexts(*model);
+        const std::vector<std::string> mainLooks = MainRunLooks(*model);
         if (c.where == kComment) {
             ASSERT_FALSE(model->GetComments().empty());
             model->SetCommentText(*model->GetComments()[0], String::Create(u"New words\x2028second line").get());
@@ -947,6 +969,9 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         RefPtr<Document1> again = ReadModel(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(ModelTexts(*again), edited);
+        // What was typed in another story took no formatting to the main
+        // text's characters at the same places.
+        EXPECT_EQ(MainRunLooks(*again), mainLooks);
         ++run;
     }
     if (!run)

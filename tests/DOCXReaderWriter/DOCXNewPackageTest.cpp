@@ -1,3 +1,4 @@
+#include "BodyPackageSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -17,6 +18,7 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -213,6 +215,81 @@ TEST(DOCXNewPackage, TwoSectionsAndTheirProperties)
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->GetDocumentContent()->GetObjectCount(), 2u);
     EXPECT_EQ(FirstSection(*reopened).GetColumnCount(), 2u);
+}
+
+TEST(DOCXNewPackage, AParagraphMarksOwnFormattingIsReadAndWrittenBack)
+{
+    auto paragraphOf = [](Document1& document, uint32_t index) {
+        return dynamic_cast<Paragraph1*>(FirstSection(document).GetObjectEx(index));
+    };
+    // Read: the mark's properties become the paragraph's initial style,
+    // which its runs do not take; a mark holding only its revision keeps
+    // none.
+    const std::string body = "<w:p><w:pPr><w:jc w:val=\"center\"/><w:rPr><w:b/><w:sz w:val=\"20\"/></w:rPr></w:pPr>"
+                             "<w:r><w:t>marked</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:rPr><w:ins w:id=\"1\" w:author=\"A\"/></w:rPr></w:pPr>"
+                             "<w:r><w:t>inserted</w:t></w:r></w:p>"
+                             "<w:p><w:r><w:t>plain</w:t></w:r></w:p>";
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<Data> package = bodypackage::BodyPackage(body);
+    RefPtr<Document1> read = DOCXReaderWriter::DocumentFromDOCXData(package.get(), error.get(), nullptr);
+    ASSERT_TRUE(read);
+    Paragraph1* marked = paragraphOf(*read, 0);
+    ASSERT_TRUE(marked && marked->GetInitialCharacterStyle());
+    EXPECT_EQ(marked->GetInitialCharacterStyle()->GetFontSize(), 10);
+    EXPECT_TRUE(marked->GetInitialCharacterStyle()->GetBold());
+    auto* run = dynamic_cast<TextRun*>(marked->GetObjectEx(0));
+    ASSERT_TRUE(run);
+    CharacterStyle* looks = run->GetCharacterStyleEx(true);
+    EXPECT_FALSE(looks && looks->GetBold());
+    EXPECT_FALSE(looks && looks->GetFontSize() == 10);
+    ASSERT_TRUE(paragraphOf(*read, 1) && paragraphOf(*read, 2));
+    EXPECT_FALSE(paragraphOf(*read, 1)->GetInitialCharacterStyle());
+    EXPECT_FALSE(paragraphOf(*read, 2)->GetInitialCharacterStyle());
+
+    // Written from the model: the mark's properties close its paragraph's
+    // own, before a section's; a mark without any writes none.
+    Ref<Document1> document = Document1::Create();
+    Section1& first = FirstSection(*document);
+    for (const char16_t* text : { u"marked", u"plain", u"section end" })
+        AddParagraph(first, text);
+    for (uint32_t index : { 0u, 2u }) {
+        CharacterStyle* mark = paragraphOf(*document, index)->GetOrCreateInitialCharacterStyle();
+        mark->SetFontSize(10);
+        mark->SetBold_(true);
+    }
+    AddParagraph(*document->GetDocumentContent()->NewSection_(kAppendHere), u"two");
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    const std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    const size_t plain = xml.find(">plain</w:t>");
+    const size_t end = xml.find(">section end</w:t>");
+    ASSERT_NE(plain, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string firstMark = xml.substr(0, xml.find(">marked</w:t>"));
+    const size_t markProps = firstMark.find("<w:pPr><w:rPr>");
+    ASSERT_NE(markProps, std::string::npos);
+    EXPECT_NE(firstMark.find("<w:b/>", markProps), std::string::npos);
+    EXPECT_NE(firstMark.find("<w:sz w:val=\"20\"/>", markProps), std::string::npos);
+    const std::string plainParagraph = xml.substr(xml.rfind("<w:p>", plain), plain - xml.rfind("<w:p>", plain));
+    EXPECT_EQ(plainParagraph.find("<w:pPr><w:rPr>"), std::string::npos) << plainParagraph;
+    const std::string endParagraph = xml.substr(xml.rfind("<w:p>", end), end - xml.rfind("<w:p>", end));
+    EXPECT_NE(endParagraph.find("</w:rPr><w:sectPr>"), std::string::npos) << endParagraph;
+
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    for (uint32_t index : { 0u, 2u }) {
+        Paragraph1* back = paragraphOf(*reopened, index);
+        ASSERT_TRUE(back && back->GetInitialCharacterStyle()) << index;
+        EXPECT_EQ(back->GetInitialCharacterStyle()->GetFontSize(), 10) << index;
+        EXPECT_TRUE(back->GetInitialCharacterStyle()->GetBold()) << index;
+        auto* text = dynamic_cast<TextRun*>(back->GetObjectEx(0));
+        ASSERT_TRUE(text) << index;
+        EXPECT_FALSE(text->GetCharacterStyleEx(true) && text->GetCharacterStyleEx(true)->GetBold()) << index;
+    }
+    ASSERT_TRUE(paragraphOf(*reopened, 1));
+    EXPECT_FALSE(paragraphOf(*reopened, 1)->GetInitialCharacterStyle());
 }
 
 TEST(DOCXNewPackage, TablesGetFullRowsAndSectionsEndInAParagraph)

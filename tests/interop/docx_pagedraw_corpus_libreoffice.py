@@ -45,7 +45,31 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # (words now 1.00; LibreOffice draws the data-bound controls' text small,
 # and b's floating table sits at the column's left as our tables do);
 # Bug54849's xy 1.5 counts two more words, 2 pt left like the cells
-# beside them. Files not listed have
+# beside them. Three were set again when a paragraph's mark began to be
+# set as the text before it, or in its own formatting when it stands
+# alone, not in the paragraph's style: bug57031's words fell from 0.40 to
+# 0.37 (11 pages to LibreOffice's 14, where it had 13), because its SAS
+# tables' rows lost the 2.55 pt of the style's 12 pt mark that had stood
+# in for the cells' 3.75 pt top and bottom margins, which our tables do
+# not apply (rows 13.8 pt, LibreOffice's 21.3); IllustrativeCases' words
+# stand 1.8 pt low where they stood 4.4 pt low, so the few that the older
+# offset had put within 1.5 pt no longer are (xy 1.5 0.12 to 0.00, ink
+# 0.58 to 0.67); MultipleCoreProperties' header lines of 11 pt text under
+# a 12 pt style are 1.35 pt shorter, where LibreOffice's are 1.45 pt
+# taller than the style's (precision 0.574 to 0.562). Bug51170's words
+# went from 0.66 to 0.94 with the mark, then to 0.88 when footers began to
+# keep their last paragraph's space after: its page number is a framed
+# paragraph, which LibreOffice floats beside the footer's line and we stack
+# as a line of its own, so the taller footer takes a body line a page
+# (xy 1.5 0.19 to 0.23, ink 0.35/0.34 to 0.38/0.36). When cells began to
+# keep their top and bottom margins, bug57031's words rose from 0.37 to
+# 0.84 (13 pages to LibreOffice's 14) while its xy 1.5 fell from 0.47 to
+# 0.32 over the many more words now compared, and bug65738's fell (xy 1.5
+# 0.67 to 0.47, ink 0.72/0.61 to 0.55/0.46): its table's rows now stand
+# within 1.7 pt of LibreOffice's, but the empty paragraph that closes the
+# cell after its nested table, which LibreOffice does not lay out, puts
+# the text below 24 pt low, where the cells' missing margins had made up
+# for it. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -56,45 +80,43 @@ FLOORS = {
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
     "poi/document/60316.docx": (0.81, 0.02, 0.38, 0.41),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
-    "poi/document/61991.docx": (1.00, 0.06, 0.58, 0.58),
-    "poi/document/Bug51170.docx": (0.66, 0.00, 0.26, 0.23),
-    "poi/document/Bug54771a.docx": (1.00, 0.00, 0.26, 0.35),
+    "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
+    "poi/document/Bug51170.docx": (0.87, 0.23, 0.37, 0.35),
+    "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
     "poi/document/Bug55142.docx": (0.95, 0.80, 0.86, 0.87),
     "poi/document/Bug60337.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Bug64561.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/Bug66988.docx": (1.00, 0.00, 0.55, 0.52),
+    "poi/document/Bug66988.docx": (1.00, 1.00, 1.00, 0.52),
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.97, 0.12, 0.58, 0.55),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.00, 0.67, 0.64),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     # Its list paragraphs' style asks for no space between them: the lines
     # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
     # 0.81/0.82).
     "poi/document/Numbering.docx": (0.88, 0.78, 0.81, 0.81),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
-    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.00, 0.72, 0.50),
-    "poi/document/SampleDoc.docx": (1.00, 0.54, 1.00, 1.00),
+    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.38, 0.80, 0.65),
+    "poi/document/SampleDoc.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
     "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.96, 0.66),
-    "poi/document/ThreeColFoot.docx": (1.00, 0.78, 0.70, 0.69),
+    "poi/document/ThreeColFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/ThreeColHead.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/VariousPictures.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/bug57031.docx": (0.39, 0.16, 0.42, 0.39),
+    "poi/document/bug57031.docx": (0.83, 0.31, 0.55, 0.53),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53). Its paragraphs' own indents no longer hide the space
-    # after the defaults give (ink 0.63/0.53 to 0.88/0.77; xy 0.56 to 0.73
-    # in one tree's runs, 0.63 in main's, where the same kelmo output met
-    # another reading of LibreOffice's).
-    "poi/document/bug65738.docx": (1.00, 0.63, 0.88, 0.77),
+    # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
+    "poi/document/bug65738.docx": (1.00, 0.46, 0.55, 0.45),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
@@ -105,7 +127,7 @@ FLOORS = {
     "poi/document/documentProtection_trackedChanges_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/endnotes.docx": (0.98, 1.00, 0.96, 0.99),
     "poi/document/footnotes.docx": (0.88, 0.87, 0.73, 0.97),
-    "poi/document/form_footnotes.docx": (0.67, 0.00, 0.28, 0.25),
+    "poi/document/form_footnotes.docx": (0.82, 0.00, 0.30, 0.32),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
@@ -115,7 +137,7 @@ FLOORS = {
     "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
-    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.50, 0.57, 0.57),
+    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.50, 0.56, 0.57),
     "poi/openxml4j/OPCCompliance_CoreProperties_DCTermsNamespaceLimitedUseFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_DoNotUseCompatibilityMarkupFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_NotPresentFAIL.docx": (1.00, 1.00, 1.00, 1.00),

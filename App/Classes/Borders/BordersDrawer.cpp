@@ -2,6 +2,7 @@
 
 #include "App/Classes/BackgroundShadingHelper.h"
 #include "App/Classes/CharacterStyleHelper.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderInfoBase.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
@@ -28,6 +29,17 @@ constexpr int32_t kDouble = 61;
 constexpr int32_t kDoubleWave = 64;
 constexpr int32_t kNil = 108;
 constexpr int32_t kNone = 109;
+constexpr int32_t kThickThinLargeGap = 157;
+constexpr int32_t kThickThinMediumGap = 158;
+constexpr int32_t kThickThinSmallGap = 159;
+constexpr int32_t kThinThickLargeGap = 160;
+constexpr int32_t kThinThickMediumGap = 161;
+constexpr int32_t kThinThickSmallGap = 162;
+constexpr int32_t kThinThickThinLargeGap = 163;
+constexpr int32_t kThinThickThinMediumGap = 164;
+constexpr int32_t kThinThickThinSmallGap = 165;
+constexpr int32_t kThreeDEmboss = 166;
+constexpr int32_t kThreeDEngrave = 167;
 constexpr int32_t kTriple = 177;
 constexpr int32_t kWave = 181;
 constexpr int32_t kMaxStyle = 192;
@@ -118,6 +130,75 @@ double Margin(ParagraphStyleBase* style, Paragraph1& paragraph, bool top)
     return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 1584.0) : 0;
 }
 
+// One line of a style's pattern: its thickness and the gap on its text
+// side, each a multiple of the border's thickness plus fixed points.
+struct PatternLine {
+    double variableThickness, fixedThickness, variableGap, fixedGap;
+    int32_t lineStyle;
+};
+
+constexpr PatternLine V(int32_t lineStyle = 0, double variableGap = 0, double fixedGap = 0)
+{
+    return { 1, 0, variableGap, fixedGap, lineStyle };
+}
+
+constexpr PatternLine F(double fixedThickness, double fixedGap = 0)
+{
+    return { 0, fixedThickness, 0, fixedGap, 0 };
+}
+
+// The lines of a style, from the text out. Styles without a pattern of
+// their own ("thick", the art borders) are one line of their thickness: a
+// visible border rather than none.
+std::vector<PatternLine> PatternOf(int32_t style)
+{
+    switch (style) {
+    case kDashDotStroked:
+        return { V(7) };
+    case kDashed:
+        return { V(4) };
+    case kDashSmallGap:
+        return { V(3) };
+    case kDotDash:
+        return { V(5) };
+    case kDotDotDash:
+        return { V(6) };
+    case kDotted:
+        return { V(2) };
+    case kDouble:
+        return { V(), V(0, 1) };
+    case kDoubleWave:
+        return { V(1), V(1) };
+    case kThickThinLargeGap:
+        return { F(1.5), F(0.75, 1) };
+    case kThickThinMediumGap:
+        return { V(), F(0.5, 0.5) };
+    case kThickThinSmallGap:
+        return { V(), F(0.75, 0.75) };
+    case kThinThickLargeGap:
+        return { F(0.75), F(1.5, 1) };
+    case kThinThickMediumGap:
+        return { F(0.5), V(0, 0, 0.5) };
+    case kThinThickSmallGap:
+        return { F(0.75), V(0, 0, 0.75) };
+    case kThinThickThinLargeGap:
+        return { F(0.75), F(1.5, 1), F(0.75, 1) };
+    case kThinThickThinMediumGap:
+        return { F(0.5), V(0, 0, 0.5), F(0.5, 0.5) };
+    case kThinThickThinSmallGap:
+        return { F(0.75), V(0, 0, 0.75), F(0.75, 0.75) };
+    case kThreeDEmboss:
+    case kThreeDEngrave:
+        return { F(1.5), V(), F(1.5) };
+    case kTriple:
+        return { V(), V(0, 1), V(0, 1) };
+    case kWave:
+        return { V(1) };
+    default:
+        return { V() };
+    }
+}
+
 } // namespace
 
 double Border::totalLinesThickness() const
@@ -129,58 +210,79 @@ double Border::totalLinesThickness() const
 
 bool Border::styleEquivalentToBorder(const Border& other) const
 {
-    if (lines.size() != other.lines.size() || style != other.style)
+    if (!hasBorder() || !other.hasBorder() || std::fabs(thickness - other.thickness) > 1e-6)
         return false;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (std::fabs(lines[i].thickness - other.lines[i].thickness) > 1e-6)
-            return false;
+    if (style != other.style && style != styleComplementaryTo(other.style))
+        return false;
     return colour.red == other.colour.red && colour.green == other.colour.green && colour.blue == other.colour.blue;
 }
 
-Border Border::FromLineInfo(const BorderLineInfo* info)
+int32_t Border::styleComplementaryTo(int32_t style)
+{
+    switch (style) {
+    case kThinThickSmallGap:
+        return kThickThinSmallGap;
+    case kThickThinSmallGap:
+        return kThinThickSmallGap;
+    case kThinThickMediumGap:
+        return kThickThinMediumGap;
+    case kThickThinMediumGap:
+        return kThinThickMediumGap;
+    case kThinThickLargeGap:
+        return kThickThinLargeGap;
+    case kThickThinLargeGap:
+        return kThinThickLargeGap;
+    case kThreeDEngrave:
+        return kThreeDEmboss;
+    case kThreeDEmboss:
+        return kThreeDEngrave;
+    default:
+        return style;
+    }
+}
+
+GraphicsColor Border::lineColourAtIndex(size_t index) const
+{
+    const double luminance = index < lines.size() ? lines[index].luminance : 1;
+    if (luminance == 1)
+        return colour;
+    auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v * 255), 0L, 255L)); };
+    const uint32_t rgba
+        = byte(colour.red) << 24 | byte(colour.green) << 16 | byte(colour.blue) << 8 | byte(colour.alpha);
+    return CharacterStyleHelper::ColorFromRGBA(ColorTransformHelper::ApplyLuminanceModulation(rgba, luminance));
+}
+
+Border Border::FromLineInfo(const BorderLineInfo* info, bool complementary)
 {
     Border border;
     if (!info)
         return border;
-    const int32_t style = info->GetStyle();
+    int32_t style = info->GetStyle();
     if (style < 0 || style > kMaxStyle || style == kNil || style == kNone)
         return border;
-    border.style = style;
     const double t = Finite(info->GetThickness(), kMaxThickness);
     border.space = Finite(info->GetSpace(), kMaxSpace);
     border.shadow = info->GetShadow();
     if (const KelmoColor* colour = info->GetColor(); colour && !colour->GetIsAuto())
         border.colour = CharacterStyleHelper::ColorFromRGBA(colour->GetColor_() | 0xFF);
-    int32_t lineStyle = 0;
-    switch (style) {
-    case kDashed:
-        lineStyle = 4;
-        break;
-    case kDashSmallGap:
-        lineStyle = 3;
-        break;
-    case kDotted:
-        lineStyle = 2;
-        break;
-    case kDotDash:
-        lineStyle = 5;
-        break;
-    case kDotDotDash:
-        lineStyle = 6;
-        break;
-    case kDashDotStroked:
-        lineStyle = 7;
-        break;
-    case kWave:
-    case kDoubleWave:
-        lineStyle = 1;
-        break;
-    default:
-        break;
+    if (complementary)
+        style = Border::styleComplementaryTo(style);
+    border.style = style;
+    border.thickness = t;
+    // Lines from the text out: each one's offset is the thickness of the
+    // lines and gaps before it plus its own gap.
+    double offset = 0;
+    for (const PatternLine& line : PatternOf(style)) {
+        const double gap = line.variableGap * t + line.fixedGap;
+        const double thickness = line.variableThickness * t + line.fixedThickness;
+        border.lines.push_back({ thickness, offset + gap, line.lineStyle });
+        offset += gap + thickness;
     }
-    const int count = style == kDouble || style == kDoubleWave ? 2 : style == kTriple ? 3 : 1;
-    for (int i = 0; i < count; ++i)
-        border.lines.push_back({ t, i * 2 * t, lineStyle });
+    if (style == kThreeDEmboss || style == kThreeDEngrave) {
+        // Its first two lines lighter.
+        border.lines[0].luminance = 0.85;
+        border.lines[1].luminance = 0.6;
+    }
     return border;
 }
 
@@ -269,7 +371,8 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
         const double x = R.x - t / 2;
         const double bottom = isBottomLeftMerged ? R.MaxY() + borderBottom.lineThicknessAtIndex(n) : B.MaxY();
         const double top = isLeftTopMerged ? R.y - borderTop.lineThicknessAtIndex(n) : B.y;
-        drawLineWithContext(context, { x, bottom }, { x, top }, t, borderLeft.colour, borderLeft.lines[n].lineStyle);
+        drawLineWithContext(
+            context, { x, bottom }, { x, top }, t, borderLeft.lineColourAtIndex(n), borderLeft.lines[n].lineStyle);
     }
     auto horizontal = [&](const Border& side, bool atTop, bool mergedLeft, bool mergedRight) {
         for (size_t n = side.lines.size(); n-- > 0;) {
@@ -282,7 +385,8 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
             const double right = mergedRight ? R.MaxX() + borderRight.lineThicknessAtIndex(n)
                 : borderRight.hasBorder()    ? B.MaxX() + borderRight.totalLinesThickness()
                                              : B.MaxX();
-            drawLineWithContext(context, { left, y }, { right, y }, t, side.colour, side.lines[n].lineStyle);
+            drawLineWithContext(
+                context, { left, y }, { right, y }, t, side.lineColourAtIndex(n), side.lines[n].lineStyle);
         }
     };
     if (showTop)
@@ -293,7 +397,8 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
         const double x = R.MaxX() + t / 2;
         const double top = isTopRightMerged ? R.y - borderTop.lineThicknessAtIndex(n) : B.y;
         const double bottom = isRightBottomMerged ? R.MaxY() + borderBottom.lineThicknessAtIndex(n) : B.MaxY();
-        drawLineWithContext(context, { x, top }, { x, bottom }, t, borderRight.colour, borderRight.lines[n].lineStyle);
+        drawLineWithContext(
+            context, { x, top }, { x, bottom }, t, borderRight.lineColourAtIndex(n), borderRight.lines[n].lineStyle);
     }
     if (showBottom)
         horizontal(borderBottom, false, isBottomLeftMerged, isRightBottomMerged);
@@ -302,7 +407,7 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
             const double t = borderBottomBetween.lines[n].thickness;
             const double y = rect(n).MaxY() + t / 2;
             drawLineWithContext(context, { B.MaxX() + borderRight.lineThicknessAtIndex(0), y },
-                { B.x - borderLeft.lineThicknessAtIndex(0), y }, t, borderBottomBetween.colour,
+                { B.x - borderLeft.lineThicknessAtIndex(0), y }, t, borderBottomBetween.lineColourAtIndex(n),
                 borderBottomBetween.lines[n].lineStyle);
         }
 }
@@ -337,9 +442,11 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     const bool joinedNext = next && sameBorderAndMarginsBetween(paragraph, *next);
     drawer.borderTop = Border::FromLineInfo(borders->GetTopBorder());
     drawer.borderLeft = Border::FromLineInfo(borders->GetLeftBorder());
-    drawer.borderBottom = Border::FromLineInfo(borders->GetBottomBorder());
-    drawer.borderRight = Border::FromLineInfo(borders->GetRightBorder());
-    drawer.borderBottomBetween = joinedNext ? Border::FromLineInfo(borders->GetBetweenBorder()) : Border();
+    // The right, bottom and between sides mirror their patterns, so that
+    // the outer line stays outside.
+    drawer.borderBottom = Border::FromLineInfo(borders->GetBottomBorder(), true);
+    drawer.borderRight = Border::FromLineInfo(borders->GetRightBorder(), true);
+    drawer.borderBottomBetween = joinedNext ? Border::FromLineInfo(borders->GetBetweenBorder(), true) : Border();
     drawer.showTop = drawer.borderTop.hasBorder() && !joinedPrevious;
     drawer.showBottom = drawer.borderBottom.hasBorder() && !joinedNext;
     drawer.showBottomBetween = drawer.borderBottomBetween.hasBorder();
@@ -374,8 +481,8 @@ TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint
     TableCellBordersDrawer drawer;
     drawer.borderLeft = Border::FromLineInfo(table.GetCellLeftBorder(row, column));
     drawer.borderTop = Border::FromLineInfo(table.GetCellTopBorder(row, column));
-    drawer.borderRight = Border::FromLineInfo(table.GetCellRightBorder(row, column));
-    drawer.borderBottom = Border::FromLineInfo(table.GetCellBottomBorder(row, column));
+    drawer.borderRight = Border::FromLineInfo(table.GetCellRightBorder(row, column), true);
+    drawer.borderBottom = Border::FromLineInfo(table.GetCellBottomBorder(row, column), true);
     const bool aboveDrawsBottom
         = row > 0 && Border::FromLineInfo(table.GetCellBottomBorder(row - 1, column)).hasBorder();
     drawer.showTop = drawer.borderTop.hasBorder() && !aboveDrawsBottom;

@@ -25,19 +25,30 @@ struct Border {
         double offset = 0;
         // 0 solid, 1 wave, 2 to 6 dashes, 7 not drawn.
         int32_t lineStyle = 0;
+        // Of the border's colour (the 3-D styles' lighter lines).
+        double luminance = 1;
     };
     std::vector<Line> lines;
     GraphicsColor colour { 0, 0, 0, 1 };
     double space = 0;
+    // The border's own thickness, which its pattern's lines are sized by.
+    double thickness = 0;
     bool shadow = false;
     int32_t style = -1;
     bool hasBorder() const { return !lines.empty(); }
     double totalLinesThickness() const;
     double lineOffsetAtIndex(size_t index) const { return index < lines.size() ? lines[index].offset : 0; }
     double lineThicknessAtIndex(size_t index) const { return index < lines.size() ? lines[index].thickness : 0; }
+    GraphicsColor lineColourAtIndex(size_t index) const;
+    // Two sides of one colour and thickness whose styles are equal or
+    // mirror each other join at their corner.
     bool styleEquivalentToBorder(const Border& other) const;
-    // From a border line (none: no lines). Sizes past the caps are cut.
-    static Border FromLineInfo(const BorderLineInfo* info);
+    // The style drawn on a right or bottom side: thin-thick and thick-thin
+    // styles and the two 3-D ones swap, so the outer line stays outside.
+    static int32_t styleComplementaryTo(int32_t style);
+    // From a border line (none: no lines), its pattern mirrored when
+    // complementary. Sizes past the caps are cut.
+    static Border FromLineInfo(const BorderLineInfo* info, bool complementary = false);
     static constexpr double kMaxThickness = 72;
     static constexpr double kMaxSpace = 288;
 };

@@ -264,7 +264,13 @@ TextRun* Paragraph1::InsertText(const DocumentPosition& position, std::u16string
     }
     run->InsertText(i, text);
     run->ContentLengthChanged(off, static_cast<int64_t>(text.size()), false, false);
-    if (isNew && m_pInitialCharacterStyle && !IsTextBeforeRun(*run)) {
+    // Formatting reaches no note's text in a backing, nor a DOC header's
+    // or footer's: typed text there keeps its story's looks, as the file
+    // will.
+    BaseChildObject1* story = GetTopLevelParent_();
+    const bool styledThere = !story || story == GetDocumentContent()
+        || (story->IsKind(NodeKind::NoteContent) ? !GetDOCBacking() && !GetDOCXModifier() : !GetDOCBacking());
+    if (isNew && m_pInitialCharacterStyle && styledThere && !IsTextBeforeRun(*run)) {
         run->SetStyleClone(m_pInitialCharacterStyle.get());
         if (DocumentContent* content = GetDocumentContent()) {
             uint32_t start = run->GetGlyphOffset();
@@ -511,6 +517,17 @@ void Paragraph1::ModifyInitialCharacterStyle(const CharacterStyle* style, bool o
 {
     if (style)
         GetOrCreateInitialCharacterStyle()->ModifyStyle(style, overwriteAll);
+}
+
+RefPtr<CharacterStyle> Paragraph1::CreateMarkStyle() const
+{
+    if (!m_pInitialCharacterStyle)
+        return nullptr;
+    Ref<CharacterStyle> mark = m_pInitialCharacterStyle->Clone();
+    mark->SetOwner(const_cast<Paragraph1*>(this));
+    if (!mark->GetParentNamedStyle() && m_pCharacterStyle && m_pCharacterStyle->GetParentNamedStyle())
+        mark->SetParentNamedStyle(m_pCharacterStyle->GetParentNamedStyle());
+    return mark;
 }
 
 CharacterStyle* Paragraph1::GetInheritedCharacterStyle() const

@@ -117,9 +117,14 @@ public:
     // holding the field (fields nest); null when none.
     CharacterStyle* GetInheritedCharacterStyle() const;
     CharacterStyle* GetOrCreateCharacterStyle();
-    // The style given to text typed where no run with text comes before;
+    // The style given to text typed where no run with text comes before,
+    // which is also the mark's own formatting (the runs do not take it);
     // borrowed, null when none.
     CharacterStyle* GetInitialCharacterStyle() const { return m_pInitialCharacterStyle.get(); }
+    // How the mark itself looks: its own formatting over the paragraph's
+    // named style (unless it names a style of its own); null when it has
+    // none, and then it looks as the character style says.
+    RefPtr<CharacterStyle> CreateMarkStyle() const;
     CharacterStyle* GetOrCreateInitialCharacterStyle();
     // Keeps a clone (owner: the paragraph); null clears.
     void SetInitialCharacterStyleClone(const CharacterStyle* style);

@@ -3,6 +3,7 @@
 #include "App/Classes/BackgroundShadingHelper.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "App/Classes/Borders/BordersDrawer.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
@@ -124,6 +125,88 @@ TEST(BordersDrawer, WavesAndHostileSizesAndStyles)
     EXPECT_FALSE(Border::FromLineInfo(Line(-5, 1).get()).hasBorder());
     EXPECT_FALSE(Border::FromLineInfo(nullptr).hasBorder());
     EXPECT_EQ(Border::FromLineInfo(Line(kWave, 1).get()).lines.at(0).lineStyle, 1);
+}
+
+TEST(Border, PatternsGiveEachStyleItsLinesAndGaps)
+{
+    // Thicknesses and offsets from the text out, at the thickness given.
+    const struct {
+        const char* what;
+        int32_t style;
+        double thickness;
+        std::vector<std::pair<double, double>> lines; // thickness, offset
+        double total;
+    } cases[] = {
+        { "single", kSingle, 2, { { 2, 0 } }, 2 },
+        { "double", kDouble, 0.5, { { 0.5, 0 }, { 0.5, 1 } }, 1.5 },
+        { "triple", 177, 0.75, { { 0.75, 0 }, { 0.75, 1.5 }, { 0.75, 3 } }, 3.75 },
+        { "doubleWave, no gap", 64, 1, { { 1, 0 }, { 1, 1 } }, 2 },
+        { "thinThickSmallGap", 162, 3, { { 0.75, 0 }, { 3, 1.5 } }, 4.5 },
+        { "thickThinSmallGap", 159, 3, { { 3, 0 }, { 0.75, 3.75 } }, 4.5 },
+        { "thinThickMediumGap", 161, 2, { { 0.5, 0 }, { 2, 1 } }, 3 },
+        { "thickThinMediumGap", 158, 2, { { 2, 0 }, { 0.5, 2.5 } }, 3 },
+        { "thinThickLargeGap, fixed sizes", 160, 6, { { 0.75, 0 }, { 1.5, 1.75 } }, 3.25 },
+        { "thickThinLargeGap, fixed sizes", 157, 6, { { 1.5, 0 }, { 0.75, 2.5 } }, 3.25 },
+        { "thinThickThinSmallGap", 165, 2, { { 0.75, 0 }, { 2, 1.5 }, { 0.75, 4.25 } }, 5 },
+        { "thinThickThinMediumGap", 164, 2, { { 0.5, 0 }, { 2, 1 }, { 0.5, 3.5 } }, 4 },
+        { "thinThickThinLargeGap", 163, 2, { { 0.75, 0 }, { 1.5, 1.75 }, { 0.75, 4.25 } }, 5 },
+        { "threeDEmboss, touching", 166, 1, { { 1.5, 0 }, { 1, 1.5 }, { 1.5, 2.5 } }, 4 },
+        { "threeDEngrave", 167, 1, { { 1.5, 0 }, { 1, 1.5 }, { 1.5, 2.5 } }, 4 },
+        { "thick: one line, kept visible", 156, 2.25, { { 2.25, 0 } }, 2.25 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Border border = Border::FromLineInfo(Line(c.style, c.thickness).get());
+        ASSERT_EQ(border.lines.size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_DOUBLE_EQ(border.lineThicknessAtIndex(i), c.lines[i].first) << i;
+            EXPECT_DOUBLE_EQ(border.lineOffsetAtIndex(i), c.lines[i].second) << i;
+        }
+        EXPECT_DOUBLE_EQ(border.totalLinesThickness(), c.total);
+        EXPECT_EQ(border.lineOffsetAtIndex(3), 0);
+    }
+    EXPECT_EQ(Border::FromLineInfo(Line(64, 1).get()).lines.at(1).lineStyle, 1) << "both waves wavy";
+}
+
+TEST(Border, RightAndBottomSidesMirrorTheirStyleAndJoinTheirMirror)
+{
+    // A right side of thin-thick, small gap draws thick-thin: its thick line
+    // nearest the text.
+    const Border right = Border::FromLineInfo(Line(162, 3).get(), true);
+    EXPECT_EQ(right.style, 159);
+    EXPECT_DOUBLE_EQ(right.lineThicknessAtIndex(0), 3);
+    for (const auto& [style, mirror] : std::vector<std::pair<int32_t, int32_t>> {
+             { 162, 159 }, { 161, 158 }, { 160, 157 }, { 167, 166 }, { kSingle, kSingle }, { kDouble, kDouble } }) {
+        EXPECT_EQ(Border::styleComplementaryTo(style), mirror) << style;
+        EXPECT_EQ(Border::styleComplementaryTo(mirror), style) << mirror;
+    }
+    const Border left = Border::FromLineInfo(Line(162, 3).get());
+    EXPECT_TRUE(left.styleEquivalentToBorder(right));
+    EXPECT_TRUE(right.styleEquivalentToBorder(left));
+    EXPECT_FALSE(Border::FromLineInfo(Line(162, 2).get()).styleEquivalentToBorder(right)) << "another thickness";
+    EXPECT_FALSE(Border::FromLineInfo(Line(kSingle, 1).get())
+                     .styleEquivalentToBorder(Border::FromLineInfo(Line(kDouble, 1).get())));
+    EXPECT_FALSE(Border().styleEquivalentToBorder(Border()));
+}
+
+TEST(Border, TheThreeDStylesDrawTheirFirstTwoLinesLighter)
+{
+    Ref<BorderLineInfo> info = Line(166, 1);
+    Ref<KelmoColor> red = KelmoColor::Create();
+    red->SetColor_(0xC00000FF);
+    info->SetColor_(red.get());
+    const Border emboss = Border::FromLineInfo(info.get());
+    const GraphicsColor outer = emboss.lineColourAtIndex(2), middle = emboss.lineColourAtIndex(1),
+                        inner = emboss.lineColourAtIndex(0);
+    EXPECT_NEAR(outer.red, 0xC0 / 255.0, 1e-9);
+    EXPECT_LT(inner.red, outer.red);
+    EXPECT_LT(middle.red, inner.red);
+    EXPECT_NEAR(middle.red / outer.red, 0.6, 0.02);
+    EXPECT_NEAR(inner.red / outer.red, 0.85, 0.02);
+    EXPECT_EQ(inner.alpha, 1);
+    // Other styles keep the border's colour on every line.
+    info->SetStyle_(kDouble);
+    EXPECT_EQ(Border::FromLineInfo(info.get()).lineColourAtIndex(1).red, outer.red);
 }
 
 void SetCellBorder(TableCell1& cell, uint32_t side, RefPtr<BorderLineInfo> line)

@@ -25,6 +25,9 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentPropWidth.h"
+#include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Platform/Graphics/GraphicsPath.h"
@@ -36,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -277,6 +281,57 @@ TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
     EXPECT_NEAR(lines[2].baseline - lines[1].baseline, 18, 0.01);
 }
 
+TEST(Pagination, AnEmptyParagraphsLineIsAsTallAsItsMark)
+{
+    // The mark's own formatting (which the runs do not take) sets the line
+    // of a paragraph of nothing else; after text the mark is set as the
+    // text before it, whatever the paragraph's style or the mark say.
+    const struct {
+        const char* name;
+        const char16_t* text;
+        double runSize; // 0: the run takes the paragraph's 12 pt
+        double markSize; // 0: the mark has no formatting of its own
+        double lineSize; // the size of a plain line as tall
+    } cases[] = {
+        { "empty, plain mark", u"", 0, 0, 12 },
+        { "empty, larger mark", u"", 0, 24, 24 },
+        { "empty, smaller mark", u"", 0, 8, 8 },
+        { "text, larger mark", u"text", 0, 24, 12 },
+        { "smaller text, plain mark", u"text", 8, 0, 8 },
+        { "smaller text, larger mark", u"text", 8, 24, 8 },
+    };
+    auto lineOf = [](double size, const char16_t* text, double runSize, double markSize) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        // A line as tall as its text.
+        Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+        Doc::Style(paragraph, 0);
+        paragraph.GetOrCreateCharacterStyle()->SetFontSize(size);
+        if (*text) {
+            TextRun* run = paragraph.NewTextRun(kEnd);
+            run->SetText_(*String::Create(text));
+            if (runSize > 0)
+                run->GetOrCreateCharacterStyle()->SetFontSize(runSize);
+        }
+        if (markSize > 0)
+            paragraph.GetOrCreateInitialCharacterStyle()->SetFontSize(markSize);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        // The next paragraph's line stands under it.
+        return lines.size() == 2 ? lines[1].baseline : -1.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double height = lineOf(12, c.text, c.runSize, c.markSize);
+        const double expected = lineOf(c.lineSize, u"", 0, 0);
+        ASSERT_GT(expected, 0);
+        EXPECT_NEAR(height, expected, 0.01);
+    }
+    // Sizes apart are told apart.
+    EXPECT_GT(lineOf(24, u"", 0, 0), lineOf(12, u"", 0, 0) + 5);
+}
+
 TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
 {
     Doc doc;
@@ -515,6 +570,49 @@ TEST(Pagination, HeadersFollowFirstEvenAndDefaultSlots)
     EXPECT_LT(lines.front().baseline, lines.back().baseline - 30);
 }
 
+TEST(Pagination, AFootersLastSpaceAfterStaysUnderItsText)
+{
+    // The footer ends its last paragraph's space after above its bottom,
+    // the body's room shrinking with it; space after an earlier paragraph
+    // counts as between any two.
+    const struct {
+        double lastAfter, firstAfter; // inches
+        double lift; // points the last line stands higher than with none
+    } cases[] = {
+        { 0, 0, 0 },
+        { 0.25, 0, 18 },
+        { 0, 0.25, 0 },
+        { 0.25, 0.25, 18 },
+    };
+    double plainBaseline = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastAfter * 100 + c.firstAfter);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1& footer = *section.GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+        doc.Lines(footer, 2);
+        auto* first = static_cast<Paragraph1*>(footer.GetObjectEx(0));
+        auto* last = static_cast<Paragraph1*>(footer.GetObjectEx(1));
+        first->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.firstAfter);
+        last->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.lastAfter);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_TRUE(page.footerInfo() && page.footerInfo()->headerOrFooter);
+        const auto lines = Lines(*page.footerInfo());
+        ASSERT_EQ(lines.size(), 2u);
+        if (!c.lastAfter && !c.firstAfter)
+            plainBaseline = lines.back().baseline;
+        EXPECT_NEAR(lines.back().baseline, plainBaseline - c.lift, 1e-6);
+        EXPECT_NEAR(lines.back().baseline - lines.front().baseline, 18 + c.firstAfter * 72, 1e-6);
+        // The footer's rectangle, which bounds the body, holds the space.
+        const GraphicsRect rect = page.footerInfo()->rect;
+        EXPECT_NEAR(rect.y + rect.height, 792 - 36, 1e-6);
+        EXPECT_NEAR(rect.height, 36 + c.firstAfter * 72 + c.lastAfter * 72, 1e-6);
+    }
+}
+
 TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
 {
     Doc doc;
@@ -546,6 +644,76 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     EXPECT_EQ(rowsOn(0), 2u);
     EXPECT_EQ(rowsOn(1), 2u);
     ExpectFramesCoverText(*info);
+}
+
+TEST(Pagination, CellsKeepTheirTopAndBottomMarginsAroundTheirText)
+{
+    // A table's cell margins of 0.1 and 0.05 inch stand above and below
+    // each cell's text: its rows are 10.8 points taller, its text 7.2 lower;
+    // rows split across a page keep them too.
+    auto layout = [](bool margined, int rows, int lines) {
+        auto doc = std::make_unique<Doc>();
+        Section1& section = doc->AddSection();
+        doc->Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        if (margined) {
+            Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+            Ref<DocumentTablePropCellMargins> margins = DocumentTablePropCellMargins::Create();
+            margins->SetSide(
+                DocumentTablePropCellMargins::kTop, DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, 0.1, 0));
+            margins->SetSide(DocumentTablePropCellMargins::kBottom,
+                DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, 0.05, 0));
+            properties->SetCellMargins(margins);
+            table->SetTableProperties_(properties.get());
+        }
+        for (int r = 0; r < rows; ++r)
+            doc->Lines(*table->NewRow_(kEnd)->NewCell_(kEnd), lines, r * 100);
+        section.AddObject_(table, kEnd);
+        doc->Lines(section, 1, 999);
+        Ref<DocumentInfo> info = doc->Layout();
+        return std::make_pair(std::move(doc), std::move(info));
+    };
+    auto rowsOf = [](DocumentInfo& info, int page) {
+        CoreTextPageInfo* at = info.pageInfoForPage(page);
+        if (!at || at->columnInfos().empty())
+            return std::vector<Ref<TableRowFrame>>();
+        for (const Ref<ColumnFrame>& frame : at->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return static_cast<const TableFrame&>(*frame).rows();
+        return std::vector<Ref<TableRowFrame>>();
+    };
+    auto [plainDoc, plain] = layout(false, 2, 1);
+    auto [marginedDoc, margined] = layout(true, 2, 1);
+    const auto plainRows = rowsOf(*plain, 0), marginedRows = rowsOf(*margined, 0);
+    ASSERT_EQ(plainRows.size(), 2u);
+    ASSERT_EQ(marginedRows.size(), 2u);
+    for (size_t r = 0; r < 2; ++r) {
+        ASSERT_FALSE(plainRows[r]->cells().empty() || marginedRows[r]->cells().empty());
+        EXPECT_NEAR(marginedRows[r]->rect.height, plainRows[r]->rect.height + 10.8, 0.01) << r;
+        const auto plainLines = Lines(*plainRows[r]->cells()[0]->columnInfo());
+        const auto marginedLines = Lines(*marginedRows[r]->cells()[0]->columnInfo());
+        ASSERT_EQ(plainLines.size(), 1u);
+        ASSERT_EQ(marginedLines.size(), 1u);
+        EXPECT_NEAR(marginedLines[0].baseline - marginedRows[r]->rect.y,
+            plainLines[0].baseline - plainRows[r]->rect.y + 7.2, 0.01)
+            << r;
+    }
+    // One row of 40 lines splits; on each page its text keeps clear of the
+    // margins.
+    auto [longDoc, split] = layout(true, 1, 40);
+    ASSERT_GE(PageCount(*split), 2);
+    for (int page = 0; page < 2; ++page) {
+        const auto rows = rowsOf(*split, page);
+        ASSERT_EQ(rows.size(), 1u) << page;
+        ASSERT_FALSE(rows[0]->cells().empty()) << page;
+        const auto lines = Lines(*rows[0]->cells()[0]->columnInfo());
+        ASSERT_FALSE(lines.empty()) << page;
+        EXPECT_GE(lines.front().baseline - lines.front().ascent, rows[0]->rect.y + 7.2 - 0.01) << page;
+        if (page == 0) {
+            EXPECT_LE(lines.back().baseline + lines.back().descent, 720 - 3.6 + 0.01);
+        }
+    }
+    ExpectFramesCoverText(*split);
 }
 
 // A row that does not fit splits between its cells' lines when each cell
