@@ -347,7 +347,8 @@ private:
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
     void CloseTables(size_t depth);
-    void EndParagraph(uint32_t cp, char16_t mark);
+    // markChpx: the mark character's properties, none when not known.
+    void EndParagraph(uint32_t cp, char16_t mark, const CHPX* markChpx = nullptr);
     // Where the paragraph goes: its section, or the cell its depth opens;
     // none for a row's end mark, which closes the row.
     DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
@@ -1004,7 +1005,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                     m_runs.empty() ? 0 : m_runs.back().text.size() });
         }
         if (c == 13 || c == 7 || c == 12) {
-            EndParagraph(cp, c);
+            EndParagraph(cp, c, static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp))));
             m_paragraphCP = cp + 1;
             continue;
         }
@@ -1287,7 +1288,7 @@ DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd,
     return table.cell;
 }
 
-void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
+void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markChpx)
 {
     const PX* papx = nullptr;
     {
@@ -1336,6 +1337,14 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
             style->SetListIndentLevel_((level & 0xFF) <= 8 ? level & 0xFF : 0);
         if (named)
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    // A tracked insertion or deletion of the paragraph mark itself, as the
+    // mark character's properties say.
+    if (mark == 13 && markChpx) {
+        if (FindOperand(markChpx->m_pSPRMs, sprmCFRMarkIns, &operand) && (operand & 0xFF))
+            paragraph->m_pMarkInsertInfo = Revision(*markChpx, sprmCIbstRMark, sprmCDttmRMark);
+        if (FindOperand(markChpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF))
+            paragraph->m_pMarkDeleteInfo = Revision(*markChpx, sprmCIbstRMarkDel, sprmCDttmRMarkDel);
     }
     if (breakBefore) {
         if (auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetOrCreateParagraphStyle()))
