@@ -8,8 +8,12 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -238,6 +242,21 @@ void SetupOriginalContent(BaseChildObject1& root)
                 run->SetStyleClone(run->GetFormerCharacterStyle());
                 run->SetFormerCharacterStyleClone(nullptr);
             }
+            // Sections and tables take their set-up and properties from
+            // before their tracked changes.
+            if (child->IsKind(NodeKind::Section))
+                static_cast<Section1*>(child)->RestoreFormerSetup_();
+            if (auto* table = dynamic_cast<Table1*>(child); table && table->m_pFormerTableProperties) {
+                RefPtr<DocumentTableProperties> former = std::move(table->m_pFormerTableProperties);
+                table->SetTableProperties_(former.get());
+            }
+            if (auto* row = dynamic_cast<TableRow1*>(child); row && row->m_pFormerRow) {
+                std::unique_ptr<TableRow1::FormerRow> former = std::move(row->m_pFormerRow);
+                row->SetTableRowProperties_(std::move(former->properties));
+                row->SetHeight_(former->heightSpecified, former->height, former->heightExact);
+            }
+            if (auto* cell = dynamic_cast<TableCell1*>(child); cell && cell->m_pFormerCellProperties)
+                cell->SetTableCellProperties_(std::move(cell->m_pFormerCellProperties));
             if (auto* paragraph = dynamic_cast<Paragraph1*>(child); paragraph && paragraph->m_pFormerParagraphStyle) {
                 RefPtr<ParagraphStyleBase> former = std::move(paragraph->m_pFormerParagraphStyle);
                 // The mark inherits the named style the paragraph had.
