@@ -946,6 +946,28 @@ TEST(Review, ViewsJoinParagraphsAtTrackedMarks)
             EXPECT_TRUE(joined->IsFinalDocument());
         }
     }
+    // Accepting every change takes out the deleted marks, rejecting every
+    // change the inserted ones, as the views join them; the saved package
+    // reads back so, with no mark tracked any more.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool accept : { true, false }) {
+            Ref<Document1> document = ReadBody(c.body);
+            const std::string before = Text(*document);
+            if (accept)
+                document->AcceptAllChanges();
+            else
+                document->RejectAllChanges();
+            const std::string want = accept ? (*c.final ? c.final : before.c_str()) : c.original;
+            EXPECT_EQ(Text(*document), want) << (accept ? "accepted" : "rejected");
+            Ref<ErrorOb> error = ErrorOb::Create();
+            RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+            ASSERT_TRUE(saved);
+            RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(Text(*reread), want) << (accept ? "accepted" : "rejected");
+        }
+    }
     // 50,000 paragraphs whose marks were all deleted join into the last
     // in time linear in their objects (the test would take minutes if
     // each join moved what the ones before it gathered).

@@ -12,6 +12,7 @@
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/CopyParams.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -84,9 +85,57 @@ void AcceptRejectAll(Document1& document, bool accept)
         else
             change->RejectChange();
     }
+    document.ResolveParagraphMarkChanges(accept);
 }
 
 } // namespace
+
+void Document1::ResolveParagraphMarkChanges(bool accept)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return;
+    InternalCallsScope<DocumentBase> scope(*this);
+    // The marked paragraphs in document order (the paragraphs of fields and
+    // shapes are not walked).
+    std::vector<RefPtr<Paragraph1>> marked;
+    std::vector<BaseChildObject1*> work { content };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
+            if (paragraph->m_pMarkInsertInfo || paragraph->m_pMarkDeleteInfo)
+                marked.push_back(paragraph);
+            continue;
+        }
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+    }
+    // From the last to the first: a join leaves the marks before it alone.
+    std::reverse(marked.begin(), marked.end());
+    const bool recording = TrackChangesEnabled();
+    EnableTrackChanges_(false);
+    for (const RefPtr<Paragraph1>& paragraph : marked) {
+        const bool joins = accept ? paragraph->m_pMarkDeleteInfo != nullptr : paragraph->m_pMarkInsertInfo != nullptr;
+        paragraph->m_pMarkInsertInfo = nullptr;
+        paragraph->m_pMarkDeleteInfo = nullptr;
+        BaseChildObject1* parent = paragraph->GetParent();
+        const int32_t index = parent ? parent->GetObjectIndex(paragraph.get()) : -1;
+        BaseChildObject1* next = index >= 0 && static_cast<uint32_t>(index) + 1 < parent->GetChildSlotCount()
+            ? parent->GetChildSlot(static_cast<uint32_t>(index) + 1)
+            : nullptr;
+        if (!joins || !paragraph->HasEndMarker() || !next || !next->IsKind(NodeKind::Paragraph)
+            || paragraph->GetDocumentContent() != content)
+            continue;
+        const uint32_t mark = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1;
+        Ref<DocumentPosition> start = DocumentPosition::Create(content, static_cast<int32_t>(mark));
+        Ref<DocumentPosition> end = DocumentPosition::Create(content, static_cast<int32_t>(mark + 1));
+        DeleteContent(*start, *end);
+    }
+    EnableTrackChanges_(recording);
+}
 
 void Document1::AcceptAllChanges()
 {
