@@ -966,6 +966,9 @@ TEST(Review, ViewsJoinParagraphsAtTrackedMarks)
             RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
             ASSERT_TRUE(reread);
             EXPECT_EQ(Text(*reread), want) << (accept ? "accepted" : "rejected");
+            // No mark is tracked in the saved package any more.
+            EXPECT_EQ(Text(*reread->GetOriginalDocument()), want) << (accept ? "accepted" : "rejected");
+            EXPECT_FALSE(reread->GetJoinedFinalDocument()) << (accept ? "accepted" : "rejected");
         }
     }
     // 50,000 paragraphs whose marks were all deleted join into the last

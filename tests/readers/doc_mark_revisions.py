@@ -5,7 +5,10 @@ date), in a file doc_build writes from the file format: the original view
 (`kelmo text --original`) joins a paragraph whose mark was inserted to the
 next one, and the printed final view (`kelmo convert` to PDF, read with
 pdftotext) one whose mark was deleted, as for the same marks in DOCX. A
-mark flag of 0 marks nothing, and the file's text is not changed."""
+mark flag of 0 marks nothing, and the file's text is not changed.
+`kelmo edit accept-all` saves the printed final view's paragraphs and
+`reject-all` the original's, in a file that tracks no mark any more (its
+original view is its text)."""
 
 import kelmo_check as kc
 kc.need_programs("pdftotext", package="poppler-utils")
@@ -71,6 +74,15 @@ def main():
         before = kc.run_kelmo("text", "--original", path, text=True)
         faults.check(before.returncode == 0 and before.stdout.split("\n")[:-1] == original,
                      "%s: kelmo text --original %r, expected %r" % (name, before.stdout, original))
+        for verb, want in (("accept-all", final), ("reject-all", original)):
+            out = os.path.join(work, "resolved.doc")
+            done = kc.run_kelmo("edit", path, "-e", verb, "-o", out, text=True)
+            if not faults.check(done.returncode == 0, "%s: %s: %s" % (name, verb, done.stderr.strip())):
+                continue
+            for options in ((), ("--original",)):
+                got = kc.run_kelmo("text", *options, out, text=True).stdout.split("\n")[:-1]
+                faults.check(got == want, "%s: %s, then kelmo text %s: %r, expected %r"
+                             % (name, verb, " ".join(options), got, want))
         pdf = os.path.join(work, "marks.pdf")
         made = kc.run_kelmo("convert", path, pdf, text=True)
         if faults.check(made.returncode == 0, "%s: kelmo convert: %s" % (name, made.stderr.strip())):

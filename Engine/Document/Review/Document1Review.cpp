@@ -121,6 +121,7 @@ void Document1::ResolveParagraphMarkChanges(bool accept)
         const bool joins = accept ? paragraph->m_pMarkDeleteInfo != nullptr : paragraph->m_pMarkInsertInfo != nullptr;
         paragraph->m_pMarkInsertInfo = nullptr;
         paragraph->m_pMarkDeleteInfo = nullptr;
+        content->LowLevelClearParagraphMarkRevisions(*paragraph);
         BaseChildObject1* parent = paragraph->GetParent();
         const int32_t index = parent ? parent->GetObjectIndex(paragraph.get()) : -1;
         BaseChildObject1* next = index >= 0 && static_cast<uint32_t>(index) + 1 < parent->GetChildSlotCount()
