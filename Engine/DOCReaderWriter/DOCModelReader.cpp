@@ -1345,6 +1345,14 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
         if (own->GetMask() || own->HasKernMinimumSize_())
             paragraph->SetInitialCharacterStyleClone(own.get());
     }
+    // A tracked insertion or deletion of the paragraph mark itself, as the
+    // mark character's properties say.
+    if (mark == 13 && markProperties) {
+        if (FindOperand(markProperties->m_pSPRMs, sprmCFRMarkIns, &operand) && (operand & 0xFF))
+            paragraph->m_pMarkInsertInfo = Revision(*markProperties, sprmCIbstRMark, sprmCDttmRMark);
+        if (FindOperand(markProperties->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF))
+            paragraph->m_pMarkDeleteInfo = Revision(*markProperties, sprmCIbstRMarkDel, sprmCDttmRMarkDel);
+    }
     if (breakBefore) {
         if (auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetOrCreateParagraphStyle()))
             style->SetPageBreakBefore_(true);

@@ -265,6 +265,9 @@ public:
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
     virtual bool RejectTrackInsertTextChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
+    // The paragraph mark's tracked insertion, deletion or move
+    // (w:pPr/w:rPr/w:ins|w:del|w:moveTo|w:moveFrom) goes; the mark stays.
+    virtual bool ClearParagraphMarkRevisions(DOCXDocumentObject* paragraph);
     // The comment is a CommentX.
     virtual bool AddComment(Object* comment);
     // The name the next tracked insertion is written with (the current

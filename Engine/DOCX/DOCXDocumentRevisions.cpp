@@ -302,6 +302,40 @@ bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject* element, uint
     return true;
 }
 
+bool DOCXDocument::ClearParagraphMarkRevisions(DOCXDocumentObject* element)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p)
+        return false;
+    bool changed = false;
+    for (uint32_t i = 0; i < p->GetSubTagCount(); ++i) {
+        XMLTag* pPr = p->GetSubTag(i);
+        if (!RevisionLocalIs(*pPr, u"pPr"))
+            continue;
+        for (uint32_t j = 0; j < pPr->GetSubTagCount(); ++j) {
+            XMLTag* rPr = pPr->GetSubTag(j);
+            if (!RevisionLocalIs(*rPr, u"rPr"))
+                continue;
+            for (uint32_t k = rPr->GetSubTagCount(); k-- > 0;) {
+                const XMLTag& mark = *rPr->GetSubTag(k);
+                if (RevisionLocalIs(mark, u"ins") || RevisionLocalIs(mark, u"del") || RevisionLocalIs(mark, u"moveTo")
+                    || RevisionLocalIs(mark, u"moveFrom")) {
+                    rPr->DeleteSubTagAtIndex(k);
+                    changed = true;
+                }
+            }
+            // Properties left holding nothing go with them.
+            if (changed && rPr->GetSubTagCount() == 0 && rPr->GetAttributeCount() == 0)
+                pPr->DeleteSubTagAtIndex(j--);
+        }
+        if (changed && pPr->GetSubTagCount() == 0 && pPr->GetAttributeCount() == 0)
+            p->DeleteSubTagAtIndex(i--);
+    }
+    if (changed)
+        MarkPartChanged(element->GetXMLDocument());
+    return changed;
+}
+
 bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object*)
 {
     if (!element || !element->GetElement() || length == 0)

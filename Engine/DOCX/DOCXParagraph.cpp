@@ -10,6 +10,8 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <string>
 
@@ -191,12 +193,202 @@ bool HoldsOnlyWhatStays(const XMLTag& tag)
     return true;
 }
 
-// The paragraph children a paragraph split may cut in two: runs and the
-// run-level wrappers whose runs the paragraph reads as its own.
-bool SplitsAcross(const XMLNamespaceScope& scope, const XMLTag& top)
+// Whether field instructions make a link: their first word is HYPERLINK.
+bool IsLinkInstruction(std::u16string_view text)
+{
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    size_t i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    size_t end = i;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    return Unicode::FoldCase(text.substr(i, end - i)) == u"hyperlink";
+}
+
+// Whether top (a paragraph child) is a simple field, and then whether it
+// makes a link.
+bool IsSimpleField(const XMLNamespaceScope& scope, const XMLTag& top)
+{
+    return DOCXNameIsW(scope, top, u"fldSimple");
+}
+
+bool IsSimpleLinkField(const XMLNamespaceScope& scope, const XMLTag& paragraph, const XMLTag& top)
+{
+    if (!IsSimpleField(scope, top))
+        return false;
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(paragraph);
+    RefPtr<String> instructions = DOCXHelper::WordAttribute(inParagraph, top, u"instr");
+    return instructions && IsLinkInstruction(instructions->View());
+}
+
+// The paragraph children a paragraph split may cut in two: runs, the
+// run-level wrappers whose runs the paragraph reads as its own, and links
+// (each half a link to the same target).
+bool SplitsAcross(const XMLNamespaceScope& scope, const XMLTag& paragraph, const XMLTag& top)
 {
     return DOCXNameIsW(scope, top, u"r") || DOCXNameIsW(scope, top, u"sdt") || DOCXNameIsW(scope, top, u"smartTag")
-        || DOCXNameIsW(scope, top, u"customXml");
+        || DOCXNameIsW(scope, top, u"customXml") || DOCXNameIsW(scope, top, u"hyperlink")
+        || IsSimpleLinkField(scope, paragraph, top);
+}
+
+// The complex fields open at child `at` of paragraph, begun in this
+// paragraph, their marks all in runs at the paragraph's level (none found
+// otherwise). For a lone link field in its result: the runs from its
+// begin mark to its separator, [begin, separator], and whether the result
+// has shown anything before `at`.
+struct OpenFields {
+    uint32_t open = 0;
+    bool link = false;
+    uint32_t begin = 0;
+    uint32_t separator = 0;
+    bool shown = false;
+};
+
+OpenFields FindOpenFields(const XMLNamespaceScope& scope, XMLTag& paragraph, uint32_t at)
+{
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(paragraph);
+    struct Open {
+        uint32_t begin;
+        uint32_t separator;
+        bool inResult;
+        bool shown;
+        std::u16string instructions;
+    };
+    std::vector<Open> open;
+    bool markElsewhere = false;
+    // Marks below the paragraph's own runs are not followed.
+    std::function<void(const XMLNamespaceScope&, const XMLTag&, uint32_t)> findMarks;
+    findMarks = [&](const XMLNamespaceScope& outer, const XMLTag& tag, uint32_t depth) {
+        if (markElsewhere || depth > 64)
+            return;
+        XMLNamespaceScope inner = outer;
+        inner.Enter(tag);
+        for (uint32_t k = 0; k < tag.GetSubTagCount(); ++k) {
+            const XMLTag& child = *tag.GetSubTag(k);
+            if (DOCXNameIsW(inner, child, u"fldChar") || DOCXNameIsW(inner, child, u"instrText")) {
+                markElsewhere = true;
+                return;
+            }
+            findMarks(inner, child, depth + 1);
+        }
+    };
+    for (uint32_t i = 0; i < at && i < paragraph.GetSubTagCount(); ++i) {
+        XMLTag& child = *paragraph.GetSubTag(i);
+        if (!DOCXNameIsW(inParagraph, child, u"r")) {
+            findMarks(inParagraph, child, 0);
+            if (markElsewhere)
+                return {};
+            if (!open.empty() && open.back().inResult && DOCXParagraphWalker::GetLength(inParagraph, &child) > 0)
+                open.back().shown = true;
+            continue;
+        }
+        XMLNamespaceScope inRun = inParagraph;
+        inRun.Enter(child);
+        for (uint32_t k = 0; k < child.GetSubTagCount(); ++k) {
+            XMLTag& item = *child.GetSubTag(k);
+            if (DOCXNameIsW(inRun, item, u"fldChar")) {
+                RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
+                std::u16string_view kind = type ? type->View() : std::u16string_view();
+                if (kind == u"begin") {
+                    open.push_back({ i, i, false, false, {} });
+                } else if (kind == u"separate" && !open.empty()) {
+                    open.back().inResult = true;
+                    open.back().separator = i;
+                } else if (kind == u"end" && !open.empty()) {
+                    open.pop_back();
+                }
+            } else if (DOCXNameIsW(inRun, item, u"instrText")) {
+                if (!open.empty() && !open.back().inResult)
+                    open.back().instructions += CountedText(item);
+            } else if (!open.empty() && open.back().inResult && !DOCXNameIsW(inRun, item, u"rPr")) {
+                open.back().shown = true;
+            }
+        }
+    }
+    OpenFields found;
+    found.open = static_cast<uint32_t>(open.size());
+    if (open.size() != 1 || !open[0].inResult || !IsLinkInstruction(open[0].instructions))
+        return found;
+    // The runs from the begin mark to the separator hold nothing shown.
+    for (uint32_t i = open[0].begin; i <= open[0].separator; ++i) {
+        XMLTag& child = *paragraph.GetSubTag(i);
+        if (DOCXNameIsW(inParagraph, child, u"r") && DOCXParagraphWalker::GetLength(inParagraph, &child) > 0)
+            return found;
+    }
+    found.link = true;
+    found.begin = open[0].begin;
+    found.separator = open[0].separator;
+    found.shown = open[0].shown;
+    return found;
+}
+
+// The paragraph child after the run that closes the `open` fields open at
+// child `at` (marks in the paragraph's own runs); none when they close in
+// a later paragraph.
+std::optional<uint32_t> AfterOpenFieldsEnd(
+    const XMLNamespaceScope& scope, XMLTag& paragraph, uint32_t at, uint32_t open)
+{
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(paragraph);
+    uint64_t depth = open;
+    for (uint32_t i = at; i < paragraph.GetSubTagCount(); ++i) {
+        XMLTag& child = *paragraph.GetSubTag(i);
+        if (!DOCXNameIsW(inParagraph, child, u"r"))
+            continue;
+        XMLNamespaceScope inRun = inParagraph;
+        inRun.Enter(child);
+        for (uint32_t k = 0; k < child.GetSubTagCount(); ++k) {
+            XMLTag& item = *child.GetSubTag(k);
+            if (!DOCXNameIsW(inRun, item, u"fldChar"))
+                continue;
+            RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
+            std::u16string_view kind = type ? type->View() : std::u16string_view();
+            if (kind == u"begin")
+                ++depth;
+            else if (kind == u"end" && --depth == 0)
+                return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// Closes the open link field before child `at` of paragraph, and opens a
+// copy of it (its begin mark, instructions and separator) at the front of
+// the paragraph's second half, made.
+void CloseAndReopenLinkField(const XMLNamespaceScope& scope, XMLTag& paragraph, uint32_t at, XMLTag& made,
+    const OpenFields& field, uint32_t& moveFrom)
+{
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(paragraph);
+    std::vector<Ref<XMLTag>> opening;
+    for (uint32_t i = field.begin; i <= field.separator; ++i) {
+        XMLTag& child = *paragraph.GetSubTag(i);
+        if (DOCXNameIsW(inParagraph, child, u"r"))
+            opening.push_back(child.Clone());
+    }
+    // The end mark: a copy of the begin run, its mark turned.
+    Ref<XMLTag> closing = paragraph.GetSubTag(field.begin)->Clone();
+    XMLNamespaceScope inRun = inParagraph;
+    inRun.Enter(*closing);
+    for (uint32_t k = 0; k < closing->GetSubTagCount(); ++k) {
+        XMLTag& item = *closing->GetSubTag(k);
+        if (DOCXNameIsW(inRun, item, u"fldChar")) {
+            Ref<String> prefix = PrefixOf(item);
+            item.SetAttribute(prefix.get(), KSTR("fldCharType"), KSTR("end"));
+        }
+    }
+    paragraph.InsertTag(std::move(closing), at, true);
+    ++moveFrom;
+    uint32_t place = 0;
+    XMLNamespaceScope inMade = scope;
+    inMade.Enter(made);
+    while (place < made.GetSubTagCount() && DOCXNameIsW(inMade, *made.GetSubTag(place), u"pPr"))
+        ++place;
+    for (Ref<XMLTag>& run : opening)
+        made.InsertTag(std::move(run), place++, true);
 }
 
 // Splits top (a child of paragraph holding the counted element at, deeper
@@ -618,14 +810,20 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
             return nullptr;
         moveFrom = static_cast<uint32_t>(topIndex);
         if (splitText && top->GetSubTagIndex(splitText) < 0) {
-            // Inside a content control or a ruby's base: each level splits,
-            // both halves keeping its properties and the guide. (A field's
-            // result, a hyperlink among them, is not split.)
-            if (!SplitsAcross(scope, *top) || !SplitHolderAt(*paragraph, *top, *splitText, splitAt, true))
+            // Inside a content control, a link or a ruby's base: each level
+            // splits, both halves keeping its properties (a link its
+            // target, a ruby its guide). A simple field stays whole, the
+            // break after it, as the model keeps it.
+            if (!(IsSimpleField(scope, *top) && !IsSimpleLinkField(scope, *paragraph, *top))
+                && (!SplitsAcross(scope, *paragraph, *top)
+                    || !SplitHolderAt(*paragraph, *top, *splitText, splitAt, true)))
                 return nullptr;
             ++moveFrom;
         } else if (!splitText && top != first && previous && HolderOf(*paragraph, previous) == top
-            && SplitsAcross(scope, *top)) {
+            && IsSimpleField(scope, *top) && !IsSimpleLinkField(scope, *paragraph, *top)) {
+            ++moveFrom;
+        } else if (!splitText && top != first && previous && HolderOf(*paragraph, previous) == top
+            && SplitsAcross(scope, *paragraph, *top)) {
             // Between two counted elements of one run or content control:
             // it keeps the first, a copy of it after it the second on.
             if (!SplitHolderAt(*paragraph, *top, *first, 0, false))
@@ -652,6 +850,18 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
             paragraph->InsertTag(std::move(tail), moveFrom + 1, true);
             ++moveFrom;
         }
+    }
+    // A link field open there ends in this half and opens again in the
+    // next; one that has shown nothing yet moves whole. Any other field
+    // stays whole, the break after it, as the model keeps it.
+    OpenFields fields = FindOpenFields(scope, *paragraph, moveFrom);
+    if (fields.link && fields.shown) {
+        CloseAndReopenLinkField(scope, *paragraph, moveFrom, *made, fields, moveFrom);
+    } else if (fields.link) {
+        moveFrom = fields.begin;
+    } else if (fields.open > 0) {
+        if (std::optional<uint32_t> after = AfterOpenFieldsEnd(scope, *paragraph, moveFrom, fields.open))
+            moveFrom = *after;
     }
     // Everything from there on but the paragraph's properties moves.
     std::vector<RefPtr<XMLTag>> moving;

@@ -217,7 +217,14 @@ private:
     void ReadComments();
     void ReadComment(CommentReference& reference, XMLTag& item);
     // ---- Sections ----
-    void ApplySection(Section1& section, XMLTag& sectPr);
+    // setupOnly: the page set-up alone, no headers or footers (a former
+    // set-up read from a tracked change).
+    void ApplySection(Section1& section, XMLTag& sectPr, bool setupOnly = false);
+    // Hands read the former properties a tracked change of props holds
+    // (the change's element inside props, and the properties element name
+    // inside it), in their own scope; nothing without one.
+    void ReadFormerProperties(XMLTag& props, std::u16string_view change, std::u16string_view name,
+        const std::function<void(XMLTag& old)>& read);
     void ReadHeaderFooter(Section1& section, int32_t slot, const String& id);
     void InheritHeadersFooters(Section1& section);
 
@@ -1103,11 +1110,21 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
     table->SetDOCXDocumentObject(DOCXDocumentObject::Create(m_tree, &tbl).get());
     m_scope.Enter(tbl);
     Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table);
-    if (XMLTag* tblPr = m_scope.FindSubTag(tbl, kContentW, u"tblPr"))
+    XMLTag* tblPr = m_scope.FindSubTag(tbl, kContentW, u"tblPr");
+    if (tblPr)
         DOCXTableReader::ReadTableProperties(m_scope, *tblPr, *properties, &m_styles);
     else
         DOCXTableReader::SetInFlowDefaults(*properties);
     table->SetTableProperties_(properties.get());
+    // The properties before a tracked change of them, read the same way
+    // in their own scope.
+    if (tblPr) {
+        ReadFormerProperties(*tblPr, u"tblPrChange", u"tblPr", [&](XMLTag& old) {
+            Ref<DocumentTableProperties> former = DocumentTableProperties::Create(table);
+            DOCXTableReader::ReadTableProperties(m_scope, old, *former, &m_styles);
+            table->m_pFormerTableProperties = std::move(former);
+        });
+    }
     XMLTag* grid = m_scope.FindSubTag(tbl, kContentW, u"tblGrid");
     uint32_t gridColumns = 0;
     uint64_t widestRow = 0;
@@ -1146,6 +1163,17 @@ void ContentReader::ReadTableRow(XMLTag& tr, Table1& table, bool trustGrid, uint
         double height = 0;
         DOCXTableReader::ReadRowHeight(m_scope, *trPr, &rule, &height);
         row->SetHeight_(rule != 1, rule != 1 ? height : 0, rule == 2);
+        ReadFormerProperties(*trPr, u"trPrChange", u"trPr", [&](XMLTag& old) {
+            auto former = std::make_unique<TableRow1::FormerRow>();
+            former->properties = DOCXTableReader::ReadRowProperties(m_scope, old);
+            int32_t oldRule = 1;
+            double oldHeight = 0;
+            DOCXTableReader::ReadRowHeight(m_scope, old, &oldRule, &oldHeight);
+            former->heightSpecified = oldRule != 1;
+            former->height = oldRule != 1 ? oldHeight : 0;
+            former->heightExact = oldRule == 2;
+            row->m_pFormerRow = std::move(former);
+        });
     }
     ForEachSeenThrough(
         tr, u"tc", depth, [&](XMLTag& tc, uint32_t at) { ReadTableCell(tc, *row, trustGrid, at, rowColumns); });
@@ -1160,6 +1188,10 @@ void ContentReader::ReadTableCell(XMLTag& tc, TableRow1& row, bool trustGrid, ui
     XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr");
     cell->SetTableCellProperties_(
         tcPr ? DOCXTableReader::ReadCellProperties(m_scope, *tcPr) : DocumentTableCellProperties::Create());
+    if (tcPr) {
+        ReadFormerProperties(*tcPr, u"tcPrChange", u"tcPr",
+            [&](XMLTag& old) { cell->m_pFormerCellProperties = DOCXTableReader::ReadCellProperties(m_scope, old); });
+    }
     if (tcPr) {
         m_scope.Enter(*tcPr);
         int64_t span = 1;
@@ -1243,7 +1275,21 @@ void ContentReader::ReadCellWidth(TableCell1& cell, XMLTag& width)
     }
 }
 
-void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)
+void ContentReader::ReadFormerProperties(
+    XMLTag& props, std::u16string_view change, std::u16string_view name, const std::function<void(XMLTag& old)>& read)
+{
+    m_scope.Enter(props);
+    if (XMLTag* tracked = m_scope.FindSubTag(props, kContentW, change)) {
+        m_scope.Enter(*tracked);
+        if (XMLTag* old = m_scope.FindSubTag(*tracked, kContentW, name)) {
+            read(*old);
+        }
+        m_scope.Leave();
+    }
+    m_scope.Leave();
+}
+
+void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOnly)
 {
     m_scope.Enter(sectPr);
     for (uint32_t i = 0; i < sectPr.GetSubTagCount(); ++i) {
@@ -1324,7 +1370,16 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)
                 section.SetPageNumber_(static_cast<uint32_t>(number));
                 section.SetPageNumberRestart_(true);
             }
-        } else if (name == u"headerReference" || name == u"footerReference") {
+        } else if (name == u"sectPrChange" && !setupOnly) {
+            // The whole set-up before the change: a section of its own.
+            m_scope.Enter(item);
+            if (XMLTag* old = m_scope.FindSubTag(item, kContentW, u"sectPr")) {
+                Ref<Section1> former = Section1::Create();
+                ApplySection(*former, *old, true);
+                section.SetFormerSetup_(std::move(former));
+            }
+            m_scope.Leave();
+        } else if ((name == u"headerReference" || name == u"footerReference") && !setupOnly) {
             RefPtr<String> type = ContentProps::GetAttribute(m_scope, item, u"type");
             std::u16string_view kind = type ? type->View() : std::u16string_view(u"default");
             bool header = name == u"headerReference";
@@ -1337,7 +1392,8 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)
         }
     }
     m_scope.Leave();
-    InheritHeadersFooters(section);
+    if (!setupOnly)
+        InheritHeadersFooters(section);
 }
 
 void ContentReader::InheritHeadersFooters(Section1& section)

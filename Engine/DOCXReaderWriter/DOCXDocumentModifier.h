@@ -488,6 +488,11 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->AcceptTrackInsertTextChange(e, offset, length, insertInfo);
     }
+    bool ClearParagraphMarkRevisions(Object* element) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->ClearParagraphMarkRevisions(e);
+    }
     bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
     {
         DOCXDocumentObject* e = ElementOf(element);

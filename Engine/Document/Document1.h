@@ -101,9 +101,15 @@ public:
     void LowLevelEnableTrackChanges(bool value);
     bool AnyTrackChanges();
     // Every change accepted (rejected) from the last to the first, each
-    // its own undo step.
+    // its own undo step, and then the paragraph marks' changes.
     void AcceptAllChanges();
     void RejectAllChanges();
+    // Tracked paragraph marks: accepting takes out each deleted mark,
+    // rejecting each inserted one, so that the paragraph joins the next as
+    // the views join it (not before a table, at its container's end or
+    // where a section break stands); then no mark keeps a record. Each
+    // join is an untracked deletion of the mark, its own undo step.
+    void ResolveParagraphMarkChanges(bool accept);
     // The comments and then the tracked changes that touch the glyph range
     // [start, end) of the main text, appended to list. A caller whose range
     // lies inside one node (a paragraph) names it, and only that subtree is

@@ -272,6 +272,11 @@ public:
     // The backing's side of accepting and rejecting one object, before the
     // model changes.
     void LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete);
+    // The paragraph mark's tracked insertion or deletion goes from the
+    // backing, so that the saved file tracks the mark no more: a DOC's
+    // flags on the mark character, a DOCX's marks in the paragraph's mark
+    // properties. The mark stays.
+    void LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph);
     void LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete);
     void LowLevelEnableTrackChanges(bool value);
     // Comments: the new comment over [start, end) with the text, the

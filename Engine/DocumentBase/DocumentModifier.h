@@ -242,6 +242,9 @@ public:
     {
         return (void)element, (void)offset, (void)length, (void)insertInfo, false;
     }
+    // The paragraph mark's own tracked insertion or deletion goes from
+    // the paragraph element; the mark stays.
+    virtual bool ClearParagraphMarkRevisions(Object* element) { return (void)element, false; }
     virtual bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)
     {
         return (void)element, (void)offset, (void)length, (void)insertInfo, false;

@@ -23,6 +23,10 @@
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -41,6 +45,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -941,6 +946,31 @@ TEST(Review, ViewsJoinParagraphsAtTrackedMarks)
             EXPECT_TRUE(joined->IsFinalDocument());
         }
     }
+    // Accepting every change takes out the deleted marks, rejecting every
+    // change the inserted ones, as the views join them; the saved package
+    // reads back so, with no mark tracked any more.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool accept : { true, false }) {
+            Ref<Document1> document = ReadBody(c.body);
+            const std::string before = Text(*document);
+            if (accept)
+                document->AcceptAllChanges();
+            else
+                document->RejectAllChanges();
+            const std::string want = accept ? (*c.final ? c.final : before.c_str()) : c.original;
+            EXPECT_EQ(Text(*document), want) << (accept ? "accepted" : "rejected");
+            Ref<ErrorOb> error = ErrorOb::Create();
+            RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+            ASSERT_TRUE(saved);
+            RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(Text(*reread), want) << (accept ? "accepted" : "rejected");
+            // No mark is tracked in the saved package any more.
+            EXPECT_EQ(Text(*reread->GetOriginalDocument()), want) << (accept ? "accepted" : "rejected");
+            EXPECT_FALSE(reread->GetJoinedFinalDocument()) << (accept ? "accepted" : "rejected");
+        }
+    }
     // 50,000 paragraphs whose marks were all deleted join into the last
     // in time linear in their objects (the test would take minutes if
     // each join moved what the ones before it gathered).
@@ -1248,6 +1278,129 @@ TEST(Review, HostileValues)
     b->Replace(b->GetResultAt(0), String::Create(huge16).get());
     EXPECT_EQ(searched->GetGlyphLength(), 3u + huge16.size() + 1u);
     EXPECT_EQ(b->GetResultCount(), 0u);
+}
+
+// What the original view puts back of a section's set-up and a table's
+// properties, read from one document.
+struct SetupAndTable {
+    double paperWidth = 0, paperHeight = 0;
+    bool portrait = true;
+    double topMargin = 0, leftMargin = 0;
+    uint32_t columns = 0;
+    int32_t layout = 0;
+    std::string tableStyle;
+    bool heightSpecified = false, heightExact = false;
+    double height = 0;
+    bool cantSplit = false;
+    int32_t verticalAlignment = 0;
+    bool shaded = false;
+    bool operator==(const SetupAndTable&) const = default;
+};
+
+SetupAndTable SetupAndTableOf(Document1& document)
+{
+    SetupAndTable out;
+    DocumentContent& content = *document.GetDocumentContent();
+    auto* section = dynamic_cast<Section1*>(content.GetObjectEx(0));
+    EXPECT_TRUE(section);
+    if (!section)
+        return out;
+    RefPtr<PaperInfo> paper = section->GetPaperInfo();
+    if (paper) {
+        out.paperWidth = paper->GetWidth();
+        out.paperHeight = paper->GetHeight();
+        out.portrait = paper->GetPortrait();
+    }
+    if (RefPtr<MarginInfo> margins = section->GetMarginInfo()) {
+        out.topMargin = margins->GetTopMargin();
+        out.leftMargin = margins->GetLeftMargin();
+    }
+    out.columns = section->GetColumnCount();
+    Table1* table = nullptr;
+    for (uint32_t i = 0; i < section->GetObjectCount() && !table; ++i)
+        table = dynamic_cast<Table1*>(section->GetObjectEx(i));
+    EXPECT_TRUE(table);
+    if (!table)
+        return out;
+    if (DocumentTableProperties* properties = table->GetTableProperties()) {
+        out.layout = properties->GetLayout();
+        out.tableStyle = properties->GetStyleName() ? properties->GetStyleName()->UTF8() : "";
+    }
+    auto* row = dynamic_cast<TableRow1*>(table->GetObjectEx(0));
+    EXPECT_TRUE(row);
+    if (!row)
+        return out;
+    out.heightSpecified = row->GetHeightSpecified();
+    out.heightExact = row->GetHeightExact();
+    out.height = row->GetHeight();
+    out.cantSplit = row->GetTableRowProperties() && row->GetTableRowProperties()->GetCantSplit();
+    auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(0));
+    EXPECT_TRUE(cell);
+    if (cell && cell->GetTableCellProperties()) {
+        out.verticalAlignment = cell->GetTableCellProperties()->GetVAlign();
+        out.shaded = cell->GetTableCellProperties()->GetBackgroundShading() != nullptr;
+    }
+    return out;
+}
+
+TEST(Review, OriginalViewUndoesSectionAndTableChanges)
+{
+    // Each part's properties now and before its tracked change.
+    struct Props {
+        std::string tbl, tr, tc, sect;
+    };
+    const Props now { "<w:tblStyle w:val=\"TableGrid\"/><w:tblLayout w:type=\"fixed\"/>",
+        "<w:cantSplit/><w:trHeight w:val=\"720\" w:hRule=\"exact\"/>",
+        "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FF0000\"/><w:vAlign w:val=\"center\"/>",
+        "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
+        "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"360\" w:footer=\"360\"/>"
+        "<w:cols w:num=\"2\" w:space=\"720\"/>" };
+    const Props before { "", "<w:trHeight w:val=\"360\"/>", "<w:vAlign w:val=\"bottom\"/>",
+        "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+        "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"708\" "
+        "w:footer=\"708\"/>" };
+    auto change = [](const char* name, const std::string& old) {
+        return std::string("<w:") + name + "Change w:id=\"9\" w:author=\"Ann\"><w:" + name + ">" + old + "</w:" + name
+            + "></w:" + name + "Change>";
+    };
+    auto body = [](const Props& p, const Props* old,
+                    const std::function<std::string(const char*, const std::string&)>& change) {
+        return "<w:tbl><w:tblPr>" + p.tbl + (old ? change("tblPr", old->tbl) : "")
+            + "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:trPr>" + p.tr
+            + (old ? change("trPr", old->tr) : "") + "</w:trPr><w:tc><w:tcPr>" + p.tc
+            + (old ? change("tcPr", old->tc) : "") + "</w:tcPr><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr>"
+            + "</w:tbl><w:p/><w:sectPr>" + p.sect + (old ? change("sectPr", old->sect) : "") + "</w:sectPr>";
+    };
+    Ref<Document1> changed = ReadBody(body(now, &before, change));
+    const SetupAndTable asNow = SetupAndTableOf(*ReadBody(body(now, nullptr, change)));
+    const SetupAndTable asBefore = SetupAndTableOf(*ReadBody(body(before, nullptr, change)));
+    // The two differ in every field the check reads but the layout's
+    // default.
+    EXPECT_NE(asNow.paperWidth, asBefore.paperWidth);
+    EXPECT_NE(asNow.portrait, asBefore.portrait);
+    EXPECT_NE(asNow.topMargin, asBefore.topMargin);
+    EXPECT_NE(asNow.columns, asBefore.columns);
+    EXPECT_NE(asNow.tableStyle, asBefore.tableStyle);
+    EXPECT_NE(asNow.height, asBefore.height);
+    EXPECT_NE(asNow.heightExact, asBefore.heightExact);
+    EXPECT_NE(asNow.cantSplit, asBefore.cantSplit);
+    EXPECT_NE(asNow.verticalAlignment, asBefore.verticalAlignment);
+    EXPECT_NE(asNow.shaded, asBefore.shaded);
+    EXPECT_TRUE(SetupAndTableOf(*changed) == asNow);
+    Ref<Document1> original = changed->GetOriginalDocument();
+    EXPECT_TRUE(SetupAndTableOf(*original) == asBefore);
+    // The document keeps its own, and an original made again is the same.
+    EXPECT_TRUE(SetupAndTableOf(*changed) == asNow);
+    EXPECT_TRUE(SetupAndTableOf(*changed->GetOriginalDocument()) == asBefore);
+    // A change the file leaves empty puts back none of its part's own
+    // properties: the table keeps its style only through the change.
+    const Props bare { "", "", "", "" };
+    Ref<Document1> emptied = ReadBody(body(now, &bare, change));
+    const SetupAndTable none = SetupAndTableOf(*emptied->GetOriginalDocument());
+    EXPECT_EQ(none.tableStyle, "");
+    EXPECT_FALSE(none.heightSpecified);
+    EXPECT_FALSE(none.shaded);
+    EXPECT_EQ(none.columns, 1u);
 }
 
 } // namespace review_test

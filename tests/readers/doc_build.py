@@ -70,7 +70,8 @@ def spa_table(anchors, end):
         struct.pack("<Iiiii", lid, *rect) + struct.pack("<Hi", flags, 0) for _, lid, rect, flags in anchors)
 
 
-def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=()):
+def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=(),
+              character_sprms=None):
     """paragraphs: [str] (latin-1, each ends in "\\r"), every story's in
     story order; anchors: the main story's Spa entries (cp, lid, rect,
     flags) in cp order; drawing: the bytes of the drawing block (drawing
@@ -78,25 +79,31 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     WordDocument stream after the pages (their place is the caller's: see
     many_shapes); main_length: the main story's characters (all by
     default); counts: (FibRgLw97 index, characters) of the other stories;
-    tables: (pair index, bytes) of their tables. Returns the compound
-    file's bytes."""
+    tables: (pair index, bytes) of their tables; character_sprms: {index
+    in the text: grpprl bytes}, the character properties of those
+    characters, each in a run of its own. Returns the compound file's
+    bytes."""
     text = "".join(paragraphs).encode("latin-1")
     main_length = len(text) if main_length is None else main_length
     end = TEXT_FC + len(text)
     word = bytearray(TEXT_FC) + text
     word += b"\0" * (-len(word) % 512)
 
-    # Character runs: anchors (0x08, 0x01) get fSpec, the rest none.
+    # Character runs: anchors (0x08, 0x01) get fSpec, characters given
+    # their own properties those, the rest none.
+    character_sprms = character_sprms or {}
     char_bounds, char_props = [TEXT_FC], []
     for i, c in enumerate(text):
-        special = c in (1, 8)
-        if i == 0 or special != (char_props[-1] is not None):
+        key = ("own", i) if i in character_sprms else "spec" if c in (1, 8) else None
+        if i == 0 or key != char_props[-1] or i - 1 in character_sprms:
             if i:
                 char_bounds.append(TEXT_FC + i)
-            char_props.append("spec" if special else None)
+            char_props.append(key)
     char_bounds.append(end)
-    spec = struct.pack("<BHB", 3, SPRM_FSPEC, 1)
-    chpx = fkp_pages(char_bounds, char_props, 100, 1, {"spec": spec})
+    bodies = {"spec": struct.pack("<BHB", 3, SPRM_FSPEC, 1)}
+    for i, grpprl in character_sprms.items():
+        bodies[("own", i)] = bytes([len(grpprl)]) + grpprl
+    chpx = fkp_pages(char_bounds, char_props, 100, 1, bodies)
     para_bounds, at = [TEXT_FC], TEXT_FC
     for p in paragraphs:
         at += len(p)

@@ -200,6 +200,7 @@ void AcceptOrRejectAll(Document1& document, bool accept)
         if (auto* change = dynamic_cast<TrackChangeObject*>(list[i].get()))
             accept ? change->AcceptChange() : change->RejectChange();
     }
+    document.ResolveParagraphMarkChanges(accept);
 }
 
 void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const std::u16string& to)

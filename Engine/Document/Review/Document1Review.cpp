@@ -8,8 +8,13 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/CopyParams.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -80,9 +85,58 @@ void AcceptRejectAll(Document1& document, bool accept)
         else
             change->RejectChange();
     }
+    document.ResolveParagraphMarkChanges(accept);
 }
 
 } // namespace
+
+void Document1::ResolveParagraphMarkChanges(bool accept)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return;
+    InternalCallsScope<DocumentBase> scope(*this);
+    // The marked paragraphs in document order (the paragraphs of fields and
+    // shapes are not walked).
+    std::vector<RefPtr<Paragraph1>> marked;
+    std::vector<BaseChildObject1*> work { content };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
+            if (paragraph->m_pMarkInsertInfo || paragraph->m_pMarkDeleteInfo)
+                marked.push_back(paragraph);
+            continue;
+        }
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+    }
+    // From the last to the first: a join leaves the marks before it alone.
+    std::reverse(marked.begin(), marked.end());
+    const bool recording = TrackChangesEnabled();
+    EnableTrackChanges_(false);
+    for (const RefPtr<Paragraph1>& paragraph : marked) {
+        const bool joins = accept ? paragraph->m_pMarkDeleteInfo != nullptr : paragraph->m_pMarkInsertInfo != nullptr;
+        paragraph->m_pMarkInsertInfo = nullptr;
+        paragraph->m_pMarkDeleteInfo = nullptr;
+        content->LowLevelClearParagraphMarkRevisions(*paragraph);
+        BaseChildObject1* parent = paragraph->GetParent();
+        const int32_t index = parent ? parent->GetObjectIndex(paragraph.get()) : -1;
+        BaseChildObject1* next = index >= 0 && static_cast<uint32_t>(index) + 1 < parent->GetChildSlotCount()
+            ? parent->GetChildSlot(static_cast<uint32_t>(index) + 1)
+            : nullptr;
+        if (!joins || !paragraph->HasEndMarker() || !next || !next->IsKind(NodeKind::Paragraph)
+            || paragraph->GetDocumentContent() != content)
+            continue;
+        const uint32_t mark = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1;
+        Ref<DocumentPosition> start = DocumentPosition::Create(content, static_cast<int32_t>(mark));
+        Ref<DocumentPosition> end = DocumentPosition::Create(content, static_cast<int32_t>(mark + 1));
+        DeleteContent(*start, *end);
+    }
+    EnableTrackChanges_(recording);
+}
 
 void Document1::AcceptAllChanges()
 {
@@ -238,6 +292,21 @@ void SetupOriginalContent(BaseChildObject1& root)
                 run->SetStyleClone(run->GetFormerCharacterStyle());
                 run->SetFormerCharacterStyleClone(nullptr);
             }
+            // Sections and tables take their set-up and properties from
+            // before their tracked changes.
+            if (child->IsKind(NodeKind::Section))
+                static_cast<Section1*>(child)->RestoreFormerSetup_();
+            if (auto* table = dynamic_cast<Table1*>(child); table && table->m_pFormerTableProperties) {
+                RefPtr<DocumentTableProperties> former = std::move(table->m_pFormerTableProperties);
+                table->SetTableProperties_(former.get());
+            }
+            if (auto* row = dynamic_cast<TableRow1*>(child); row && row->m_pFormerRow) {
+                std::unique_ptr<TableRow1::FormerRow> former = std::move(row->m_pFormerRow);
+                row->SetTableRowProperties_(std::move(former->properties));
+                row->SetHeight_(former->heightSpecified, former->height, former->heightExact);
+            }
+            if (auto* cell = dynamic_cast<TableCell1*>(child); cell && cell->m_pFormerCellProperties)
+                cell->SetTableCellProperties_(std::move(cell->m_pFormerCellProperties));
             if (auto* paragraph = dynamic_cast<Paragraph1*>(child); paragraph && paragraph->m_pFormerParagraphStyle) {
                 RefPtr<ParagraphStyleBase> former = std::move(paragraph->m_pFormerParagraphStyle);
                 // The mark inherits the named style the paragraph had.

@@ -179,6 +179,26 @@ void DocumentContent::LowLevelEnableTrackChanges(bool value)
         modifier->EnableTrackChanges(value);
 }
 
+void DocumentContent::LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph)
+{
+    if (!paragraph.HasEndMarker() || paragraph.GetGlyphLength() == 0)
+        return;
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        DocumentBase* document = GetDocument();
+        const uint32_t mark = paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1;
+        Ref<DocumentPosition> at = DocumentPosition::Create(this, static_cast<int32_t>(mark));
+        const uint32_t cp = document ? document->ConvertPositionToDOCOffset(*at) : DocumentBase::kNoDOCPlace;
+        if (cp == DocumentBase::kNoDOCPlace)
+            return;
+        doc->AcceptTrackInsertTextChange(nullptr, cp, 1);
+        doc->RejectTrackDeleteContentChange(nullptr, cp, 1);
+        return;
+    }
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (modifier && paragraph.GetDOCXDocumentObject())
+        modifier->ClearParagraphMarkRevisions(paragraph.GetDOCXDocumentObject());
+}
+
 void DocumentContent::LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete)
 {
     if (DocumentDOCBacking* doc = GetDOCBacking()) {

@@ -732,6 +732,13 @@ void Table1::Copy_(BaseChildObject1& destination, const CopyParams* params)
     } else {
         table->m_pTableProperties = nullptr;
     }
+    table->m_pFormerTableProperties = nullptr;
+    if (m_pFormerTableProperties) {
+        Ref<DocumentTableProperties> former = m_pFormerTableProperties->Clone();
+        former->SetParentNamedStyle(m_pFormerTableProperties->GetParentNamedStyle());
+        former->SetOwner(table);
+        table->m_pFormerTableProperties = std::move(former);
+    }
 }
 
 RefPtr<BaseChildObject1> Table1::newPlaceholderImpl()

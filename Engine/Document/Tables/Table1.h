@@ -37,6 +37,9 @@ public:
     DocumentTableProperties* GetTableProperties() const { return m_pTableProperties.get(); }
     // Shares the properties (null allowed); model only.
     void SetTableProperties_(DocumentTableProperties* properties) { m_pTableProperties = properties; }
+    // The table's properties before a tracked change of them (none:
+    // unchanged), which the original view puts back; cloned by copies.
+    RefPtr<DocumentTableProperties> m_pFormerTableProperties;
 
     // ---- Structure ----
     uint32_t GetRowCount() const { return GetChildSlotCount(); }

@@ -360,6 +360,8 @@ void TableCell1::Copy_(BaseChildObject1& destination, const CopyParams* params)
     cell->m_uiFirstCol = m_uiFirstCol;
     cell->m_pTableCellProperties
         = m_pTableCellProperties ? RefPtr<DocumentTableCellProperties>(m_pTableCellProperties->Clone()) : nullptr;
+    cell->m_pFormerCellProperties
+        = m_pFormerCellProperties ? RefPtr<DocumentTableCellProperties>(m_pFormerCellProperties->Clone()) : nullptr;
 }
 
 uint32_t TableCell1::GetLength(DocSerializeHelper& context)

@@ -84,6 +84,9 @@ public:
 
     // ---- Properties and shading ----
     DocumentTableCellProperties* GetTableCellProperties() const { return m_pTableCellProperties.get(); }
+    // The cell's properties before a tracked change of them (none:
+    // unchanged), which the original view puts back; cloned by copies.
+    RefPtr<DocumentTableCellProperties> m_pFormerCellProperties;
     void SetTableCellProperties_(RefPtr<DocumentTableCellProperties> properties)
     {
         m_pTableCellProperties = std::move(properties);

@@ -459,6 +459,12 @@ void TableRow1::Copy_(BaseChildObject1& destination, const CopyParams* params)
     row->SetHeight_(m_bHeightSpecified, m_height, m_bHeightExact);
     row->m_pTableRowProperties
         = m_pTableRowProperties ? RefPtr<DocumentTableRowProperties>(m_pTableRowProperties->Clone()) : nullptr;
+    row->m_pFormerRow.reset();
+    if (m_pFormerRow) {
+        row->m_pFormerRow = std::make_unique<FormerRow>(*m_pFormerRow);
+        if (m_pFormerRow->properties)
+            row->m_pFormerRow->properties = m_pFormerRow->properties->Clone();
+    }
 }
 
 uint32_t TableRow1::GetLength(DocSerializeHelper& context)

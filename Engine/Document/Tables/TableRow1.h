@@ -6,6 +6,7 @@
 
 #include "Engine/Document/Tables/TableCell1.h"
 
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -89,6 +90,15 @@ public:
     {
         m_pTableRowProperties = std::move(properties);
     }
+    // The row's properties and height before a tracked change of them,
+    // which the original view puts back; cloned by copies.
+    struct FormerRow {
+        RefPtr<DocumentTableRowProperties> properties;
+        bool heightSpecified = false;
+        double height = 0;
+        bool heightExact = false;
+    };
+    std::unique_ptr<FormerRow> m_pFormerRow;
     Object* GetDOCXTableRow() const { return m_pDOCXRow_.get(); }
     void SetDOCXTableRow(Object* row) { m_pDOCXRow_ = row; }
     RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXRow_; }

@@ -420,8 +420,13 @@ Paragraph1* Paragraph1::Split(uint32_t offset, BaseChildObject1* afterObject)
         uint32_t o = child->GetGlyphOffset();
         uint32_t first = splitIndex + 1;
         std::vector<RefPtr<BaseChildObject1>> moving;
+        RefPtr<Quv_Field> linkTail;
         if (o < offset && child->IsKind(NodeKind::TextRun)) {
             moving.push_back(static_cast<TextRun*>(child)->Split(offset - o));
+        } else if (o < offset && child->IsKind(NodeKind::Field)
+            && (linkTail = static_cast<Quv_Field*>(child)->SplitLinkAt(offset - o))) {
+            // A break inside a link leaves a link on each side.
+            moving.push_back(std::move(linkTail));
         } else if (o == offset && static_cast<int32_t>(splitIndex) > afterIndex) {
             first = splitIndex;
         }

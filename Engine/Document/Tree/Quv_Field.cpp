@@ -208,6 +208,70 @@ RefPtr<TextRun> Quv_Field::CreatePageNumberTextRun(uint32_t pageNumber)
     return run;
 }
 
+RefPtr<Quv_Field> Quv_Field::SplitLinkAt(uint32_t n)
+{
+    if (m_lFieldType != kHyperlink || !m_hyperlink || !m_pResult || m_pResult->GetChildSlotCount() != 1)
+        return nullptr;
+    BaseChildObject1* shown = m_pResult->GetChildSlot(0);
+    if (!shown || !shown->IsKind(NodeKind::Paragraph))
+        return nullptr;
+    auto* paragraph = static_cast<Paragraph1*>(shown);
+    uint32_t start = paragraph->GetGlyphOffset();
+    if (n == 0 || n >= paragraph->GetGlyphLength())
+        return nullptr;
+    uint32_t at = start + n;
+    // The first child from which the rest moves; a run the offset falls
+    // inside is cut first.
+    uint32_t count = paragraph->GetChildSlotCount();
+    uint32_t first = count;
+    bool cut = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = paragraph->GetChildSlot(i);
+        if (!child)
+            continue;
+        uint32_t o = child->GetGlyphOffset();
+        uint32_t l = child->GetGlyphLength();
+        if (o >= at) {
+            first = i;
+            break;
+        }
+        if (at - o < l) {
+            if (!child->IsKind(NodeKind::TextRun))
+                return nullptr;
+            first = i + 1;
+            cut = o < at;
+            break;
+        }
+    }
+    if (first == count && !cut)
+        return nullptr;
+    Ref<CopyParams> params = CopyParams::Create(true, false, false, true);
+    params->m_bCopyParent = false;
+    RefPtr<BaseChildObject1> made = Clone(params.get());
+    if (!made || !made->IsKind(NodeKind::Field))
+        return nullptr;
+    RefPtr<Quv_Field> tail(static_cast<Quv_Field*>(made.get()));
+    FieldContent* tailResult = tail->GetResult();
+    BaseChildObject1* tailShown
+        = tailResult && tailResult->GetChildSlotCount() == 1 ? tailResult->GetChildSlot(0) : nullptr;
+    if (!tailShown || !tailShown->IsKind(NodeKind::Paragraph))
+        return nullptr;
+    auto* tailParagraph = static_cast<Paragraph1*>(tailShown);
+    if (cut) {
+        auto* run = static_cast<TextRun*>(paragraph->GetChildSlot(first - 1));
+        paragraph->AddObject_(run->Split(at - run->GetGlyphOffset()), first);
+    }
+    while (tailParagraph->GetChildSlotCount() > 0)
+        tailParagraph->RemoveObject(0);
+    while (paragraph->GetChildSlotCount() > first)
+        tailParagraph->AddObject_(paragraph->RemoveObject(first), kAppend);
+    if (m_hyperlink->GetScreenTip())
+        tail->GetHyperlink()->SetScreenTip(m_hyperlink->GetScreenTip());
+    DoClearCache();
+    tail->DoClearCache();
+    return tail;
+}
+
 Ref<TextRun> Quv_Field::CreateNonFieldObject()
 {
     return TextRun::Create(GetText()->View());

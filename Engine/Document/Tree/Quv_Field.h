@@ -76,6 +76,13 @@ public:
     // first paragraph but not one of its children, with a clone of that
     // paragraph's first run style; none for other types. The caller owns it.
     RefPtr<TextRun> CreatePageNumberTextRun(uint32_t pageNumber);
+    // A paragraph break n glyphs into a link's shown text: this link keeps
+    // the text before, and the answered copy (same target, instructions and
+    // tip, not yet in a paragraph) holds the rest. None, nothing changed,
+    // for other fields (their instructions would run twice), a result of
+    // more than one paragraph, n at either end, or n inside an object
+    // other than a text run.
+    RefPtr<Quv_Field> SplitLinkAt(uint32_t n);
     // A plain run holding the field's shown text (copies of content that
     // lies wholly inside a field).
     Ref<TextRun> CreateNonFieldObject();

@@ -212,6 +212,16 @@ void Section1::CopySectionFields_(Section1& target) const
     target.m_gridInfo = m_gridInfo ? RefPtr<SectionGridInfo>(m_gridInfo->Clone()) : nullptr;
 }
 
+void Section1::RestoreFormerSetup_()
+{
+    RefPtr<Section1> former = std::move(m_pFormerSetup);
+    if (!former)
+        return;
+    const bool breakIsMark = m_bBreakIsParagraphMark;
+    former->CopySectionFields_(*this);
+    m_bBreakIsParagraphMark = breakIsMark;
+}
+
 void Section1::CloneHeaderFooters_(
     Section1& target, const std::function<RefPtr<HeaderFooter1>(HeaderFooter1&)>& clone) const
 {
@@ -230,6 +240,12 @@ void Section1::Copy_(BaseChildObject1& destination, const CopyParams* params)
         return;
     auto& target = static_cast<Section1&>(destination);
     CopySectionFields_(target);
+    target.m_pFormerSetup = nullptr;
+    if (m_pFormerSetup) {
+        Ref<Section1> former = Create();
+        m_pFormerSetup->CopySectionFields_(*former);
+        target.m_pFormerSetup = std::move(former);
+    }
     // The containers are owned parts like the paper, not children in the
     // glyph stream: a content copy (which clears the sub-objects flag and
     // copies the covered children itself) must still keep their text.

@@ -165,6 +165,13 @@ public:
     // containers are node content: the node copy clones them with its own
     // parameters (CloneHeaderFooters_).
     void CopySectionFields_(Section1& target) const;
+    // The page set-up before a tracked change of it, held by a section of
+    // no content (none: unchanged); cloned by copies.
+    Section1* GetFormerSetup() const { return m_pFormerSetup.get(); }
+    void SetFormerSetup_(RefPtr<Section1> former) { m_pFormerSetup = std::move(former); }
+    // Puts the former set-up back (whether the section break stands for a
+    // paragraph mark is the section's own) and drops it.
+    void RestoreFormerSetup_();
     // Gives target a clone of each container, made by clone (which runs the
     // node copy with the copy's parameters), parented to target.
     void CloneHeaderFooters_(Section1& target, const std::function<RefPtr<HeaderFooter1>(HeaderFooter1&)>& clone) const;
@@ -225,6 +232,7 @@ private:
     RefPtr<BorderLineInfo> m_pLeftPageBorderLineInfo;
     RefPtr<BorderLineInfo> m_pRightPageBorderLineInfo;
     RefPtr<SectionGridInfo> m_gridInfo;
+    RefPtr<Section1> m_pFormerSetup;
     Ref<DOCXParagraphBox> m_pDOCXParagraphRef_ = DOCXParagraphBox::Create();
 };
 
