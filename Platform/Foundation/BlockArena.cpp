@@ -1,6 +1,7 @@
 #include "Platform/Foundation/BlockArena.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -150,6 +151,8 @@ void* BlockArena::Allocate(size_t size)
         block = static_cast<uint8_t*>(arena->Cut(kBlockPrefix + RoundedToPrefix(size)));
         arena->ref();
     } else {
+        if (size > SIZE_MAX - kBlockPrefix)
+            throw std::bad_alloc();
         block = static_cast<uint8_t*>(::operator new(kBlockPrefix + size));
         arena = nullptr;
     }

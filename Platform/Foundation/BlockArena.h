@@ -41,7 +41,8 @@ public:
 
     // The arena this thread's blocks come from until the scope closes (the
     // one open before it is restored then); null for the heap. The arena
-    // must outlive the scope.
+    // must outlive the scope, and only one thread at a time may hold it
+    // open (blocks may be freed from any thread).
     class Scope {
     public:
         explicit Scope(BlockArena* arena) noexcept;
