@@ -6,6 +6,7 @@
 // children; the defaults fail header reads and writes and succeed on bodies.
 
 #include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class OfficeBinaryReadWriteHelper;
 
 class MSOfficeRecordBase : public Object {
 public:
+    // From the arena of the document being read, if one is open.
+    static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+    static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+
     // Copies all four fields of a header read ahead by the parent.
     virtual void SetupHeader(const OfficeBinaryRecordHeaderBase&) { }
     virtual void SetupRecordHeader(uint8_t, uint16_t, uint16_t) { }

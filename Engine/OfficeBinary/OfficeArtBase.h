@@ -13,6 +13,7 @@
 // which the entry points (OfficeArtReader) turn into a failed read.
 
 #include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Object.h"
 
@@ -30,6 +31,10 @@ class OfficeArtVariableTypeRecord;
 
 class OfficeArtBase : public Object {
 public:
+    // From the arena of the document being read, if one is open.
+    static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+    static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+
     ~OfficeArtBase() override;
 
     uint16_t GetVersion() const { return rh.recVer; }

@@ -17,6 +17,7 @@
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/PPT/TextSIException.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Exception.h"
 
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
@@ -555,7 +556,12 @@ void PPTOfficeArtClientAnchor::DescribeFields(std::string& fields) const
 
 bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, Factory factory)
 {
-    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    // The list's own state lives only for its read: heap blocks, reused at
+    // once, rather than room kept in the deck's arena.
+    Ref<PPTReadWriteHelper> helper = [] {
+        BlockArena::Scope heap(nullptr);
+        return PPTReadWriteHelper::Create();
+    }();
     PPTLookAhead ahead(stream, helper.get(), length);
     // A text box holds a handful of records: one block for them up front
     // rather than one per doubling.

@@ -148,6 +148,12 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> do
     streams->m_pDocument = std::move(document);
     streams->m_currentUser = currentUser;
     streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
+    // Records kept as records are cut from the deck's arena; records left in
+    // the stream are read one at a time and freed at once, so they take heap
+    // blocks that are reused.
+    if (!options.leaveLiveRecords)
+        streams->m_pArena = BlockArena::Create(options.cutRecordsFromSlabs);
+    BlockArena::Scope arena(streams->m_pArena.get());
     bool read = false;
     try {
         read = streams->ReadAll(password, status, reason, options);

@@ -19,6 +19,7 @@
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PersistObjectDirectory.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Data.h"
 
 #include <functional>
@@ -54,6 +55,10 @@ public:
     struct ReadOptions {
         bool leaveLiveRecords = false;
         std::function<void(const PPTRecordStreams&, const LiveRecordHolder&)> eachLive;
+        // Records kept are cut from slabs of the deck's own arena, or each
+        // made a heap block (the sanitizer build's default, so that a record
+        // used after it was freed is caught).
+        bool cutRecordsFromSlabs = BlockArena::CutsSlabsByDefault();
     };
 
     // The records of file; null with status and reason when nothing could
@@ -172,6 +177,10 @@ private:
     // The buffer "Pictures" was decrypted into at the read (the stream's
     // while it still holds it).
     RefPtr<MutableData> m_pClearPictures;
+    // Where the records read were cut from (none when they were left in the
+    // stream); released with the deck, and its slabs freed once no record
+    // read into it is left.
+    RefPtr<BlockArena> m_pArena;
 };
 
 } // namespace kelmo

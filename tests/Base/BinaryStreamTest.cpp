@@ -441,6 +441,108 @@ TEST(MemoryOutputStream, TakeDataOfNothingIsAnEmptyBufferWithTheCapacity)
     EXPECT_GE(data->Storage().capacity(), 64u);
 }
 
+// Fields written inline into a buffer the stream holds alone, against the
+// same writes into a plain vector: typed fields, single bytes and blocks,
+// seeks back to patch earlier bytes, writes across the end of the room
+// kept past the bytes written and of the capacity, and the buffer looked
+// at (after which its length is what was written, room gone) or taken.
+TEST(MemoryOutputStream, FieldsWrittenInlineMatchPlainWrites)
+{
+    for (uint32_t capacity : { 0u, 16u, 70000u, 300000u }) {
+        for (bool lookAtIt : { false, true }) {
+            SCOPED_TRACE(std::to_string(capacity) + (lookAtIt ? " looked at" : ""));
+            Ref<MemoryOutputStream> out = MemoryOutputStream::Create(capacity);
+            std::vector<uint8_t> model;
+            uint32_t position = 0;
+            auto put = [&](const std::vector<uint8_t>& bytes) {
+                for (uint8_t b : bytes) {
+                    if (position < model.size())
+                        model[position] = b;
+                    else
+                        model.push_back(b);
+                    ++position;
+                }
+            };
+            uint32_t seed = 7;
+            for (int step = 0; step < 40000; ++step) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t value = seed >> 8;
+                switch (seed % 7) {
+                case 0:
+                case 1:
+                    ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), value));
+                    put({ uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24) });
+                    break;
+                case 2:
+                    ASSERT_TRUE(MobileHelperBinary::WriteUShort(out.get(), uint16_t(value)));
+                    put({ uint8_t(value), uint8_t(value >> 8) });
+                    break;
+                case 3:
+                    ASSERT_TRUE(MobileHelperBinary::WriteByte(out.get(), uint8_t(value)));
+                    put({ uint8_t(value) });
+                    break;
+                case 4: {
+                    std::vector<uint8_t> block(value % 300, uint8_t(value));
+                    ASSERT_TRUE(
+                        MobileHelperBinary::WriteData(out.get(), block.data(), 0, static_cast<uint32_t>(block.size())));
+                    put(block);
+                    break;
+                }
+                case 5: {
+                    // Back to patch a length, then on to the end again.
+                    const uint32_t back = position - std::min<uint32_t>(position, value % 64);
+                    ASSERT_TRUE(out->SetPosition(back));
+                    position = back;
+                    ASSERT_TRUE(MobileHelperBinary::WriteByte(out.get(), 0xA5));
+                    put({ 0xA5 });
+                    if (value & 1) {
+                        ASSERT_TRUE(out->SetPosition(static_cast<uint32_t>(model.size())));
+                        position = static_cast<uint32_t>(model.size());
+                    }
+                    break;
+                }
+                default:
+                    EXPECT_FALSE(out->SetPosition(static_cast<uint32_t>(model.size()) + 1));
+                    if (lookAtIt && value % 50 == 0) {
+                        ASSERT_EQ(out->GetData()->Length(), model.size());
+                    }
+                    break;
+                }
+                ASSERT_EQ(out->GetPosition(), position);
+            }
+            uint32_t count = 0;
+            const uint8_t* bytes = out->GetBytes(&count);
+            ASSERT_EQ(count, model.size());
+            EXPECT_TRUE(std::equal(model.begin(), model.end(), bytes));
+            if (lookAtIt) {
+                EXPECT_EQ(out->GetData()->Span().size(), model.size());
+            }
+            RefPtr<MutableData> taken = out->TakeData();
+            ASSERT_TRUE(taken);
+            EXPECT_EQ(taken->Vector(), model);
+            // A fresh buffer after the take.
+            ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), 0x01020304));
+            EXPECT_EQ(out->GetData()->Vector(), (std::vector<uint8_t> { 4, 3, 2, 1 }));
+        }
+    }
+}
+
+// A buffer the caller still holds is never given room past its bytes: its
+// length is always what was written.
+TEST(MemoryOutputStream, ABufferSharedWithTheCallerKeepsItsLength)
+{
+    Ref<MutableData> shared = MutableData::Create(1000);
+    Ref<MemoryOutputStream> out = MemoryOutputStream::CreateWithData(shared.get());
+    for (uint32_t i = 0; i < 100; ++i) {
+        ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), i));
+        ASSERT_EQ(shared->Length(), 4 * (i + 1));
+    }
+    shared->SetLength(6);
+    ASSERT_TRUE(out->SetPosition(2));
+    ASSERT_TRUE(MobileHelperBinary::WriteUInt(out.get(), 0xFFFFFFFF));
+    EXPECT_EQ(shared->Vector(), (std::vector<uint8_t> { 0, 0, 0xFF, 0xFF, 0xFF, 0xFF }));
+}
+
 // Writes in pieces against "abcdef": a match needs every byte, equal, and
 // nothing past them. A differing byte is noted, not refused (a later write
 // may patch it); only a write past the end fails, and every one after it.

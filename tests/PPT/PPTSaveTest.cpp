@@ -560,6 +560,42 @@ TEST(PPTSave, HostileSessionsAreRefused)
     EXPECT_EQ(status, Status::WrongPassword);
 }
 
+// A deck's records, cut from its arena or each a heap block of its own,
+// outlive the deck they were read with: held after it is released, every
+// live record still writes back the bytes it was read from.
+TEST(PPTSave, RecordsOutliveTheirDeckFromEitherAllocator)
+{
+    RefPtr<Data> bytes = ReadFile(CorpusFile("poi/slideshow/42474-2.ppt"));
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    const Bytes document = StreamBytes(*bytes, u"\\PowerPoint Document");
+    const Bytes user = StreamBytes(*bytes, u"\\Current User");
+    for (bool slabs : { true, false }) {
+        SCOPED_TRACE(slabs ? "arena slabs" : "heap blocks");
+        PPTRecordStreams::ReadOptions options;
+        options.cutRecordsFromSlabs = slabs;
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read = PPTRecordStreams::ReadStreams(document, user, nullptr, status, reason, options);
+        ASSERT_TRUE(read) << reason;
+        std::vector<Ref<PPTRecordBase>> kept;
+        for (const Ref<LiveRecordHolder>& live : read->GetHelper().m_pLiveRecords)
+            kept.push_back(live->m_pPPTRecord);
+        ASSERT_GT(kept.size(), 60u);
+        read = nullptr;
+        Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+        for (const Ref<PPTRecordBase>& record : kept) {
+            Ref<MemoryOutputStream> out = MemoryOutputStream::Create(record->GetLength());
+            ASSERT_TRUE(record->WriteToStream(out.get(), helper.get())) << record->GetClassName();
+            const Bytes written = Written(out);
+            const size_t at = record->GetReadOffset();
+            ASSERT_LE(at + written.size(), document.size());
+            EXPECT_TRUE(std::equal(written.begin(), written.end(), document.begin() + at))
+                << record->GetClassName() << " at " << at;
+        }
+    }
+}
+
 } // namespace
 } // namespace pptsave
 } // namespace kelmo::test

@@ -30,13 +30,16 @@ public:
     bool PadToBoundary(uint32_t base, uint32_t boundary);
 
     // A field's write passed over inline, without the virtual calls: true
-    // when the stream's window takes these bytes as they are (a sink that
-    // compares, where they equal the expected ones), false leaving the write
-    // to WriteData.
+    // when the stream's window takes these bytes as they are (a buffer
+    // copies them in; a sink that compares takes them where they equal the
+    // expected ones), false leaving the write to WriteData.
     bool PassInline(const uint8_t* bytes, uint32_t count) noexcept
     {
-        if (count == 0 || count > static_cast<uintptr_t>(m_pWindowEnd - m_pWindow)
-            || std::memcmp(bytes, m_pWindow, count) != 0)
+        if (count == 0 || count > static_cast<uintptr_t>(m_pWindowEnd - m_pWindow))
+            return false;
+        if (m_bWindowCopies)
+            std::memmove(const_cast<uint8_t*>(m_pWindow), bytes, count);
+        else if (std::memcmp(bytes, m_pWindow, count) != 0)
             return false;
         m_pWindow += count;
         return true;
@@ -47,9 +50,11 @@ protected:
 
     // [m_pWindow, m_pWindowEnd): the bytes at the position that a write may
     // pass over inline. Empty unless a subclass opens it; one that does keeps
-    // its position in step on each of its own calls.
+    // its position in step on each of its own calls. A window that copies
+    // is the subclass's own writable memory.
     const uint8_t* m_pWindow = nullptr;
     const uint8_t* m_pWindowEnd = nullptr;
+    bool m_bWindowCopies = false;
 };
 
 } // namespace kelmo

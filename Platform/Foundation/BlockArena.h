@@ -1,0 +1,74 @@
+#pragma once
+
+// Blocks for the many small objects one reader makes, such as the records
+// of a document. While a Scope is open on a thread, the blocks that thread
+// asks for are cut front to back from the arena's slabs and never given
+// back one by one: the slabs go back together once the arena's holder and
+// the last of its blocks have let go (each block holds the arena). The
+// general allocator sorts and merges every small block freed, which for the
+// tens of thousands of records of a large deck costs more than reading them.
+//
+// An arena of plain blocks (the build's default with KELMO_RECORD_ARENA
+// off, as in the address sanitizer build) gives each block a heap block of
+// its own, so a block used after it was freed is still caught. Blocks asked
+// for with no Scope open, or larger than kLargestCut, are heap blocks too.
+//
+// A class takes its blocks from here by declaring
+//     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+//     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+
+#include "Platform/Foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class BlockArena final : public Object {
+public:
+    static constexpr size_t kLargestCut = 4096;
+
+    // Cutting slabs unless the build keeps plain blocks.
+    static Ref<BlockArena> Create();
+    static Ref<BlockArena> Create(bool cutsSlabs) { return adoptRef(new BlockArena(cutsSlabs)); }
+    static bool CutsSlabsByDefault() noexcept;
+    ~BlockArena() override;
+
+    bool CutsSlabs() const noexcept { return m_bCutsSlabs; }
+    // The slabs' bytes (0 for plain blocks).
+    size_t GetSlabBytes() const noexcept { return m_slabBytes; }
+
+    // The arena this thread's blocks come from until the scope closes (the
+    // one open before it is restored then); null for the heap. The arena
+    // must outlive the scope, and only one thread at a time may hold it
+    // open (blocks may be freed from any thread).
+    class Scope {
+    public:
+        explicit Scope(BlockArena* arena) noexcept;
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        BlockArena* m_pPrevious;
+    };
+
+    // Never null: throws std::bad_alloc as operator new does. Aligned as
+    // operator new's blocks are.
+    static void* Allocate(size_t size);
+    // p from Allocate, or null; from any thread.
+    static void Free(void* p) noexcept;
+
+private:
+    explicit BlockArena(bool cutsSlabs) noexcept : m_bCutsSlabs(cutsSlabs) { }
+    void* Cut(size_t bytes);
+
+    bool m_bCutsSlabs;
+    uint8_t* m_pCarve = nullptr;
+    size_t m_carveLeft = 0;
+    size_t m_slabBytes = 0;
+    std::vector<void*> m_slabs;
+};
+
+} // namespace kelmo

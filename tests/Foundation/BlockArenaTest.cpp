@@ -1,0 +1,139 @@
+#include "Platform/Foundation/BlockArena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+struct ArenaBlock {
+    uint8_t* bytes;
+    size_t size;
+    uint8_t mark;
+};
+
+bool ArenaBlockIntact(const ArenaBlock& block)
+{
+    for (size_t i = 0; i < block.size; ++i)
+        if (block.bytes[i] != block.mark)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Blocks of mixed sizes, some past the largest cut and some past a slab,
+// taken in a scope of an arena of each kind: aligned as operator new's,
+// none overlapping another, each holding the arena until it is freed (from
+// another thread for half of them), so the arena outlives its holder.
+TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
+{
+    const size_t sizes[]
+        = { 1, 8, 24, 40, 104, 129, 1000, BlockArena::kLargestCut, BlockArena::kLargestCut + 1, 70000 };
+    for (bool slabs : { true, false }) {
+        SCOPED_TRACE(slabs ? "slabs" : "plain blocks");
+        Ref<BlockArena> arena = BlockArena::Create(slabs);
+        EXPECT_EQ(arena->CutsSlabs(), slabs);
+        std::vector<ArenaBlock> blocks;
+        uint8_t mark = 1;
+        {
+            BlockArena::Scope scope(arena.get());
+            for (int round = 0; round < 60; ++round) {
+                for (size_t size : sizes) {
+                    ArenaBlock block { static_cast<uint8_t*>(BlockArena::Allocate(size)), size, mark++ };
+                    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.bytes) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+                    std::memset(block.bytes, block.mark, block.size);
+                    blocks.push_back(block);
+                }
+            }
+        }
+        for (const ArenaBlock& block : blocks)
+            ASSERT_TRUE(ArenaBlockIntact(block));
+        // Two per round are larger than a cut: heap blocks of their own.
+        const uint32_t cut = slabs ? static_cast<uint32_t>(blocks.size() - 2 * 60) : 0;
+        EXPECT_EQ(arena->RefCount(), 1 + cut);
+        EXPECT_EQ(arena->GetSlabBytes() > 0, slabs);
+        // The holder lets go first; the blocks keep it.
+        BlockArena* held = arena.get();
+        const size_t slabBytes = held->GetSlabBytes();
+        {
+            Ref<BlockArena> gone = std::move(arena);
+        }
+        if (slabs) {
+            EXPECT_EQ(held->RefCount(), cut);
+        }
+        std::thread other([&] {
+            for (size_t i = 0; i < blocks.size(); i += 2)
+                BlockArena::Free(blocks[i].bytes);
+        });
+        other.join();
+        if (slabs) {
+            // The odd half is left, less its heap blocks (one per round).
+            EXPECT_EQ(held->RefCount(), cut / 2);
+            EXPECT_EQ(held->GetSlabBytes(), slabBytes);
+        }
+        for (size_t i = 1; i < blocks.size(); i += 2) {
+            ASSERT_TRUE(ArenaBlockIntact(blocks[i]));
+            BlockArena::Free(blocks[i].bytes);
+        }
+        BlockArena::Free(nullptr);
+    }
+}
+
+// Outside every scope, and in a scope of none, blocks are the heap's; a
+// nested scope gives way to the one around it when it closes.
+TEST(BlockArena, ScopesNestAndTheHeapIsTheDefault)
+{
+    Ref<BlockArena> outer = BlockArena::Create(true);
+    Ref<BlockArena> inner = BlockArena::Create(true);
+    void* before = BlockArena::Allocate(32);
+    std::vector<void*> blocks;
+    {
+        BlockArena::Scope first(outer.get());
+        blocks.push_back(BlockArena::Allocate(32));
+        EXPECT_EQ(outer->RefCount(), 2u);
+        {
+            BlockArena::Scope second(inner.get());
+            blocks.push_back(BlockArena::Allocate(32));
+            EXPECT_EQ(inner->RefCount(), 2u);
+            {
+                BlockArena::Scope none(nullptr);
+                blocks.push_back(BlockArena::Allocate(32));
+            }
+            blocks.push_back(BlockArena::Allocate(32));
+        }
+        blocks.push_back(BlockArena::Allocate(32));
+    }
+    blocks.push_back(BlockArena::Allocate(32));
+    EXPECT_EQ(outer->RefCount(), 3u);
+    EXPECT_EQ(inner->RefCount(), 3u);
+    // A scope is the thread's own.
+    std::thread other([&] { blocks.push_back(BlockArena::Allocate(32)); });
+    {
+        BlockArena::Scope first(outer.get());
+        other.join();
+    }
+    EXPECT_EQ(outer->RefCount(), 3u);
+    for (void* block : blocks)
+        BlockArena::Free(block);
+    BlockArena::Free(before);
+    EXPECT_EQ(outer->RefCount(), 1u);
+    EXPECT_EQ(inner->RefCount(), 1u);
+}
+
+// The build's choice reaches the arena: plain blocks where the address
+// sanitizer watches.
+TEST(BlockArena, TheSanitizerBuildKeepsPlainBlocks)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(BlockArena::CutsSlabsByDefault());
+    EXPECT_FALSE(BlockArena::Create()->CutsSlabs());
+#else
+    GTEST_SKIP() << "not a sanitizer build";
+#endif
+}
