@@ -2,7 +2,6 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -34,7 +33,6 @@
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
 
-#include <array>
 #include <atomic>
 #include <filesystem>
 
@@ -1101,18 +1099,6 @@ RefPtr<DOCXDocument> BodyTextPackageWhereItLies(
     }
 }
 
-// Whether the file starts as the ordinary open takes a package to start (a
-// local header or an empty archive's end record): the reader where it lies
-// also takes a central directory there.
-bool StartsAsPackage(const std::string& path)
-{
-    Ref<FileInputStream> stream = FileInputStream::Create(path);
-    std::array<uint8_t, 4> head {};
-    if (stream->GetLength() < head.size() || !stream->ReadDataEx(head.data(), 0, head.size(), false))
-        return false;
-    return head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
-}
-
 } // namespace
 
 bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
@@ -1133,12 +1119,12 @@ bool DocumentService::ReadBodyTextWhereItLies(
     if (text || !package)
         return text;
     // The parts and trees read so far are the model's: none is read again.
+    // A package with parts starts with a local header, as the whole open
+    // takes a package to start, so both opens take the same files.
     OpenRequest modelRequest = request;
     modelRequest.depth = DocumentDepth::Model;
     DocumentOpening opening { Data::Create(), modelRequest, nullptr, false, {} };
     try {
-        if (!StartsAsPackage(path))
-            return false;
         Ref<ServiceDocument> document = opening.Make(DocumentKind::WordProcessing, format);
         RefPtr<Document1> word = DOCXReaderWriter::DocumentFromReadDOCXPackage(package.releaseNonNull(), nullptr);
         if (!word)
