@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kelmo;
@@ -204,19 +205,36 @@ TEST(DOCXBodyTextReader, ABodyLeftToTheModelComesWithTheModelOfThePackageRead)
     }
     // A plain body needs no model; what is no package, or no document with
     // a body, gets none: the ordinary open says why.
-    const std::pair<std::string, bool> others[] = {
-        { "<w:p><w:r><w:t>plain</w:t></w:r></w:p>", true },
-        { "not a package", false },
+    Ref<Data> plain = bodypackage::BodyPackage("<w:p><w:r><w:t>plain</w:t></w:r></w:p>");
+    const std::pair<const char*, std::string> noBody[] = {
+        { "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "</Types>" },
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"word/document.xml\"/></Relationships>" },
+        { "word/document.xml",
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>" },
     };
-    for (const auto& [content, text] : others) {
-        SCOPED_TRACE(content);
-        if (text)
-            write(*bodypackage::BodyPackage(content));
-        else
-            std::ofstream(docx, std::ios::binary | std::ios::trunc) << content;
-        DocumentBodyText read;
+    Ref<Data> withoutBody = testzip::ZipOf(noBody);
+    Ref<Data> text = Data::Create(std::vector<uint8_t> { 'n', 'o', ' ', 'z', 'i', 'p' });
+    ASSERT_FALSE(ModelText(*withoutBody).has_value());
+    const std::tuple<const char*, const Data*, bool> others[] = {
+        { "plain", plain.get(), true },
+        { "no body", withoutBody.get(), false },
+        { "not a package", text.get(), false },
+    };
+    for (const auto& [what, bytes, read] : others) {
+        SCOPED_TRACE(what);
+        write(*bytes);
+        DocumentBodyText body;
         RefPtr<ServiceDocument> model;
-        EXPECT_EQ(DocumentService::ReadBodyTextWhereItLies(docx.string(), read, {}, model), text);
+        EXPECT_EQ(DocumentService::ReadBodyTextWhereItLies(docx.string(), body, {}, model), read);
         EXPECT_FALSE(model);
     }
     std::filesystem::remove_all(dir);
