@@ -61,7 +61,8 @@ def main():
     if args.built:
         files += sorted(os.path.join(args.built, name) for name in os.listdir(args.built) if name.endswith(".docx"))
     first = args.kelmo[0]
-    if args.list and os.path.exists(args.list):
+    listed = args.list and os.path.exists(args.list)
+    if listed:
         with open(args.list) as listed:
             taken = [line.rstrip("\n") for line in listed if line.strip()]
     else:
@@ -72,7 +73,8 @@ def main():
         if args.list:
             with open(args.list, "w") as listing:
                 listing.writelines(path + "\n" for path in taken)
-    print("%d of %d files leave their body to the model" % (len(taken), len(files)))
+    print("%d files leave their body to the model%s" % (
+        len(taken), "" if listed else " (of %d)" % len(files)))
     totals = {(kelmo, option): 0.0 for kelmo in args.kelmo for option in ("", "--json")}
     rows = []
     for path in taken:
