@@ -116,18 +116,27 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromUnencryptedDOCXData(
         // White space between tags is kept, so a part written from its tree
         // keeps its layout.
         package->SetPreserveWhitespace(true);
-        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))) || !DOCXContentReader::HasBody(*package)) {
+        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data)))) {
             FailOnPartFailure(*package, error);
             return nullptr;
         }
-        Ref<Document1> document = DocumentFromDOCXDocument(package);
-        if (FailOnPartFailure(*package, error))
-            return nullptr;
-        document->SetClean(true);
-        return document;
+        return DocumentFromReadDOCXPackage(package, error);
     } catch (const EngineException&) {
         return nullptr;
     }
+}
+
+RefPtr<Document1> DOCXReaderWriter::DocumentFromReadDOCXPackage(Ref<DOCXDocument> package, ErrorOb* error)
+{
+    if (!DOCXContentReader::HasBody(*package)) {
+        FailOnPartFailure(*package, error);
+        return nullptr;
+    }
+    Ref<Document1> document = DocumentFromDOCXDocument(package);
+    if (FailOnPartFailure(*package, error))
+        return nullptr;
+    document->SetClean(true);
+    return document;
 }
 
 RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* data, ErrorOb* error, OfficeUIInfo* info)

@@ -1071,23 +1071,72 @@ bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::v
     return package && PPTXSlideTextReader::ReadSlideTexts(*package, out);
 }
 
-bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
+namespace {
+
+// The plain word-processing package where it lies, its body text read into
+// out when DOCXBodyTextReader reads it (text then true); null for anything
+// else, and for a package whose parts fail.
+RefPtr<DOCXDocument> BodyTextPackageWhereItLies(
+    const std::string& path, DocumentBodyText& out, OfficeFileKind& format, bool& text)
 {
+    text = false;
     try {
-        OfficeFileKind format = OfficeFileKind::Unknown;
         RefPtr<ZipFile> zip = PackageWhereItLies(path, format);
         if (!zip || (format != OfficeFileKind::DOCX && format != OfficeFileKind::DOCM))
-            return false;
+            return nullptr;
         Ref<DOCXDocument> package = DOCXDocument::Create();
         // The tree the model would read from.
         package->SetPreserveWhitespace(true);
         if (!package->ReadFromZipFile(zip.releaseNonNull()) || !package->GetPartFailure().empty())
-            return false;
-        return DOCXBodyTextReader::Read(*package, out);
+            return nullptr;
+        text = DOCXBodyTextReader::Read(*package, out);
+        if (!text && !package->GetPartFailure().empty())
+            return nullptr;
+        return package;
     } catch (const EngineException&) {
         // Opened the ordinary way instead, which says why.
-        return false;
+        return nullptr;
     }
+}
+
+} // namespace
+
+bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
+{
+    OfficeFileKind format = OfficeFileKind::Unknown;
+    bool text = false;
+    BodyTextPackageWhereItLies(path, out, format, text);
+    return text;
+}
+
+bool DocumentService::ReadBodyTextWhereItLies(
+    const std::string& path, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model)
+{
+    model = nullptr;
+    OfficeFileKind format = OfficeFileKind::Unknown;
+    bool text = false;
+    RefPtr<DOCXDocument> package = BodyTextPackageWhereItLies(path, out, format, text);
+    if (text || !package)
+        return text;
+    // The parts and trees read so far are the model's: none is read again.
+    // A package with parts starts with a local header, as the whole open
+    // takes a package to start, so both opens take the same files.
+    OpenRequest modelRequest = request;
+    modelRequest.depth = DocumentDepth::Model;
+    DocumentOpening opening { Data::Create(), modelRequest, nullptr, false, {} };
+    try {
+        Ref<ServiceDocument> document = opening.Make(DocumentKind::WordProcessing, format);
+        RefPtr<Document1> word = DOCXReaderWriter::DocumentFromReadDOCXPackage(package.releaseNonNull(), nullptr);
+        if (!word)
+            return false;
+        DocumentOpening::SetPackage(*document, DOCXReaderWriter::GetDOCXDocument(word.get()));
+        DocumentOpening::SetWordDocument(*document, word);
+        model = std::move(document);
+    } catch (const EngineException&) {
+        // The ordinary open says why.
+        model = nullptr;
+    }
+    return false;
 }
 
 namespace {

@@ -223,6 +223,13 @@ public:
     // (DOCXBodyTextReader): the caller then opens the file and reads the
     // model.
     static bool ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out);
+    // The same; and for a body left to the model, the document read at
+    // model depth from the package already read (as OpenData reads it), so
+    // the file is not read again. model stays null for anything else, and
+    // for a package whose model does not open: the caller then opens the
+    // file whole, which says why.
+    static bool ReadBodyTextWhereItLies(
+        const std::string& path, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model);
 
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one

@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kelmo;
@@ -163,6 +164,82 @@ TEST(DOCXBodyTextReader, AFileWhereItLiesAndWhatIsNoDocument)
     std::filesystem::remove_all(dir);
 }
 
+TEST(DOCXBodyTextReader, ABodyLeftToTheModelComesWithTheModelOfThePackageRead)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelmo-body-model-test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path docx = dir / "body.docx";
+    auto write = [&](const Data& bytes) {
+        std::ofstream(docx, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.Bytes()), static_cast<std::streamsize>(bytes.Length()));
+    };
+    auto modelText = [](ServiceDocument& opened) -> std::optional<std::string> {
+        Document1* document = opened.GetWordDocument();
+        if (!document || !document->GetDocumentContent() || opened.GetPackage() == nullptr)
+            return std::nullopt;
+        GatheredPieces pieces;
+        tool::PutDOCXJsonText(*document->GetDocumentContent(), tool::ReviewJsonFields(*document) + "}\n", pieces);
+        return pieces.text + tool::PlainText(*document->GetDocumentContent());
+    };
+    const char* const bodies[] = {
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+        "<w:sdt><w:sdtContent><w:p><w:r><w:t>in a control</w:t></w:r></w:p></w:sdtContent></w:sdt>",
+        "<w:p><w:r><w:t>a</w:t></w:r><w:ins w:id=\"1\" w:author=\"A\"><w:r><w:t>b</w:t></w:r></w:ins></w:p>",
+        "<w:p><w:r><w:br/><w:t>after a break</w:t></w:r></w:p>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Ref<Data> package = bodypackage::BodyPackage(body);
+        write(*package);
+        DocumentBodyText read;
+        RefPtr<ServiceDocument> model;
+        EXPECT_FALSE(DocumentService::ReadBodyTextWhereItLies(docx.string(), read, {}, model));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetFormat(), OfficeFileKind::DOCX);
+        // The model is the one opening the whole file makes.
+        std::optional<std::string> whole = ModelText(*package);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(modelText(*model), whole);
+    }
+    // A plain body needs no model; what is no package, or no document with
+    // a body, gets none: the ordinary open says why.
+    Ref<Data> plain = bodypackage::BodyPackage("<w:p><w:r><w:t>plain</w:t></w:r></w:p>");
+    const std::pair<const char*, std::string> noBody[] = {
+        { "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "</Types>" },
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"word/document.xml\"/></Relationships>" },
+        { "word/document.xml",
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>" },
+    };
+    Ref<Data> withoutBody = testzip::ZipOf(noBody);
+    Ref<Data> text = Data::Create(std::vector<uint8_t> { 'n', 'o', ' ', 'z', 'i', 'p' });
+    ASSERT_FALSE(ModelText(*withoutBody).has_value());
+    const std::tuple<const char*, const Data*, bool> others[] = {
+        { "plain", plain.get(), true },
+        { "no body", withoutBody.get(), false },
+        { "not a package", text.get(), false },
+    };
+    for (const auto& [what, bytes, read] : others) {
+        SCOPED_TRACE(what);
+        write(*bytes);
+        DocumentBodyText body;
+        RefPtr<ServiceDocument> model;
+        EXPECT_EQ(DocumentService::ReadBodyTextWhereItLies(docx.string(), body, {}, model), read);
+        EXPECT_FALSE(model);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DOCXBodyTextReader, EveryCorpusDocumentItReadsReadsAsTheModelShowsIt)
 {
     const char* shared = std::getenv("KELMO_SHARED_DIR");
@@ -188,6 +265,19 @@ TEST(DOCXBodyTextReader, EveryCorpusDocumentItReadsReadsAsTheModelShowsIt)
         std::optional<std::string> fromBody = BodyText(*data);
         if (!fromBody) {
             ++leftToTheModel;
+            // The model read from the package read where it lies is the
+            // whole file's, and there is none where the whole file has none.
+            DocumentBodyText read;
+            RefPtr<ServiceDocument> model;
+            EXPECT_FALSE(DocumentService::ReadBodyTextWhereItLies(root + "/corpus/" + fields[0], read, {}, model));
+            std::optional<std::string> whole = ModelText(*data);
+            ASSERT_EQ(model != nullptr, whole.has_value());
+            if (model) {
+                GatheredPieces pieces;
+                DocumentContent& content = *model->GetWordDocument()->GetDocumentContent();
+                tool::PutDOCXJsonText(content, tool::ReviewJsonFields(*model->GetWordDocument()) + "}\n", pieces);
+                EXPECT_EQ(pieces.text + tool::PlainText(content), *whole);
+            }
             continue;
         }
         ++readHere;

@@ -46,20 +46,42 @@ DocumentOpenResult OpenFileResult(const std::string& path, const DocumentService
     return DocumentService::OpenData(ReadWholeFile(path), request);
 }
 
-Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options, DocumentDepth depth,
-    const char* verb, bool typedText, bool readOnly)
+DocumentService::OpenRequest DocumentOpenRequest(
+    const std::string& path, const PasswordOptions& options, DocumentDepth depth, bool typedText, bool readOnly)
 {
     DocumentService::OpenRequest request;
     request.depth = depth;
     request.readOnly = readOnly;
     request.name = path;
-    request.password = [&]() { return ObtainPasswordText(options, path); };
+    request.password = [&options, &path]() { return ObtainPasswordText(options, path); };
     request.beforeReading = [typedText](DocumentKind kind, OfficeFileKind format) {
         // Built-in date formats of a workbook file read as the user's dates.
         const bool text = format == OfficeFileKind::Text || format == OfficeFileKind::CSV;
         if (kind == DocumentKind::Workbook && (!text || typedText))
             UseLocaleEntryFormats();
     };
+    return request;
+}
+
+Ref<ServiceDocument> TakeOpenedDocument(Ref<ServiceDocument> document, const std::string& path, const char* verb)
+{
+    if (!document->GetReadingNote().empty())
+        std::fprintf(stderr, "kelmo %s: %s: %s\n", verb, path.c_str(), document->GetReadingNote().c_str());
+    const CSVReader::Result& cut = document->GetTextResult();
+    if (cut.columnsCut)
+        std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,
+            path.c_str(), CSVLimits::Current().maxColumns);
+    if (cut.rowsCut)
+        std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
+            CSVLimits::Current().maxRows);
+    LeaveAtProcessEnd(*document);
+    return document;
+}
+
+Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options, DocumentDepth depth,
+    const char* verb, bool typedText, bool readOnly)
+{
+    DocumentService::OpenRequest request = DocumentOpenRequest(path, options, depth, typedText, readOnly);
     // A presentation package is read where it lies, its model as ever;
     // anything else whole.
     if (depth == DocumentDepth::Model) {
@@ -70,17 +92,7 @@ Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOpt
     DocumentOpenResult opened = OpenFileResult(path, request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };
-    if (!opened.document->GetReadingNote().empty())
-        std::fprintf(stderr, "kelmo %s: %s: %s\n", verb, path.c_str(), opened.document->GetReadingNote().c_str());
-    const CSVReader::Result& cut = opened.document->GetTextResult();
-    if (cut.columnsCut)
-        std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,
-            path.c_str(), CSVLimits::Current().maxColumns);
-    if (cut.rowsCut)
-        std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
-            CSVLimits::Current().maxRows);
-    LeaveAtProcessEnd(*opened.document);
-    return opened.document.releaseNonNull();
+    return TakeOpenedDocument(opened.document.releaseNonNull(), path, verb);
 }
 
 Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter)

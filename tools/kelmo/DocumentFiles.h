@@ -34,6 +34,15 @@ Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOpt
     DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false,
     bool readOnly = false);
 
+// The request OpenDocumentFile opens the file with (options and path are
+// borrowed by its password provider).
+DocumentService::OpenRequest DocumentOpenRequest(
+    const std::string& path, const PasswordOptions& options, DocumentDepth depth, bool typedText, bool readOnly);
+// What OpenDocumentFile does with a document opened whole: its reading
+// notes said on stderr, prefixed by verb, and the document left at process
+// end.
+Ref<ServiceDocument> TakeOpenedDocument(Ref<ServiceDocument> document, const std::string& path, const char* verb);
+
 // The open OpenDocumentFile makes, its result given back rather than
 // raised: a PPT deck in a regular file read where it lies (its compound
 // file's streams loaded as read), anything else read whole (raising

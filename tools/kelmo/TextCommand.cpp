@@ -82,9 +82,12 @@ int RunText(const std::vector<std::string>& args)
         return kExitOK;
     }
     // A plain word-processing body straight from its part, its model
-    // never built beside the part's tree.
-    if (DocumentBodyText body;
-        (asJson || !withLabels) && !original && DocumentService::ReadBodyTextWhereItLies(path, body)) {
+    // never built beside the part's tree; any other body's model read from
+    // the package already read.
+    const DocumentService::OpenRequest request = DocumentOpenRequest(path, options, DocumentDepth::Model, false, true);
+    RefPtr<ServiceDocument> readModel;
+    if (DocumentBodyText body; (asJson || !withLabels) && !original
+        && DocumentService::ReadBodyTextWhereItLies(path, body, request, readModel)) {
         StdoutPieces pieces;
         if (asJson)
             PutBodyTextJson(body, pieces);
@@ -93,7 +96,9 @@ int RunText(const std::vector<std::string>& args)
         pieces.Flush();
         return kExitOK;
     }
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text", false, true);
+    Ref<ServiceDocument> opened = readModel
+        ? TakeOpenedDocument(readModel.releaseNonNull(), path, "text")
+        : OpenDocumentFile(path, options, DocumentDepth::Model, "text", false, true);
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
         workbook->SetShowStoredResults(
