@@ -2,15 +2,20 @@
 """`kelmo text` reads a DOCX package once, whether its body is read from the
 main part alone or left to the model.
 
-strace counts the opens of the file during `text` and `text --json`. A body
+inotify counts the opens of a copy of the file during `text` and `text
+--json` (a copy, so that no other check's reading of the corpus counts). A body
 the body-text reader takes (plain paragraphs) sets the count; bodies it
 leaves to the model (fields, notes, sections with headers, content
 controls) must open the file no more often: their model comes from the
 package already read, not from a second reading of the file. A body whose
 model fails names its refused part and exits 1, as ever."""
 
+import ctypes
+import ctypes.util
 import os
 import re
+import shutil
+import struct
 import subprocess
 import tempfile
 import zipfile
@@ -19,7 +24,10 @@ import kelmo_check as kc
 
 KELMO = kc.kelmo()
 CORPUS = kc.corpus()
-STRACE = kc.need_programs("strace")
+LIBC = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+IN_OPEN = 0x20
+IN_NONBLOCK = 0o4000
+EVENT = struct.Struct("iIII")
 
 PLAIN = "poi/document/52288.docx"
 # Each leaves its body to the model for another reason.
@@ -34,19 +42,33 @@ OPTIONS = [[], ["--json"]]
 
 
 def opens(path, options):
-    """How many times kelmo opens path, its exit status and output."""
-    # The leak checker stops under a tracer.
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-    with tempfile.NamedTemporaryFile("r", prefix="kelmo-strace-") as trace:
-        done = subprocess.run([STRACE, "-f", "-qq", "-e", "trace=open,openat", "-o", trace.name, KELMO, "text"]
-                              + options + [path], capture_output=True, stdin=subprocess.DEVNULL, env=env)
-        lines = trace.read().splitlines()
-    said = done.stderr.decode(errors="replace")
-    if any(line.startswith("strace:") and "ptrace" in line.lower() for line in said.splitlines()):
-        kc.skip("strace cannot trace here: " + said.strip())
-    quoted = '"%s"' % path
-    return sum(1 for line in lines if quoted in line), done
+    """How many times kelmo opens a copy of path, its exit status and output."""
+    with tempfile.TemporaryDirectory(prefix="kelmo-reads-once-") as folder:
+        copy = os.path.join(folder, os.path.basename(path))
+        shutil.copyfile(path, copy)
+        watch = LIBC.inotify_init1(IN_NONBLOCK)
+        if watch < 0:
+            kc.skip("inotify is not available here: " + os.strerror(ctypes.get_errno()))
+        try:
+            if LIBC.inotify_add_watch(watch, os.fsencode(copy), IN_OPEN) < 0:
+                kc.fail("cannot watch %s: %s" % (copy, os.strerror(ctypes.get_errno())))
+            done = subprocess.run([KELMO, "text"] + options + [copy], capture_output=True,
+                                  stdin=subprocess.DEVNULL)
+            # Each open was queued as it happened, before kelmo exited.
+            count = 0
+            while True:
+                try:
+                    data = os.read(watch, 65536)
+                except BlockingIOError:
+                    break
+                at = 0
+                while at + EVENT.size <= len(data):
+                    _, mask, _, length = EVENT.unpack_from(data, at)
+                    count += 1 if mask & IN_OPEN else 0
+                    at += EVENT.size + length
+        finally:
+            os.close(watch)
+    return count, done
 
 
 def main():
