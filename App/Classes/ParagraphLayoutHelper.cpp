@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace kelmo {
@@ -60,16 +61,40 @@ Ref<TextFrame> FrameFor(const MutableAttributedString& text, double width, doubl
     return setter->createFrame({ 0, length }, *path, true);
 }
 
-// What the column's framed paragraphs keep clear of its flow.
+// What the column's framed paragraphs keep clear of its flow: the latest
+// few, so that a column of thousands of frames does not cut every band
+// thousands of times.
+constexpr size_t kMostRooms = 64;
+
 Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
 {
     Cutouts cutouts { x, top, {} };
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
-        if (frame->kind() != ColumnFrame::Kind::Paragraph)
+    const auto& frames = column.columnFrames();
+    for (size_t i = frames.size(); i-- > 0 && cutouts.rooms.size() < kMostRooms;) {
+        if (frames[i]->kind() != ColumnFrame::Kind::Paragraph)
             continue;
-        const auto& placed = static_cast<const ParagraphFrame&>(*frame);
+        const auto& placed = static_cast<const ParagraphFrame&>(*frames[i]);
         if (placed.framed && placed.keepClear.width > 0 && placed.keepClear.height > 0)
             cutouts.rooms.push_back(placed.keepClear);
+    }
+    // Under the even-odd fill a room inside two holes would be filled
+    // again: rooms that meet become the box around both.
+    auto meet = [](const GraphicsRect& a, const GraphicsRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < cutouts.rooms.size() && !merged; ++i)
+            for (size_t j = i + 1; j < cutouts.rooms.size() && !merged; ++j) {
+                const GraphicsRect a = cutouts.rooms[i], b = cutouts.rooms[j];
+                if (!meet(a, b))
+                    continue;
+                const double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+                cutouts.rooms[i] = { left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                    std::max(a.y + a.height, b.y + b.height) - top };
+                cutouts.rooms.erase(cutouts.rooms.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
     }
     return cutouts;
 }

@@ -746,6 +746,51 @@ TEST(Pagination, TextWrapsAroundAFramedParagraph)
     }
 }
 
+// Frames that overlap keep all their room free (no line in the part both
+// cover), and a column of a thousand frames still lays out.
+TEST(Pagination, OverlappingAndManyFramesKeepTheirRoom)
+{
+    using F = DocumentTextFrameProperties;
+    auto addFramed = [](Doc& doc, Section1& section, double x, double width) {
+        Ref<F> frame = F::Create();
+        frame->SetHAnchor(F::kAnchorMargin);
+        frame->SetVAnchor(F::kAnchorText);
+        frame->SetHasWidth(true);
+        frame->SetWidth(width);
+        frame->SetX(x);
+        auto* style = dynamic_cast<DocumentParagraphStyle*>(doc.Add(section, u"a").GetOrCreateParagraphStyle());
+        ASSERT_TRUE(style);
+        style->SetTextFrameProperties_(frame);
+    };
+    std::u16string words;
+    for (int i = 0; i < 60; ++i)
+        words += u"word ";
+    {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        addFramed(doc, section, 0, 1);
+        addFramed(doc, section, 0.5, 1);
+        doc.Add(section, words);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        ASSERT_EQ(column.columnFrames().size(), 3u);
+        const auto& flow = static_cast<const ParagraphFrame&>(*column.columnFrames().back());
+        ASSERT_FALSE(flow.lines.empty());
+        EXPECT_NEAR(flow.lines[0].x, 72 + 108, 1e-6);
+    }
+    {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 1000; ++i)
+            addFramed(doc, section, (i % 50) * 0.1, 0.05 + (i % 7) * 0.01);
+        doc.Add(section, words);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_GE(PageCount(*info), 1);
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
 {
     Doc doc;
