@@ -307,6 +307,9 @@ void ColumnInfo::UpdateRectFromParagraphFrames()
     double top = std::numeric_limits<float>::max();
     double bottom = 0;
     for (const Ref<ColumnFrame>& frame : m_columnFrames) {
+        // A framed paragraph stands beside the flow.
+        if (frame->kind() == ColumnFrame::Kind::Paragraph && static_cast<const ParagraphFrame&>(*frame).framed)
+            continue;
         // A table frame's spacing is that of the paragraph its layout on
         // this page began in.
         Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
@@ -316,6 +319,10 @@ void ColumnInfo::UpdateRectFromParagraphFrames()
         const GraphicsRect& r = frame->rect;
         top = std::min(top, r.y - before);
         bottom = std::max(bottom, r.y + r.height + after);
+    }
+    if (top > bottom) {
+        rect.height = 0;
+        return;
     }
     rect.y = top;
     rect.height = std::max(0.0, bottom - top);

@@ -160,6 +160,10 @@ public:
     // The text frame's unit 0 is this many glyphs after the start of its
     // paragraph (the part laid out in an earlier column).
     uint32_t paragraphOffset = 0;
+    // A framed paragraph: laid beside the flow, taking no height in it;
+    // the flow's lines leave keepClear free (empty when they run through).
+    bool framed = false;
+    GraphicsRect keepClear;
     // Each line's glyph range in the story and its baseline origin on the
     // page (points, y down).
     struct LinePlacement {

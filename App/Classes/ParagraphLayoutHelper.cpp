@@ -2,6 +2,7 @@
 
 #include "App/Classes/Borders/BordersDrawer.h"
 
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace kelmo {
 
@@ -23,14 +26,77 @@ constexpr uint32_t kWindowMargin = 2048;
 // whatever the room.
 constexpr double kUnlimitedHeight = 1e5;
 
-Ref<TextFrame> FrameFor(
-    const MutableAttributedString& text, double width, double height, uint32_t length = 0, bool blankMayHang = false)
+// A frame with no text beside it is laid with the flow.
+constexpr int32_t kFrameWrapNone = 2;
+constexpr int32_t kFrameWrapNotBeside = 3;
+constexpr int32_t kFrameWrapThrough = 4;
+
+// Rooms on the page (points, y down) that a paragraph's lines leave free,
+// and the page point its path's top-left corner stands at.
+struct Cutouts {
+    double x = 0;
+    double top = 0;
+    std::vector<GraphicsRect> rooms;
+};
+
+Ref<TextFrame> FrameFor(const MutableAttributedString& text, double width, double height, uint32_t length = 0,
+    bool blankMayHang = false, const Cutouts* cutouts = nullptr)
 {
     Ref<Framesetter> setter = Framesetter::Create(text);
     setter->setBlankMayHangPastFoot(blankMayHang);
     Ref<GraphicsPath> path = GraphicsPath::Create();
-    path->AddRect({ 0, 0, std::max(width, 1.0), std::clamp(height, 0.0, kUnlimitedHeight) });
+    const double w = std::max(width, 1.0), h = std::clamp(height, 0.0, kUnlimitedHeight);
+    path->AddRect({ 0, 0, w, h });
+    // Holes under the even-odd fill, clipped to the path so that its
+    // bounding box, which the lines are placed from, stays the same.
+    for (size_t i = 0; cutouts && i < cutouts->rooms.size(); ++i) {
+        const GraphicsRect& room = cutouts->rooms[i];
+        const double left = std::max(0.0, room.x - cutouts->x);
+        const double right = std::min(w, room.x + room.width - cutouts->x);
+        const double top = std::max(0.0, room.y - cutouts->top);
+        const double bottom = std::min(h, room.y + room.height - cutouts->top);
+        if (right - left > 0 && bottom - top > 0)
+            path->AddRect({ left, h - bottom, right - left, bottom - top });
+    }
     return setter->createFrame({ 0, length }, *path, true);
+}
+
+// What the column's framed paragraphs keep clear of its flow: the latest
+// few, so that a column of thousands of frames does not cut every band
+// thousands of times.
+constexpr size_t kMostRooms = 64;
+
+Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
+{
+    Cutouts cutouts { x, top, {} };
+    const auto& frames = column.columnFrames();
+    for (size_t i = frames.size(); i-- > 0 && cutouts.rooms.size() < kMostRooms;) {
+        if (frames[i]->kind() != ColumnFrame::Kind::Paragraph)
+            continue;
+        const auto& placed = static_cast<const ParagraphFrame&>(*frames[i]);
+        if (placed.framed && placed.keepClear.width > 0 && placed.keepClear.height > 0)
+            cutouts.rooms.push_back(placed.keepClear);
+    }
+    // Under the even-odd fill a room inside two holes would be filled
+    // again: rooms that meet become the box around both.
+    auto meet = [](const GraphicsRect& a, const GraphicsRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < cutouts.rooms.size() && !merged; ++i)
+            for (size_t j = i + 1; j < cutouts.rooms.size() && !merged; ++j) {
+                const GraphicsRect a = cutouts.rooms[i], b = cutouts.rooms[j];
+                if (!meet(a, b))
+                    continue;
+                const double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+                cutouts.rooms[i] = { left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                    std::max(a.y + a.height, b.y + b.height) - top };
+                cutouts.rooms.erase(cutouts.rooms.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    return cutouts;
 }
 
 // The next window when a column's text came near the end of the last one:
@@ -185,7 +251,12 @@ bool ParagraphLayoutHelper::shouldRecogniseSpaceAboveDependingOnPolicy() const
     const auto& columns = m_page.columnInfos();
     const bool isFirstColumn = columns.empty() || columns.front().get() == &m_column
         || std::none_of(columns.begin(), columns.end(), [&](const Ref<ColumnInfo>& c) { return c.get() == &m_column; });
-    const bool isFirstParagraphInColumn = m_column.columnFrames().empty();
+    // A framed paragraph stands beside the flow: the next one is still the
+    // column's first.
+    const bool isFirstParagraphInColumn
+        = std::all_of(m_column.columnFrames().begin(), m_column.columnFrames().end(), [](const Ref<ColumnFrame>& f) {
+              return f->kind() == ColumnFrame::Kind::Paragraph && static_cast<const ParagraphFrame&>(*f).framed;
+          });
     return !(isFirstColumn && isFirstParagraphInColumn);
 }
 
@@ -196,6 +267,11 @@ bool ParagraphLayoutHelper::compute()
     if (m_start >= m_end)
         return shallContinue;
     const bool continuation = m_start > paragraphStart;
+    if (!continuation && !m_tableLevel && m_paragraph.GetParagraphStyle())
+        if (const DocumentTextFrameProperties* frame = m_paragraph.GetParagraphStyle()->GetTextFrameProperties(); frame
+            && frame->GetDropCapType() == DocumentTextFrameProperties::kDropCapNone
+            && frame->GetWrapType() != kFrameWrapNone && frame->GetWrapType() != kFrameWrapNotBeside)
+            return computeFramed(*frame);
     double above = 0;
     if (!continuation && shouldRecogniseSpaceAboveDependingOnPolicy()) {
         const double before = SpaceBefore(m_paragraph);
@@ -223,13 +299,15 @@ bool ParagraphLayoutHelper::compute()
     const double columnBottom = m_column.rect.y + m_column.rect.height;
     const bool hangs
         = (!m_tableLevel || columnBottom <= m_page.bodyBottom + 0.01) && EndsAtBodyFoot(columnBottom, m_page);
+    const Cutouts rooms = FramedRooms(m_column, layoutRect.x, layoutRect.y);
+    const Cutouts* cutouts = rooms.rooms.empty() ? nullptr : &rooms;
     RefPtr<MutableAttributedString> windowText;
     RefPtr<TextFrame> windowFrame;
     for (;;) {
         pageBreak = columnBreak = false;
         windowText = m_info.attributedStringFromDocumentRange(
             m_paragraph, m_start, rangeEnd, &m_page, layoutRect, &pageBreak, &columnBreak, continuation);
-        windowFrame = FrameFor(*windowText, layoutRect.width, std::max(0.0, layoutRect.height), 0, hangs);
+        windowFrame = FrameFor(*windowText, layoutRect.width, std::max(0.0, layoutRect.height), 0, hangs, cutouts);
         const uint32_t laid = windowText->Length();
         const bool cutByWindow = rangeEnd < m_end && laid == rangeEnd - m_start;
         if (!cutByWindow || windowFrame->visibleStringRange().length + kWindowMargin <= laid)
@@ -251,11 +329,11 @@ bool ParagraphLayoutHelper::compute()
         // An empty column takes the first line whatever its height, so the
         // pages always advance.
         layoutOnlyFirstItemWithoutCutout = true;
-        Ref<TextFrame> tall = FrameFor(*text, layoutRect.width, kUnlimitedHeight);
+        Ref<TextFrame> tall = FrameFor(*text, layoutRect.width, kUnlimitedHeight, 0, false, cutouts);
         const uint32_t first
             = tall->lines().empty() ? length : std::max(1u, tall->lines().front()->stringRange().length);
         pathHeight = kUnlimitedHeight;
-        frame = FrameFor(*text, layoutRect.width, pathHeight, first);
+        frame = FrameFor(*text, layoutRect.width, pathHeight, first, false, cutouts);
         fit = std::max(1u, frame->visibleStringRange().length);
     }
     fittedEntireRange = fit >= length;
@@ -302,6 +380,117 @@ bool ParagraphLayoutHelper::compute()
             m_remaining.height = 0;
     }
     // updateColumnEnd
+    Ref<DocumentPosition> end = StoryPosition(m_column, m_paragraph, m_start);
+    m_column.setEnd(end.get());
+    if (m_continuation)
+        m_continuation->setPosition(end.get());
+    return shallContinue;
+}
+
+bool ParagraphLayoutHelper::computeFramed(const DocumentTextFrameProperties& frame)
+{
+    const uint32_t paragraphStart = m_paragraph.GetGlyphOffset();
+    const double paperWidth = Finite(m_page.paperWidth()) * 72;
+    const double paperHeight = Finite(m_page.paperHeight()) * 72;
+    // What the frame is placed against: the page, or the column's margins.
+    const bool onPage = frame.GetHAnchor() == DocumentTextFrameProperties::kAnchorPage;
+    const double anchorX = onPage ? 0 : m_column.rect.x;
+    const double anchorWidth = std::max(0.0, onPage ? paperWidth : m_column.rect.width);
+    // The paragraph before, when it has the same frame: this one goes on
+    // below it in that frame.
+    const ParagraphFrame* shared = nullptr;
+    if (!m_column.columnFrames().empty() && m_column.columnFrames().back()->kind() == ColumnFrame::Kind::Paragraph) {
+        const auto& last = static_cast<const ParagraphFrame&>(*m_column.columnFrames().back());
+        Paragraph1* before = SiblingParagraph(m_paragraph, -1);
+        const DocumentTextFrameProperties* previous
+            = before && before->GetParagraphStyle() ? before->GetParagraphStyle()->GetTextFrameProperties() : nullptr;
+        if (last.framed && previous && previous->Match(frame) && last.startPosition()
+            && last.startPosition()->GetParagraph() == before)
+            shared = &last;
+    }
+    const double limit = std::clamp(frame.GetHasWidth() ? Finite(frame.GetWidth()) * 72 : anchorWidth, 1.0,
+        std::max(1.0, paperWidth > 0 ? paperWidth : anchorWidth));
+    double width = shared ? shared->rect.width : limit;
+    bool pageBreak = false, columnBreak = false;
+    const GraphicsRect probe { 0, 0, width, kUnlimitedHeight };
+    Ref<MutableAttributedString> text = m_info.attributedStringFromDocumentRange(
+        m_paragraph, m_start, m_end, &m_page, probe, &pageBreak, &columnBreak, false);
+    Ref<TextFrame> laid = FrameFor(*text, width, kUnlimitedHeight);
+    if (!shared && !frame.GetHasWidth()) {
+        // As wide as its widest line.
+        double widest = 0;
+        for (size_t i = 0; i < laid->lines().size() && i < laid->lineOrigins().size(); ++i)
+            widest = std::max(
+                widest, Finite(laid->lineOrigins()[i].x) + Finite(laid->lines()[i]->typographicBounds().width));
+        if (widest > 0 && widest < width) {
+            width = std::ceil(widest);
+            laid = FrameFor(*text, width, kUnlimitedHeight);
+        }
+    }
+    const double before = SpaceBefore(m_paragraph);
+    double x = shared ? shared->rect.x : anchorX + Finite(frame.GetX()) * 72;
+    if (!shared) {
+        switch (frame.GetXAlign()) {
+        case 1:
+        case 4:
+            x = anchorX;
+            break;
+        case 2:
+        case 5:
+            x = anchorX + anchorWidth - width;
+            break;
+        case 3:
+            x = anchorX + (anchorWidth - width) / 2;
+            break;
+        default:
+            break;
+        }
+    }
+    const double height = laid->usedHeight() + before;
+    double y = m_remaining.y + Finite(frame.GetY()) * 72;
+    if (shared) {
+        y = shared->rect.y + shared->rect.height;
+    } else if (frame.GetVAnchor() != DocumentTextFrameProperties::kAnchorText) {
+        const bool page = frame.GetVAnchor() == DocumentTextFrameProperties::kAnchorPage;
+        const double top = page ? 0 : Finite(m_page.topMargin()) * 72;
+        const double bottom = page ? paperHeight : paperHeight - Finite(m_page.bottomMargin()) * 72;
+        switch (frame.GetYAlign()) {
+        case 1:
+        case 4:
+            y = top;
+            break;
+        case 2:
+        case 5:
+            y = bottom - height;
+            break;
+        case 3:
+            y = top + (bottom - top - height) / 2;
+            break;
+        default:
+            y = top + Finite(frame.GetY()) * 72;
+            break;
+        }
+    }
+    const uint32_t length = text->Length();
+    Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(laid, *StoryPosition(m_column, m_paragraph, m_start));
+    placed->framed = true;
+    // Through: the flow's lines run over it.
+    if (frame.GetWrapType() != kFrameWrapThrough) {
+        const double hSpace = std::clamp(Finite(frame.GetHSpace()) * 72, 0.0, 1584.0);
+        const double vSpace = std::clamp(Finite(frame.GetVSpace()) * 72, 0.0, 1584.0);
+        placed->keepClear = { x - hSpace, y - vSpace, width + 2 * hSpace, height + 2 * vSpace };
+    }
+    placed->setIsLastColumnFrameInSection(m_last);
+    placed->SetLength(length);
+    placed->paragraphOffset = m_start - paragraphStart;
+    placed->setDrawRect({ x, y + before, width, kUnlimitedHeight });
+    placed->SetRect({ x, y, width, height });
+    placed->pathTop = y + before;
+    placed->pathHeight = kUnlimitedHeight;
+    PlaceLines(*placed, x, y + before, kUnlimitedHeight, m_start);
+    m_column.addParagraphFrame(placed);
+    m_start += length;
+    // The flow goes on where it stood: the frame takes no height in it.
     Ref<DocumentPosition> end = StoryPosition(m_column, m_paragraph, m_start);
     m_column.setEnd(end.get());
     if (m_continuation)

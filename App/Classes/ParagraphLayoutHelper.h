@@ -10,6 +10,7 @@
 
 namespace kelmo {
 
+class DocumentTextFrameProperties;
 class Paragraph1;
 
 class ParagraphLayoutHelper final {
@@ -39,6 +40,8 @@ public:
 
 private:
     bool shouldRecogniseSpaceAboveDependingOnPolicy() const;
+    // A framed paragraph, laid whole in its frame.
+    bool computeFramed(const DocumentTextFrameProperties& frame);
     ColumnInfo& m_column;
     GraphicsRect& m_remaining;
     Paragraph1& m_paragraph;

@@ -13,6 +13,7 @@
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 
@@ -686,6 +688,48 @@ void ModelWriter::WriteLeaves(BaseChildObject1& container, std::string& out, uin
 
 // ---- Blocks ----
 
+// A framed paragraph's "w:framePr": lengths in twips, words only for the
+// values the model holds.
+std::string FrameProperties(const DocumentTextFrameProperties& frame)
+{
+    auto word = [](int32_t value, std::initializer_list<std::string_view> names, int32_t first) -> std::string {
+        if (value < first || value - first >= static_cast<int32_t>(names.size()))
+            return {};
+        return std::string(names.begin()[value - first]);
+    };
+    auto attribute = [](std::string& out, std::string_view name, const std::string& value) {
+        if (!value.empty())
+            out += " w:" + std::string(name) + "=\"" + value + "\"";
+    };
+    auto twips = [](double inches) { return ModelNumber(std::clamp(ModelTwips(inches), -32768, 32767)); };
+    std::string out;
+    if (frame.GetAnchorLock())
+        out += " w:anchorLock=\"1\"";
+    attribute(out, "dropCap", word(frame.GetDropCapType(), { "drop", "margin" }, 0));
+    if (frame.GetLines() != 1)
+        attribute(out, "lines", ModelNumber(frame.GetLines()));
+    if (frame.GetHasWidth())
+        attribute(out, "w", twips(frame.GetWidth()));
+    if (frame.GetHeight() != 0)
+        attribute(out, "h", twips(frame.GetHeight()));
+    if (frame.GetHeightRuleType() != DocumentTextFrameProperties::kHeightAuto)
+        attribute(out, "hRule", word(frame.GetHeightRuleType(), { "atLeast", "auto", "exact" }, 0));
+    if (frame.GetHSpace() != 0)
+        attribute(out, "hSpace", twips(frame.GetHSpace()));
+    if (frame.GetVSpace() != 0)
+        attribute(out, "vSpace", twips(frame.GetVSpace()));
+    attribute(out, "wrap", word(frame.GetWrapType(), { "around", "auto", "none", "notBeside", "through", "tight" }, 0));
+    attribute(out, "hAnchor", word(frame.GetHAnchor(), { "margin", "page", "text" }, 0));
+    attribute(out, "vAnchor", word(frame.GetVAnchor(), { "margin", "page", "text" }, 0));
+    if (frame.GetX() != 0)
+        attribute(out, "x", twips(frame.GetX()));
+    attribute(out, "xAlign", word(frame.GetXAlign(), { "left", "right", "center", "inside", "outside" }, 1));
+    if (frame.GetY() != 0)
+        attribute(out, "y", twips(frame.GetY()));
+    attribute(out, "yAlign", word(frame.GetYAlign(), { "top", "bottom", "center", "inside", "outside", "inline" }, 1));
+    return "<w:framePr" + out + "/>";
+}
+
 void ModelWriter::WriteParagraphProperties(
     Paragraph1& paragraph, std::string& out, const std::string& sectionProperties)
 {
@@ -703,6 +747,8 @@ void ModelWriter::WriteParagraphProperties(
         properties += "<w:keepLines/>";
     if (style->GetPageBreakBefore(&flag) && flag)
         properties += "<w:pageBreakBefore/>";
+    if (DocumentTextFrameProperties* frame = style->GetTextFrameProperties())
+        properties += FrameProperties(*frame);
     if (style->GetWidowControl(&flag))
         properties += flag ? "<w:widowControl/>" : "<w:widowControl w:val=\"0\"/>";
     int32_t level = ParagraphListNumbering::GetListIndentLevel(paragraph);

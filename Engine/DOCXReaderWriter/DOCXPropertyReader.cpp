@@ -7,6 +7,7 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -14,6 +15,8 @@
 #include "Engine/Document/Styles/TabInfo.h"
 
 #include <charconv>
+#include <cstdint>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,6 +66,69 @@ uint32_t ParsePropertyColor(std::u16string_view text, bool* ok)
 double PropertyTwips(int64_t twips)
 {
     return static_cast<double>(twips) / 1440.0;
+}
+
+// The index of text in names, or fallback when it is missing or not one
+// of them.
+int32_t FrameWord(
+    const RefPtr<String>& text, std::initializer_list<std::u16string_view> names, int32_t first, int32_t fallback)
+{
+    if (!text)
+        return fallback;
+    int32_t at = first;
+    for (std::u16string_view name : names) {
+        if (text->View() == name)
+            return at;
+        ++at;
+    }
+    return fallback;
+}
+
+// A frame's paragraph ("w:framePr"): its lengths are signed 16-bit twips.
+Ref<DocumentTextFrameProperties> ReadTextFrame(const XMLNamespaceScope& scope, const XMLTag& framePr)
+{
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    auto word = [&](std::u16string_view local) { return DOCXPropertyReader::GetAttribute(scope, framePr, local); };
+    auto twips = [&](std::u16string_view local, double* inches) {
+        int64_t number = 0;
+        if (!DOCXPropertyReader::GetNumber(scope, framePr, local, &number))
+            return false;
+        *inches = static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(number & 0xFFFF))) / 1440.0;
+        return true;
+    };
+    int64_t number = 0;
+    frame->SetAnchorLock(DOCXPropertyReader::GetNumber(scope, framePr, u"anchorLock", &number) && number == 1);
+    frame->SetDropCapType(
+        FrameWord(word(u"dropCap"), { u"drop", u"margin", u"none" }, 0, DocumentTextFrameProperties::kDropCapNone));
+    frame->SetHAnchor(
+        FrameWord(word(u"hAnchor"), { u"margin", u"page", u"text" }, 0, DocumentTextFrameProperties::kAnchorPage));
+    frame->SetVAnchor(
+        FrameWord(word(u"vAnchor"), { u"margin", u"page", u"text" }, 0, DocumentTextFrameProperties::kAnchorPage));
+    frame->SetHeightRuleType(
+        FrameWord(word(u"hRule"), { u"atLeast", u"auto", u"exact" }, 0, DocumentTextFrameProperties::kHeightAuto));
+    frame->SetWrapType(
+        FrameWord(word(u"wrap"), { u"around", u"auto", u"none", u"notBeside", u"through", u"tight" }, 0, 0));
+    frame->SetXAlign(FrameWord(word(u"xAlign"), { u"left", u"right", u"center", u"inside", u"outside" }, 1, 0));
+    frame->SetYAlign(
+        FrameWord(word(u"yAlign"), { u"top", u"bottom", u"center", u"inside", u"outside", u"inline" }, 1, 0));
+    double inches = 0;
+    if (twips(u"h", &inches))
+        frame->SetHeight(inches);
+    if (twips(u"hSpace", &inches))
+        frame->SetHSpace(inches);
+    if (twips(u"vSpace", &inches))
+        frame->SetVSpace(inches);
+    if (twips(u"x", &inches))
+        frame->SetX(inches);
+    if (twips(u"y", &inches))
+        frame->SetY(inches);
+    if (twips(u"w", &inches)) {
+        frame->SetHasWidth(true);
+        frame->SetWidth(inches);
+    }
+    if (DOCXPropertyReader::GetNumber(scope, framePr, u"lines", &number) && number >= INT32_MIN && number <= INT32_MAX)
+        frame->SetLines(static_cast<int32_t>(number));
+    return frame;
 }
 
 // A paragraph's border lines; a side named twice keeps its last line.
@@ -359,6 +425,8 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
             ReadTabStops(scope, item, *style.GetTabInfoForWriting());
         } else if (name == u"pBdr") {
             ReadParagraphBorders(scope, item, *style.GetBorderInfoForWriting());
+        } else if (name == u"framePr" && documentStyle) {
+            documentStyle->SetTextFrameProperties_(ReadTextFrame(scope, item));
         } else if (name == u"shd" && documentStyle) {
             documentStyle->SetBackgroundShading_(DOCXTableReader::ReadShading(scope, item));
         } else if (name == u"pStyle" && styles) {

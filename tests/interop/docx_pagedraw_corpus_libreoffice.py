@@ -69,7 +69,14 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # within 1.7 pt of LibreOffice's, but the empty paragraph that closes the
 # cell after its nested table, which LibreOffice does not lay out, puts
 # the text below 24 pt low, where the cells' missing margins had made up
-# for it. Files not listed have
+# for it. When framed paragraphs began to float, Bug51170's page number
+# stood beside the footer's line again: its words rose from 0.88 to 0.97
+# (page-break misses 194 to 55) while its xy 1.5 fell from 0.23 to 0.21
+# over the many more words now compared, which stand 5.3 pt low as the
+# words compared before did (ink 0.38/0.36 to 0.39/0.37); checkboxes'
+# framed boxes moved beside the text (ink 0.30/0.26 to 0.37/0.31), and
+# MultipleCoreProperties' footer number stands beside its line (xy 1.5
+# 0.50 to 0.53). Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -81,7 +88,7 @@ FLOORS = {
     "poi/document/60316.docx": (0.81, 0.02, 0.38, 0.41),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.87, 0.23, 0.37, 0.35),
+    "poi/document/Bug51170.docx": (0.96, 0.21, 0.39, 0.37),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
@@ -118,7 +125,7 @@ FLOORS = {
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
     "poi/document/bug65738.docx": (1.00, 0.46, 0.55, 0.45),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
+    "poi/document/checkboxes.docx": (0.81, 0.11, 0.37, 0.31),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
@@ -137,7 +144,7 @@ FLOORS = {
     "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
-    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.50, 0.56, 0.57),
+    "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.52, 0.56, 0.57),
     "poi/openxml4j/OPCCompliance_CoreProperties_DCTermsNamespaceLimitedUseFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_DoNotUseCompatibilityMarkupFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_NotPresentFAIL.docx": (1.00, 1.00, 1.00, 1.00),

@@ -223,7 +223,30 @@ def check_structure(source_path, copy_path, name, want_lists):
         got = resolved_alignment(mine)
         if want is not None and got != want:
             faults.append("%s: %r aligned %r, not %r" % (name, paragraph.text[:40], got, want))
+        want = frame_of(paragraph)
+        if want is not None and frame_of(mine) != want:
+            faults.append("%s: %r framed %r, not %r" % (name, paragraph.text[:40], frame_of(mine), want))
     return faults
+
+
+def frame_of(paragraph):
+    """A paragraph's own w:framePr as the values a frame holds, missing
+    words and lengths at their defaults; None without one."""
+    p_pr = paragraph._p.pPr
+    frame = p_pr.find(W + "framePr") if p_pr is not None else None
+    if frame is None:
+        return None
+    def number(attribute):
+        try:
+            return int(frame.get(W + attribute, "0"))
+        except ValueError:
+            return 0
+    words = {"hAnchor": "page", "vAnchor": "page", "wrap": "around", "xAlign": None, "yAlign": None,
+             "dropCap": "none", "hRule": "auto"}
+    values = {key: frame.get(W + key, default) for key, default in words.items()}
+    values.update({key: number(key) for key in ("h", "x", "y", "hSpace", "vSpace")})
+    values["w"] = number("w") if frame.get(W + "w") is not None else None
+    return values
 
 
 def check_package(path, faults):

@@ -18,6 +18,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -610,6 +611,183 @@ TEST(Pagination, AFootersLastSpaceAfterStaysUnderItsText)
         const GraphicsRect rect = page.footerInfo()->rect;
         EXPECT_NEAR(rect.y + rect.height, 792 - 36, 1e-6);
         EXPECT_NEAR(rect.height, 36 + c.firstAfter * 72 + c.lastAfter * 72, 1e-6);
+    }
+}
+
+// A framed paragraph is laid in its own frame, placed against the margins
+// or the page, and takes no height in the flow; a paragraph after it with
+// the same frame goes on in it; one that does not wrap stays in the flow.
+TEST(Pagination, FramedParagraphsStandBesideTheFlow)
+{
+    using F = DocumentTextFrameProperties;
+    auto frameOf
+        = [](int32_t hAnchor, int32_t vAnchor, int32_t xAlign, double x, double y, double width, int32_t wrap = 0) {
+              Ref<F> frame = F::Create();
+              frame->SetHAnchor(hAnchor);
+              frame->SetVAnchor(vAnchor);
+              frame->SetXAlign(xAlign);
+              frame->SetX(x);
+              frame->SetY(y);
+              frame->SetHasWidth(width > 0);
+              frame->SetWidth(width);
+              frame->SetWrapType(wrap);
+              return frame;
+          };
+    const GraphicsRect kUnset { -1, -1, -1, -1 };
+    const struct {
+        const char* what;
+        Ref<F> frame;
+        int framed; // framed paragraphs before "line 9"
+        GraphicsRect box; // the first frame's rect
+        double nextBaseline; // of "line 9", against the first line's
+    } cases[] = {
+        // Right at the margin, as wide as its text, level with the text
+        // after it.
+        { "right of the margin", frameOf(F::kAnchorMargin, F::kAnchorText, 2, 0, 0, 0), 1, kUnset, 0 },
+        { "on the page", frameOf(F::kAnchorPage, F::kAnchorPage, 0, 1.5, 3, 2), 1, { 108, 216, 144, 18 }, 0 },
+        { "two sharing a frame", frameOf(F::kAnchorPage, F::kAnchorPage, 0, 1.5, 3, 2), 2, { 108, 216, 144, 18 }, 0 },
+        { "not wrapped", frameOf(F::kAnchorPage, F::kAnchorPage, 0, 1.5, 3, 2, 2), 1, kUnset, 18 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < c.framed; ++i) {
+            auto* style = dynamic_cast<DocumentParagraphStyle*>(
+                doc.Add(section, i ? u"second" : u"7").GetOrCreateParagraphStyle());
+            ASSERT_TRUE(style);
+            style->SetTextFrameProperties_(c.frame->Clone());
+        }
+        doc.Add(section, u"line 9");
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.columnInfos().size(), 1u);
+        const ColumnInfo& column = *page.columnInfos().front();
+        const auto lines = Lines(column);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.framed + 1));
+        const bool wraps = c.frame->GetWrapType() != 2;
+        if (c.box.width < 0) {
+            EXPECT_NEAR(lines.back().baseline - lines.front().baseline, c.nextBaseline, 1e-6);
+        }
+        const auto& first = static_cast<const ParagraphFrame&>(*column.columnFrames().front());
+        EXPECT_EQ(first.framed, wraps);
+        if (c.box.width >= 0) {
+            EXPECT_NEAR(first.rect.x, c.box.x, 1e-6);
+            EXPECT_NEAR(first.rect.y, c.box.y, 1e-6);
+            EXPECT_NEAR(first.rect.width, c.box.width, 1e-6);
+            EXPECT_NEAR(first.rect.height, c.box.height, 1e-6);
+            EXPECT_NEAR(lines.front().x, c.box.x, 1e-6);
+            EXPECT_NEAR(lines.front().baseline, lines.back().baseline + (c.box.y - 72), 1e-6);
+        } else if (wraps) {
+            // Its text ends at the margin's right edge.
+            EXPECT_NEAR(lines.front().x + lines.front().width, 72 + 468, 1.0);
+            EXPECT_LT(first.rect.width, 20);
+        }
+        if (c.framed == 2) {
+            EXPECT_NEAR(lines[1].baseline - lines[0].baseline, 18, 1e-6);
+            EXPECT_NEAR(lines[1].x, lines[0].x, 1e-6);
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// The flow's lines beside a frame that wraps leave its rectangle and its
+// distance from the text free; below it they take the column's width again,
+// and lines run over a frame that lets them through.
+TEST(Pagination, TextWrapsAroundAFramedParagraph)
+{
+    using F = DocumentTextFrameProperties;
+    const struct {
+        const char* what;
+        int32_t wrap;
+        double firstX; // of the flow's first line
+    } cases[] = {
+        { "around", 0, 72 + 72 + 9 },
+        { "through", 4, 72 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<F> frame = F::Create();
+        frame->SetHAnchor(F::kAnchorMargin);
+        frame->SetVAnchor(F::kAnchorText);
+        frame->SetHasWidth(true);
+        frame->SetWidth(1);
+        frame->SetHSpace(0.125);
+        frame->SetWrapType(c.wrap);
+        // Two lines tall: two paragraphs that share it.
+        for (const char16_t* text : { u"a", u"b" }) {
+            auto* style = dynamic_cast<DocumentParagraphStyle*>(doc.Add(section, text).GetOrCreateParagraphStyle());
+            ASSERT_TRUE(style);
+            style->SetTextFrameProperties_(frame->Clone());
+        }
+        std::u16string words;
+        for (int i = 0; i < 60; ++i)
+            words += u"word ";
+        doc.Add(section, words);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        ASSERT_EQ(column.columnFrames().size(), 3u);
+        const auto& flow = static_cast<const ParagraphFrame&>(*column.columnFrames().back());
+        ASSERT_GE(flow.lines.size(), 4u);
+        EXPECT_NEAR(flow.lines[0].x, c.firstX, 1e-6);
+        EXPECT_NEAR(flow.lines[1].x, c.firstX, 1e-6);
+        EXPECT_NEAR(flow.lines[2].x, 72, 1e-6);
+        EXPECT_NEAR(flow.lines[1].baseline - flow.lines[0].baseline, 18, 1e-6);
+        // Beside the frame the lines are shorter.
+        if (c.wrap == 0) {
+            EXPECT_LE(flow.lines[0].x + flow.lines[0].width, 72 + 468 + 1e-6);
+            EXPECT_LT(flow.lines[0].length, flow.lines[2].length);
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// Frames that overlap keep all their room free (no line in the part both
+// cover), and a column of a thousand frames still lays out.
+TEST(Pagination, OverlappingAndManyFramesKeepTheirRoom)
+{
+    using F = DocumentTextFrameProperties;
+    auto addFramed = [](Doc& doc, Section1& section, double x, double width) {
+        Ref<F> frame = F::Create();
+        frame->SetHAnchor(F::kAnchorMargin);
+        frame->SetVAnchor(F::kAnchorText);
+        frame->SetHasWidth(true);
+        frame->SetWidth(width);
+        frame->SetX(x);
+        auto* style = dynamic_cast<DocumentParagraphStyle*>(doc.Add(section, u"a").GetOrCreateParagraphStyle());
+        ASSERT_TRUE(style);
+        style->SetTextFrameProperties_(frame);
+    };
+    std::u16string words;
+    for (int i = 0; i < 60; ++i)
+        words += u"word ";
+    {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        addFramed(doc, section, 0, 1);
+        addFramed(doc, section, 0.5, 1);
+        doc.Add(section, words);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        ASSERT_EQ(column.columnFrames().size(), 3u);
+        const auto& flow = static_cast<const ParagraphFrame&>(*column.columnFrames().back());
+        ASSERT_FALSE(flow.lines.empty());
+        EXPECT_NEAR(flow.lines[0].x, 72 + 108, 1e-6);
+    }
+    {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 1000; ++i)
+            addFramed(doc, section, (i % 50) * 0.1, 0.05 + (i % 7) * 0.01);
+        doc.Add(section, words);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_GE(PageCount(*info), 1);
+        ExpectFramesCoverText(*info);
     }
 }
 
