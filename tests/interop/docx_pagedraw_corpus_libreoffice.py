@@ -69,7 +69,22 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # within 1.7 pt of LibreOffice's, but the empty paragraph that closes the
 # cell after its nested table, which LibreOffice does not lay out, puts
 # the text below 24 pt low, where the cells' missing margins had made up
-# for it. Files not listed have
+# for it. Since that closing paragraph takes no room (it follows the nested
+# table, last in its cell, empty), bug65738's text below the table stands
+# where LibreOffice's does (xy 1.5 0.47 to 0.71, ink 0.61/0.51 to
+# 0.98/0.87). IllustrativeCases' 5 pages (LibreOffice's 4): its first
+# paragraph holds only two 12 pt spaces under a 10 pt style, which we lay
+# out 13.8 pt tall and LibreOffice 11.7 (a line of blanks takes the
+# style's size there), so all of page 1 stands about 2 pt lower than
+# LibreOffice's; the heading LibreOffice fits at page 1's foot with about 0.3 pt
+# to spare then moves to page 2 in ours, each page after ends a paragraph
+# earlier, and the last empty paragraph spills onto a page 5.
+# MultipleCoreProperties' first header line is the document's title in a
+# content control bound to the core properties: LibreOffice draws the
+# property's text in the 12 pt default size (as for Bug54771a), so its
+# line is 18.25 pt where ours, 11 pt Carlito at 1.15 with the 1.5 pt of the
+# between line, is 16.95, as LibreOffice lays out the same 11 pt lines
+# elsewhere. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -116,7 +131,7 @@ FLOORS = {
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53). Its paragraphs' own indents no longer hide the space
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
-    "poi/document/bug65738.docx": (1.00, 0.46, 0.55, 0.45),
+    "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.29, 0.25),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
@@ -163,6 +178,9 @@ KNOWN = [
     ("poi/document/footnotes.docx", "the note area labels a footnote with its number, a full stop and a space, "
      "where LibreOffice draws the file's reference mark alone"),
     ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),
+    ("poi/openxml4j/MultipleCoreProperties.docx", "LibreOffice shows the header's title control, bound to the core "
+     "properties, as the property's text ('U126 ICD') in the 12 pt default size, where we keep the control's "
+     "content ('Format', 11 pt): its header is taller and the body below stands lower"),
     ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
 ]
