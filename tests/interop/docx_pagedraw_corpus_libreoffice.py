@@ -141,13 +141,20 @@ FLOORS = {
     "poi/document/documentProtection_readonly_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_trackedChanges_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/endnotes.docx": (0.98, 1.00, 0.96, 0.99),
-    "poi/document/footnotes.docx": (0.88, 0.87, 0.73, 0.97),
+    # Printed pages are laid out on their whole paper, not on one cut to a
+    # whole number of points (A4's 841.7 pt paper had been laid out 841 pt
+    # tall): the note areas, which stand on the body's foot, moved 0.7-0.9 pt
+    # down to LibreOffice's. footnotes' ink rose (precision 0.73 to 0.80);
+    # table_footnotes' note now stands 0.1 pt from LibreOffice's where it
+    # stood 1.0 pt, but its page's ink precision fell (0.169 to 0.130) over
+    # the few strokes of its 8 words, whose table stands 25 pt high.
+    "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
     "poi/document/form_footnotes.docx": (0.82, 0.00, 0.30, 0.32),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
     "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.96, 0.95),
-    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.16, 0.15),
+    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.13, 0.15),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
