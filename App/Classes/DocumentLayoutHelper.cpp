@@ -383,14 +383,13 @@ int32_t LayoutBlocks(
             const bool first = i == 0 && container.IsKind(NodeKind::Section);
             const bool last = i + 1 == count && container.IsKind(NodeKind::Section) && containerEnd > blockEnd;
             // A cell's text cannot end in a table, so the files close such a
-            // cell with an empty paragraph: it is laid out for the caret but
-            // takes no room, and the cell ends below its table.
-            const bool closesCell = i > 0 && i + 1 == count && container.IsKind(NodeKind::TableCell)
-                && paragraph.GetGlyphLength() <= 1 && container.GetObjectEx(i - 1)
-                && container.GetObjectEx(i - 1)->IsTable();
-            const GraphicsRect roomBefore = state.remaining;
-            const double spaceAfterBefore = state.column.spaceAfterLastParagraph;
-            const size_t framesBefore = state.column.columnFrames().size();
+            // cell with an empty paragraph: it is not laid out, and the cell
+            // ends below its table.
+            if (i > 0 && i + 1 == count && container.IsKind(NodeKind::TableCell) && paragraph.GetGlyphLength() <= 1
+                && container.GetObjectEx(i - 1) && container.GetObjectEx(i - 1)->IsTable()) {
+                offset = std::min(blockEnd, limit);
+                continue;
+            }
             while (offset < std::min(blockEnd, limit)) {
                 bool pageBreak = false, columnBreak = false;
                 ParagraphLayoutHelper helper(state.column, state.remaining, paragraph, offset,
@@ -409,13 +408,6 @@ int32_t LayoutBlocks(
                 }
                 if (!more && !pageBreak && !columnBreak)
                     return ColumnLayoutFull;
-            }
-            if (closesCell) {
-                state.remaining = roomBefore;
-                state.column.spaceAfterLastParagraph = spaceAfterBefore;
-                const auto& frames = state.column.columnFrames();
-                for (size_t f = framesBefore; f < frames.size(); ++f)
-                    frames[f]->rect.height = 0;
             }
             continue;
         }

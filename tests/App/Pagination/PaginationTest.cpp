@@ -757,9 +757,11 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
         EXPECT_NEAR(rows[0]->rect.height, alone + c.taller, 0.01);
         // The text below starts under the row.
         EXPECT_NEAR(frames[1]->rect.y, rows[0]->rect.y + rows[0]->rect.height, 0.01);
-        // Every paragraph keeps a frame, the caret's place.
+        // The nested table's frame, and one for each paragraph laid out:
+        // all but an empty one closing the cell.
+        const bool closing = c.after.size() == 1 && c.after[0].empty();
         const auto& cellFrames = rows[0]->cells()[0]->columnInfo()->columnFrames();
-        EXPECT_EQ(cellFrames.size(), 1 + c.after.size());
+        EXPECT_EQ(cellFrames.size(), 1 + c.after.size() - (closing ? 1 : 0));
     }
 }
 
