@@ -69,7 +69,7 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # within 1.7 pt of LibreOffice's, but the empty paragraph that closes the
 # cell after its nested table, which LibreOffice does not lay out, puts
 # the text below 24 pt low, where the cells' missing margins had made up
-# for it. Since that closing paragraph takes no room (it follows the nested
+# for it. Since that closing paragraph is not laid out (it follows the nested
 # table, last in its cell, empty), bug65738's text below the table stands
 # where LibreOffice's does (xy 1.5 0.47 to 0.71, ink 0.61/0.51 to
 # 0.98/0.87). IllustrativeCases' 5 pages (LibreOffice's 4): its first
