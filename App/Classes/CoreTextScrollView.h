@@ -20,6 +20,7 @@
 #include "Platform/UI/UITextInput.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -114,7 +115,7 @@ bool IsOpenableHyperlink(const Object& link);
 // How the print page renderer and the PDF export draw a document.
 class OfficeDocumentPrintingProtocol {
 public:
-    virtual void SetPageHeight(int32_t height) = 0;
+    virtual void SetPageHeight(double height) = 0;
     virtual void prepareForPrintRendering(GraphicsRect rect) = 0;
     virtual int64_t numberOfPrintPages() = 0;
     // Logical units; zero past the end.
@@ -495,7 +496,7 @@ public:
     GraphicsPoint offsetOfDocumentViewFromViewRef() const { return {}; }
 
     // ---- Printing ----
-    void SetPageHeight(int32_t height) override { m_printPageHeight = height; }
+    void SetPageHeight(double height) override { m_printPageHeight = std::isfinite(height) && height > 0 ? height : 0; }
     void prepareForPrintRendering(GraphicsRect rect) override;
     int64_t numberOfPrintPages() override;
     GraphicsSize GetPageSize(int64_t index) override;
@@ -725,7 +726,7 @@ private:
     double m_previousPixelsPerLogicalUnit = 72;
     int64_t m_displayedPage = 0;
     int64_t m_pageCount = 0;
-    int32_t m_printPageHeight = 0;
+    double m_printPageHeight = 0;
     uint64_t m_pageViewsMade = 0;
     bool m_isPrinting = false;
     bool m_showCommentsPanel = false;

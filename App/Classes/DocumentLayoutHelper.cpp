@@ -382,6 +382,14 @@ int32_t LayoutBlocks(
             }
             const bool first = i == 0 && container.IsKind(NodeKind::Section);
             const bool last = i + 1 == count && container.IsKind(NodeKind::Section) && containerEnd > blockEnd;
+            // A cell's text cannot end in a table, so the files close such a
+            // cell with an empty paragraph: it is not laid out, and the cell
+            // ends below its table.
+            if (i > 0 && i + 1 == count && container.IsKind(NodeKind::TableCell) && paragraph.GetGlyphLength() <= 1
+                && container.GetObjectEx(i - 1) && container.GetObjectEx(i - 1)->IsTable()) {
+                offset = std::min(blockEnd, limit);
+                continue;
+            }
             while (offset < std::min(blockEnd, limit)) {
                 bool pageBreak = false, columnBreak = false;
                 ParagraphLayoutHelper helper(state.column, state.remaining, paragraph, offset,

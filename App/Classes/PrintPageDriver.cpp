@@ -18,7 +18,7 @@ int64_t PrintPageDriver::printPages(
     CoreTextScrollView& view, int64_t first, int64_t count, const BeginPage& begin, const EndPage& end)
 {
     GraphicsSize firstSize = view.GetPageSize(std::max<int64_t>(first, 0));
-    view.SetPageHeight(static_cast<int32_t>(PaperPoints(firstSize).height));
+    view.SetPageHeight(PaperPoints(firstSize).height);
     view.prepareForPrintRendering({});
     const int64_t pages = view.numberOfPrintPages();
     const int64_t last = count < 0 ? pages : std::min(pages, first + count);
@@ -26,7 +26,7 @@ int64_t PrintPageDriver::printPages(
     for (int64_t index = std::max<int64_t>(first, 0); index < last; ++index) {
         const GraphicsSize paper = PaperPoints(view.GetPageSize(index));
         // Each page is printed at its own paper's height.
-        view.SetPageHeight(static_cast<int32_t>(paper.height));
+        view.SetPageHeight(paper.height);
         const GraphicsRect target { 0, 0, paper.width, paper.height };
         view.prepareForPrintPage(index, target);
         GraphicsContext* context = begin(index, paper);

@@ -76,7 +76,23 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # words compared before did (ink 0.38/0.36 to 0.39/0.37); checkboxes'
 # framed boxes moved beside the text (ink 0.30/0.26 to 0.37/0.31), and
 # MultipleCoreProperties' footer number stands beside its line (xy 1.5
-# 0.50 to 0.53). Files not listed have
+# 0.50 to 0.53).
+# Since that closing paragraph is not laid out (it follows the nested
+# table, last in its cell, empty), bug65738's text below the table stands
+# where LibreOffice's does (xy 1.5 0.47 to 0.71, ink 0.61/0.51 to
+# 0.98/0.87). IllustrativeCases' 5 pages (LibreOffice's 4): its first
+# paragraph holds only two 12 pt spaces under a 10 pt style, which we lay
+# out 13.8 pt tall and LibreOffice 11.7 (a line of blanks takes the
+# style's size there), so all of page 1 stands about 2 pt lower than
+# LibreOffice's; the heading LibreOffice fits at page 1's foot with about 0.3 pt
+# to spare then moves to page 2 in ours, each page after ends a paragraph
+# earlier, and the last empty paragraph spills onto a page 5.
+# MultipleCoreProperties' first header line is the document's title in a
+# content control bound to the core properties: LibreOffice draws the
+# property's text in the 12 pt default size (as for Bug54771a), so its
+# line is 18.25 pt where ours, 11 pt Carlito at 1.15 with the 1.5 pt of the
+# between line, is 16.95, as LibreOffice lays out the same 11 pt lines
+# elsewhere. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -123,7 +139,7 @@ FLOORS = {
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53). Its paragraphs' own indents no longer hide the space
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
-    "poi/document/bug65738.docx": (1.00, 0.46, 0.55, 0.45),
+    "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/checkboxes.docx": (0.81, 0.11, 0.37, 0.31),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
@@ -133,13 +149,20 @@ FLOORS = {
     "poi/document/documentProtection_readonly_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_trackedChanges_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/endnotes.docx": (0.98, 1.00, 0.96, 0.99),
-    "poi/document/footnotes.docx": (0.88, 0.87, 0.73, 0.97),
+    # Printed pages are laid out on their whole paper, not on one cut to a
+    # whole number of points (A4's 841.7 pt paper had been laid out 841 pt
+    # tall): the note areas, which stand on the body's foot, moved 0.7-0.9 pt
+    # down to LibreOffice's. footnotes' ink rose (precision 0.73 to 0.80);
+    # table_footnotes' note now stands 0.1 pt from LibreOffice's where it
+    # stood 1.0 pt, but its page's ink precision fell (0.169 to 0.130) over
+    # the few strokes of its 8 words, whose table stands 25 pt high.
+    "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
     "poi/document/form_footnotes.docx": (0.82, 0.00, 0.30, 0.32),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
     "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.96, 0.95),
-    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.16, 0.15),
+    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.13, 0.15),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
@@ -170,6 +193,9 @@ KNOWN = [
     ("poi/document/footnotes.docx", "the note area labels a footnote with its number, a full stop and a space, "
      "where LibreOffice draws the file's reference mark alone"),
     ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),
+    ("poi/openxml4j/MultipleCoreProperties.docx", "LibreOffice shows the header's title control, bound to the core "
+     "properties, as the property's text ('U126 ICD') in the 12 pt default size, where we keep the control's "
+     "content ('Format', 11 pt): its header is taller and the body below stands lower"),
     ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
 ]

@@ -295,6 +295,33 @@ TEST(CoreTextScrollView, ThePrintDriverDrawsEveryPageOnce)
     EXPECT_EQ(image->GetStateDepth(), 0u);
 }
 
+TEST(CoreTextScrollView, PrintedPagesAreLaidOutOnTheirWholePaper)
+{
+    // A paper a fraction of a point taller than a whole number of points
+    // is printed at its own height, as the screen lays it out.
+    for (const double inches : { 2.0, 2 + 0.7 / 72, 2.5 }) {
+        SCOPED_TRACE(inches);
+        ShortDoc doc(12);
+        doc.section.GetOrCreatePaperInfo()->SetHeight_(inches);
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        view->loadAllPages();
+        const int64_t screenPages = view->pageCount();
+        std::vector<double> heights;
+        RefPtr<GraphicsContext> image;
+        PrintPageDriver::printPages(
+            *view, 0, -1,
+            [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
+                heights.push_back(view->documentInfo()->pageInfos()[index]->paperHeight());
+                image = GraphicsContext::CreateImageContext(paper, 1);
+                return image.get();
+            },
+            [](int64_t) {});
+        EXPECT_EQ(static_cast<int64_t>(heights.size()), screenPages);
+        for (double height : heights)
+            EXPECT_NEAR(height, inches, 1e-9);
+    }
+}
+
 TEST(CoreTextPageView, HeadersShowFadedOnScreenAndWholeWhenPrinted)
 {
     LaidDoc doc;

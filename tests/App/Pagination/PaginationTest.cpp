@@ -894,6 +894,55 @@ TEST(Pagination, CellsKeepTheirTopAndBottomMarginsAroundTheirText)
     ExpectFramesCoverText(*split);
 }
 
+TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
+{
+    // What follows the nested table in the outer cell, and how much taller
+    // than the nested table alone the outer row grows.
+    const struct {
+        const char* name;
+        std::vector<std::u16string_view> after;
+        double taller; // points
+    } cases[] = {
+        { "nothing", {}, 0 },
+        { "an empty paragraph", { u"" }, 0 },
+        { "a line", { u"after" }, 18 },
+        { "an empty paragraph, then a line", { u"", u"after" }, 36 },
+        { "a line, then an empty paragraph", { u"after", u"" }, 36 },
+    };
+    double alone = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> outer = Table1::Create();
+        TableCell1& cell = *outer->NewRow_(kEnd)->NewCell_(kEnd);
+        Ref<Table1> nested = Table1::Create();
+        doc.Lines(*nested->NewRow_(kEnd)->NewCell_(kEnd), 2);
+        cell.AddObject_(nested, kEnd);
+        for (std::u16string_view text : c.after)
+            doc.Add(cell, text);
+        section.AddObject_(outer, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+        ASSERT_EQ(frames.size(), 2u);
+        ASSERT_EQ(frames[0]->kind(), ColumnFrame::Kind::Table);
+        const auto& rows = static_cast<const TableFrame&>(*frames[0]).rows();
+        ASSERT_EQ(rows.size(), 1u);
+        if (c.after.empty())
+            alone = rows[0]->rect.height;
+        EXPECT_NEAR(rows[0]->rect.height, alone + c.taller, 0.01);
+        // The text below starts under the row.
+        EXPECT_NEAR(frames[1]->rect.y, rows[0]->rect.y + rows[0]->rect.height, 0.01);
+        // The nested table's frame, and one for each paragraph laid out:
+        // all but an empty one closing the cell.
+        const bool closing = c.after.size() == 1 && c.after[0].empty();
+        const auto& cellFrames = rows[0]->cells()[0]->columnInfo()->columnFrames();
+        EXPECT_EQ(cellFrames.size(), 1 + c.after.size() - (closing ? 1 : 0));
+    }
+}
+
 // A row that does not fit splits between its cells' lines when each cell
 // places some; the next page goes on in each cell where it stopped. A row
 // that may not split moves whole.
