@@ -16,9 +16,9 @@
 
 namespace kelmo::bodypackage {
 
-inline Ref<Data> BodyPackage(const std::string& body)
+// A package whose main part is the given document XML.
+inline Ref<Data> DocumentPackage(const std::string& document)
 {
-    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
     const std::pair<const char*, std::string> entries[] = {
         { "[Content_Types].xml",
             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -32,9 +32,16 @@ inline Ref<Data> BodyPackage(const std::string& body)
             "<Relationship Id=\"rId1\" "
             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
             "Target=\"word/document.xml\"/></Relationships>" },
-        { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
+        { "word/document.xml", document },
     };
     return testzip::ZipOf(entries);
+}
+
+inline Ref<Data> BodyPackage(const std::string& body)
+{
+    return DocumentPackage("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                           "<w:body>"
+        + body + "</w:body></w:document>");
 }
 
 // The saved package's main part as text; empty when it has none.

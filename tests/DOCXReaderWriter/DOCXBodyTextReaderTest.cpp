@@ -206,22 +206,8 @@ TEST(DOCXBodyTextReader, ABodyLeftToTheModelComesWithTheModelOfThePackageRead)
     // A plain body needs no model; what is no package, or no document with
     // a body, gets none: the ordinary open says why.
     Ref<Data> plain = bodypackage::BodyPackage("<w:p><w:r><w:t>plain</w:t></w:r></w:p>");
-    const std::pair<const char*, std::string> noBody[] = {
-        { "[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Override PartName=\"/word/document.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-            "</Types>" },
-        { "_rels/.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-            "Target=\"word/document.xml\"/></Relationships>" },
-        { "word/document.xml",
-            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>" },
-    };
-    Ref<Data> withoutBody = testzip::ZipOf(noBody);
+    Ref<Data> withoutBody = bodypackage::DocumentPackage(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>");
     Ref<Data> text = Data::Create(std::vector<uint8_t> { 'n', 'o', ' ', 'z', 'i', 'p' });
     ASSERT_FALSE(ModelText(*withoutBody).has_value());
     const std::tuple<const char*, const Data*, bool> others[] = {
