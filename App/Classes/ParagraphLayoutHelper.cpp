@@ -136,6 +136,25 @@ double Finite(double value)
     return std::isfinite(value) ? value : 0;
 }
 
+// A frame's place along one side of its anchor: start (left, top and the
+// inside), end (right, bottom and the outside) or centre; any other
+// alignment keeps the given place.
+double FrameAligned(int32_t align, double start, double end, double size, double given)
+{
+    switch (align) {
+    case 1:
+    case 4:
+        return start;
+    case 2:
+    case 5:
+        return end - size;
+    case 3:
+        return start + (end - start - size) / 2;
+    default:
+        return given;
+    }
+}
+
 // The paragraph beside this one in the same container (step -1 before, +1
 // after), none when a table or other block stands there: spacing between
 // like paragraphs is judged among siblings only, so a cell's paragraphs
@@ -428,24 +447,9 @@ bool ParagraphLayoutHelper::computeFramed(const DocumentTextFrameProperties& fra
         }
     }
     const double before = SpaceBefore(m_paragraph);
-    double x = shared ? shared->rect.x : anchorX + Finite(frame.GetX()) * 72;
-    if (!shared) {
-        switch (frame.GetXAlign()) {
-        case 1:
-        case 4:
-            x = anchorX;
-            break;
-        case 2:
-        case 5:
-            x = anchorX + anchorWidth - width;
-            break;
-        case 3:
-            x = anchorX + (anchorWidth - width) / 2;
-            break;
-        default:
-            break;
-        }
-    }
+    const double x = shared
+        ? shared->rect.x
+        : FrameAligned(frame.GetXAlign(), anchorX, anchorX + anchorWidth, width, anchorX + Finite(frame.GetX()) * 72);
     const double height = laid->usedHeight() + before;
     double y = m_remaining.y + Finite(frame.GetY()) * 72;
     if (shared) {
@@ -454,22 +458,7 @@ bool ParagraphLayoutHelper::computeFramed(const DocumentTextFrameProperties& fra
         const bool page = frame.GetVAnchor() == DocumentTextFrameProperties::kAnchorPage;
         const double top = page ? 0 : Finite(m_page.topMargin()) * 72;
         const double bottom = page ? paperHeight : paperHeight - Finite(m_page.bottomMargin()) * 72;
-        switch (frame.GetYAlign()) {
-        case 1:
-        case 4:
-            y = top;
-            break;
-        case 2:
-        case 5:
-            y = bottom - height;
-            break;
-        case 3:
-            y = top + (bottom - top - height) / 2;
-            break;
-        default:
-            y = top + Finite(frame.GetY()) * 72;
-            break;
-        }
+        y = FrameAligned(frame.GetYAlign(), top, bottom, height, top + Finite(frame.GetY()) * 72);
     }
     const uint32_t length = text->Length();
     Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(laid, *StoryPosition(m_column, m_paragraph, m_start));

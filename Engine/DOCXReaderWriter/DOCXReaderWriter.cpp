@@ -155,15 +155,7 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* da
                 SetCode(error, code);
             return nullptr;
         }
-        if (!DOCXContentReader::HasBody(*package)) {
-            FailOnPartFailure(*package, error);
-            return nullptr;
-        }
-        RefPtr<Document1> document = DocumentFromDOCXDocument(package);
-        if (FailOnPartFailure(*package, error))
-            return nullptr;
-        document->SetClean(true);
-        return document;
+        return DocumentFromReadDOCXPackage(package, error);
     } catch (const EngineException&) {
         return nullptr;
     }

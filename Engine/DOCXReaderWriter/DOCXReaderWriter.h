@@ -41,8 +41,8 @@ public:
     // The model of a package that has been read (empty until the model
     // readers exist); the document holds the package.
     static Ref<Document1> DocumentFromDOCXDocument(Ref<DOCXDocument> package);
-    // The model of a plain package whose parts have been read, as
-    // DocumentFromUnencryptedDOCXData makes it: none for a package without
+    // The model of a package whose parts have been read, as
+    // the data opens (plain or decrypted) make it: none for a package without
     // a body, or for one whose part the model's reading refuses (error says
     // which).
     static RefPtr<Document1> DocumentFromReadDOCXPackage(Ref<DOCXDocument> package, ErrorOb* error);
