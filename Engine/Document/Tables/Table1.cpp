@@ -723,22 +723,17 @@ void Table1::Copy_(BaseChildObject1& destination, const CopyParams* params)
     table->m_dDisplayColumnScaling = m_dDisplayColumnScaling;
     table->m_columns = m_columns;
     table->m_luMaxTableWidth = m_luMaxTableWidth;
-    if (m_pTableProperties) {
-        Ref<DocumentTableProperties> properties = m_pTableProperties->Clone();
-        // The copy keeps the table's style.
-        properties->SetParentNamedStyle(m_pTableProperties->GetParentNamedStyle());
+    // Each copy keeps the table's style and belongs to the new table.
+    auto copied = [table](const RefPtr<DocumentTableProperties>& source) -> RefPtr<DocumentTableProperties> {
+        if (!source)
+            return nullptr;
+        Ref<DocumentTableProperties> properties = source->Clone();
+        properties->SetParentNamedStyle(source->GetParentNamedStyle());
         properties->SetOwner(table);
-        table->m_pTableProperties = std::move(properties);
-    } else {
-        table->m_pTableProperties = nullptr;
-    }
-    table->m_pFormerTableProperties = nullptr;
-    if (m_pFormerTableProperties) {
-        Ref<DocumentTableProperties> former = m_pFormerTableProperties->Clone();
-        former->SetParentNamedStyle(m_pFormerTableProperties->GetParentNamedStyle());
-        former->SetOwner(table);
-        table->m_pFormerTableProperties = std::move(former);
-    }
+        return properties;
+    };
+    table->m_pTableProperties = copied(m_pTableProperties);
+    table->m_pFormerTableProperties = copied(m_pFormerTableProperties);
 }
 
 RefPtr<BaseChildObject1> Table1::newPlaceholderImpl()
