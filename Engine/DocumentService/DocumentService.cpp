@@ -990,14 +990,31 @@ RefPtr<ZipFile> PackageWhereItLies(const std::string& path, OfficeFileKind& kind
 
 } // namespace
 
+DocumentService::PackageAtPath DocumentService::ReadPackageDirectory(const std::string& path)
+{
+    PackageAtPath lying;
+    try {
+        lying.zip = PackageWhereItLies(path, lying.format);
+    } catch (const EngineException&) {
+        // Opened the ordinary way instead, which says why.
+        lying.zip = nullptr;
+    }
+    return lying;
+}
+
 DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& path, const OpenRequest& request)
+{
+    PackageAtPath lying = ReadPackageDirectory(path);
+    return OpenPresentationPackage(lying, request);
+}
+
+DocumentOpenResult DocumentService::OpenPresentationPackage(PackageAtPath& lying, const OpenRequest& request)
 {
     DocumentOpenResult result;
     result.reason = "not a plain presentation package";
     try {
-        OfficeFileKind format = OfficeFileKind::Unknown;
-        RefPtr<ZipFile> zip = PackageWhereItLies(path, format);
-        if (!zip)
+        const OfficeFileKind format = lying.format;
+        if (!lying.zip)
             return result;
         const DocumentFormat* entry = FindFormat(format);
         if (!entry || entry->kind != DocumentKind::Presentation)
@@ -1005,7 +1022,7 @@ DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& pa
         if (request.beforeReading)
             request.beforeReading(entry->kind, format);
         Ref<PPTXDocument> package = PPTXDocument::Create();
-        if (!package->ReadFromZipFile(zip.releaseNonNull()) || !package->GetPresentation()
+        if (!package->ReadFromZipFile(lying.zip.releaseNonNull()) || !package->GetPresentation()
             || !package->GetPartFailure().empty())
             return result;
         Ref<ServiceDocument> document = ServiceDocument::Create(entry->kind, format, request.depth, Data::Create());
@@ -1064,10 +1081,16 @@ std::optional<DocumentOpenResult> DocumentService::OpenPPTWhereItLies(
 
 bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out)
 {
+    PackageAtPath lying = ReadPackageDirectory(path);
+    return ReadSlideTextsWhereTheyLie(lying, out);
+}
+
+bool DocumentService::ReadSlideTextsWhereTheyLie(PackageAtPath& lying, std::vector<PresentationSlideText>& out)
+{
     OpenRequest request;
     request.depth = DocumentDepth::Package;
-    DocumentOpenResult lying = OpenPackageWhereItLies(path, request);
-    auto* package = lying.document ? DynamicCast<PPTXDocument>(lying.document->GetPackage()) : nullptr;
+    DocumentOpenResult opened = OpenPresentationPackage(lying, request);
+    auto* package = opened.document ? DynamicCast<PPTXDocument>(opened.document->GetPackage()) : nullptr;
     return package && PPTXSlideTextReader::ReadSlideTexts(*package, out);
 }
 
@@ -1077,17 +1100,16 @@ namespace {
 // out when DOCXBodyTextReader reads it (text then true); null for anything
 // else, and for a package whose parts fail.
 RefPtr<DOCXDocument> BodyTextPackageWhereItLies(
-    const std::string& path, DocumentBodyText& out, OfficeFileKind& format, bool& text)
+    DocumentService::PackageAtPath& lying, DocumentBodyText& out, bool& text)
 {
     text = false;
     try {
-        RefPtr<ZipFile> zip = PackageWhereItLies(path, format);
-        if (!zip || (format != OfficeFileKind::DOCX && format != OfficeFileKind::DOCM))
+        if (!lying.zip || (lying.format != OfficeFileKind::DOCX && lying.format != OfficeFileKind::DOCM))
             return nullptr;
         Ref<DOCXDocument> package = DOCXDocument::Create();
         // The tree the model would read from.
         package->SetPreserveWhitespace(true);
-        if (!package->ReadFromZipFile(zip.releaseNonNull()) || !package->GetPartFailure().empty())
+        if (!package->ReadFromZipFile(lying.zip.releaseNonNull()) || !package->GetPartFailure().empty())
             return nullptr;
         text = DOCXBodyTextReader::Read(*package, out);
         if (!text && !package->GetPartFailure().empty())
@@ -1103,19 +1125,26 @@ RefPtr<DOCXDocument> BodyTextPackageWhereItLies(
 
 bool DocumentService::ReadBodyTextWhereItLies(const std::string& path, DocumentBodyText& out)
 {
-    OfficeFileKind format = OfficeFileKind::Unknown;
+    PackageAtPath lying = ReadPackageDirectory(path);
     bool text = false;
-    BodyTextPackageWhereItLies(path, out, format, text);
+    BodyTextPackageWhereItLies(lying, out, text);
     return text;
 }
 
 bool DocumentService::ReadBodyTextWhereItLies(
     const std::string& path, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model)
 {
+    PackageAtPath lying = ReadPackageDirectory(path);
+    return ReadBodyTextWhereItLies(lying, out, request, model);
+}
+
+bool DocumentService::ReadBodyTextWhereItLies(
+    PackageAtPath& lying, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model)
+{
     model = nullptr;
-    OfficeFileKind format = OfficeFileKind::Unknown;
+    const OfficeFileKind format = lying.format;
     bool text = false;
-    RefPtr<DOCXDocument> package = BodyTextPackageWhereItLies(path, out, format, text);
+    RefPtr<DOCXDocument> package = BodyTextPackageWhereItLies(lying, out, text);
     if (text || !package)
         return text;
     // The parts and trees read so far are the model's: none is read again.

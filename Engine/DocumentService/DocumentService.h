@@ -9,6 +9,7 @@
 // protected source encrypted again) or through another format's writer.
 // A format plugs in with one row of the table in DocumentService.cpp.
 
+#include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Document/DocumentBodyText.h"
 #include "Engine/Presentation/PresentationSlideText.h"
 #include "Engine/DocumentService/PlainTextFormat.h"
@@ -198,6 +199,15 @@ public:
     // password is asked for.
     static DocumentOpenResult OpenData(Ref<Data> bytes, const OpenRequest& request);
 
+    // A regular file's package directory, read once so that the text
+    // readers below, tried in turn, do not each read it again: zip is null
+    // for a path that is not a regular file or not a ZIP archive. A reader
+    // that reads the package takes the archive (zip then null).
+    struct PackageAtPath {
+        RefPtr<ZipFile> zip;
+        OfficeFileKind format = OfficeFileKind::Unknown;
+    };
+    static PackageAtPath ReadPackageDirectory(const std::string& path);
     // A plain (not encrypted) presentation package opened where it lies,
     // the regular file at path: its entries' bytes stay in the file, read
     // when a part is asked for, and a save copies them piece by piece. At
@@ -205,6 +215,9 @@ public:
     // anything else, and for a package its parts refuse: the caller then
     // opens the file whole, which says why.
     static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
+    // The same, from a package directory already read (taking its archive
+    // when it is a presentation's).
+    static DocumentOpenResult OpenPresentationPackage(PackageAtPath& lying, const OpenRequest& request);
     // A PPT deck (plain or protected) opened where it lies, the regular
     // file at path: its compound file's tables read, and of its streams
     // only those the records and the model read (the others when a save
@@ -217,6 +230,7 @@ public:
     // for anything else, and for a deck that holds what only the model places: the
     // caller then opens the file and reads the model.
     static bool ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out);
+    static bool ReadSlideTextsWhereTheyLie(PackageAtPath& lying, std::vector<PresentationSlideText>& out);
     // The body text of a plain word-processing package where it lies (a
     // regular file), read from its main part without the model; false for
     // anything else, and for a body that holds what only the model places
@@ -230,6 +244,8 @@ public:
     // file whole, which says why.
     static bool ReadBodyTextWhereItLies(
         const std::string& path, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model);
+    static bool ReadBodyTextWhereItLies(
+        PackageAtPath& lying, DocumentBodyText& out, const OpenRequest& request, RefPtr<ServiceDocument>& model);
 
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one

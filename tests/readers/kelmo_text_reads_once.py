@@ -1,6 +1,6 @@
 # kelmo-check
 """`kelmo text` reads a DOCX package once, whether its body is read from the
-main part alone or left to the model.
+main part alone or left to the model: one open of the file.
 
 inotify counts the opens of a copy of the file during `text` and `text
 --json` (a copy, so that no other check's reading of the corpus counts). A body
@@ -79,6 +79,10 @@ def main():
         floor, done = opens(plain, options)
         if done.returncode != 0 or floor == 0:
             kc.fail("%s %s: status %d, %d opens seen" % (PLAIN, " ".join(options), done.returncode, floor))
+        # Its package directory is read once, by whichever text reader
+        # takes it, not again by each reader tried before.
+        if floor != 1:
+            faults.append("%s %s: the file opened %d times" % (PLAIN, " ".join(options), floor))
         for name in MODEL:
             count, done = opens(os.path.join(CORPUS, name), options)
             checked += 1

@@ -21,10 +21,10 @@ namespace {
 
 // A plain deck's text straight from its slide and notes parts, its model
 // never built; none when the parts hold something only the model places.
-std::optional<std::string> DeckTextFromParts(const std::string& path, bool asJson)
+std::optional<std::string> DeckTextFromParts(DocumentService::PackageAtPath& lying, bool asJson)
 {
     std::vector<SlideText> slides;
-    if (!DocumentService::ReadSlideTextsWhereTheyLie(path, slides))
+    if (!DocumentService::ReadSlideTextsWhereTheyLie(lying, slides))
         return std::nullopt;
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
@@ -77,7 +77,9 @@ int RunText(const std::vector<std::string>& args)
             throw UsageError { "unknown option '" + file + "'" };
     }
     const std::string& path = options.files[0];
-    if (std::optional<std::string> deck = DeckTextFromParts(path, asJson)) {
+    // The package's directory is read once for both text readers.
+    DocumentService::PackageAtPath lying = DocumentService::ReadPackageDirectory(path);
+    if (std::optional<std::string> deck = DeckTextFromParts(lying, asJson)) {
         std::fwrite(deck->data(), 1, deck->size(), stdout);
         return kExitOK;
     }
@@ -87,7 +89,7 @@ int RunText(const std::vector<std::string>& args)
     const DocumentService::OpenRequest request = DocumentOpenRequest(path, options, DocumentDepth::Model, false, true);
     RefPtr<ServiceDocument> readModel;
     if (DocumentBodyText body; (asJson || !withLabels) && !original
-        && DocumentService::ReadBodyTextWhereItLies(path, body, request, readModel)) {
+        && DocumentService::ReadBodyTextWhereItLies(lying, body, request, readModel)) {
         StdoutPieces pieces;
         if (asJson)
             PutBodyTextJson(body, pieces);
