@@ -6,6 +6,7 @@
 // back-end's formula update count for the cell has changed.
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -35,6 +36,10 @@ public:
     // model cell's sheet, place and format (owned by the caller); none when
     // the back-end keeps no result or the cell holds no formula.
     virtual RefPtr<Cell> CreateStoredResultCell() const { return nullptr; }
+    // The formatted runs of the text the record stores (shared by the
+    // cells that show the same stored text); none for plain text or any
+    // other value.
+    virtual RefPtr<CellTextRuns> GetTextRuns() const { return nullptr; }
 
     // The update count the cell last took its content at (first, where it
     // packs beside the object's count: a record per cell of a sheet).

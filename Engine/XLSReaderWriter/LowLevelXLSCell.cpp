@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellTable.h"
+#include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/XLS/XLSWorksheet.h"
@@ -30,6 +31,16 @@ CellNumberFormat* NumberFormatOf(const Cell& cell)
 }
 
 } // namespace
+
+RefPtr<CellTextRuns> LowLevelXLSCell::GetTextRuns() const
+{
+    const XLSCell* record = GetXLSCell();
+    if (!record || record->GetCellType() != XLSCell::Text || record->GetRecordNumber() != LabelSst::kRecordNumber)
+        return nullptr;
+    auto* label = DynamicCast<LabelSst>(record->GetCellValue());
+    auto* sheet = static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    return label && sheet ? sheet->GetTextRunsOfSSTEntry(label->Getisst()) : nullptr;
+}
 
 FormulaInfo* LowLevelXLSCell::GetFormulaInfo() const
 {

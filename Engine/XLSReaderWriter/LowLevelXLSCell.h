@@ -29,6 +29,8 @@ public:
     // stores as a constant.
     void SetupCellFromLowLevelFormula() override;
     RefPtr<Cell> CreateStoredResultCell() const override;
+    // A LabelSst's shared string's formatting runs.
+    RefPtr<CellTextRuns> GetTextRuns() const override;
 
     // The record (borrowed; valid until its row next changes), or none.
     const XLSCell* GetXLSCell() const;

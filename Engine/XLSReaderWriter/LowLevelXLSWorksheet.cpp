@@ -756,4 +756,15 @@ void LowLevelXLSWorksheet::SetColor(uint32_t rgba)
     m_pXLSWorksheet->SetColor(rgba);
 }
 
+RefPtr<CellTextRuns> LowLevelXLSWorksheet::GetTextRunsOfSSTEntry(uint32_t isst)
+{
+    auto found = m_textRuns.find(isst);
+    if (found != m_textRuns.end())
+        return found->second;
+    XLSDocument* document = m_pXLSWorksheet ? m_pXLSWorksheet->GetDocument() : nullptr;
+    RefPtr<CellTextRuns> runs = document ? XLSReaderWriter::CreateTextRunsOfSSTEntry(*document, isst) : nullptr;
+    m_textRuns.emplace(isst, runs);
+    return runs;
+}
+
 } // namespace kelmo

@@ -3,6 +3,7 @@
 // The back-end of one worksheet read from XLS records: it holds the sheet's
 // substream and writes every model edit into its records as it happens.
 
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLS/XLSCellTable.h"
@@ -95,6 +96,10 @@ public:
     uint16_t NewCellXF(uint16_t col, uint16_t row) const;
     // The document index of this sheet's substream; -1 when it left.
     int32_t GetDocumentIndex() const;
+    // The runs of shared string isst (XLSReaderWriter::
+    // CreateTextRunsOfSSTEntry), made once per entry the sheet shows: the
+    // table's entries never change, new texts are appended.
+    RefPtr<CellTextRuns> GetTextRunsOfSSTEntry(uint32_t isst);
 
     // ---- Formulas written as tokens ----
     // The model cell's current result into its Formula record (and a
@@ -128,6 +133,8 @@ private:
     std::unordered_map<uint32_t, RefPtr<FormulaInfo>> m_formulas;
     // By source row << 16 | column, until the move's end.
     std::unordered_map<uint32_t, XLSCell> m_movedFormulas;
+    // By entry; null for an entry without runs.
+    std::unordered_map<uint32_t, RefPtr<CellTextRuns>> m_textRuns;
 };
 
 } // namespace kelmo

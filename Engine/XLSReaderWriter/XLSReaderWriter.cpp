@@ -16,6 +16,7 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formats/CellProtectionFormat.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -408,6 +409,45 @@ Ref<CellFormat> CellFormatOf(XLSDocument& document, const FormatTables& tables, 
 }
 
 } // namespace
+
+RefPtr<CellTextRuns> XLSReaderWriter::CreateTextRunsOfSSTEntry(XLSDocument& document, uint32_t isst)
+{
+    XLSGlobalSubstream* globals = document.GetGlobalSubstream();
+    uint8_t flags = 0;
+    std::u16string text;
+    std::span<const uint8_t> bytes, phonetic;
+    if (!globals || !globals->GetSST().GetEntry(isst, flags, text, bytes, phonetic) || bytes.size() < 4 || text.empty())
+        return nullptr;
+    FormatTables tables;
+    tables.fonts = GlobalRecords<XLS_Font>(document, XLS_Font::kRecordNumber);
+    // FormatRun: ich, ifnt; ich rising, each run up to the next one's ich.
+    std::vector<CellTextRuns::Run> runs;
+    auto close = [&](uint32_t end) {
+        if (!runs.empty())
+            runs.back().length = end - runs.back().start;
+    };
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        const uint32_t ich = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8;
+        const uint32_t ifnt = uint32_t(bytes[at + 2]) | uint32_t(bytes[at + 3]) << 8;
+        const uint32_t from = runs.empty() ? 0 : runs.back().start;
+        if (ich >= text.size() || (!runs.empty() && ich <= from))
+            break;
+        if (runs.empty() && ich > 0)
+            runs.push_back({ 0, 0, 0, nullptr });
+        close(ich);
+        CellTextRuns::Run run;
+        run.start = ich;
+        run.font = FontFormatOf(document, tables, ifnt);
+        if (run.font) {
+            const XLS_Font& font = *tables.fonts[ifnt > 4 ? ifnt - 1 : ifnt];
+            run.mask = CellTextRuns::kEffects | CellTextRuns::kName | CellTextRuns::kSize
+                | (font.icv == 0x7FFF ? 0u : uint32_t(CellTextRuns::kColor));
+        }
+        runs.push_back(std::move(run));
+    }
+    close(uint32_t(text.size()));
+    return CellTextRuns::Create(String::Create(std::move(text)), std::move(runs));
+}
 
 void XLSReaderWriter::SetupWorkbookCellFormats(Workbook& workbook, XLSDocument& document)
 {

@@ -16,6 +16,8 @@
 
 namespace kelmo {
 
+class CellTextRuns;
+
 class Cell;
 class CellArray;
 class CellContentBase;
@@ -69,6 +71,11 @@ public:
     // A palette index as RGBA: the Palette record's colour for 8-63, the
     // default table without one; 64 and past are the system colours.
     static uint32_t GetColor(XLSDocument& document, uint32_t icv, uint32_t fallback);
+    // The formatting runs of shared string isst as the model's runs over
+    // its text (each run's font whole, but an automatic colour, which is
+    // the cell's); none for a plain entry, or runs that do not follow each
+    // other inside the text.
+    static RefPtr<CellTextRuns> CreateTextRunsOfSSTEntry(XLSDocument& document, uint32_t isst);
     // The sheet's sizes, row and column formats, cells (linked, values
     // unread), visibility and view settings; run before the back-end is
     // installed, so nothing is written back.

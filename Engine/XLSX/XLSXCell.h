@@ -80,6 +80,9 @@ public:
     bool GetNumericValue(double* value);
     // The text of an inline string ("is"), null for other types.
     RefPtr<String> GetTextValue();
+    // The "is" element of an inline string, borrowed; null for other types
+    // and without one.
+    XMLTag* GetInlineStringTag() { return GetCellType() == kInlineString ? FindChild(u"is") : nullptr; }
     bool GetBoolValue();
     RefPtr<String> GetErrorValue();
     // What the cell shows as text: the number or error as written, "TRUE" or

@@ -14,22 +14,55 @@ namespace kelmo {
 
 namespace {
 
+// Run properties read once per distinct form: a table's runs mostly repeat
+// a few.
+class RunFonts {
+public:
+    XLSXFontStyle* Of(const XMLTag& properties, const XLSXFontStyle::NameTest& is)
+    {
+        Ref<XLSXFontStyle> font = XLSXFontStyle::CreateFromRunProperties(properties, is);
+        std::u16string key = font->MatchKey();
+        key += u'|';
+        key += char16_t(font->GetPresenceMask() & 0xFFFF);
+        auto found = m_fonts.try_emplace(std::move(key), font);
+        return found.first->second.get();
+    }
+
+private:
+    std::unordered_map<std::u16string, Ref<XLSXFontStyle>> m_fonts;
+};
+
 // The "t" texts under tag (its own "t" children, or those of its "r" runs),
-// decoded and joined; rich tells whether runs were met.
-void AppendEntryText(
-    XMLNamespaceScope& scope, const XMLTag& si, std::u16string_view uri, std::u16string& out, bool& rich)
+// decoded and joined; rich tells whether runs were met. Each piece of text
+// is a run of runs, with the properties of its "r" ("rPr").
+void AppendEntryText(XMLNamespaceScope& scope, const XMLTag& si, std::u16string_view uri, std::u16string& out,
+    bool& rich, std::vector<XLSXStringTableEntry::Run>& runs, RunFonts& fonts)
 {
+    const XLSXFontStyle::NameTest is
+        = [&scope, uri](const XMLTag& tag, std::u16string_view local) { return scope.NameIs(tag, uri, local); };
+    auto piece = [&](std::u16string_view text, XLSXFontStyle* font) {
+        if (text.empty())
+            return;
+        runs.push_back({ uint32_t(out.size()), uint32_t(text.size()), font });
+        out.append(text);
+    };
     for (uint32_t i = 0, count = si.GetSubTagCount(); i < count; ++i) {
         const XMLTag* child = si.GetSubTag(i);
         if (scope.NameIs(*child, uri, u"t")) {
-            out.append(child->GetCTextNow(true)->View());
+            piece(child->GetCTextNow(true)->View(), nullptr);
         } else if (scope.NameIs(*child, uri, u"r")) {
             rich = true;
             scope.Enter(*child);
+            XLSXFontStyle* font = nullptr;
             for (uint32_t j = 0, runCount = child->GetSubTagCount(); j < runCount; ++j) {
                 const XMLTag* t = child->GetSubTag(j);
-                if (scope.NameIs(*t, uri, u"t"))
-                    out.append(t->GetCTextNow(true)->View());
+                if (scope.NameIs(*t, uri, u"rPr")) {
+                    scope.Enter(*t);
+                    font = fonts.Of(*t, is);
+                    scope.Leave();
+                } else if (scope.NameIs(*t, uri, u"t")) {
+                    piece(t->GetCTextNow(true)->View(), font);
+                }
             }
             scope.Leave();
         }
@@ -66,6 +99,29 @@ String* XLSXStringTableEntry::GetCellText() const
     return m_psCellText.get();
 }
 
+const std::vector<XLSXStringTableEntry::Run>& XLSXStringTableEntry::GetRuns() const
+{
+    static const std::vector<Run> kNone;
+    return m_pRich ? m_pRich->runs : kNone;
+}
+
+void XLSXStringTableEntry::SetRuns(std::vector<Run> runs)
+{
+    if (!m_pRich)
+        m_pRich = std::make_unique<Rich>();
+    m_pRich->runs = std::move(runs);
+    m_pRich->cellRuns = nullptr;
+    m_pRich->cellRunsMade = false;
+}
+
+void XLSXStringTableEntry::SetCellRuns(RefPtr<CellTextRuns> runs) const
+{
+    if (!m_pRich)
+        m_pRich = std::make_unique<Rich>();
+    m_pRich->cellRuns = std::move(runs);
+    m_pRich->cellRunsMade = true;
+}
+
 Ref<XLSXStringTable> XLSXStringTable::CreateEmpty()
 {
     Ref<XMLDocument> document = OpenXMLHelper::CreateXMLDocument(KSTR("sst"));
@@ -93,16 +149,21 @@ RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document
         table->m_entryName = u"sstItem";
     scope.Enter(*root);
     std::u16string text;
+    std::vector<XLSXStringTableEntry::Run> runs;
+    RunFonts fonts;
     for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
         XMLTag* si = root->GetSubTag(i);
         if (!scope.NameIs(*si, uri, table->m_entryName))
             continue;
         text.clear();
+        runs.clear();
         bool rich = false;
         scope.Enter(*si);
-        AppendEntryText(scope, *si, uri, text, rich);
+        AppendEntryText(scope, *si, uri, text, rich, runs, fonts);
         scope.Leave();
-        table->AddEntry(String::Create(text), rich);
+        XLSXStringTableEntry& entry = table->AddEntry(String::Create(text), rich);
+        if (rich)
+            entry.SetRuns(runs);
     }
     if (reader) {
         // The tree of a large table is many times its texts' size.
@@ -124,12 +185,14 @@ XMLDocument* XLSXStringTable::GetXMLDocument()
     return m_pXMLDocument_.get();
 }
 
-void XLSXStringTable::AddEntry(Ref<String> text, bool rich)
+XLSXStringTableEntry& XLSXStringTable::AddEntry(Ref<String> text, bool rich)
 {
     uint32_t index = static_cast<uint32_t>(m_pEntries.size());
     m_pEntries.push_back(XLSXStringTableEntry::Create(index, std::move(text), rich));
+    m_bRichEntries |= rich;
     if (m_bIndexed && !rich)
         m_plainIndex.try_emplace(m_pEntries.back()->GetString()->View(), index);
+    return *m_pEntries.back();
 }
 
 XLSXStringTableEntry* XLSXStringTable::FindEntry(const String* text) const

@@ -11,13 +11,18 @@
 // What a cell shows of an entry is made once per entry, so the cells that
 // show one entry share one string. A table read with a way to read its part
 // again lets its tree go once the entries are made (the texts are all a
-// reader needs) and parses the part again for the first new entry.
+// reader needs) and parses the part again for the first new entry. A rich
+// entry keeps its runs' ranges and properties beside its text, read with
+// it; the tree is never asked for them.
 
 #include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
+#include "Engine/XLSX/Styles/XLSXFontStyle.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +32,14 @@ namespace kelmo {
 
 class XLSXStringTableEntry final : public Object {
 public:
+    // One run of the text as stored: [start, start + length) of the
+    // entry's text, and its properties (none: the cell's font).
+    struct Run {
+        uint32_t start = 0;
+        uint32_t length = 0;
+        RefPtr<XLSXFontStyle> font;
+    };
+
     static Ref<XLSXStringTableEntry> Create(uint32_t index, Ref<String> text, bool rich)
     {
         return adoptRef(new XLSXStringTableEntry(index, std::move(text), rich));
@@ -46,6 +59,17 @@ public:
         GetCellText();
         return m_bCellTextCut;
     }
+    // The runs of a rich entry, in order; empty for a plain one.
+    const std::vector<Run>& GetRuns() const;
+    void SetRuns(std::vector<Run> runs);
+    // The model's runs over the cell text, made by the reader once (null
+    // until then, and when the runs do not cover the cell text).
+    CellTextRuns* GetCellRuns(bool* made) const
+    {
+        *made = m_pRich && m_pRich->cellRunsMade;
+        return m_pRich ? m_pRich->cellRuns.get() : nullptr;
+    }
+    void SetCellRuns(RefPtr<CellTextRuns> runs) const;
 
 private:
     XLSXStringTableEntry(uint32_t index, Ref<String> text, bool rich)
@@ -55,11 +79,19 @@ private:
     {
     }
 
+    struct Rich {
+        std::vector<Run> runs;
+        RefPtr<CellTextRuns> cellRuns;
+        bool cellRunsMade = false;
+    };
+
     uint32_t m_uiIndex;
     Ref<String> m_psString;
     bool m_bRich;
-    mutable RefPtr<String> m_psCellText;
     mutable bool m_bCellTextCut = false;
+    mutable RefPtr<String> m_psCellText;
+    // Only rich entries pay for their runs.
+    mutable std::unique_ptr<Rich> m_pRich;
 };
 
 class XLSXStringTable final : public Object {
@@ -89,13 +121,15 @@ public:
     // The index of a plain entry of this text, appended when there is none
     // ("uniqueCount" + 1); "count" + 1 either way.
     uint32_t GetOrCreateEntry(const String* text);
+    // Whether an entry has runs.
+    bool HasRichEntries() const noexcept { return m_bRichEntries; }
     // The tree changed since it was read (or the table is new).
     bool IsChanged() const noexcept { return m_bChanged; }
 
 private:
     explicit XLSXStringTable(RefPtr<XMLDocument> document) : m_pXMLDocument_(std::move(document)) { }
 
-    void AddEntry(Ref<String> text, bool rich);
+    XLSXStringTableEntry& AddEntry(Ref<String> text, bool rich);
     void BumpCount(const char16_t* name);
 
     std::vector<Ref<XLSXStringTableEntry>> m_pEntries;
@@ -111,6 +145,7 @@ private:
     // namespace.
     std::u16string_view m_entryName = u"si";
     bool m_bChanged = false;
+    bool m_bRichEntries = false;
 };
 
 } // namespace kelmo

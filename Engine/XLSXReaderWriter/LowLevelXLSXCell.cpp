@@ -14,10 +14,16 @@
 #include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/XLSX/XLSXFormulaToken.h"
+#include "Engine/XLSX/XLSXHelper.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXStringTable.h"
+#include "Engine/XLSX/XLSXTextEscapes.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -300,6 +306,157 @@ void LowLevelXLSXCell::SetupFromFormulaText(const String* text, bool array)
     if (array)
         parsed->SetFormulaState_(1);
     m_pCell->SetValueFromCell(parsed.get());
+}
+
+namespace {
+
+// A run's properties as a model font and the mask of what they set: every
+// effect (a flag they leave out is off), and the name, size and colour they
+// give.
+CellTextRuns::Run ModelRun(XLSXDocument& package, const XLSXStringTableEntry::Run& stored)
+{
+    CellTextRuns::Run run;
+    XLSXFontStyle* font = stored.font.get();
+    if (!font)
+        return run;
+    const uint32_t present = font->GetPresenceMask();
+    uint32_t mask = CellTextRuns::kEffects;
+    String* name = font->GetFontName();
+    if ((present & XLSXFontStyle::kName) && name && !name->IsEmpty())
+        mask |= CellTextRuns::kName;
+    const double size = font->GetFontSize();
+    if ((present & XLSXFontStyle::kSize) && size > 0 && std::isfinite(size))
+        mask |= CellTextRuns::kSize;
+    uint32_t color = 0x000000FF;
+    XLSXColorSettings* settings = font->GetColorSettings();
+    if (settings
+        && (settings->GetPresenceMask()
+            & (XLSXColorSettings::kRGB | XLSXColorSettings::kIndexed | XLSXColorSettings::kTheme))) {
+        color = XLSXReaderWriter::GetRGBAColor(package, settings, color);
+        mask |= CellTextRuns::kColor;
+    }
+    const int32_t scheme = (present & XLSXFontStyle::kScheme) ? font->GetScheme() : 0;
+    run.mask = mask;
+    run.font = CellFontFormat::Create((mask & CellTextRuns::kName) ? name : nullptr, scheme == 2, scheme == 1,
+        (mask & CellTextRuns::kSize) ? size : 11.0, int32_t(font->GetFamily()), int32_t(font->GetCharset()),
+        font->GetBold(), font->GetItalic(), font->GetStrike(), font->GetOutline(), font->GetShadow(),
+        XLSXHelper::XLSXUnderlineToUnderlineType(font->GetUnderline()),
+        (present & XLSXFontStyle::kVertAlign) ? XLSXHelper::XLSXVertAlignToVertAlignType(font->GetVertAlign()) : 0,
+        color);
+    return run;
+}
+
+// The stored runs over the text a cell shows of them: escapes decoded run
+// by run, cut where the cell's text ends. None when they do not make that
+// text (an escape split between runs).
+RefPtr<CellTextRuns> CellRunsOf(XLSXDocument& package, std::u16string_view stored,
+    const std::vector<XLSXStringTableEntry::Run>& runs, String* shown)
+{
+    const bool escaped = XLSXTextEscapes::HasEscapes(stored);
+    std::u16string text;
+    std::vector<CellTextRuns::Run> made;
+    for (const XLSXStringTableEntry::Run& run : runs) {
+        if (run.start > stored.size() || run.length > stored.size() - run.start)
+            return nullptr;
+        std::u16string_view piece = stored.substr(run.start, run.length);
+        std::u16string decoded;
+        if (escaped) {
+            decoded = XLSXTextEscapes::Decode(piece);
+            piece = decoded;
+        }
+        if (piece.empty())
+            continue;
+        CellTextRuns::Run model = ModelRun(package, run);
+        model.start = uint32_t(text.size());
+        model.length = uint32_t(piece.size());
+        text.append(piece);
+        made.push_back(std::move(model));
+    }
+    const size_t keep = SheetLimits::CellTextLength(text);
+    if (keep < text.size()) {
+        text.resize(keep);
+        while (!made.empty() && made.back().start >= keep)
+            made.pop_back();
+        if (!made.empty())
+            made.back().length = uint32_t(keep - made.back().start);
+    }
+    Ref<String> covered = shown && shown->View() == text ? Ref<String>(*shown) : String::Create(text);
+    return CellTextRuns::Create(std::move(covered), std::move(made));
+}
+
+// The runs of an inline string's "is", read as the shared strings' are.
+void InlineRuns(XLSXSheet& sheet, const XMLTag& is, std::u16string& text, std::vector<XLSXStringTableEntry::Run>& runs)
+{
+    const XLSXFontStyle::NameTest test
+        = [&sheet](const XMLTag& tag, std::u16string_view local) { return sheet.Is(tag, local); };
+    auto piece = [&](std::u16string_view value, XLSXFontStyle* font) {
+        if (value.empty())
+            return;
+        runs.push_back({ uint32_t(text.size()), uint32_t(value.size()), font });
+        text.append(value);
+    };
+    std::vector<Ref<XLSXFontStyle>> fonts;
+    for (uint32_t i = 0, count = is.GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = is.GetSubTag(i);
+        if (sheet.Is(*child, u"t")) {
+            piece(child->GetCTextNow(true)->View(), nullptr);
+        } else if (sheet.Is(*child, u"r")) {
+            XLSXFontStyle* font = nullptr;
+            for (uint32_t j = 0, runCount = child->GetSubTagCount(); j < runCount; ++j) {
+                XMLTag* t = child->GetSubTag(j);
+                if (sheet.Is(*t, u"rPr")) {
+                    fonts.push_back(XLSXFontStyle::CreateFromRunProperties(*t, test));
+                    font = fonts.back().get();
+                } else if (sheet.Is(*t, u"t")) {
+                    piece(t->GetCTextNow(true)->View(), font);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+RefPtr<CellTextRuns> LowLevelXLSXCell::GetTextRuns() const
+{
+    XLSXCell* record = m_pXLSXCell.get();
+    XLSXSheet* sheet = record ? record->GetSheet() : nullptr;
+    XLSXWorkbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
+    XLSXDocument* package = workbook ? workbook->GetDocument() : nullptr;
+    if (!package)
+        return nullptr;
+    switch (record->GetCellType()) {
+    case XLSXCell::kSharedString: {
+        // Most tables have no runs: their cells ask nothing more.
+        XLSXStringTable* table = package->GetStringTable();
+        if (!table || !table->HasRichEntries() || record->HasFormula())
+            return nullptr;
+        XLSXStringTableEntry* entry = record->GetSharedStringEntry();
+        if (!entry || !entry->IsRich())
+            return nullptr;
+        bool made = false;
+        if (CellTextRuns* runs = entry->GetCellRuns(&made); made)
+            return runs;
+        RefPtr<CellTextRuns> runs
+            = CellRunsOf(*package, entry->GetString()->View(), entry->GetRuns(), entry->GetCellText());
+        entry->SetCellRuns(runs);
+        return runs;
+    }
+    case XLSXCell::kInlineString: {
+        XMLTag* is = record->HasFormula() ? nullptr : record->GetInlineStringTag();
+        if (!is)
+            return nullptr;
+        std::u16string text;
+        std::vector<XLSXStringTableEntry::Run> runs;
+        InlineRuns(*sheet, *is, text, runs);
+        bool rich = false;
+        for (const XLSXStringTableEntry::Run& run : runs)
+            rich |= run.font != nullptr;
+        return rich ? CellRunsOf(*package, text, runs, nullptr) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
 }
 
 RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const

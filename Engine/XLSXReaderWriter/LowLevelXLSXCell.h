@@ -36,6 +36,9 @@ public:
     // The record's "v" typed by "t"; a cell an array formula covers stores
     // its part of the result too.
     RefPtr<Cell> CreateStoredResultCell() const override;
+    // The runs of a rich shared string (made once per entry) or inline
+    // string, over the text the cell shows of it.
+    RefPtr<CellTextRuns> GetTextRuns() const override;
 
     // A shared formula's follower, columns and rows away from its master's
     // record: the master's parsed form (parsed once and kept on its

@@ -4,6 +4,7 @@
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -774,6 +775,57 @@ TEST(XLSReaderWriterHostile, TenThousandSheets)
     ASSERT_TRUE(opened.workbook);
     ASSERT_EQ(opened.workbook->GetWorksheetCount(), 10000u);
     EXPECT_EQ(Shown(*opened.workbook->FindWorksheetByIndex(9999), 0, 0), "number:9999");
+}
+
+// A shared string's formatting runs are the cell's text runs: the text
+// before the first run in the cell's font, each run whole in its font from
+// its character on (45538's "Salary" and a bold 10-point superscript
+// "(2) "). A plain entry has none, and an edited cell shows plain text.
+TEST(XLSReaderWriterRuns, SharedStringFormattingRunsAreTheCellsTextRuns)
+{
+    std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/poi/spreadsheet/45538_classic_Header.xls");
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus not found at " << CorpusDir();
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
+    RefPtr<Workbook> workbook = XLSReaderWriter::WorkbookFromXLSDocument(*document);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByName(String::Create(u"Hires by Function").get());
+    ASSERT_TRUE(sheet);
+    auto runsAt = [&](int32_t col, int32_t row) -> RefPtr<CellTextRuns> {
+        Cell* cell = sheet->GetCell(col, row);
+        LowLevelCell* record = cell ? cell->GetLowLevelCell() : nullptr;
+        return record ? record->GetTextRuns() : nullptr;
+    };
+    RefPtr<CellTextRuns> salary = runsAt(3, 7);
+    ASSERT_TRUE(salary);
+    EXPECT_EQ(salary->GetText()->UTF8(), "Salary(2) ");
+    EXPECT_TRUE(salary->Covers(sheet->GetCellValue(3, 7).get()));
+    ASSERT_EQ(salary->GetRuns().size(), 2u);
+    const CellTextRuns::Run& head = salary->GetRuns()[0];
+    const CellTextRuns::Run& mark = salary->GetRuns()[1];
+    EXPECT_EQ(head.start, 0u);
+    EXPECT_EQ(head.length, 6u);
+    EXPECT_EQ(head.mask, 0u);
+    EXPECT_EQ(mark.start, 6u);
+    EXPECT_EQ(mark.length, 4u);
+    EXPECT_EQ(mark.mask & (CellTextRuns::kEffects | CellTextRuns::kName | CellTextRuns::kSize),
+        CellTextRuns::kEffects | CellTextRuns::kName | CellTextRuns::kSize);
+    EXPECT_EQ(mark.font->GetFontVertAlign(), 2);
+    EXPECT_TRUE(mark.font->GetBold());
+    EXPECT_EQ(mark.font->GetFontSize(), 10);
+    EXPECT_EQ(runsAt(4, 7).get(), salary.get()) << "an entry's runs are made once";
+
+    // A plain text: a label of the same sheet without runs.
+    int32_t plain = -1;
+    for (int32_t row = 0; row < 40 && plain < 0; ++row) {
+        if (sheet->GetCellDataType(0, row) == 1 && !runsAt(0, row))
+            plain = row;
+    }
+    EXPECT_GE(plain, 0);
+    sheet->SetCellValue(3, 7, String::Create(u"Salary(2) ").get(), nullptr);
+    RefPtr<CellTextRuns> edited = runsAt(3, 7);
+    EXPECT_FALSE(edited && edited->Covers(sheet->GetCellValue(3, 7).get()));
 }
 
 } // namespace xlsreaderwritertest

@@ -9,6 +9,7 @@
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
@@ -1010,6 +1011,89 @@ TEST(XLSXWorkbookModel, TextEscapesBothWays)
              u"_x0041_", u"tab\tand line\n", u"\xFFFF" }) {
         EXPECT_EQ(XLSXTextEscapes::Decode(XLSXTextEscapes::Encode(text)), text);
     }
+}
+
+// A rich string's runs come beside its text: what each run's properties
+// set (their effects always, a flag left out is off; name, size and colour
+// where they give them), over the text the cell shows (escapes decoded run
+// by run). The cells showing one entry share its runs; an inline string has
+// its own. A plain text, a run whose size is no size, and an edited cell
+// show what they should, and a save that edited nothing keeps the part.
+TEST(XLSXWorkbookModel, RichStringsKeepTheirRunsBesideTheirText)
+{
+    const std::string strings = R"(<si><r><t>Salary</t></r><r><rPr><b/><vertAlign val="superscript"/>)"
+                                R"(<sz val="10"/><color rgb="FFFF0000"/><rFont val="Arial"/></rPr><t>(2)</t></r></si>)"
+                                R"(<si><t>plain</t></si>)"
+                                R"(<si><t xml:space="preserve">lead </t><r><rPr><i/><u/><strike/></rPr>)"
+                                R"(<t>_x0041_b</t></r></si>)"
+                                R"(<si><r><rPr><sz val="-5"/><color theme="99"/></rPr><t>x</t></r></si>)"
+                                R"(<si><r><t>no</t></r><r><t>runs</t></r></si>)";
+    const std::string cells
+        = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+          R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>4</v></c></row>)"
+          R"(<row r="2"><c r="A2" t="s"><v>0</v></c></row>)"
+          R"(<row r="3"><c r="A3" t="inlineStr"><is><r><t>H</t></r><r><rPr><vertAlign val="subscript"/></rPr>)"
+          R"(<t>2</t></r><r><t>O</t></r></is></c></row></sheetData>)";
+    const Entries entries = MakeWorkbookEntries({ { "S", cells } }, strings);
+    OpenBook book = Open(entries);
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    auto runsAt = [&](int32_t col, int32_t row) -> RefPtr<CellTextRuns> {
+        Cell* cell = sheet.GetCell(col, row);
+        LowLevelCell* record = cell ? cell->GetLowLevelCell() : nullptr;
+        return record ? record->GetTextRuns() : nullptr;
+    };
+    struct Expected {
+        uint32_t start, length, mask;
+    };
+    auto expectRuns = [&](const CellTextRuns* runs, const char* text, std::vector<Expected> expected) {
+        ASSERT_TRUE(runs);
+        EXPECT_EQ(Text(runs->GetText()), text);
+        ASSERT_EQ(runs->GetRuns().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(runs->GetRuns()[i].start, expected[i].start);
+            EXPECT_EQ(runs->GetRuns()[i].length, expected[i].length);
+            EXPECT_EQ(runs->GetRuns()[i].mask, expected[i].mask);
+        }
+    };
+    constexpr uint32_t kEffects = CellTextRuns::kEffects;
+
+    RefPtr<CellTextRuns> salary = runsAt(0, 0);
+    expectRuns(salary.get(), "Salary(2)",
+        { { 0, 6, 0 }, { 6, 3, kEffects | CellTextRuns::kName | CellTextRuns::kSize | CellTextRuns::kColor } });
+    const CellFontFormat* raised = salary->GetRuns()[1].font.get();
+    EXPECT_TRUE(raised->GetBold());
+    EXPECT_FALSE(raised->GetItalic());
+    EXPECT_EQ(raised->GetFontVertAlign(), 2);
+    EXPECT_EQ(raised->GetFontSize(), 10);
+    EXPECT_EQ(raised->GetTextColor_(), 0xFF0000FFu);
+    EXPECT_EQ(Text(raised->GetFontName()), "Arial");
+    EXPECT_TRUE(salary->Covers(sheet.GetCellValue(0, 0).get()));
+    EXPECT_EQ(runsAt(0, 1).get(), salary.get()) << "one entry's runs are made once";
+
+    EXPECT_FALSE(runsAt(1, 0)) << "a plain entry";
+    EXPECT_FALSE(runsAt(4, 0)) << "runs without properties set nothing";
+    RefPtr<CellTextRuns> lead = runsAt(2, 0);
+    expectRuns(lead.get(), "lead Ab", { { 0, 5, 0 }, { 5, 2, kEffects } });
+    EXPECT_TRUE(lead->GetRuns()[1].font->GetItalic());
+    EXPECT_EQ(lead->GetRuns()[1].font->GetUnderlineType(), 1);
+    EXPECT_TRUE(lead->GetRuns()[1].font->GetStrikethrough());
+    // A size of no size leaves the cell's; a theme past the list is its last.
+    expectRuns(runsAt(3, 0).get(), "x", { { 0, 1, kEffects | CellTextRuns::kColor } });
+    expectRuns(runsAt(0, 2).get(), "H2O", { { 0, 1, 0 }, { 1, 1, kEffects }, { 2, 1, 0 } });
+    EXPECT_EQ(runsAt(0, 2)->GetRuns()[1].font->GetFontVertAlign(), 1);
+
+    // The runs are read, never written: the part is saved as it was read.
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr);
+    ASSERT_TRUE(saved);
+    const std::map<std::string, std::string> source = EntriesOf(*MakeZip(entries));
+    EXPECT_EQ(EntriesOf(*saved)["xl/sharedStrings.xml"], source.at("xl/sharedStrings.xml"));
+
+    // An edit gives the cell plain text, as typing does.
+    sheet.SetCellValue(0, 0, S("Salary(2)").get(), nullptr);
+    RefPtr<CellTextRuns> edited = runsAt(0, 0);
+    EXPECT_FALSE(edited && edited->Covers(sheet.GetCellValue(0, 0).get()));
+    EXPECT_EQ(runsAt(0, 1).get(), salary.get());
 }
 
 } // namespace kelmo::xlsxtest

@@ -57,10 +57,6 @@ Known differences, kept on purpose (they still count as differing):
   top-aligned cells print 2.0 pt above the bottom-aligned ones beside them,
   just past the rows' 2 pt: SHEET_CAUSES. Taking the default, tried on one
   run, agreed on 46 more rows (84.4 %), all of them 57523's.
-- superscript and subscript runs: a cell's text holds no runs, and it is
-  drawn in the cell's font; LibreOffice raises the run, which pdftotext
-  reads as a row of its own (45544's "Insufficient(2)" against
-  "Insufficient" and "(2)").
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
@@ -107,7 +103,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8397"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8485"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -293,31 +289,6 @@ def sheet_parts(path):
     return parts
 
 
-RUN = re.compile(r"<(?:\w+:)?r>(.*?)</(?:\w+:)?r>", re.S)
-RAISED = re.compile(r'<(?:\w+:)?vertAlign\b[^>]*\bval="(?:superscript|subscript)"')
-RUN_TEXT = re.compile(r"<(?:\w+:)?t\b[^>]*>([^<]*)</(?:\w+:)?t>")
-
-
-def raised_words(path):
-    """The words of the shared strings' superscript and subscript runs."""
-    try:
-        strings = read_part(zipfile.ZipFile(path), "xl/sharedStrings.xml")
-    except (zipfile.BadZipFile, KeyError, OSError):
-        return set()
-    found = set()
-    for run in RUN.findall(strings):
-        if RAISED.search(run):
-            for text in RUN_TEXT.findall(run):
-                found.update(unicodedata.normalize("NFKC", html.unescape(text)).split())
-    return found
-
-
-def raised(text, words):
-    """Whether a row shows one of the raised runs' words, alone or joined to
-    the text before it."""
-    return any(word in words or any(word.endswith(r) for r in words) for word in text.split())
-
-
 def grown(used, reach):
     """The used range grown to the cell the sheet's objects reach, as a
     print area holds the objects over it."""
@@ -485,12 +456,11 @@ def main():
                   f"its {lo_rows} rows count as differing")
             continue
         parts = sheet_parts(path)
-        lifted = raised_words(path)
         for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
             words, reach, pivot, notes = parts.get(sheet, (set(), None, False, set()))
-            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words, lifted), pivot, theirs,
+            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
                          os.path.join(work, f"ours{len(jobs)}")))
 
     def ours_of(job):
@@ -510,7 +480,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(ours_of, jobs))
     agreed_used = 0
-    for (name, path, sheet, used, wider, (words, notes, long_words, lifted), pivot, theirs, _), (ours, ours_wider, error) \
+    for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
             in zip(jobs, results):
         total += len(theirs)
         if ours is None:
@@ -534,8 +504,6 @@ def main():
                     cause = "a wrapped text taller than its row (LibreOffice draws it over the rows around)"
                 if not cause and "\n" in mine:
                     cause = "line feed in an unwrapped cell (LibreOffice breaks the line)"
-                if not cause and lifted and raised(mine + " " + lo, lifted):
-                    cause = "a superscript run drawn in the cell's font (a cell's text holds no runs)"
                 if not cause:
                     cause = SHEET_CAUSES.get((name, sheet), "")
                 if lo:

@@ -107,6 +107,7 @@ void CellDrawingInfo::reset()
 {
     text = nullptr;
     textForWidth = nullptr;
+    runs = nullptr;
     mergeInfo.reset();
     displayFormat = nullptr;
 }

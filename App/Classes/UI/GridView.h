@@ -19,6 +19,7 @@
 #include "App/Classes/UI/FloatingItemContainerView.h"
 #include "App/Classes/UI/GridController.h"
 #include "App/Classes/UI/Region.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ struct CellDrawingInfo {
     RefPtr<String> text;
     // The text measured in place of text (character spaces replaced).
     RefPtr<String> textForWidth;
+    // The formatted runs the cell's stored text has, where its file keeps
+    // any (drawn only while they cover the text shown).
+    RefPtr<CellTextRuns> runs;
     int32_t textPadding = -1;
     char16_t textPadChar = u' ';
     GraphicsRect cellRect;

@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/Formats/CellBorderFormat.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFillFormat.h"
+#include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
@@ -433,6 +434,7 @@ CellDrawingInfo& GridView::setupCellDrawingInfo(int32_t firstCol, int32_t endCol
     info.row = row;
     info.text = nullptr;
     info.textForWidth = nullptr;
+    info.runs = nullptr;
     info.textPadding = -1;
     info.textPadChar = u' ';
     info.displayFormat = nullptr;
@@ -486,6 +488,14 @@ CellDrawingInfo& GridView::setupCellDrawingInfo(int32_t firstCol, int32_t endCol
             info.textPadding = cell->GetPaddingPos();
             if (info.textPadding >= 0)
                 info.textPadChar = cell->GetPaddingChar();
+            // Runs of a text shown as it is stored: no fill, no character
+            // spaces.
+            LowLevelCell* record = cell->GetLowLevelCell();
+            if (record && info.textPadding < 0 && cell->GetCharacterSpaceCount() == 0) {
+                RefPtr<CellTextRuns> runs = record->GetTextRuns();
+                if (runs && runs->Covers(info.text.get()))
+                    info.runs = std::move(runs);
+            }
         }
         info.dataType = stored ? (cell ? cell->GetCellType_() : 0) : sheet->GetCellDataType(info.col, info.row);
     }

@@ -10,6 +10,7 @@
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Unicode.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kelmo {
 
@@ -138,6 +140,236 @@ bool ShowsAsGeneral(const CellDisplayFormat* format)
 int FlagsOf(const CellFontFormat* font)
 {
     return font ? (font->GetOutline() ? 1 : 0) | (font->GetShadow() ? 2 : 0) : 0;
+}
+
+// Where a line from start drawn at x ends inside the context's clip:
+// characters the clip's right edge leaves less than half of are left out,
+// so a printed page's text holds only what a reader can make out.
+// width(start, i) is the width of a part.
+template <typename Width>
+size_t EndInsideClip(
+    GraphicsContext* context, std::u16string_view text, double x, size_t start, size_t end, const Width& width)
+{
+    if (!context)
+        return end;
+    const GraphicsRect clip = context->GetClipBoundingBox();
+    end = std::min(end, text.size());
+    if (clip.width > 0 && std::isfinite(clip.width) && end > start && x + width(start, end) > clip.MaxX()) {
+        const auto cut = [&](size_t i) {
+            const double before = width(start, i);
+            return x + (before + width(start, i + 1)) / 2 >= clip.MaxX();
+        };
+        size_t low = start, high = end; // the first character cut is in [low, high)
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (cut(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        end = low;
+        // A pair of surrogates stays whole.
+        if (end > start && end < text.size() && (text[end] & 0xfc00) == 0xdc00)
+            --end;
+    }
+    return end;
+}
+
+// Lays text out in lines of at most width: a line breaks at spaces, tabs
+// and newlines, a word longer than the line inside itself. measure(start,
+// end) is the width of a part; line(start, end, width, top) is called for
+// each line. The y below the last line.
+template <typename Measure, typename Line>
+double WrapLines(
+    std::u16string_view text, int32_t width, double lineHeight, double y, const Measure& measure, const Line& line)
+{
+    const size_t length = text.size();
+    size_t lineStart = 0, p = 0, knownWordEnd = 0;
+    double w = 0;
+    while (p < length) {
+        size_t lineEnd = p;
+        for (;;) {
+            const size_t t = GridView::endOfSpacesAt(text, p, length);
+            if (t == length || GridView::isNewline(text[t])) {
+                lineEnd = t;
+                break;
+            }
+            // t inside the word found last: the same end, without a scan
+            // along a long word for every line it is broken into.
+            size_t e = t < knownWordEnd ? knownWordEnd : GridView::endOfWordAt(text, t, length);
+            knownWordEnd = e;
+            // A prefix that does not fit spares measuring a long word whole.
+            const size_t probe = std::min(e, t + kWrapProbe);
+            const bool wordFits = w + measure(p, probe) <= width && (probe == e || w + measure(p, e) <= width);
+            if (wordFits) {
+                w += measure(p, e);
+                p = e;
+                if (e == length) {
+                    lineEnd = e;
+                    break;
+                }
+                continue;
+            }
+            if (p > lineStart) {
+                lineEnd = t > p ? t : p;
+                break;
+            }
+            // The first word does not fit: it breaks inside, keeping at
+            // least one character on the line so the loop moves on.
+            // The longest end that fits, found by growing steps and then
+            // halving: a 32,767-character word must not be measured once
+            // per character it loses.
+            const size_t minimum = t > p ? t : p + 1;
+            auto fits = [&](size_t end) { return w + measure(p, end) <= width; };
+            size_t good = minimum, step = 1;
+            while (good + step < e && fits(good + step)) {
+                good += step;
+                step *= 2;
+            }
+            size_t bad = std::min(good + step, e);
+            if (bad == e && fits(e))
+                good = e;
+            else {
+                while (bad - good > 1) {
+                    const size_t middle = good + (bad - good) / 2;
+                    (fits(middle) ? good : bad) = middle;
+                }
+            }
+            e = good;
+            if (e > t)
+                w += measure(p, e);
+            lineEnd = std::max(e, minimum);
+            break;
+        }
+        line(lineStart, lineEnd, w, y);
+        size_t next = lineEnd;
+        if (next < length && GridView::isNewline(text[next])) {
+            if (text[next] == 13 && next + 1 < length && text[next + 1] == 10)
+                ++next;
+            ++next;
+            if (next == length)
+                y += lineHeight;
+        }
+        y += lineHeight;
+        lineStart = p = next;
+        w = 0;
+    }
+    return y;
+}
+
+// A cell's text in its runs: each run measured and drawn in its own font
+// over the cell's, a super- or subscript run at 0.65 of its width (and
+// drawn at 0.65 of its size). A line is as tall as its tallest font.
+class RunLayout {
+public:
+    RunLayout(std::u16string_view text, const CellTextRuns& runs, const CellFontFormat* base, double unit,
+        GraphicsContext* context)
+        : m_text(text)
+    {
+        for (const CellTextRuns::Run& run : runs.GetRuns()) {
+            Ref<CellFontFormat> font = CellTextRuns::FontOver(run, base);
+            Ref<Paint> paint = Paint::initWithContext(context);
+            const String* name = font->GetFontName();
+            paint->setFontFace(name ? name->UTF8() : std::string("Calibri"), font->GetFontSize() * unit,
+                font->GetBold(), font->GetItalic());
+            paint->setColor(font->GetTextColor_());
+            m_ascent = std::min(m_ascent, paint->ascent());
+            m_descent = std::max(m_descent, paint->descent());
+            const double scale = font->GetFontVertAlign() != 0 ? kScriptScale : 1;
+            m_pieces.push_back({ run.start, size_t(run.start) + run.length, std::move(paint), std::move(font), scale });
+        }
+    }
+
+    std::u16string_view text() const { return m_text; }
+    // Above the baseline (negative) and below it.
+    double ascent() const { return m_ascent; }
+    double lineHeight() const { return m_descent - m_ascent; }
+
+    double width(size_t start, size_t end) const
+    {
+        double sum = 0;
+        for (size_t i = first(start); i < m_pieces.size() && m_pieces[i].start < end; ++i) {
+            const Piece& piece = m_pieces[i];
+            const size_t from = std::max(start, piece.start), to = std::min(end, piece.end);
+            if (from < to)
+                sum += piece.paint->measureText(m_text, from, to) * piece.scale;
+        }
+        return sum;
+    }
+
+    // [start, end) from x on the baseline, cut inside the clip, each run
+    // with its own decorations; accounting underlines span the cell, under
+    // a first line only.
+    void drawLine(
+        Canvas& canvas, size_t start, size_t end, double x, double baseline, double underlineLeft, double right) const
+    {
+        end = EndInsideClip(
+            canvas.ctx(), m_text, x, start, end, [this](size_t from, size_t to) { return width(from, to); });
+        bool accounting = false;
+        for (size_t i = first(start); i < m_pieces.size() && m_pieces[i].start < end; ++i) {
+            const Piece& piece = m_pieces[i];
+            const size_t from = std::max(start, piece.start), to = std::min(end, piece.end);
+            if (from >= to)
+                continue;
+            Paint& paint = *piece.paint;
+            const CellFontFormat* font = piece.font.get();
+            const double w = paint.measureText(m_text, from, to) * piece.scale;
+            const double size = paint.fontSize();
+            const double shifted = GridView::adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
+            paint.setAntiAlias(true);
+            paint.drawTextWithOutlineAndShadow(m_text, from, to, x, shifted, canvas, FlagsOf(font));
+            const int32_t underline = font->GetUnderlineType();
+            if (underline == 3 || underline == 4) {
+                if (start == 0 && !accounting)
+                    GridView::drawUnderline(canvas, paint, underline, x, shifted, w, underlineLeft, right);
+                accounting = true;
+            } else if (underline != 0) {
+                GridView::drawUnderline(canvas, paint, underline, x, shifted, w, underlineLeft, right);
+            }
+            if (font->GetStrikethrough())
+                GridView::drawStrikethrough(canvas, paint, x, shifted, w);
+            paint.setFontSize(size);
+            x += w;
+        }
+    }
+
+private:
+    struct Piece {
+        size_t start, end;
+        Ref<Paint> paint;
+        Ref<CellFontFormat> font;
+        double scale;
+    };
+
+    // The first piece that ends after position.
+    size_t first(size_t position) const
+    {
+        auto found = std::upper_bound(
+            m_pieces.begin(), m_pieces.end(), position, [](size_t at, const Piece& piece) { return at < piece.end; });
+        return size_t(found - m_pieces.begin());
+    }
+
+    std::u16string_view m_text;
+    std::vector<Piece> m_pieces;
+    double m_ascent = 0, m_descent = 0;
+};
+
+// The x a line of that width starts at.
+double LineStart(int32_t align, double left, double right, double width)
+{
+    return align == 3 ? right - width : align == 2 ? (left + right - width) / 2 : left;
+}
+
+// The wrapped lines of a text in runs (drawn when a canvas is given) at
+// most width wide from (x, y); the y below the last line.
+double wrapRuns(Canvas* canvas, const RunLayout& runs, int32_t width, int32_t align, double x, double y)
+{
+    const auto measure = [&](size_t start, size_t end) { return runs.width(start, end); };
+    const auto line = [&](size_t start, size_t end, double w, double top) {
+        if (canvas)
+            runs.drawLine(*canvas, start, end, LineStart(align, x, x + width, w), top - runs.ascent(), x, x + width);
+    };
+    return std::ceil(WrapLines(runs.text(), width, runs.lineHeight(), y, measure, line));
 }
 
 } // namespace
@@ -263,8 +495,17 @@ void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t first
         else if (align == 3)
             rightMargin = clamped;
     }
-    int32_t textWidth = measureTextWidthInPixels(info, paint, false, leftMargin, rightMargin);
-    const int32_t textHeight = measureCellHeightInPixels(info, paint, false, leftMargin, rightMargin);
+    // A text with runs is laid out in them; the cell's own font gives its
+    // margins.
+    std::optional<RunLayout> runs;
+    if (info.runs && info.dataType == 1 && !info.hasTextPadding() && info.runs->Covers(info.text.get()))
+        runs.emplace(ViewOf(info.text.get()), *info.runs, font, PixelsPerTextUnit(), canvas.ctx());
+    const int32_t wrapWidth = ToInt(info.cellRect.width - double(leftMargin) - rightMargin);
+    int32_t textWidth = runs ? ToInt(runs->width(0, runs->text().size()))
+                             : measureTextWidthInPixels(info, paint, false, leftMargin, rightMargin);
+    const int32_t textHeight = !runs ? measureCellHeightInPixels(info, paint, false, leftMargin, rightMargin)
+        : wrap                       ? ToInt(wrapRuns(nullptr, *runs, wrapWidth, align, 0, 0))
+                                     : ToInt(runs->lineHeight());
     const GraphicsRect& cell = info.cellRect;
     GraphicsRect textRect = cell;
     RefPtr<String> text = info.text;
@@ -312,7 +553,17 @@ void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t first
     y = std::trunc(y);
     float x = float(cell.x + leftMargin);
     const std::u16string_view shown = ViewOf(text.get()), measured = ViewOf(textForWidth.get());
-    if (!fitted || !info.hasTextPadding()) {
+    if (runs) {
+        if (!wrap) {
+            if (align == 1)
+                x += float(info.iconWidth);
+            const double right = cell.x + cell.width - rightMargin;
+            runs->drawLine(canvas, 0, shown.size(), LineStart(align, x, right, textWidth), y - runs->ascent(),
+                double(ToInt(textRect.x + leftMargin)), right);
+        } else {
+            wrapRuns(&canvas, *runs, wrapWidth, align, x, y);
+        }
+    } else if (!fitted || !info.hasTextPadding()) {
         if (!wrap) {
             if (align == 1)
                 x += float(info.iconWidth);
@@ -392,32 +643,9 @@ void GridView::drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view 
     baseline = adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
     const double x = align == 3 ? right - textWidth : align == 2 ? (left + right - textWidth) / 2 : left;
     paint.setAntiAlias(true);
-    // Characters the clip's right edge leaves less than half of are left
-    // out, so a printed page's text holds only what a reader can make out.
-    if (GraphicsContext* context = canvas.ctx()) {
-        const GraphicsRect clip = context->GetClipBoundingBox();
-        const std::u16string_view widths = textForWidth.size() >= end ? textForWidth : text;
-        end = std::min(end, text.size());
-        if (clip.width > 0 && std::isfinite(clip.width) && end > start
-            && x + paint.measureText(widths, start, end) > clip.MaxX()) {
-            const auto cut = [&](size_t i) {
-                const double before = paint.measureText(widths, start, i);
-                return x + (before + paint.measureText(widths, start, i + 1)) / 2 >= clip.MaxX();
-            };
-            size_t low = start, high = end; // the first character cut is in [low, high)
-            while (low < high) {
-                const size_t middle = low + (high - low) / 2;
-                if (cut(middle))
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-            end = low;
-            // A pair of surrogates stays whole.
-            if (end > start && end < text.size() && (text[end] & 0xfc00) == 0xdc00)
-                --end;
-        }
-    }
+    const std::u16string_view widths = textForWidth.size() >= end ? textForWidth : text;
+    end = EndInsideClip(
+        canvas.ctx(), text, x, start, end, [&](size_t from, size_t to) { return paint.measureText(widths, from, to); });
     drawDecoratedTextSpacedOut(paint, text, start, end, textForWidth, canvas, flags, x, baseline);
     if (underline != 0 && (underline < 3 || underline > 4 || start == 0))
         drawUnderline(canvas, paint, underline, x, baseline, textWidth, underlineLeft, right);
@@ -570,81 +798,13 @@ int32_t GridView::measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u1
     const CellFontFormat* font = FontOf(format);
     const double scale = font && font->GetFontVertAlign() != 0 ? kScriptScale : 1;
     const double lineHeight = paint.descent() - paint.ascent();
-    const size_t length = text.size();
-    size_t lineStart = 0, p = 0, knownWordEnd = 0;
-    double w = 0;
-    while (p < length) {
-        size_t lineEnd = p;
-        for (;;) {
-            const size_t t = endOfSpacesAt(text, p, length);
-            if (t == length || isNewline(text[t])) {
-                lineEnd = t;
-                break;
-            }
-            // t inside the word found last: the same end, without a scan
-            // along a long word for every line it is broken into.
-            size_t e = t < knownWordEnd ? knownWordEnd : endOfWordAt(text, t, length);
-            knownWordEnd = e;
-            // A prefix that does not fit spares measuring a long word whole.
-            const size_t probe = std::min(e, t + kWrapProbe);
-            const bool wordFits = w + paint.measureText(text, p, probe) * scale <= width
-                && (probe == e || w + paint.measureText(text, p, e) * scale <= width);
-            if (wordFits) {
-                w += paint.measureText(text, p, e) * scale;
-                p = e;
-                if (e == length) {
-                    lineEnd = e;
-                    break;
-                }
-                continue;
-            }
-            if (p > lineStart) {
-                lineEnd = t > p ? t : p;
-                break;
-            }
-            // The first word does not fit: it breaks inside, keeping at
-            // least one character on the line so the loop moves on.
-            // The longest end that fits, found by growing steps and then
-            // halving: a 32,767-character word must not be measured once
-            // per character it loses.
-            const size_t minimum = t > p ? t : p + 1;
-            auto fits = [&](size_t end) { return w + paint.measureText(text, p, end) * scale <= width; };
-            size_t good = minimum, step = 1;
-            while (good + step < e && fits(good + step)) {
-                good += step;
-                step *= 2;
-            }
-            size_t bad = std::min(good + step, e);
-            if (bad == e && fits(e))
-                good = e;
-            else {
-                while (bad - good > 1) {
-                    const size_t middle = good + (bad - good) / 2;
-                    (fits(middle) ? good : bad) = middle;
-                }
-            }
-            e = good;
-            if (e > t)
-                w += paint.measureText(text, p, e) * scale;
-            lineEnd = std::max(e, minimum);
-            break;
-        }
+    const auto measure = [&](size_t start, size_t end) { return paint.measureText(text, start, end) * scale; };
+    const auto line = [&](size_t start, size_t end, double w, double top) {
         if (canvas)
             drawLineOfText(
-                *canvas, paint, text, lineStart, lineEnd, text, w, x, x + width, y - paint.ascent(), x, align, format);
-        size_t next = lineEnd;
-        if (next < length && isNewline(text[next])) {
-            if (text[next] == 13 && next + 1 < length && text[next + 1] == 10)
-                ++next;
-            ++next;
-            if (next == length)
-                y += lineHeight;
-        }
-        y += lineHeight;
-        lineStart = p = next;
-        w = 0;
-    }
-    return ToInt(std::ceil(y));
+                *canvas, paint, text, start, end, text, w, x, x + width, top - paint.ascent(), x, align, format);
+    };
+    return ToInt(std::ceil(WrapLines(text, width, lineHeight, y, measure, line)));
 }
 
 } // namespace kelmo

@@ -56,6 +56,19 @@ void XLSXFontStyle::DoSetup()
     if (!element || !owner)
         return;
     owner->NoteParsed();
+    ReadValues(
+        *element, [owner](const XMLTag& tag, std::u16string_view local) { return owner->Is(tag, local); }, false);
+}
+
+Ref<XLSXFontStyle> XLSXFontStyle::CreateFromRunProperties(const XMLTag& properties, const NameTest& is)
+{
+    Ref<XLSXFontStyle> font = adoptRef(new XLSXFontStyle(nullptr));
+    font->ReadValues(properties, is, true);
+    return font;
+}
+
+void XLSXFontStyle::ReadValues(const XMLTag& element, const NameTest& is, bool detached)
+{
     struct Flag {
         std::u16string_view name;
         bool XLSXFontStyle::*field;
@@ -65,11 +78,11 @@ void XLSXFontStyle::DoSetup()
         { u"i", &XLSXFontStyle::m_bItalic, kItalic }, { u"condense", &XLSXFontStyle::m_bCondense, kCondense },
         { u"extend", &XLSXFontStyle::m_bExtend, kExtend }, { u"outline", &XLSXFontStyle::m_bOutline, kOutline },
         { u"shadow", &XLSXFontStyle::m_bShadow, kShadow }, { u"strike", &XLSXFontStyle::m_bStrike, kStrike } };
-    for (uint32_t i = 0, count = element->GetSubTagCount(); i < count; ++i) {
-        XMLTag* child = element->GetSubTag(i);
+    for (uint32_t i = 0, count = element.GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = element.GetSubTag(i);
         bool known = false;
         for (const Flag& flag : kFlags) {
-            if (owner->Is(*child, flag.name)) {
+            if (is(*child, flag.name)) {
                 this->*flag.field = XLSXHelper::TriState(*child, u"val") != 0;
                 m_dwPresenceMask |= flag.bit;
                 known = true;
@@ -79,35 +92,41 @@ void XLSXFontStyle::DoSetup()
         if (known)
             continue;
         std::u16string_view val = XLSXXMLHelper::RawValue(*child, u"val");
-        if (owner->Is(*child, u"u")) {
+        if (is(*child, u"u")) {
             int32_t code = val.empty() ? 3 : XLSXHelper::CodeOf(XLSXHelper::Underlines(), val);
             if (code >= 0)
                 m_eUnderline = code;
             m_dwPresenceMask |= kUnderline;
-        } else if (owner->Is(*child, u"name")) {
+        } else if (is(*child, detached ? u"rFont" : u"name")) {
             m_psFontName = XLSXXMLHelper::DecodedValue(*child, u"val");
             m_dwPresenceMask |= kName;
-        } else if (owner->Is(*child, u"sz")) {
+        } else if (is(*child, u"sz")) {
             m_dFontSize = XLSXHelper::Real(*child, u"val", 0);
             m_dwPresenceMask |= kSize;
-        } else if (owner->Is(*child, u"family")) {
+        } else if (is(*child, u"family")) {
             m_uiFamily = XLSXHelper::UInt32(*child, u"val", 0);
             m_dwPresenceMask |= kFamily;
-        } else if (owner->Is(*child, u"charset")) {
+        } else if (is(*child, u"charset")) {
             m_uiCharset = XLSXHelper::UInt32(*child, u"val", 0);
             m_dwPresenceMask |= kCharset;
-        } else if (owner->Is(*child, u"scheme")) {
+        } else if (is(*child, u"scheme")) {
             int32_t code = val.empty() ? 0 : XLSXHelper::CodeOf(XLSXHelper::Schemes(), val);
             if (code >= 0)
                 m_eScheme = code;
             m_dwPresenceMask |= kScheme;
-        } else if (owner->Is(*child, u"vertAlign")) {
+        } else if (is(*child, u"vertAlign")) {
             int32_t code = val.empty() ? 0 : XLSXHelper::CodeOf(XLSXHelper::VertAligns(), val);
             if (code >= 0)
                 m_eVertAlign = code;
             m_dwPresenceMask |= kVertAlign;
-        } else if (owner->Is(*child, u"color")) {
+        } else if (is(*child, u"color")) {
             m_pXLSXColorSettings = XLSXColorSettings::Create(child);
+            // A run's properties outlive their tree.
+            if (detached) {
+                Ref<XLSXColorSettings> own = XLSXColorSettings::Create(nullptr);
+                own->Copy(m_pXLSXColorSettings.get());
+                m_pXLSXColorSettings = std::move(own);
+            }
             m_dwPresenceMask |= kColor;
         }
     }

@@ -10,7 +10,9 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -41,6 +43,11 @@ public:
     static Ref<XLSXFontStyle> Create(XLSXStyles* styles);
     // Detached, from a model font.
     static Ref<XLSXFontStyle> Create(const CellFontFormat& format);
+    // Whether an element has that local name in the part's namespace.
+    using NameTest = std::function<bool(const XMLTag&, std::u16string_view)>;
+    // Detached, from a text run's properties ("rPr": the font's values,
+    // "rFont" for its name); keeps nothing of the element.
+    static Ref<XLSXFontStyle> CreateFromRunProperties(const XMLTag& properties, const NameTest& is);
 
     bool GetBold() { return Setup(), m_bBold; }
     bool GetItalic() { return Setup(), m_bItalic; }
@@ -99,6 +106,9 @@ public:
 private:
     explicit XLSXFontStyle(XLSXStyles* styles);
     void DoSetup() override;
+    // The values among the element's children; a detached style copies its
+    // colour out of the tree.
+    void ReadValues(const XMLTag& element, const NameTest& is, bool detached);
     // The child of that name, made (appended) when missing; null detached.
     XMLTag* ValueTag(std::u16string_view local);
     void WriteVal(std::u16string_view local, std::u16string_view value);

@@ -4,6 +4,8 @@
 
 #include "GridTestSupport.h"
 
+#include "../../XLSX/XLSXTestSupport.h"
+
 #include "App/Classes/UI/GridIconStrips.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -263,6 +265,78 @@ TEST(GridDrawing, AccountingUnderlineSpansTheCellAndScriptsShrink)
     const CanvasRecord* script = grid.TextDrawn(u"x");
     ASSERT_TRUE(plain && script);
     EXPECT_NEAR(script->fontSize, 0.65 * plain->fontSize, 0.01);
+}
+
+// A shared string's runs are drawn run by run, each in its font over the
+// cell's: a superscript run at 0.65 of the size, keeping the top of the
+// full-size text, and advancing by 0.65 of its width; a bold coloured run
+// in its own weight and colour. The same text without runs is one draw.
+// Wrapped, the runs' text breaks where the plain text would, a line
+// holding parts of several runs.
+TEST(GridDrawing, TextRunsAreDrawnEachInItsOwnFontAndScriptsRaised)
+{
+    const std::string strings = R"(<si><r><t>Insufficient</t></r><r><rPr><vertAlign val="superscript"/>)"
+                                R"(<sz val="11"/></rPr><t>(2)</t></r><r><rPr><b/><color rgb="FF0000FF"/></rPr>)"
+                                R"(<t xml:space="preserve"> data</t></r></si><si><t>Insufficient(2)</t></si>)"
+                                R"(<si><r><t xml:space="preserve">alpha </t></r><r><rPr><b/></rPr><t>beta</t></r>)"
+                                R"(<r><t xml:space="preserve"> gamma</t></r></si>)";
+    const std::string cells = R"(<cols><col min="1" max="1" width="40" customWidth="1"/></cols><sheetData>)"
+                              R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
+                              R"(<row r="2" ht="60" customHeight="1"><c r="B2" t="s"><v>2</v></c></row>)"
+                              R"(<row r="3"><c r="A3" t="s"><v>1</v></c></row></sheetData>)";
+    Ref<XLSXDocument> package
+        = xlsxtest::ReadPackage(*xlsxtest::MakeZip(xlsxtest::MakeWorkbookEntries({ { "Sheet1", cells } }, strings)));
+    RefPtr<Workbook> opened = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(opened);
+    GridFixture grid(opened.releaseNonNull());
+    const double u = grid.view->PixelsPerTextUnit();
+    Ref<Paint> paint = Paint::initWithContext(nullptr);
+    paint->setFontFace("Calibri", 11 * u);
+    const double full = paint->measureText(u"Insufficient");
+    const double mark = paint->measureText(u"(2)");
+    const double ascent = paint->ascent();
+    paint->setFontSize(0.65 * 11 * u);
+    const double raise = ascent - paint->ascent();
+
+    // B2 wraps in a column that holds "alpha beta" and not " gamma" after it.
+    grid.sheet->SetCellWrap(1, 1, true);
+    Ref<Paint> bold = Paint::initWithContext(nullptr);
+    bold->setFontFace("Calibri", 11 * u, true, false);
+    paint->setFontSize(11 * u);
+    const double twoWords = paint->measureText(u"alpha ") + bold->measureText(u"beta");
+    const double threeWords = twoWords + paint->measureText(u" gamma");
+    const double margins = 2.0 * GridView::getCellHorizontalMargins(*paint);
+    for (double width = 20; width < 200; width += 1) {
+        grid.sheet->SetColWidths(1, 1, width, 1);
+        grid.view->recalculateContentSize();
+        const double room = std::trunc(grid.view->getColumnWidth(1)) - margins;
+        if (room >= twoWords + 1 && room < threeWords - 1)
+            break;
+    }
+    grid.Draw();
+
+    const CanvasRecord* head = grid.TextDrawn(u"Insufficient");
+    const CanvasRecord* raised = grid.TextDrawn(u"(2)");
+    const CanvasRecord* tail = grid.TextDrawn(u" data");
+    ASSERT_TRUE(head && raised && tail);
+    EXPECT_NEAR(raised->a, head->a + full, 0.01);
+    EXPECT_NEAR(raised->fontSize, 0.65 * head->fontSize, 0.01);
+    EXPECT_NEAR(raised->b, head->b + raise, 0.01) << "the raised run keeps the top of the full-size text";
+    EXPECT_LT(raised->b, head->b - 2);
+    EXPECT_NEAR(tail->a, raised->a + 0.65 * mark, 0.01);
+    EXPECT_DOUBLE_EQ(tail->b, head->b);
+    EXPECT_EQ(tail->color, 0x0000FFFFu);
+    EXPECT_EQ(head->color, 0x000000FFu);
+    EXPECT_NE(grid.TextDrawn(u"Insufficient(2)"), nullptr) << "the plain entry is drawn whole";
+
+    const CanvasRecord* alpha = grid.TextDrawn(u"alpha ");
+    const CanvasRecord* beta = grid.TextDrawn(u"beta");
+    const CanvasRecord* gamma = grid.TextDrawn(u"gamma");
+    ASSERT_TRUE(alpha && beta && gamma);
+    EXPECT_DOUBLE_EQ(beta->b, alpha->b);
+    EXPECT_NEAR(beta->a, alpha->a + paint->measureText(u"alpha "), 0.01);
+    EXPECT_DOUBLE_EQ(gamma->a, alpha->a);
+    EXPECT_NEAR(gamma->b - alpha->b, paint->descent() - paint->ascent(), 0.01);
 }
 
 TEST(GridDrawing, DoubleBordersJoinByOneTextUnit)
