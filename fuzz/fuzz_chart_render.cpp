@@ -59,13 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RefPtr<DML_21_2_chartSpace> tree = DML_21_2_chartSpace::ParseChartSpace(document.get(), nullptr);
     if (!tree)
         return 0;
-    Ref<KelmoBarChart> chart = KelmoBarChart::Create(nullptr);
+    // The chart object of the first element's kind, as the import makes it
+    // (a 3-D element a 3-D chart); a bar chart for a plot area of none.
+    const DML_21_2_plotArea* plot = tree->m_pChart_ ? tree->m_pChart_->m_pPlotArea.get() : nullptr;
+    const XMLTag* first = plot && !plot->m_pCharts.empty() ? plot->m_pCharts[0]->GetElement() : nullptr;
+    std::u16string_view kind = first ? first->NameView() : std::u16string_view();
+    kind.remove_prefix(kind.find(u':') == std::u16string_view::npos ? 0 : kind.find(u':') + 1);
+    RefPtr<KelmoChartBase> made = KelmoChartBase::CreateForChartElement(String::Create(kind).get(), nullptr);
+    Ref<KelmoChartBase> chart = made ? made.releaseNonNull() : Ref<KelmoChartBase>(KelmoBarChart::Create(nullptr));
     chart->SetChartSpace_(tree.get());
     uint32_t series = 0;
     size_t categories = 0;
     if (const auto* elements = UIChartHelper::GetChartsFromPlotArea(chart.get())) {
-        // A 3-D first element makes a 3-D chart, as the import does.
-        const XMLTag* first = elements->empty() ? nullptr : (*elements)[0]->GetElement();
         chart->Set3D_(first && first->NameView().find(u"3D") != std::u16string_view::npos);
         for (const Ref<DML_21_2_chart_Base>& element : *elements) {
             series += uint32_t(element->m_pSers.size());

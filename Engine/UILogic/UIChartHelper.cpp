@@ -2118,6 +2118,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         canvas.setLineCap(0);
         if (DynamicCast<DML_21_2_pie3DChart>(first) && chart->Get3D()) {
             DrawPie3D(canvas, chart, first);
+        } else if (DynamicCast<DML_21_2_ofPieChart>(first) && DynamicCast<KelmoOfPieChart>(chart)) {
+            drawOfPieChart(canvas, m_plotAreaRect, chart, first);
         } else if (PieFamily(first)) {
             DrawPie(canvas, chart, first);
         } else if (DynamicCast<DML_21_2_radarChart>(first)) {
@@ -2696,6 +2698,204 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
         canvas.fillPath(path.get());
         canvas.strokePath(path.get());
+    }
+}
+
+// ---- Of-pie charts ----
+
+std::vector<UIChartHelper::OfPiePoint> UIChartHelper::OfPiePoints(
+    const KelmoChartBase* chart, const DML_21_2_chart_Base* element, uint32_t categories)
+{
+    std::vector<OfPiePoint> points;
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    if (!series)
+        return points;
+    double total = 0;
+    for (uint32_t k = 0;; ++k) {
+        const double v = GetDataValueFromSeries(series, k);
+        if (float(v) == kNoData)
+            break;
+        const uint32_t c = GetDataIndexFromSeries(series, k);
+        if (c >= categories)
+            continue;
+        points.push_back({ c, std::fabs(v), false });
+        total += std::fabs(v);
+    }
+    auto* ofPie = DynamicCast<KelmoOfPieChart>(chart);
+    if (!ofPie || points.empty() || !std::isfinite(total))
+        return points;
+    const double position = ofPie->GetSplitPosition();
+    const size_t count = points.size();
+    switch (ofPie->GetSplitType()) {
+    case KelmoOfPieChart::kSplitValue:
+        for (OfPiePoint& point : points)
+            point.second = point.value < position;
+        break;
+    case KelmoOfPieChart::kSplitPercent:
+        for (OfPiePoint& point : points)
+            point.second = total > 0 && point.value / total * 100 < position;
+        break;
+    case KelmoOfPieChart::kSplitCustom: {
+        auto* of = DynamicCast<DML_21_2_ofPieChart>(element);
+        const XMLTag* split = of && of->m_pCustSplit ? of->m_pCustSplit->GetElement() : nullptr;
+        static const Ref<String> val = String::Create(u"val");
+        std::vector<bool> listed(count, false);
+        for (uint32_t i = 0; split && i < split->GetSubTagCount(); ++i) {
+            const XMLTag* listedPoint = split->GetSubTag(i);
+            Ref<String> full = listedPoint ? listedPoint->GetName_() : String::Create();
+            const std::u16string_view name = full->View();
+            const size_t colon = name.find(u':');
+            if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"secondPiePt")
+                continue;
+            XMLAttribute* attribute = listedPoint->FindAttribute(val.get());
+            const double index = attribute ? ReadNumber(attribute->GetUnquotedValue(true).get(), -1) : -1;
+            if (index >= 0 && index < double(count))
+                listed[size_t(index)] = true;
+        }
+        for (size_t k = 0; k < count; ++k)
+            points[k].second = listed[k];
+        break;
+    }
+    default: {
+        // By position: the last n points; "auto" without a position takes
+        // the last third.
+        size_t n = 0;
+        if (std::isfinite(position) && position > 0)
+            n = size_t(std::min(position, double(count)));
+        else if (ofPie->GetSplitType() == KelmoOfPieChart::kSplitAuto)
+            n = count / 3;
+        for (size_t k = count - n; k < count; ++k)
+            points[k].second = true;
+        break;
+    }
+    }
+    return points;
+}
+
+double UIChartHelper::drawPie(QuvCanvas& canvas, uint32_t category, double value, double total, double start, double x,
+    double y, double radius, const KelmoChartBase* chart, bool positive)
+{
+    if (!(value > 0) || !(total > 0) || value == kMissingValue)
+        return start;
+    const double sweep = (positive ? 1 : -1) * value * kTwoPi / total;
+    Ref<QuvPath> path = canvas.makePath();
+    path->moveTo(float(x), float(y));
+    path->arcTo(float(x), float(y), float(radius), float(start), float(sweep));
+    path->closeSubPath();
+    KelmoDataCategory* data = chart->GetDataCategory(category);
+    canvas.setFillColorR(data ? data->GetColor_() : 0x4472C4FF);
+    canvas.fillPath(path.get());
+    canvas.strokePath(path.get());
+    return start + sweep;
+}
+
+void UIChartHelper::drawBarChartOfChart(
+    QuvCanvas& canvas, const QuvRect& bar, std::vector<OfPiePoint> points, const KelmoChartBase* chart)
+{
+    double sum = 0;
+    for (const OfPiePoint& point : points)
+        sum += point.value;
+    if (points.empty() || !(sum > 0))
+        return;
+    std::stable_sort(
+        points.begin(), points.end(), [](const OfPiePoint& a, const OfPiePoint& b) { return a.value > b.value; });
+    double top = bar.y;
+    // Labels of thin segments are pushed down to stay apart.
+    double lastY = bar.y;
+    for (const OfPiePoint& point : points) {
+        const double height = bar.height * point.value / sum;
+        if (height > 0) {
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(bar.x), float(top));
+            path->lineTo(float(bar.x + bar.width), float(top));
+            path->lineTo(float(bar.x + bar.width), float(top + height));
+            path->lineTo(float(bar.x), float(top + height));
+            path->closeSubPath();
+            KelmoDataCategory* data = chart->GetDataCategory(point.category);
+            canvas.setFillColorR(data ? data->GetColor_() : 0x4472C4FF);
+            canvas.fillPath(path.get());
+            canvas.strokePath(path.get());
+        }
+        lastY = std::max(top + height / 2, lastY + 0.075 * bar.height);
+        m_ofPieDataLabelsCoords.push_back({ point.category, { { bar.x + 1.05 * bar.width, lastY }, true } });
+        top += height;
+    }
+}
+
+void UIChartHelper::drawOfPieChart(
+    QuvCanvas& canvas, const QuvRect& rect, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    m_ofPieDataLabelsCoords.clear();
+    auto* ofPie = DynamicCast<KelmoOfPieChart>(chart);
+    const std::vector<OfPiePoint> points = OfPiePoints(chart, element, m_uiCategoriesCount);
+    double total = 0, second = 0;
+    for (const OfPiePoint& point : points) {
+        total += point.value;
+        second += point.second ? point.value : 0;
+    }
+    if (!ofPie || !(total > 0) || !std::isfinite(total))
+        return;
+    const bool bar = ofPie->GetCalloutIsBar();
+    // The schema's ranges: a second plot of 5 to 200 % of the main pie,
+    // gaps of 0 to 500 %.
+    const double size = ofPie->GetSecondPlotSize(), gap = ofPie->GetGapWidth();
+    const double zf = std::isfinite(size) ? std::clamp(size, 5.0, 200.0) / 100 : 0.75;
+    const double g = std::isfinite(gap) ? std::clamp(gap, 0.0, 500.0) : 150;
+    double t = rect.height * (zf < 1 ? 0.43 : 0.695 - 0.215 * zf);
+    const double k = bar ? 1 : 2;
+    // A plot too narrow for both plots and the gap shrinks them to fit.
+    const double needed = t * zf * k + t * (g / 100 * k / 2 + 2);
+    if (needed > rect.width && needed > 0)
+        t *= rect.width / needed;
+    const double o = zf * t;
+    const double margin = std::max(0.0, (rect.width - (o * k + t * (g / 100 * k / 2 + 2))) / 2);
+    const double cx = rect.x + margin + t, cy = rect.y + rect.height / 2;
+    const double x2 = rect.x + rect.width - margin - o;
+    m_fPieRadius = float(t);
+    const double f = second / total;
+    // The combined slice is centred on the second plot's direction.
+    const double i0 = std::fmod(kTwoPi - f * kTwoPi / 2 + kTwoPi, kTwoPi);
+    canvas.setStrokeColorR(0xFFFFFFFF);
+    canvas.setLineWidth(m_fScaleFactor);
+    const uint32_t combined = m_uiCategoriesCount > 1 ? 1 : 0;
+    const double b0 = drawPie(canvas, combined, second, total, i0, cx, cy, t, chart, true);
+    // The connector lines from the combined slice's edges to the second
+    // plot's top and bottom.
+    if (second > 0) {
+        canvas.setStrokeColorR(0x000000FF);
+        Ref<QuvPath> lines = canvas.makePath();
+        lines->moveTo(float(cx + t * std::cos(i0)), float(cy + t * std::sin(i0)));
+        lines->lineTo(float(x2), float(cy - o));
+        lines->moveTo(float(cx + t * std::cos(b0)), float(cy + t * std::sin(b0)));
+        lines->lineTo(float(x2), float(cy + o));
+        canvas.strokePath(lines.get());
+        canvas.setStrokeColorR(0xFFFFFFFF);
+    }
+    // The main pie from the combined slice's start, the other way round.
+    double angle = i0;
+    std::vector<OfPiePoint> rest;
+    for (const OfPiePoint& point : points) {
+        if (point.second) {
+            rest.push_back(point);
+            continue;
+        }
+        const double end = drawPie(canvas, point.category, point.value, total, angle, cx, cy, t, chart, false);
+        const double middle = (angle + end) / 2;
+        m_ofPieDataLabelsCoords.push_back(
+            { point.category, { { cx + t / 2 * std::cos(middle), cy + t / 2 * std::sin(middle) }, false } });
+        angle = end;
+    }
+    if (bar) {
+        drawBarChartOfChart(canvas, { x2, cy - o, o, 2 * o }, std::move(rest), chart);
+        return;
+    }
+    // The second pie: the shares of the second plot's points in it.
+    for (const OfPiePoint& point : rest) {
+        const double end = drawPie(canvas, point.category, point.value, second, angle, x2, cy, o, chart, false);
+        const double middle = (angle + end) / 2;
+        m_ofPieDataLabelsCoords.push_back(
+            { point.category, { { x2 + o / 2 * std::cos(middle), cy + o / 2 * std::sin(middle) }, false } });
+        angle = end;
     }
 }
 
@@ -3368,6 +3568,28 @@ void UIChartHelper::DrawDataLabels(
                 // Only the first series is drawn, so only it is labelled.
                 if (i > 0)
                     break;
+                if (DynamicCast<DML_21_2_ofPieChart>(element) && DynamicCast<KelmoOfPieChart>(chart)) {
+                    // At the anchors the drawing left, by category.
+                    const std::vector<OfPiePoint> points = OfPiePoints(chart, element, m_uiCategoriesCount);
+                    std::vector<double> values;
+                    double total = 0;
+                    for (const OfPiePoint& point : points) {
+                        values.push_back(point.value);
+                        total += point.value;
+                    }
+                    const std::vector<double> shares = WholeShares(values);
+                    for (const auto& [category, anchor] : m_ofPieDataLabelsCoords) {
+                        auto found = std::find_if(points.begin(), points.end(),
+                            [category = category](const OfPiePoint& point) { return point.category == category; });
+                        if (found == points.end())
+                            continue;
+                        const size_t k = size_t(found - points.begin());
+                        Ref<String> text = LabelText(
+                            element, series, pointLabel(category), found->value, total, name(category), shares[k]);
+                        place(text.get(), font.get(), anchor.at.x, anchor.at.y, anchor.beside ? 0.5 : 0, 0);
+                    }
+                    continue;
+                }
                 const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
                 double total = 0;
                 for (const Slice& slice : slices)

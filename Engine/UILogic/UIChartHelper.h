@@ -281,6 +281,43 @@ public:
     };
     static std::vector<Slice> PieSlices(const DML_21_2_chart_Base* element, uint32_t categories);
 
+    // ---- Of-pie charts ----
+    // The first series' values of an of-pie chart, in walk order up to the
+    // first missing value: each point's category, |value| and whether the
+    // split sends it to the second plot. The split follows its type: the
+    // last n points ("pos", and "auto", which without a position takes the
+    // last third), values below the position ("val"), shares below that
+    // percent ("percent"), or the points the custom split lists ("cust").
+    struct OfPiePoint {
+        uint32_t category = 0;
+        double value = 0;
+        bool second = false;
+    };
+    static std::vector<OfPiePoint> OfPiePoints(
+        const KelmoChartBase* chart, const DML_21_2_chart_Base* element, uint32_t categories);
+    // The main pie with the combined slice of the second plot, the
+    // connector lines, and the second pie or bar, flat in the rectangle;
+    // each category's label anchor kept for the labels.
+    void drawOfPieChart(
+        QuvCanvas& canvas, const QuvRect& rect, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // One flat slice of value over total from angle start, about (x, y),
+    // clockwise when positive; the end angle. Nothing for a value that is
+    // not above 0.
+    double drawPie(QuvCanvas& canvas, uint32_t category, double value, double total, double start, double x, double y,
+        double radius, const KelmoChartBase* chart, bool positive);
+    // The second plot of a bar of pie: its points stacked from the top of
+    // the bar, largest first, each as tall as its share of their sum.
+    void drawBarChartOfChart(
+        QuvCanvas& canvas, const QuvRect& bar, std::vector<OfPiePoint> points, const KelmoChartBase* chart);
+    // Where a category's label stands in the last of-pie chart drawn:
+    // centred on a slice of the main pie, or beside (starting at) a point
+    // of the second plot.
+    struct OfPieAnchor {
+        QuvPoint at;
+        bool beside = false;
+    };
+    std::vector<std::pair<uint32_t, OfPieAnchor>> m_ofPieDataLabelsCoords;
+
     // ---- 3-D pies ----
     // A 3-D view: the projection plane's point and its normal towards the
     // eye, the plane's screen origin and screen axes, and the eye.

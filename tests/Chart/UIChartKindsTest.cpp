@@ -945,3 +945,177 @@ TEST(ChartRadar, ValueLabelsUpTheSpokeStayALineApart)
 
 } // namespace chartkinds
 } // namespace kelmo
+
+namespace kelmo {
+namespace chartkinds {
+
+const std::vector<std::string> kSpending = { "40", "25", "15", "8", "7", "5" };
+
+Chart<KelmoOfPieChart> OfPie(const std::string& options, int type, double position, bool bar = false)
+{
+    Chart<KelmoOfPieChart> chart(Part("ofPieChart",
+        std::string("<c:ofPieType val=\"") + (bar ? "bar" : "pie") + "\"/>" + Series(0, Cache("val", kSpending))
+            + options,
+        "", ""));
+    chart.chart->SetSplitType_(type);
+    chart.chart->SetSplitPosition_(position);
+    chart.chart->SetCalloutIsBar_(bar);
+    return chart;
+}
+
+// Each filled path of the log: its arc (centre x, y, radius, start,
+// sweep) or its corner points.
+std::vector<std::vector<double>> FilledPaths(const std::string& log, const char* element)
+{
+    const std::vector<std::string> lines = Lines(log);
+    std::vector<std::vector<double>> out;
+    for (const std::string& line : lines) {
+        if (line.rfind("fillPath ", 0) != 0)
+            continue;
+        const std::string name = line.substr(9, line.find(' ', 9) - 9);
+        std::vector<double> numbers;
+        for (const std::string& other : lines) {
+            if (other.rfind(name + " " + element + " ", 0) == 0) {
+                const std::vector<double> more = Numbers(other.substr(name.size() + 1));
+                numbers.insert(numbers.end(), more.begin(), more.end());
+            }
+        }
+        if (!numbers.empty())
+            out.push_back(numbers);
+    }
+    return out;
+}
+
+TEST(ChartOfPies, TheSplitSendsPointsToTheSecondPlotAsItsTypeSays)
+{
+    using Of = KelmoOfPieChart;
+    struct Case {
+        const char* name;
+        int type;
+        double position;
+        std::string options;
+        std::vector<bool> second;
+    };
+    const std::vector<bool> none(6, false);
+    const Case cases[] = {
+        { "the last 3 by position", Of::kSplitPosition, 3, "", { false, false, false, true, true, true } },
+        { "values below 10", Of::kSplitValue, 10, "", { false, false, false, true, true, true } },
+        { "shares below 8 percent", Of::kSplitPercent, 8, "", { false, false, false, false, true, true } },
+        { "the custom split's points", Of::kSplitCustom, 0,
+            "<c:custSplit><c:secondPiePt val=\"0\"/><c:secondPiePt val=\"2\"/>"
+            "<c:secondPiePt val=\"4294967295\"/><c:secondPiePt val=\"-1\"/></c:custSplit>",
+            { true, false, true, false, false, false } },
+        { "auto with a position takes it", Of::kSplitAuto, 2, "", { false, false, false, false, true, true } },
+        { "auto without one takes the last third", Of::kSplitAuto, 0, "", { false, false, false, false, true, true } },
+        { "a negative position sends none", Of::kSplitPosition, -1, "", none },
+        { "a position past the points sends all", Of::kSplitPosition, 2147483648.0, "", std::vector<bool>(6, true) },
+        { "a position that is not a number sends none", Of::kSplitPosition, NAN, "", none },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoOfPieChart> chart = OfPie(c.options, c.type, c.position);
+        const std::vector<UIChartHelper::OfPiePoint> points
+            = UIChartHelper::OfPiePoints(chart.chart.get(), chart.Element(), 6);
+        ASSERT_EQ(points.size(), 6u) << c.name;
+        for (size_t k = 0; k < points.size(); ++k)
+            EXPECT_EQ(points[k].second, c.second[k]) << c.name << " point " << k;
+    }
+}
+
+TEST(ChartOfPies, RadiiFollowTheSecondPlotSize)
+{
+    struct Case {
+        double size, main, second;
+    };
+    for (const Case& c : { Case { 75, 43, 32.25 }, Case { 150, 37.25, 55.875 } }) {
+        Chart<KelmoOfPieChart> chart = OfPie("", KelmoOfPieChart::kSplitPosition, 2);
+        chart.chart->SetSecondPlotSize_(c.size);
+        UIChartHelper renderer;
+        renderer.m_uiCategoriesCount = 6;
+        Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+        renderer.drawOfPieChart(*canvas, { 0, 0, 400, 100 }, chart.chart.get(), chart.Element());
+        const std::vector<std::vector<double>> arcs = FilledPaths(canvas->GetLogText(), "arcTo");
+        // The combined slice, four main slices, two in the second pie.
+        ASSERT_EQ(arcs.size(), 7u) << canvas->GetLogText();
+        const double total = 100, second = 12;
+        EXPECT_NEAR(arcs[0][2], c.main, 1e-3) << c.size;
+        EXPECT_NEAR(arcs[0][4], 2 * kPi * second / total, 1e-4);
+        // Centred on the second plot's side.
+        EXPECT_NEAR(std::remainder(arcs[0][3] + arcs[0][4] / 2, 2 * kPi), 0, 1e-4);
+        for (size_t k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(arcs[k][2], c.main, 1e-3);
+            EXPECT_NEAR(arcs[k][4], -2 * kPi * std::stod(kSpending[k - 1]) / total, 1e-4) << k;
+        }
+        for (size_t k = 5; k <= 6; ++k) {
+            EXPECT_NEAR(arcs[k][2], c.second, 1e-3);
+            EXPECT_NEAR(arcs[k][4], -2 * kPi * std::stod(kSpending[k - 1]) / second, 1e-4) << k;
+            // Right of the main pie, the two apart by the gap.
+            EXPECT_GT(arcs[k][0] - c.second, arcs[0][0] + c.main);
+        }
+    }
+}
+
+TEST(ChartOfPies, ABarOfPieStacksItsPointsLargestFirstAndLabelsBesideThem)
+{
+    // Its second plot holds 5, 8 and 7 in that order.
+    Chart<KelmoOfPieChart> chart(Part("ofPieChart",
+        "<c:ofPieType val=\"bar\"/>" + Series(0, Cache("val", { "40", "25", "15", "5", "8", "7" }))
+            + "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>",
+        "", ""));
+    chart.chart->SetSplitType_(KelmoOfPieChart::kSplitPosition);
+    chart.chart->SetSplitPosition_(3);
+    chart.chart->SetCalloutIsBar_(true);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 300);
+    std::vector<std::vector<double>> bars = FilledPaths(log, "lineTo");
+    ASSERT_EQ(bars.size(), 3u) << log;
+    // Corners after the move: right top, right bottom, left bottom.
+    std::vector<double> heights;
+    double top = bars[0][1];
+    for (const std::vector<double>& bar : bars) {
+        EXPECT_NEAR(bar[1], top, 1e-3);
+        heights.push_back(bar[3] - bar[1]);
+        top = bar[3];
+    }
+    EXPECT_NEAR(heights[0] / heights[2], 8.0 / 5.0, 1e-3);
+    EXPECT_NEAR(heights[1] / heights[2], 7.0 / 5.0, 1e-3);
+    // The value labels of the bar's points start right of it, top down.
+    std::vector<std::pair<std::string, double>> beside;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawTextAtPoint \"", 0) != 0)
+            continue;
+        const std::string text = line.substr(17, line.find('"', 17) - 17);
+        const std::vector<double> at = Numbers(line.substr(line.find('"', 17) + 1));
+        if (at.size() >= 2 && at[0] > bars[0][0])
+            beside.push_back({ text, at[1] });
+    }
+    ASSERT_EQ(beside.size(), 3u) << log;
+    EXPECT_EQ(beside[0].first, "8");
+    EXPECT_EQ(beside[1].first, "7");
+    EXPECT_EQ(beside[2].first, "5");
+    EXPECT_LT(beside[0].second, beside[1].second);
+    EXPECT_LT(beside[1].second, beside[2].second);
+}
+
+TEST(ChartOfPies, HostileValuesDrawNothingUnbounded)
+{
+    for (const std::vector<std::string>& values : { std::vector<std::string> { "0", "0", "0" },
+             std::vector<std::string> { "-3", "-1", "2" }, std::vector<std::string> { "7" } }) {
+        Chart<KelmoOfPieChart> chart(
+            Part("ofPieChart", "<c:ofPieType val=\"pie\"/>" + Series(0, Cache("val", values)), "", ""));
+        chart.chart->SetSplitType_(KelmoOfPieChart::kSplitPosition);
+        chart.chart->SetSplitPosition_(1);
+        chart.chart->SetSecondPlotSize_(1e300);
+        chart.chart->SetGapWidth_(-5);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 200);
+        const Plot p = PlotOf(renderer);
+        for (const std::vector<double>& arc : FilledPaths(log, "arcTo")) {
+            EXPECT_TRUE(std::isfinite(arc[4]));
+            EXPECT_GE(arc[0] - arc[2], p.x - 0.01) << log;
+            EXPECT_LE(arc[0] + arc[2], p.x + p.w + 0.01) << log;
+        }
+    }
+}
+
+} // namespace chartkinds
+} // namespace kelmo

@@ -210,7 +210,30 @@ def make(folder):
         _caches(s, None, [[r[0] for r in table[1:]], [r[1] + k for r in table[1:]], [r[2] * (k + 1) for r in table[1:]]])
         chart.series.append(s)
     save(book, sheet, chart, "bubble_three")
+
+    from openpyxl.chart import ProjectedPieChart
+    from openpyxl.chart.pie_chart import CustomSplit
+
+    spending = [["Item", "Amount"], ["Rent", 40], ["Food", 25], ["Travel", 15], ["Books", 8], ["Games", 7],
+                ["Misc", 5]]
+    for name, kind, split, position in OF_PIES:
+        chart = ProjectedPieChart()
+        chart.title = f"{kind} of pie by {split}"
+        chart.type = kind
+        chart.splitType = split
+        if split == "cust":
+            chart.custSplit = CustomSplit(secondPiePt=[0, 2])
+        else:
+            chart.splitPos = position
+        book, sheet = _category_chart(chart, spending, [2])
+        chart.series[0].dLbls = DataLabelList(showPercent=True)
+        save(book, sheet, chart, name)
     return [(path, name) for path, name, _ in made]
+
+
+# Of-pie charts: each split type once, pie and bar in turn.
+OF_PIES = (("pie_of_pie_pos", "pie", "pos", 3), ("bar_of_pie_val", "bar", "val", 10),
+           ("pie_of_pie_percent", "pie", "percent", 8), ("bar_of_pie_cust", "bar", "cust", None))
 
 
 def confirm(made):
@@ -222,7 +245,7 @@ def confirm(made):
                 "line_error_bars": "lineChart", "area_stacked": "areaChart", "scatter_lines": "scatterChart",
                 "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart",
                 "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart",
-                "stock_four": "stockChart"}
+                "stock_four": "stockChart", **{name: "ofPieChart" for name, *_ in OF_PIES}}
     for path, name in made:
         charts = openpyxl.load_workbook(path).active._charts
         if len(charts) != 1 or charts[0].tagname != expected[name]:
@@ -250,6 +273,12 @@ def confirm(made):
             labels = chart.series[0].dLbls
             if labels is None or [d.idx for d in labels.dLbl] != [1] or labels.numFmt != "0.0":
                 faults.append(f"{name}: labels {labels}")
+        if name in {of[0]: of for of in OF_PIES}:
+            _, kind, split, position = {of[0]: of for of in OF_PIES}[name]
+            points = chart.custSplit.secondPiePt if chart.custSplit is not None else None
+            if chart.type != kind or chart.splitType != split or (
+                    list(points or []) != [0, 2] if split == "cust" else chart.splitPos != position):
+                faults.append(f"{name}: {chart.type} split {chart.splitType} at {chart.splitPos} {points}")
         if name == "pie_exploded":
             points = chart.series[0].dPt
             if [p.idx for p in points] != [0, 2] or chart.series[0].explosion != 10:

@@ -68,6 +68,7 @@ FLOORS = {
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.14, "caches": 1.0},
+    "of-pie": {"caches": 1.0},
 }
 # Differences the drawing keeps on purpose, printed beside the rule they
 # fail (they still count against it).
@@ -172,7 +173,10 @@ ON_THE_ENDS = "without crossBetween a line chart's categories stand on the axis 
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
           "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
           "scatterChart": "scatter", "radarChart": "radar", "bubbleChart": "bubble",
-          "stockChart": "stock"}
+          "stockChart": "stock", "ofPieChart": "of-pie"}
+# LibreOffice 7.4 draws an of-pie chart as one plain pie of all its points,
+# so these are held to the caches alone.
+OF_PIE_SHOWN = "LibreOffice draws it as a plain pie of every point: caches only"
 
 NS_P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -629,6 +633,19 @@ def _paths(log, kind):
     if kind == "pie":
         return [e for line in lines if line.startswith("fillPath ") for e in elements[line.split()[1]]
                 if e[0] == "arcTo" and e[1][4] > 0]
+    if kind == "of-pie":
+        return [e for line in lines if line.startswith("fillPath ") for e in elements[line.split()[1]]
+                if e[0] == "arcTo"]
+    if kind == "of-pie bars":
+        # Each filled four-sided piece: its width and height.
+        pieces = []
+        for line in lines:
+            if line.startswith("fillPath "):
+                corners = [e[1] for e in elements[line.split()[1]] if e[0] in ("moveTo", "lineTo")]
+                if len(corners) == 4:
+                    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+                    pieces.append((None, (max(xs) - min(xs), max(ys) - min(ys))))
+        return pieces
     # A series line is stroked right after its width and colour are set; a
     # marker sets its width before its path.
     paths = []
@@ -706,6 +723,66 @@ def _pie3d_sweeps(log, start, want):
         if abs((match[0] - start + math.pi) % (2 * math.pi) - math.pi) > 1e-4 or abs(match[1] - sweep) > 1e-4:
             return f"slice {n} from {match[0]:.5f} by {match[1]:.5f}, the cache gives {start:.5f} by {sweep:.5f}"
         start += sweep
+    return None
+
+
+def of_pie_caches_agree(path, part, log):
+    """Rule 5 for an of-pie chart: the split its type gives (the last n
+    points, values or shares below the position, or the listed points;
+    "auto" as by position, the last third without one), the combined slice
+    of the second plot centred on its side, the main pie's slices after it
+    the other way round, and the second pie's slices (or the bar's pieces,
+    largest first) as shares of the second plot. None when ours agree."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    element = root.find(_c("chart") + "/" + _c("plotArea") + "/" + _c("ofPieChart"))
+    ser = element.find(_c("ser"))
+    count = _categories(element)
+    values = []
+    for idx, v in _cache_points(ser.find(_c("val")) if ser is not None else None) or []:
+        if v is None:
+            break
+        if idx < count:
+            values.append(abs(v))
+
+    def val(tag, default=None):
+        found = element.find(_c(tag))
+        return found.get("val") if found is not None else default
+
+    split, position, total = val("splitType", "auto"), val("splitPos"), sum(values)
+    n = len(values)
+    if split == "val":
+        second = [v < float(position or 0) for v in values]
+    elif split == "percent":
+        second = [total > 0 and v / total * 100 < float(position or 0) for v in values]
+    elif split == "cust":
+        listed = {int(p.get("val")) for p in element.iterfind(_c("custSplit") + "/" + _c("secondPiePt"))}
+        second = [k in listed for k in range(n)]
+    else:
+        last = int(min(float(position), n)) if position and float(position) > 0 else (n // 3 if split == "auto" else 0)
+        second = [k >= n - last for k in range(n)]
+    rest = sum(v for v, s in zip(values, second) if s)
+    arcs = [arc for _, arc in _paths(log, "of-pie")]
+    want = ([(2 * math.pi * rest / total, None)] if rest > 0 else [])
+    want += [(-2 * math.pi * v / total, None) for v, s in zip(values, second) if not s and v > 0]
+    bar = val("ofPieType") == "bar"
+    if not bar:
+        want += [(-2 * math.pi * v / rest, None) for v, s in zip(values, second) if s and v > 0]
+    if len(arcs) != len(want):
+        return f"{len(arcs)} slices, the split gives {len(want)}"
+    if want and rest > 0 and abs(math.remainder(arcs[0][3] + arcs[0][4] / 2, 2 * math.pi)) > 1e-4:
+        return f"the combined slice is centred at {arcs[0][3] + arcs[0][4] / 2:.5f}, not on the second plot's side"
+    for k, (arc, (sweep, _)) in enumerate(zip(arcs, want)):
+        if abs(arc[4] - sweep) > 1e-4:
+            return f"slice {k} sweeps {arc[4]:.5f}, the cache gives {sweep:.5f}"
+    if bar:
+        heights = [r[1][1] for r in _paths(log, "of-pie bars")]
+        shares = sorted((v / rest for v, s in zip(values, second) if s and v > 0), reverse=True)
+        got = [h / sum(heights) for h in heights] if heights and sum(heights) > 0 else []
+        if len(got) != len(shares) or any(abs(a - b) > 1e-4 for a, b in zip(got, shares)):
+            return f"bar pieces {[round(g, 4) for g in got]}, the cache gives {[round(x, 4) for x in shares]}"
     return None
 
 
@@ -1249,6 +1326,9 @@ def main():
                     reasons["caches"] = caches_agree(path, part, log, kind_of)
                 except (AttributeError, KeyError, ValueError, IndexError) as error:
                     reasons["caches"] = f"cannot compare: {error!r}"
+            if kind_of == "of-pie":
+                reasons = {"caches": of_pie_caches_agree(path, part, log)}
+                print(f"{label}: {OF_PIE_SHOWN}")
             for rule, reason in reasons.items():
                 results[family][rule].append((label, reason))
                 kept = DELIBERATE.get(label[: label.find(" (")], {}).get(rule) or (ink_kept if rule == "ink" else None)
