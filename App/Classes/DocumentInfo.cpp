@@ -323,6 +323,31 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         }
         if (field) {
             auto& f = static_cast<Quv_Field&>(leaf);
+            if (const FormCheckBox* box = f.GetCheckBox()) {
+                // A square as tall as its run's text (or the size it gives),
+                // on the field's own glyph; the result follows.
+                CharacterStyle* style = f.GetCheckBoxStyle();
+                if (!style)
+                    style = paragraph.GetInheritedCharacterStyle();
+                style = StyleOrDefault(style, paragraph, defaultStyle);
+                Ref<MutableAttributedString> probe = MutableAttributedString::Create(std::u16string(1, u'x'));
+                AddCharacterStyleAttributesFromTextRun(style, *probe, 0, 1);
+                auto* font = dynamic_cast<Font*>(probe->AttributeAt(0, kFontAttributeName));
+                double ascent = font && std::isfinite(font->ascent()) ? std::max(0.0, font->ascent()) : 0;
+                double descent = font && std::isfinite(font->descent()) ? std::max(0.0, -font->descent()) : 0;
+                if (box->size && font && font->pointSize() > 0) {
+                    const double scale = box->size / 2.0 / font->pointSize();
+                    ascent *= scale;
+                    descent *= scale;
+                }
+                put(local, kObjectReplacementCharacter);
+                if (local + 1 >= lastEnd)
+                    lastStyle = style;
+                Ref<CheckBoxReference> reference = CheckBoxReference::create(box->IsShownChecked(), ascent, descent);
+                spans.push_back({ local, 1, style,
+                    RunDelegate::CreateWithSize(ascent, descent, ascent + descent, reference), {}, nullptr });
+                return true;
+            }
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
                 return true;
             // The number is set as the result's first run is, which takes

@@ -108,6 +108,23 @@ private:
     }
 };
 
+// What a check box's glyph carries: whether it shows checked and the room
+// its run gives it (the text's ascent and descent at the box's size), in
+// which the page view draws the box.
+class CheckBoxReference final : public Object {
+public:
+    static Ref<CheckBoxReference> create(bool checked, double ascent, double descent)
+    {
+        return adoptRef(new CheckBoxReference(checked, ascent, descent));
+    }
+    const bool checked;
+    const double ascent;
+    const double descent;
+
+private:
+    CheckBoxReference(bool c, double a, double d) : checked(c), ascent(a), descent(d) { }
+};
+
 // Attribute names with their values, set together on a range.
 using TextAttributeList = std::vector<std::pair<std::u16string_view, RefPtr<Object>>>;
 
