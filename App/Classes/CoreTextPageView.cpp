@@ -1136,13 +1136,13 @@ void CoreTextPageView::drawCheckBoxesOfFrame(ParagraphFrame& frame, GraphicsCont
             auto* box = run->delegate() ? dynamic_cast<CheckBoxReference*>(run->delegate()->reference()) : nullptr;
             if (!box)
                 continue;
-            // Inset half a point within its room, drawn one pixel wide at
-            // 96 dpi.
-            const double side = box->ascent + box->descent - 1;
-            if (!(side > 0) || !std::isfinite(side))
+            // A square inset half a point in its room, standing on the run's
+            // descent, drawn one pixel wide at 96 dpi.
+            const double side = box->width - 1;
+            if (!(side > 0) || !std::isfinite(side) || !std::isfinite(box->descent))
                 continue;
             const double x = frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location) + 0.5;
-            const double y = frame.lines[l].baseline - box->ascent + 0.5;
+            const double y = frame.lines[l].baseline + box->descent - 0.5 - side;
             const GraphicsRect square { x, y, side, side };
             context.SaveState();
             context.SetStrokeColor({ 0, 0, 0, 1 });

@@ -108,21 +108,20 @@ private:
     }
 };
 
-// What a check box's glyph carries: whether it shows checked and the room
-// its run gives it (the text's ascent and descent at the box's size), in
-// which the page view draws the box.
+// What a check box's glyph carries: whether it shows checked, the width of
+// its room and its run's descent, by which the page view sets the box.
 class CheckBoxReference final : public Object {
 public:
-    static Ref<CheckBoxReference> create(bool checked, double ascent, double descent)
+    static Ref<CheckBoxReference> create(bool checked, double width, double descent)
     {
-        return adoptRef(new CheckBoxReference(checked, ascent, descent));
+        return adoptRef(new CheckBoxReference(checked, width, descent));
     }
     const bool checked;
-    const double ascent;
+    const double width;
     const double descent;
 
 private:
-    CheckBoxReference(bool c, double a, double d) : checked(c), ascent(a), descent(d) { }
+    CheckBoxReference(bool c, double w, double d) : checked(c), width(w), descent(d) { }
 };
 
 // Attribute names with their values, set together on a range.
