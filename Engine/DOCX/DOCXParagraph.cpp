@@ -455,8 +455,8 @@ struct CheckBoxField {
     uint32_t end = 0;
 };
 
-// The field a check box's begin mark (counted at offset `at` of the
-// paragraph; the scope that of the paragraph's parent) opens; none when its
+// The field a check box's begin mark (the scope that of the paragraph's
+// parent) opens; none when its
 // end is not among the runs after it in the same parent (a field running on
 // into a later paragraph keeps what follows its begin as its code, which
 // counts as text).
@@ -767,12 +767,23 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
         return RefPtr<Object>(
             NewText(*beforeRun, static_cast<uint32_t>(beforeRun->GetSubTagIndex(at.item.tag)), *prefix, text));
     }
-    // After a check box: after its field's end mark, in the end mark's run,
-    // unless the field's result holds the glyph at the offset.
+    // After a check box: after its field's end mark, in the end mark's run;
+    // or, when the field's result holds the glyph at the offset, in front
+    // of that glyph, as the model puts it at the result's start.
     if (before.found && before.item.glyph == DOCXParagraphWalker::Glyph::kCheckBox) {
         std::optional<CheckBoxField> field = FindCheckBoxField(scope, *paragraph, *before.item.tag);
         if (field && !(at.found && InsideCheckBoxField(*paragraph, *field, at.item.tag)))
             return RefPtr<Object>(NewText(*field->parent->GetSubTag(field->last), field->end + 1, *prefix, text));
+        if (field && atRun) {
+            if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+                std::u16string value = CountedText(*at.item.tag);
+                value.insert(0, text);
+                SetCountedText(*at.item.tag, value);
+                return RefPtr<Object>(at.item.tag);
+            }
+            return RefPtr<Object>(
+                NewText(*atRun, static_cast<uint32_t>(atRun->GetSubTagIndex(at.item.tag)), *prefix, text));
+        }
     }
     // At the end of the run before: when the run stands in the paragraph,
     // or in an insertion there by the same author (letter case aside), its
@@ -873,22 +884,27 @@ bool DOCXParagraph::DeleteContent(uint32_t start, uint32_t end)
     bool changed = false;
     // A check box the range takes goes whole first, with its field's code
     // and result; the rest of the range closes up behind it.
-    while (start < end) {
+    // A box whose field ends elsewhere goes as its begin mark's run.
+    uint32_t from = start;
+    while (from < end) {
         XMLTag* box = nullptr;
         uint32_t at = 0;
         DOCXParagraphWalker::Walk(outer, paragraph, [&](const DOCXParagraphWalker::Item& item) {
             if (item.offset >= end)
                 return false;
-            if (item.glyph == DOCXParagraphWalker::Glyph::kCheckBox && item.offset >= start) {
+            if (item.glyph == DOCXParagraphWalker::Glyph::kCheckBox && item.offset >= from) {
                 box = item.tag;
                 at = item.offset;
                 return false;
             }
             return true;
         });
-        std::optional<CheckBoxField> field = box ? FindCheckBoxField(outer, *paragraph, *box) : std::nullopt;
-        if (!field)
+        if (!box)
             break;
+        std::optional<CheckBoxField> field = FindCheckBoxField(outer, *paragraph, *box);
+        from = at + 1;
+        if (!field)
+            continue;
         uint32_t before = DOCXParagraphWalker::GetLength(outer, paragraph);
         RemoveCheckBoxField(outer, *paragraph, *field);
         uint32_t after = DOCXParagraphWalker::GetLength(outer, paragraph);
@@ -896,6 +912,7 @@ bool DOCXParagraph::DeleteContent(uint32_t start, uint32_t end)
             break;
         changed = true;
         end = std::max(at, end - std::min(end, before - after));
+        from = at;
     }
     XMLNamespaceScope scope = outer;
     scope.Enter(*paragraph);

@@ -173,6 +173,10 @@ TEST(DOCXParagraphEdit, CheckBoxFieldStaysWhole)
           "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>b</w:t></w:r></w:p>";
     const std::string oneRun = "<w:p><w:r><w:t>a</w:t>" + box
         + "<w:instrText> FORMCHECKBOX </w:instrText><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    // A result of its own after the box.
+    const std::string withResult = "<w:p><w:r><w:t>a</w:t></w:r><w:r>" + box
+        + "</w:r><w:r><w:instrText> FORMCHECKBOX </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+          "</w:r><w:r><w:t>r</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>b</w:t></w:r></w:p>";
     enum Op { kInsert, kDelete, kSplit };
     struct Case {
         const char* name;
@@ -193,6 +197,10 @@ TEST(DOCXParagraphEdit, CheckBoxFieldStaysWhole)
         { "a break after the box", &separated, kSplit, 2, 0, { "a|", "b" }, { "abse", "b" } },
         { "a break before the box", &separated, kSplit, 1, 0, { "a", "|b" }, { "a", "bseb" } },
         { "a break after a box in one run", &oneRun, kSplit, 2, 0, { "a|", "" }, { "abe", "" } },
+        { "typed after a box with a result: the result's start", &withResult, kInsert, 2, 0, { "a|XYrb" },
+            { "absXYreb" } },
+        { "a box deleted with its result", &withResult, kDelete, 1, 2, { "ab" }, { "ab" } },
+        { "a break in a box's result: after the field", &withResult, kSplit, 2, 0, { "a|r", "b" }, { "absre", "b" } },
     };
     // The glyph table test reads the marks under other prefixes.
     for (const char* prefix : { "w" }) {

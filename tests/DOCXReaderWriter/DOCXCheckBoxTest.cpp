@@ -22,15 +22,15 @@ using namespace kelmo;
 
 namespace docx_check_box_test {
 
-std::string Box(const std::string& data)
+std::string Box(const std::string& data, const std::string& result = std::string())
 {
     return "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"Check1\"/>"
            "<w:enabled/><w:calcOnExit w:val=\"0\"/><w:checkBox>"
         + data
         + "</w:checkBox></w:ffData></w:fldChar></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Check1\"/>"
           "<w:r><w:instrText xml:space=\"preserve\"> FORMCHECKBOX </w:instrText></w:r>"
-          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
-          "<w:bookmarkEnd w:id=\"0\"/>";
+          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+        + result + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:bookmarkEnd w:id=\"0\"/>";
 }
 
 std::string Paragraph(const std::string& inside)
@@ -65,11 +65,14 @@ TEST(DOCXCheckBox, EditsAroundTheBoxReachThePackageAsTheModelMakesThem)
     using namespace docx_check_box_test;
     using bodypackage::Count;
     const std::string body = Paragraph(Box("<w:sizeAuto/><w:default w:val=\"0\"/><w:checked/>"));
+    // A box whose field shows a result after it.
+    const std::string withResult = Paragraph(Box("<w:sizeAuto/><w:default w:val=\"0\"/>", "<w:r><w:t>R</w:t></w:r>"));
     struct Case {
         const char* name;
         std::vector<std::string> operations;
         std::string text;
         size_t boxes;
+        const std::string* source = nullptr;
     };
     // "Yes " is 4 glyphs, the box the fifth; later edits count on the
     // earlier ones, so a glyph lost on either side moves them.
@@ -80,11 +83,15 @@ TEST(DOCXCheckBox, EditsAroundTheBoxReachThePackageAsTheModelMakesThem)
         { "a range over the box", { "delete 0:3 3", "insert 0:5 \"Z\"" }, "YesnoZ\nNext.\n", 0 },
         { "a break after the box", { "insert 0:5 \"\\p\"", "insert 1:3 \"Z\"" }, "Yes \n noZ\nNext.\n", 1 },
         { "a break before the box", { "insert 0:4 \"\\p\"", "insert 1:4 \"Z\"" }, "Yes \n noZ\nNext.\n", 1 },
+        { "typed after a box with a result", { "insert 0:5 \"X\"", "insert 0:10 \"Z\"" }, "Yes XR noZ\nNext.\n", 1,
+            &withResult },
+        { "a box deleted with its result", { "delete 0:4 1", "insert 0:7 \"Z\"" }, "Yes  noZ\nNext.\n", 0,
+            &withResult },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<ErrorOb> error = ErrorOb::Create();
-        Ref<Data> source = bodypackage::BodyPackage(body);
+        Ref<Data> source = bodypackage::BodyPackage(c.source ? *c.source : body);
         RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
         ASSERT_TRUE(document);
         try {
@@ -97,16 +104,19 @@ TEST(DOCXCheckBox, EditsAroundTheBoxReachThePackageAsTheModelMakesThem)
         RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
         ASSERT_TRUE(saved);
         std::string xml = bodypackage::MainPart(*saved);
-        // Every field keeps its marks, in order, with no text in its code.
+        // Every field keeps its marks, in order, with no text in its code
+        // (before its separator).
         EXPECT_EQ(Count(xml, "w:checkBox>"), c.boxes * 2) << xml;
         EXPECT_EQ(Count(xml, "fldCharType=\"begin\""), c.boxes) << xml;
         EXPECT_EQ(Count(xml, "fldCharType=\"end\""), c.boxes) << xml;
         EXPECT_EQ(Count(xml, "FORMCHECKBOX"), c.boxes) << xml;
         size_t begin = xml.find("fldCharType=\"begin\"");
+        size_t separator = xml.find("fldCharType=\"separate\"");
         size_t end = xml.find("fldCharType=\"end\"");
         if (begin != std::string::npos && end != std::string::npos) {
-            EXPECT_LT(begin, end) << xml;
-            EXPECT_EQ(xml.substr(begin, end - begin).find("<w:t"), std::string::npos) << xml;
+            EXPECT_LT(begin, separator) << xml;
+            EXPECT_LT(separator, end) << xml;
+            EXPECT_EQ(xml.substr(begin, separator - begin).find("<w:t"), std::string::npos) << xml;
         }
         RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
         ASSERT_TRUE(reread);
