@@ -1052,6 +1052,7 @@ void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsCon
     if (!text || !paragraph)
         return;
     drawPageNumbersOfFrame(frame, context);
+    drawCheckBoxesOfFrame(frame, context);
     const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
     for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
         BaseChildObject1* object = paragraph->GetObjectEx(i);
@@ -1121,6 +1122,40 @@ void CoreTextPageView::drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsCon
             context.SetFillColor(colour ? colour->color() : GraphicsColor { 0, 0, 0, 1 });
             StringDrawing::DrawAtBaseline(context, *font, shown.Text(),
                 { frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location), frame.lines[l].baseline });
+            context.RestoreState();
+        }
+    }
+}
+
+void CoreTextPageView::drawCheckBoxesOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; text && l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+            auto* box = run->delegate() ? dynamic_cast<CheckBoxReference*>(run->delegate()->reference()) : nullptr;
+            if (!box)
+                continue;
+            // A square inset half a point in its room, standing on the run's
+            // descent, drawn one pixel wide at 96 dpi.
+            const double side = box->width - 1;
+            if (!(side > 0) || !std::isfinite(side) || !std::isfinite(box->descent))
+                continue;
+            const double x = frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location) + 0.5;
+            const double y = frame.lines[l].baseline + box->descent - 0.5 - side;
+            const GraphicsRect square { x, y, side, side };
+            context.SaveState();
+            context.SetStrokeColor({ 0, 0, 0, 1 });
+            context.SetLineWidth(0.75);
+            context.StrokeRect(square);
+            if (box->checked) {
+                context.BeginPath();
+                context.MoveTo(x, y);
+                context.LineTo(x + side, y + side);
+                context.MoveTo(x + side, y);
+                context.LineTo(x, y + side);
+                context.StrokePath();
+            }
             context.RestoreState();
         }
     }

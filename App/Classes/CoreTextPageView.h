@@ -271,6 +271,9 @@ private:
     void drawNoteSeparator(GraphicsContext& context, double x, double y, double width);
     // The page's number drawn on each page-number field's first glyph.
     void drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // Check boxes: a square outline in each box's room, crossed corner to
+    // corner when checked.
+    void drawCheckBoxesOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     // The note's reference mark where its glyph stands in the frame.
     void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     void ensureHeaderAndFooterContentView();

@@ -323,6 +323,36 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         }
         if (field) {
             auto& f = static_cast<Quv_Field&>(leaf);
+            if (const FormCheckBox* box = f.GetCheckBox()) {
+                // A square as tall as its run's text (or the size it gives),
+                // on the field's own glyph; the result follows.
+                CharacterStyle* style = f.GetCheckBoxStyle();
+                if (!style)
+                    style = paragraph.GetInheritedCharacterStyle();
+                style = StyleOrDefault(style, paragraph, defaultStyle);
+                Ref<MutableAttributedString> probe = MutableAttributedString::Create(std::u16string(1, u'x'));
+                AddCharacterStyleAttributesFromTextRun(style, *probe, 0, 1);
+                auto* font = dynamic_cast<Font*>(probe->AttributeAt(0, kFontAttributeName));
+                double ascent = font && std::isfinite(font->ascent()) ? std::max(0.0, font->ascent()) : 0;
+                double descent = font && std::isfinite(font->descent()) ? std::max(0.0, -font->descent()) : 0;
+                double size = font && std::isfinite(font->pointSize()) ? std::max(0.0, font->pointSize()) : 0;
+                if (box->size && size > 0) {
+                    const double scale = box->size / 2.0 / size;
+                    ascent *= scale;
+                    descent *= scale;
+                    size = box->size / 2.0;
+                }
+                // As wide as 1.15 of its size, whatever the face; no taller
+                // than the text, so that the line keeps its height.
+                const double width = std::min(size * 1.15, 1e4);
+                put(local, kObjectReplacementCharacter);
+                if (local + 1 >= lastEnd)
+                    lastStyle = style;
+                Ref<CheckBoxReference> reference = CheckBoxReference::create(box->IsShownChecked(), width, descent);
+                spans.push_back(
+                    { local, 1, style, RunDelegate::CreateWithSize(ascent, descent, width, reference), {}, nullptr });
+                return true;
+            }
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
                 return true;
             // The number is set as the result's first run is, which takes

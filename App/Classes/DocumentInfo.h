@@ -108,6 +108,22 @@ private:
     }
 };
 
+// What a check box's glyph carries: whether it shows checked, the width of
+// its room and its run's descent, by which the page view sets the box.
+class CheckBoxReference final : public Object {
+public:
+    static Ref<CheckBoxReference> create(bool checked, double width, double descent)
+    {
+        return adoptRef(new CheckBoxReference(checked, width, descent));
+    }
+    const bool checked;
+    const double width;
+    const double descent;
+
+private:
+    CheckBoxReference(bool c, double w, double d) : checked(c), width(w), descent(d) { }
+};
+
 // Attribute names with their values, set together on a range.
 using TextAttributeList = std::vector<std::pair<std::u16string_view, RefPtr<Object>>>;
 

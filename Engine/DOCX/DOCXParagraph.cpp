@@ -445,6 +445,124 @@ bool SplitHolderAt(XMLTag& paragraph, XMLTag& top, XMLTag& at, uint32_t splitAt,
     return true;
 }
 
+// A check box's field as runs of one parent: the run of its begin mark and
+// the run of its end mark (children first and last of parent; the same run
+// when both marks are in it, end then the index of the end mark in it).
+struct CheckBoxField {
+    XMLTag* parent = nullptr;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    uint32_t end = 0;
+};
+
+// The field a check box's begin mark (the scope that of the paragraph's
+// parent) opens; none when its
+// end is not among the runs after it in the same parent (a field running on
+// into a later paragraph keeps what follows its begin as its code, which
+// counts as text).
+std::optional<CheckBoxField> FindCheckBoxField(const XMLNamespaceScope& scope, XMLTag& paragraph, XMLTag& begin)
+{
+    int32_t markIndex = -1;
+    XMLTag* run = ParentOf(paragraph, &begin, markIndex);
+    int32_t runIndex = -1;
+    XMLTag* parent = run ? ParentOf(paragraph, run, runIndex) : nullptr;
+    if (!parent || runIndex < 0 || markIndex < 0)
+        return std::nullopt;
+    XMLNamespaceScope inParent = scope;
+    if (!inParent.EnterPath(paragraph, *parent))
+        return std::nullopt;
+    uint64_t depth = 0;
+    for (uint32_t i = static_cast<uint32_t>(runIndex); i < parent->GetSubTagCount(); ++i) {
+        XMLTag& child = *parent->GetSubTag(i);
+        if (!DOCXNameIsW(inParent, child, u"r"))
+            continue;
+        XMLNamespaceScope inRun = inParent;
+        inRun.Enter(child);
+        uint32_t k = i == static_cast<uint32_t>(runIndex) ? static_cast<uint32_t>(markIndex) : 0;
+        for (; k < child.GetSubTagCount(); ++k) {
+            XMLTag& item = *child.GetSubTag(k);
+            if (!DOCXNameIsW(inRun, item, u"fldChar"))
+                continue;
+            RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
+            std::u16string_view kind = type ? type->View() : std::u16string_view();
+            if (kind == u"begin")
+                ++depth;
+            else if (kind == u"end" && depth > 0 && --depth == 0)
+                return CheckBoxField { parent, static_cast<uint32_t>(runIndex), i, k };
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the counted element lies inside the field, before its end mark.
+bool InsideCheckBoxField(XMLTag& paragraph, const CheckBoxField& field, XMLTag* tag)
+{
+    XMLTag* at = tag;
+    int32_t index = -1;
+    for (XMLTag* parent = ParentOf(paragraph, at, index); parent; parent = ParentOf(paragraph, at, index)) {
+        if (parent == field.parent) {
+            auto i = static_cast<uint32_t>(index);
+            if (i == field.last && i != field.first) {
+                int32_t k = field.parent->GetSubTag(i)->GetSubTagIndex(tag);
+                return k >= 0 && static_cast<uint32_t>(k) < field.end;
+            }
+            return i > field.first && i < field.last;
+        }
+        at = parent;
+    }
+    return false;
+}
+
+// Removes a check box's field whole: the runs from its begin mark's to its
+// end mark's and what stands between them, but the marks that count
+// nothing (bookmarks, comment ranges) and that belong to what is around.
+// Marks in the begin run before the begin, and in the end run after the
+// end, stay in their runs.
+void RemoveCheckBoxField(const XMLNamespaceScope& scope, XMLTag& paragraph, const CheckBoxField& field)
+{
+    XMLNamespaceScope inParent = scope;
+    if (!inParent.EnterPath(paragraph, *field.parent))
+        return;
+    XMLTag* firstRun = field.parent->GetSubTag(field.first);
+    XMLTag* lastRun = field.parent->GetSubTag(field.last);
+    // Index of the begin mark in its run.
+    int32_t markIndex = -1;
+    for (uint32_t k = 0; k < firstRun->GetSubTagCount(); ++k) {
+        XMLNamespaceScope inRun = inParent;
+        inRun.Enter(*firstRun);
+        if (DOCXParagraphWalker::IsCheckBoxBegin(inRun, *firstRun->GetSubTag(k))) {
+            markIndex = static_cast<int32_t>(k);
+            break;
+        }
+    }
+    if (markIndex < 0)
+        return;
+    // Keeps in run what is not [from, to) of its children, properties aside;
+    // answers whether the run still holds anything but properties.
+    auto cut = [&](XMLTag& run, uint32_t from, uint32_t to) {
+        XMLNamespaceScope inRun = inParent;
+        inRun.Enter(run);
+        for (uint32_t k = std::min<uint32_t>(to, run.GetSubTagCount()); k-- > from;) {
+            if (!DOCXNameIsW(inRun, *run.GetSubTag(k), u"rPr"))
+                run.DeleteSubTagAtIndex(k);
+        }
+        return !HoldsOnlyProperties(run);
+    };
+    if (field.first == field.last) {
+        if (!cut(*firstRun, static_cast<uint32_t>(markIndex), field.end + 1))
+            field.parent->DeleteSubTagAtIndex(field.first);
+        return;
+    }
+    bool keepLast = cut(*lastRun, 0, field.end + 1);
+    bool keepFirst = cut(*firstRun, static_cast<uint32_t>(markIndex), UINT32_MAX);
+    for (uint32_t i = field.last + 1; i-- > field.first;) {
+        XMLTag& child = *field.parent->GetSubTag(i);
+        if ((i == field.last && keepLast) || (i == field.first && keepFirst) || IsZeroLengthMark(inParent, child))
+            continue;
+        field.parent->DeleteSubTagAtIndex(i);
+    }
+}
+
 bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion, bool rubyAllowed = true);
 
 // Deletes the glyphs of [start, end) from a ruby's base runs (scope that
@@ -649,6 +767,24 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
         return RefPtr<Object>(
             NewText(*beforeRun, static_cast<uint32_t>(beforeRun->GetSubTagIndex(at.item.tag)), *prefix, text));
     }
+    // After a check box: after its field's end mark, in the end mark's run;
+    // or, when the field's result holds the glyph at the offset, in front
+    // of that glyph, as the model puts it at the result's start.
+    if (before.found && before.item.glyph == DOCXParagraphWalker::Glyph::kCheckBox) {
+        std::optional<CheckBoxField> field = FindCheckBoxField(scope, *paragraph, *before.item.tag);
+        if (field && !(at.found && InsideCheckBoxField(*paragraph, *field, at.item.tag)))
+            return RefPtr<Object>(NewText(*field->parent->GetSubTag(field->last), field->end + 1, *prefix, text));
+        if (field && atRun) {
+            if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+                std::u16string value = CountedText(*at.item.tag);
+                value.insert(0, text);
+                SetCountedText(*at.item.tag, value);
+                return RefPtr<Object>(at.item.tag);
+            }
+            return RefPtr<Object>(
+                NewText(*atRun, static_cast<uint32_t>(atRun->GetSubTagIndex(at.item.tag)), *prefix, text));
+        }
+    }
     // At the end of the run before: when the run stands in the paragraph,
     // or in an insertion there by the same author (letter case aside), its
     // last glyph is no reference, and no bookmark ends right after it.
@@ -744,11 +880,46 @@ bool DOCXParagraph::DeleteContent(uint32_t start, uint32_t end)
     XMLTag* paragraph = GetElement();
     if (!paragraph || start >= end)
         return false;
-    XMLNamespaceScope scope = ScopeOf(*this);
+    XMLNamespaceScope outer = ScopeOf(*this);
+    bool changed = false;
+    // A check box the range takes goes whole first, with its field's code
+    // and result; the rest of the range closes up behind it.
+    // A box whose field ends elsewhere goes as its begin mark's run.
+    uint32_t from = start;
+    while (from < end) {
+        XMLTag* box = nullptr;
+        uint32_t at = 0;
+        DOCXParagraphWalker::Walk(outer, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+            if (item.offset >= end)
+                return false;
+            if (item.glyph == DOCXParagraphWalker::Glyph::kCheckBox && item.offset >= from) {
+                box = item.tag;
+                at = item.offset;
+                return false;
+            }
+            return true;
+        });
+        if (!box)
+            break;
+        std::optional<CheckBoxField> field = FindCheckBoxField(outer, *paragraph, *box);
+        from = at + 1;
+        if (!field)
+            continue;
+        uint32_t before = DOCXParagraphWalker::GetLength(outer, paragraph);
+        RemoveCheckBoxField(outer, *paragraph, *field);
+        uint32_t after = DOCXParagraphWalker::GetLength(outer, paragraph);
+        if (after >= before)
+            break;
+        changed = true;
+        end = std::max(at, end - std::min(end, before - after));
+        from = at;
+    }
+    XMLNamespaceScope scope = outer;
     scope.Enter(*paragraph);
     Deletion deletion { start, end };
-    DeleteIn(scope, *paragraph, deletion, 0);
-    return deletion.changed;
+    if (start < end)
+        DeleteIn(scope, *paragraph, deletion, 0);
+    return deletion.changed || changed;
 }
 
 RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)

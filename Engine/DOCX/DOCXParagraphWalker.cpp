@@ -1,5 +1,6 @@
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 
+#include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXLimits.h"
 
 #include <vector>
@@ -151,6 +152,35 @@ uint32_t DOCXParagraphWalker::GetTextLength(const XMLTag& text)
     return GetCountedText(text)->Length();
 }
 
+XMLTag* DOCXParagraphWalker::GetCheckBoxData(const XMLNamespaceScope& scope, XMLTag& fldChar)
+{
+    if (!DOCXNameIsW(scope, fldChar, u"fldChar") || !fldChar.GetSubTagCount())
+        return nullptr;
+    RefPtr<String> type = DOCXHelper::WordAttribute(scope, fldChar, u"fldCharType");
+    if (!type || type->View() != u"begin")
+        return nullptr;
+    // The first form data element, and its first check box.
+    auto first = [](const XMLNamespaceScope& in, XMLTag& parent, std::u16string_view local) -> XMLTag* {
+        for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+            if (DOCXNameIsW(in, *parent.GetSubTag(i), local))
+                return parent.GetSubTag(i);
+        }
+        return nullptr;
+    };
+    XMLNamespaceScope inner = scope;
+    inner.Enter(fldChar);
+    XMLTag* data = first(inner, fldChar, u"ffData");
+    if (!data)
+        return nullptr;
+    inner.Enter(*data);
+    return first(inner, *data, u"checkBox");
+}
+
+bool DOCXParagraphWalker::IsCheckBoxBegin(const XMLNamespaceScope& scope, const XMLTag& fldChar)
+{
+    return GetCheckBoxData(scope, const_cast<XMLTag&>(fldChar)) != nullptr;
+}
+
 bool DOCXParagraphWalker::Classify(const XMLNamespaceScope& scope, XMLTag& child, Item& item)
 {
     item.tag = &child;
@@ -186,6 +216,10 @@ bool DOCXParagraphWalker::Classify(const XMLNamespaceScope& scope, XMLTag& child
             item.glyph = unit.glyph;
             return HasWordID(scope, child);
         }
+    }
+    if (IsCheckBoxBegin(scope, child)) {
+        item.glyph = Glyph::kCheckBox;
+        return true;
     }
     return false;
 }

@@ -19,8 +19,10 @@
 //   unit with a "w:id", none without (nothing to refer to);
 // - "w:drawing", "w:pict", "w:object", and a run-level
 //   "mc:AlternateContent" with an "mc:Choice" or an "mc:Fallback" (also a
-//   Choice alone): one unit each, a drawing.
-// Nothing else counts: run properties, field characters and codes, note
+//   Choice alone): one unit each, a drawing;
+// - a field's begin "w:fldChar" holding "w:ffData/w:checkBox": one unit,
+//   the box a check-box form field shows before its result.
+// Nothing else counts: run properties, other field characters and codes, note
 // number marks, comment marks, bookmarks, an empty "mc:AlternateContent",
 // the content of "w:del" and "w:moveFrom" (so deleted text counts in its
 // run, GetRunLength, and never in its paragraph), and the paragraphs inside
@@ -67,6 +69,7 @@ public:
         kEndnoteReference,
         kCommentReference,
         kDrawing,
+        kCheckBox,
     };
     struct Item {
         // Borrowed from the paragraph's tree.
@@ -96,6 +99,12 @@ public:
     static XMLTag* FindDrawingAtOffset(
         XMLNamespaceScope& scope, XMLTag* paragraph, uint32_t offset, XMLNamespaceScope* drawingScope = nullptr);
     static XMLTag* FindDrawingAtOffset(XMLTag* paragraph, uint32_t offset);
+    // Whether the element (the scope that of its parent) is a field's begin
+    // "w:fldChar" holding check-box form data.
+    static bool IsCheckBoxBegin(const XMLNamespaceScope& scope, const XMLTag& fldChar);
+    // Of such a begin mark (the scope that of its run's parent), the
+    // "w:checkBox" element; null for any other.
+    static XMLTag* GetCheckBoxData(const XMLNamespaceScope& scope, XMLTag& fldChar);
     // The units a "w:t" or "w:delText" element counts.
     static uint32_t GetTextLength(const XMLTag& text);
     // The text of a "w:t" or "w:delText" as it is counted (see above).

@@ -205,7 +205,9 @@ private:
     void ReadRubyBase(XMLTag& ruby);
     void ReadHyperlink(XMLTag& link, uint32_t depth);
     void ReadSimpleField(XMLTag& field, uint32_t depth);
-    void ReadFieldCharacter(XMLTag& fldChar);
+    // length: what the walker counts for the mark (a check box's 1).
+    void ReadFieldCharacter(XMLTag& fldChar, uint32_t length, CharacterStyle* runStyle);
+    void ReadCheckBox(Quv_Field& field, XMLTag& fldChar, CharacterStyle* runStyle);
     void FinishFieldNode(FieldEntry& entry);
     void CloseParagraphFields();
     Paragraph1* Target() const { return m_targets.empty() ? m_paragraph : m_targets.back(); }
@@ -708,15 +710,67 @@ void ContentReader::ReadSimpleField(XMLTag& simple, uint32_t depth)
         m_targets.resize(targets - 1);
 }
 
-void ContentReader::ReadFieldCharacter(XMLTag& fldChar)
+void ContentReader::ReadCheckBox(Quv_Field& field, XMLTag& fldChar, CharacterStyle* runStyle)
+{
+    XMLTag* box = DOCXParagraphWalker::GetCheckBoxData(m_scope, fldChar);
+    if (!box)
+        return;
+    FormCheckBox made;
+    XMLNamespaceScope scope = m_scope;
+    scope.Enter(fldChar);
+    XMLTag* data = scope.FindSubTag(fldChar, kContentW, u"ffData");
+    if (data) {
+        scope.Enter(*data);
+        for (uint32_t i = 0; i < data->GetSubTagCount(); ++i) {
+            XMLTag& item = *data->GetSubTag(i);
+            if (DOCXNameIsW(scope, item, u"name")) {
+                made.name = ContentProps::GetAttribute(scope, item, u"val");
+            } else if (DOCXNameIsW(scope, item, u"enabled")) {
+                made.enabled = ContentProps::GetToggle(scope, item);
+            } else if (DOCXNameIsW(scope, item, u"calcOnExit")) {
+                made.hasCalcOnExit = true;
+                made.calcOnExit = ContentProps::GetToggle(scope, item);
+            }
+        }
+    }
+    scope.Enter(*box);
+    for (uint32_t i = 0; i < box->GetSubTagCount(); ++i) {
+        XMLTag& item = *box->GetSubTag(i);
+        if (DOCXNameIsW(scope, item, u"checked")) {
+            made.hasChecked = true;
+            made.checked = ContentProps::GetToggle(scope, item);
+        } else if (DOCXNameIsW(scope, item, u"default")) {
+            made.defaultChecked = ContentProps::GetToggle(scope, item);
+        } else if (DOCXNameIsW(scope, item, u"sizeAuto")) {
+            made.size = 0;
+        } else if (DOCXNameIsW(scope, item, u"size")) {
+            uint32_t size = 0;
+            // Half-points, held to what a font may be.
+            if (ParseContentId(ContentProps::GetAttribute(scope, item, u"val").get(), &size))
+                made.size = std::min<uint32_t>(size, 3276);
+        }
+    }
+    field.SetCheckBox_(std::move(made));
+    field.SetCheckBoxStyleClone(runStyle);
+}
+
+void ContentReader::ReadFieldCharacter(XMLTag& fldChar, uint32_t length, CharacterStyle* runStyle)
 {
     RefPtr<String> type = ContentProps::GetAttribute(m_scope, fldChar, u"fldCharType");
     std::u16string_view kind = type ? type->View() : std::u16string_view();
     if (kind == u"begin") {
-        if (m_fields.size() >= DOCXReaderLimits::kMaxOpenFields)
+        if (m_fields.size() >= DOCXReaderLimits::kMaxOpenFields) {
+            // Still one glyph, as the walker counts it: a plain object.
+            if (length)
+                Add(TextRun::Create(std::u16string(length, kObjectReplacement)), length);
             return;
+        }
         Ref<Quv_Field> field = Quv_Field::Create();
-        Add(field.get(), 0);
+        // A check box counts only where the walker counted it (not in a
+        // deletion).
+        if (length)
+            ReadCheckBox(*field, fldChar, runStyle);
+        Add(field.get(), length);
         FieldEntry entry;
         entry.field = field.get();
         m_fields.push_back(std::move(entry));
@@ -808,7 +862,8 @@ void ContentReader::ReadRun(XMLTag& r, bool rubyAllowed)
         bool isW = OpenXMLNamespaces::IsNamespace(m_scope.NamespaceOf(item), kContentW);
         if (isW && name == u"fldChar") {
             FlushText(text, runStyle, r);
-            ReadFieldCharacter(item);
+            auto counted = m_counted.find(&item);
+            ReadFieldCharacter(item, counted == m_counted.end() ? 0 : counted->second, runStyle);
             continue;
         }
         if (isW && name == u"ruby" && rubyAllowed) {

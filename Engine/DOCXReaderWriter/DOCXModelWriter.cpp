@@ -528,8 +528,29 @@ void ModelWriter::WriteField(Quv_Field& field, std::string& out, uint32_t depth,
         return;
     }
     Ref<String> instructions = field.GetInstructionsText();
-    out += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
-        + ModelEscaped(instructions.get()) + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    if (const FormCheckBox* box = field.GetCheckBox()) {
+        // The box's form data as read, in its run's formatting.
+        std::string properties;
+        if (CharacterStyle* style = field.GetCheckBoxStyle())
+            properties = StyleProperties(*style, false, false);
+        out += "<w:r>" + properties + "<w:fldChar w:fldCharType=\"begin\"><w:ffData>";
+        if (box->name)
+            out += "<w:name w:val=\"" + ModelEscaped(box->name.get()) + "\"/>";
+        if (box->enabled)
+            out += "<w:enabled/>";
+        if (box->hasCalcOnExit)
+            out += std::string("<w:calcOnExit w:val=\"") + (box->calcOnExit ? "1" : "0") + "\"/>";
+        out += "<w:checkBox>";
+        out += box->size ? "<w:size w:val=\"" + std::to_string(box->size) + "\"/>" : std::string("<w:sizeAuto/>");
+        out += std::string("<w:default w:val=\"") + (box->defaultChecked ? "1" : "0") + "\"/>";
+        if (box->hasChecked)
+            out += std::string("<w:checked w:val=\"") + (box->checked ? "1" : "0") + "\"/>";
+        out += "</w:checkBox></w:ffData></w:fldChar></w:r>";
+    } else {
+        out += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    }
+    out += "<w:r><w:instrText xml:space=\"preserve\">" + ModelEscaped(instructions.get())
+        + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
     if (result) {
         // The result's paragraphs run on inside this paragraph.
         for (uint32_t i = 0; i < result->GetObjectCount(); ++i) {

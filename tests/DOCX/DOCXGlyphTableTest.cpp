@@ -115,6 +115,22 @@ TEST(DOCXGlyphTable, ParagraphContentCountsByTheOneTable)
             "</mc:Choice></mc:AlternateContent><mc:AlternateContent/></w:r>",
             4, "\xEF\xBF\xBC\xEF\xBF\xBC\xEF\xBF\xBC\xEF\xBF\xBC" },
         { "preserved leading space", "<w:r><w:t xml:space=\"preserve\">  a</w:t></w:r>", 3, "  a" },
+        { "a check box's begin mark, its code and end counting nothing",
+            "<w:r><w:t>a</w:t><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"Check1\"/>"
+            "<w:checkBox><w:sizeAuto/><w:default w:val=\"0\"/></w:checkBox></w:ffData></w:fldChar></w:r>"
+            "<w:r><w:instrText> FORMCHECKBOX </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+            "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/><w:t>b</w:t></w:r>",
+            3,
+            "a\xEF\xBF\xBC"
+            "b" },
+        { "form data without a check box, and a check box on an end mark, count nothing",
+            "<w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:textInput/></w:ffData></w:fldChar>"
+            "<w:fldChar w:fldCharType=\"end\"><w:ffData><w:checkBox/></w:ffData></w:fldChar></w:r>",
+            0, "" },
+        { "a check box in a deletion counts nothing in its paragraph",
+            "<w:del w:id=\"1\" w:author=\"x\"><w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:checkBox/>"
+            "</w:ffData></w:fldChar></w:r></w:del>",
+            0, "" },
     };
     for (const char* prefix : kPrefixes) {
         for (const Case& c : cases) {

@@ -9,7 +9,10 @@ text of LibreOffice's re-save, white space aside. Lines LibreOffice's text of
 the source itself lacks are left out and counted: its text export (and its
 re-save) shows what kelmo text leaves out (tracked deletions, note reference
 marks, check box form fields as a symbol glyph), so those lines are not ours
-to match.
+to match. The check boxes of a source's main part (their states, shown
+checked or not, in order) must be in LibreOffice's re-save of the new
+package; their names are not compared, as LibreOffice's re-save of the
+source itself writes them empty.
 
 Usage: docx_fresh_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
@@ -18,6 +21,8 @@ import os
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -37,6 +42,31 @@ SOURCE_NOT_LOADED = {
 
 def squeeze(text):
     return re.sub(r"\s+", "", text.replace("\ufeff", ""))
+
+
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+
+def check_boxes(path):
+    """The check boxes of a package's main part in order: (name, shown
+    checked), their own state over their default; none when it has no
+    main part."""
+    try:
+        with zipfile.ZipFile(path) as z:
+            root = ET.fromstring(z.read("word/document.xml"))
+    except (KeyError, zipfile.BadZipFile, ET.ParseError):
+        return []
+    on = lambda e: e is not None and e.get(W + "val", "1") not in ("0", "false", "off")  # noqa: E731
+    boxes = []
+    for data in root.iter(W + "ffData"):
+        box = data.find(W + "checkBox")
+        if box is None:
+            continue
+        name = data.find(W + "name")
+        checked = box.find(W + "checked")
+        boxes.append((name.get(W + "val", "") if name is not None else "",
+                      on(checked) if checked is not None else on(box.find(W + "default"))))
+    return boxes
 
 
 def read(path):
@@ -100,6 +130,17 @@ def main():
                 failures.append("%s: LibreOffice's text lacks: %s" % (label, line.strip()))
             if piece not in resave:
                 failures.append("%s: LibreOffice's re-save lacks: %s" % (label, line.strip()))
+    boxes = 0
+    for name, _, source in cases:
+        want = check_boxes(source) if source else []
+        if not want:
+            continue
+        boxes += len(want)
+        got = check_boxes(os.path.join(resaved, name + ".docx"))
+        if [w[1] for w in want] != [g[1] for g in got]:
+            failures.append("%s: LibreOffice's re-save shows check boxes %r, the source %r" % (
+                labels.get(name, name), [g[1] for g in got], [w[1] for w in want]))
+    print("check boxes compared: %d" % boxes)
     for failure in failures:
         print("FAIL: " + failure)
     print("compared %d documents (%d lines; %d that LibreOffice shows otherwise in the source too), %d PDFs, "

@@ -77,6 +77,17 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # framed boxes moved beside the text (ink 0.30/0.26 to 0.37/0.31), and
 # MultipleCoreProperties' footer number stands beside its line (xy 1.5
 # 0.50 to 0.53).
+# When legacy check boxes began to be drawn (a square 1.15 times the text's
+# size wide, crossed when checked), checkboxes' words rose from 0.82 to
+# 0.86 (the "->" between two boxes is matched now) and its recall from 0.31
+# to 0.35, while its precision fell from 0.37 to 0.36 and its xy 1.5 from
+# 0.111 to 0.105 (the newly matched word stands off as its neighbours do).
+# Both files' text, which names no size, is 11 pt with us and 10 pt with
+# LibreOffice, so our boxes are a tenth larger too: form_footnotes' 29
+# boxes then overflow cell lines that LibreOffice's fit, and its rows,
+# which already broke across pages unlike LibreOffice's, move to later
+# pages (page-break misses 102 to 122; words 0.82 to 0.79, ink 0.31/0.32
+# to 0.29/0.27).
 # Since that closing paragraph is not laid out (it follows the nested
 # table, last in its cell, empty), bug65738's text below the table stands
 # where LibreOffice's does (xy 1.5 0.47 to 0.71, ink 0.61/0.51 to
@@ -141,7 +152,7 @@ FLOORS = {
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
     "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/checkboxes.docx": (0.81, 0.11, 0.37, 0.31),
+    "poi/document/checkboxes.docx": (0.86, 0.10, 0.36, 0.34),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
@@ -157,7 +168,7 @@ FLOORS = {
     # stood 1.0 pt, but its page's ink precision fell (0.169 to 0.130) over
     # the few strokes of its 8 words, whose table stands 25 pt high.
     "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
-    "poi/document/form_footnotes.docx": (0.82, 0.00, 0.30, 0.32),
+    "poi/document/form_footnotes.docx": (0.79, 0.00, 0.28, 0.27),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),

@@ -53,7 +53,16 @@ def run_text(r, ruby=True):
             out += OBJ
         elif n in ('w:footnoteReference', 'w:endnoteReference', 'w:commentReference') and has_id(c):
             out += OBJ
+        elif n == 'w:fldChar' and is_check_box(c):
+            out += OBJ
     return out
+
+
+def is_check_box(e):
+    """A field's begin mark holding check-box form data: the box it shows."""
+    kind = next((v for k, v in e.attrib.items() if k.rpartition('}')[2] == 'fldCharType'), '')
+    data = next((d for d in e if name(d) == 'w:ffData'), None)
+    return kind == 'begin' and data is not None and any(name(b) == 'w:checkBox' for b in data)
 
 
 def para_text(p, depth=1):

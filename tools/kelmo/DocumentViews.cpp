@@ -264,6 +264,11 @@ std::string FieldValues(Quv_Field& field)
     int32_t type = field.GetFieldType();
     Append(out, "kind", type >= 0 && type <= 6 ? kKinds[type] : std::to_string(type));
     Append(out, "instructions", PlainQuoted(field.GetInstructionsText()->View()));
+    if (const FormCheckBox* box = field.GetCheckBox()) {
+        Append(out, "checkbox", box->IsShownChecked() ? "checked" : "unchecked");
+        if (box->size)
+            Append(out, "box-size", std::to_string(box->size));
+    }
     if (DocumentHyperlink* link = field.GetHyperlink()) {
         if (link->GetURL())
             Append(out, "url", PlainQuoted(link->GetURL()->View()));

@@ -366,7 +366,8 @@ uint32_t Paragraph1::DeleteContent(uint32_t offset, uint32_t length, NodeList* r
             ++i;
             continue;
         }
-        if (child->IsKind(NodeKind::Field) && a + l > rangeEnd) {
+        // A check box the range takes goes whole, its result with it.
+        if (child->IsKind(NodeKind::Field) && a + l > rangeEnd && !static_cast<Quv_Field*>(child)->GetCheckBox()) {
             // A field the range enters and leaves inside: its result's
             // paragraphs delete their part and report it.
             auto* result = static_cast<Quv_Field*>(child)->GetResult();
@@ -464,6 +465,8 @@ void Paragraph1::SetTextStyle(uint32_t start, uint32_t count, const CharacterSty
             SplitRunAt(i, static_cast<uint32_t>(end));
         if (child->IsKind(NodeKind::TextRun))
             static_cast<TextRun*>(child)->ModifyStyle(style, overwriteAll);
+        else if (child->IsKind(NodeKind::Field) && a < end && static_cast<Quv_Field*>(child)->GetCheckBox())
+            static_cast<Quv_Field*>(child)->ModifyCheckBoxStyle(style, overwriteAll);
     }
     if (m_bHasEndMarker) {
         uint64_t mark = static_cast<uint64_t>(GetGlyphOffset()) + GetGlyphLength() - 1;

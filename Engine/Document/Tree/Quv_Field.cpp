@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -37,6 +38,31 @@ FieldContent* Quv_Field::GetOrCreateResult_()
 bool Quv_Field::CountsChildGlyphs(uint32_t index) const
 {
     return m_pResult && GetChildSlot(index) == m_pResult;
+}
+
+void Quv_Field::SetCheckBoxStyleClone(const CharacterStyle* style)
+{
+    m_checkBoxStyle = style ? RefPtr<CharacterStyle>(style->Clone()) : nullptr;
+    if (m_checkBoxStyle)
+        m_checkBoxStyle->SetOwner(this);
+}
+
+void Quv_Field::ModifyCheckBoxStyle(const CharacterStyle* style, bool overwriteAll)
+{
+    if (!style || !m_checkBox)
+        return;
+    if (!m_checkBoxStyle)
+        SetCheckBoxStyleClone(style);
+    else
+        m_checkBoxStyle->ModifyStyle(style, overwriteAll);
+}
+
+bool Quv_Field::GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit)
+{
+    if (!m_checkBox || offset != GetGlyphOffset())
+        return false;
+    *unit = 0;
+    return true;
 }
 
 BaseChildObject1* Quv_Field::GetResultContent(uint32_t* docPrefix)
@@ -296,6 +322,8 @@ void Quv_Field::CopyFieldFields_(
         }
     }
     target.m_hyperlink = m_hyperlink ? RefPtr<DocumentHyperlink>(m_hyperlink->Clone()) : nullptr;
+    target.m_checkBox = m_checkBox;
+    target.SetCheckBoxStyleClone(m_checkBoxStyle.get());
     target.SetGlyphLength(0, false);
 }
 
@@ -422,6 +450,9 @@ bool FieldContent::GetOffsetInParent(bool doc, uint32_t* offset)
         value = 1;
         if (field->GetResult() == this)
             value += (field->GetInstructions() ? field->GetInstructions()->GetDOCLength() : 0) + 1;
+    } else if (field->GetCheckBox() && field->GetResult() == this) {
+        // After the box.
+        value = 1;
     }
     if (offset)
         *offset = Saturate(value);

@@ -2,20 +2,40 @@
 
 // A field inside a paragraph: its instructions and its result, each a
 // field content of paragraphs. The glyph stream shows the result only (none
-// without one); the DOC text holds a begin mark, the instructions, a
-// separator, the result and an end mark (no separator without a result).
+// without one), after a check box's own glyph; the DOC text holds a begin
+// mark, the instructions, a separator, the result and an end mark (no
+// separator without a result).
 
 #include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/Document/Tree/DocumentObjectContainer1.h"
 #include "Engine/Document/Tree/ParagraphObject.h"
 
 #include <functional>
+#include <optional>
 
 namespace kelmo {
 
+class CharacterStyle;
 class FieldContent;
 class Paragraph1;
 class TextRun;
+
+// A legacy check-box form field's data, as its file gives it.
+struct FormCheckBox {
+    bool checked = false;
+    // Whether the state is given apart from the default.
+    bool hasChecked = false;
+    bool defaultChecked = false;
+    // In half-points; 0 sizes the box as the text it stands in.
+    uint32_t size = 0;
+    bool enabled = false;
+    bool calcOnExit = false;
+    bool hasCalcOnExit = false;
+    RefPtr<String> name;
+
+    // What the box shows: its own state, else its default.
+    bool IsShownChecked() const { return hasChecked ? checked : defaultChecked; }
+};
 
 class Quv_Field : public ParagraphObject {
 public:
@@ -46,6 +66,24 @@ public:
         SetGlyphLength(0, false);
     }
     bool IsTableOfContentsField() const override { return m_lFieldType == kTableOfContents; }
+
+    // ---- Check box ----
+    // A check box shows one glyph of its own at the field's start, before
+    // its result; text typed after it goes after the field, and deleting
+    // that glyph deletes the whole field. None for other fields.
+    const FormCheckBox* GetCheckBox() const { return m_checkBox ? &*m_checkBox : nullptr; }
+    // The caller reports the change of length.
+    void SetCheckBox_(std::optional<FormCheckBox> box)
+    {
+        m_checkBox = std::move(box);
+        SetGlyphLength(0, false);
+    }
+    // The formatting of the run the box stands in (a clone is kept, owned
+    // by the field); none: the paragraph's.
+    CharacterStyle* GetCheckBoxStyle() const { return m_checkBoxStyle.get(); }
+    void SetCheckBoxStyleClone(const CharacterStyle* style);
+    // Formatting given to a range holding the box, as a run takes it.
+    void ModifyCheckBoxStyle(const CharacterStyle* style, bool overwriteAll);
 
     // ---- Instructions, result and target ----
     // The instructions, made empty when missing.
@@ -119,10 +157,14 @@ public:
 protected:
     Quv_Field() = default;
     bool GetOwnLength(bool, uint32_t*) override { return false; }
-    bool GetOwnCharacterAtOffset(uint32_t, char16_t*) override { return false; }
+    // The box is an object: no character, like a picture's.
+    bool GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit) override;
     bool AppendOwnText(std::u16string&) override { return false; }
     bool CountsChildGlyphs(uint32_t index) const override;
-    uint64_t LengthFromChildren(bool doc, uint64_t sum) override { return doc ? sum + (m_pResult ? 3 : 2) : sum; }
+    uint64_t LengthFromChildren(bool doc, uint64_t sum) override
+    {
+        return doc ? sum + (m_pResult ? 3 : 2) : sum + (m_checkBox ? 1 : 0);
+    }
     BaseChildObject1* GetResultContent(uint32_t* docPrefix) override;
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
 
@@ -136,6 +178,8 @@ private:
     FieldContent* m_pResult = nullptr;
     int32_t m_lFieldType = 0;
     RefPtr<DocumentHyperlink> m_hyperlink;
+    std::optional<FormCheckBox> m_checkBox;
+    RefPtr<CharacterStyle> m_checkBoxStyle;
 };
 
 // The instructions or the result of a field: it starts where its field

@@ -306,6 +306,63 @@ TEST(CoreTextPageView, ARecycledPageViewDrawsItsNewPagesNumber)
     EXPECT_GT(InkIn(*tenth, footer), InkIn(*ninth, footer));
 }
 
+TEST(CoreTextPageView, CheckBoxesDrawASquareCrossedWhenChecked)
+{
+    // "a[box]b" three times: unchecked, checked by default, and a 24 pt box
+    // whose own state unchecks it.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    struct Box {
+        bool defaultChecked;
+        bool hasChecked;
+        uint32_t size;
+    } const boxes[] = { { false, false, 0 }, { true, false, 0 }, { true, true, 48 } };
+    for (const Box& made : boxes) {
+        Paragraph1& paragraph = doc.Add(section, u"a");
+        Ref<Quv_Field> field = Quv_Field::Create();
+        field->SetInstructionsText_(*String::Create(u" FORMCHECKBOX "));
+        field->SeparatorRead();
+        FormCheckBox box;
+        box.defaultChecked = made.defaultChecked;
+        box.hasChecked = made.hasChecked;
+        box.size = made.size;
+        field->SetCheckBox_(box);
+        paragraph.AddObject_(field, testing::kEnd);
+        doc.AddRun(paragraph, u"b");
+    }
+    doc.Content().ClearCache();
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+    ASSERT_GE(frames.size(), 3u);
+    double widths[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const ParagraphFrame& frame = *frames[i];
+        const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+        const TextLine& laid = *frame.textFrame()->lines().at(0);
+        // The box takes one glyph's room between the letters.
+        const double left = line.x + laid.offsetForStringIndex(1);
+        const double right = line.x + laid.offsetForStringIndex(2);
+        widths[i] = right - left;
+        EXPECT_GT(widths[i], 5);
+        // Its middle row: ink at both sides, and in the middle only when
+        // crossed.
+        const double top = line.baseline - line.ascent;
+        const GraphicsRect box { left, top, widths[i], line.ascent + line.descent };
+        EXPECT_GT(InkIn(*context, box), widths[i]) << "the outline";
+        const double middleY = line.baseline + line.descent - 0.5 - (widths[i] - 1) / 2;
+        const GraphicsRect centre { left + widths[i] / 2 - 1.5, middleY - 1.5, 3, 3 };
+        if (i == 1)
+            EXPECT_GT(InkIn(*context, centre), 0) << "crossed";
+        else
+            EXPECT_EQ(InkIn(*context, centre), 0) << "not crossed";
+    }
+    // The 24 pt box is twice the width of the ones of the text's size.
+    EXPECT_NEAR(widths[2], widths[0] * 2, 1);
+}
+
 TEST(CoreTextPageView, ShadowsOfOtherKindsAndHostileSizesDrawNoWorse)
 {
     // An inner shadow casts nothing; a blur and a distance of a million
