@@ -100,8 +100,9 @@ Known differences, kept on purpose (they still count as differing):
   stores them, in their own formats; LibreOffice lays the table out again
   in the pivot table's number format (WithChartSheet's $889,017 against
   889017), so a pivot sheet's rows take the pivot table's cause.
-- a strict-namespace workbook (57914), which openpyxl reads no sheet of:
-  its rows count as differing.
+- a workbook in the strict namespaces (57914), which openpyxl reads no
+  sheet of, takes its sheets and used ranges from the package's sheet list
+  and each sheet's dimension.
 
 Other causes named, from the file's parts and the rows' words:
 - drawing objects' text: the missing words are those of the sheet's
@@ -348,6 +349,35 @@ def sheet_parts(path):
     return parts
 
 
+def sheets_of_package(path):
+    """The sheets as sheets_of gives them, read from the package: the sheet
+    list and each sheet's dimension, for a workbook in the strict
+    namespaces, which openpyxl reads no sheet of (57914)."""
+    from openpyxl.utils import get_column_letter, column_index_from_string
+    try:
+        book = zipfile.ZipFile(path)
+        rels = part_rels(book, "xl/workbook.xml")
+        workbook = read_part(book, "xl/workbook.xml")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return []
+    found = []
+    for tag in re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook):
+        attrs = dict(ATTR.findall(tag))
+        rid = next((v for k, v in attrs.items() if k.endswith(":id")), "")
+        if rid not in rels or rels[rid][0] != "worksheet":
+            continue
+        try:
+            dimension = re.search(r'<(?:\w+:)?dimension\b[^>]*\bref="(?:[A-Z]+\d+:)?([A-Z]+)(\d+)"',
+                                  read_part(book, rels[rid][1]))
+        except KeyError:
+            continue
+        cols = min(column_index_from_string(dimension[1]), 16384) if dimension else 1
+        rows = min(int(dimension[2]), 1048576) if dimension else 1
+        found.append((html.unescape(attrs.get("name", "")), f"A1:{get_column_letter(cols)}{rows}",
+                      attrs.get("state", "visible") == "visible", set()))
+    return found
+
+
 def active_view_start(path):
     """(name, first cell) of the workbook's active sheet when its view does
     not begin at A1, else None. LibreOffice prints the active sheet from the
@@ -554,7 +584,7 @@ def main():
             print(f"{name}: LibreOffice wrote no PDF; left out")
             continue
         try:
-            sheets = sheets_of(path)
+            sheets = sheets_of(path) or sheets_of_package(path)
         except Exception as error:  # openpyxl refuses some files LibreOffice reads
             print(f"{name}: openpyxl cannot read it ({type(error).__name__}); left out")
             continue
