@@ -88,7 +88,9 @@ Known differences, kept on purpose (they still count as differing):
   INDEX({10,20,30},2) reads row 2 of a one-row array (#REF!); DAY(60) is
   29, for the 29 February 1900 the serial numbers count, where
   LibreOffice's day 60 is the 28th.
-- numbers shown differently, measured: the built-in format 21 is
+- numbers shown differently, measured: General writes at most nine
+  decimals (DateFormatNumberTests' 1.003213402 against 1.0032134017094,
+  48539's 9.166666667); the built-in format 21 is
   "hh:mm:ss" (06:30:00 against 6:30:00); "#0.#" keeps its decimal point
   (52348's "0." against "0"); 23:59:58.99999 rounds to 23:59:59, which
   LibreOffice cuts to 23:59:58 (54071); the serial 0 as a date is
@@ -145,7 +147,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8397"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8446"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
