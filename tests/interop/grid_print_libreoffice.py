@@ -33,7 +33,8 @@ Known differences, kept on purpose (they still count as differing):
   "###".
 - booleans: a logical value shows TRUE or FALSE whatever the cell's number
   format; LibreOffice shows a cached logical formula result, or a logical
-  in a number-formatted cell, as 1 or 0.
+  in a number-formatted cell, as 1 or 0 (TextFormatTests [Tests] C20, a
+  typed logical in a General cell, is 1 on its page).
   Measured: the room is 5 units (3.3 pt) for text of 8 to 12 pt, where
   LibreOffice's text starts 1 pt inside its cell. A right-aligned number
   and the left-aligned text after it stand 6.7 pt apart on our page and
