@@ -33,7 +33,8 @@ Known differences, kept on purpose (they still count as differing):
   "###".
 - booleans: a logical value shows TRUE or FALSE whatever the cell's number
   format; LibreOffice shows a cached logical formula result, or a logical
-  in a number-formatted cell, as 1 or 0.
+  in a number-formatted cell, as 1 or 0 (TextFormatTests [Tests] C20, a
+  typed logical in a General cell, is 1 on its page).
   Measured: the room is 5 units (3.3 pt) for text of 8 to 12 pt, where
   LibreOffice's text starts 1 pt inside its cell. A right-aligned number
   and the left-aligned text after it stand 6.7 pt apart on our page and
@@ -61,6 +62,46 @@ Known differences, kept on purpose (they still count as differing):
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
   [misc] page, drawn at 100 dpi, shows only E6, E8 and E10 of its 25 cells.
+  LibreOffice prints the workbook's active sheet from its view's first
+  cell (topLeftCell): the rows above and the columns left of it are not on
+  the page (48539 [Instance1] begins at row 24 of its A25 view,
+  XSSFSheet.copyRows [Sheet1] leaves out column A of its B1 view); such a
+  sheet joins PEER_PRINT_FAULTS when the check finds it.
+- column widths kept from the file: a "col" without customWidth keeps the
+  sheet's default width (59775's column A of 41.9 characters is 8.43 on
+  our page, so its links are cut); taking the width anyway, tried on one
+  run, agreed on 4 more rows.
+- functions: the engine's registry lists AVERAGEIF, GCD, LCM, QUOTIENT,
+  SUMSQ, ROMAN, PERCENTILE, QUARTILE, SLOPE, INTERCEPT, FORECAST,
+  GEOMEAN, HARMEAN, DEVSQ, SKEW, KURT, NORMSINV, BINOMDIST, POISSON, VALUE,
+  LOOKUP, INDIRECT, NETWORKDAYS, WORKDAY, SLN, DB, DDB, SYD, IPMT, PPMT,
+  CUMIPMT, EFFECT, NOMINAL, CONVERT, DELTA and GESTEP as names it does not
+  compute, and does not know the later ones (CONCAT, TEXTJOIN, UNICHAR,
+  UNICODE, ISOWEEKNUM, IFS, SWITCH, XOR, IFNA, STDEV.S, BITAND, XLOOKUP):
+  they are #NAME? where the file stores no result (gen-xlsx-formulas, 42
+  rows), and LibreOffice computes them. SEARCH and MATCH take no wildcards
+  (SEARCH("c?e", "abcdef") is #VALUE!, MATCH("gr*", ..., 0) #N/A); DEC2BIN
+  and HEX2BIN take one argument (#ARG! with a places argument);
+  INDEX({10,20,30},2) reads row 2 of a one-row array (#REF!); DAY(60) is
+  29, for the 29 February 1900 the serial numbers count, where
+  LibreOffice's day 60 is the 28th.
+- numbers shown differently, measured: General writes at most nine
+  decimals (DateFormatNumberTests' 1.003213402 against 1.0032134017094,
+  48539's 9.166666667); the built-in format 21 is
+  "hh:mm:ss" (06:30:00 against 6:30:00); "#0.#" keeps its decimal point
+  (52348's "0." against "0"); 23:59:58.99999 rounds to 23:59:59, which
+  LibreOffice cuts to 23:59:58 (54071); the serial 0 as a date is
+  12/31/1899, LibreOffice's 12/30/1899 (61652); LibreOffice computes
+  volatile formulas (CELL("width"), TODAY) again on opening (47804,
+  56688_4), and gives a General cell holding DATE, RATE, NPV or IRR a date,
+  percent or currency format (gen-xlsx-formulas); UPPER("straße") is
+  STRASSE, LibreOffice's STRAẞE. A pivot table's cells show as the file
+  stores them, in their own formats; LibreOffice lays the table out again
+  in the pivot table's number format (WithChartSheet's $889,017 against
+  889017), so a pivot sheet's rows take the pivot table's cause.
+- a workbook in the strict namespaces (57914), which openpyxl reads no
+  sheet of, takes its sheets and used ranges from the package's sheet list
+  and each sheet's dimension.
 
 Other causes named, from the file's parts and the rows' words:
 - drawing objects' text: the missing words are those of the sheet's
@@ -166,10 +207,26 @@ def page_rows(pdf):
 LONG_TEXT = 256
 
 
+def shows(cell):
+    """Whether a cell shows something on a page: a value, a fill or a
+    border. Cells with only a number format or a font show nothing, and
+    LibreOffice's page leaves them out (CVLKRA-KYC [Company Type] has such
+    cells as far as column XFD)."""
+    if cell.value is not None:
+        return True
+    if cell.fill is not None and cell.fill.fill_type not in (None, "none"):
+        return True
+    edges = cell.border
+    return edges is not None and any(side is not None and side.style for side in
+                                     (edges.left, edges.right, edges.top, edges.bottom, edges.diagonal))
+
+
 def sheets_of(path):
     """(name, used range, visible, words of its long wrapped texts) of each
-    sheet, in order, read by openpyxl. A chart sheet, which has no cells but
-    takes a page of LibreOffice's print, has no used range."""
+    sheet, in order, read by openpyxl. The used range reaches the last row
+    and column holding a cell that shows something. A chart sheet, which
+    has no cells but takes a page of LibreOffice's print, has no used
+    range."""
     import openpyxl
     from openpyxl.chartsheet import Chartsheet
     from openpyxl.utils import get_column_letter
@@ -181,10 +238,12 @@ def sheets_of(path):
         if isinstance(sheet, Chartsheet):
             found.append((sheet.title, None, visible, set()))
             continue
-        rows, cols = max(sheet.max_row, 1), max(sheet.max_column, 1)
+        rows = cols = 1
         long_words = set()
         for row in sheet.iter_rows():
             for cell in row:
+                if shows(cell):
+                    rows, cols = max(rows, cell.row), max(cols, cell.column)
                 if isinstance(cell.value, str) and len(cell.value) >= LONG_TEXT and cell.alignment.wrap_text:
                     long_words.update(unicodedata.normalize("NFKC", cell.value).split())
         found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible, long_words))
@@ -287,6 +346,67 @@ def sheet_parts(path):
                 reach = corner if reach is None else (max(reach[0], corner[0]), max(reach[1], corner[1]))
         parts[name] = (words, reach, pivot, notes)
     return parts
+
+
+def sheets_of_package(path):
+    """The sheets as sheets_of gives them, read from the package: the sheet
+    list and each sheet's dimension, for a workbook in the strict
+    namespaces, which openpyxl reads no sheet of (57914)."""
+    from openpyxl.utils import get_column_letter, column_index_from_string
+    try:
+        book = zipfile.ZipFile(path)
+        rels = part_rels(book, "xl/workbook.xml")
+        workbook = read_part(book, "xl/workbook.xml")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return []
+    found = []
+    for tag in re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook):
+        attrs = dict(ATTR.findall(tag))
+        rid = next((v for k, v in attrs.items() if k.endswith(":id")), "")
+        if rid not in rels or rels[rid][0] != "worksheet":
+            continue
+        try:
+            dimension = re.search(r'<(?:\w+:)?dimension\b[^>]*\bref="(?:[A-Z]+\d+:)?([A-Z]+)(\d+)"',
+                                  read_part(book, rels[rid][1]))
+        except KeyError:
+            continue
+        cols = min(column_index_from_string(dimension[1]), 16384) if dimension else 1
+        rows = min(int(dimension[2]), 1048576) if dimension else 1
+        found.append((html.unescape(attrs.get("name", "")), f"A1:{get_column_letter(cols)}{rows}",
+                      attrs.get("state", "visible") == "visible", set()))
+    return found
+
+
+def active_view_start(path):
+    """(name, first cell) of the workbook's active sheet when its view does
+    not begin at A1, else None. LibreOffice prints the active sheet from the
+    view's first cell: the rows above it and the columns left of it are not
+    on its page (48539 [Instance1] from A25, XSSFSheet.copyRows [Sheet1]
+    from B1); the other sheets print whole."""
+    try:
+        book = zipfile.ZipFile(path)
+        rels = part_rels(book, "xl/workbook.xml")
+        workbook = read_part(book, "xl/workbook.xml")
+    except (zipfile.BadZipFile, KeyError, OSError):
+        return None
+    view = re.search(r"<(?:\w+:)?workbookView\b[^>]*>", workbook)
+    active = dict(ATTR.findall(view[0])).get("activeTab", "0") if view else "0"
+    tags = re.findall(r"<(?:\w+:)?sheet\b[^>]*>", workbook)
+    if not active.isdigit() or int(active) >= len(tags):
+        return None
+    attrs = dict(ATTR.findall(tags[int(active)]))
+    rid = next((v for k, v in attrs.items() if k.endswith(":id")), "")
+    if rid not in rels:
+        return None
+    try:
+        sheet = read_part(book, rels[rid][1])
+    except KeyError:
+        return None
+    view = re.search(r"<(?:\w+:)?sheetView\b[^>]*>", sheet)
+    first = dict(ATTR.findall(view[0])).get("topLeftCell", "A1") if view else "A1"
+    if first.upper() in ("A1", ""):
+        return None
+    return html.unescape(attrs.get("name", "")), first
 
 
 def grown(used, reach):
@@ -438,7 +558,7 @@ def main():
             print(f"{name}: LibreOffice wrote no PDF; left out")
             continue
         try:
-            sheets = sheets_of(path)
+            sheets = sheets_of(path) or sheets_of_package(path)
         except Exception as error:  # openpyxl refuses some files LibreOffice reads
             print(f"{name}: openpyxl cannot read it ({type(error).__name__}); left out")
             continue
@@ -456,6 +576,10 @@ def main():
                   f"its {lo_rows} rows count as differing")
             continue
         parts = sheet_parts(path)
+        start = active_view_start(path)
+        if start is not None:
+            PEER_PRINT_FAULTS.setdefault((name, start[0]), f"the active sheet is printed from its view's first cell, "
+                                                           f"{start[1]}: the rows above and the columns left are not")
         for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
@@ -494,7 +618,10 @@ def main():
         for block in differ:
             whole = block_cause(*block, words, pivot)
             for mine, lo in pairs(block):
-                cause = cause_of(name, sheet, mine, lo) or whole
+                if pivot and (name, sheet) not in PEER_PRINT_FAULTS:
+                    cause = whole
+                else:
+                    cause = cause_of(name, sheet, mine, lo) or whole
                 if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
                     cause = "drawing objects' text"
                 if not cause and lo and notes and all(word in notes for word in lo.split()):

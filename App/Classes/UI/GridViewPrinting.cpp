@@ -86,9 +86,12 @@ void GridView::fitPrintRenderToRect(GraphicsRect rect, GraphicsContext& context)
     double scaledHeight = height * k;
     if (!range)
         scaledHeight = std::max(scaledHeight, rh);
+    // A range's page holds the header band above it as well: fitted by the
+    // range's height alone, its last rows would fall below the page.
+    const double heightToFit = range ? (height + hh) * k : scaledHeight;
     double scale = k;
-    if (scaledHeight > 0 && rh / scaledHeight < 1)
-        scale = k * (rh / scaledHeight);
+    if (heightToFit > 0 && rh / heightToFit < 1)
+        scale = k * (rh / heightToFit);
     // An empty or degenerate page keeps scale 1.
     if (!std::isfinite(scale) || scale <= 0)
         scale = 1;

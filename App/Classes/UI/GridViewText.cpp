@@ -57,6 +57,35 @@ const CellAlignmentFormat* AlignmentOf(const CellDisplayFormat* format)
     return format ? format->GetAlignmentFormat() : nullptr;
 }
 
+// An exponent form whose mantissa rounded up to 10 ("10E+08" for
+// 999999999, "10.0E-05") is written with a mantissa of 1 and the next
+// power of ten ("1E+09", "1.0E-04").
+void RenormaliseMantissa(MutableString& text)
+{
+    std::u16string& shown = text.Storage();
+    const size_t start = !shown.empty() && shown[0] == u'-' ? 1 : 0;
+    const size_t e = shown.find(u'E');
+    if (e == std::u16string::npos || e + 2 >= shown.size() || shown.compare(start, 2, u"10") != 0
+        || (start + 2 < e && shown[start + 2] != u'.'))
+        return;
+    int32_t exponent = 0;
+    for (size_t i = e + 2; i < shown.size(); ++i) {
+        if (shown[i] < u'0' || shown[i] > u'9' || exponent > 100000)
+            return;
+        exponent = exponent * 10 + (shown[i] - u'0');
+    }
+    if (shown[e + 1] == u'-')
+        exponent = -exponent;
+    ++exponent;
+    // "10" becomes "1", "10.00" becomes "1.00": the same places.
+    const std::u16string mantissa = u"1" + shown.substr(start + 2, e - start - 2);
+    const int32_t magnitude = exponent < 0 ? -exponent : exponent;
+    std::u16string digits;
+    for (int32_t rest = magnitude; rest > 0 || digits.size() < 2; rest /= 10)
+        digits.insert(digits.begin(), char16_t(u'0' + rest % 10));
+    shown = shown.substr(0, start) + mantissa + u'E' + (exponent < 0 ? u'-' : u'+') + digits;
+}
+
 // A number shown by the General format is shortened to what its cell holds,
 // as General does at a column's width: fewer decimals, or the exponent form
 // with fewer mantissa digits, whichever keeps more of the value at a
@@ -108,6 +137,7 @@ std::vector<std::u16string> GeneralShortenings(double value)
     for (int32_t places = 5; places >= 0; --places) {
         Ref<MutableString> text = MutableString::Create();
         MobileHelper::FormatDoubleAsEngineeringStringEx(*text, value, places);
+        RenormaliseMantissa(*text);
         keep(*text);
     }
     std::stable_sort(found.begin(), found.end(), [](const Shortening& a, const Shortening& b) {

@@ -159,6 +159,10 @@ TEST(GridDrawing, GeneralNumbersShortenToWhatTheirCellHolds)
         { u"123456.789", nullptr, 44, u"123457" },
         { u"12345678901", nullptr, 56, u"1.235E+10" },
         { u"12345678901", nullptr, 40, u"1E+10" },
+        // A mantissa rounded up to 10 takes the next power of ten.
+        { u"999999999", nullptr, 40, u"1E+09" },
+        { u"-999999999", nullptr, 44, u"-1E+09" },
+        { u"0.00000000000999999", nullptr, 40, u"1E-11" },
         // Where leading zeros would leave fewer digits, the exponent form.
         { u"0.0000123", nullptr, 44, u"1.2E-05" },
         { u"0.0000123", nullptr, 200, u"0.0000123" },

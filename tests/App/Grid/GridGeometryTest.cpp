@@ -206,6 +206,41 @@ TEST(GridPrinting, SheetsPrintOnePageEachAndARangeOnOne)
     page->ClosePDF();
 }
 
+// A range taller than its page is scaled so that the header band and every
+// row fit: fitted by the rows alone, the band pushed the last rows off the
+// page. Both a page the range's height binds and one its width binds by a
+// hair (a page sized to the range, its width rounded up) are shown.
+TEST(GridPrinting, ATallRangeKeepsItsLastRowsOnThePage)
+{
+    GridFixture grid;
+    const double hw = grid.view->getHeaderColumnWidth(), hh = grid.view->getHeaderRowHeight();
+    const Region region = RegionMake(0, 0, 400, 2, false, false); // A1:B400
+    const double width = grid.view->XFromCol(2) - grid.view->XFromCol(0) + hw;
+    const double height = grid.view->YFromRow(400) - grid.view->YFromRow(0);
+    struct Case {
+        const char* name;
+        GraphicsRect page;
+    } const cases[] = {
+        { "the height binds", { 0, 0, 540, 720 } },
+        { "the width binds by a hair", { 0, 0, width * 1.005, height + hh } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.view->setSelectedRegion(region);
+        RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
+        ASSERT_TRUE(page);
+        page->BeginPage();
+        grid.view->prepareForPrintRendering(c.page);
+        grid.view->prepareForPrintPage(0, c.page, *page);
+        const double s = grid.view->printScale();
+        EXPECT_LE((height + hh) * s, c.page.height * (1 + 1e-9));
+        EXPECT_LE(width * s, c.page.width * (1 + 1e-9));
+        grid.view->finishPrintRendering();
+        page->EndPage();
+        page->ClosePDF();
+    }
+}
+
 // A page scaled far down shows what the sheet shows at zoom 1: margins and
 // whole-unit cell edges shrink with the cells, so a number that fits its
 // cell on screen is not turned into "#" (or nothing) on the page.
