@@ -996,8 +996,9 @@ Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total)
 bool UIChartHelper::TurnCategoryLabels(
     QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent)
 {
-    // Labels turn when a word would not fit its cell or a label would need
-    // more than two lines; the extent is then the turned labels' height.
+    // Labels turn when a word would not fit its cell; the extent is then the
+    // turned labels' height, else the lines of the label that wraps into the
+    // most.
     bool turn = false;
     double widest = 0, line = 0;
     // The most lines a label wraps into at the cell's width.
@@ -1028,11 +1029,9 @@ bool UIChartHelper::TurnCategoryLabels(
             start = end + 1;
         }
         lines = std::max(lines, count);
-        if (size.width > 2 * cell)
-            turn = true;
     }
     constexpr double kSine = 0.70710678;
-    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : std::min<uint32_t>(lines, 2) * line;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : lines * line;
     return turn;
 }
 
@@ -1212,6 +1211,12 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
                 const double value = ReadNumber(number->m_pV_Numeric->m_psV.get(), NAN);
                 if (std::isfinite(value)) {
                     labels[number->m_uiIdx] = FormatNumber(value, code);
+                    named[number->m_uiIdx] = true;
+                } else if (cache->m_bFromCells && number->m_pV_Numeric->m_psV
+                    && number->m_pV_Numeric->m_psV->Length()) {
+                    // Read from the sheet, a cell of text names its category
+                    // as the sheet shows it.
+                    labels[number->m_uiIdx] = *number->m_pV_Numeric->m_psV;
                     named[number->m_uiIdx] = true;
                 }
             }
@@ -1697,7 +1702,10 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 canvas.restoreState();
             } else {
                 const QuvPoint at = ThroughCamera(r.x + centre, r.y + r.height, front);
-                const QuvRect box = { at.x - cell / 2, at.y + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                // Names of more than two lines take the room the layout kept.
+                const double room = 2.6 * m_fCategoryPoints * s;
+                const QuvRect box = { at.x - cell / 2, at.y + 5 * s, cell,
+                    m_fInnerLabelsExtent > room ? double(m_fInnerLabelsExtent) : room };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }

@@ -361,7 +361,10 @@ def deck(path, part, width, height, out):
 
 def with_caches(path, chart):
     """The chart part with a cache, from the cells openpyxl reads, for each
-    worksheet reference that has none; the part as it is otherwise."""
+    worksheet reference that has none; the part as it is otherwise. A
+    number reference of category names whose cells hold text takes them as
+    a text reference, as the sheet shows them (a number cache holds no
+    text)."""
     from lxml import etree
 
     root = etree.fromstring(chart)
@@ -382,6 +385,8 @@ def with_caches(path, chart):
         sheet = book[m[1]]
         cells = [c for row in sheet[f"{m[2]}{m[3]}:{m[4] or m[2]}{m[5] or m[3]}"] for c in row]
         numeric = ref.tag == _c("numRef")
+        if numeric and ref.getparent().tag == _c("cat") and any(isinstance(c.value, str) for c in cells):
+            ref.tag, numeric = _c("strRef"), False
         cache = etree.SubElement(ref, _c("numCache" if numeric else "strCache"))
         if numeric:
             etree.SubElement(cache, _c("formatCode")).text = "General"
