@@ -3040,6 +3040,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
     // A flat bar series' key is outlined as its bars are.
     std::vector<uint32_t> outlines(chart->GetDataSeriesCount(), 0);
+    // A bubble series' key is a disc of its colour, without a line.
+    std::vector<bool> discs(chart->GetDataSeriesCount(), false);
     // A series without a name is numbered within its element.
     auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
@@ -3051,6 +3053,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (DynamicCast<DML_21_2_bubble_chart_Base>(element) && index < looks.size()) {
+                looks[index] = { true, 256 };
+                discs[index] = true;
+            }
             if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
                 within[index] = i;
@@ -3122,7 +3128,7 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             entry.label = entry.made.get();
         }
         if (entry.line && parts[i]) {
-            entry.stroked = SeriesLineShown(parts[i]);
+            entry.stroked = !discs[i] && SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         } else {
             entry.outline = outlines[i];
