@@ -1088,6 +1088,8 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     // Bubbles stand on two value scales as scatter points do.
     m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr
         || DynamicCast<DML_21_2_bubble_chart_Base>(element) != nullptr;
+    const DML_21_2_axPos* across = AxisPosition(m_pValAx);
+    m_bValuesOnTop = m_bHorizontal && !(chart && chart->Get3D()) && across && across->m_bTop;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
@@ -1434,7 +1436,7 @@ QuvRect UIChartHelper::LayOut(
     const float B0 = m_iLegendPosition == 1 ? E : 0;
     // Axis labels: the value labels' width on the value side, one line of
     // category text on the other.
-    float leftLab = 3 * s, bottomLab = 3 * s;
+    float leftLab = 3 * s, bottomLab = 3 * s, topLab = 0;
     if (elements && !elements->empty() && !m_scales.empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1456,7 +1458,9 @@ QuvRect UIChartHelper::LayOut(
                     widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), categoryFont.get()).width));
                 leftLab = std::min(widest, w / 3) + 11 * s;
             }
-            if (valueShown)
+            if (valueShown && m_bValuesOnTop)
+                topLab = high + 8 * s;
+            else if (valueShown)
                 bottomLab = high + 11 * s;
         } else {
             if (valueShown)
@@ -1505,7 +1509,7 @@ QuvRect UIChartHelper::LayOut(
     // gap; without one, room for the last label across to stand out.
     const float edge = R0 > 0 ? 0 : 6 * s;
     const float pw = (x + w) - px - 3 * s - R0 - edge;
-    const float py = titleBottom + 12 * s + T0 + 3 * s;
+    const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
     // A manual layout places the plot area by fractions of the frame: the
@@ -1519,12 +1523,16 @@ QuvRect UIChartHelper::LayOut(
             // The labels' reserves less their outer margin of 3 units.
             mx += leftTit + leftLab - 3 * s;
             mw -= leftTit + leftLab;
-            my += 3 * s;
-            mh -= bottomLab + bottomTit;
+            my += 3 * s + topLab;
+            mh -= bottomLab + bottomTit + topLab;
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)
                 mx = x + leftTit + leftLab;
+            if (topLab > 0 && my - topLab < y) {
+                mh -= y + topLab - my;
+                my = y + topLab;
+            }
             if (my + mh + bottomLab + bottomTit > y + h)
                 mh = y + h - my - bottomLab - bottomTit;
         }
@@ -1643,7 +1651,11 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         for (uint32_t i = 0; i < labels.size(); ++i) {
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
-            if (m_bHorizontal) {
+            if (m_bValuesOnTop) {
+                const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y, front);
+                canvas.drawTextAtPoint(
+                    labels[i].get(), { at.x - size.width / 2, at.y - 5 * s - size.height }, font.get());
+            } else if (m_bHorizontal) {
                 const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y + r.height, front);
                 canvas.drawTextAtPoint(labels[i].get(), { at.x - size.width / 2, at.y + 5 * s }, font.get());
             } else {

@@ -1016,6 +1016,35 @@ TEST(ChartLabels, CategoryLabelsTurnByTheAxisRotation)
     }
 }
 
+TEST(ChartLabels, HorizontalBarsWithTheValueAxisOnTopLabelItAbove)
+{
+    // The value labels (0, 5, 10 ...) stand above the plot area when the
+    // axis says "t", which then starts lower by their room; below otherwise.
+    struct Sides {
+        Rect plot;
+        double zero;
+    };
+    auto draw = [](const char* side) {
+        std::string part = Part(Series(0, Values({ "10", "20" })), "<c:barDir val=\"bar\"/>");
+        part.replace(part.find("<c:axPos val=\"l\"/>"), 18, std::string("<c:axPos val=\"") + side + "\"/>");
+        Chart chart(part);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const size_t at = log.find("drawTextAtPoint \"0\" ");
+        double x = 0, y = -1;
+        if (at != std::string::npos)
+            std::istringstream(log.substr(at + 20)) >> x >> y;
+        return Sides { Plot(log), y };
+    };
+    const Sides top = draw("t"), bottom = draw("b");
+    ASSERT_GE(top.zero, 0);
+    ASSERT_GE(bottom.zero, 0);
+    EXPECT_LT(top.zero, top.plot.y);
+    EXPECT_GT(bottom.zero, bottom.plot.y + bottom.plot.h);
+    EXPECT_GT(top.plot.y, bottom.plot.y + 10);
+    EXPECT_LE(top.plot.y + top.plot.h, 300);
+}
+
 TEST(ChartLabels, NamesOfShortWordsWrapIntoLinesAndALongWordTurnsThem)
 {
     // Eight categories across 400 units: cells of about 40, words of

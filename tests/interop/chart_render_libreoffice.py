@@ -204,9 +204,6 @@ DELIBERATE = {
         "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
                  "steps by 5; the names' cache holds one empty name: the others are numbered 2 to 17, LibreOffice "
                  "writes 'Series1' under the first"},
-    "poi/spreadsheet/dataValidationTableRange.xlsx chart 1": {
-        "words": "the value axis of axPos t is drawn below the plot area (the renderer labels the bottom and left sides "
-                 "only), so the names start 21 units higher; LibreOffice labels it at the top"},
     "poi/spreadsheet/chartTitle_noTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitleFormula.xlsx chart 1": {"words": ZERO_BASED},
