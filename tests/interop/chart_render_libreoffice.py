@@ -58,7 +58,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.47, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
+    "bar": {"words": 0.52, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.58, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
