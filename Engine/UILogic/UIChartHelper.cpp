@@ -996,8 +996,9 @@ Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total)
 bool UIChartHelper::TurnCategoryLabels(
     QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent)
 {
-    // Labels turn when a word would not fit its cell or a label would need
-    // more than two lines; the extent is then the turned labels' height.
+    // Labels turn when a word would not fit its cell; the extent is then the
+    // turned labels' height, else the lines of the label that wraps into the
+    // most.
     bool turn = false;
     double widest = 0, line = 0;
     // The most lines a label wraps into at the cell's width.
@@ -1028,11 +1029,9 @@ bool UIChartHelper::TurnCategoryLabels(
             start = end + 1;
         }
         lines = std::max(lines, count);
-        if (size.width > 2 * cell)
-            turn = true;
     }
     constexpr double kSine = 0.70710678;
-    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : std::min<uint32_t>(lines, 2) * line;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : lines * line;
     return turn;
 }
 
@@ -1089,6 +1088,8 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     // Bubbles stand on two value scales as scatter points do.
     m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr
         || DynamicCast<DML_21_2_bubble_chart_Base>(element) != nullptr;
+    const DML_21_2_axPos* across = AxisPosition(m_pValAx);
+    m_bValuesOnTop = m_bHorizontal && !(chart && chart->Get3D()) && across && across->m_bTop;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
@@ -1212,6 +1213,12 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
                 const double value = ReadNumber(number->m_pV_Numeric->m_psV.get(), NAN);
                 if (std::isfinite(value)) {
                     labels[number->m_uiIdx] = FormatNumber(value, code);
+                    named[number->m_uiIdx] = true;
+                } else if (cache->m_bFromCells && number->m_pV_Numeric->m_psV
+                    && number->m_pV_Numeric->m_psV->Length()) {
+                    // Read from the sheet, a cell of text names its category
+                    // as the sheet shows it.
+                    labels[number->m_uiIdx] = *number->m_pV_Numeric->m_psV;
                     named[number->m_uiIdx] = true;
                 }
             }
@@ -1429,7 +1436,7 @@ QuvRect UIChartHelper::LayOut(
     const float B0 = m_iLegendPosition == 1 ? E : 0;
     // Axis labels: the value labels' width on the value side, one line of
     // category text on the other.
-    float leftLab = 3 * s, bottomLab = 3 * s;
+    float leftLab = 3 * s, bottomLab = 3 * s, topLab = 0;
     if (elements && !elements->empty() && !m_scales.empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1451,7 +1458,9 @@ QuvRect UIChartHelper::LayOut(
                     widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), categoryFont.get()).width));
                 leftLab = std::min(widest, w / 3) + 11 * s;
             }
-            if (valueShown)
+            if (valueShown && m_bValuesOnTop)
+                topLab = high + 8 * s;
+            else if (valueShown)
                 bottomLab = high + 11 * s;
         } else {
             if (valueShown)
@@ -1500,7 +1509,7 @@ QuvRect UIChartHelper::LayOut(
     // gap; without one, room for the last label across to stand out.
     const float edge = R0 > 0 ? 0 : 6 * s;
     const float pw = (x + w) - px - 3 * s - R0 - edge;
-    const float py = titleBottom + 12 * s + T0 + 3 * s;
+    const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
     // A manual layout places the plot area by fractions of the frame: the
@@ -1514,12 +1523,16 @@ QuvRect UIChartHelper::LayOut(
             // The labels' reserves less their outer margin of 3 units.
             mx += leftTit + leftLab - 3 * s;
             mw -= leftTit + leftLab;
-            my += 3 * s;
-            mh -= bottomLab + bottomTit;
+            my += 3 * s + topLab;
+            mh -= bottomLab + bottomTit + topLab;
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)
                 mx = x + leftTit + leftLab;
+            if (topLab > 0 && my - topLab < y) {
+                mh -= y + topLab - my;
+                my = y + topLab;
+            }
             if (my + mh + bottomLab + bottomTit > y + h)
                 mh = y + h - my - bottomLab - bottomTit;
         }
@@ -1638,7 +1651,11 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         for (uint32_t i = 0; i < labels.size(); ++i) {
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
-            if (m_bHorizontal) {
+            if (m_bValuesOnTop) {
+                const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y, front);
+                canvas.drawTextAtPoint(
+                    labels[i].get(), { at.x - size.width / 2, at.y - 5 * s - size.height }, font.get());
+            } else if (m_bHorizontal) {
                 const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y + r.height, front);
                 canvas.drawTextAtPoint(labels[i].get(), { at.x - size.width / 2, at.y + 5 * s }, font.get());
             } else {
@@ -1697,7 +1714,10 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 canvas.restoreState();
             } else {
                 const QuvPoint at = ThroughCamera(r.x + centre, r.y + r.height, front);
-                const QuvRect box = { at.x - cell / 2, at.y + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                // Names of more than two lines take the room the layout kept.
+                const double room = 2.6 * m_fCategoryPoints * s;
+                const QuvRect box = { at.x - cell / 2, at.y + 5 * s, cell,
+                    m_fInnerLabelsExtent > room ? double(m_fInnerLabelsExtent) : room };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
@@ -3232,6 +3252,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
     // A flat bar series' key is outlined as its bars are.
     std::vector<uint32_t> outlines(chart->GetDataSeriesCount(), 0);
+    // A bubble series' key is a disc of its colour, without a line.
+    std::vector<bool> discs(chart->GetDataSeriesCount(), false);
     // A series without a name is numbered within its element.
     auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
@@ -3243,6 +3265,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
                 looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            if (DynamicCast<DML_21_2_bubble_chart_Base>(element) && index < looks.size()) {
+                looks[index] = { true, 256 };
+                discs[index] = true;
+            }
             if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
                 within[index] = i;
@@ -3314,7 +3340,7 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             entry.label = entry.made.get();
         }
         if (entry.line && parts[i]) {
-            entry.stroked = SeriesLineShown(parts[i]);
+            entry.stroked = !discs[i] && SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         } else {
             entry.outline = outlines[i];

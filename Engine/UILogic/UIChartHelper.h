@@ -261,6 +261,9 @@ private:
     // Whether the value axis crosses between categories (bars always do).
     bool m_bBetween = true;
     bool m_bScatter = false;
+    // Flat horizontal bars whose value axis stands on the top side: their
+    // value labels stand above the plot area.
+    bool m_bValuesOnTop = false;
     // The radius of the last pie drawn, for its labels.
     float m_fPieRadius = 0;
 

@@ -806,6 +806,32 @@ TEST(ChartLabels, SeveralLevelsOfNamesEachOnALine)
     EXPECT_DOUBLE_EQ(Plot(kept).h, plot.h);
 }
 
+TEST(ChartLabels, TextInANumberCacheNamesItsCategoryOnlyWhenReadFromTheSheet)
+{
+    // A number reference over cells of text: the reader's cache holds the
+    // cells' texts, which are the names the sheet shows.
+    const std::string cats = "<c:cat><c:numRef><c:numCache><c:ptCount val=\"3\"/>"
+                             "<c:pt idx=\"0\"><c:v>Q1</c:v></c:pt><c:pt idx=\"1\"><c:v>7</c:v></c:pt>"
+                             "<c:pt idx=\"2\"><c:v></c:v></c:pt></c:numCache></c:numRef></c:cat>";
+    struct Case {
+        bool fromCells;
+        const char* first;
+        const char* third;
+    };
+    for (const Case& c : { Case { true, "Q1", "3" }, Case { false, "1", "3" } }) {
+        SCOPED_TRACE(c.fromCells);
+        Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "10", "20", "30" }) + "</c:ser>"));
+        chart.Element()->m_pSers[0]->m_pCat->m_pNumRef->m_pNumCache->m_bFromCells = c.fromCells;
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        EXPECT_NE(log.find(std::string("drawTextInRect \"") + c.first + "\""), std::string::npos);
+        EXPECT_NE(log.find("drawTextInRect \"7\""), std::string::npos);
+        // An empty cell names nothing: its category keeps its number.
+        EXPECT_NE(log.find(std::string("drawTextInRect \"") + c.third + "\""), std::string::npos);
+        EXPECT_EQ(log.find("drawTextInRect \"Q1\"") != std::string::npos, c.fromCells);
+    }
+}
+
 } // namespace
 } // namespace kelmo
 
@@ -988,6 +1014,68 @@ TEST(ChartLabels, CategoryLabelsTurnByTheAxisRotation)
         } else
             EXPECT_EQ(log.find("rotateCTM"), std::string::npos) << c.rot;
     }
+}
+
+TEST(ChartLabels, HorizontalBarsWithTheValueAxisOnTopLabelItAbove)
+{
+    // The value labels (0, 5, 10 ...) stand above the plot area when the
+    // axis says "t", which then starts lower by their room; below otherwise.
+    struct Sides {
+        Rect plot;
+        double zero;
+    };
+    auto draw = [](const char* side) {
+        std::string part = Part(Series(0, Values({ "10", "20" })), "<c:barDir val=\"bar\"/>");
+        part.replace(part.find("<c:axPos val=\"l\"/>"), 18, std::string("<c:axPos val=\"") + side + "\"/>");
+        Chart chart(part);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const size_t at = log.find("drawTextAtPoint \"0\" ");
+        double x = 0, y = -1;
+        if (at != std::string::npos)
+            std::istringstream(log.substr(at + 20)) >> x >> y;
+        return Sides { Plot(log), y };
+    };
+    const Sides top = draw("t"), bottom = draw("b");
+    ASSERT_GE(top.zero, 0);
+    ASSERT_GE(bottom.zero, 0);
+    EXPECT_LT(top.zero, top.plot.y);
+    EXPECT_GT(bottom.zero, bottom.plot.y + bottom.plot.h);
+    EXPECT_GT(top.plot.y, bottom.plot.y + 10);
+    EXPECT_LE(top.plot.y + top.plot.h, 300);
+}
+
+TEST(ChartLabels, NamesOfShortWordsWrapIntoLinesAndALongWordTurnsThem)
+{
+    // Eight categories across 400 units: cells of about 40, words of
+    // 12; the first name is over two cells wide.
+    auto part = [](const std::string& first) {
+        std::string pts = "<c:pt idx=\"0\"><c:v>" + first + "</c:v></c:pt>";
+        for (int i = 1; i < 8; ++i)
+            pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>x</c:v></c:pt>";
+        return Part("<c:ser><c:idx val=\"0\"/><c:cat><c:strRef><c:strCache><c:ptCount val=\"8\"/>" + pts
+            + "</c:strCache></c:strRef></c:cat>" + Values({ "1", "2", "3", "4", "5", "6", "7", "8" }) + "</c:ser>");
+    };
+    const std::string name = "aa bb cc dd ee ff gg hh";
+    Chart wrapped(part(name));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *wrapped.chart, 400, 300);
+    EXPECT_EQ(log.find("rotateCTM"), std::string::npos);
+    const size_t at = log.find("drawTextInRect \"" + name + "\" ");
+    ASSERT_NE(at, std::string::npos);
+    Rect box {};
+    std::istringstream(log.substr(at + name.size() + 18)) >> box.x >> box.y >> box.w >> box.h;
+    const Rect plot = Plot(log);
+    // Three lines of 12 units, all kept below the plot area.
+    EXPECT_LT(box.w, 50);
+    EXPECT_GE(box.h, 36);
+    EXPECT_LE(box.y + box.h, 300);
+    EXPECT_GE(box.y, plot.y + plot.h);
+
+    Chart turned(part("aa abcdefghijklmnop"));
+    UIChartHelper again;
+    const std::string other = Draw(again, *turned.chart, 400, 300);
+    EXPECT_NE(other.find("rotateCTM -0.7853"), std::string::npos);
 }
 
 TEST(ChartLegend, LineBesideBarsAndAManualRow)

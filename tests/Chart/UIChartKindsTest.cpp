@@ -821,13 +821,47 @@ TEST(ChartBubbles, RadiiFollowTheSquareRootsOfTheSizes)
     const Plot p = PlotOf(renderer);
     std::vector<double> radii;
     for (const std::string& line : Lines(log)) {
-        if (line.find(" arcTo ") != std::string::npos)
-            radii.push_back(Numbers(line.substr(line.find(" arcTo ") + 7))[2]);
+        if (line.find(" arcTo ") == std::string::npos)
+            continue;
+        // Bubbles stand in the plot area; the legend's disc keys beside it.
+        const std::vector<double> arc = Numbers(line.substr(line.find(" arcTo ") + 7));
+        if (arc[0] >= p.x && arc[0] <= p.x + p.w)
+            radii.push_back(arc[2]);
     }
     ASSERT_EQ(radii.size(), 3u) << log;
     EXPECT_NEAR(radii[2], std::min(p.w, p.h) / 8, 0.01);
     EXPECT_NEAR(radii[1] / radii[2], 2.0 / 3, 0.01 * 2 / 3);
     EXPECT_NEAR(radii[0] / radii[2], 1.0 / 3, 0.01 / 3);
+}
+
+TEST(ChartBubbles, LegendKeysAreDiscsOfTheSeriesColours)
+{
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>";
+    std::string series;
+    for (int i = 0; i < 2; ++i)
+        series += Series(i,
+            "<c:tx><c:v>Set " + std::to_string(i + 1) + "</c:v></c:tx>" + Cache("xVal", { "1", "2" })
+                + Cache("yVal", { "1", "2" }) + Cache("bubbleSize", { "1", "2" }));
+    Chart<KelmoScatterChart> chart(
+        Part("bubbleChart", series, "", xAxis, "<c:legend><c:legendPos val=\"r\"/></c:legend>"));
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart));
+    for (const char* name : { "Set 1", "Set 2" }) {
+        SCOPED_TRACE(name);
+        size_t key = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(std::string("drawTextAtPoint \"") + name + "\"", 0) == 0)
+                key = i;
+        ASSERT_GT(key, 8u);
+        // The key before its name: a filled circle, no square and no line.
+        std::string drawn;
+        for (size_t i = key - 8; i < key; ++i)
+            drawn += lines[i] + "\n";
+        EXPECT_NE(drawn.find(" arcTo "), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("fillPath "), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("fillRect "), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("drawLine "), std::string::npos) << drawn;
+    }
 }
 
 TEST(ChartStock, HighLowLinesAndUpDownBars)

@@ -58,8 +58,8 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.42, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
-    "pie": {"words": 0.5, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
+    "bar": {"words": 0.52, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
+    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
@@ -69,6 +69,9 @@ FLOORS = {
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.14, "caches": 1.0},
     "of-pie": {"caches": 1.0},
+    "radar": {"colours": 1.0},
+    "stock": {"colours": 1.0},
+    "bubble": {"colours": 1.0},
 }
 # Differences the drawing keeps on purpose, printed beside the rule they
 # fail (they still count against it).
@@ -106,34 +109,51 @@ UNSMOOTHED = ("no c:smooth: the series are straight, LibreOffice smooths them; "
 # Every series is empty: LibreOffice draws its plot area 102.75 to 190.5 pt
 # down whatever the layout says (ours follows the layout, 17.25 to 207.75).
 NO_SERIES = "no series: LibreOffice's plot area stands 102.75-190.5 pt down, not in the layout's box (17.25-207.75)"
+# Words. pdftotext cuts turned text into pieces by its glyphs' places, and
+# the two drawings' places differ: the pieces differ where the characters
+# of all words are the same.
+TURNED = "turned names come out of pdftotext in other pieces; the characters of both drawings are the same"
+# Titles and names break at spaces only; LibreOffice also breaks after a
+# hyphen ("grad-" "school").
+HYPHEN = "text breaks at spaces only ('grad-school' stays whole), LibreOffice's also after a hyphen"
+# A category without a name is numbered from 1; LibreOffice writes
+# "Series1" under the first category instead.
+UNNAMED = "a category without a name is numbered from 1; LibreOffice writes 'Series1' under the first"
+# Data from 1 to 5 (or 1 to 4): the minimum goes to 0 as the range is
+# larger than it, and the padded maximum rounds up a step.
+ZERO_BASED = "the scale of x 1 to 5 runs from 0 (0 to 6 by 1; bubbles 0 to 4.5 by 0.5), LibreOffice's from 0.5"
+# The step is found again over 0 to the padded maximum (20 padded to 21
+# gives 5).
+SECOND_STEP = "the step is found again from 0 to the padded maximum (0 to 20 padded to 21: 5), LibreOffice steps by 2"
+# General numbers show as the sheet shows them, in at most 11 characters.
+GENERAL = "General numbers show at most 11 characters, as cells show them; LibreOffice prints every digit"
+# A line chart without crossBetween puts its categories, and their names,
+# on the axis ends.
+ON_THE_ENDS = "without crossBetween a line chart's categories stand on the axis ends; LibreOffice centres them"
+ON_THE_ENDS_WORDS = "without crossBetween a line chart's names stand at the axis ends; LibreOffice centres them"
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45540_classic_Header.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45544.xlsx chart 1": PIE_3D,
     "poi/spreadsheet/45544.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
-    "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 1": {"colours": SHADED, "counts": SHADED},
-    "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 2": {"colours": SHADED, "counts": SHADED},
-    "poi/spreadsheet/44861.xls as XLSX chart 1": {"colours": SHADED, "counts": SHADED},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 1": {
         "colours": "3-D faces are shaded by the renderer's one light, LibreOffice's bar fronts are darker than the "
-                   "series colour", "words": UNSET_SWITCHES},
+                   "series colour",
+        "words": UNSET_SWITCHES + "; the names wrap into lines as each word fits its cell, LibreOffice turns them"},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {
         "words": UNSET_SWITCHES,
         "ink": UNSET_SWITCHES + " (category and series names in all 15 labels); with them written off, ink 0.69/0.70, "
                "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80")},
     "poi/spreadsheet/123233_charts.xlsx chart 1": {
-        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)",
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
         "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 104.2-260.2 y 9.8-245.2", "0.92/0.84")},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {
-        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8)",
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
         "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 108.8-260.2 y 9.8-245.2", "0.92/0.84")},
     "poi/spreadsheet/60509.xlsx chart 1": {"ink": placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
                                                          "0.97/0.98")},
     "generated/gen-xlsx-openpyxl.xlsx chart 1": {
         "ink": placed("x 50.0-352.2 y 46.2-162.6", "x 50.2-372.0 y 45.8-168.0", "0.86/0.84")},
-    "poi/spreadsheet/34775.xls as XLSX chart 2": {"ink": placed("x 56.0-588.7", "x 66.8-591.8", "0.96/0.94")},
-    "poi/spreadsheet/34775.xls as XLSX chart 3": {"ink": placed("x 45.2-640.2", "x 55.5-636.8", "0.97/0.95")},
-    "poi/spreadsheet/34775.xls as XLSX chart 4": {"ink": placed("x 56.0-588.7", "x 64.5-589.5", "0.97/0.95")},
     "poi/spreadsheet/46137.xls as XLSX chart 1": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 2": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 3": {"ink": NO_SERIES},
@@ -150,6 +170,8 @@ DELIBERATE = {
     "poi/spreadsheet/47813.xlsx chart 1": {
         "colours": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes",
         "counts": "style 18 fills bars with the automatic gradient's last stop; LibreOffice paints stripes",
+        "words": "719 categories: every 23rd is named (1, 24, 47 ...), LibreOffice's every 22nd (1, 23, 45 ...), both "
+                 "turned, and " + TURNED + "; the value scale -1 to 1.5 (LibreOffice -1.5 to 1.5)",
         "ink": "the value scale keeps the data's minimum -1 and pads the maximum to 1.5 (LibreOffice -1.5 to 1.5); "
                "with -1.5 to 1.5 fixed in the part, ink 0.89/0.88"},
     "bar_labels.xlsx chart 1": {
@@ -162,13 +184,105 @@ DELIBERATE = {
     "poi/spreadsheet/WithThreeCharts.xlsx chart 2": {
         "ink": "the plot area keeps the renderer's reserves: the pie stands at 116.2-279.0 x 48.8-212.2, LibreOffice's "
                "at 123.0-290.2 x 42.8-211.5 pt; placed by hand at LibreOffice's, ink 0.95/0.97"},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 2": {"words": TURNED},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 4": {
+        "words": "a kept positive minimum stands ten steps below the maximum: 12.2 to 22 by 1 (LibreOffice 0 to 25 by "
+                 "5); the title is one empty paragraph and the chart's one series names it (Total Enrollment "
+                 "(Millions)), LibreOffice draws none"},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 6": {"words": HYPHEN},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 7": {"words": TURNED + "; " + HYPHEN},
+    "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
+    "poi/slideshow/radar-chart.pptx chart 1": {
+        "words": "the web's radius is half the plot's smaller side less 2.2 name sizes (80.4 units of 120), so the names "
+                 "stand nearer the centre than LibreOffice's; with the whole half side the names meet the title"},
+    "poi/spreadsheet/65016.xlsx chart 1": {
+        "words": "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; LibreOffice draws "
+                 "0 to 12 by 2 and lists nothing"},
+    "poi/spreadsheet/clone_sheet.xlsx chart 1": {
+        "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
+                 "steps by 5"},
+    "poi/spreadsheet/clone_sheet.xlsx chart 2": {
+        "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
+                 "steps by 5; the names' cache holds one empty name: the others are numbered 2 to 17, LibreOffice "
+                 "writes 'Series1' under the first"},
+    "poi/spreadsheet/chartTitle_noTitle.xlsx chart 1": {"words": ZERO_BASED},
+    "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
+    "poi/spreadsheet/chartTitle_withTitleFormula.xlsx chart 1": {"words": ZERO_BASED},
+    "poi/spreadsheet/49581.xls as XLSX chart 6": {"words": ZERO_BASED},
+    "bubble_three.xlsx chart 1": {"words": ZERO_BASED},
+    "poi/spreadsheet/50939.xls as XLSX chart 1": {"words": UNNAMED},
+    "poi/spreadsheet/34775.xls as XLSX chart 1": {"words": TURNED},
+    "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 56.0-588.7", "x 66.8-591.8",
+                                                                                 "0.96/0.94")},
+    "poi/spreadsheet/34775.xls as XLSX chart 3": {"words": "the turned axis title comes out of pdftotext in other "
+                                                           "pieces; the characters of both drawings are the same",
+                                                  "ink": placed("x 45.2-640.2", "x 55.5-636.8", "0.97/0.95")},
+    "poi/spreadsheet/34775.xls as XLSX chart 4": {"words": TURNED, "ink": placed("x 56.0-588.7", "x 64.5-589.5",
+                                                                                 "0.97/0.95")},
+    "poi/spreadsheet/SimpleChart.xls as XLSX chart 1": {
+        "words": "turned date names come out of pdftotext in other pieces"},
+    "poi/spreadsheet/44861.xls as XLSX chart 1": {
+        "colours": SHADED, "counts": SHADED,
+        "words": GENERAL + "; the legend lists the categories (the chart is a pie), LibreOffice the one series"},
+    "poi/spreadsheet/44861.xls as XLSX chart 2": {
+        "words": GENERAL + "; the names just fit their cells and stand without a gap (pdftotext reads "
+                           "Apr-07May-07 as one word), LibreOffice breaks them after the hyphen"},
+    "poi/spreadsheet/44861.xls as XLSX chart 3": {"words": GENERAL},
+    "poi/spreadsheet/EmbeddedChartHeaderTest.xls as XLSX chart 1": {"words": SECOND_STEP},
+    "area_stacked.xlsx chart 1": {"words": SECOND_STEP},
+    "poi/spreadsheet/ex42570-20305.xls as XLSX chart 1": {
+        "words": "a series without values is listed (Series2), LibreOffice leaves it out"},
+    "line_error_bars.xlsx chart 1": {
+        "words": "the trendline has no c:dispEq or c:dispRSqr and shows no equation; LibreOffice shows f(x) and R²"},
+    "line_markers.xlsx chart 1": {
+        "words": ON_THE_ENDS_WORDS,
+        "ink": ON_THE_ENDS + "; with crossBetween between written on both sides, ink 0.54/0.53: the plot area then "
+               "ends at 232.1 pt, LibreOffice's at 237.0 (the names' line and 11 units kept below it); placed by hand "
+               "at LibreOffice's, 0.64/0.63, the names' room still lifting its foot"},
+    "line_labels.xlsx chart 1": {"words": ON_THE_ENDS_WORDS},
+    "generated/gen-xlsx-openpyxl.xlsx chart 2": {"words": ON_THE_ENDS_WORDS},
+    "stock_four.xlsx chart 1": {
+        "words": "the legend has a box for every series (Open, High, Low, Close); LibreOffice lists the closing series "
+                 "alone, with a line"},
+    "poi/spreadsheet/123233_charts.xlsx chart 4": {
+        "words": "the axis title is centred under the plot area (107.6-225.0 pt), LibreOffice's under the plot area and "
+                 "its labels (about 33-243 pt)"},
+    "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 1": {
+        "colours": SHADED, "counts": SHADED,
+        "words": "LibreOffice draws this chart's area at 59.2-585.8 pt of the 590.3 pt frame, so its title and pie stand "
+                 "right of ours"},
+    "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 2": {
+        "colours": SHADED, "counts": SHADED,
+        "words": "LibreOffice draws this chart's area at 60.8-579.0 pt of the frame, so its pie and labels stand "
+                 "elsewhere"},
+    "poi/spreadsheet/49581.xls as XLSX chart 1": {
+        "words": "the right legend stands 7 units in from the edge, 1.04 times its entries wide, so its names start "
+                 "15 units left of LibreOffice's"},
+    "poi/spreadsheet/49581.xls as XLSX chart 7": {
+        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
+                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
+    "poi/spreadsheet/49581.xls as XLSX chart 8": {
+        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
+                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
+    "poi/spreadsheet/WithThreeCharts.xls as XLSX chart 2": {
+        "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
+                 "(21 px)"},
+    "poi/spreadsheet/external_name.xls as XLSX chart 1": {
+        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
+                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
+                 "titles the right axis and shows no names under the bars"},
+    "poi/spreadsheet/external_name.xls as XLSX chart 4": {
+        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
+                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
+                 "titles the right axis and shows no names under the bars"},
+    "radar_marker.xlsx chart 1": {
+        "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5"},
 }
 # A failing ink rule whose unmatched pixels, ours and theirs, are mostly
 # light grey is the gridlines: the plot area keeps the renderer's reserves
 # (15 units above it without a title, 11 beside each axis's labels) and the
 # scale its own steps, so the lines stand a few px from LibreOffice's.
 GRID_PLACEMENT = "most unmatched ink is gridlines: the plot area keeps its own reserves, the scale its steps"
-ON_THE_ENDS = "without crossBetween a line chart's categories stand on the axis ends; LibreOffice centres them"
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
           "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
@@ -365,7 +479,10 @@ def deck(path, part, width, height, out):
 
 def with_caches(path, chart):
     """The chart part with a cache, from the cells openpyxl reads, for each
-    worksheet reference that has none; the part as it is otherwise."""
+    worksheet reference that has none; the part as it is otherwise. A
+    number reference of category names whose cells hold text takes them as
+    a text reference, as the sheet shows them (a number cache holds no
+    text)."""
     from lxml import etree
 
     root = etree.fromstring(chart)
@@ -386,6 +503,8 @@ def with_caches(path, chart):
         sheet = book[m[1]]
         cells = [c for row in sheet[f"{m[2]}{m[3]}:{m[4] or m[2]}{m[5] or m[3]}"] for c in row]
         numeric = ref.tag == _c("numRef")
+        if numeric and ref.getparent().tag == _c("cat") and any(isinstance(c.value, str) for c in cells):
+            ref.tag, numeric = _c("strRef"), False
         cache = etree.SubElement(ref, _c("numCache" if numeric else "strCache"))
         if numeric:
             etree.SubElement(cache, _c("formatCode")).text = "General"
