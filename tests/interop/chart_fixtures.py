@@ -210,6 +210,19 @@ def make(folder):
         _caches(s, None, [[r[0] for r in table[1:]], [r[1] + k for r in table[1:]], [r[2] * (k + 1) for r in table[1:]]])
         chart.series.append(s)
     save(book, sheet, chart, "bubble_three")
+
+    from openpyxl.chart import SurfaceChart, SurfaceChart3D
+
+    # A hill over five categories by four series, every band of its scale met.
+    grid = [["Name", "Back", "Middle", "Near", "Front"]]
+    grid += [[c] + [round(10 - (i - 2) ** 2 - (j - 1.5) ** 2 * 2, 1) for j in range(4)] for i, c in enumerate("abcde")]
+    for kind, wireframe, name in ((SurfaceChart, False, "surface"), (SurfaceChart3D, False, "surface_3d"),
+                                  (SurfaceChart3D, True, "surface_3d_wireframe")):
+        chart = kind()
+        chart.title = name.replace("_", " ").capitalize()
+        chart.wireframe = wireframe
+        book, sheet = _category_chart(chart, grid, [2, 3, 4, 5])
+        save(book, sheet, chart, name)
     return [(path, name) for path, name, _ in made]
 
 
@@ -222,7 +235,8 @@ def confirm(made):
                 "line_error_bars": "lineChart", "area_stacked": "areaChart", "scatter_lines": "scatterChart",
                 "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart",
                 "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart",
-                "stock_four": "stockChart"}
+                "stock_four": "stockChart", "surface": "surfaceChart", "surface_3d": "surface3DChart",
+                "surface_3d_wireframe": "surface3DChart"}
     for path, name in made:
         charts = openpyxl.load_workbook(path).active._charts
         if len(charts) != 1 or charts[0].tagname != expected[name]:
@@ -250,6 +264,10 @@ def confirm(made):
             labels = chart.series[0].dLbls
             if labels is None or [d.idx for d in labels.dLbl] != [1] or labels.numFmt != "0.0":
                 faults.append(f"{name}: labels {labels}")
+        if name.startswith("surface"):
+            wireframe = chart.wireframe
+            if bool(wireframe) != name.endswith("wireframe") or len(chart.series) != 4:
+                faults.append(f"{name}: wireframe {wireframe}, {len(chart.series)} series")
         if name == "pie_exploded":
             points = chart.series[0].dPt
             if [p.idx for p in points] != [0, 2] or chart.series[0].explosion != 10:
