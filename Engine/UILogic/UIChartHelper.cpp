@@ -3949,6 +3949,28 @@ void UIChartHelper::AddBar3D(const DML_21_2_chart_Base* element, uint32_t index,
     ConstructBar(m_polygons, solid);
 }
 
+std::vector<std::pair<float, const UIChartHelper::Polygon3D*>> UIChartHelper::DepthOrder(
+    const std::vector<const std::vector<Polygon3D>*>& lists, const Vector3& eye, bool cull)
+{
+    std::vector<std::pair<float, const Polygon3D*>> order;
+    size_t total = 0;
+    for (const std::vector<Polygon3D>* list : lists)
+        total += list->size();
+    order.reserve(total);
+    for (const std::vector<Polygon3D>* list : lists) {
+        const size_t from = order.size();
+        for (const Polygon3D& polygon : *list) {
+            const Vector3 toEye = Sub(eye, polygon.centroid);
+            if (cull && !polygon.line && Dot(polygon.normal, Unit(toEye)) >= 0)
+                continue;
+            order.push_back({ std::sqrt(Dot(toEye, toEye)), &polygon });
+        }
+        std::stable_sort(order.begin() + std::ptrdiff_t(from), order.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    return order;
+}
+
 void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
 {
     const QuvRect& r = m_plotAreaRect;
@@ -4029,25 +4051,12 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     if (ticks && !AxisDeleted(horizontal) && AxisLineColor(horizontal, &color))
         for (float f : m_bHorizontal ? valueStops : categoryStops)
             front.push_back(MakeLine({ f, 1, zf }, { f, 1 + ty, zf }, color));
-    // Farthest first, equally far ones in the order they were made. The
-    // walls' lines lie behind every bar and the front's before them all:
+    // The walls' lines lie behind every bar and the front's before them all:
     // each set is painted on its own, so that a line is never sorted over a
-    // bar by the middle of a long face.
-    const Vector3& eye = m_barCamera.eye;
-    std::vector<std::pair<float, const Polygon3D*>> order;
-    order.reserve(frame.size() + m_polygons.size() + front.size());
-    for (const std::vector<Polygon3D>* list : { &frame, &m_polygons, &front }) {
-        const size_t from = order.size();
-        for (const Polygon3D& polygon : *list) {
-            const Vector3 toEye = Sub(eye, polygon.centroid);
-            // A surface is seen from both sides: none of its faces is culled.
-            if (!polygon.line && !m_bSurface && Dot(polygon.normal, Unit(toEye)) >= 0)
-                continue;
-            order.push_back({ std::sqrt(Dot(toEye, toEye)), &polygon });
-        }
-        std::stable_sort(order.begin() + std::ptrdiff_t(from), order.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-    }
+    // bar by the middle of a long face. A surface is seen from both sides:
+    // none of its faces is culled.
+    const std::vector<std::pair<float, const Polygon3D*>> order
+        = DepthOrder({ &frame, &m_polygons, &front }, m_barCamera.eye, !m_bSurface);
     const Vector3 light = Sub(Sub(m_barCamera.plane, m_barCamera.x), m_barCamera.y);
     const Vector3 toLight = Sub({ 0.5f, 0.5f, 0 }, light);
     canvas.setLineWidth(s);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -398,6 +399,11 @@ public:
         uint32_t color = 0;
     };
     static void ConstructBar(std::vector<Polygon3D>& out, const BarSolid& bar);
+    // The painting order of the lists, each list on its own after the ones
+    // before it: farthest from the eye first, equally far ones in the order
+    // they were made; faces turned away from the eye left out when culling.
+    static std::vector<std::pair<float, const Polygon3D*>> DepthOrder(
+        const std::vector<const std::vector<Polygon3D>*>& lists, const Vector3& eye, bool cull);
 
     // ---- Surfaces ----
     // A surface's five band colours, the lowest fifth of the value axis
