@@ -200,13 +200,13 @@ std::string Series(int idx, const std::vector<std::string>& values)
         + "<c:val><c:numRef><c:numCache>" + count + pts + "</c:numCache></c:numRef></c:val></c:ser>";
 }
 
-std::string Part(const std::string& series, bool threeD, bool wireframe)
+std::string Part(const std::string& series, bool threeD, bool wireframe, int rotX = 15)
 {
     const std::string kind = threeD ? "surface3DChart" : "surfaceChart";
     return std::string("<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
                        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart>")
-        + (threeD ? "<c:view3D><c:rotX val=\"15\"/><c:rotY val=\"20\"/></c:view3D>" : "") + "<c:plotArea><c:" + kind
-        + "><c:wireframe val=\"" + (wireframe ? "1" : "0") + "\"/>" + series
+        + (threeD ? "<c:view3D><c:rotX val=\"" + std::to_string(rotX) + "\"/><c:rotY val=\"20\"/></c:view3D>" : "")
+        + "<c:plotArea><c:" + kind + "><c:wireframe val=\"" + (wireframe ? "1" : "0") + "\"/>" + series
         + "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:" + kind
         + "><c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx><c:valAx><c:axId val=\"2\"/>"
           "<c:axPos val=\"l\"/><c:majorGridlines/><c:crossBetween val=\"between\"/></c:valAx>"
@@ -281,6 +281,11 @@ TEST(ChartSurface, DrawnFlatFromAboveAndIn3DWithoutCulling)
     EXPECT_GE(solid.fills, faces.size());
     EXPECT_LE(solid.fills, faces.size() + 5);
     EXPECT_NE(solid.log.find("drawTextAtPoint \"10\""), std::string::npos);
+
+    // Seen from below, every face still shows.
+    const Drawn under = Draw(Part(series, true, false, -30), true, false);
+    EXPECT_TRUE(under.finite);
+    EXPECT_GE(under.fills, faces.size());
 
     const Drawn wire = Draw(Part(series, true, true), true, true);
     EXPECT_TRUE(wire.finite);
