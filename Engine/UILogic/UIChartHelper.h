@@ -409,8 +409,9 @@ public:
     // A surface's five band colours, the lowest fifth of the value axis
     // first; fixed, whatever the series or the theme say.
     static constexpr uint32_t kSurfaceBands[5] = { 0x568CC6FF, 0xD36663FF, 0xA8C66DFF, 0x8E70ADFF, 0xF49949FF };
-    // A surface of more cells than this is not built.
-    static constexpr uint64_t kMaxSurfaceCells = 512 * 512;
+    // A surface of more cells than this is not built: a cell adds up to 20
+    // faces (50 lines in a wireframe), and a hostile one all of them.
+    static constexpr uint64_t kMaxSurfaceCells = 128 * 128;
     // A value's height in the unit cube (down from the axis's top); on an
     // axis of no length, its start for the value there and below, else its
     // end.
