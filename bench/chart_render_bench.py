@@ -2,9 +2,10 @@
 """Large charts drawn to PDF by `kelmo convert FILE OUT.pdf --chart 1`
 against LibreOffice converting the same chart part alone on a slide (less a
 deck without a chart), in one run: a scatter of 100,000 points, a pie of
-1,000 slices, a line of 5,000 labelled points and a 3-D clustered column
+1,000 slices, a line of 5,000 labelled points, a 3-D clustered column
 chart of 50 categories by 5 series (every value distinct, so each bar is
-cut where the others end), each written by openpyxl with its caches. Prints wall and CPU seconds and the CPU ratio to the peer.
+cut where the others end) and a 3-D surface of 50 by 50, each written by
+openpyxl with its caches. Prints wall and CPU seconds and the CPU ratio to the peer.
 
 usage: bench/chart_render_bench.py KELMO
 """
@@ -79,6 +80,30 @@ def bars3d(categories, series):
     return path
 
 
+def surface(side):
+    """A 3-D surface of side categories by side series: a hill of ripples,
+    the values bench/chart_surface_bench.cpp cuts and sorts."""
+    import math
+
+    from openpyxl.chart import Reference, SurfaceChart3D
+
+    rows = [["c"] + [f"s{n}" for n in range(side)]]
+    rows += [[f"c{i}"] + [round(50 + 40 * math.sin(i / 5) * math.cos(n / 7), 2) for n in range(side)]
+             for i in range(side)]
+    workbook, sheet = chart_fixtures._sheet(rows)
+    chart = SurfaceChart3D()
+    chart.add_data(Reference(sheet, min_col=2, min_row=1, max_col=side + 1, max_row=side + 1), titles_from_data=True)
+    chart.set_categories(Reference(sheet, min_col=1, min_row=2, max_row=side + 1))
+    for n, s in enumerate(chart.series):
+        s.title_text = f"s{n}"
+        chart_fixtures._caches(s, [r[0] for r in rows[1:]], [[r[n + 1] for r in rows[1:]]])
+    chart.width, chart.height = 24, 14
+    sheet.add_chart(chart, "H2")
+    path = os.path.join(work, f"surface{side}x{side}.xlsx")
+    workbook.save(path)
+    return path
+
+
 def timed(args):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
@@ -89,7 +114,7 @@ def timed(args):
 
 cases = [("scatter of 100,000 points", book("scatter", 100000)), ("pie of 1,000 slices", book("pie", 1000)),
          ("line of 5,000 labelled points", book("line", 5000, labelled=True)),
-         ("3-D clustered bars of 50 x 5", bars3d(50, 5))]
+         ("3-D clustered bars of 50 x 5", bars3d(50, 5)), ("3-D surface of 50 x 50", surface(50))]
 peer = libreoffice.program()
 empty = os.path.join(work, "empty.pptx")
 render.deck(cases[0][1], "xl/charts/chart1.xml", 680, 397, empty)
@@ -113,5 +138,9 @@ for label, path in cases:
         _, full = timed([peer, profile, "--headless", "--convert-to", "pdf", "--outdir", work, deck])
         peer_cpu = full - base
     print(f"{label:32} {wall:10.2f} {cpu:10.2f} {peer_cpu:10.2f} {cpu / peer_cpu if peer_cpu > 0 else float('nan'):7.2f}")
-print("a 50 x 50 surface: not drawn yet")
+# The surface's faces as drawn; bench/chart_surface_bench.cpp times their
+# cutting and their painting order alone.
+log = subprocess.run([kelmo, "dump", cases[-1][1], "canvas", "--chart", "1"], check=True, capture_output=True,
+                     text=True).stdout
+print(f"50 x 50 surface: {sum(line.startswith('fillPath ') for line in log.splitlines())} paths filled")
 shutil.rmtree(work)

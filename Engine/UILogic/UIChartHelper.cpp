@@ -1093,6 +1093,9 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
+    // A surface's points stand on the category edges whatever its axis says.
+    if (DynamicCast<DML_21_2_surface_chart_Base>(element))
+        m_bBetween = false;
 }
 
 void UIChartHelper::LoadScale(const ElementScale& scale)
@@ -1240,6 +1243,11 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
     uint32_t seriesPosition = 0;
     for (uint32_t e = 0; e < elements.size(); ++e) {
         const DML_21_2_chart_Base* element = elements[e].get();
+        if (m_bSurface && DynamicCast<DML_21_2_surface_chart_Base>(element) && e < m_scales.size()) {
+            SetChartAttributes(chart, element);
+            LoadScale(m_scales[e]);
+            BuildSurface(chart, element);
+        }
         if (!DynamicCast<DML_21_2_bar_chart_Base>(element) || e >= m_scales.size()) {
             seriesPosition += uint32_t(element->m_pSers.size());
             continue;
@@ -1463,7 +1471,8 @@ QuvRect UIChartHelper::LayOut(
             else if (valueShown)
                 bottomLab = high + 11 * s;
         } else {
-            if (valueShown)
+            // A flat surface is seen from above: its values have no axis.
+            if (valueShown && !m_bFlatSurface)
                 leftLab = widest + 11 * s;
             if (categoryShown && m_bScatter) {
                 // The x axis of a scatter chart: one line of numbers.
@@ -1635,7 +1644,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     float zero = length > 0 ? std::clamp(-minimum / length, 0.0f, 1.0f) : 0;
     // 3-D bars have their axis lines and ticks among their faces; their
     // labels stand by the box's front.
-    const float front = -m_fDepth / 2;
+    const float front = m_bSurface ? 0.0f : -m_fDepth / 2;
     if (!AxisDeleted(m_pCatAx) && !m_bBars3D) {
         if (m_bHorizontal)
             canvas.drawLine({ r.x + r.width * zero, r.y }, { r.x + r.width * zero, r.y + r.height });
@@ -1645,7 +1654,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!m_bScatter && !m_bBars3D)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
-    if (!AxisLabelsHidden(m_pValAx)) {
+    if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         for (uint32_t i = 0; i < labels.size(); ++i) {
@@ -1962,6 +1971,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     m_bBars3D = false;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    m_bSurface = elements && !elements->empty() && DynamicCast<DML_21_2_surface_chart_Base>((*elements)[0].get());
+    m_bFlatSurface = m_bSurface && !chart->Get3D();
     // Text sizes: each part's own, else the chart's, else the defaults.
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
     DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
@@ -2054,6 +2065,17 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         KeepEyeOutside(m_barCamera, { 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth });
         m_box = Get2DBoundingBox({ 0, 0, -m_fDepth / 2 }, { 1, 1, m_fDepth }, m_barCamera);
         m_bBars3D = true;
+    } else if (m_bSurface) {
+        // A surface stands in the whole cube; a flat one is seen from
+        // straight above, whatever its view says.
+        const Vector3 view = BarView(chart);
+        DML_21_2_view3D* view3D = root ? root->m_pView3D.get() : nullptr;
+        const bool rightAngle = !m_bFlatSurface && view3D && view3D->m_pRAngAx && view3D->m_pRAngAx->m_bRAngAx;
+        m_barCamera = m_bFlatSurface ? GetModelView({ 0, 0, 0 }, 0, false, 6.2831855f, 1.5707964f)
+                                     : GetModelView({ 0, 0, 0 }, view.z, rightAngle, view.x, view.y);
+        KeepEyeOutside(m_barCamera, { 0, 0, 0 }, { 1, 1, 1 });
+        m_box = Get2DBoundingBox({ 0, 0, 0 }, { 1, 1, 1 }, m_barCamera);
+        m_bBars3D = true;
     }
     // The value labels need room: widen the first element's step until
     // they fit, keeping the scale the others read.
@@ -2074,10 +2096,11 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                 available = float(RadarRadius());
             // Seen through the camera, the value axis is as long as the
             // shortest of the box's four edges along it.
-            if (m_bBars3D) {
+            if (m_bBars3D && !m_bFlatSurface) {
                 float shortest = INFINITY;
                 for (uint32_t i = 0; i < 4; ++i) {
-                    const float a = i & 1 ? 1.0f : 0.0f, z = i & 2 ? m_fDepth / 2 : -m_fDepth / 2;
+                    const float a = i & 1 ? 1.0f : 0.0f;
+                    const float z = m_bSurface ? (i & 2 ? 1.0f : 0.0f) : i & 2 ? m_fDepth / 2 : -m_fDepth / 2;
                     const QuvPoint from = GetProjectedPoint(m_bHorizontal ? Vector3 { 0, a, z } : Vector3 { a, 0, z });
                     const QuvPoint to = GetProjectedPoint(m_bHorizontal ? Vector3 { 1, a, z } : Vector3 { a, 1, z });
                     const double extent = m_bHorizontal ? std::fabs(to.x - from.x) : std::fabs(to.y - from.y);
@@ -4174,11 +4197,35 @@ void UIChartHelper::AddBar3D(const DML_21_2_chart_Base* element, uint32_t index,
     ConstructBar(m_polygons, solid);
 }
 
+std::vector<std::pair<float, const UIChartHelper::Polygon3D*>> UIChartHelper::DepthOrder(
+    const std::vector<const std::vector<Polygon3D>*>& lists, const Vector3& eye, bool cull)
+{
+    std::vector<std::pair<float, const Polygon3D*>> order;
+    size_t total = 0;
+    for (const std::vector<Polygon3D>* list : lists)
+        total += list->size();
+    order.reserve(total);
+    for (const std::vector<Polygon3D>* list : lists) {
+        const size_t from = order.size();
+        for (const Polygon3D& polygon : *list) {
+            const Vector3 toEye = Sub(eye, polygon.centroid);
+            if (cull && !polygon.line && Dot(polygon.normal, Unit(toEye)) >= 0)
+                continue;
+            order.push_back({ std::sqrt(Dot(toEye, toEye)), &polygon });
+        }
+        std::stable_sort(order.begin() + std::ptrdiff_t(from), order.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    return order;
+}
+
 void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
 {
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    const float zf = -m_fDepth / 2, zb = m_fDepth / 2, depth = m_fDepth;
+    // A surface's box runs from the front at 0 to the back at 1.
+    const float zf = m_bSurface ? 0.0f : -m_fDepth / 2, zb = m_bSurface ? 1.0f : m_fDepth / 2,
+                depth = m_bSurface ? 1.0f : m_fDepth;
     std::vector<Polygon3D> frame;
     // Gridlines on the back wall and on the side wall (lines across) or
     // the floor (lines down), each cut in four so that the sort can put the
@@ -4209,7 +4256,9 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     // Fractions along the value steps, and the category edges.
     const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
     const uint32_t steps = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
-    const uint32_t cells = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+    const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+    // A surface's categories stand on the edges: one cell fewer.
+    const uint32_t cells = m_bSurface ? (count > 1 ? count - 1 : 0) : count;
     std::vector<float> valueStops, categoryStops;
     for (uint32_t i = 0; i <= steps && steps; ++i)
         valueStops.push_back(float(double(i) / divisions));
@@ -4250,24 +4299,12 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     if (ticks && !AxisDeleted(horizontal) && AxisLineColor(horizontal, &color))
         for (float f : m_bHorizontal ? valueStops : categoryStops)
             front.push_back(MakeLine({ f, 1, zf }, { f, 1 + ty, zf }, color));
-    // Farthest first, equally far ones in the order they were made. The
-    // walls' lines lie behind every bar and the front's before them all:
+    // The walls' lines lie behind every bar and the front's before them all:
     // each set is painted on its own, so that a line is never sorted over a
-    // bar by the middle of a long face.
-    const Vector3& eye = m_barCamera.eye;
-    std::vector<std::pair<float, const Polygon3D*>> order;
-    order.reserve(frame.size() + m_polygons.size() + front.size());
-    for (const std::vector<Polygon3D>* list : { &frame, &m_polygons, &front }) {
-        const size_t from = order.size();
-        for (const Polygon3D& polygon : *list) {
-            const Vector3 toEye = Sub(eye, polygon.centroid);
-            if (!polygon.line && Dot(polygon.normal, Unit(toEye)) >= 0)
-                continue;
-            order.push_back({ std::sqrt(Dot(toEye, toEye)), &polygon });
-        }
-        std::stable_sort(order.begin() + std::ptrdiff_t(from), order.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-    }
+    // bar by the middle of a long face. A surface is seen from both sides:
+    // none of its faces is culled.
+    const std::vector<std::pair<float, const Polygon3D*>> order
+        = DepthOrder({ &frame, &m_polygons, &front }, m_barCamera.eye, !m_bSurface);
     const Vector3 light = Sub(Sub(m_barCamera.plane, m_barCamera.x), m_barCamera.y);
     const Vector3 toLight = Sub({ 0.5f, 0.5f, 0 }, light);
     canvas.setLineWidth(s);
@@ -4311,6 +4348,175 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
         canvas.setStrokeColorR(shaded);
         canvas.strokePath(path.get());
     }
+}
+
+} // namespace kelmo
+
+// ---- Surfaces ----
+
+namespace kelmo {
+
+namespace {
+
+// The y of band j's lower edge (j from 0) and so of band j - 1's upper one.
+float BandEdge(uint32_t j)
+{
+    return 1.0f - float(j) / 5.0f;
+}
+
+// Whether p lies on the line through d0 and d1 seen from above (x and z),
+// within a ten-thousandth of a cell.
+bool OnDiagonal(const Vector3& p, const Vector3& d0, const Vector3& d1)
+{
+    const float dx = d1.x - d0.x, dz = d1.z - d0.z;
+    const float cross = dx * (p.z - d0.z) - dz * (p.x - d0.x);
+    return std::fabs(cross) <= 1e-4f * std::fabs(dx * dz);
+}
+
+// The polygon's part on the side of the plane y = at that keeps says.
+template <typename Keeps> std::vector<Vector3> ClipAtHeight(const std::vector<Vector3>& in, float at, Keeps keeps)
+{
+    std::vector<Vector3> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vector3& p = in[i];
+        const Vector3& q = in[(i + 1) % in.size()];
+        const bool pIn = keeps(p.y), qIn = keeps(q.y);
+        if (pIn)
+            out.push_back(p);
+        if (pIn != qIn) {
+            const float t = (at - p.y) / (q.y - p.y);
+            out.push_back({ p.x + t * (q.x - p.x), at, p.z + t * (q.z - p.z) });
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+float UIChartHelper::SurfaceHeight(float value, float minimum, float length)
+{
+    if (!(length > 0) || !std::isfinite(length))
+        return value > minimum ? 0.0f : 1.0f;
+    return 1 - (value - minimum) / length;
+}
+
+void UIChartHelper::AddSurfaceBand(std::vector<Polygon3D>& out, const Vector3 (&corners)[3], uint32_t band,
+    bool wireframe, const Vector3& d0, const Vector3& d1)
+{
+    if (band > 4)
+        return;
+    const float a = BandEdge(band), b = BandEdge(band + 1);
+    const uint32_t color = kSurfaceBands[band];
+    std::vector<Vector3> points;
+    if (corners[0].y == corners[1].y && corners[1].y == corners[2].y) {
+        // Level: whole, in the one band holding its height.
+        const float y = corners[0].y;
+        if (!(y <= a && (y > b || (band == 4 && y >= b))))
+            return;
+        points.assign(corners, corners + 3);
+    } else {
+        points = ClipAtHeight({ corners[0], corners[1], corners[2] }, a, [a](float y) { return y <= a; });
+        points = ClipAtHeight(points, b, [b](float y) { return y >= b; });
+        std::vector<Vector3> distinct;
+        for (const Vector3& p : points)
+            if (distinct.empty() || !Same(p, distinct.back()))
+                distinct.push_back(p);
+        while (distinct.size() > 1 && Same(distinct.front(), distinct.back()))
+            distinct.pop_back();
+        points = std::move(distinct);
+        if (points.size() < 3)
+            return;
+        float low = points[0].y, high = points[0].y;
+        for (const Vector3& p : points) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        if (!(high > low))
+            return;
+    }
+    // Clockwise seen from above, so that every face's normal points the
+    // same way.
+    float twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector3& p = points[i];
+        const Vector3& q = points[(i + 1) % points.size()];
+        twice += p.x * q.z - q.x * p.z;
+    }
+    if (twice > 0)
+        std::reverse(points.begin(), points.end());
+    const size_t n = points.size();
+    if (wireframe) {
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = points[i];
+            const Vector3& q = points[(i + 1) % n];
+            if (OnDiagonal(p, d0, d1) && OnDiagonal(q, d0, d1))
+                continue;
+            out.push_back(MakeLine(p, q, color));
+        }
+        return;
+    }
+    out.push_back(MakeFace(points[0], points[1], points[2], n > 3 ? points[3] : points[0], color));
+    if (n == 5)
+        out.push_back(MakeFace(points[3], points[4], points[0], points[0], color));
+}
+
+void UIChartHelper::ConstructSurface(
+    std::vector<Polygon3D>& out, const std::vector<std::vector<float>>& heights, bool wireframe)
+{
+    const size_t S = heights.size();
+    size_t C = 0;
+    for (const std::vector<float>& row : heights)
+        C = std::max(C, row.size());
+    if (S < 2 || C < 2 || uint64_t(S - 1) * uint64_t(C - 1) > kMaxSurfaceCells)
+        return;
+    auto at = [&](size_t n, size_t i) {
+        const float y = i < heights[n].size() ? heights[n][i] : NAN;
+        return Vector3 { float(double(i) / double(C - 1)), y, float(double(n) / double(S - 1)) };
+    };
+    for (size_t n = 0; n + 1 < S; ++n) {
+        for (size_t i = 0; i + 1 < C; ++i) {
+            const Vector3 p00 = at(n, i), p01 = at(n, i + 1), p10 = at(n + 1, i), p11 = at(n + 1, i + 1);
+            if (!std::isfinite(p00.y + p01.y + p10.y + p11.y))
+                continue;
+            // Cut along the diagonal whose ends stand higher on average
+            // (heights run down as values rise).
+            const bool main = p00.y + p11.y <= p10.y + p01.y;
+            const Vector3 first[3] = { main ? p00 : p10, main ? p10 : p01, main ? p11 : p00 };
+            const Vector3 second[3] = { main ? p00 : p10, p11, p01 };
+            const Vector3& d0 = main ? p00 : p10;
+            const Vector3& d1 = main ? p11 : p01;
+            for (uint32_t band = 0; band < 5; ++band) {
+                AddSurfaceBand(out, first, band, wireframe, d0, d1);
+                AddSurfaceBand(out, second, band, wireframe, d0, d1);
+            }
+        }
+    }
+}
+
+void UIChartHelper::BuildSurface(const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const size_t categories = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+    const size_t S = element->m_pSers.size();
+    if (S < 2 || categories < 2 || uint64_t(S - 1) * uint64_t(categories - 1) > kMaxSurfaceCells)
+        return;
+    std::vector<std::vector<float>> heights(S, std::vector<float>(categories, NAN));
+    for (size_t n = 0; n < S; ++n) {
+        const DML_21_2_ser_Base* series = element->m_pSers[n].get();
+        for (uint32_t k = 0;; ++k) {
+            const float v = float(GetDataValueFromSeries(series, k));
+            if (v == kNoData)
+                break;
+            const uint32_t c = GetDataIndexFromSeries(series, k);
+            if (c < categories)
+                heights[n][c] = SurfaceHeight(v, m_fGridVerMinValue, m_fGridVerLength);
+        }
+    }
+    bool wireframe = false;
+    if (auto* surface = DynamicCast<KelmoSurfaceChart>(chart))
+        wireframe = surface->GetWireframe();
+    else if (auto* own = DynamicCast<DML_21_2_surface_chart_Base>(element); own && own->m_pWireframe)
+        wireframe = own->m_pWireframe->m_bWireframe;
+    ConstructSurface(m_polygons, heights, wireframe);
 }
 
 } // namespace kelmo

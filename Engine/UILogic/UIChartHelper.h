@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -438,6 +439,35 @@ public:
         uint32_t color = 0;
     };
     static void ConstructBar(std::vector<Polygon3D>& out, const BarSolid& bar);
+    // The painting order of the lists, each list on its own after the ones
+    // before it: farthest from the eye first, equally far ones in the order
+    // they were made; faces turned away from the eye left out when culling.
+    static std::vector<std::pair<float, const Polygon3D*>> DepthOrder(
+        const std::vector<const std::vector<Polygon3D>*>& lists, const Vector3& eye, bool cull);
+
+    // ---- Surfaces ----
+    // A surface's five band colours, the lowest fifth of the value axis
+    // first; fixed, whatever the series or the theme say.
+    static constexpr uint32_t kSurfaceBands[5] = { 0x568CC6FF, 0xD36663FF, 0xA8C66DFF, 0x8E70ADFF, 0xF49949FF };
+    // A surface of more cells than this is not built: a cell adds up to 20
+    // faces (50 lines in a wireframe), and a hostile one all of them.
+    static constexpr uint64_t kMaxSurfaceCells = 128 * 128;
+    // A value's height in the unit cube (down from the axis's top); on an
+    // axis of no length, its start for the value there and below, else its
+    // end.
+    static float SurfaceHeight(float value, float minimum, float length);
+    // A surface from heights[series][category] (NaN where there is no
+    // value): categories across x, series along z, each cell of four values
+    // two triangles, each triangle cut into the bands' slices, filled or as
+    // their outlines without the cell's diagonal.
+    static void ConstructSurface(
+        std::vector<Polygon3D>& out, const std::vector<std::vector<float>>& heights, bool wireframe);
+    // The part of one triangle between the heights a (the band's lower edge,
+    // the larger y) and b; d0 and d1 are the ends of its cell's diagonal. A
+    // triangle level at one height is added whole by the band holding it,
+    // the lower band's top edge belonging to the band above.
+    static void AddSurfaceBand(std::vector<Polygon3D>& out, const Vector3 (&corners)[3], uint32_t band, bool wireframe,
+        const Vector3& d0, const Vector3& d1);
 
 private:
     // A unit-cube point on the canvas under the 3-D bars' camera and fit.
@@ -452,6 +482,10 @@ private:
     void AddBar3D(const DML_21_2_chart_Base* element, uint32_t index, const Bar& bar, const Vector2& along,
         const Vector2& across, float start, float end, float total, const std::vector<float>& values);
     bool m_bBars3D = false, m_bBuilt3D = false;
+    // A surface chart, seen through the same camera in its box of depth 1;
+    // its faces are lit but none is culled. A flat one is seen from above.
+    bool m_bSurface = false, m_bFlatSurface = false;
+    void BuildSurface(const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     Camera m_barCamera;
     QuvRect m_box;
     float m_fDepth = 0.2f;

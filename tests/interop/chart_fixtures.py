@@ -228,6 +228,19 @@ def make(folder):
         book, sheet = _category_chart(chart, spending, [2])
         chart.series[0].dLbls = DataLabelList(showPercent=True)
         save(book, sheet, chart, name)
+
+    from openpyxl.chart import SurfaceChart, SurfaceChart3D
+
+    # A hill over five categories by four series, every band of its scale met.
+    grid = [["Name", "Back", "Middle", "Near", "Front"]]
+    grid += [[c] + [round(10 - (i - 2) ** 2 - (j - 1.5) ** 2 * 2, 1) for j in range(4)] for i, c in enumerate("abcde")]
+    for kind, wireframe, name in ((SurfaceChart, False, "surface"), (SurfaceChart3D, False, "surface_3d"),
+                                  (SurfaceChart3D, True, "surface_3d_wireframe")):
+        chart = kind()
+        chart.title = name.replace("_", " ").capitalize()
+        chart.wireframe = wireframe
+        book, sheet = _category_chart(chart, grid, [2, 3, 4, 5])
+        save(book, sheet, chart, name)
     return [(path, name) for path, name, _ in made]
 
 
@@ -245,7 +258,8 @@ def confirm(made):
                 "line_error_bars": "lineChart", "area_stacked": "areaChart", "scatter_lines": "scatterChart",
                 "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart",
                 "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart",
-                "stock_four": "stockChart", **{name: "ofPieChart" for name, *_ in OF_PIES}}
+                "stock_four": "stockChart", "surface": "surfaceChart", "surface_3d": "surface3DChart",
+                "surface_3d_wireframe": "surface3DChart", **{name: "ofPieChart" for name, *_ in OF_PIES}}
     for path, name in made:
         charts = openpyxl.load_workbook(path).active._charts
         if len(charts) != 1 or charts[0].tagname != expected[name]:
@@ -279,6 +293,10 @@ def confirm(made):
             if chart.type != kind or chart.splitType != split or (
                     list(points or []) != [0, 2] if split == "cust" else chart.splitPos != position):
                 faults.append(f"{name}: {chart.type} split {chart.splitType} at {chart.splitPos} {points}")
+        if name.startswith("surface"):
+            wireframe = chart.wireframe
+            if bool(wireframe) != name.endswith("wireframe") or len(chart.series) != 4:
+                faults.append(f"{name}: wireframe {wireframe}, {len(chart.series)} series")
         if name == "pie_exploded":
             points = chart.series[0].dPt
             if [p.idx for p in points] != [0, 2] or chart.series[0].explosion != 10:

@@ -30,7 +30,10 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
            bar ends at its cached value (stacked: the running sum; 100 %:
            the share) in its series' slot across the category; a 3-D
            box's front, taken through the camera and box `dump canvas`
-           prints, spans its cached value and slot.
+           prints, spans its cached value and slot; each cached value
+           of a surface stands at a corner of its drawing, and its band
+           colours are the fifths of the axis its values meet (LibreOffice
+           draws no surfaces: they are held to this rule only).
 
 Each rule must hold, per kind, on at least the share of charts given below
 (the levels reached so far, so that a drawing that gets worse fails; the
@@ -72,6 +75,8 @@ FLOORS = {
     "radar": {"colours": 1.0},
     "stock": {"colours": 1.0},
     "bubble": {"colours": 1.0},
+    # LibreOffice shows no surfaces (SURFACE_SHOWN): their caches only.
+    "surface": {"caches": 1.0},
 }
 # Differences the drawing keeps on purpose, printed beside the rule they
 # fail (they still count against it).
@@ -287,7 +292,7 @@ GRID_PLACEMENT = "most unmatched ink is gridlines: the plot area keeps its own r
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
           "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
           "scatterChart": "scatter", "radarChart": "radar", "bubbleChart": "bubble",
-          "stockChart": "stock", "ofPieChart": "of-pie"}
+          "stockChart": "stock", "ofPieChart": "of-pie", "surfaceChart": "surface", "surface3DChart": "surface"}
 # LibreOffice 7.4 draws an of-pie chart as one plain pie of all its points,
 # so these are held to the caches alone.
 OF_PIE_SHOWN = "LibreOffice draws it as a plain pie of every point: caches only"
@@ -1361,6 +1366,110 @@ def bar3d_caches(path, part, log):
     return True, None
 
 
+# A surface's five band colours, the lowest fifth of its value axis first.
+SURFACE_BANDS = [(0x56, 0x8C, 0xC6), (0xD3, 0x66, 0x63), (0xA8, 0xC6, 0x6D), (0x8E, 0x70, 0xAD), (0xF4, 0x99, 0x49)]
+# LibreOffice 7.4 reads a surface chart as a chart of another kind: held to
+# its caches only.
+SURFACE_SHOWN = ("LibreOffice 7.4 has no surface charts: it draws a 3-D one as deep 3-D columns, its series in "
+                 "depth and its wireframe ignored, and a flat one as those columns seen from above, one square "
+                 "per value in its series' colour")
+
+
+def _surface_band(hexcolour):
+    """The band whose colour this is, shaded alike in each channel (a
+    renderer's light scales all three, each cut at 255), or None."""
+    rgb = [int(hexcolour[i:i + 2], 16) for i in (0, 2, 4)]
+    for j, band in enumerate(SURFACE_BANDS):
+        k = min(rgb) / min(band)
+        if all(abs(c - min(255.0, k * b)) <= 2 for c, b in zip(rgb, band)):
+            return j
+    return None
+
+
+def surface_caches(path, part, log):
+    """Rule 5 for a surface chart, ours only: each cached value of a cell
+    whose four values are cached stands, taken through the camera and box
+    `dump canvas` prints, at a corner of a drawn face or line within 0.5
+    units (categories across on their ends, series in depth from front to
+    back, values up their axis); and the band colours drawn are those of
+    the fifths of the axis the cells' values meet. (False, None) for a
+    chart of another kind, else (True, the reason or None)."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(with_caches(path, package.read(part)))
+    plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
+    elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if not elements or elements[0].tag not in (_c("surfaceChart"), _c("surface3DChart")):
+        return False, None
+    if "\nbox " not in log:
+        return True, "no camera printed"
+    project = _projection(log)
+    _, scales = _layout(log)
+    _, _, vmin, vmax = scales[0]
+    element = elements[0]
+    count = _categories(element)
+    grid = []
+    for ser in element.findall(_c("ser")):
+        row = {}
+        for idx, v in _cache_points(ser.find(_c("val"))) or []:
+            if v is None:
+                break
+            if idx < count:
+                row[idx] = v
+        grid.append(row)
+    rows = len(grid)
+
+    def height(v):
+        if vmax > vmin:
+            return 1 - (v - vmin) / (vmax - vmin)
+        return 0.0 if v > vmin else 1.0
+
+    # Our corners: every vertex of a path painted in a band colour.
+    lines = log.splitlines()
+    vertices = defaultdict(list)
+    for line in lines:
+        m = re.match(r"(path\d+) (moveTo|lineTo) (\S+) (\S+)$", line)
+        if m:
+            vertices[m[1]].append((float(m[3]), float(m[4])))
+    corners, drawn, colour = defaultdict(list), set(), None
+    for line in lines:
+        if line.startswith(("setFillColorR ", "setStrokeColorR ")):
+            colour = line.split()[1]
+        elif line.startswith(("fillPath ", "strokePath ")) and colour:
+            band = _surface_band(colour)
+            if band is None:
+                continue
+            drawn.add(band)
+            for x, y in vertices[line.split()[1]]:
+                corners[(round(x), round(y))].append((x, y))
+    edges = [1 - j / 5 for j in range(6)]
+    met = set()
+    for n in range(rows - 1):
+        for i in range(count - 1):
+            cell = [grid[n].get(i), grid[n].get(i + 1), grid[n + 1].get(i), grid[n + 1].get(i + 1)]
+            if any(v is None for v in cell):
+                continue
+            ys = [height(v) for v in cell]
+            lo, hi = min(ys), max(ys)
+            for j in range(5):
+                a, b = edges[j], edges[j + 1]
+                if (lo < hi and min(hi, a) > max(lo, b)) or (lo == hi and b < lo <= a) or (lo == hi == 0 and j == 4):
+                    met.add(j)
+            for k, (nn, ii) in enumerate(((n, i), (n, i + 1), (n + 1, i), (n + 1, i + 1))):
+                if not 0 <= ys[k] <= 1:
+                    continue
+                x, y = project([ii / (count - 1), ys[k], nn / (rows - 1)])
+                near = [c for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                        for c in corners.get((round(x) + dx, round(y) + dy), [])]
+                if not any(abs(cx - x) <= 0.5 and abs(cy - y) <= 0.5 for cx, cy in near):
+                    return True, (f"series {nn} category {ii} ({cell[k]:g}) belongs at ({x:.1f},{y:.1f}), "
+                                  "no corner drawn there")
+    if drawn != met:
+        return True, f"bands drawn {sorted(drawn)}, the caches meet {sorted(met)}"
+    return True, None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
@@ -1440,6 +1549,10 @@ def main():
                 applies, checked = bar3d_caches(path, part, log)
                 if applies:
                     reasons["caches"] = checked
+            elif kind_of == "surface":
+                applies, checked = surface_caches(path, part, log)
+                if applies:
+                    reasons["caches"] = checked
             if kind_of in ("pie", "line", "scatter"):
                 try:
                     reasons["caches"] = caches_agree(path, part, log, kind_of)
@@ -1451,6 +1564,8 @@ def main():
             for rule, reason in reasons.items():
                 results[family][rule].append((label, reason))
                 kept = DELIBERATE.get(label[: label.find(" (")], {}).get(rule) or (ink_kept if rule == "ink" else None)
+                if kind_of == "surface" and rule != "caches":
+                    kept = SURFACE_SHOWN if rule == "words" else "LibreOffice draws no surfaces (see words)"
                 if reason is not None and kept:
                     reasons[rule] = f"{reason} (kept: {kept})"
             print(f"{label}: " + "; ".join(f"{rule} {'ok' if r is None else r}" for rule, r in reasons.items())
