@@ -2637,6 +2637,29 @@ void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, 
     canvas.restoreState();
 }
 
+namespace {
+
+// A pie's first series by walk position, up to its first missing value:
+// each point's category and |value|, their sum into total.
+std::vector<std::pair<uint32_t, double>> PieValues(const DML_21_2_ser_Base* series, uint32_t categories, double& total)
+{
+    std::vector<std::pair<uint32_t, double>> values;
+    total = 0;
+    for (uint32_t k = 0;; ++k) {
+        const double v = UIChartHelper::GetDataValueFromSeries(series, k);
+        if (float(v) == kNoData)
+            break;
+        const uint32_t c = UIChartHelper::GetDataIndexFromSeries(series, k);
+        if (c >= categories)
+            continue;
+        values.push_back({ c, std::fabs(v) });
+        total += std::fabs(v);
+    }
+    return values;
+}
+
+} // namespace
+
 std::vector<UIChartHelper::Slice> UIChartHelper::PieSlices(const DML_21_2_chart_Base* element, uint32_t categories)
 {
     std::vector<Slice> slices;
@@ -2651,19 +2674,8 @@ std::vector<UIChartHelper::Slice> UIChartHelper::PieSlices(const DML_21_2_chart_
     // The schema's range is 0 to 360 degrees.
     double angle = double(std::min<uint32_t>(degrees, 360)) * kTwoPi / 360 - kTwoPi / 4;
     angle = std::fmod(angle + kTwoPi, kTwoPi);
-    // The total and the slices stop at the first missing value.
-    std::vector<std::pair<uint32_t, double>> values;
     double total = 0;
-    for (uint32_t k = 0;; ++k) {
-        const double v = GetDataValueFromSeries(series, k);
-        if (float(v) == kNoData)
-            break;
-        const uint32_t c = GetDataIndexFromSeries(series, k);
-        if (c >= categories)
-            continue;
-        values.push_back({ c, std::fabs(v) });
-        total += std::fabs(v);
-    }
+    const std::vector<std::pair<uint32_t, double>> values = PieValues(series, categories, total);
     if (!(total > 0) || !std::isfinite(total))
         return slices;
     for (const auto& [category, value] : values) {
@@ -2754,16 +2766,8 @@ std::vector<UIChartHelper::OfPiePoint> UIChartHelper::OfPiePoints(
     if (!series)
         return points;
     double total = 0;
-    for (uint32_t k = 0;; ++k) {
-        const double v = GetDataValueFromSeries(series, k);
-        if (float(v) == kNoData)
-            break;
-        const uint32_t c = GetDataIndexFromSeries(series, k);
-        if (c >= categories)
-            continue;
-        points.push_back({ c, std::fabs(v), false });
-        total += std::fabs(v);
-    }
+    for (const auto& [category, value] : PieValues(series, categories, total))
+        points.push_back({ category, value, false });
     auto* ofPie = DynamicCast<KelmoOfPieChart>(chart);
     if (!ofPie || points.empty() || !std::isfinite(total))
         return points;
