@@ -750,6 +750,16 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
     int32_t index = -1;
     XMLTag* beforeRun = before.found ? ParentOf(*paragraph, before.item.tag, index) : nullptr;
     XMLTag* atRun = at.found ? ParentOf(*paragraph, at.item.tag, index) : nullptr;
+    // In front of the glyph at the offset, in its run.
+    auto inFrontOfAt = [&](XMLTag& run) {
+        if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+            std::u16string value = CountedText(*at.item.tag);
+            value.insert(0, text);
+            SetCountedText(*at.item.tag, value);
+            return RefPtr<Object>(at.item.tag);
+        }
+        return RefPtr<Object>(NewText(run, static_cast<uint32_t>(run.GetSubTagIndex(at.item.tag)), *prefix, text));
+    };
     // Inside one run: the text goes into it.
     if (beforeRun && beforeRun == atRun) {
         if (before.item.glyph == DOCXParagraphWalker::Glyph::kText) {
@@ -758,14 +768,7 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
             SetCountedText(*before.item.tag, value);
             return RefPtr<Object>(before.item.tag);
         }
-        if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
-            std::u16string value = CountedText(*at.item.tag);
-            value.insert(0, text);
-            SetCountedText(*at.item.tag, value);
-            return RefPtr<Object>(at.item.tag);
-        }
-        return RefPtr<Object>(
-            NewText(*beforeRun, static_cast<uint32_t>(beforeRun->GetSubTagIndex(at.item.tag)), *prefix, text));
+        return inFrontOfAt(*beforeRun);
     }
     // After a check box: after its field's end mark, in the end mark's run;
     // or, when the field's result holds the glyph at the offset, in front
@@ -774,16 +777,8 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
         std::optional<CheckBoxField> field = FindCheckBoxField(scope, *paragraph, *before.item.tag);
         if (field && !(at.found && InsideCheckBoxField(*paragraph, *field, at.item.tag)))
             return RefPtr<Object>(NewText(*field->parent->GetSubTag(field->last), field->end + 1, *prefix, text));
-        if (field && atRun) {
-            if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
-                std::u16string value = CountedText(*at.item.tag);
-                value.insert(0, text);
-                SetCountedText(*at.item.tag, value);
-                return RefPtr<Object>(at.item.tag);
-            }
-            return RefPtr<Object>(
-                NewText(*atRun, static_cast<uint32_t>(atRun->GetSubTagIndex(at.item.tag)), *prefix, text));
-        }
+        if (field && atRun)
+            return inFrontOfAt(*atRun);
     }
     // At the end of the run before: when the run stands in the paragraph,
     // or in an insertion there by the same author (letter case aside), its
