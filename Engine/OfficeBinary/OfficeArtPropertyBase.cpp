@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 
 #include <cstdio>
@@ -45,7 +47,11 @@ bool OfficeArtFOPTE::Read(BaseBinaryInputStream* stream)
 
 bool OfficeArtFOPTE::Write(BaseBinaryOutputStream* stream) const
 {
-    return opid.Write(stream) && MobileHelper::WriteDWord(stream, op);
+    // A drawing writes tens of thousands of entries: both fields in one write.
+    uint8_t bytes[6];
+    LittleEndian::StoreU16(bytes, opid.ToWord());
+    LittleEndian::StoreU32(bytes + 2, op);
+    return stream->PassInline(bytes, sizeof bytes) || MobileHelper::WriteData(stream, bytes, 0, sizeof bytes);
 }
 
 bool OfficeArtFOPTE::WriteComplexData(BaseBinaryOutputStream* stream) const
