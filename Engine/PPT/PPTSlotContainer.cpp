@@ -28,7 +28,8 @@ public:
     ~SlotChildList()
     {
         std::vector<std::vector<PPTRecordBase*>>& pool = Pool();
-        if (m_list.capacity() > kSlotListCapacityKept || pool.size() >= kSlotListsKept || pool.size() == pool.capacity())
+        if (m_list.capacity() > kSlotListCapacityKept || pool.size() >= kSlotListsKept
+            || pool.size() == pool.capacity())
             return;
         m_list.clear();
         pool.push_back(std::move(m_list));
