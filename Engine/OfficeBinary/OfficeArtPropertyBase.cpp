@@ -2,8 +2,11 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelmo {
@@ -45,7 +48,11 @@ bool OfficeArtFOPTE::Read(BaseBinaryInputStream* stream)
 
 bool OfficeArtFOPTE::Write(BaseBinaryOutputStream* stream) const
 {
-    return opid.Write(stream) && MobileHelper::WriteDWord(stream, op);
+    // A drawing writes tens of thousands of entries: both fields in one write.
+    uint8_t bytes[6];
+    LittleEndian::StoreU16(bytes, opid.ToWord());
+    LittleEndian::StoreU32(bytes + 2, op);
+    return stream->PassInline(bytes, sizeof bytes) || MobileHelper::WriteData(stream, bytes, 0, sizeof bytes);
 }
 
 bool OfficeArtFOPTE::WriteComplexData(BaseBinaryOutputStream* stream) const
@@ -204,10 +211,20 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
     if (entriesLength > rh.recLen || rh.recLen > stream->GetBytesRemaining())
         return false;
     fopt.reserve(rh.recInstance);
-    for (uint32_t i = 0; i < rh.recInstance; ++i) {
-        OfficeArtFOPTE entry;
-        entry.Read(stream);
-        fopt.push_back(std::move(entry));
+    // The entries lie within the bytes left (checked above): read a block of
+    // them at a time rather than two reads each.
+    constexpr uint32_t kEntriesAtOnce = 64;
+    uint8_t bytes[kEntriesAtOnce * 6];
+    for (uint32_t done = 0; done < rh.recInstance;) {
+        uint32_t count = std::min<uint32_t>(kEntriesAtOnce, rh.recInstance - done);
+        stream->ReadDataEx(bytes, 0, count * 6, true);
+        for (uint32_t i = 0; i < count; ++i) {
+            OfficeArtFOPTE entry;
+            entry.opid = OfficeArtFOPTEOPID::FromWord(LittleEndian::LoadU16(bytes + 6 * i));
+            entry.op = LittleEndian::LoadU32(bytes + 6 * i + 2);
+            fopt.push_back(std::move(entry));
+        }
+        done += count;
     }
     m_ulComplexDataLength = rh.recLen - static_cast<uint32_t>(entriesLength);
     m_pComplexData = nullptr;

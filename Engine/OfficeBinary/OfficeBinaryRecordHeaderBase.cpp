@@ -1,6 +1,8 @@
 #include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 
 namespace kelmo {
 
@@ -16,8 +18,13 @@ bool OfficeBinaryRecordHeaderBase::Read(BaseBinaryInputStream* stream)
 
 bool OfficeBinaryRecordHeaderBase::Write(BaseBinaryOutputStream* stream) const
 {
-    return MobileHelper::WriteWord(stream, GetVerInstanceWord()) && MobileHelper::WriteWord(stream, recType)
-        && MobileHelper::WriteDWord(stream, recLen);
+    // Every record writes a header (a patched length writes it twice): the
+    // three fields go out in one write.
+    uint8_t bytes[kLength];
+    LittleEndian::StoreU16(bytes, GetVerInstanceWord());
+    LittleEndian::StoreU16(bytes + 2, recType);
+    LittleEndian::StoreU32(bytes + 4, recLen);
+    return stream->PassInline(bytes, kLength) || MobileHelper::WriteData(stream, bytes, 0, kLength);
 }
 
 } // namespace kelmo

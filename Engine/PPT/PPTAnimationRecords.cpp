@@ -246,15 +246,15 @@ bool PPTWordsAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWri
 {
     if (rh_.recLen < GetFieldsLength())
         return false;
-    for (uint32_t& word : m_words)
-        word = AMH::ReadUIntX(stream);
+    for (size_t i = 0; i < m_count; ++i)
+        m_words[i] = AMH::ReadUIntX(stream);
     return true;
 }
 
 bool PPTWordsAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
 {
-    for (uint32_t word : m_words) {
-        if (!AMH::WriteUInt(stream, word))
+    for (size_t i = 0; i < m_count; ++i) {
+        if (!AMH::WriteUInt(stream, m_words[i]))
             return false;
     }
     return true;

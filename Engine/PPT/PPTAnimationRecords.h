@@ -17,6 +17,8 @@
 #include "Engine/PPT/TimeRecordBase.h"
 #include "Engine/PPT/VisualAtomBase.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -218,27 +220,31 @@ private:
 // words are read and written as they stand, flag bits included.
 class PPTWordsAtom : public ClosedLayoutRecordBase {
 public:
-    uint32_t Word(size_t index) const { return index < m_words.size() ? m_words[index] : 0; }
+    // The most words an atom of this shape holds: they live in the atom.
+    static constexpr size_t kMaxWords = 8;
+
+    uint32_t Word(size_t index) const { return index < m_count ? m_words[index] : 0; }
     int32_t Int(size_t index) const { return static_cast<int32_t>(Word(index)); }
     float Float(size_t index) const;
     bool Bit(size_t index, uint32_t bit) const { return (Word(index) >> bit) & 1; }
     void SetWord(size_t index, uint32_t value)
     {
-        if (index < m_words.size())
+        if (index < m_count)
             m_words[index] = value;
     }
 
 protected:
     PPTWordsAtom(uint8_t recVer, uint16_t recType, size_t count)
         : ClosedLayoutRecordBase(recVer, 0, recType),
-          m_words(count, 0)
+          m_count(std::min(count, kMaxWords))
     {
     }
     bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t start) override;
     bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
-    uint32_t GetFieldsLength() override { return static_cast<uint32_t>(4 * m_words.size()); }
+    uint32_t GetFieldsLength() override { return static_cast<uint32_t>(4 * m_count); }
 
-    std::vector<uint32_t> m_words;
+    std::array<uint32_t, kMaxWords> m_words {};
+    size_t m_count;
 };
 
 #define KELMO_PPT_WORDS_ATOM(Name, Type, Count)                                                                        \
@@ -249,6 +255,7 @@ protected:
         const char* GetClassName() const override { return #Name; }                                                    \
                                                                                                                        \
     private:                                                                                                           \
+        static_assert(Count <= kMaxWords);                                                                             \
         Name() : PPTWordsAtom(0, Type, Count) { }                                                                      \
     };
 

@@ -554,14 +554,46 @@ void PPTOfficeArtClientAnchor::DescribeFields(std::string& fields) const
 
 // --- PPTClientRecordList --------------------------------------------------------
 
+namespace {
+
+// The read state of a client record list: a deck reads thousands of lists,
+// so the thread keeps one between them. It is kept only while it comes
+// back holding nothing a new one would not (its text atoms and notes are
+// forgotten); a list read while another is being read takes a new one. A
+// new state is made of heap blocks, never room in a deck's arena.
+thread_local RefPtr<PPTReadWriteHelper> t_clientListState;
+
+class ClientListState {
+public:
+    ClientListState() : m_state(std::move(t_clientListState))
+    {
+        if (!m_state) {
+            BlockArena::Scope heap(nullptr);
+            m_state = PPTReadWriteHelper::Create();
+        }
+    }
+    ~ClientListState()
+    {
+        m_state->ClearCurrentAtoms();
+        m_state->ForgetNotes();
+        if (m_state->RefCount() == 1 && m_state->HoldsNothing())
+            t_clientListState = std::move(m_state);
+    }
+    ClientListState(const ClientListState&) = delete;
+    ClientListState& operator=(const ClientListState&) = delete;
+
+    PPTReadWriteHelper* operator->() const noexcept { return m_state.get(); }
+    PPTReadWriteHelper* get() const noexcept { return m_state.get(); }
+
+private:
+    RefPtr<PPTReadWriteHelper> m_state;
+};
+
+} // namespace
+
 bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, Factory factory)
 {
-    // The list's own state lives only for its read: heap blocks, reused at
-    // once, rather than room kept in the deck's arena.
-    Ref<PPTReadWriteHelper> helper = [] {
-        BlockArena::Scope heap(nullptr);
-        return PPTReadWriteHelper::Create();
-    }();
+    ClientListState helper;
     PPTLookAhead ahead(stream, helper.get(), length);
     // A text box holds a handful of records: one block for them up front
     // rather than one per doubling.

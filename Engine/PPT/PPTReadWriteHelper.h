@@ -74,6 +74,17 @@ public:
     // choice does not list), one line each, for the caller to report.
     void Note(std::string note) { m_notes.push_back(std::move(note)); }
     const std::vector<std::string>& GetNotes() const noexcept { return m_notes; }
+    void ForgetNotes() noexcept { m_notes.clear(); }
+
+    // Whether it holds nothing a new state would not, leaving aside the
+    // text atoms being read and the notes: no live record or user edit, and
+    // every counter where it starts.
+    bool HoldsNothing() const noexcept
+    {
+        return m_pLiveRecords.empty() && m_pUserEditAtoms.empty() && m_nextPersistId == 1
+            && m_nextSlideId == kFirstSlideId && m_nextNotesId == kFirstSlideId && m_nextPlaceholderPosition == 0
+            && GetNextContainerID() == kFirstContainerID;
+    }
 
     std::vector<Ref<LiveRecordHolder>> m_pLiveRecords;
     Ref<CurrentUserAtom> m_pCurrentUserAtom = CurrentUserAtom::Create();

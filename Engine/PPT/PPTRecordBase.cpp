@@ -36,12 +36,19 @@ bool PPTRecordBase::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryRe
 {
     uint32_t p0 = stream->GetPosition();
     bool ok = WriteHeader(stream, helper);
+    const decltype(rh_) written = rh_;
     uint32_t p1 = stream->GetPosition();
     ok = ok && WriteBody(stream, helper);
     uint32_t p2 = stream->GetPosition();
     rh_.recLen = CalculateBodyLength(p2 - p1);
     if (!ok)
         return false;
+    // Nearly every record's header is right the first time: the patch is
+    // written only when the header changed. (WriteHeader writes rh_ alone
+    // in the classes that take this write; a record whose header is another
+    // record's, as a binary tag's, writes itself.)
+    if (rh_.Match(written))
+        return true;
     return stream->SetPosition(p0) && WriteHeader(stream, helper) && stream->SetPosition(p2);
 }
 

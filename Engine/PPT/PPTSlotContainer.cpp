@@ -6,11 +6,60 @@
 
 namespace kelmo {
 
-std::vector<PPTRecordBase*> PPTSlotContainer::PresentChildren() const
+namespace {
+
+// Lists taken back for the children's walks below: one list for each depth
+// of a walk in progress, so the measures and writes of a deck's tens of
+// thousands of containers make no list of their own. A list that grew past
+// what containers hold is not kept.
+constexpr size_t kSlotListCapacityKept = 256;
+constexpr size_t kSlotListsKept = 64;
+
+class SlotChildList {
+public:
+    SlotChildList()
+    {
+        std::vector<std::vector<PPTRecordBase*>>& pool = Pool();
+        if (!pool.empty()) {
+            m_list = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~SlotChildList()
+    {
+        std::vector<std::vector<PPTRecordBase*>>& pool = Pool();
+        if (m_list.capacity() > kSlotListCapacityKept || pool.size() >= kSlotListsKept
+            || pool.size() == pool.capacity())
+            return;
+        m_list.clear();
+        pool.push_back(std::move(m_list));
+    }
+    SlotChildList(const SlotChildList&) = delete;
+    SlotChildList& operator=(const SlotChildList&) = delete;
+
+    std::vector<PPTRecordBase*>& operator*() noexcept { return m_list; }
+
+private:
+    static std::vector<std::vector<PPTRecordBase*>>& Pool()
+    {
+        thread_local std::vector<std::vector<PPTRecordBase*>> pool = [] {
+            std::vector<std::vector<PPTRecordBase*>> lists;
+            lists.reserve(kSlotListsKept);
+            return lists;
+        }();
+        return pool;
+    }
+
+    std::vector<PPTRecordBase*> m_list;
+};
+
+} // namespace
+
+void PPTSlotContainer::PresentChildren(std::vector<PPTRecordBase*>& present) const
 {
     // One block, the absent slots then dropped in place: this runs on every
     // measure and write, so it should not grow a list record by record.
-    std::vector<PPTRecordBase*> present;
+    present.clear();
     present.reserve(kSlotsReserved);
     GetSlots(present);
     std::erase(present, nullptr);
@@ -18,12 +67,13 @@ std::vector<PPTRecordBase*> PPTSlotContainer::PresentChildren() const
         present.push_back(extra.get());
     for (const Ref<PPTBlobRecordBase>& unknown : GetUnknownRecords())
         present.push_back(unknown.get());
-    return present;
 }
 
 bool PPTSlotContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    std::vector<PPTRecordBase*> children = PresentChildren();
+    SlotChildList list;
+    std::vector<PPTRecordBase*>& children = *list;
+    PresentChildren(children);
     if (!m_readOrder.empty() && m_readOrder.size() == children.size()) {
         std::vector<PPTRecordBase*> read;
         for (const Ref<PPTRecordBase>& child : m_readOrder)
@@ -45,7 +95,9 @@ bool PPTSlotContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryRea
 uint32_t PPTSlotContainer::GetLength()
 {
     uint32_t total = kHeaderLength;
-    for (PPTRecordBase* child : PresentChildren())
+    SlotChildList children;
+    PresentChildren(*children);
+    for (PPTRecordBase* child : *children)
         total += child->GetLength();
     return total;
 }
@@ -87,7 +139,9 @@ void PPTSlotContainer::DoTraverse(OfficeBinaryTraverserBase* traverser)
 
 void PPTSlotContainer::CollectChildren(std::vector<const PPTRecordBase*>& children) const
 {
-    for (PPTRecordBase* child : PresentChildren())
+    SlotChildList present;
+    PresentChildren(*present);
+    for (PPTRecordBase* child : *present)
         children.push_back(child);
 }
 
@@ -95,7 +149,9 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
 {
     if (!ahead.Finish(*this))
         return false;
-    std::vector<PPTRecordBase*> children = PresentChildren();
+    SlotChildList list;
+    std::vector<PPTRecordBase*>& children = *list;
+    PresentChildren(children);
     auto byOffset
         = [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); };
     m_readOrder.clear();

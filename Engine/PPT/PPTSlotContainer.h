@@ -49,7 +49,8 @@ private:
     // Room made for the slots up front: more than most containers have.
     static constexpr size_t kSlotsReserved = 16;
 
-    std::vector<PPTRecordBase*> PresentChildren() const;
+    // Every present child in writing order, into present.
+    void PresentChildren(std::vector<PPTRecordBase*>& present) const;
 
     // The children in the order read, when that is not the writing order
     // (else empty).

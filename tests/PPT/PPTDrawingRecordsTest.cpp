@@ -22,6 +22,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
@@ -231,6 +232,33 @@ TEST(PPTDrawingRecords, ClientTextboxReadsItsTextAndKeepsTheRest)
     EXPECT_EQ(static_cast<OutlineTextRefAtom&>(*children[5]).index, 2);
     EXPECT_EQ(box->GetFullLength(), bytes.size());
     EXPECT_EQ(WriteArt(*box), bytes);
+}
+
+// Each text box reads its runs against its own text: the text of the box
+// read before it (whose read state the thread keeps for the next list) is
+// not the one a box without text sizes its runs from.
+TEST(PPTDrawingRecords, ClientTextboxesSizeTheirRunsFromTheirOwnText)
+{
+    Bytes chars = Record(0, 0, 0x0FA0, Bytes { 'H', 0, 'i', 0, '\r', 0, '*', 0 });
+    Bytes runsOverFive = Record(0, 0, 0x0FA1, Concat({ U32s({ 5 }), U16s({ 0 }), U32s({ 0, 5, 0 }) }));
+    Bytes runsOverOne = Record(0, 0, 0x0FA1, Concat({ U32s({ 1 }), U16s({ 0 }), U32s({ 0, 1, 0 }) }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Ref<PPTOfficeArtClientTextbox> withText = PPTOfficeArtClientTextbox::Create();
+        ASSERT_TRUE(ReadArt(*withText, Record(0xF, 0, 0xF00D, Concat({ chars, runsOverFive }))));
+        auto* runs = dynamic_cast<StyleTextPropAtom*>(withText->m_children.m_records.at(1).get());
+        ASSERT_TRUE(runs);
+        EXPECT_EQ(runs->rgTextPFRun.at(0).m_ulParagraphs, 2u);
+
+        Bytes alone = Record(0xF, 0, 0xF00D, runsOverOne);
+        Ref<PPTOfficeArtClientTextbox> withoutText = PPTOfficeArtClientTextbox::Create();
+        ASSERT_TRUE(ReadArt(*withoutText, alone));
+        runs = dynamic_cast<StyleTextPropAtom*>(withoutText->m_children.m_records.at(0).get());
+        ASSERT_TRUE(runs);
+        EXPECT_EQ(runs->rgTextPFRun.size(), 1u);
+        EXPECT_EQ(runs->rgTextCFRun.size(), 1u);
+        EXPECT_EQ(WriteArt(*withoutText), alone);
+    }
 }
 
 TEST(PPTDrawingRecords, DrawingRaisesTheNextShapeIdAndWritesBack)
