@@ -332,6 +332,36 @@ TEST(BordersDrawer, AParagraphsShadingFillsItsIndentedBoxUnderItsBorders)
     EXPECT_TRUE(box.Ink(45.5, 30)) << "the left line, outside the ground";
 }
 
+TEST(BordersDrawer, TheBoxsLeftSideStandsByItsTextsLeftmostEdge)
+{
+    // Half an inch of left indent and a first line offset by so much: a
+    // hanging first line takes the box's left side out with it, no further
+    // than the column's edge; an indented one leaves it at the indent.
+    const struct {
+        double firstLine; // inches
+        double left; // points from the column's edge
+    } cases[] = { { 0, 36 }, { -0.5, 0 }, { -0.25, 18 }, { 0.25, 36 }, { -1, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& boxed = Boxed(doc, section, 0, c.firstLine);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame*> frames
+            = DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0));
+        ASSERT_EQ(frames.size(), 1u);
+        const ParagraphFrame& frame = *frames[0];
+        ASSERT_FALSE(frame.lines.empty());
+        BordersDrawer drawer = BordersDrawer::initWithParagraph(boxed);
+        drawer.layoutWithinRect(frame.rect);
+        EXPECT_NEAR(drawer.borderingRect.x, frame.rect.x + c.left, 1e-6);
+        // The first line starts where the box does, when it hangs.
+        if (c.firstLine < 0 && c.firstLine >= -0.5) {
+            EXPECT_NEAR(frame.lines[0].x, drawer.borderingRect.x, 0.01);
+        }
+    }
+}
+
 TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)
 {
     // The same four paragraphs, the second and third in one box (single
