@@ -186,7 +186,9 @@ bool InHeaderOrFooter(BaseChildObject1& node)
 }
 
 // Image delegate: the picture's height, held to the page's main text area
-// (outside headers and footers), divided by a multiple line spacing.
+// (outside headers and footers), divided by a multiple line spacing: the
+// multiplied line then stands about the picture's own height, in a header
+// or footer as in the body.
 double ImageRunDelegateGetAscentCallback(Object* reference)
 {
     auto* info = dynamic_cast<InlineImageInfo*>(reference);
@@ -196,9 +198,8 @@ double ImageRunDelegateGetAscentCallback(Object* reference)
     double ascent = std::isfinite(image->GetHeight()) ? image->GetHeight() * 72 : 0;
     if (ascent <= 0)
         ascent = 1;
-    if (InHeaderOrFooter(*image))
-        return ascent;
-    if (CoreTextPageInfo* page = info->pageInfo()) {
+    CoreTextPageInfo* page = InHeaderOrFooter(*image) ? nullptr : info->pageInfo();
+    if (page) {
         const double limit = page->availableHeightForMainTextLayout() * 72;
         if (std::isfinite(limit) && ascent > limit)
             ascent = std::max(1.0, limit * 0.98);

@@ -211,6 +211,9 @@ public:
     static std::vector<bool> convertToSmallCapsMutableString(std::u16string& text, size_t start, size_t length);
     Ref<ParagraphStyle> makeParagraphStyle(ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect,
         Paragraph1& paragraph, bool withSpacing);
+    // The text's left indent and its first line's offset from it, points:
+    // the paragraph's own, or a list level's where the paragraph is listed.
+    static void textIndentsOfStyle(const ParagraphStyleBase* style, double& left, double& first);
     // Each applier's style over its range, the style with its space after on
     // the range's last unit; appliers come outer paragraph first.
     void applyParagraphStyles(const std::vector<ParagraphStyleApplier>& appliers, MutableAttributedString& text,

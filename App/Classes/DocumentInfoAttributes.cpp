@@ -316,6 +316,25 @@ bool SetupParagraphSpacing(ParagraphStyleSettings& settings, double after)
     return true;
 }
 
+// The paragraph's own indents; a list paragraph without them takes its
+// level's, its label standing in the hanging part of the first line.
+void DocumentInfo::textIndentsOfStyle(const ParagraphStyleBase* style, double& left, double& first)
+{
+    left = first = 0;
+    if (!style)
+        return;
+    MarginInfo* margins = style->GetMarginInfo();
+    left = margins ? margins->GetLeftMargin() * 72 : 0;
+    style->GetFirstLineOffset(&first), first *= 72;
+    if (style->IsList() && style->GetListStyle()) {
+        double indentAt = 0, alignedAt = 0;
+        if (style->GetListIndentAt(&indentAt) && std::isfinite(indentAt))
+            left = indentAt * 72;
+        if (style->GetListBulletOrNumberAlignedAt(&alignedAt) && std::isfinite(alignedAt))
+            first = alignedAt * 72;
+    }
+}
+
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1&, bool withSpacing)
 {
@@ -340,21 +359,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (style)
         style->GetAlignment(&alignment);
     SetupAlignmentSetting(settings, alignment, rightToLeft);
-    // The paragraph's own indents; a list paragraph without them takes its
-    // level's, its label standing in the hanging part of the first line.
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
-    double left = margins ? margins->GetLeftMargin() * 72 : 0;
-    double first = 0;
-    if (style)
-        style->GetFirstLineOffset(&first), first *= 72;
+    double left = 0, first = 0;
+    textIndentsOfStyle(style, left, first);
     const bool listed = style && style->IsList() && style->GetListStyle();
-    if (listed) {
-        double indentAt = 0, alignedAt = 0;
-        if (style->GetListIndentAt(&indentAt) && std::isfinite(indentAt))
-            left = indentAt * 72;
-        if (style->GetListBulletOrNumberAlignedAt(&alignedAt) && std::isfinite(alignedAt))
-            first = alignedAt * 72;
-    }
     const bool hanging = listed && first < 0;
     SetupHeadIndentSettings(settings, left, first, hanging, wrapToScreenWidth, 1);
     // A part laid out after a column's end starts at the head indent.

@@ -714,7 +714,9 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, Docum
     page.bodyBottom = paperHeight - page.bottomMargin() * 72;
     HeaderFooterInfo* header = headerForPage(page, info);
     if (header && header->headerOrFooter) {
-        const double used = layOut(*header, paperHeight);
+        // The last paragraph's space after stays under the header's text,
+        // as under a footer's: a header that pushes the body down keeps it.
+        const double used = layOut(*header, paperHeight) + std::clamp(header->spaceAfterLastParagraph, 0.0, 1584.0);
         header->rect.height = used;
         nextY = std::max(page.topMargin() * 72, header->rect.y + used);
         page.bodyTop = nextY;

@@ -450,16 +450,29 @@ bool ParagraphLayoutHelper::computeFramed(const DocumentTextFrameProperties& fra
     const double x = shared
         ? shared->rect.x
         : FrameAligned(frame.GetXAlign(), anchorX, anchorX + anchorWidth, width, anchorX + Finite(frame.GetX()) * 72);
+    // A box's top line and its distance stand above the frame's text, its
+    // bottom line (or the line between it and the next) below, as in the
+    // flow; the frame's rect holds the text, its room the lines too.
+    const BordersDrawer borders = BordersDrawer::initWithParagraph(m_paragraph);
+    const double roomAbove = BorderRoom(borders.showTop, borders.borderTop);
+    const double roomBelow = borders.showBottom ? BorderRoom(true, borders.borderBottom)
+                                                : BorderRoom(borders.showBottomBetween, borders.borderBottomBetween);
     const double height = laid->usedHeight() + before;
     double y = m_remaining.y + Finite(frame.GetY()) * 72;
     if (shared) {
-        y = shared->rect.y + shared->rect.height;
+        const BordersDrawer above = BordersDrawer::initWithParagraph(*SiblingParagraph(m_paragraph, -1));
+        y = shared->rect.y + shared->rect.height
+            + (above.showBottom ? BorderRoom(true, above.borderBottom)
+                                : BorderRoom(above.showBottomBetween, above.borderBottomBetween));
     } else if (frame.GetVAnchor() != DocumentTextFrameProperties::kAnchorText) {
         const bool page = frame.GetVAnchor() == DocumentTextFrameProperties::kAnchorPage;
         const double top = page ? 0 : Finite(m_page.topMargin()) * 72;
         const double bottom = page ? paperHeight : paperHeight - Finite(m_page.bottomMargin()) * 72;
-        y = FrameAligned(frame.GetYAlign(), top, bottom, height, top + Finite(frame.GetY()) * 72);
+        y = FrameAligned(
+            frame.GetYAlign(), top, bottom, roomAbove + height + roomBelow, top + Finite(frame.GetY()) * 72);
     }
+    const double roomTop = y;
+    y += roomAbove;
     const uint32_t length = text->Length();
     Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(laid, *StoryPosition(m_column, m_paragraph, m_start));
     placed->framed = true;
@@ -467,7 +480,8 @@ bool ParagraphLayoutHelper::computeFramed(const DocumentTextFrameProperties& fra
     if (frame.GetWrapType() != kFrameWrapThrough) {
         const double hSpace = std::clamp(Finite(frame.GetHSpace()) * 72, 0.0, 1584.0);
         const double vSpace = std::clamp(Finite(frame.GetVSpace()) * 72, 0.0, 1584.0);
-        placed->keepClear = { x - hSpace, y - vSpace, width + 2 * hSpace, height + 2 * vSpace };
+        placed->keepClear
+            = { x - hSpace, roomTop - vSpace, width + 2 * hSpace, roomAbove + height + roomBelow + 2 * vSpace };
     }
     placed->setIsLastColumnFrameInSection(m_last);
     placed->SetLength(length);

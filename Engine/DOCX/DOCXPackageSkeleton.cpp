@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -319,13 +320,15 @@ std::string DOCXPackageSkeleton::SetupMainDocumentRelationships(const std::vecto
     return out + "</Relationships>";
 }
 
-std::string DOCXPackageSkeleton::SetupStyles()
+std::string DOCXPackageSkeleton::SetupStyles(uint32_t defaultHalfPoints)
 {
+    const std::string size = std::to_string(std::clamp<uint32_t>(defaultHalfPoints, 2, 3276));
     std::string out = std::string(kDeclaration) + "<w:styles" + SkeletonRootAttributesRW() + ">";
     out += "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorHAnsi\" "
-           "w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\"/><w:sz w:val=\"22\"/><w:szCs w:val=\"22\"/>"
-           "<w:lang w:val=\"en-GB\" w:eastAsia=\"en-US\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"
-           "<w:pPrDefault><w:pPr>"
+           "w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\"/><w:sz w:val=\""
+        + size + "\"/><w:szCs w:val=\"" + size
+        + "\"/><w:lang w:val=\"en-GB\" w:eastAsia=\"en-US\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"
+          "<w:pPrDefault><w:pPr>"
         + std::string(kSpacingSingle) + "</w:pPr></w:pPrDefault></w:docDefaults>";
     out += LatentStyles();
     out += "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">" + SkeletonVal("name", "Normal")

@@ -55,7 +55,9 @@ public:
     // "word/_rels/document.xml.rels": rId1 styles, rId2 font table, then
     // the extra ones.
     static std::string SetupMainDocumentRelationships(const std::vector<Relationship>& extra = {});
-    static std::string SetupStyles();
+    // The document defaults' size in half-points: what text sized nowhere
+    // else takes.
+    static std::string SetupStyles(uint32_t defaultHalfPoints = 22);
     static std::string SetupFontTable();
     // Root and entry names ("footnotes"/"footnote", "endnotes"/"endnote"):
     // the separators "-1" and "0", then the entries' text (each a complete

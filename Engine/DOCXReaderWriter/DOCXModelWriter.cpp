@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/DocumentBookmark.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
@@ -1174,7 +1175,14 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
         m_overrides.push_back({ "word/settings.xml", std::string(kModelContentType) + "settings+xml" });
     }
     parts.insert(parts.end(), m_extraParts.begin(), m_extraParts.end());
-    parts.emplace_back("word/styles.xml", DOCXPackageSkeleton::SetupStyles());
+    // Text the package sizes nowhere else, empty paragraphs' marks among it,
+    // keeps the size the model's defaults give it.
+    uint32_t defaultHalfPoints = 22;
+    double defaultSize = 0;
+    if (CharacterStyle* defaults = m_document.GetDocumentDefaultCharacterStyle();
+        defaults && defaults->GetFontSize(&defaultSize, false) && std::isfinite(defaultSize) && defaultSize > 0)
+        defaultHalfPoints = static_cast<uint32_t>(std::clamp(std::round(defaultSize * 2), 2.0, 3276.0));
+    parts.emplace_back("word/styles.xml", DOCXPackageSkeleton::SetupStyles(defaultHalfPoints));
     parts.emplace_back("word/fontTable.xml", DOCXPackageSkeleton::SetupFontTable());
     parts.emplace_back(
         "word/_rels/document.xml.rels", DOCXPackageSkeleton::SetupMainDocumentRelationships(m_relationships));

@@ -444,6 +444,11 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
 void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
     const DOCXListReader::ListMap* lists, NamedStyle** defaultParagraph)
 {
+    // Text sized nowhere is 10 pt: the document's defaults start there, and
+    // a size in their run properties replaces it.
+    Ref<CharacterStyle> characters = CharacterStyle::Create();
+    characters->SetFontSize_(10, 1);
+    document.SetDefaultCharacterStyle(characters.get());
     XMLDocument* tree = package.GetStylesXMLDocument();
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
     if (!root)
@@ -455,11 +460,8 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         scope.Enter(*defaults);
         if (XMLTag* runDefault = scope.FindSubTag(*defaults, kPropertyW, u"rPrDefault")) {
             scope.Enter(*runDefault);
-            if (XMLTag* rPr = scope.FindSubTag(*runDefault, kPropertyW, u"rPr")) {
-                Ref<CharacterStyle> style = CharacterStyle::Create();
-                ReadRunProperties(scope, *rPr, *style, nullptr);
-                document.SetDefaultCharacterStyle(style.get());
-            }
+            if (XMLTag* rPr = scope.FindSubTag(*runDefault, kPropertyW, u"rPr"))
+                ReadRunProperties(scope, *rPr, *characters, nullptr);
             scope.Leave();
         }
         if (XMLTag* paragraphDefault = scope.FindSubTag(*defaults, kPropertyW, u"pPrDefault")) {

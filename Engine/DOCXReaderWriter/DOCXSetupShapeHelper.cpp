@@ -15,7 +15,12 @@ DOCXSetupShapeHelper::DOCXSetupShapeHelper(DOCXDocument& package, const String* 
 
 RefPtr<OpenXMLShapeProperties> DOCXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr&)
 {
-    return OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+    Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+    // A picture whose fill stands in alternative content (a choice that a
+    // later reader may take, a fallback for others) keeps both: the
+    // fallback's picture shows when the choice's is of no known kind.
+    properties->TakeAlternateContentBlipFills();
+    return properties;
 }
 
 bool DOCXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr&)

@@ -41,8 +41,12 @@ LEFT_OUT = ("clusterfuzz-", "truncated62886.docx", "OPCCompliance_DerivedPartNam
 # rise. Rule 1 went from 65 to 64 when list paragraphs took their level's
 # indents: form_footnotes.docx's list items in narrow cells start their
 # first line at the hanging indent where LibreOffice takes an earlier tab
-# stop, and it gains a page.
-FLOORS = {"rule 1": 65, "rule 2": 56, "geometry": 69}
+# stop, and it gains a page. It went from 65 to 64 again when text that
+# nothing sizes became 10 pt, as in LibreOffice, where it had been 11:
+# form_footnotes.docx, whose text is sized nowhere, fits on 2 pages where
+# LibreOffice takes 3 (its larger text had made up for its cells'
+# differences), while bug65738's page starts now agree (rule 2 56 to 57).
+FLOORS = {"rule 1": 64, "rule 2": 57, "geometry": 69}
 # Where python-docx's reading of a section is not the file's, by file.
 KNOWN_GEOMETRY = {
     "generated/gen-docx-pydocx-sections.docx": "the last section holds two w:cols; python-docx reads the first",

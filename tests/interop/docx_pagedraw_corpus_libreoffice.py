@@ -93,29 +93,59 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # where LibreOffice's does (xy 1.5 0.47 to 0.71, ink 0.61/0.51 to
 # 0.98/0.87). IllustrativeCases' 5 pages (LibreOffice's 4): its first
 # paragraph holds only two 12 pt spaces under a 10 pt style, which we lay
-# out 13.8 pt tall and LibreOffice 11.7 (a line of blanks takes the
-# style's size there), so all of page 1 stands about 2 pt lower than
-# LibreOffice's; the heading LibreOffice fits at page 1's foot with about 0.3 pt
-# to spare then moves to page 2 in ours, each page after ends a paragraph
-# earlier, and the last empty paragraph spills onto a page 5.
-# MultipleCoreProperties' first header line is the document's title in a
-# content control bound to the core properties: LibreOffice draws the
-# property's text in the 12 pt default size (as for Bug54771a), so its
-# line is 18.25 pt where ours, 11 pt Carlito at 1.15 with the 1.5 pt of the
+# out 13.8 pt tall and LibreOffice 11.7, so all of page 1 stands about 2 pt
+# lower than LibreOffice's; the heading LibreOffice fits at page 1's foot
+# with about 0.3 pt to spare then moves to page 2 in ours, each page after
+# ends a paragraph earlier, and the last empty paragraph spills onto a
+# page 5. Measured on built files: in LibreOffice's lines, runs of spaces
+# and tabs take no height wherever they stand (first, between words or
+# last, underlined or not), no-break, en and thin spaces do; a line of them
+# alone takes the paragraph style's face and size, not its runs' nor its
+# mark's (a mark counts only in an empty paragraph), and its spacing
+# multiple applies to that. Our lines take every run's face, blanks too,
+# as the text layout measures any run.
+# MultipleCoreProperties' first header line is a content control bound to
+# the core properties' title: LibreOffice draws 'U126 ICD', the title of a
+# second core-properties part reached through a relationship of another
+# type, in the document's default 12 pt (on built files it shows a bound
+# title, changed or not, in the defaults' face and size, the control's own
+# 24 pt runs dropped); the package's core-properties part says 'Format',
+# which the control holds and we show in its runs' 11 pt, so its line is
+# 18.25 pt where ours, 11 pt Carlito at 1.15 with the 1.5 pt of the
 # between line, is 16.95, as LibreOffice lays out the same 11 pt lines
-# elsewhere. Files not listed have
+# elsewhere.
+# Text that nothing sizes became 10 pt (it had been 11): checkboxes',
+# 60316's and form_footnotes' lines close up to LibreOffice's (60316 xy
+# 1.5 0.03 to 0.98, ink 0.38/0.42 to 0.84/0.86; form_footnotes ink
+# 0.31/0.32 to 0.49/0.42), where TestOpenPackageOUTPUT, a package without
+# styles, keeps LibreOffice's own 11 pt default apart from ours (recall
+# 0.74 to 0.68, precision 0.61 to 0.65). A paragraph's box and shading
+# start at its text's leftmost edge, a hanging first line's: checkboxes'
+# framed box stands at its text, not 51 pt right of it, and its box lines
+# take room around the frame's text (with the 10 pt: xy 1.5 0.11 to 0.44,
+# ink 0.37/0.31 to 0.97/0.80); 52288's shaded bar now starts where
+# LibreOffice's does, a line below it as before (a line break apart), so
+# more of its ink misses (precision 0.38 to 0.35). Bug51170's header logo
+# is its PNG fallback, not the placeholder of its PDF choice; the header
+# keeps its last paragraph's 10 pt space after, and the logo in its 1.15
+# line is divided by the multiple as a body picture is: the header is
+# 93.95 pt where LibreOffice's is 89.9 (the picture, the multiple's share
+# of the text's line and the 10 pt), so its body words stand 3.6 pt low,
+# not 5.3 (words 0.97 to 0.99, xy 4 0.21 to 0.37, ink 0.39/0.37 to
+# 0.48/0.47; xy 1.5 0.214 to 0.210 over the words newly matched, low as
+# the rest). Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
-    "poi/document/52288.docx": (1.00, 0.85, 0.37, 0.40),
+    "poi/document/52288.docx": (1.00, 0.85, 0.35, 0.40),
     "poi/document/55966.docx": (0.96, 0.54, 0.41, 0.31),
     "poi/document/57312.docx": (1.00, 1.00, 0.97, 1.00),
     "poi/document/59378.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
-    "poi/document/60316.docx": (0.81, 0.02, 0.38, 0.41),
+    "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.96, 0.21, 0.39, 0.37),
+    "poi/document/Bug51170.docx": (0.98, 0.20, 0.47, 0.47),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
@@ -152,7 +182,7 @@ FLOORS = {
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
     "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/checkboxes.docx": (0.86, 0.10, 0.36, 0.34),
+    "poi/document/checkboxes.docx": (0.81, 0.10, 0.36, 0.34),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
@@ -185,7 +215,7 @@ FLOORS = {
     "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_PresentWithUnauthorizedValueFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_UnauthorizedXMLLangAttributeFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/TestOpenPackageINPUT.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.60, 0.71),
+    "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.64, 0.67),
     "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.00, 0.64, 0.64),
     "poi/openxml4j/TestPackageCoreProperiesSetters.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.00, 0.64, 0.64),
@@ -205,8 +235,11 @@ KNOWN = [
      "where LibreOffice draws the file's reference mark alone"),
     ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),
     ("poi/openxml4j/MultipleCoreProperties.docx", "LibreOffice shows the header's title control, bound to the core "
-     "properties, as the property's text ('U126 ICD') in the 12 pt default size, where we keep the control's "
-     "content ('Format', 11 pt): its header is taller and the body below stands lower"),
+     "properties, as the title of a second core-properties part ('U126 ICD', reached through a relationship of "
+     "another type) in the 12 pt default size, where we keep the control's content, the package's core title "
+     "('Format', 11 pt): its header is taller and the body below stands lower"),
+    ("poi/openxml4j/TestOpenPackageOUTPUT.docx", "a package without styles: LibreOffice draws its text in its own "
+     "default, Carlito 11 pt, where text sized nowhere is 10 pt in ours"),
     ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
 ]

@@ -2,6 +2,7 @@
 
 #include "App/Classes/BackgroundShadingHelper.h"
 #include "App/Classes/CharacterStyleHelper.h"
+#include "App/Classes/DocumentInfo.h"
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderInfoBase.h"
@@ -429,11 +430,16 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     BordersDrawer drawer;
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
-    // Shading without borders still keeps to the indents.
-    if (MarginInfo* margins = style ? style->GetMarginInfo() : nullptr) {
-        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
+    // Shading without borders still keeps to the indents. The box's left
+    // side stands by the text's leftmost edge: a hanging first line takes
+    // it out with the line.
+    double left = 0, first = 0;
+    DocumentInfo::textIndentsOfStyle(style, left, first);
+    drawer.leftIndentation = Finite(left, 1584);
+    if (std::isfinite(first))
+        drawer.leftIndentation += std::clamp(first, -drawer.leftIndentation, 0.0);
+    if (MarginInfo* margins = style ? style->GetMarginInfo() : nullptr)
         drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
-    }
     if (!borders)
         return drawer;
     Paragraph1* previous = Sibling(paragraph, -1);

@@ -10,6 +10,7 @@
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -330,6 +331,75 @@ TEST(BordersDrawer, AParagraphsShadingFillsItsIndentedBoxUnderItsBorders)
     BordersDrawer::drawBordersAndShadingForParagraph(boxed, { 10, 10, 80, 40 }, *box.context, metrics);
     EXPECT_EQ(box.context->GetPixel(120, 60).red, 0xC0) << "the ground";
     EXPECT_TRUE(box.Ink(45.5, 30)) << "the left line, outside the ground";
+}
+
+TEST(BordersDrawer, TheBoxsLeftSideStandsByItsTextsLeftmostEdge)
+{
+    // Half an inch of left indent and a first line offset by so much: a
+    // hanging first line takes the box's left side out with it, no further
+    // than the column's edge; an indented one leaves it at the indent.
+    const struct {
+        double firstLine; // inches
+        double left; // points from the column's edge
+    } cases[] = { { 0, 36 }, { -0.5, 0 }, { -0.25, 18 }, { 0.25, 36 }, { -1, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& boxed = Boxed(doc, section, 0, c.firstLine);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame*> frames
+            = DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0));
+        ASSERT_EQ(frames.size(), 1u);
+        const ParagraphFrame& frame = *frames[0];
+        ASSERT_FALSE(frame.lines.empty());
+        BordersDrawer drawer = BordersDrawer::initWithParagraph(boxed);
+        drawer.layoutWithinRect(frame.rect);
+        EXPECT_NEAR(drawer.borderingRect.x, frame.rect.x + c.left, 1e-6);
+        // The first line starts where the box does, when it hangs.
+        if (c.firstLine < 0 && c.firstLine >= -0.5) {
+            EXPECT_NEAR(frame.lines[0].x, drawer.borderingRect.x, 0.01);
+        }
+    }
+}
+
+TEST(BordersDrawer, AFramedBoxsLinesTakeRoomAroundItsText)
+{
+    // Two boxed paragraphs sharing a frame on the page at (108, 216): the
+    // top line (1 pt) stands above the first's text, the between line
+    // (1 pt) between the two, and the room the flow keeps clear holds the
+    // bottom line (1 pt) too.
+    auto laid = [](bool boxed) {
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+        frame->SetHAnchor(DocumentTextFrameProperties::kAnchorPage);
+        frame->SetVAnchor(DocumentTextFrameProperties::kAnchorPage);
+        frame->SetX(1.5);
+        frame->SetY(3);
+        frame->SetHasWidth(true);
+        frame->SetWidth(2);
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1& paragraph = boxed ? Boxed(doc, section) : doc.Add(section, u"boxed words");
+            auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+            style->SetTextFrameProperties_(frame->Clone());
+        }
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        std::vector<GraphicsRect> rects;
+        for (const ParagraphFrame* placed : DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)))
+            if (placed->framed)
+                rects.push_back(placed->rect), rects.push_back(placed->keepClear);
+        return rects;
+    };
+    const std::vector<GraphicsRect> plain = laid(false), boxed = laid(true);
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(boxed.size(), 4u);
+    EXPECT_NEAR(plain[0].y, 216, 1e-6);
+    EXPECT_NEAR(boxed[0].y, 217, 1e-6) << "under the top line";
+    EXPECT_NEAR(boxed[2].y - boxed[0].y, plain[2].y - plain[0].y + 1, 1e-6) << "under the between line";
+    EXPECT_NEAR(boxed[1].y, 216, 1e-6) << "the first's room starts at the top line";
+    EXPECT_NEAR(boxed[3].y + boxed[3].height, boxed[2].y + boxed[2].height + 1, 1e-6) << "over the bottom line";
 }
 
 TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)

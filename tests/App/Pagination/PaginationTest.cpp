@@ -614,6 +614,53 @@ TEST(Pagination, AFootersLastSpaceAfterStaysUnderItsText)
     }
 }
 
+TEST(Pagination, AHeadersLastSpaceAfterStaysAboveTheBody)
+{
+    // A header 36 pt below the paper's top edge, over a top margin of 72 pt:
+    // the body starts below the header's text and its last paragraph's
+    // space after, or at the top margin when those end above it.
+    const struct {
+        int lines; // 18 pt each
+        double lastAfter, firstAfter; // inches
+        double bodyTop; // points
+    } cases[] = {
+        { 1, 0, 0, 72 },
+        { 1, 0.25, 0, 72 },
+        { 1, 0.5, 0, 90 },
+        { 3, 0, 0, 90 },
+        { 3, 0.25, 0, 108 },
+        { 3, 0, 0.25, 108 },
+        { 3, 0.25, 0.25, 126 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.lines) + " lines " + std::to_string(c.lastAfter) + " " + std::to_string(c.firstAfter));
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+        doc.Lines(header, c.lines);
+        auto* first = static_cast<Paragraph1*>(header.GetObjectEx(0));
+        auto* last = static_cast<Paragraph1*>(header.GetObjectEx(c.lines - 1));
+        first->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.firstAfter);
+        last->GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(c.lastAfter);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_TRUE(page.headerInfo() && page.headerInfo()->headerOrFooter);
+        EXPECT_NEAR(page.bodyTop, c.bodyTop, 1e-6);
+        ASSERT_FALSE(page.columnInfos().empty());
+        const auto body = Lines(*page.columnInfos()[0]);
+        ASSERT_EQ(body.size(), 1u);
+        EXPECT_NEAR(body[0].baseline - body[0].ascent, c.bodyTop, 6) << "the body's first line under the top";
+        EXPECT_GE(body[0].baseline - body[0].ascent, c.bodyTop - 1e-6);
+        // The header's rectangle holds its space after when that pushes.
+        const GraphicsRect rect = page.headerInfo()->rect;
+        EXPECT_NEAR(rect.y, 36, 1e-6);
+        EXPECT_NEAR(rect.height, c.lines * 18 + (c.lines > 1 ? c.firstAfter * 72 : 0) + c.lastAfter * 72, 1e-6);
+    }
+}
+
 // A framed paragraph is laid in its own frame, placed against the margins
 // or the page, and takes no height in the flow; a paragraph after it with
 // the same frame goes on in it; one that does not wrap stays in the flow.
