@@ -444,10 +444,16 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
 void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
     const DOCXListReader::ListMap* lists, NamedStyle** defaultParagraph)
 {
+    // Text whose size nothing in the file sets is 10 points, not the
+    // model's 11, styles part or not.
+    Ref<CharacterStyle> runDefaults = CharacterStyle::Create();
+    runDefaults->SetFontSize_(10, 1);
     XMLDocument* tree = package.GetStylesXMLDocument();
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
-    if (!root)
+    if (!root) {
+        document.SetDefaultCharacterStyle(runDefaults.get());
         return;
+    }
     XMLNamespaceScope scope;
     scope.Enter(*root);
     // Defaults first: every style resolves down to them.
@@ -455,11 +461,8 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         scope.Enter(*defaults);
         if (XMLTag* runDefault = scope.FindSubTag(*defaults, kPropertyW, u"rPrDefault")) {
             scope.Enter(*runDefault);
-            if (XMLTag* rPr = scope.FindSubTag(*runDefault, kPropertyW, u"rPr")) {
-                Ref<CharacterStyle> style = CharacterStyle::Create();
-                ReadRunProperties(scope, *rPr, *style, nullptr);
-                document.SetDefaultCharacterStyle(style.get());
-            }
+            if (XMLTag* rPr = scope.FindSubTag(*runDefault, kPropertyW, u"rPr"))
+                ReadRunProperties(scope, *rPr, *runDefaults, nullptr);
             scope.Leave();
         }
         if (XMLTag* paragraphDefault = scope.FindSubTag(*defaults, kPropertyW, u"pPrDefault")) {
@@ -473,6 +476,7 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         }
         scope.Leave();
     }
+    document.SetDefaultCharacterStyle(runDefaults.get());
     struct Pending {
         XMLTag* tag;
         NamedStyle* style;
