@@ -1020,7 +1020,7 @@ TEST(Review, OriginalViewUndoesFormattingChanges)
     };
     struct Expect {
         bool bold, italic;
-        double size; // 0: none of its own
+        double size; // 0: none of its own, so the file's default 10 points
     };
     auto check = [](TextRun& run, const Expect& e) {
         SCOPED_TRACE(run.GetText_()->UTF8());
@@ -1029,10 +1029,8 @@ TEST(Review, OriginalViewUndoesFormattingChanges)
         EXPECT_EQ(style->GetBold(), e.bold);
         EXPECT_EQ(style->GetItalic(), e.italic);
         double size = 0;
-        EXPECT_EQ(style->GetFontSize(&size, false), e.size != 0);
-        if (e.size) {
-            EXPECT_EQ(size, e.size);
-        }
+        EXPECT_TRUE(style->GetFontSize(&size, false));
+        EXPECT_EQ(size, e.size ? e.size : 10);
     };
     Ref<Document1> original = document->GetOriginalDocument();
     std::vector<TextRun*> finals = runs(*document), originals = runs(*original);
