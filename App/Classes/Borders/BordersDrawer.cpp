@@ -429,9 +429,12 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     BordersDrawer drawer;
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
-    // Shading without borders still keeps to the indents.
+    // Shading without borders still keeps to the indents; a hanging first
+    // line takes the box's left side out with it.
     if (MarginInfo* margins = style ? style->GetMarginInfo() : nullptr) {
-        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
+        double first = 0;
+        style->GetFirstLineOffset(&first);
+        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584) - Finite(-first * 72, 1584);
         drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
     }
     if (!borders)
