@@ -41,8 +41,13 @@ LEFT_OUT = ("clusterfuzz-", "truncated62886.docx", "OPCCompliance_DerivedPartNam
 # rise. Rule 1 went from 65 to 64 when list paragraphs took their level's
 # indents: form_footnotes.docx's list items in narrow cells start their
 # first line at the hanging indent where LibreOffice takes an earlier tab
-# stop, and it gains a page.
-FLOORS = {"rule 1": 65, "rule 2": 56, "geometry": 69}
+# stop, and it gains a page. It went from 65 to 64 again when text whose
+# size nothing in the file sets became 10 pt: form_footnotes.docx's 11 pt
+# text had made our page 1 as full as LibreOffice's, which stands 11.6 pt
+# lower because its first table holds a footnote reference (LibreOffice
+# sets such a table lower), so its last two rows now fit on our page 1 and
+# we have 2 pages to LibreOffice's 3.
+FLOORS = {"rule 1": 64, "rule 2": 56, "geometry": 69}
 # Where python-docx's reading of a section is not the file's, by file.
 KNOWN_GEOMETRY = {
     "generated/gen-docx-pydocx-sections.docx": "the last section holds two w:cols; python-docx reads the first",
