@@ -209,6 +209,8 @@ KNOWN = [
      "content ('Format', 11 pt): its header is taller and the body below stands lower"),
     ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
+    ("poi/document/55966.docx", "as Bug55142.docx: LibreOffice keeps a plain-text content control on one line, "
+     "its break removed ('newline' one word), and moves it whole to the next line"),
     ("poi/document/bug57031.docx", "a line holding only a picture is the picture's height plus its mark's descent "
      "and line gap (360.05 + 3 + 2.65 pt: the paragraph's 12 pt Carlito), as the layout measures every line, where "
      "LibreOffice's is the picture alone (360.1 pt): the words under each plot stand 5.6 pt low"),
