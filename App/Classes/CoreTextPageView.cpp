@@ -103,8 +103,8 @@ constexpr GraphicsColor kMarkerColour { 0.438, 0.707, 0.86, 1 };
 // An inline picture's run is as high as the line must be: under a
 // multiple line spacing its ascent was divided by the multiple, so that the
 // line comes out as tall as the picture. The picture itself keeps its own
-// height (capped as its run was, and shrunk with its width when the column
-// cut that).
+// height (capped as its run was, and shrunk with its width when the run's
+// width bound cut that).
 double InlinePictureHeight(const InlineItem& item, Paragraph1& paragraph, const TypographicBounds& bounds)
 {
     double height = bounds.ascent + bounds.descent;
@@ -1019,33 +1019,48 @@ void CoreTextPageView::drawInlineItems(int32_t location, GraphicsContext& contex
 {
     if (!m_pageInfo)
         return;
+    const GraphicsRect page { 0, 0, m_pageInfo->paperWidth() * 72, m_pageInfo->paperHeight() * 72 };
     if (location == kHeaderLocation || location == kFooterLocation) {
         // Their page numbers are drawn with their other inline items.
         HeaderFooterInfo* margin = location == kHeaderLocation ? m_pageInfo->headerInfo() : m_pageInfo->footerInfo();
         if (margin)
-            drawInlineItemsOfColumn(*margin, context, 0);
+            drawInlineItemsOfColumn(*margin, context, 0, page);
         return;
     }
     for (const Ref<ColumnInfo>& column : m_pageInfo->columnInfos())
-        drawInlineItemsOfColumn(*column, context, 0);
+        drawInlineItemsOfColumn(*column, context, 0, inlinePictureClip(*column));
 }
 
-void CoreTextPageView::drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth)
+GraphicsRect CoreTextPageView::inlinePictureClip(const ColumnInfo& column) const
+{
+    const GraphicsRect page { 0, 0, m_pageInfo->paperWidth() * 72, m_pageInfo->paperHeight() * 72 };
+    // Across only: a picture may stand above its line's column.
+    GraphicsRect clip { column.rect.x, page.y, column.rect.width, page.height };
+    const double spacing = column.sectionInfo ? column.sectionInfo->section().GetColumnSpacing() * 72 : 0;
+    clip.width += 2 + (std::isfinite(spacing) && spacing > 0 ? spacing / 2 : 0);
+    const double limit = (m_pageInfo->paperWidth() - m_pageInfo->rightMargin()) * 72;
+    if (!IsAcceptableRect(clip) || !std::isfinite(limit) || clip.MaxX() >= limit)
+        return page;
+    return clip;
+}
+
+void CoreTextPageView::drawInlineItemsOfColumn(
+    ColumnInfo& column, GraphicsContext& context, uint32_t depth, GraphicsRect clip)
 {
     if (depth > kMaxDrawDepth)
         return;
     for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
         if (frame->kind() == ColumnFrame::Kind::Paragraph) {
-            drawInlineItemsOfFrame(static_cast<ParagraphFrame&>(*frame), context);
+            drawInlineItemsOfFrame(static_cast<ParagraphFrame&>(*frame), context, clip);
             continue;
         }
         for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows())
             for (const Ref<TableCellFrame>& cell : row->cells())
-                drawInlineItemsOfColumn(*cell->columnInfo(), context, depth + 1);
+                drawInlineItemsOfColumn(*cell->columnInfo(), context, depth + 1, clip);
     }
 }
 
-void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context, GraphicsRect clip)
 {
     const TextFrame* text = frame.textFrame();
     Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
@@ -1089,12 +1104,11 @@ void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsCon
                 // Other drawings, and pictures that cannot be decoded (their
                 // frame shows the placeholder), are drawn by their frames.
                 if (!picture) {
-                    drawInlineGraphic(*graphic, rect, frame.drawRect, context);
+                    drawInlineGraphic(*graphic, rect, clip, context);
                     break;
                 }
                 context.SaveState();
-                // Clipped to the frame's column.
-                context.ClipToRect(frame.drawRect);
+                context.ClipToRect(clip);
                 DrawUprightImage(context, rect, *picture);
                 context.RestoreState();
                 break;

@@ -261,8 +261,12 @@ public:
 
 private:
     explicit CoreTextPageView(CoreTextScrollView* scrollView);
-    void drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth);
-    void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // Pictures are cut to clip: their column's, widened halfway into the
+    // gap after it, or the page when that column reaches the right margin
+    // (and for headers and footers).
+    void drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth, GraphicsRect clip);
+    void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context, GraphicsRect clip);
+    GraphicsRect inlinePictureClip(const ColumnInfo& column) const;
     // An inline drawing other than a decodable picture, through frames of
     // a container of its own placed where the text laid its host.
     void drawInlineGraphic(KelmoObjectBase& graphic, GraphicsRect rect, GraphicsRect clip, GraphicsContext& context);

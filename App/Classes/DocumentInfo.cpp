@@ -164,6 +164,7 @@ Ref<SectionInfo> DocumentInfo::sectionInfoFromSection(Section1& section)
 namespace {
 
 constexpr char16_t kZeroWidthSpace = 0x200B;
+constexpr double kInlinePictureMaxWidth = 1e4;
 constexpr char16_t kLineSeparator = 0x2028;
 
 // A run without a style of its own takes the document's defaults through
@@ -457,8 +458,10 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             if (page)
                 record = InlineImageInfo::initWithImage(item, page);
             const double width = ImageRunDelegateGetWidthCallback(record.get());
-            // Cut to the column so that a huge picture still ends.
-            const double cap = std::max(1.0, std::min(rect.width > 0 ? rect.width : 1e4, 1e4));
+            // A picture keeps its own width, past its column when it is
+            // wider (the line holds it alone), up to a bound that keeps a
+            // huge one finite.
+            const double cap = kInlinePictureMaxWidth;
             RefPtr<RunDelegate> delegate = record
                 ? RefPtr<RunDelegate>(
                     RunDelegate::Create({ ImageRunDelegateGetAscentCallback, [](Object*) { return 0.0; },

@@ -158,6 +158,11 @@ private:
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         pango_layout_iter_free(iter);
         taken.offsetX = static_cast<double>(logical.x) / PANGO_SCALE;
+        // A line wider than its room (a picture wider than its column)
+        // starts where the room does, whatever its alignment.
+        PangoLayoutLine* laid = pango_layout_get_line_readonly(m_laid->layout, m_next);
+        if (taken.offsetX < 0 && laid && laid->resolved_dir != PANGO_DIRECTION_RTL)
+            taken.offsetX = 0;
         ++m_next;
         return taken;
     }

@@ -190,7 +190,16 @@ std::shared_ptr<LaidText> Lay(
     pango_layout_set_auto_dir(layout, settings.baseWritingDirection == WritingDirection::kNatural);
     pango_layout_set_single_paragraph_mode(layout, request.singleParagraph);
     const std::string& utf8 = laid->map.utf8();
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    std::u16string_view whole = text->Text();
+    const bool hangsBlanksAtMark = end == whole.size() && end >= start + 2 && whole[end - 1] == 0x200B
+        && IsBreakingSpace(whole[end - 2]) && whole[end - 2] != u'\t';
+    if (hangsBlanksAtMark) {
+        std::string shown = utf8;
+        shown.replace(shown.size() - 3, 3, "\xE2\x80\x89");
+        pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
+    } else {
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    }
 
     // Fonts: units without one take the system font.
     thread_local PangoFontDescription* t_system = PangoSetup::CreateDescription(*Font::SystemFont(12));
@@ -272,6 +281,18 @@ std::shared_ptr<LaidText> Lay(
         Insert(list, pango_attr_shape_new(&empty, &empty), laid->ByteOf(unit), laid->ByteOf(unit + 1));
     }
     KeepSlashedWordsWhole(list, span, laid->map);
+    // The zero-width space that ends a paragraph's text after blanks stands
+    // for its mark, which is white space: Pango is handed a thin space of
+    // no width (as long in UTF-8) so that the blanks before it hang past the
+    // line's end, as blanks that end the text do, rather than moving the
+    // last word on.
+    if (hangsBlanksAtMark) {
+        const uint32_t mark = end - 1;
+        Ref<Font> font = FontAt(*text, mark);
+        PangoRectangle room { 0, -PangoUnits(font->ascent()), 0,
+            PangoUnits(font->ascent()) + PangoUnits(-font->descent()) };
+        Insert(list, pango_attr_shape_new(&room, &room), laid->ByteOf(mark), laid->ByteOf(end));
+    }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     return laid;

@@ -164,6 +164,39 @@ TEST(TextLayout, ASlashInsideAWordDoesNotEndALine)
         EXPECT_LE(StringDrawing::SizeOnOneLine(*font, line).width, room + 1e-6);
 }
 
+// The zero-width space that ends a paragraph's text stands for its mark:
+// the blank before it hangs past the line's end, as a blank that ends the
+// text does, so the last word stays on its line. It keeps its room, and a
+// line of blanks its height.
+TEST(TextLayout, TheBlankBeforeAParagraphsMarkHangsPastTheLine)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double room = StringDrawing::SizeOnOneLine(*font, u"tax and levy").width + 0.5;
+    auto lines = [&](std::u16string_view text, double width) {
+        Ref<TextFrame> frame = Frame(*Text(text), Rect(0, 0, width, 5000));
+        std::vector<std::u16string> out;
+        for (const Ref<TextLine>& line : frame->lines())
+            out.emplace_back(text.substr(line->stringRange().location, line->stringRange().length));
+        return out;
+    };
+    using Lines = std::vector<std::u16string>;
+    EXPECT_EQ(lines(u"tax and levy \u200B", room), (Lines { u"tax and levy \u200B" }));
+    EXPECT_EQ(lines(u"tax and levy ", room), (Lines { u"tax and levy " }));
+    Ref<TextFrame> hanging = Frame(*Text(u"tax and levy \u200B"), Rect(0, 0, room, 5000));
+    ASSERT_EQ(hanging->lines().size(), 1u);
+    const TextLine& line = *hanging->lines()[0];
+    EXPECT_NEAR(line.offsetForStringIndex(13) - line.offsetForStringIndex(12),
+        StringDrawing::SizeOnOneLine(*font, u" ").width, 0.01);
+    EXPECT_NEAR(line.offsetForStringIndex(14), line.offsetForStringIndex(13), 0.01);
+    // Blanks inside the text still take their room.
+    EXPECT_EQ(lines(u"tax and levy \u200Bx", room), (Lines { u"tax and ", u"levy \u200Bx" }));
+    EXPECT_EQ(lines(u"tax and levy \u200B", room - 1), (Lines { u"tax and ", u"levy \u200B" }));
+    Ref<TextFrame> blank = Frame(*Text(u"  \u200B", {}, 24), Rect(0, 0, 200, 5000));
+    ASSERT_EQ(blank->lines().size(), 1u);
+    EXPECT_NEAR(
+        blank->lines()[0]->typographicBounds().ascent, Font::CreateWithUTF8("Liberation Serif", 24)->ascent(), 1e-6);
+}
+
 TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
 {
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);

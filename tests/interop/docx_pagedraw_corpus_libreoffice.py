@@ -137,11 +137,16 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
-    "poi/document/52288.docx": (1.00, 0.85, 0.35, 0.40),
+    # Its black band's paragraph hangs its first line out to the margin: the
+    # band now reaches out with it (ink 0.38/0.40 to 1.00); the blank that
+    # ends its heading hangs past the line, which holds "DISEASES" again.
+    "poi/document/52288.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/55966.docx": (0.96, 0.54, 0.41, 0.31),
     "poi/document/57312.docx": (1.00, 1.00, 0.97, 1.00),
     "poi/document/59378.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/60293.docx": (1.00, 1.00, 0.66, 1.00),
+    # Its defaults give no size: its text is 10 pt, not 11 (words 0.81 to
+    # 0.91, xy 1.5 0.03 to 0.98, ink 0.38/0.42 to 0.83/0.86).
     "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
@@ -174,7 +179,9 @@ FLOORS = {
     "poi/document/WithGIF.docx": (1.00, 1.00, 1.00, 0.99),
     "poi/document/bug56075-changeTracking_on.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/bug57031.docx": (0.83, 0.31, 0.55, 0.53),
+    # Its 480 pt plots keep their width past the 468 pt column, as
+    # LibreOffice's do (ink 0.56/0.54 to 0.57/0.55); see KNOWN.
+    "poi/document/bug57031.docx": (0.83, 0.31, 0.57, 0.55),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
@@ -198,7 +205,9 @@ FLOORS = {
     # stood 1.0 pt, but its page's ink precision fell (0.169 to 0.130) over
     # the few strokes of its 8 words, whose table stands 25 pt high.
     "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
-    "poi/document/form_footnotes.docx": (0.79, 0.00, 0.28, 0.27),
+    # Its defaults give no size: 10 pt text, as LibreOffice's (words 0.82 to
+    # 0.84, ink 0.31/0.32 to 0.49/0.42); see KNOWN.
+    "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.41),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
@@ -215,6 +224,8 @@ FLOORS = {
     "poi/openxml4j/OPCCompliance_CoreProperties_LimitedXSITypeAttribute_PresentWithUnauthorizedValueFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/OPCCompliance_CoreProperties_UnauthorizedXMLLangAttributeFAIL.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/openxml4j/TestOpenPackageINPUT.docx": (1.00, 1.00, 1.00, 1.00),
+    # No styles part: its text is 10 pt now, where it was the model's 11 and
+    # LibreOffice draws 11 pt Carlito (ink 0.61/0.74 to 0.65/0.68); see KNOWN.
     "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.64, 0.67),
     "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.00, 0.64, 0.64),
     "poi/openxml4j/TestPackageCoreProperiesSetters.docx": (1.00, 1.00, 1.00, 1.00),
@@ -238,10 +249,29 @@ KNOWN = [
      "properties, as the title of a second core-properties part ('U126 ICD', reached through a relationship of "
      "another type) in the 12 pt default size, where we keep the control's content, the package's core title "
      "('Format', 11 pt): its header is taller and the body below stands lower"),
-    ("poi/openxml4j/TestOpenPackageOUTPUT.docx", "a package without styles: LibreOffice draws its text in its own "
-     "default, Carlito 11 pt, where text sized nowhere is 10 pt in ours"),
     ("poi/document/Bug55142.docx", "LibreOffice joins the lines of a plain-text content control into one "
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
+    ("poi/document/55966.docx", "as Bug55142.docx: LibreOffice keeps a plain-text content control on one line, "
+     "its break removed ('newline' one word), and moves it whole to the next line"),
+    ("poi/document/bug57031.docx", "a line holding only a picture is the picture's height plus its mark's descent "
+     "and line gap (360.05 + 3 + 2.65 pt: the paragraph's 12 pt Carlito), as the layout measures every line, where "
+     "LibreOffice's is the picture alone (360.1 pt): the words under each plot stand 5.6 pt low"),
+    ("poi/document/bug57031.docx", "LibreOffice wraps 'Obs' and 'Censored' (bold 12 pt) in SAS header cells whose "
+     "text room, the grid column less its 3.75 pt margins (20.7 and 48.7 pt), holds them by 0.04 pt: its header "
+     "rows take two lines, so each table's rows stand 14.3 pt lower there and its tables take more pages"),
+    ("poi/openxml4j/TestPackageCommon.docx", "a 144.65 pt picture in a 1.15 line: its ascent is its height over "
+     "the multiple and the line is multiplied (151.15 pt), where LibreOffice's line is the picture and the "
+     "multiple's extra on the text (146.85 pt), so every word below stands 4.3 pt lower"),
+    ("poi/openxml4j/TestPackageThumbnail.docx", "as TestPackageCommon.docx: the 1.15 line of its picture is "
+     "151.15 pt, LibreOffice's 146.85"),
+    ("poi/document/form_footnotes.docx", "LibreOffice sets a table that holds a footnote reference lower on its "
+     "page (11.6 pt here; the same table without the reference stands where ours does), so page 1 stands 11.6 pt "
+     "low in LibreOffice"),
+    ("poi/document/table_footnotes.docx", "LibreOffice sets its table, which holds a footnote reference, 25.5 pt "
+     "lower (without the reference it stands at the margin, as ours)"),
+    ("poi/openxml4j/TestOpenPackageOUTPUT.docx", "no styles part: our text takes the 10 pt that a file setting no "
+     "size gives, where LibreOffice draws its own 11 pt Carlito, and our page has the 1.25 inch margins of a "
+     "section without page set-up, LibreOffice's 1 inch"),
 ]
 
 RATE_KEYS = ("words", "xy 1.5", "precision", "recall")

@@ -322,6 +322,14 @@ TEST(BordersDrawer, AParagraphsShadingFillsItsIndentedBoxUnderItsBorders)
     EXPECT_EQ(canvas.context->GetPixel(80, 40).red, 255) << "left of the indent";
     EXPECT_EQ(canvas.context->GetPixel(120, 70).red, 255) << "below the paragraph";
 
+    // A first line hanging a quarter inch out takes the ground's left side
+    // with it: 10 + 36 - 18.
+    style->SetFirstLineOffset_(-0.25);
+    Canvas hanging;
+    BordersDrawer::drawBordersAndShadingForParagraph(shadedOnly, { 10, 10, 80, 20 }, *hanging.context, metrics);
+    EXPECT_EQ(hanging.context->GetPixel(60, 40).blue, 0x99) << "under the hanging first line";
+    EXPECT_EQ(hanging.context->GetPixel(52, 40).red, 255) << "left of the first line";
+
     // With a box, the ground fills it and the lines stand round it.
     Paragraph1& boxed = Boxed(doc, section);
     auto* boxedStyle = dynamic_cast<DocumentParagraphStyle*>(boxed.GetOrCreateParagraphStyle());

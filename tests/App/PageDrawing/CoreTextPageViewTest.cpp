@@ -440,5 +440,55 @@ TEST(CoreTextPageView, AnInlinePictureKeepsItsHeightUnderMultipleLineSpacing)
     }
 }
 
+TEST(CoreTextPageView, AnInlinePictureWiderThanItsColumnKeepsItsWidth)
+{
+    RefPtr<Data> bytes = FileManager::ReadFileData(
+        std::string(KELMO_TEST_SOURCE_DIR) + "/App/PageDrawing/pictures/pattern.png", 1 << 20);
+    ASSERT_TRUE(bytes);
+    // A 504 pt picture, centred, in a 468 pt column: its line starts at the
+    // column's left and it runs into the right margin. In the first of two
+    // columns (216 pt, 36 pt apart) it is cut 2 pt plus half the gap past
+    // its column.
+    struct Case {
+        uint32_t columns;
+        double inkEnd;
+    };
+    for (const Case& c : { Case { 1, 576 }, Case { 2, 288 + 2 + 18 } }) {
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        section.SetColumnCount_(c.columns);
+        section.SetColumnSpacing_(0.5);
+        Paragraph1& paragraph = doc.Add(section, u"");
+        paragraph.GetOrCreateParagraphStyle()->SetAlignment_(1);
+        InlineItem* item = paragraph.NewInlineItem(testing::kEnd);
+        item->SetWidth_(7);
+        item->SetHeight_(1);
+        Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+        attributes->SetData(bytes.get());
+        attributes->m_type = ImageAttributes1::kImagePNG;
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+        picture->SetImage(attributes.get());
+        item->SetGraphic(picture.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+        ASSERT_FALSE(frames.empty());
+        ASSERT_FALSE(frames[0]->lines.empty());
+        EXPECT_NEAR(frames[0]->lines[0].x, 72, 0.01) << c.columns;
+        Ref<GraphicsContext> context = Draw(page);
+        const int y = static_cast<int>(frames[0]->lines[0].baseline - 36);
+        int first = -1, last = -1;
+        for (int x = 0; x < 612; ++x) {
+            const GraphicsPixel p = context->GetPixel(x, y);
+            if (p.red < 250 || p.green < 250 || p.blue < 250) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        EXPECT_NEAR(first, 72, 1) << c.columns;
+        EXPECT_NEAR(last + 1, c.inkEnd, 1) << c.columns;
+    }
+}
+
 } // namespace
 } // namespace kelmo
