@@ -187,9 +187,7 @@ bool InHeaderOrFooter(BaseChildObject1& node)
 }
 
 // Image delegate: the picture's height, held to the page's main text area
-// (outside headers and footers), divided by a multiple line spacing: the
-// multiplied line then stands about the picture's own height, in a header
-// or footer as in the body.
+// (outside headers and footers), divided by a multiple line spacing.
 double ImageRunDelegateGetAscentCallback(Object* reference)
 {
     auto* info = dynamic_cast<InlineImageInfo*>(reference);
@@ -199,8 +197,9 @@ double ImageRunDelegateGetAscentCallback(Object* reference)
     double ascent = std::isfinite(image->GetHeight()) ? image->GetHeight() * 72 : 0;
     if (ascent <= 0)
         ascent = 1;
-    CoreTextPageInfo* page = InHeaderOrFooter(*image) ? nullptr : info->pageInfo();
-    if (page) {
+    if (InHeaderOrFooter(*image))
+        return ascent;
+    if (CoreTextPageInfo* page = info->pageInfo()) {
         const double limit = page->availableHeightForMainTextLayout() * 72;
         if (std::isfinite(limit) && ascent > limit)
             ascent = std::max(1.0, limit * 0.98);

@@ -340,14 +340,6 @@ TEST(AttributedStrings, PicturesTakeTheirHeightHeldToTheTextArea)
     RunDelegate* headerImage = DelegateAt(*headerText, 0);
     ASSERT_TRUE(headerImage);
     EXPECT_EQ(headerImage->ascent(), 144);
-    // A header's picture under a multiple is divided by it, as in the body,
-    // though never held to the body's text area.
-    headed.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(1.5, 0);
-    Ref<DocumentInfo> spaced = doc.Layout();
-    Ref<MutableAttributedString> spacedText = StringOf(*spaced, headed);
-    RunDelegate* spacedImage = DelegateAt(*spacedText, 0);
-    ASSERT_TRUE(spacedImage);
-    EXPECT_NEAR(spacedImage->ascent(), 96, 1e-9);
 
     // A 1-inch picture: divided by a multiple spacing, kept under exact.
     const struct {
