@@ -126,14 +126,14 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # ink 0.37/0.31 to 0.97/0.80); 52288's shaded bar now starts where
 # LibreOffice's does, a line below it as before (a line break apart), so
 # more of its ink misses (precision 0.38 to 0.35). Bug51170's header logo
-# is its PNG fallback, not the placeholder of its PDF choice; the header
-# keeps its last paragraph's 10 pt space after, and the logo in its 1.15
-# line is divided by the multiple as a body picture is: the header is
-# 93.95 pt where LibreOffice's is 89.9 (the picture, the multiple's share
-# of the text's line and the 10 pt), so its body words stand 3.6 pt low,
-# not 5.3 (words 0.97 to 0.99, xy 4 0.21 to 0.37, ink 0.39/0.37 to
-# 0.48/0.47; xy 1.5 0.214 to 0.210 over the words newly matched, low as
-# the rest). Files not listed have
+# is its PNG fallback, not the placeholder of its PDF choice, and the
+# header keeps its last paragraph's 10 pt space after (ink 0.39/0.37 to
+# 0.42/0.43); the logo in its 1.15 line keeps its full height, as the
+# layout's rule for header pictures says, and the line is multiplied: the
+# header is about 105.6 pt where LibreOffice's is 89.9 (the picture, the
+# multiple's share of the text's line and the 10 pt), so its body words
+# stand lower (divided by the multiple as a body picture is, they stood
+# 3.6 pt low, ink 0.48/0.47). Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -150,7 +150,7 @@ FLOORS = {
     "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.98, 0.20, 0.47, 0.47),
+    "poi/document/Bug51170.docx": (0.96, 0.21, 0.42, 0.43),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
@@ -189,7 +189,7 @@ FLOORS = {
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
     "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/checkboxes.docx": (0.81, 0.10, 0.36, 0.34),
+    "poi/document/checkboxes.docx": (0.86, 0.42, 0.96, 0.88),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
@@ -207,7 +207,7 @@ FLOORS = {
     "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
     # Its defaults give no size: 10 pt text, as LibreOffice's (words 0.82 to
     # 0.84, ink 0.31/0.32 to 0.49/0.42); see KNOWN.
-    "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.41),
+    "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.42),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
