@@ -325,6 +325,35 @@ OpenFields FindOpenFields(const XMLNamespaceScope& scope, XMLTag& paragraph, uin
     return found;
 }
 
+// Where the fields open at child `at` of parent (the scope that of parent)
+// close: the run child and the mark within it of the end mark that brings
+// `open` fields, counted from mark `from` of that child on, back to none;
+// none when they close elsewhere.
+std::optional<std::pair<uint32_t, uint32_t>> FieldsEndMark(
+    const XMLNamespaceScope& inParent, XMLTag& parent, uint32_t at, uint32_t from, uint64_t open)
+{
+    uint64_t depth = open;
+    for (uint32_t i = at; i < parent.GetSubTagCount(); ++i) {
+        XMLTag& child = *parent.GetSubTag(i);
+        if (!DOCXNameIsW(inParent, child, u"r"))
+            continue;
+        XMLNamespaceScope inRun = inParent;
+        inRun.Enter(child);
+        for (uint32_t k = i == at ? from : 0; k < child.GetSubTagCount(); ++k) {
+            XMLTag& item = *child.GetSubTag(k);
+            if (!DOCXNameIsW(inRun, item, u"fldChar"))
+                continue;
+            RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
+            std::u16string_view kind = type ? type->View() : std::u16string_view();
+            if (kind == u"begin")
+                ++depth;
+            else if (kind == u"end" && depth > 0 && --depth == 0)
+                return std::make_pair(i, k);
+        }
+    }
+    return std::nullopt;
+}
+
 // The paragraph child after the run that closes the `open` fields open at
 // child `at` (marks in the paragraph's own runs); none when they close in
 // a later paragraph.
@@ -333,26 +362,8 @@ std::optional<uint32_t> AfterOpenFieldsEnd(
 {
     XMLNamespaceScope inParagraph = scope;
     inParagraph.Enter(paragraph);
-    uint64_t depth = open;
-    for (uint32_t i = at; i < paragraph.GetSubTagCount(); ++i) {
-        XMLTag& child = *paragraph.GetSubTag(i);
-        if (!DOCXNameIsW(inParagraph, child, u"r"))
-            continue;
-        XMLNamespaceScope inRun = inParagraph;
-        inRun.Enter(child);
-        for (uint32_t k = 0; k < child.GetSubTagCount(); ++k) {
-            XMLTag& item = *child.GetSubTag(k);
-            if (!DOCXNameIsW(inRun, item, u"fldChar"))
-                continue;
-            RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
-            std::u16string_view kind = type ? type->View() : std::u16string_view();
-            if (kind == u"begin")
-                ++depth;
-            else if (kind == u"end" && --depth == 0)
-                return i + 1;
-        }
-    }
-    return std::nullopt;
+    const std::optional<std::pair<uint32_t, uint32_t>> end = FieldsEndMark(inParagraph, paragraph, at, 0, open);
+    return end ? std::optional<uint32_t>(end->first + 1) : std::nullopt;
 }
 
 // Closes the open link field before child `at` of paragraph, and opens a
@@ -471,27 +482,11 @@ std::optional<CheckBoxField> FindCheckBoxField(const XMLNamespaceScope& scope, X
     XMLNamespaceScope inParent = scope;
     if (!inParent.EnterPath(paragraph, *parent))
         return std::nullopt;
-    uint64_t depth = 0;
-    for (uint32_t i = static_cast<uint32_t>(runIndex); i < parent->GetSubTagCount(); ++i) {
-        XMLTag& child = *parent->GetSubTag(i);
-        if (!DOCXNameIsW(inParent, child, u"r"))
-            continue;
-        XMLNamespaceScope inRun = inParent;
-        inRun.Enter(child);
-        uint32_t k = i == static_cast<uint32_t>(runIndex) ? static_cast<uint32_t>(markIndex) : 0;
-        for (; k < child.GetSubTagCount(); ++k) {
-            XMLTag& item = *child.GetSubTag(k);
-            if (!DOCXNameIsW(inRun, item, u"fldChar"))
-                continue;
-            RefPtr<String> type = DOCXHelper::WordAttribute(inRun, item, u"fldCharType");
-            std::u16string_view kind = type ? type->View() : std::u16string_view();
-            if (kind == u"begin")
-                ++depth;
-            else if (kind == u"end" && depth > 0 && --depth == 0)
-                return CheckBoxField { parent, static_cast<uint32_t>(runIndex), i, k };
-        }
-    }
-    return std::nullopt;
+    const std::optional<std::pair<uint32_t, uint32_t>> end
+        = FieldsEndMark(inParent, *parent, static_cast<uint32_t>(runIndex), static_cast<uint32_t>(markIndex), 0);
+    if (!end)
+        return std::nullopt;
+    return CheckBoxField { parent, static_cast<uint32_t>(runIndex), end->first, end->second };
 }
 
 // Whether the counted element lies inside the field, before its end mark.
