@@ -705,7 +705,9 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool drawMarker
     m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 0, context);
     context.SaveState();
     if (Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr)
-        BordersDrawer::drawBordersAndShadingForParagraph(*paragraph, frame.rect, context, *this);
+        BordersDrawer::drawBordersAndShadingForParagraph(*paragraph, frame.rect, context, *this,
+            frame.lines.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                : frame.lines.back().baseline + frame.lines.back().descent);
     drawFrame(frame, context);
     context.RestoreState();
     m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 1, context);

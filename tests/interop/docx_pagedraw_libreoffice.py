@@ -82,7 +82,7 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
-    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.97, "D recall": 0.97,
+    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.98, "D recall": 0.97,
     "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
     "P xy 1.5 kept taken out": 1.0, "D xy 1.5 kept taken out": 1.0,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
@@ -91,9 +91,9 @@ FLOORS = {
 # rule, reason). The rates still count their words.
 KNOWN = [
     ("D-borders", "xy", "'thick' at 2.25 pt: LibreOffice draws and spaces it 4.5 pt wide, twice its size, where "
-     "we draw it at its size (the border patterns give 'thick' no lines, which ours do not follow yet: a style "
-     "without a pattern of its own is one line of its size), so from that paragraph on our words stand 2.25 pt "
-     "higher per border side"),
+     "we draw it as the single line of its size the format names it (a border of no lines would drop it and "
+     "stand the words 5.5 pt higher per side), so from that paragraph on our words stand 2.25 pt higher per "
+     "border side"),
     ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
      "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
      "1.5 pt lower per border side"),

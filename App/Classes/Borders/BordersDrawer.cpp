@@ -7,6 +7,7 @@
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderInfoBase.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -149,8 +150,9 @@ constexpr PatternLine F(double fixedThickness, double fixedGap = 0)
 }
 
 // The lines of a style, from the text out. Styles without a pattern of
-// their own ("thick", the art borders) are one line of their thickness: a
-// visible border rather than none.
+// their own are one line of their thickness: "thick" is a single line by
+// the format's own definition, and the art borders, "inset" and "outset"
+// show as a visible border rather than none.
 std::vector<PatternLine> PatternOf(int32_t style)
 {
     switch (style) {
@@ -464,8 +466,8 @@ BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
     return drawer;
 }
 
-void BordersDrawer::drawBordersAndShadingForParagraph(
-    Paragraph1& paragraph, const GraphicsRect& rect, GraphicsContext& context, const TextUnitMetricsProtocol&)
+void BordersDrawer::drawBordersAndShadingForParagraph(Paragraph1& paragraph, const GraphicsRect& frameRect,
+    GraphicsContext& context, const TextUnitMetricsProtocol&, double textBottom)
 {
     BordersDrawer drawer = initWithParagraph(paragraph);
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
@@ -474,6 +476,15 @@ void BordersDrawer::drawBordersAndShadingForParagraph(
         || drawer.borderBottom.hasBorder() || drawer.borderRight.hasBorder() || drawer.borderBottomBetween.hasBorder();
     if (!bordered && !shading)
         return;
+    // A multiple line spacing puts its extra under each line's glyphs: a
+    // box closing under the last line stands its bottom under the glyphs,
+    // its extra below the box. Exact and at-least heights are the lines'
+    // own and keep the whole rect.
+    GraphicsRect rect = frameRect;
+    const LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+    if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple && !drawer.bottomMarginBeforeBorder
+        && std::isfinite(textBottom) && textBottom > rect.y && textBottom < rect.y + rect.height)
+        rect.height = textBottom - rect.y;
     drawer.layoutWithinRect(rect);
     // The ground first, under the lines and the text.
     if (shading)

@@ -9,6 +9,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kelmo {
@@ -63,8 +64,15 @@ public:
     static BordersDrawer initWithParagraph(Paragraph1& paragraph);
     // Whether two neighbouring paragraphs form one bordered group.
     static bool sameBorderAndMarginsBetween(Paragraph1& paragraph, Paragraph1& neighbour);
+    // textBottom, where given, is the bottom of the frame's last line's
+    // glyphs (its baseline plus its descent): under a multiple line
+    // spacing a box that closes there stands its bottom side below the
+    // glyphs, not below the spacing the multiple adds under the last line.
+    // A box that goes on into the next paragraph keeps the whole rect, so
+    // its sides run on.
     static void drawBordersAndShadingForParagraph(Paragraph1& paragraph, const GraphicsRect& rect,
-        GraphicsContext& context, const TextUnitMetricsProtocol& metrics);
+        GraphicsContext& context, const TextUnitMetricsProtocol& metrics,
+        double textBottom = std::numeric_limits<double>::quiet_NaN());
 
     // One line; style 1 wavy, 7 not drawn, 2 to 6 dashed, others solid.
     static void drawLineWithContext(GraphicsContext& context, GraphicsPoint from, GraphicsPoint to, double thickness,

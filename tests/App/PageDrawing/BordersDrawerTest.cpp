@@ -3,6 +3,7 @@
 #include "App/Classes/BackgroundShadingHelper.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "App/Classes/Borders/BordersDrawer.h"
+#include "App/Classes/CoreTextPageView.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
@@ -443,6 +444,72 @@ TEST(BordersDrawer, ABoxsLinesAndDistancesTakeRoomAboveAndBelowItsText)
     EXPECT_NEAR(boxed[1] - plain[1], 5, 0.01) << "under the top line";
     EXPECT_NEAR(boxed[2] - plain[2], 10, 0.01) << "under the between line";
     EXPECT_NEAR(boxed[3] - plain[3], 15, 0.01) << "under the bottom line";
+}
+
+TEST(BordersDrawer, UnderAMultipleSpacingABoxClosesUnderItsGlyphs)
+{
+    // A lone box, then a group of two, all under one line spacing, drawn by
+    // the page view. Under a multiple the extra the spacing puts under the
+    // last line lies below the box: its bottom line stands just under the
+    // glyphs (baseline plus descent), the next paragraph where it was.
+    // Exact heights are the lines' own: the box takes the whole line.
+    // Inside a group the sides run on down to the next paragraph's top.
+    const struct {
+        const char* what;
+        bool multiple;
+        double value; // the multiple, or exact points
+    } cases[] = { { "multiple 1.5", true, 1.5 }, { "exactly 30 pt", false, 30 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::LaidDoc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& lone = Boxed(doc, section);
+        doc.Add(section, u"between");
+        Paragraph1& first = Boxed(doc, section);
+        Paragraph1& second = Boxed(doc, section);
+        for (Paragraph1* paragraph : { &lone, &first, &second }) {
+            LineSpacing* spacing = paragraph->GetOrCreateParagraphStyle()->GetLineSpacingForWriting();
+            if (c.multiple)
+                spacing->SetLineSpacingMultiplier_(c.value, 0);
+            else
+                spacing->SetLineSpacingPointSize_(c.value, true);
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+        ASSERT_EQ(frames.size(), 4u);
+        Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 612, 792 }, 2);
+        context->Clear({ 1, 1, 1, 1 });
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        view->drawPageInContext(*context);
+        auto ink = [&](double x, double y) {
+            return context->GetPixel(static_cast<int>(x * 2), static_cast<int>(y * 2)).red < 160;
+        };
+        // Right of the short text, inside the box.
+        const double x = 400;
+        const ParagraphFrame& box = *frames[0];
+        ASSERT_FALSE(box.lines.empty());
+        const double glyphs = box.lines.back().baseline + box.lines.back().descent;
+        const double bottom = box.rect.MaxY();
+        ASSERT_GT(bottom - glyphs, 3) << "the line's height leaves room under its glyphs";
+        const double drawn = c.multiple ? glyphs : bottom;
+        const double other = c.multiple ? bottom : glyphs;
+        EXPECT_TRUE(ink(x, drawn + 0.5)) << "the bottom line";
+        EXPECT_FALSE(ink(x, other + 0.5)) << "no line there";
+        EXPECT_NEAR(frames[1]->rect.y, bottom + 1, 1e-6) << "the next paragraph keeps its place, under the line";
+        // The group's left side from the first's top down through its room
+        // under its glyphs, and on down the second to its glyphs' bottom.
+        BordersDrawer drawer = BordersDrawer::initWithParagraph(first);
+        drawer.layoutWithinRect(frames[2]->rect);
+        const double side = drawer.borderingRect.x - 0.5;
+        const ParagraphFrame& last = *frames[3];
+        ASSERT_FALSE(last.lines.empty());
+        for (double y = frames[2]->rect.y + 1; y < frames[2]->rect.MaxY() - 0.5; y += 0.5)
+            ASSERT_TRUE(ink(side, y)) << "the first's side at " << y;
+        for (double y = last.rect.y + 0.5; y < last.lines.back().baseline + last.lines.back().descent; y += 0.5)
+            ASSERT_TRUE(ink(side, y)) << "the second's side at " << y;
+    }
 }
 
 TEST(TableCellBordersDrawer, ATablesLinesAndSpacesTakeRoomAndOlderFilesOutdentIt)
