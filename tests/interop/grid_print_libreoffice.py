@@ -66,9 +66,12 @@ text-measuring host answers, where the engine's own table stands in:
 - rows without a height of their own are the normal font's height (15 pt
   for Calibri 11), whatever the sheet's default height says unless that is
   marked custom; LibreOffice takes the default (57523's 12.75 pt). There,
-  top-aligned cells print 2.0 pt above the bottom-aligned ones beside them,
-  just past the rows' 2 pt: SHEET_CAUSES. Taking the default, tried on one
-  run, agreed on 46 more rows (84.4 %), all of them 57523's.
+  top-aligned cells print exactly 2 pt above the bottom-aligned ones beside
+  them, which the rows still join (printed a hair larger, as the range was
+  while its paper's rounding to whole points stretched the cells, 41 of
+  its rows split); the rows still apart are SHEET_CAUSES. Taking the
+  default, tried on one run before that, agreed on 46 more rows, all of
+  them 57523's.
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
@@ -155,7 +158,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8547"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.859"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
