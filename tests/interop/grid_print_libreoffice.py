@@ -72,6 +72,10 @@ text-measuring host answers, where the engine's own table stands in:
   its rows split); the rows still apart are SHEET_CAUSES. Taking the
   default, tried on one run before that, agreed on 46 more rows, all of
   them 57523's.
+- a shape's text: ConditionalFormattingSamples' "Home" buttons (one on
+  each of ten sheets) break their one word inside ("Ho-" / "me") where
+  LibreOffice keeps it whole; that is the shapes' text layout, not the
+  cells', and counts as cut or wrapped.
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
