@@ -315,6 +315,12 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
 
 GraphicsRect FloatingItemInfo::GetRect(const CoreTextPageInfo& page, bool limitToPageBottom) const
 {
+    if (wrappedRect) {
+        GraphicsRect rect = *wrappedRect;
+        if (limitToPageBottom)
+            rect.y = std::min(rect.y, ItemPoints(page.paperHeight()) - rect.height);
+        return rect;
+    }
     placedFromPaperEdge = false;
     const double left = ItemPoints(m_floatingItem->GetLeft());
     const double top = ItemPoints(m_floatingItem->GetTop());
