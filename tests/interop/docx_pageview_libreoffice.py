@@ -13,7 +13,9 @@ Documents (python-docx and lxml), set V:
              in lines of text;
   floating   one floating picture and one floating shape a page for every
              wrap kind (none in front of the text, none behind it,
-             square, tight, through, top and bottom), in a page of text.
+             square, tight, through, top and bottom), in a page of text;
+             and pictures aligned right of the margin, placed from the
+             page over two paragraphs, and aligned at the margin's foot.
 `kelmo convert F out.pdf` (and out.png per page at 96 dpi) and
 LibreOffice's PDF of F go through the page drawing check's rules
 (docx_pagedraw_libreoffice.py): words matched on the same page (rule 1),
@@ -67,7 +69,7 @@ FLOORS = {
     "columns words": 1.0, "columns xy 1.5": 1.0, "columns xy 4": 1.0, "columns precision": 0.99,
     "columns recall": 0.99,
     "inline words": 1.0, "inline xy 1.5": 0.44, "inline xy 4": 0.99, "inline precision": 0.89, "inline recall": 0.90,
-    "floating words": 1.0, "floating xy 1.5": 0.93, "floating xy 4": 0.93, "floating precision": 0.99,
+    "floating words": 1.0, "floating xy 1.5": 0.94, "floating xy 4": 0.94, "floating precision": 0.99,
     "floating recall": 0.99,
     "all words": 0.99, "all xy 1.5": 0.94, "all xy 4": 0.97, "all precision": 0.98, "all recall": 0.98,
     "all words without known": 0.99, "all xy 1.5 without known": 0.99, "all xy 4 without known": 0.99,
@@ -234,6 +236,47 @@ def floating_objects(path, pictures):
     put_runs(path, marks)
 
 
+# Placements beside the text: (positionH, positionV, wrap), each as
+# (relativeFrom, align or posOffset, value).
+PLACEMENTS = [
+    (("margin", "align", "right"), ("paragraph", "posOffset", "0"), "square"),
+    # Over the anchoring paragraph's end and the start of the next one.
+    (("page", "posOffset", str(3 * EMU)), ("page", "posOffset", str(int(2.3 * EMU))), "square"),
+    (("margin", "align", "center"), ("margin", "align", "bottom"), "topAndBottom"),
+]
+
+
+def placed_objects(path):
+    """A floating picture a page, placed by PLACEMENTS, anchored inside its
+    paragraph's text."""
+    from docx.enum.text import WD_BREAK
+    from PIL import Image
+    d = base_document()
+    image = Image.new("RGB", (160, 120), (30, 60, 140))
+    data = io.BytesIO()
+    image.save(data, "PNG")
+    data.seek(0)
+    rid, _ = d.part.get_or_add_image(data)
+    marks = {}
+    for n, (h, v, wrap) in enumerate(PLACEMENTS, 1):
+        d.add_paragraph("Placement %d: the object is anchored in the paragraph below." % n)
+        p = d.add_paragraph()
+        p.add_run(TEXT * 2)
+        p.add_run("OBJECTMARK%d" % n)
+        p.add_run(TEXT * 3)
+        d.add_paragraph(TEXT * 4)
+        if n < len(PLACEMENTS):
+            d.paragraphs[-1].add_run().add_break(WD_BREAK.PAGE)
+        cx, cy = int(2 * EMU), int(1.5 * EMU)
+        run = anchor_run(picture_graphic(rid, cx, cy, n), cx, cy, n, wrap)
+        for tag, (relative, how, value) in (("positionH", h), ("positionV", v)):
+            run = re.sub(r"<wp:%s .*?</wp:%s>" % (tag, tag), lambda m: '<wp:%s relativeFrom="%s"><wp:%s>%s</wp:%s>'
+                         '</wp:%s>' % (tag, relative, how, value, how, tag), run)
+        marks["OBJECTMARK%d" % n] = run
+    d.save(path)
+    put_runs(path, marks)
+
+
 def header_footer_border(path):
     """A page border measured from the text on pages with a header and a footer."""
     furniture.make(path, border=("text", 16, 4))
@@ -306,6 +349,9 @@ def made(work):
         path = os.path.join(work, "V-floating-%s.docx" % ("pictures" if pictures else "shapes"))
         floating_objects(path, pictures)
         out.append(("floating", path))
+    path = os.path.join(work, "V-floating-placed.docx")
+    placed_objects(path)
+    out.append(("floating", path))
     return out
 
 
