@@ -409,6 +409,8 @@ bool FloatingItemInfo::SetRect(
         return false;
     Ref<FloatingItem> old = item;
     m_floatingItem = moved;
+    // Placed by its rules again until the page is laid out anew.
+    wrappedRect.reset();
     page.replaceFloatingObject(old.get(), moved);
     return true;
 }

@@ -3,6 +3,7 @@
 // laziness and the quick relayout after typing.
 
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageItemRecords.h"
 #include "App/Classes/TabStopHelper.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
@@ -916,6 +917,12 @@ TEST(Pagination, AnItemCentredOnItsParagraphKeepsTheRoomItsTextLeft)
     EXPECT_GE(lines[0].baseline - lines[0].ascent + 1e-6, box.y + box.height);
     EXPECT_LT(lines[0].baseline, box.y + box.height + 18);
     ExpectFramesCoverText(*info);
+    // Moved, it stands where it was put, not where its text left room.
+    FloatingItemInfo& record = *page.floatingObjects()[0];
+    const GraphicsRect wanted { 150, 300, 144, 72 };
+    ASSERT_TRUE(record.SetRect(wanted, 1, page, false));
+    EXPECT_NEAR(record.GetRect(page, false).x, wanted.x, 1e-6);
+    EXPECT_NEAR(record.GetRect(page, false).y, wanted.y, 1e-6);
 }
 
 // Ten thousand wrapping items on one page: the text still lays out (a frame
