@@ -150,11 +150,18 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {
         "words": UNSET_SWITCHES,
         "ink": UNSET_SWITCHES + " (category and series names in all 15 labels); with them written off, ink 0.69/0.70, "
-               "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80")},
+               "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80"),
+        "counts": UNSET_SWITCHES + " (legend keys in the labels: more blobs of the series' colours)"},
     "poi/spreadsheet/123233_charts.xlsx chart 1": {
         "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {
-        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED},
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
+        "counts": "the bars' fills are gradients of the part, drawn in their first stop; LibreOffice paints the "
+                  "gradients, so little of its last bar and key is that colour"},
+    **dict.fromkeys(
+        (f"poi/slideshow/{name}.pptx chart 1" for name in ("chart-picture-bg", "chart-slide-bg", "chart-texture-bg")),
+        {"counts": "the title's antialiased 'T' stem (2 x 18 px) lies within 12 of the third series' grey (A5A5A5): "
+                   "one blob more on our side"}),
     "poi/spreadsheet/60509.xlsx chart 1": {"ink": placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
                                                          "0.97/0.98")},
     "poi/spreadsheet/46137.xls as XLSX chart 1": {"ink": NO_SERIES},
@@ -178,7 +185,8 @@ DELIBERATE = {
         "ink": "the value scale keeps the data's minimum -1 and pads the maximum to 1.5 (LibreOffice -1.5 to 1.5); "
                "with -1.5 to 1.5 fixed in the part, ink 0.89/0.88"},
     "bar_labels.xlsx chart 1": {
-        "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '"},
+        "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '",
+        "counts": UNSET_SWITCHES + " (a legend key in a label: one blob more of the series' colour)"},
     "pie_labels.xlsx chart 1": {
         "words": "label parts are separated by ', ', LibreOffice's by '; '",
         "ink": "labels at the outer end keep the pie at 0.8 of the plot area's height: ours 123-285.8 x 68.2-231.0, "
