@@ -175,12 +175,11 @@ OfficeArtSpContainer::PartList OfficeArtSpContainer::Parts() const
 
 bool OfficeArtSpContainer::WritesAsRead() const
 {
-    if (!m_bReadInWriteOrder || !UnknownRecordsWriteAsRead())
-        return false;
-    for (OfficeArtBase* part : Parts())
-        if (!part->WritesAsRead())
-            return false;
-    return true;
+    auto asRead = [](const OfficeArtBase* part) { return !part || part->WritesAsRead(); };
+    return m_bReadInWriteOrder && UnknownRecordsWriteAsRead() && asRead(shapeGroup.get()) && asRead(shapeProp.get())
+        && asRead(deletedShape.get()) && asRead(shapePrimaryOptions.get()) && asRead(shapeSecondaryOptions1.get())
+        && asRead(shapeTertiaryOptions1.get()) && asRead(childAnchor.get()) && asRead(clientAnchor.get())
+        && asRead(clientData.get()) && asRead(clientTextbox.get());
 }
 
 uint32_t OfficeArtSpContainer::GetBodyLength() const

@@ -622,8 +622,10 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     // A record whose class does not know it writes its bytes back is
     // compared as written against the stream's bytes, each on its own, so
     // the drawing holding the list need not be written whole to be checked.
-    auto* memory = dynamic_cast<MemoryInputStream*>(stream);
-    m_bWritesAsRead = memory != nullptr;
+    // The stream's bytes are looked for with the first such record.
+    MemoryInputStream* memory = nullptr;
+    bool looked = false;
+    m_bWritesAsRead = true;
     // A text box holds a handful of records: one block for them up front
     // rather than one per doubling.
     if (ahead.Has())
@@ -642,12 +644,21 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
             return false;
         bool claimed = kept || child->WritesAsRead();
         if (m_bWritesAsRead && (!claimed || kCompareClaims)) {
+            if (!looked) {
+                memory = dynamic_cast<MemoryInputStream*>(stream);
+                looked = true;
+            }
             uint64_t at = child->GetReadOffset();
-            bool back = at + full <= memory->GetLength()
-                && WritesBack(*child, memory->GetBytes() + at, static_cast<uint32_t>(full));
-            if (claimed && !back)
-                ClaimFailed(child->GetClassName(), child->GetReadOffset());
-            m_bWritesAsRead = back;
+            if (!memory) {
+                // Nothing to compare with: only a claim answers.
+                m_bWritesAsRead = claimed;
+            } else {
+                bool back = at + full <= memory->GetLength()
+                    && WritesBack(*child, memory->GetBytes() + at, static_cast<uint32_t>(full));
+                if (claimed && !back)
+                    ClaimFailed(child->GetClassName(), child->GetReadOffset());
+                m_bWritesAsRead = back;
+            }
         }
         // Style runs are sized from the text read before them.
         if (type == TextHeaderAtom::kRecType)

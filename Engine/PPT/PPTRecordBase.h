@@ -55,6 +55,7 @@ public:
     uint32_t GetFullLength() { return GetHeaderLength() + GetBodyLength(); }
     // The recLen to store once the body is written (bytes written).
     virtual uint32_t CalculateBodyLength(uint32_t written) { return written; }
+    uint32_t BodyLengthFromWritten(uint32_t written) final { return CalculateBodyLength(written); }
 
     bool ReadHeader(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
     // Header, body, then the header again with recLen patched. The stream
