@@ -42,6 +42,9 @@ public:
     virtual bool WriteToStream(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return false; }
     virtual bool WriteHeader(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return false; }
     virtual bool WriteBody(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return true; }
+    // The recLen a record stores once written bytes of body are out: those
+    // bytes, unless the record's class counts otherwise.
+    virtual uint32_t BodyLengthFromWritten(uint32_t written) { return written; }
     // Keeps the rest of a body (from start, length bytes) as unknown records.
     virtual bool SkipToEndOfRecord(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*, uint32_t, uint32_t)
     {

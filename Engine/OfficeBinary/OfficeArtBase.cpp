@@ -113,6 +113,14 @@ bool OfficeArtBase::SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t st
     return stream->GetOffset() == end;
 }
 
+bool OfficeArtBase::UnknownRecordsWriteAsRead() const
+{
+    for (const Ref<OfficeArtBase>& record : GetUnknownRecords())
+        if (!record->WritesAsRead())
+            return false;
+    return true;
+}
+
 uint32_t OfficeArtBase::GetUnknownRecordsLength() const
 {
     uint32_t length = 0;

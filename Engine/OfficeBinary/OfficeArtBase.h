@@ -71,6 +71,8 @@ public:
     bool WriteUnknownRecords(BaseBinaryOutputStream* stream);
     const std::vector<Ref<OfficeArtBase>>& GetUnknownRecords() const;
     void AddUnknownRecord(Ref<OfficeArtBase> record);
+    // Every kept unknown child writes as read.
+    bool UnknownRecordsWriteAsRead() const;
 
     // RecordStart, DoTraverse, RecordEnd.
     void Traverse(OfficeBinaryTraverserBase* traverser);
@@ -87,6 +89,12 @@ public:
     // The child records in write order, file blocks resolved to what they
     // hold, kept unknown children not included (borrowed).
     virtual void CollectChildren(std::vector<const OfficeArtBase*>&) const { }
+    // Asked right after a read that succeeded: whether writing the record
+    // now gives back exactly the bytes it was read from, by what its class
+    // keeps (every bit of its body, its children in their read order).
+    // False where a class does not know, so a reader that needs the bytes
+    // back compares a write instead.
+    virtual bool WritesAsRead() const { return false; }
 
     OfficeArtRecordHeader rh;
     // The file block holding this record (a back-reference), or null.
@@ -135,6 +143,7 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtVariableTypeRecord"; }
     bool IsFileBlock() const override { return true; }
+    bool WritesAsRead() const override { return m_pContainedObject_ && m_pContainedObject_->WritesAsRead(); }
     void CollectChildren(std::vector<const OfficeArtBase*>& children) const override
     {
         if (m_pContainedObject_)
@@ -162,6 +171,7 @@ public:
     uint32_t GetBodyLength() const override { return m_ulDataLength; }
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     const char* GetClassName() const override { return "OfficeArtUnknownRecord"; }
+    bool WritesAsRead() const override { return m_pData && m_ulDataLength == rh.recLen; }
 
     const Data* GetData() const { return m_pData.get(); }
 

@@ -41,6 +41,14 @@ template <typename Blocks> uint32_t MeasureBlocks(const Blocks& blocks)
     return length;
 }
 
+template <typename Blocks> bool BlocksWriteAsRead(const Blocks& blocks)
+{
+    for (const auto& block : blocks)
+        if (!block->WritesAsRead())
+            return false;
+    return true;
+}
+
 template <typename Blocks> void CollectHeld(const Blocks& blocks, std::vector<const OfficeArtBase*>& children)
 {
     for (const auto& block : blocks)
@@ -121,6 +129,11 @@ void OfficeArtSpgrContainer::CollectChildren(std::vector<const OfficeArtBase*>& 
     CollectHeld(rgfb, children);
 }
 
+bool OfficeArtSpgrContainer::WritesAsRead() const
+{
+    return GetUnknownRecords().empty() && BlocksWriteAsRead(rgfb);
+}
+
 // ---- Rules ----
 
 void OfficeArtSolverContainerFileBlock::SetupContainedObject()
@@ -173,6 +186,11 @@ bool OfficeArtSolverContainer::WriteBody(BaseBinaryOutputStream* stream)
 void OfficeArtSolverContainer::CollectChildren(std::vector<const OfficeArtBase*>& children) const
 {
     CollectHeld(rgfb, children);
+}
+
+bool OfficeArtSolverContainer::WritesAsRead() const
+{
+    return GetUnknownRecords().empty() && BlocksWriteAsRead(rgfb);
 }
 
 // ---- The drawing ----
@@ -270,6 +288,14 @@ std::vector<OfficeArtBase*> OfficeArtDgContainer::Parts() const
     if (solvers2)
         parts.push_back(solvers2.get());
     return parts;
+}
+
+bool OfficeArtDgContainer::WritesAsRead() const
+{
+    auto asRead = [](const OfficeArtBase* part) { return !part || part->WritesAsRead(); };
+    return UnknownRecordsWriteAsRead() && asRead(drawingData.get()) && asRead(regroupItems.get())
+        && asRead(groupShape.get()) && asRead(shape.get()) && BlocksWriteAsRead(deletedShapes)
+        && asRead(solvers2.get());
 }
 
 uint32_t OfficeArtDgContainer::GetBodyLength() const

@@ -54,6 +54,7 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtSpgrContainer"; }
     void CollectChildren(std::vector<const OfficeArtBase*>& children) const override;
+    bool WritesAsRead() const override;
 
     std::vector<Ref<OfficeArtSpgrContainerFileBlock>> rgfb;
     uint32_t m_uiDepth = 0;
@@ -86,6 +87,7 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     const char* GetClassName() const override { return "OfficeArtSolverContainer"; }
     void CollectChildren(std::vector<const OfficeArtBase*>& children) const override;
+    bool WritesAsRead() const override;
 
     std::vector<Ref<OfficeArtSolverContainerFileBlock>> rgfb;
 
@@ -116,6 +118,8 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtDgContainer"; }
     void CollectChildren(std::vector<const OfficeArtBase*>& children) const override;
+    // Its parts are read in write order, what follows them kept after.
+    bool WritesAsRead() const override;
 
     Ref<OfficeArtFDG> drawingData;
     RefPtr<OfficeArtFRITContainer> regroupItems;

@@ -32,7 +32,9 @@ void OfficeArtFSP::SetFlags(uint32_t word)
 bool OfficeArtFSP::ReadBody(BaseBinaryInputStream* stream)
 {
     spid = MobileHelper::ReadDWordX(stream);
-    SetFlags(MobileHelper::ReadDWordX(stream));
+    uint32_t flags = MobileHelper::ReadDWordX(stream);
+    SetFlags(flags);
+    m_bFlagsKept = (flags >> 12) == 0;
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtFSP"; }
     void DescribeFields(std::string& out) const override;
+    // Not when the flags word read had bits past the twelve kept.
+    bool WritesAsRead() const override { return m_bFlagsKept && rh.recLen == kBodyLength; }
 
     uint32_t spid = 0;
     bool fGroup = false;
@@ -44,6 +46,8 @@ public:
     bool fHaveSpt = false;
 
 private:
+    bool m_bFlagsKept = false;
+
     explicit OfficeArtFSP(uint16_t shapeType) : OfficeArtBase(2, shapeType, kRecordType) { }
 };
 

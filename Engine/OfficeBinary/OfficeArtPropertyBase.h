@@ -133,6 +133,8 @@ public:
     void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
     bool Match(const OfficeArtBase& other) const override;
     void DescribeFields(std::string& out) const override;
+    // The entries' words and the complex block are kept as read.
+    bool WritesAsRead() const override { return fopt.size() == rh.recInstance && GetBodyLength() == rh.recLen; }
 
     std::vector<OfficeArtFOPTE> fopt;
 

@@ -20,6 +20,8 @@ public:
     uint32_t GetBodyLength() const override { return kBodyLength; }
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     void DescribeFields(std::string& out) const override;
+    // Every field is its 32 bits as read.
+    bool WritesAsRead() const override { return rh.recLen == kBodyLength; }
 
 protected:
     using OfficeArtBase::OfficeArtBase;

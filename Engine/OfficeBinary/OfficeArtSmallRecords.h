@@ -24,6 +24,7 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtFDG"; }
     void DescribeFields(std::string& out) const override;
+    bool WritesAsRead() const override { return rh.recLen == 8; }
 
     uint32_t csp = 0; // shapes in the drawing
     uint32_t spidCur = 0; // the last shape id given in it

@@ -58,12 +58,57 @@ bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream)
 {
     uint32_t start = stream->GetOffset();
     uint64_t end = BodyEnd(start, rh.recLen);
+    // The write order's place of the last part read (Parts() lists them),
+    // and whether an unknown child came; a part out of that order, twice,
+    // or after an unknown child is not written back where it stood.
+    int last = -1;
+    bool unknownSeen = false;
+    m_bReadInWriteOrder = true;
+    auto inOrder = [&](int place) {
+        if (place <= last || unknownSeen)
+            m_bReadInWriteOrder = false;
+        last = place;
+    };
     while (stream->GetOffset() < end) {
         OfficeArtRecordHeader header;
         if (!ReadChildHeader(stream, end, header))
             return false;
         uint32_t childStart = stream->GetOffset();
         bool read = true;
+        switch (header.recType) {
+        case OfficeArtFSPGR::kRecordType:
+            inOrder(0);
+            break;
+        case OfficeArtFSP::kRecordType:
+            inOrder(1);
+            break;
+        case OfficeArtFPSPL::kRecordType:
+            inOrder(2);
+            break;
+        case OfficeArtFOPT::kRecordType:
+            inOrder(3);
+            break;
+        case OfficeArtSecondaryFOPT::kRecordType:
+            inOrder(4);
+            break;
+        case OfficeArtTertiaryFOPT::kRecordType:
+            inOrder(5);
+            break;
+        case OfficeArtChildAnchor::kRecordType:
+            inOrder(6);
+            break;
+        case OfficeArtClientAnchor::kRecordType:
+            inOrder(7);
+            break;
+        case OfficeArtClientData::kRecordType:
+            inOrder(8);
+            break;
+        case OfficeArtClientTextbox::kRecordType:
+            inOrder(9);
+            break;
+        default:
+            unknownSeen = true;
+        }
         switch (header.recType) {
         case OfficeArtFSPGR::kRecordType:
             read = ReadPart<OfficeArtFSPGR>(shapeGroup, OfficeArtFSPGR::Create(), header, stream);
@@ -126,6 +171,15 @@ OfficeArtSpContainer::PartList OfficeArtSpContainer::Parts() const
             static_cast<OfficeArtBase*>(clientTextbox.get()) })
         parts.Add(part);
     return parts;
+}
+
+bool OfficeArtSpContainer::WritesAsRead() const
+{
+    auto asRead = [](const OfficeArtBase* part) { return !part || part->WritesAsRead(); };
+    return m_bReadInWriteOrder && UnknownRecordsWriteAsRead() && asRead(shapeGroup.get()) && asRead(shapeProp.get())
+        && asRead(deletedShape.get()) && asRead(shapePrimaryOptions.get()) && asRead(shapeSecondaryOptions1.get())
+        && asRead(shapeTertiaryOptions1.get()) && asRead(childAnchor.get()) && asRead(clientAnchor.get())
+        && asRead(clientData.get()) && asRead(clientTextbox.get());
 }
 
 uint32_t OfficeArtSpContainer::GetBodyLength() const

@@ -47,6 +47,8 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "OfficeArtSpContainer"; }
     void CollectChildren(std::vector<const OfficeArtBase*>& children) const override;
+    // The parts stood in write order, each once, before any unknown child.
+    bool WritesAsRead() const override;
 
     RefPtr<OfficeArtFSPGR> shapeGroup;
     RefPtr<OfficeArtFSP> shapeProp;
@@ -63,6 +65,8 @@ protected:
     OfficeArtSpContainer() : OfficeArtBase(0xF, 0, kRecordType) { }
 
 private:
+    bool m_bReadInWriteOrder = false;
+
     // The parts present, in write order (borrowed): at most one of each
     // kind, so they are listed in place rather than in a heap block.
     class PartList {

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -563,6 +565,28 @@ namespace {
 // new state is made of heap blocks, never room in a deck's arena.
 thread_local RefPtr<PPTReadWriteHelper> t_clientListState;
 
+// The sanitizer build, where the tests and fuzzers run, compares every
+// record that says it writes as read as well, and stops at one that does
+// not: a class's claim is then wrong, and a save would change bytes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCompareClaims = true;
+#else
+constexpr bool kCompareClaims = false;
+#endif
+
+[[noreturn]] void ClaimFailed(const char* className, uint32_t offset)
+{
+    std::fprintf(stderr, "%s read at offset %u does not write back as read\n", className, offset);
+    std::abort();
+}
+
+// Whether record, written now, gives back the length bytes at expected.
+bool WritesBack(PPTRecordBase& record, const uint8_t* expected, uint32_t length)
+{
+    Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, length);
+    return record.WriteToStream(out.get(), nullptr) && out->Matches();
+}
+
 class ClientListState {
 public:
     ClientListState() : m_state(std::move(t_clientListState))
@@ -595,6 +619,13 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
 {
     ClientListState helper;
     PPTLookAhead ahead(stream, helper.get(), length);
+    // A record whose class does not know it writes its bytes back is
+    // compared as written against the stream's bytes, each on its own, so
+    // the drawing holding the list need not be written whole to be checked.
+    // The stream's bytes are looked for with the first such record.
+    MemoryInputStream* memory = nullptr;
+    bool looked = false;
+    m_bWritesAsRead = true;
     // A text box holds a handful of records: one block for them up front
     // rather than one per doubling.
     if (ahead.Has())
@@ -602,12 +633,33 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     while (ahead.Has()) {
         const RecordHeader& header = ahead.Header();
         uint16_t type = header.recType;
+        uint64_t full = uint64_t { OfficeBinaryRecordHeaderBase::kLength } + header.recLen;
         RefPtr<PPTRecordBase> child = factory(header);
+        // A byte block made here keeps its header and bytes as read.
+        bool kept = !child;
         if (!child)
             child = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
         m_records.push_back(*child);
         if (!ahead.Take(*child))
             return false;
+        bool claimed = kept || child->WritesAsRead();
+        if (m_bWritesAsRead && (!claimed || kCompareClaims)) {
+            if (!looked) {
+                memory = dynamic_cast<MemoryInputStream*>(stream);
+                looked = true;
+            }
+            uint64_t at = child->GetReadOffset();
+            if (!memory) {
+                // Nothing to compare with: only a claim answers.
+                m_bWritesAsRead = claimed;
+            } else {
+                bool back = at + full <= memory->GetLength()
+                    && WritesBack(*child, memory->GetBytes() + at, static_cast<uint32_t>(full));
+                if (claimed && !back)
+                    ClaimFailed(child->GetClassName(), child->GetReadOffset());
+                m_bWritesAsRead = back;
+            }
+        }
         // Style runs are sized from the text read before them.
         if (type == TextHeaderAtom::kRecType)
             helper->ClearCurrentAtoms();
@@ -950,6 +1002,10 @@ bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
         if (read)
             m_officeArt = record;
         AfterRead(helper);
+        // Records whose classes keep every byte they read need no compare.
+        bool claimed = read && record->WritesAsRead();
+        if (claimed && !kCompareClaims)
+            return true;
         if (read) {
             // A drawing whose classes would not give back what was read is
             // kept as its bytes, so a save without an edit changes nothing.
@@ -967,7 +1023,10 @@ bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
                 expected = original.data();
             }
             Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, rh_.recLen);
-            if (record->Write(out.get()) && out->Matches())
+            bool matches = record->Write(out.get()) && out->Matches();
+            if (claimed && !matches)
+                ClaimFailed(record->GetClassName(), start);
+            if (matches)
                 return true;
             m_officeArt = nullptr;
             m_kept.assign(expected, expected + rh_.recLen);

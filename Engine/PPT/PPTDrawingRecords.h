@@ -42,6 +42,8 @@ public:
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "PPTOfficeArtClientAnchor"; }
     void DescribeFields(std::string& fields) const override;
+    // Each form is the read length's.
+    bool WritesAsRead() const override { return GetBodyLength() == rh.recLen; }
 
     bool HasRectangle() const { return m_form != Form::Kept; }
     bool IsSmall() const { return m_form == Form::Small; }
@@ -78,6 +80,9 @@ public:
 
     // The first record of that type, or null (borrowed).
     PPTRecordBase* Find(uint16_t recType) const;
+    // As the last Read left it: every record writes back its own bytes,
+    // known from its class or compared as written at the read.
+    bool WritesAsRead() const noexcept { return m_bWritesAsRead; }
 
     std::vector<Ref<PPTRecordBase>> m_records;
     // Bytes too few for a header at the body's end, or null.
@@ -85,6 +90,7 @@ public:
 
 private:
     static constexpr size_t kRecordsReserved = 8;
+    bool m_bWritesAsRead = false;
 };
 
 class PPTOfficeArtClientData final : public OfficeArtClientData {
@@ -96,6 +102,7 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream) override { return m_children.Write(stream); }
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "PPTOfficeArtClientData"; }
+    bool WritesAsRead() const override { return m_children.WritesAsRead(); }
 
     // The shape's placeholder atom (the first one read), or null.
     PlaceholderAtom* GetPlaceholderAtom() const;
@@ -123,6 +130,7 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream) override { return m_children.Write(stream); }
     bool Match(const OfficeArtBase& other) const override;
     const char* GetClassName() const override { return "PPTOfficeArtClientTextbox"; }
+    bool WritesAsRead() const override { return m_children.WritesAsRead(); }
 
     // Every child in stream order; a child of a type the textbox does not
     // list is kept whole where it stands.
@@ -372,6 +380,7 @@ public:
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "TextMetaCharacterAtom"; }
     void DescribeFields(std::string& fields) const override { fields = "position=" + std::to_string(position); }
+    bool WritesAsRead() const override { return LengthAsRead(); }
 
     int32_t position = 0;
 

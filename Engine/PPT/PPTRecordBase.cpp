@@ -209,9 +209,7 @@ bool VariableTypePPTRecord::WriteBody(BaseBinaryOutputStream* stream, OfficeBina
 
 uint32_t VariableTypePPTRecord::CalculateBodyLength(uint32_t written)
 {
-    if (auto* item = dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get()))
-        return item->CalculateBodyLength(written);
-    return written;
+    return m_pContainedItem_ ? m_pContainedItem_->BodyLengthFromWritten(written) : written;
 }
 
 void VariableTypePPTRecord::DoTraverse(OfficeBinaryTraverserBase* traverser)

@@ -55,6 +55,7 @@ public:
     uint32_t GetFullLength() { return GetHeaderLength() + GetBodyLength(); }
     // The recLen to store once the body is written (bytes written).
     virtual uint32_t CalculateBodyLength(uint32_t written) { return written; }
+    uint32_t BodyLengthFromWritten(uint32_t written) final { return CalculateBodyLength(written); }
 
     bool ReadHeader(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
     // Header, body, then the header again with recLen patched. The stream
@@ -87,6 +88,11 @@ public:
     // starting with a letter; none in the base.
     virtual void DescribeLines(std::vector<std::string>&) const { }
     virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
+    // Asked right after a read that succeeded: whether writing the record
+    // now gives back exactly the bytes it was read from, by what its class
+    // keeps. False where a class does not know: a reader that needs the
+    // bytes back compares a write instead.
+    virtual bool WritesAsRead() const { return false; }
     // The stream offset its header was read at (0 for a record made here).
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }
     // For a child given a header its parent read ahead.
@@ -152,6 +158,12 @@ protected:
     virtual bool ReadFields(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*, uint32_t) { return true; }
     virtual bool WriteFields(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return true; }
     virtual uint32_t GetFieldsLength() { return 0; }
+    // The fields and kept bytes measure the body read: for a class whose
+    // fields keep every bit, the record writes as read.
+    bool LengthAsRead() const
+    {
+        return const_cast<ClosedLayoutRecordBase*>(this)->GetLength() == uint64_t { kHeaderLength } + rh_.recLen;
+    }
 };
 
 // A record whose body is one opaque byte block.

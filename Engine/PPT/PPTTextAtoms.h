@@ -16,6 +16,7 @@ public:
 
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "TextHeaderAtom"; }
+    bool WritesAsRead() const override { return LengthAsRead(); }
 
     // 0 title, 1 body, 2 notes, 4 other, 5 centred body, 6 centred title,
     // 7 half body, 8 quarter body.
@@ -34,6 +35,7 @@ public:
     static Ref<TextCharsAtom> Create() { return adoptRef(new TextCharsAtom()); }
 
     const char* GetClassName() const override { return "TextCharsAtom"; }
+    bool WritesAsRead() const override { return GetDataLength() == rh_.recLen; }
     bool DescribeText(std::u16string& text) const override
     {
         text = GetDataAsUnicodeString()->Str();
@@ -51,6 +53,7 @@ public:
     static Ref<TextBytesAtom> Create() { return adoptRef(new TextBytesAtom()); }
 
     const char* GetClassName() const override { return "TextBytesAtom"; }
+    bool WritesAsRead() const override { return GetDataLength() == rh_.recLen; }
     bool DescribeText(std::u16string& text) const override
     {
         text = GetDataAsString()->Str();

@@ -21,6 +21,7 @@ public:
     int32_t GetPlaceholderPosition() const override { return position; }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "PlaceholderAtom"; }
+    bool WritesAsRead() const override { return LengthAsRead(); }
     void DescribeFields(std::string& fields) const override;
     // The shape (else the group) the slide traverser is making takes the
     // type of what the placeholder holds; traverser is the OfficeArt

@@ -57,6 +57,9 @@ public:
 
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "StyleTextPropAtom"; }
+    // The runs' masks keep their unused bits and each field the mask
+    // announces is kept in its read width.
+    bool WritesAsRead() const override { return LengthAsRead(); }
     // "pf START COUNT level=L fields" and "cf START COUNT fields", one per run.
     void DescribeLines(std::vector<std::string>& lines) const override;
     // Each paragraph run in turn, from the shape's first paragraph; the

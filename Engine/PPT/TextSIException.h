@@ -119,6 +119,8 @@ public:
 
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "TextSpecialInfoAtom"; }
+    // The runs' flag words keep their unused bits, as StyleTextPropAtom's.
+    bool WritesAsRead() const override { return LengthAsRead(); }
     // "si START COUNT fields", one per run.
     void DescribeLines(std::vector<std::string>& lines) const override;
 
@@ -151,6 +153,8 @@ struct TextRuler {
 class TextRulerAtomBase : public PPTTextStyleRecordBase {
 public:
     void DescribeFields(std::string& fields) const override { fields = ruler.Describe(); }
+    // The flag word keeps its unused bits; each field it announces is kept.
+    bool WritesAsRead() const override { return LengthAsRead(); }
 
     TextRuler ruler;
 

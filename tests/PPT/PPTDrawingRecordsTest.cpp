@@ -649,6 +649,46 @@ TEST(PPTDrawingRecords, DrawingsThatDoNotReadAreKeptAsTheirBytes)
     }
 }
 
+// A drawing the classes read is kept as records only where writing them
+// gives back its bytes: a shape's parts are written in one order, each
+// once, unknown children after them, and a shape record keeps twelve flags.
+TEST(PPTDrawingRecords, DrawingsReadAsRecordsOnlyWhereTheyWriteBackTheirBytes)
+{
+    Bytes fsp = Record(2, 1, 0xF00A, U32s({ 1025, 0xA00 }));
+    Bytes anchor = Record(0, 0, 0xF010, U16s({ 1, 2, 3, 4 }));
+    Bytes options = Record(3, 1, 0xF00B, Concat({ U16s({ 0x007F }), U32s({ 0x00040004 }) }));
+    Bytes unknown = Record(0, 0, 0xF11E, U32s({ 9 }));
+    Bytes text = Record(
+        0xF, 0, 0xF00D, Concat({ Record(0, 0, 0x0F9F, U32s({ 4 })), Record(0, 0, 0x0FA8, Bytes { 'H', 'i' }) }));
+    auto shape = [](std::initializer_list<Bytes> parts) { return Record(0xF, 0, 0xF004, Concat(parts)); };
+    struct Case {
+        const char* name;
+        Bytes shape;
+        bool records;
+    } cases[] = {
+        { "parts in write order", shape({ fsp, options, anchor, text }), true },
+        { "an unknown child after the parts", shape({ fsp, options, anchor, unknown }), true },
+        { "the anchor before the shape record", shape({ anchor, fsp, options }), false },
+        { "the shape record twice", shape({ fsp, Record(2, 1, 0xF00A, U32s({ 1026, 0xA00 })) }), false },
+        { "an unknown child before a part", shape({ fsp, unknown, anchor }), false },
+        { "a flag past the twelve kept", shape({ Record(2, 1, 0xF00A, U32s({ 1025, 0x10A00 })), anchor }), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes body = Drawing(Group(1024, c.shape));
+        Bytes bytes = Record(0xF, 0, 0x040C, body);
+        Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+        Ref<DrawingContainer> drawing = DrawingContainer::Create();
+        ASSERT_TRUE(ReadPPT(*drawing, bytes, *helper));
+        EXPECT_EQ(drawing->GetDrawing() != nullptr, c.records);
+        if (!c.records) {
+            EXPECT_EQ(drawing->GetKeptBody(), body);
+        }
+        EXPECT_EQ(drawing->GetLength(), bytes.size());
+        EXPECT_EQ(WritePPT(*drawing), bytes);
+    }
+}
+
 } // namespace
 } // namespace kelmo
 

@@ -165,9 +165,9 @@ bool MobileHelperBinary::WriteData(
     return true;
 }
 
-bool MobileHelperBinary::WriteByte(BaseBinaryOutputStream* stream, uint8_t value)
+bool MobileHelperBinary::WriteBytePastWindow(BaseBinaryOutputStream* stream, uint8_t value)
 {
-    return stream->PassInline(&value, 1) || (stream->HasSpaceAvailable() && stream->WriteByte(value));
+    return stream->HasSpaceAvailable() && stream->WriteByte(value);
 }
 
 bool MobileHelperBinary::WriteBool(BaseBinaryOutputStream* stream, bool value)
@@ -178,26 +178,6 @@ bool MobileHelperBinary::WriteBool(BaseBinaryOutputStream* stream, bool value)
 bool MobileHelperBinary::WriteChar(BaseBinaryOutputStream* stream, char16_t value)
 {
     return WriteLE(stream, static_cast<uint16_t>(value));
-}
-
-bool MobileHelperBinary::WriteShort(BaseBinaryOutputStream* stream, int16_t value)
-{
-    return WriteLE(stream, value);
-}
-
-bool MobileHelperBinary::WriteUShort(BaseBinaryOutputStream* stream, uint16_t value)
-{
-    return WriteLE(stream, value);
-}
-
-bool MobileHelperBinary::WriteInt(BaseBinaryOutputStream* stream, int32_t value)
-{
-    return WriteLE(stream, value);
-}
-
-bool MobileHelperBinary::WriteUInt(BaseBinaryOutputStream* stream, uint32_t value)
-{
-    return WriteLE(stream, value);
 }
 
 bool MobileHelperBinary::WriteFloat(BaseBinaryOutputStream* stream, float value)
@@ -220,11 +200,6 @@ bool MobileHelperBinary::WriteULongLong(BaseBinaryOutputStream* stream, uint64_t
     return WriteLE(stream, value);
 }
 
-uint8_t MobileHelperBinary::ReadByteX(BaseBinaryInputStream* stream)
-{
-    return stream->ReadByte();
-}
-
 bool MobileHelperBinary::ReadBoolX(BaseBinaryInputStream* stream)
 {
     return stream->ReadByte() != 0;
@@ -233,26 +208,6 @@ bool MobileHelperBinary::ReadBoolX(BaseBinaryInputStream* stream)
 char16_t MobileHelperBinary::ReadTCharX(BaseBinaryInputStream* stream)
 {
     return static_cast<char16_t>(stream->ReadUShort());
-}
-
-int16_t MobileHelperBinary::ReadShortX(BaseBinaryInputStream* stream)
-{
-    return stream->ReadShort();
-}
-
-uint16_t MobileHelperBinary::ReadUShortX(BaseBinaryInputStream* stream)
-{
-    return stream->ReadUShort();
-}
-
-int32_t MobileHelperBinary::ReadIntX(BaseBinaryInputStream* stream)
-{
-    return stream->ReadInt();
-}
-
-uint32_t MobileHelperBinary::ReadUIntX(BaseBinaryInputStream* stream)
-{
-    return stream->ReadUInt();
 }
 
 float MobileHelperBinary::ReadFloatX(BaseBinaryInputStream* stream)

@@ -17,12 +17,13 @@
 // Every write answers true when all its bytes were written; writing stops at
 // the first failure.
 
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+
 #include <cstdint>
 
 namespace kelmo {
 
-class BaseBinaryInputStream;
-class BaseBinaryOutputStream;
 class Data;
 class Date;
 class MutableData;
@@ -36,15 +37,35 @@ public:
     // bytes+offset are out; false when the stream reports an error.
     static bool WriteData(BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count);
 
-    static bool WriteByte(BaseBinaryOutputStream* stream, uint8_t value);
+    // The small fixed writes pass through the stream's window inline where
+    // it takes them.
+    static bool WriteByte(BaseBinaryOutputStream* stream, uint8_t value)
+    {
+        return stream->PassInline(&value, 1) || WriteBytePastWindow(stream, value);
+    }
     static bool WriteBool(BaseBinaryOutputStream* stream, bool value);
     static bool WriteChar(BaseBinaryOutputStream* stream, char16_t value);
-    static bool WriteShort(BaseBinaryOutputStream* stream, int16_t value);
-    static bool WriteUShort(BaseBinaryOutputStream* stream, uint16_t value);
+    static bool WriteShort(BaseBinaryOutputStream* stream, int16_t value)
+    {
+        return WriteUShort(stream, static_cast<uint16_t>(value));
+    }
+    static bool WriteUShort(BaseBinaryOutputStream* stream, uint16_t value)
+    {
+        const uint8_t bytes[2] = { static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8) };
+        return stream->PassInline(bytes, 2) || WriteData(stream, bytes, 0, 2);
+    }
     static bool WriteWord(BaseBinaryOutputStream* stream, uint16_t value) { return WriteUShort(stream, value); }
-    static bool WriteInt(BaseBinaryOutputStream* stream, int32_t value);
+    static bool WriteInt(BaseBinaryOutputStream* stream, int32_t value)
+    {
+        return WriteUInt(stream, static_cast<uint32_t>(value));
+    }
     static bool WriteLong(BaseBinaryOutputStream* stream, int32_t value) { return WriteInt(stream, value); }
-    static bool WriteUInt(BaseBinaryOutputStream* stream, uint32_t value);
+    static bool WriteUInt(BaseBinaryOutputStream* stream, uint32_t value)
+    {
+        const uint8_t bytes[4] = { static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24) };
+        return stream->PassInline(bytes, 4) || WriteData(stream, bytes, 0, 4);
+    }
     static bool WriteULong(BaseBinaryOutputStream* stream, uint32_t value) { return WriteUInt(stream, value); }
     static bool WriteDWord(BaseBinaryOutputStream* stream, uint32_t value) { return WriteULong(stream, value); }
     static bool WriteColor(BaseBinaryOutputStream* stream, uint32_t value) { return WriteUInt(stream, value); }
@@ -53,15 +74,15 @@ public:
     static bool WriteLongLong(BaseBinaryOutputStream* stream, int64_t value);
     static bool WriteULongLong(BaseBinaryOutputStream* stream, uint64_t value);
 
-    static uint8_t ReadByteX(BaseBinaryInputStream* stream);
+    static uint8_t ReadByteX(BaseBinaryInputStream* stream) { return stream->ReadByteInline(); }
     static bool ReadBoolX(BaseBinaryInputStream* stream);
     static char16_t ReadTCharX(BaseBinaryInputStream* stream);
-    static int16_t ReadShortX(BaseBinaryInputStream* stream);
-    static uint16_t ReadUShortX(BaseBinaryInputStream* stream);
+    static int16_t ReadShortX(BaseBinaryInputStream* stream) { return stream->ReadShort(); }
+    static uint16_t ReadUShortX(BaseBinaryInputStream* stream) { return stream->ReadUShort(); }
     static uint16_t ReadWordX(BaseBinaryInputStream* stream) { return ReadUShortX(stream); }
-    static int32_t ReadIntX(BaseBinaryInputStream* stream);
+    static int32_t ReadIntX(BaseBinaryInputStream* stream) { return stream->ReadInt(); }
     static int32_t ReadLongX(BaseBinaryInputStream* stream) { return ReadIntX(stream); }
-    static uint32_t ReadUIntX(BaseBinaryInputStream* stream);
+    static uint32_t ReadUIntX(BaseBinaryInputStream* stream) { return stream->ReadUInt(); }
     static uint32_t ReadULongX(BaseBinaryInputStream* stream) { return ReadUIntX(stream); }
     static uint32_t ReadDWordX(BaseBinaryInputStream* stream) { return ReadUIntX(stream); }
     static uint32_t ReadColorX(BaseBinaryInputStream* stream) { return ReadUIntX(stream); }
@@ -163,6 +184,9 @@ public:
     // (presence, hour, minute, second).
     static uint32_t GetDateLength(const Date* date) { return date ? 7 : 1; }
     static uint32_t GetTimeLength(const Date* date) { return date ? 4 : 1; }
+
+private:
+    static bool WriteBytePastWindow(BaseBinaryOutputStream* stream, uint8_t value);
 };
 
 } // namespace kelmo

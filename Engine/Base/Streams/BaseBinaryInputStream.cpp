@@ -91,42 +91,12 @@ bool BaseBinaryInputStream::ReadDataEx(uint8_t* buffer, uint32_t offset, uint32_
     return ReadExact(buffer + offset, count, raiseAtEnd);
 }
 
-void BaseBinaryInputStream::ReadFixed(uint8_t* buffer, uint32_t count)
+void BaseBinaryInputStream::ReadFixedPastWindow(uint8_t* buffer, uint32_t count)
 {
-    if (count <= static_cast<uintptr_t>(m_pReadEnd - m_pReadAt)) {
-        std::memcpy(buffer, m_pReadAt, count);
-        m_pReadAt += count;
-        return;
-    }
     // A source error ends a typed read as the end of data does: no value is
     // ever assembled from bytes that were not read.
     if (!ReadExact(buffer, count, true))
         EngineException::RaiseReadError();
-}
-
-int16_t BaseBinaryInputStream::ReadShort()
-{
-    return static_cast<int16_t>(ReadUShort());
-}
-
-uint16_t BaseBinaryInputStream::ReadUShort()
-{
-    uint8_t b[2];
-    ReadFixed(b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-int32_t BaseBinaryInputStream::ReadInt()
-{
-    return static_cast<int32_t>(ReadUInt());
-}
-
-uint32_t BaseBinaryInputStream::ReadUInt()
-{
-    uint8_t b[4];
-    ReadFixed(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16)
-        | (static_cast<uint32_t>(b[3]) << 24);
 }
 
 uint64_t BaseBinaryInputStream::ReadULongLong()

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kelmo {
 
@@ -42,10 +43,30 @@ public:
     // raises Read Error when raiseAtEnd is true and answers false otherwise.
     bool ReadDataEx(uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd);
 
-    int16_t ReadShort();
-    uint16_t ReadUShort();
-    int32_t ReadInt();
-    uint32_t ReadUInt();
+    // The typed reads take a field from the window inline when it holds
+    // one; ReadFixed does the rest.
+    int16_t ReadShort() { return static_cast<int16_t>(ReadUShort()); }
+    uint16_t ReadUShort()
+    {
+        uint8_t b[2];
+        ReadFixed(b, 2);
+        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    }
+    int32_t ReadInt() { return static_cast<int32_t>(ReadUInt()); }
+    uint32_t ReadUInt()
+    {
+        uint8_t b[4];
+        ReadFixed(b, 4);
+        return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16)
+            | (static_cast<uint32_t>(b[3]) << 24);
+    }
+    // ReadByte, without the virtual call while the window holds a byte.
+    uint8_t ReadByteInline()
+    {
+        if (m_pReadAt != m_pReadEnd)
+            return *m_pReadAt++;
+        return ReadByte();
+    }
     uint64_t ReadULongLong();
     float ReadFloat();
     double ReadDouble();
@@ -86,7 +107,16 @@ protected:
     const uint8_t* m_pReadEnd = nullptr;
 
 private:
-    void ReadFixed(uint8_t* buffer, uint32_t count);
+    void ReadFixed(uint8_t* buffer, uint32_t count)
+    {
+        if (count <= static_cast<uintptr_t>(m_pReadEnd - m_pReadAt)) {
+            std::memcpy(buffer, m_pReadAt, count);
+            m_pReadAt += count;
+            return;
+        }
+        ReadFixedPastWindow(buffer, count);
+    }
+    void ReadFixedPastWindow(uint8_t* buffer, uint32_t count);
     // Moves to position without clearing a failure (the relative moves).
     uint32_t MoveKeepingFailure(uint32_t position);
 };
