@@ -583,22 +583,64 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
         }
     }
     EXPECT_EQ(delegates, 1u);
-    // A multiple adding below: a line whose object stands taller than its
-    // text keeps the extra above (the object was sized for it); a small
-    // object leaves only the text's ascent and line gap above.
-    for (double objectAscent : { 50.0, 1.0 }) {
-        SCOPED_TRACE(objectAscent);
-        Ref<MutableAttributedString> spaced = Text(u"ab\uFFFCcd", Style([](ParagraphStyleSettings& s) {
-            s.lineHeightMultiple = 2;
+    // A line of document text whose object stands over its text's ascent
+    // and line gap: the object's ascent (times the multiple it was sized
+    // for) over the baseline; under it the descent of text that inks, none
+    // for blanks and a mark, and a multiple's extra on the text's own line.
+    Ref<Font> serif = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double a = serif->ascent(), d = -serif->descent(), g = serif->leading(), n = a + d + g;
+    struct ObjectCase {
+        const char* what;
+        std::u16string text;
+        double objectAscent;
+        std::function<void(ParagraphStyleSettings&)> set;
+        double above; // top to baseline
+        double height; // the line's height
+    };
+    auto multiple = [](double m, double step = 0) {
+        return [m, step](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = m;
             s.multipleAddsBelow = true;
-        }));
-        spaced->SetAttribute(2, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(objectAscent, 0, 100));
+            s.lineHeightStep = step;
+        };
+    };
+    auto gapAbove = [](ParagraphStyleSettings& s) { s.lineGapAbove = true; };
+    const ObjectCase objectCases[] = {
+        { "single, with text", u"ab\uFFFCcd", 50, multiple(1), 50, 50 + d },
+        { "no multiple, with text", u"ab\uFFFCcd", 50, gapAbove, 50, 50 + d },
+        { "single, blanks and a mark only", u" \uFFFC\t\u200B", 50, multiple(1), 50, 50 },
+        { "double, with text", u"ab\uFFFCcd", 50, multiple(2), 100, 100 + d + n },
+        { "double, alone", u"\uFFFC\u200B", 50, multiple(2), 100, 100 + n },
+        { "1.15 in twentieths", u"ab\uFFFCcd", 50, multiple(1.15, 0.05), 57.5,
+            57.5 + d + std::floor(0.15 * n * 20 + 1e-6) / 20 },
+        { "a minimum over it goes above", u"ab\uFFFCcd", 50,
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = 80;
+            },
+            80 - d, 80 },
+        // An object within the text's ascent and gap leaves the text's line,
+        // also when twice it would stand over them.
+        { "small object, double", u"ab\uFFFCcd", 1, multiple(2), a + g, 2 * n },
+        { "a mark under the gap, double", u"ab\uFFFCcd", 0.9 * (a + g), multiple(2), a + g, 2 * n },
+        { "fixed height", u"ab\uFFFCcd", 50,
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+            },
+            20 - d - g, 20 },
+        // Text outside documents keeps its descent and gap under the object.
+        { "plain text", u"ab\uFFFCcd", 50, [](ParagraphStyleSettings&) {}, 50, 50 + d + g },
+    };
+    for (const ObjectCase& c : objectCases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> spaced = Text(c.text, Style(c.set));
+        const uint32_t at = static_cast<uint32_t>(c.text.find(u'\uFFFC'));
+        spaced->SetAttribute(at, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(c.objectAscent, 0, 100));
         Ref<TextFrame> spacedFrame = Frame(*spaced, Rect(0, 0, 400, 200));
         ASSERT_EQ(spacedFrame->lines().size(), 1u);
-        const TypographicBounds& b = spacedFrame->lines()[0]->typographicBounds();
-        const double natural = b.ascent + b.descent + b.leading;
-        const double above = objectAscent == 50 ? 2 * natural - b.descent - b.leading : b.ascent + b.leading;
-        EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - above, 1e-9);
+        EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - c.above, 1e-6);
+        EXPECT_NEAR(spacedFrame->usedHeight(), c.height, 1e-6);
     }
     // Hostile answers take no room; a U+FFFC without a delegate neither.
     for (double bad : { double(NAN), -5.0, 1e30 }) {

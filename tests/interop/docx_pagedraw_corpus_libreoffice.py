@@ -133,7 +133,25 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # header is about 105.6 pt where LibreOffice's is 89.9 (the picture, the
 # multiple's share of the text's line and the 10 pt), so its body words
 # stand lower (divided by the multiple as a body picture is, they stood
-# 3.6 pt low, ink 0.48/0.47). Files not listed have
+# 3.6 pt low, ink 0.48/0.47).
+# A line whose picture stands over its text's ascent and gap became the
+# picture's height (its ascent times the multiple) over the baseline, the
+# descent of its inked text under it and a multiple's extra on the text's
+# own line under that, as LibreOffice's is: TestPackageCommon's and
+# TestPackageThumbnail's 144.65 pt picture in a 1.15 line is 146.85 pt,
+# not 151.15 (xy 1.5 0.00 to 0.95, ink 0.64/0.64 to 0.99/0.99); bug57031's
+# lines that hold a plot and the mark alone lost the mark's descent and
+# gap (xy 1.5 0.31 to 0.37, ink 0.57/0.55 to 0.60/0.58); issue_51265_2's
+# pictures stand where LibreOffice's do (ink 0.95/0.95 to 0.99/0.99),
+# Bug51170's header logo line lost its blank mark's descent and gap (ink
+# 0.42/0.43 to 0.44/0.44); tika-3388's precision rose 0.81 to 0.84.
+# issue_51265_3's floor was set down (ink 0.96/0.95 to 0.95/0.94): its
+# header line of three pictures between tabs runs 680 pt wide in a 453.6 pt
+# column, its last tab past the right stop; LibreOffice moves that tab to
+# a line of its own (about 13 pt), which we do not, and the 5.2 pt of the
+# tabs' descent and gap that counted beside the pictures no longer make up
+# part of it, so the body's pictures stand 12.8 pt higher than
+# LibreOffice's where they stood 8.2 pt higher. Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -150,7 +168,7 @@ FLOORS = {
     "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.96, 0.21, 0.42, 0.43),
+    "poi/document/Bug51170.docx": (0.96, 0.21, 0.44, 0.44),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
@@ -181,7 +199,7 @@ FLOORS = {
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
     # Its 480 pt plots keep their width past the 468 pt column, as
     # LibreOffice's do (ink 0.56/0.54 to 0.57/0.55); see KNOWN.
-    "poi/document/bug57031.docx": (0.83, 0.31, 0.57, 0.55),
+    "poi/document/bug57031.docx": (0.83, 0.37, 0.60, 0.58),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
@@ -210,11 +228,11 @@ FLOORS = {
     "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.42),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
-    "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
-    "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.96, 0.95),
+    "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.99, 0.99),
+    "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.95, 0.94),
     "poi/document/table_footnotes.docx": (0.87, 0.00, 0.13, 0.15),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
+    "poi/document/tika-3388.docx": (1.00, 1.00, 0.84, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
     "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.52, 0.56, 0.57),
@@ -227,9 +245,9 @@ FLOORS = {
     # No styles part: its text is 10 pt now, where it was the model's 11 and
     # LibreOffice draws 11 pt Carlito (ink 0.61/0.74 to 0.65/0.68); see KNOWN.
     "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.64, 0.67),
-    "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.00, 0.64, 0.64),
+    "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.95, 0.99, 0.99),
     "poi/openxml4j/TestPackageCoreProperiesSetters.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.00, 0.64, 0.64),
+    "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.95, 0.99, 0.99),
     "generated/gen-docx-pydocx-sections.docx": (1.00, 0.99, 0.99, 0.99),
 }
 
@@ -253,22 +271,20 @@ KNOWN = [
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
     ("poi/document/55966.docx", "as Bug55142.docx: LibreOffice keeps a plain-text content control on one line, "
      "its break removed ('newline' one word), and moves it whole to the next line"),
-    ("poi/document/bug57031.docx", "a line holding only a picture is the picture's height plus its mark's descent "
-     "and line gap (360.05 + 3 + 2.65 pt: the paragraph's 12 pt Carlito), as the layout measures every line, where "
-     "LibreOffice's is the picture alone (360.1 pt): the words under each plot stand 5.6 pt low"),
     ("poi/document/bug57031.docx", "LibreOffice wraps 'Obs' and 'Censored' (bold 12 pt) in SAS header cells whose "
      "text room, the grid column less its 3.75 pt margins (20.7 and 48.7 pt), holds them by 0.04 pt: its header "
      "rows take two lines, so each table's rows stand 14.3 pt lower there and its tables take more pages"),
-    ("poi/openxml4j/TestPackageCommon.docx", "a 144.65 pt picture in a 1.15 line: its ascent is its height over "
-     "the multiple and the line is multiplied (151.15 pt), where LibreOffice's line is the picture and the "
-     "multiple's extra on the text (146.85 pt), so every word below stands 4.3 pt lower"),
-    ("poi/openxml4j/TestPackageThumbnail.docx", "as TestPackageCommon.docx: the 1.15 line of its picture is "
-     "151.15 pt, LibreOffice's 146.85"),
     ("poi/document/form_footnotes.docx", "LibreOffice sets a table that holds a footnote reference lower on its "
      "page (11.6 pt here; the same table without the reference stands where ours does), so page 1 stands 11.6 pt "
      "low in LibreOffice"),
     ("poi/document/table_footnotes.docx", "LibreOffice sets its table, which holds a footnote reference, 25.5 pt "
      "lower (without the reference it stands at the margin, as ours)"),
+    ("poi/document/issue_51265_3.docx", "its header line of three pictures between tabs ends in a tab past the "
+     "right stop: LibreOffice moves that tab to a line of its own (about 13 pt), we keep it on the line, so the "
+     "body's pictures stand 12.8 pt higher"),
+    ("poi/document/Bug51170.docx", "its header logo (78 pt) keeps its full height as a header picture's ascent, "
+     "and its 1.15 line counts that ascent times the multiple (89.7 pt over the baseline), where LibreOffice's "
+     "line holds the picture at its height (78 pt): from page 2 the body stands 11.7 pt low"),
     ("poi/openxml4j/TestOpenPackageOUTPUT.docx", "no styles part: our text takes the 10 pt that a file setting no "
      "size gives, where LibreOffice draws its own 11 pt Carlito, and our page has the 1.25 inch margins of a "
      "section without page set-up, LibreOffice's 1 inch"),
