@@ -97,6 +97,49 @@ ObjectLine MeasureObjectLine(
     return result;
 }
 
+// The metrics document text measures a line by: its objects and the runs
+// that ink; blanks (spaces, tabs and the mark) take no height beside text
+// that inks. A line of blanks alone takes the paragraph's blank-line face
+// when it has one, a line of the mark alone (an empty paragraph) the
+// mark's; a line of objects and blanks keeps every run's.
+TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, const ParagraphStyleSettings& settings)
+{
+    const TypographicBounds& whole = line.typographicBounds();
+    TypographicBounds b;
+    b.width = whole.width;
+    bool inked = false, blanks = false, objects = false;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        const TypographicBounds r = run->typographicBounds();
+        bool ink = false;
+        if (run->delegate()) {
+            objects = true;
+            b.ascent = std::max(b.ascent, r.ascent);
+            b.descent = std::max(b.descent, r.descent);
+            continue;
+        }
+        const TextRange range = run->stringRange();
+        for (uint32_t i = range.location; !ink && i < range.end() && i < units.size(); ++i) {
+            ink = !IsBlankOrLineEnd(units[i]);
+            blanks |= units[i] == u' ' || units[i] == u'\t';
+        }
+        if (!ink)
+            continue;
+        inked = true;
+        b.ascent = std::max(b.ascent, r.ascent);
+        b.descent = std::max(b.descent, r.descent);
+        b.leading = std::max(b.leading, r.leading);
+    }
+    if (inked)
+        return b;
+    if (blanks && !objects && settings.blankLineFont) {
+        b.ascent = settings.blankLineFont->ascent();
+        b.descent = -settings.blankLineFont->descent();
+        b.leading = settings.blankLineFont->leading();
+        return b;
+    }
+    return whole;
+}
+
 // Room a line may overrun its interval by before it counts as too wide:
 // Pango's own rounding of widths to 1/1024 pt.
 constexpr double kWidthSlack = 1.0 / 512;
@@ -372,7 +415,8 @@ void Framesetter::fill(TextFrame& frame) const
                 LineSource::Taken taken
                     = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
                 TextLine& line = *taken.line;
-                const TypographicBounds& b = line.typographicBounds();
+                const TypographicBounds b
+                    = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;
@@ -383,7 +427,9 @@ void Framesetter::fill(TextFrame& frame) const
                 if (object.sets)
                     lineHeight = std::max(object.above + object.below, settings.minimumLineHeight);
                 if (!placed) {
-                    if (lineHeight > height + tiny && retries < 4) {
+                    // Blanks that set the first guess may take no height.
+                    const bool shorter = documentText && lineHeight < height - tiny;
+                    if ((lineHeight > height + tiny || shorter) && retries < 4) {
                         // Lay the band again at the height the line needs.
                         height = lineHeight;
                         ++retries;

@@ -13,6 +13,7 @@
 // stops repeat every default interval.
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/Text/Font.h"
 
 #include <vector>
 
@@ -42,6 +43,10 @@ struct ParagraphStyleSettings {
     // that is not blank (a mark beside a picture takes none), then the
     // multiple's extra on the text's own natural height.
     bool lineGapAbove = false;
+    // With either set, blanks and a mark take no height beside text that
+    // inks, and a line of blanks alone is measured in this face (the
+    // paragraph's own) when one is given.
+    RefPtr<Font> blankLineFont;
     // When above 0, a line's natural height is rounded to this step and
     // its multiplied height cut down to it, as document text measured in
     // twentieths of a point is.

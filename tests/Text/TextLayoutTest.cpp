@@ -197,6 +197,56 @@ TEST(TextLayout, TheBlankBeforeAParagraphsMarkHangsPastTheLine)
         blank->lines()[0]->typographicBounds().ascent, Font::CreateWithUTF8("Liberation Serif", 24)->ascent(), 1e-6);
 }
 
+// Document text measures a line by the runs that ink: blanks in a larger
+// face take no height beside them, a line of blanks alone stands in the
+// paragraph's own face, a lone mark (an empty paragraph) in its own, and a
+// line of an object and blanks keeps every run.
+TEST(TextLayout, BlanksTakeNoHeightInDocumentText)
+{
+    Ref<Font> small = Font::CreateWithUTF8("Liberation Serif", 10);
+    Ref<Font> large = Font::CreateWithUTF8("Liberation Serif", 24);
+    auto natural = [](const Font& f) { return f.ascent() - f.descent() + f.leading(); };
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::vector<std::pair<uint32_t, uint32_t>> largeRanges; // (from, length) set in the large face
+        bool document;
+        bool paragraphFace;
+        double objectAscent; // above 0: a delegate on the text's first U+FFFC
+        const Font* measured; // the face the line's height and baseline follow
+    } cases[] = {
+        { "large blanks between small words", u"ab   cd\u200B", { { 2, 3 } }, true, true, 0, small.get() },
+        { "large blanks and mark after small words", u"ab  \u200B", { { 2, 3 } }, true, true, 0, small.get() },
+        { "large blanks alone, the paragraph's face", u"  \u200B", { { 0, 3 } }, true, true, 0, small.get() },
+        { "large blanks alone without a paragraph face", u"  \u200B", { { 0, 3 } }, true, false, 0, large.get() },
+        { "a large mark alone", u"\u200B", { { 0, 1 } }, true, true, 0, large.get() },
+        { "an object and large blanks", u"\uFFFC  \u200B", { { 1, 3 } }, true, true, 5, large.get() },
+        { "large inked text", u"ab cd\u200B", { { 3, 2 } }, true, true, 0, large.get() },
+        { "large blanks outside documents", u"ab   cd\u200B", { { 2, 3 } }, false, false, 0, large.get() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(c.text, Style([&](ParagraphStyleSettings& s) {
+            s.lineGapAbove = c.document;
+            if (c.paragraphFace)
+                s.blankLineFont = small;
+        }),
+            10);
+        for (auto [from, length] : c.largeRanges)
+            text->SetAttribute(from, length, kFontAttributeName, large);
+        if (c.objectAscent > 0) {
+            const uint32_t at = static_cast<uint32_t>(c.text.find(u'\uFFFC'));
+            text->SetAttribute(at, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(c.objectAscent, 0, 10));
+        }
+        Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 400, 200));
+        ASSERT_EQ(frame->lines().size(), 1u);
+        const Font& f = *c.measured;
+        EXPECT_NEAR(frame->usedHeight(), natural(f), 1e-6);
+        const double above = c.document ? f.ascent() + f.leading() : f.ascent();
+        EXPECT_NEAR(frame->lineOrigins()[0].y, 200 - above, 1e-6);
+    }
+}
+
 TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
 {
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);

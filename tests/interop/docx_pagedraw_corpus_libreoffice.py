@@ -151,7 +151,15 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # a line of its own (about 13 pt), which we do not, and the 5.2 pt of the
 # tabs' descent and gap that counted beside the pictures no longer make up
 # part of it, so the body's pictures stand 12.8 pt higher than
-# LibreOffice's where they stood 8.2 pt higher. Files not listed have
+# LibreOffice's where they stood 8.2 pt higher.
+# Document text came to measure a line by its runs that ink: spaces, tabs
+# and the mark take no height beside inked text, and a line of blanks alone
+# stands in its paragraph's own face and size (a lone mark in its own, a
+# line of an object and blanks in every run's), as LibreOffice's lines do:
+# IllustrativeCases' first line of two 12 pt spaces under its 10 pt style
+# is 11.64 pt, not 13.8, and the document keeps LibreOffice's 4 pages
+# (words 0.99 to 0.99, xy 1.5 0.00 to 0.90, ink 0.67/0.64 to 0.99/0.95).
+# Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -179,7 +187,7 @@ FLOORS = {
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.99, 0.00, 0.67, 0.64),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.90, 0.99, 0.95),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     # Its list paragraphs' style asks for no space between them: the lines
     # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
