@@ -1209,6 +1209,31 @@ void CoreTextPageInfo::addPathCutouts(GraphicsPath& path, const GraphicsRect& fr
     }
 }
 
+std::vector<CoreTextPageInfo::WrapRoom> CoreTextPageInfo::wrapRoomsOfFloatingObjects() const
+{
+    std::vector<WrapRoom> rooms;
+    for (const Ref<FloatingItemInfo>& record : m_floatingObjects) {
+        FloatingItem* item = record->floatingItem();
+        const int32_t wrap = item ? item->GetWrapType() : FloatingItem::kWrapNone;
+        if (wrap != FloatingItem::kWrapAround && wrap != FloatingItem::kWrapTopAndBottom)
+            continue;
+        const GraphicsRect rect = record->GetRect(*this, false);
+        if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width)
+            || !std::isfinite(rect.height) || !(rect.width > 0) || !(rect.height > 0))
+            continue;
+        GraphicsRect box = rect;
+        // A turned item keeps the box around its turned box free.
+        const double turn = NormalizeAngle(item->GetRotation());
+        if (turn != 0) {
+            const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+            const double w = box.width * c + box.height * s, h = box.width * s + box.height * c;
+            box = { box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h };
+        }
+        rooms.push_back({ item, rect, box, wrap == FloatingItem::kWrapTopAndBottom });
+    }
+    return rooms;
+}
+
 double CoreTextPageInfo::NormalizeAngle(double angle)
 {
     constexpr double kTurn = 6.28318530717958;

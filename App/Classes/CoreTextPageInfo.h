@@ -452,6 +452,21 @@ public:
     // Points: the bottom of the lowest column.
     double nextAvailableY() const;
 
+    // The boxes the page's wrapping floating items took when the page was
+    // last laid out (points, y down): the text of the next layout of the
+    // page flows around them. A top-and-bottom item takes its band across
+    // the frames it meets.
+    struct WrapRoom {
+        const FloatingItem* item = nullptr;
+        // The item's own rectangle, and the room it keeps free.
+        GraphicsRect rect;
+        GraphicsRect box;
+        bool band = false;
+    };
+    std::vector<WrapRoom> wrapRooms;
+    // The rooms of the page's wrapping items as their records place them.
+    std::vector<WrapRoom> wrapRoomsOfFloatingObjects() const;
+
     // The items met in the page's text, found or made by the engine
     // object's identity.
     const std::vector<Ref<FloatingItemInfo>>& floatingObjects() const { return m_floatingObjects; }

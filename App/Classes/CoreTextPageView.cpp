@@ -230,6 +230,8 @@ void PageContentView::drawLayer(GraphicsContext& context)
     CoreTextPageInfo& page = *view->pageInfo();
     const bool printing = m_parent && m_parent->isPrinting();
     context.SaveState();
+    // Rules, borders and strokes of text land on whole pixels.
+    context.SetAlignsStrokesToPixels(true);
     view->drawHeaderAndFooterContent(context);
     view->drawPageBorder(context);
     view->drawColumnSeparators(context);

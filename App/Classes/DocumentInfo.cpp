@@ -234,12 +234,14 @@ template <typename Visit> void ForEachLeaf(BaseChildObject1& node, Visit&& visit
         work.pop_back();
         const NodeKind kind = leaf->GetKind();
         if (kind == NodeKind::Field) {
-            // The result is what shows.
-            if (BaseChildObject1* result = static_cast<Quv_Field*>(leaf)->GetResult())
-                if (visit(*leaf, true))
-                    for (uint32_t i = result->GetObjectCount(); i-- > 0;)
-                        if (BaseChildObject1* child = result->GetObjectEx(i))
-                            work.push_back(child);
+            // The result is what shows, after a check box's own glyph (a
+            // box may have no result).
+            auto* field = static_cast<Quv_Field*>(leaf);
+            BaseChildObject1* result = field->GetResult();
+            if ((result || field->GetCheckBox()) && visit(*leaf, true) && result)
+                for (uint32_t i = result->GetObjectCount(); i-- > 0;)
+                    if (BaseChildObject1* child = result->GetObjectEx(i))
+                        work.push_back(child);
             continue;
         }
         if (kind != NodeKind::TextRun && leaf->GetObjectCount() && kind != NodeKind::FootEndNote) {

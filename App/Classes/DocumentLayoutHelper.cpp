@@ -18,6 +18,7 @@
 #include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace kelmo {
@@ -810,9 +811,47 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
     return best * 1.001;
 }
 
+// How many times a page is laid out at most for its text to flow around
+// the boxes its wrapping floating items take: once more when the items
+// stand where the last layout left room for them.
+constexpr int kWrapLayoutPasses = 3;
+
 DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)
 {
     ++info.pagesLaidOut;
+    // An item's box depends on where its anchoring paragraph was laid: the
+    // page is laid out without rooms, then again with the boxes its
+    // wrapping items took, and once more when that brought new items onto
+    // it. An item keeps the box its text flowed around, although the
+    // flowing may have moved what places it.
+    page.wrapRooms.clear();
+    // Each item's room by the item.
+    std::unordered_map<const FloatingItem*, size_t> rooms;
+    for (int pass = 1;; ++pass) {
+        DocumentPosition* next = layoutPagePass(page, info);
+        bool added = false;
+        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects())
+            if (rooms.try_emplace(room.item, page.wrapRooms.size()).second) {
+                page.wrapRooms.push_back(room);
+                added = true;
+            }
+        if (!added || pass >= kWrapLayoutPasses) {
+            for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
+                const auto kept = rooms.find(record->floatingItem());
+                if (kept == rooms.end())
+                    continue;
+                const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
+                const GraphicsRect now = record->GetRect(page, false);
+                if (now.x != rect.x || now.y != rect.y)
+                    record->wrappedRect = rect;
+            }
+            return next;
+        }
+    }
+}
+
+DocumentPosition* DocumentLayoutHelper::layoutPagePass(CoreTextPageInfo& page, DocumentInfo& info)
+{
     // The footnote pass decides the reserved height; a layout keeps it.
     const double footnoteHeight = page.footnoteHeight;
     page.setNeedsLayout(false);

@@ -36,6 +36,8 @@ public:
     static CoreTextPageInfo* EnsurePagePositionSetup(int64_t index, DocumentInfo& info);
     // Where the next page starts (none at the end of the text).
     static DocumentPosition* layoutPage(CoreTextPageInfo& page, DocumentInfo& info);
+    // One layout of the page with the wrap rooms it holds.
+    static DocumentPosition* layoutPagePass(CoreTextPageInfo& page, DocumentInfo& info);
     static SectionInfo* addNextSectionInfoForPage(
         CoreTextPageInfo& page, DocumentInfo& info, ColumnContinuationObject& start);
     static ColumnInfo* addNextColumnForSection(

@@ -315,6 +315,12 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
 
 GraphicsRect FloatingItemInfo::GetRect(const CoreTextPageInfo& page, bool limitToPageBottom) const
 {
+    if (wrappedRect) {
+        GraphicsRect rect = *wrappedRect;
+        if (limitToPageBottom)
+            rect.y = std::min(rect.y, ItemPoints(page.paperHeight()) - rect.height);
+        return rect;
+    }
     placedFromPaperEdge = false;
     const double left = ItemPoints(m_floatingItem->GetLeft());
     const double top = ItemPoints(m_floatingItem->GetTop());
@@ -403,6 +409,8 @@ bool FloatingItemInfo::SetRect(
         return false;
     Ref<FloatingItem> old = item;
     m_floatingItem = moved;
+    // Placed by its rules again until the page is laid out anew.
+    wrappedRect.reset();
     page.replaceFloatingObject(old.get(), moved);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kelmo {
 
@@ -52,6 +53,10 @@ public:
     // with an offset (a line, an inside margin, a character not laid on
     // the page) and fell back to the offset from the paper's edge.
     mutable bool placedFromPaperEdge = false;
+    // Where the page's text left room for the item, when the layout that
+    // flowed around it moved what places it (its anchoring paragraph's
+    // height or line): the item stays there, as the text does.
+    std::optional<GraphicsRect> wrappedRect;
 
 private:
     FloatingItemInfo();

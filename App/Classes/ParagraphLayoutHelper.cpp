@@ -77,8 +77,34 @@ Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
         if (placed.framed && placed.keepClear.width > 0 && placed.keepClear.height > 0)
             cutouts.rooms.push_back(placed.keepClear);
     }
-    // Under the even-odd fill a room inside two holes would be filled
-    // again: rooms that meet become the box around both.
+    return cutouts;
+}
+
+// The rooms the page's wrapping floating items take from a frame laid in
+// rect, where they meet it: the boxes they took when the page was last
+// laid out.
+void AddFloatingRooms(Cutouts& cutouts, const CoreTextPageInfo& page, const GraphicsRect& rect)
+{
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+        return;
+    size_t taken = 0;
+    for (const CoreTextPageInfo::WrapRoom& room : page.wrapRooms) {
+        const GraphicsRect box
+            = room.band ? GraphicsRect { rect.x, room.box.y, rect.width, room.box.height } : room.box;
+        if (box.x >= rect.x + rect.width || box.x + box.width <= rect.x || box.y >= rect.y + rect.height
+            || box.y + box.height <= rect.y)
+            continue;
+        cutouts.rooms.push_back(box);
+        // A page of thousands of items: the first ones that meet the frame.
+        if (++taken >= kMostRooms)
+            break;
+    }
+}
+
+// Under the even-odd fill a room inside two holes would be filled again:
+// rooms that meet become the box around both.
+void MergeRooms(Cutouts& cutouts)
+{
     auto meet = [](const GraphicsRect& a, const GraphicsRect& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
@@ -96,6 +122,15 @@ Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
                 merged = true;
             }
     }
+}
+
+// The rooms a frame laid in rect keeps free: the column's framed
+// paragraphs' and the page's wrapping floating items'.
+Cutouts RoomsFor(const ColumnInfo* column, const CoreTextPageInfo& page, const GraphicsRect& rect)
+{
+    Cutouts cutouts = column ? FramedRooms(*column, rect.x, rect.y) : Cutouts { rect.x, rect.y, {} };
+    AddFloatingRooms(cutouts, page, rect);
+    MergeRooms(cutouts);
     return cutouts;
 }
 
@@ -318,7 +353,7 @@ bool ParagraphLayoutHelper::compute()
     const double columnBottom = m_column.rect.y + m_column.rect.height;
     const bool hangs
         = (!m_tableLevel || columnBottom <= m_page.bodyBottom + 0.01) && EndsAtBodyFoot(columnBottom, m_page);
-    const Cutouts rooms = FramedRooms(m_column, layoutRect.x, layoutRect.y);
+    const Cutouts rooms = RoomsFor(&m_column, m_page, layoutRect);
     const Cutouts* cutouts = rooms.rooms.empty() ? nullptr : &rooms;
     RefPtr<MutableAttributedString> windowText;
     RefPtr<TextFrame> windowFrame;
@@ -514,7 +549,9 @@ bool ParagraphLayoutHelper::UpdateParagraphFrame(ParagraphFrame& frame, const Gr
     Ref<MutableAttributedString> text = info.attributedStringFromDocumentRange(
         paragraph, start, end, &page, rect, &pageBreak, &columnBreak, start > paragraphStart);
     const double pathHeight = std::max(0.0, rect.height);
-    Ref<TextFrame> laid = FrameFor(*text, rect.width, pathHeight, 0, EndsAtBodyFoot(rect.y + pathHeight, page));
+    const Cutouts rooms = RoomsFor(nullptr, page, rect);
+    Ref<TextFrame> laid = FrameFor(*text, rect.width, pathHeight, 0, EndsAtBodyFoot(rect.y + pathHeight, page),
+        rooms.rooms.empty() ? nullptr : &rooms);
     const uint32_t fit = laid->visibleStringRange().length;
     if (!fit)
         return false;

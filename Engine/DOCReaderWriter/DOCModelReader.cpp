@@ -5,7 +5,9 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
+#include "Engine/DOC/FFData.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOC/Spa.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
@@ -34,6 +36,7 @@
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/ParagraphObject.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -55,6 +58,7 @@ namespace {
 enum : uint16_t {
     sprmCFRMarkDel = 0x0800,
     sprmCFRMarkIns = 0x0801,
+    sprmCFData = 0x0806,
     sprmCIbstRMark = 0x4804,
     sprmCDttmRMark = 0x6805,
     sprmCIbstRMarkDel = 0x4863,
@@ -285,6 +289,12 @@ private:
         uint32_t unshown = 0;
     };
     void AddUnshown();
+    // A legacy check box's whole field from its begin mark at cp: one
+    // node whose cps are the field's, its instructions kept and its form
+    // data read; none for another field, one with a shown result, nested
+    // fields, a paragraph mark or a comment's anchor inside, or a deleted
+    // one. last: the cp of its end mark.
+    RefPtr<Quv_Field> CheckBoxField(uint32_t cp, uint64_t end, PXCursor& chpxs, uint32_t* last);
     // A note found in the main story, read once the story is done.
     struct PendingNote {
         FootEndNote* note;
@@ -1009,6 +1019,15 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             m_paragraphCP = cp + 1;
             continue;
         }
+        if (c == 19 && !fields.InInstructions()) {
+            uint32_t last = cp;
+            if (RefPtr<Quv_Field> box = CheckBoxField(cp, end, chpxs, &last)) {
+                m_runs.push_back(
+                    { std::u16string(), static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp))), std::move(box) });
+                cp = last;
+                continue;
+            }
+        }
         shapeFields.Take(c);
         if (fields.Take(c) || fields.InInstructions() || c == 31) {
             AddUnshown();
@@ -1090,6 +1109,103 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     if (std::any_of(m_runs.begin(), m_runs.end(), [](const PendingRun& run) { return !run.unshown; }))
         EndParagraph(static_cast<uint32_t>(end), 13);
     CloseTables(0);
+}
+
+RefPtr<Quv_Field> ModelReader::CheckBoxField(uint32_t begin, uint64_t end, PXCursor& chpxs, uint32_t* last)
+{
+    // Longer instructions than any check box's are another field's.
+    constexpr size_t kMaxInstructions = 512;
+    const auto* beginChpx = static_cast<const CHPX*>(chpxs.Find(m_source.GetTextPosition(begin)));
+    uint32_t operand = 0;
+    if (beginChpx && FindOperand(beginChpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF))
+        return nullptr;
+    // The instructions as pieces of text, each data or other control
+    // character a marker of its own.
+    std::vector<std::u16string> pieces(1);
+    std::u16string instructions;
+    uint32_t separator = 0;
+    RefPtr<NilPICFAndBinData> data;
+    uint64_t cp = uint64_t { begin } + 1;
+    for (;; ++cp) {
+        if (cp >= end)
+            return nullptr;
+        const char16_t c = m_source.GetCharacter(static_cast<uint32_t>(cp));
+        if (c == 21)
+            break;
+        if (c == 19 || c == 13 || c == 7 || c == 12 || separator)
+            return nullptr;
+        if (c == 20) {
+            separator = static_cast<uint32_t>(cp);
+            continue;
+        }
+        if (instructions.size() >= kMaxInstructions)
+            return nullptr;
+        instructions.push_back(c);
+        if (c >= 0x20 || c == 9) {
+            pieces.back().push_back(c);
+            continue;
+        }
+        pieces.emplace_back();
+        auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(static_cast<uint32_t>(cp))));
+        uint32_t location = 0;
+        uint8_t isData = 0;
+        if (c == 1 && !data && chpx && chpx->IsSpecial() && DocHelper::GetPropertyByte(chpx, sprmCFData, &isData)
+            && isData && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCPicLocation, &location)) {
+            Ref<NilPICFAndBinData> record = NilPICFAndBinData::Create();
+            if (record->Read(m_source.GetDataStream(), location) == PICFAndOfficeArtData::ReadResult::kOk)
+                data = std::move(record);
+        }
+    }
+    // The first word names the field.
+    size_t at = instructions.find_first_not_of(u" \t");
+    constexpr std::u16string_view keyword = u"FORMCHECKBOX";
+    if (at == std::u16string::npos || instructions.size() - at < keyword.size())
+        return nullptr;
+    for (size_t i = 0; i < keyword.size(); ++i) {
+        char16_t c = instructions[at + i];
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != keyword[i])
+            return nullptr;
+    }
+    if (at + keyword.size() < instructions.size() && instructions[at + keyword.size()] > u' ')
+        return nullptr;
+    auto anchor = m_anchorStarts.upper_bound(begin);
+    if (anchor != m_anchorStarts.end() && anchor->first <= cp)
+        return nullptr;
+
+    FormCheckBox box;
+    FFData form;
+    if (data && form.Read(data->binData) && form.iType == FFData::kCheckBox) {
+        box.hasChecked = form.iRes != FFData::kStateFromDefault;
+        box.checked = form.iRes == 1;
+        box.defaultChecked = form.wDef != 0;
+        // Half-points, held to what a font may be.
+        box.size = form.iSize ? std::min<uint32_t>(form.hps, 3276) : 0;
+        box.enabled = !form.fProt;
+        box.hasCalcOnExit = true;
+        box.calcOnExit = form.fRecalc;
+        if (!form.xstzName.empty())
+            box.name = String::Create(form.xstzName);
+    } else {
+        // A box whose data is missing or of another kind still shows,
+        // unchecked and as large as its text.
+        box.enabled = true;
+    }
+    Ref<Quv_Field> field = Quv_Field::Create();
+    Paragraph1* code = field->GetInstructionsForWriting()->NewParagraphEx(BaseChildObject1::kAppend, false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i)
+            code->AddObject_(DeletedContent::Create(), BaseChildObject1::kAppend);
+        if (!pieces[i].empty())
+            code->AddObject_(TextRun::Create(pieces[i]), BaseChildObject1::kAppend);
+    }
+    // An empty result stays, so that the field keeps its separator.
+    if (separator)
+        field->SeparatorRead();
+    field->SetCheckBox_(std::move(box));
+    *last = static_cast<uint32_t>(cp);
+    return field;
 }
 
 void ModelReader::AddUnshown()
@@ -1407,6 +1523,12 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
         if (run.node) {
             if (run.unshown)
                 static_cast<DeletedContent&>(*run.node).SetRecordedDOCLength(run.unshown);
+            // A check box takes the formatting of its begin mark.
+            if (run.node->IsKind(NodeKind::Field) && run.chpx && !run.chpx->m_pSPRMs.empty()) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+                static_cast<Quv_Field&>(*run.node).SetCheckBoxStyleClone(style.get());
+            }
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
             continue;
         }

@@ -1437,7 +1437,15 @@ QuvRect UIChartHelper::LayOut(
         D = placedAtPoint ? 0 : side ? float(m_legendRect.width) : 0;
         E = placedAtPoint || side ? 0 : lh;
     }
-    const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2) ? 20 * s : 0;
+    // A side legend keeps a gap of 20 units from the plot area when the
+    // legend has a layout element of its own; one without keeps none. Keys
+    // that are runs of a line stand wider than their box and keep the gap.
+    const bool lineKeys = std::any_of(
+        entries.begin(), entries.end(), [](const LegendEntry& entry) { return entry.line || entry.dashed; });
+    const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2)
+            && (chart->GetLegendArea() || lineKeys)
+        ? 20 * s
+        : 0;
     const float L0 = x + (m_iLegendPosition == 2 ? g + D : 0);
     const float R0 = m_iLegendPosition == 0 ? g + D : 0;
     const float T0 = m_iLegendPosition == 3 || m_iLegendPosition == 4 ? E + 12 * s : 0;
@@ -1869,7 +1877,9 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
-    double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    // A side legend's keys stand 7 units in, clear of a plot area that
+    // reaches into its box.
+    double px = m_legendRect.x + (side && !m_bLegendManual ? 7 : 2) * s, py = m_legendRect.y + 2 * s;
     // Keys placed by hand, a column or a row, stand in the middle of their
     // box's height.
     if (m_bLegendManual) {

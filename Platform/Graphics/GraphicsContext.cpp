@@ -598,6 +598,11 @@ void GraphicsContext::SetAntialias(bool on)
     m_state.antialias = on;
 }
 
+void GraphicsContext::SetAlignsStrokesToPixels(bool on)
+{
+    m_state.alignStrokes = on;
+}
+
 void GraphicsContext::SetFillColor(const GraphicsColor& color)
 {
     m_state.fill.color = { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) };
@@ -1255,12 +1260,54 @@ void GraphicsContext::DrawPath(int mode)
         }
         if (stroke) {
             SetSource(cr, m_state.stroke);
+            if (!fill && FillAlignedStroke(cr))
+                return;
             ApplyStrokeStyle(cr);
             cairo_stroke(cr);
             return;
         }
         cairo_new_path(cr);
     });
+}
+
+bool GraphicsContext::FillAlignedStroke(cairo_t* cr) const
+{
+    // Wider pens gain little and keep their own edges.
+    constexpr double kWidest = 4;
+    if (!m_state.alignStrokes || m_kind == Kind::kPDF || !m_state.antialias || m_state.cap != 0 || !m_state.dash.empty()
+        || !(m_state.lineWidth > 0))
+        return false;
+    const GraphicsTransform device = DeviceMatrix();
+    if (device.b != 0 || device.c != 0)
+        return false;
+    cairo_path_t* path = cairo_copy_path(cr);
+    // One move and one line, in device space.
+    const bool single = path->status == CAIRO_STATUS_SUCCESS && path->num_data == 4
+        && path->data[0].header.type == CAIRO_PATH_MOVE_TO && path->data[2].header.type == CAIRO_PATH_LINE_TO;
+    const double x0 = single ? path->data[1].point.x : 0, y0 = single ? path->data[1].point.y : 0;
+    const double x1 = single ? path->data[3].point.x : 0, y1 = single ? path->data[3].point.y : 0;
+    cairo_path_destroy(path);
+    const bool horizontal = single && y0 == y1 && x0 != x1;
+    const bool vertical = single && x0 == x1 && y0 != y1;
+    if (!horizontal && !vertical)
+        return false;
+    const double width = m_state.lineWidth * std::fabs(horizontal ? device.d : device.a);
+    const double centre = horizontal ? y0 : x0;
+    if (!(width < kWidest) || !std::isfinite(centre))
+        return false;
+    double from = std::round(centre - width / 2), to = std::round(centre + width / 2);
+    if (to <= from) {
+        from = std::floor(centre);
+        to = from + 1;
+    }
+    cairo_new_path(cr);
+    if (horizontal)
+        cairo_rectangle(cr, std::min(x0, x1), from, std::fabs(x1 - x0), to - from);
+    else
+        cairo_rectangle(cr, from, std::min(y0, y1), to - from, std::fabs(y1 - y0));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    return true;
 }
 
 void GraphicsContext::FillRect(const GraphicsRect& rect)

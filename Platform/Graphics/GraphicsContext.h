@@ -135,6 +135,11 @@ public:
     void Clear(const GraphicsColor& color);
     // Edges drawn hard (each pixel in or out) or smoothed.
     void SetAntialias(bool on);
+    // On pixels, a lone straight stroke along an axis painted as the whole
+    // rows (or columns) its edges round to, at least one: a thin rule shows
+    // as one full row wherever it falls, not as two faint ones. Off by
+    // default; PDF output is never changed.
+    void SetAlignsStrokesToPixels(bool on);
     void SetFillColor(const GraphicsColor& color);
     void SetStrokeColor(const GraphicsColor& color);
     void SetFillPattern(RefPtr<GraphicsPattern> pattern);
@@ -252,6 +257,7 @@ private:
         double dashPhase = 0;
         double alpha = 1;
         bool antialias = true;
+        bool alignStrokes = false;
         int interpolation = kInterpolationDefault;
         Shadow shadow;
         GraphicsTransform textMatrix;
@@ -268,6 +274,9 @@ private:
     GraphicsPoint Device(double x, double y) const;
     void SetCTM(const GraphicsTransform& ctm);
     void ApplyDeviceMatrix(cairo_t* cr) const;
+    // The stroke of SetAlignsStrokesToPixels, when it is on and the path
+    // one such segment; false, nothing done, otherwise.
+    bool FillAlignedStroke(cairo_t* cr) const;
     void ApplyStrokeStyle(cairo_t* cr) const;
     void SetSource(cairo_t* cr, const Paint& paint) const;
     // A borrowed paint operation: it runs within the call that takes it,

@@ -596,6 +596,44 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
     }
 }
 
+TEST(ChartLegend, ASideLegendKeepsItsGapWithALayoutOfItsOwn)
+{
+    // The plot area's right edge against the right legend's first key (its
+    // name stands 7 + 4 after the key): 3 units of label room, and 20 more
+    // when the legend has a layout element or draws line keys.
+    struct Case {
+        const char* kind;
+        bool layout;
+        double gap;
+    };
+    const Case cases[] = {
+        { "barChart", false, 3 },
+        { "barChart", true, 23 },
+        { "lineChart", false, 23 },
+        { "lineChart", true, 23 },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
+        for (size_t at = part.find("barChart"); at != std::string::npos; at = part.find("barChart", at + 1))
+            part.replace(at, 8, c.kind);
+        part.replace(part.find("</c:chart>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        for (uint32_t i = 0; i < 2; ++i)
+            chart.chart->GetDataSeries(i)->SetLabel(String::CreateFromUTF8Lossy("S" + std::to_string(i)).get());
+        if (c.layout)
+            chart.chart->GetOrCreateLegendArea();
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const size_t name = log.find("drawTextAtPoint \"S0\"");
+        ASSERT_NE(name, std::string::npos) << c.kind;
+        double nameX = 0;
+        std::istringstream(log.substr(name + 20)) >> nameX;
+        const Rect plot = Plot(log);
+        EXPECT_NEAR((nameX - 11) - (plot.x + plot.w), c.gap, 0.01) << c.kind << " " << c.layout;
+    }
+}
+
 TEST(ChartAxes, GridlinesTakeTheirOwnOutline)
 {
     // Light grey without an outline, the outline's resolved colour with

@@ -5,6 +5,8 @@
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DOP.h"
+#include "Engine/DOC/FFData.h"
+#include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/SectionTable.h"
@@ -27,6 +29,7 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 
@@ -838,6 +841,205 @@ TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
             bold += run->GetText_()->UTF8();
     }
     EXPECT_EQ(bold, "c");
+}
+
+// A form field's data as a data character points to it: version, bits
+// (kind, state, sizing), the text length, the box size, the name, then a
+// box's default (or a text field's default text), and the five strings
+// after it, empty.
+std::vector<uint8_t> FormData(uint16_t bits, uint16_t hps, const std::u16string& name, uint16_t def)
+{
+    std::vector<uint8_t> out;
+    auto u16 = [&](uint16_t v) { out.insert(out.end(), { static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8) }); };
+    out.insert(out.end(), { 0xFF, 0xFF, 0xFF, 0xFF });
+    u16(bits);
+    u16(0);
+    u16(hps);
+    u16(static_cast<uint16_t>(name.size()));
+    for (char16_t c : name)
+        u16(c);
+    u16(0);
+    u16(def);
+    for (int i = 0; i < 5; ++i) {
+        u16(0);
+        u16(0);
+    }
+    return out;
+}
+
+// The bits of a check box: kind 1, its state (25 leaves it to the
+// default), sized by hps or by its text.
+uint16_t BoxBits(uint16_t state, bool sized, bool recalc = false, bool protect = false)
+{
+    return static_cast<uint16_t>(1 | state << 2 | (protect ? 0x200 : 0) | (sized ? 0x400 : 0) | (recalc ? 0x4000 : 0));
+}
+
+TEST(DOCFormFieldData, ReadsKindStateSizeNameAndDefault)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool read;
+        uint8_t type, state;
+        bool sized;
+        uint16_t hps, def;
+        std::u16string fieldName;
+    };
+    const std::vector<uint8_t> box = FormData(BoxBits(1, true, true), 24, u"Check1", 0);
+    std::vector<uint8_t> badVersion = box;
+    badVersion[0] = 0;
+    const std::vector<Case> cases = {
+        { "checked and sized", box, true, 1, 1, true, 24, 0, u"Check1" },
+        { "its default decides", FormData(BoxBits(25, false), 20, u"B", 1), true, 1, 25, false, 20, 1, u"B" },
+        { "no name", FormData(BoxBits(0, false), 0, u"", 0), true, 1, 0, false, 0, 0, u"" },
+        // A text field has default text where a box has its default.
+        { "text field", FormData(0, 0, u"T", 0), true, 0, 0, false, 0, 0, u"T" },
+        { "another version", badVersion, false, 0, 0, false, 0, 0, u"" },
+        { "ends in its name", std::vector<uint8_t>(box.begin(), box.begin() + 16), false, 0, 0, false, 0, 0, u"" },
+        { "ends before the default", std::vector<uint8_t>(box.begin(), box.begin() + 24), false, 0, 0, false, 0, 0,
+            u"" },
+        { "a longer name", FormData(BoxBits(0, false), 0, std::u16string(3, u'x'), 0), true, 1, 0, false, 0, 0,
+            u"xxx" },
+        { "empty", {}, false, 0, 0, false, 0, 0, u"" },
+    };
+    for (const Case& c : cases) {
+        FFData data;
+        ASSERT_EQ(data.Read(c.bytes), c.read) << c.name;
+        if (!c.read)
+            continue;
+        EXPECT_EQ(data.iType, c.type) << c.name;
+        EXPECT_EQ(data.iRes, c.state) << c.name;
+        EXPECT_EQ(data.iSize, c.sized) << c.name;
+        EXPECT_EQ(data.hps, c.hps) << c.name;
+        EXPECT_EQ(data.wDef, c.def) << c.name;
+        EXPECT_TRUE(data.xstzName == c.fieldName) << c.name;
+    }
+    // A name count past the data's end is refused, not read past it.
+    std::vector<uint8_t> hostile = box;
+    hostile[10] = 0xFF;
+    hostile[11] = 0xFF;
+    FFData data;
+    EXPECT_FALSE(data.Read(hostile));
+}
+
+// The check boxes of a paragraph read from text whose first data
+// character points at the record of data, at location 0 of the Data
+// stream.
+struct BoxRead {
+    RefPtr<Document1> document;
+    Paragraph1* paragraph = nullptr;
+    std::vector<Quv_Field*> boxes;
+    std::string text;
+};
+
+BoxRead ReadBoxes(const std::u16string& text, const std::vector<uint8_t>& data)
+{
+    std::vector<Range> runs;
+    const size_t at = text.find(u'\x01');
+    if (at != std::u16string::npos)
+        runs.push_back({ static_cast<uint32_t>(at), static_cast<uint32_t>(at + 1),
+            { { SPRM::sprmCFSpec, 1 }, { 0x0806, 1 }, { SPRM::sprmCPicLocation, 0 } } });
+    Ref<DOCDocument> source = Build(text, runs, {});
+    if (!data.empty()) {
+        Ref<NilPICFAndBinData> record = NilPICFAndBinData::Create();
+        record->binData = data;
+        source->SetDataStream(record->Write());
+    }
+    BoxRead read;
+    read.document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    if (!read.document)
+        return read;
+    read.text = ShapeOf(*read.document);
+    read.paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(read.document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    for (uint32_t i = 0; i < read.paragraph->GetObjectCount(); ++i)
+        if (auto* field = dynamic_cast<Quv_Field*>(read.paragraph->GetObjectEx(i)); field && field->GetCheckBox())
+            read.boxes.push_back(field);
+    return read;
+}
+
+TEST(DOCModelReader, CheckBoxFieldsAreOneGlyphOverTheirWholeField)
+{
+    // "a", the box's field (begin, 14 of code, its data character, end),
+    // "b" and the mark.
+    const std::u16string text = u"a\x13 FORMCHECKBOX \x01\x15"
+                                u"b\r";
+    BoxRead read = ReadBoxes(text, FormData(BoxBits(1, true, true, true), 24, u"Check1", 0));
+    ASSERT_TRUE(read.document);
+    ASSERT_EQ(read.boxes.size(), 1u);
+    const Quv_Field& field = *read.boxes[0];
+    const FormCheckBox& box = *field.GetCheckBox();
+    EXPECT_TRUE(box.hasChecked && box.checked && box.IsShownChecked());
+    EXPECT_EQ(box.size, 24u);
+    ASSERT_TRUE(box.name);
+    EXPECT_EQ(box.name->UTF8(), "Check1");
+    EXPECT_TRUE(box.hasCalcOnExit && box.calcOnExit);
+    EXPECT_FALSE(box.enabled);
+    // One glyph, every cp of the field; the paragraph's cps are the text's.
+    EXPECT_EQ(read.boxes[0]->GetGlyphLength(), 1u);
+    EXPECT_EQ(read.boxes[0]->GetDOCLength(), 17u);
+    EXPECT_EQ(read.boxes[0]->GetDOCOffset(), 1u);
+    EXPECT_EQ(read.paragraph->GetGlyphLength(), 4u);
+    EXPECT_EQ(read.paragraph->GetDOCLength(), text.size());
+    EXPECT_EQ(read.boxes[0]->GetInstructionsText()->UTF8(), " FORMCHECKBOX ");
+    EXPECT_EQ(read.text, "P(ab)");
+    // The glyph stands on the begin mark; the glyph after it after the end
+    // mark.
+    EXPECT_EQ(read.paragraph->GlyphOffsetToDOCOffsetRelative(1), 1u);
+    EXPECT_EQ(read.paragraph->GlyphBoundaryToDOCOffsetRelative(2), 18u);
+    EXPECT_EQ(read.paragraph->GlyphOffsetToDOCOffsetRelative(2), 18u);
+}
+
+TEST(DOCModelReader, CheckBoxStatesSizesAndFallbacks)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<uint8_t> data;
+        // Boxes read, and the first one's state shown and size.
+        size_t boxes;
+        bool shownChecked;
+        uint32_t size;
+        std::string shape;
+    };
+    const std::u16string field = u"\x13 FORMCHECKBOX \x01\x15";
+    const std::vector<Case> cases = {
+        { "its default decides", field + u"\r", FormData(BoxBits(25, false), 20, u"", 1), 1, true, 0, "P()" },
+        { "unchecked over a checked default", field + u"\r", FormData(BoxBits(0, false), 0, u"", 1), 1, false, 0,
+            "P()" },
+        { "lower-case keyword", u"\x13 formcheckbox \x01\x15\r", FormData(BoxBits(1, false), 0, u"", 0), 1, true, 0,
+            "P()" },
+        { "an empty result", u"\x13 FORMCHECKBOX \x01\x14\x15\r", FormData(BoxBits(1, false), 0, u"", 0), 1, true, 0,
+            "P()" },
+        // Without its data the box shows, unchecked, as large as its text.
+        { "no data", field + u"\r", {}, 1, false, 0, "P()" },
+        { "data of a text field", field + u"\r", FormData(0, 0, u"T", 0), 1, false, 0, "P()" },
+        { "a size past a font's", field + u"\r", FormData(BoxBits(1, true), 60000, u"", 0), 1, true, 3276, "P()" },
+        // Other fields, a result that shows or a nested field keep the
+        // fields' reading: code left out, the result shown.
+        { "a text field", u"\x13 FORMTEXT \x01\x14x\x15\r", FormData(0, 0, u"", 0), 0, false, 0, "P(x)" },
+        { "a shown result", u"\x13 FORMCHECKBOX \x01\x14x\x15\r", FormData(BoxBits(1, false), 0, u"", 0), 0, false, 0,
+            "P(x)" },
+        { "a nested field",
+            u"\x13 FORMCHECKBOX \x13 PAGE \x14"
+            u"1\x15\x01\x15\r",
+            FormData(BoxBits(1, false), 0, u"", 0), 0, false, 0, "P()" },
+        { "a keyword's prefix", u"\x13 FORMCHECKBOXES \x01\x15\r", FormData(BoxBits(1, false), 0, u"", 0), 0, false, 0,
+            "P()" },
+        { "no end mark", u"\x13 FORMCHECKBOX \x01\r", FormData(BoxBits(1, false), 0, u"", 0), 0, false, 0, "P()" },
+    };
+    for (const Case& c : cases) {
+        BoxRead read = ReadBoxes(c.text, c.data);
+        ASSERT_TRUE(read.document) << c.name;
+        EXPECT_EQ(read.text, c.shape) << c.name;
+        ASSERT_EQ(read.boxes.size(), c.boxes) << c.name;
+        // Every cp of the paragraph is held, a box's among them.
+        EXPECT_EQ(read.paragraph->GetDOCLength(), c.text.size()) << c.name;
+        if (!c.boxes)
+            continue;
+        EXPECT_EQ(read.boxes[0]->GetCheckBox()->IsShownChecked(), c.shownChecked) << c.name;
+        EXPECT_EQ(read.boxes[0]->GetCheckBox()->size, c.size) << c.name;
+    }
 }
 
 TEST(DOCRecords, StoriesCharactersRunsAndListText)

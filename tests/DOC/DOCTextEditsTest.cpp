@@ -19,6 +19,7 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -849,11 +850,25 @@ TEST(DOCTextEditsCorpus, ModelPlacesMapOntoTheFilesCharacters)
                 BaseChildObject1* node = work.back();
                 work.pop_back();
                 for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
-                    if (BaseChildObject1* child = node->GetObjectEx(i); child && !child->IsKind(NodeKind::FootEndNote))
+                    BaseChildObject1* child = node->GetObjectEx(i);
+                    // A field's code shows no glyphs of the story.
+                    if (child && !child->IsKind(NodeKind::FootEndNote)
+                        && !(node->IsKind(NodeKind::Field) && child != static_cast<Quv_Field*>(node)->GetResult()))
                         work.push_back(child);
                 }
                 const uint32_t glyphs = node->GetGlyphLength();
-                if (node->IsKind(NodeKind::TextRun) && glyphs) {
+                if (node->IsKind(NodeKind::Field) && static_cast<Quv_Field*>(node)->GetCheckBox()) {
+                    // A check box's glyph is its whole field: before it the
+                    // begin mark, after it the end mark.
+                    const uint32_t at = cpOf(story, node->GetGlyphOffset());
+                    const uint32_t last = charBefore(story, node->GetGlyphOffset() + 1);
+                    const char16_t begin = at == DocumentBase::kNoDOCPlace ? 0 : records->GetCharacter(at);
+                    const char16_t end = last == DocumentBase::kNoDOCPlace ? 0 : records->GetCharacter(last);
+                    if (begin != 19 || end != 21)
+                        fault = around(at) + "story " + std::to_string(s) + " check box at glyph "
+                            + std::to_string(node->GetGlyphOffset()) + " spans characters " + std::to_string(begin)
+                            + " to " + std::to_string(end);
+                } else if (node->IsKind(NodeKind::TextRun) && glyphs) {
                     const std::u16string_view text = static_cast<TextRunBase&>(*node).GetText_()->View();
                     for (uint32_t k : { 0u, glyphs - 1 }) {
                         const uint32_t cp = charBefore(story, node->GetGlyphOffset() + k + 1);

@@ -73,6 +73,58 @@ TEST(GraphicsContext, AThinPenWithoutAntialiasingPaintsARowOfPixels)
     }
 }
 
+// With strokes aligned to pixels, a straight antialiased rule along an axis
+// paints the whole rows (or columns) its edges round to, at least one,
+// wherever it falls; off, or for a slanted or dashed one, coverage is
+// shared between rows as before (a PDF is never changed).
+TEST(GraphicsContext, AlignedStrokesPaintWholeRows)
+{
+    struct Case {
+        const char* name;
+        double scale, width, at;
+        bool vertical, aligned, dashed, slanted;
+        // Pixels along the cross line darker than mid grey, and any grey.
+        int dark, grey;
+    };
+    const Case cases[] = {
+        // 0.5 pt at 96 dpi, between two rows and inside one.
+        { "half point across rows", 96.0 / 72, 0.5, 30, false, true, false, false, 1, 0 },
+        { "half point in a row", 96.0 / 72, 0.5, 30.3, false, true, false, false, 1, 0 },
+        { "half point not aligned", 96.0 / 72, 0.5, 30, false, false, false, false, 0, 2 },
+        { "vertical", 96.0 / 72, 0.5, 30, true, true, false, false, 1, 0 },
+        // 1.5 pt: 2 pixels exactly, edges rounded.
+        { "point and a half", 96.0 / 72, 1.5, 30.2, false, true, false, false, 2, 0 },
+        { "1.1 on whole pixels", 1, 1.1, 80, false, true, false, false, 2, 0 },
+        { "dashed keeps coverage", 96.0 / 72, 0.5, 30, false, true, true, false, 0, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 200, 200 }, c.scale);
+        ASSERT_TRUE(image);
+        image->Clear(kWhite);
+        image->SetStrokeColor(kBlack);
+        image->SetLineWidth(c.width);
+        image->SetAlignsStrokesToPixels(c.aligned);
+        if (c.dashed) {
+            const double dash[] = { 40, 2 };
+            image->SetLineDash(0, dash, 2);
+        }
+        image->BeginPath();
+        image->MoveTo(c.vertical ? c.at : 10, c.vertical ? 10 : c.at);
+        image->LineTo(c.vertical ? c.at : 100, c.vertical ? 100 : c.at);
+        image->StrokePath();
+        int dark = 0, grey = 0;
+        const int along = static_cast<int>(20 * c.scale);
+        for (int i = 0; i < 100; ++i) {
+            const GraphicsPixel p = c.vertical ? image->GetPixel(i, along) : image->GetPixel(along, i);
+            dark += p.red < 128;
+            grey += p.red >= 128 && p.red < 250;
+        }
+        EXPECT_EQ(dark, c.dark);
+        EXPECT_EQ(grey, c.grey);
+    }
+}
+
 TEST(GraphicsContext, ImageSizesItCannotHoldGiveNull)
 {
     const int cases[][2] = { { 0, 10 }, { 10, 0 }, { -1, 10 }, { 10, -5 }, { GraphicsLimits::kMaxImageSide + 1, 1 },

@@ -41,6 +41,7 @@ XLS saves per kind at levels of their own), and
 each chart's result is printed with its reason, then each rule's rate per
 kind. One soffice converts every deck.
 """
+import contextlib
 import os
 import math
 import re
@@ -61,7 +62,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
-    "bar": {"words": 0.52, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
+    "bar": {"words": 0.52, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.58, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
@@ -97,9 +98,10 @@ PIE_3D = {"words": UNSET_SWITCHES + " (values, series names, keys)", "colours": 
 def placed(ours, theirs, agreed):
     """The ink reason of a chart whose plot area stands elsewhere than
     LibreOffice's: the renderer's reserves for labels, titles and a side
-    legend (a right legend keeps its width and 20 units, and 3 more for the
-    labels). Measured: the part given LibreOffice's plot rectangle by hand
-    (inner, both sides) agrees."""
+    legend (a right legend keeps its width, 20 units more when it has a
+    layout element or line keys, and 3 more for the labels). Measured: the
+    part given LibreOffice's plot rectangle by hand (inner, both sides)
+    agrees."""
     return (f"the plot area keeps the renderer's reserves: ours {ours}, LibreOffice's {theirs} pt; placed by hand "
             f"at LibreOffice's, ink {agreed}")
 
@@ -148,17 +150,20 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 3": {
         "words": UNSET_SWITCHES,
         "ink": UNSET_SWITCHES + " (category and series names in all 15 labels); with them written off, ink 0.69/0.70, "
-               "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80")},
+               "and " + placed("x 24-565 y 70-348", "x 33.8-556.5 y 80.2-351.8", "0.81/0.80"),
+        "counts": UNSET_SWITCHES + " (legend keys in the labels: more blobs of the series' colours)"},
     "poi/spreadsheet/123233_charts.xlsx chart 1": {
-        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
-        "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 104.2-260.2 y 9.8-245.2", "0.92/0.84")},
+        "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {
         "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
-        "ink": placed("x 117.2-225.0 y 15.0-246.4", "x 108.8-260.2 y 9.8-245.2", "0.92/0.84")},
+        "counts": "the bars' fills are gradients of the part, drawn in their first stop; LibreOffice paints the "
+                  "gradients, so little of its last bar and key is that colour"},
+    **dict.fromkeys(
+        (f"poi/slideshow/{name}.pptx chart 1" for name in ("chart-picture-bg", "chart-slide-bg", "chart-texture-bg")),
+        {"counts": "the title's antialiased 'T' stem (2 x 18 px) lies within 12 of the third series' grey (A5A5A5): "
+                   "one blob more on our side"}),
     "poi/spreadsheet/60509.xlsx chart 1": {"ink": placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
                                                          "0.97/0.98")},
-    "generated/gen-xlsx-openpyxl.xlsx chart 1": {
-        "ink": placed("x 50.0-352.2 y 46.2-162.6", "x 50.2-372.0 y 45.8-168.0", "0.86/0.84")},
     "poi/spreadsheet/46137.xls as XLSX chart 1": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 2": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 3": {"ink": NO_SERIES},
@@ -181,7 +186,7 @@ DELIBERATE = {
                "with -1.5 to 1.5 fixed in the part, ink 0.89/0.88"},
     "bar_labels.xlsx chart 1": {
         "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '",
-        "ink": placed("x 17.0-374.5 y 46.2-232.1", "x 16.5-394.5 y 47.2-237.0", "0.93/0.92")},
+        "counts": UNSET_SWITCHES + " (a legend key in a label: one blob more of the series' colour)"},
     "pie_labels.xlsx chart 1": {
         "words": "label parts are separated by ', ', LibreOffice's by '; '",
         "ink": "labels at the outer end keep the pie at 0.8 of the plot area's height: ours 123-285.8 x 68.2-231.0, "
@@ -705,6 +710,22 @@ def ink(ours, theirs):
     recall = (b & grown_a).sum() / max(b.sum(), 1)
     grey = min(grey_share(ours, a & ~grown_b), grey_share(theirs, b & ~grown_a))
     return precision, recall, grey
+
+
+def difference(ours, theirs, out):
+    """A picture of both drawings' ink: ours alone red, theirs alone blue,
+    both black."""
+    import numpy
+    from PIL import Image
+
+    h, w = min(ours.shape[0], theirs.shape[0]), min(ours.shape[1], theirs.shape[1])
+    a = (ours[:h, :w] < 224).any(axis=2)
+    b = (theirs[:h, :w] < 224).any(axis=2)
+    picture = numpy.full((h, w, 3), 255, dtype=numpy.uint8)
+    picture[a & ~b] = (230, 0, 0)
+    picture[b & ~a] = (0, 0, 230)
+    picture[a & b] = (0, 0, 0)
+    Image.fromarray(picture).save(out)
 
 
 def _c(tag):
@@ -1482,7 +1503,12 @@ def main():
         sys.exit(77)
     import chart_fixtures
 
-    with tempfile.TemporaryDirectory(prefix="kelmo-charts-") as work:
+    # KELMO_CHART_WORK keeps the pictures (and the difference pictures of
+    # the charts under the ink floor) in a folder of one's own.
+    kept = os.environ.get("KELMO_CHART_WORK")
+    if kept:
+        os.makedirs(kept, exist_ok=True)
+    with (contextlib.nullcontext(kept) if kept else tempfile.TemporaryDirectory(prefix="kelmo-charts-")) as work:
         made = []
         try:
             made = chart_fixtures.make(work)
@@ -1533,6 +1559,9 @@ def main():
             floor = 0.60 if "3D" in kind else 0.80
             reasons["ink"] = (None if precision >= floor and recall >= floor
                               else f"precision {precision:.2f} recall {recall:.2f}")
+            if reasons["ink"] is not None:
+                difference(ours_png, theirs_png, os.path.join(work, f"diff{i}.png"))
+                reasons["ink"] += f" (diff{i}.png)"
             ink_kept = GRID_PLACEMENT + f" ({grey:.0%} of it light grey)" if grey >= 0.5 else None
             if kind == "lineChart" and categories_on_the_ends(path, part):
                 ink_kept = "; ".join(filter(None, [ink_kept, ON_THE_ENDS]))

@@ -134,6 +134,18 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # multiple's share of the text's line and the 10 pt), so its body words
 # stand lower (divided by the multiple as a body picture is, they stood
 # 3.6 pt low, ink 0.48/0.47).
+# Thin straight rules land on whole pixels (a 0.5 pt border one full row at
+# 96 dpi, as pdftoppm draws LibreOffice's, where it was one or two rows of
+# grey that the ink rule did not count): recall rose wherever our borders
+# stand on LibreOffice's (Bug54771a 0.36 to 0.91, Bug66988 0.52 to 1.00,
+# TestTableCellAlign 0.67 to 0.90, TestTableColumns 0.66 to 0.95, bug65738
+# 0.87 to 0.97, Bug54849 0.81 to 0.86; all files 0.776 to 0.794), and
+# precision fell where they stand more than 2 px from LibreOffice's, now
+# that they count as ink: checkboxes' framed box and table lines stand 2 to
+# 3 px above LibreOffice's (0.96 to 0.87), Bug55142 0.86 to 0.83,
+# TestTableColumns 0.96 to 0.94, bug65738 0.98 to 0.96, PageSpecificHeadFoot
+# 0.80 to 0.78, Bug54849 0.76 to 0.75, IllustrativeCases 0.67 to 0.66,
+# table_footnotes 0.13 to 0.12 (all files 0.7985 to 0.7981).
 # A line whose picture stands over its text's ascent and gap became the
 # picture's height (its ascent times the multiple) over the baseline, the
 # descent of its inked text under it and a multiple's extra on the text's
@@ -144,7 +156,7 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # gap (xy 1.5 0.31 to 0.37, ink 0.57/0.55 to 0.60/0.58); issue_51265_2's
 # pictures stand where LibreOffice's do (ink 0.95/0.95 to 0.99/0.99),
 # Bug51170's header logo line lost its blank mark's descent and gap (ink
-# 0.42/0.43 to 0.44/0.44); tika-3388's precision rose 0.81 to 0.84.
+# 0.42/0.43 to 0.44/0.44).
 # issue_51265_3's floor was set down (ink 0.96/0.95 to 0.95/0.94): its
 # header line of three pictures between tabs runs 680 pt wide in a 453.6 pt
 # column, its last tab past the right stop; LibreOffice moves that tab to
@@ -158,7 +170,7 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # line of an object and blanks in every run's), as LibreOffice's lines do:
 # IllustrativeCases' first line of two 12 pt spaces under its 10 pt style
 # is 11.64 pt, not 13.8, and the document keeps LibreOffice's 4 pages
-# (words 0.99 to 0.99, xy 1.5 0.00 to 0.90, ink 0.67/0.64 to 0.99/0.95).
+# (words 0.99 to 0.99, xy 1.5 0.00 to 0.90, ink 0.66/0.64 to 0.99/0.98).
 # Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
@@ -177,28 +189,28 @@ FLOORS = {
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
     "poi/document/Bug51170.docx": (0.96, 0.21, 0.44, 0.44),
-    "poi/document/Bug54771a.docx": (1.00, 0.16, 0.27, 0.36),
+    "poi/document/Bug54771a.docx": (1.00, 0.16, 0.44, 0.91),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
-    "poi/document/Bug54849.docx": (0.81, 0.88, 0.76, 0.81),
-    "poi/document/Bug55142.docx": (0.95, 0.80, 0.86, 0.87),
+    "poi/document/Bug54849.docx": (0.81, 0.88, 0.75, 0.86),
+    "poi/document/Bug55142.docx": (0.95, 0.80, 0.83, 0.87),
     "poi/document/Bug60337.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Bug64561.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/Bug66988.docx": (1.00, 1.00, 1.00, 0.52),
+    "poi/document/Bug66988.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.99, 0.90, 0.99, 0.95),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.90, 0.99, 0.98),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     # Its list paragraphs' style asks for no space between them: the lines
     # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
     # 0.81/0.82).
     "poi/document/Numbering.docx": (0.88, 0.78, 0.81, 0.81),
     "poi/document/NumberingWithOutOfOrderId.docx": (0.66, 1.00, 1.00, 1.00),
-    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.38, 0.80, 0.65),
+    "poi/document/PageSpecificHeadFoot.docx": (0.90, 0.38, 0.78, 0.66),
     "poi/document/SampleDoc.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/TestPoiXMLDocumentCorePropertiesGetKeywords.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.87, 0.67),
-    "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.96, 0.66),
+    "poi/document/TestTableCellAlign.docx": (0.66, 0.50, 0.91, 0.90),
+    "poi/document/TestTableColumns.docx": (1.00, 1.00, 0.94, 0.95),
     "poi/document/ThreeColFoot.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/ThreeColHead.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/VariousPictures.docx": (1.00, 1.00, 0.99, 0.99),
@@ -213,9 +225,9 @@ FLOORS = {
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
     # 0.64/0.53). Its paragraphs' own indents no longer hide the space
     # after the defaults give (ink 0.63/0.53 to 0.88/0.77).
-    "poi/document/bug65738.docx": (1.00, 0.71, 0.98, 0.87),
+    "poi/document/bug65738.docx": (1.00, 0.71, 0.96, 0.97),
     "poi/document/capitalized.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/checkboxes.docx": (0.86, 0.42, 0.96, 0.88),
+    "poi/document/checkboxes.docx": (0.86, 0.42, 0.87, 0.88),
     "poi/document/comment.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_comments_no_password.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/documentProtection_forms_no_password.docx": (1.00, 1.00, 1.00, 1.00),
@@ -238,9 +250,14 @@ FLOORS = {
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.95, 0.94),
-    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.13, 0.15),
+    "poi/document/table_footnotes.docx": (0.87, 0.00, 0.12, 0.16),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/tika-3388.docx": (1.00, 1.00, 0.84, 0.03),
+    # Its page's only ink is an embedded object's icon, whose caption is
+    # Chinese text and lone surrogates that neither side has a face for
+    # (ours draws boxes, LibreOffice boxes and replacement marks): about 11
+    # of our pixels, so one pixel moves precision by 0.09 (0.67 to 0.81
+    # measured on different runs).
+    "poi/document/tika-3388.docx": (1.00, 1.00, 0.60, 0.02),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
     "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.52, 0.56, 0.57),
@@ -287,6 +304,10 @@ KNOWN = [
      "low in LibreOffice"),
     ("poi/document/table_footnotes.docx", "LibreOffice sets its table, which holds a footnote reference, 25.5 pt "
      "lower (without the reference it stands at the margin, as ours)"),
+    ("poi/document/PageSpecificHeadFoot.docx", "LibreOffice lays the header's table row (an 11 pt date and a 12 "
+     "pt bold title in 1.15 lines with the 10 pt space after, 3.6 pt cell margins) out 45.75 pt tall, 11.75 pt "
+     "taller than the same table in the body, where its row is 34.0 pt as ours (34.5 with its bottom line); ours "
+     "keeps the body's rule in the header, so the header's line and the body below stand 11.75 pt higher"),
     ("poi/document/issue_51265_3.docx", "its header line of three pictures between tabs ends in a tab past the "
      "right stop: LibreOffice moves that tab to a line of its own (about 13 pt), we keep it on the line, so the "
      "body's pictures stand 12.8 pt higher"),

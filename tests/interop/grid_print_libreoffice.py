@@ -19,7 +19,13 @@ known differences below, its cause; a count per cause ends the report. The
 check fails when fewer rows agree than the share reached so far
 (MIN_AGREEMENT), so that a drawing that gets worse fails; the goal is 98 %.
 
-Known differences, kept on purpose (they still count as differing):
+Known differences, kept on purpose (they still count as differing). Each
+was checked against the rule it comes from: the room around text, the hash
+runs, the line breaks at spaces and tabs, the printed range's edge and the
+logical values' TRUE and FALSE are the grid's and the cell model's own
+rules, and the default row height and the widths of columns without a
+custom width are the XLSX reader's; the digit width is the one the reader's
+text-measuring host answers, where the engine's own table stands in:
 - cut or wrapped: the grid keeps max(line height / 4, 5) units (at zoom 1)
   each side of a cell's text, more than LibreOffice leaves, so text is cut,
   wraps and shortens a little earlier, and General numbers keep fewer
@@ -28,6 +34,11 @@ Known differences, kept on purpose (they still count as differing):
   move the text of every cell. Text flowing past the printed range's
   right edge ends there, as a printed range does; LibreOffice prints the
   whole sheet, so its text runs on.
+  Measured: the room is 5 units (3.3 pt) for text of 8 to 12 pt, where
+  LibreOffice's text starts 1 pt inside its cell. A right-aligned number
+  and the left-aligned text after it stand 6.7 pt apart on our page and
+  about 2 pt apart on LibreOffice's, which pdftotext reads as one word
+  ("varchar 2M M" against our "varchar 2 M M").
 - hashes: a number that does not fit shows as many "#" as its cell holds
   (at most 13), as the grid shows it on screen; LibreOffice always shows
   "###".
@@ -35,29 +46,36 @@ Known differences, kept on purpose (they still count as differing):
   format; LibreOffice shows a cached logical formula result, or a logical
   in a number-formatted cell, as 1 or 0 (TextFormatTests [Tests] C20, a
   typed logical in a General cell, is 1 on its page).
-  Measured: the room is 5 units (3.3 pt) for text of 8 to 12 pt, where
-  LibreOffice's text starts 1 pt inside its cell. A right-aligned number
-  and the left-aligned text after it stand 6.7 pt apart on our page and
-  about 2 pt apart on LibreOffice's, which pdftotext reads as one word
-  ("varchar 2M M" against our "varchar 2 M M").
 - column widths: a column of N characters is N times the normal font's
   digit width from the engine's own table of fonts (Calibri 11: 6 pt; a
   font the table lacks: 7 pt), where LibreOffice measures the digit
   (Carlito 11: 5.58 pt; Verdana 10, drawn as DejaVu Sans: 6.36 pt). Calibri
   columns are 7.6 % wider than LibreOffice's, NumberFormatTests' 10.5 %
   (column A 140 pt against 126.7 pt): text LibreOffice cuts at its page's
-  edge ("Improper Fractio") fits ours. Measured digits, tried on one run,
-  agreed on 81.9 % of the rows against 83.9 %: the wider columns make up
-  for part of the larger room above.
+  edge ("Improper Fractio") fits ours. A host measuring the digit in the
+  drawn face, tried again on the whole run (8,103 of 9,480 rows with the
+  table): its digits as measured agreed on 7,887 rows (83.2 %), rounded to
+  whole points on 7,478 (78.9 %: Verdana's columns grow by a fifth, and
+  47813's 721 rows, shrunk onto one page, run together), and its line
+  height (13.4 pt for Carlito 11) as the normal rows' height on 7,336
+  (77.4 %). The wider columns make up for part of the larger room above,
+  so the table stays.
 - wrapping: a line breaks at spaces and tabs only, and a word longer than
   the line inside itself; LibreOffice also breaks after a hyphen ("Non-" /
   "Individual" against our "Non-Indivi" / "dual").
 - rows without a height of their own are the normal font's height (15 pt
   for Calibri 11), whatever the sheet's default height says unless that is
   marked custom; LibreOffice takes the default (57523's 12.75 pt). There,
-  top-aligned cells print 2.0 pt above the bottom-aligned ones beside them,
-  just past the rows' 2 pt: SHEET_CAUSES. Taking the default, tried on one
-  run, agreed on 46 more rows (84.4 %), all of them 57523's.
+  top-aligned cells print exactly 2 pt above the bottom-aligned ones beside
+  them, which the rows still join (printed a hair larger, as the range was
+  while its paper's rounding to whole points stretched the cells, 41 of
+  its rows split); the rows still apart are SHEET_CAUSES. Taking the
+  default, tried on one run before that, agreed on 46 more rows, all of
+  them 57523's.
+- a shape's text: ConditionalFormattingSamples' "Home" buttons (one on
+  each of ten sheets) break their one word inside ("Ho-" / "me") where
+  LibreOffice keeps it whole; that is the shapes' text layout, not the
+  cells', and counts as cut or wrapped.
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
@@ -144,7 +162,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8533"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.859"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.

@@ -268,6 +268,8 @@ std::string FieldValues(Quv_Field& field)
         Append(out, "checkbox", box->IsShownChecked() ? "checked" : "unchecked");
         if (box->size)
             Append(out, "box-size", std::to_string(box->size));
+        if (box->name)
+            Append(out, "box-name", PlainQuoted(box->name->View()));
     }
     if (DocumentHyperlink* link = field.GetHyperlink()) {
         if (link->GetURL())

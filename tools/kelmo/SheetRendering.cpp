@@ -61,8 +61,10 @@ Region UsedRegionOf(Worksheet& sheet)
 
 // A range's page: the range and the header bands at one text unit a point,
 // within margins, as large as a PDF page may be; a larger range is scaled
-// down to that.
-GraphicsRect RangePaper(GridView& grid, const Region& region)
+// down to that. The paper is rounded up to whole points; the printable
+// area keeps the range's own size, so that the rounding leaves a sliver of
+// paper blank instead of enlarging the cells.
+GraphicsRect RangePaper(GridView& grid, const Region& region, GraphicsRect& printable)
 {
     const double u = grid.PixelsPerTextUnit();
     const double width
@@ -71,6 +73,7 @@ GraphicsRect RangePaper(GridView& grid, const Region& region)
         = (grid.YFromRow(region.row + region.rowExtent) - grid.YFromRow(region.row) + grid.getHeaderRowHeight()) / u;
     const double side = kMaxPageSide - 2 * kRangeMargin;
     const double fit = std::min({ 1.0, side / std::max(width, 1.0), side / std::max(height, 1.0) });
+    printable = { kRangeMargin, kRangeMargin, std::min(width * fit, side), std::min(height * fit, side) };
     // Rounding up must not pass the largest side.
     return { 0, 0, std::min(std::ceil(width * fit), side) + 2 * kRangeMargin,
         std::min(std::ceil(height * fit), side) + 2 * kRangeMargin };
@@ -162,8 +165,7 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
         if (!options.range.empty()) {
             const Region region = RegionOf(options.range);
             grid->setSelectedRegion(region);
-            paper = RangePaper(*grid, region);
-            printable = { kRangeMargin, kRangeMargin, paper.width - 2 * kRangeMargin, paper.height - 2 * kRangeMargin };
+            paper = RangePaper(*grid, region, printable);
             // A one-cell range prints as its sheet's page (A1 alone is the
             // sheet's used range), on the range's paper.
             if (region.colExtent == 1 && region.rowExtent == 1)

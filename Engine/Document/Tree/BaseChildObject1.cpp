@@ -788,6 +788,13 @@ uint32_t BaseChildObject1::GlyphOffsetToDOCOffset(uint32_t relative, bool bounda
     uint64_t cp = 0;
     // One step down per level, each adding the cp of the children before.
     while (true) {
+        // A glyph of the node's own, before its children's, is its first
+        // cp.
+        if (const uint32_t lead = node->GetLeadingOwnGlyphs()) {
+            if (relative < lead)
+                return Saturate(cp);
+            relative -= lead;
+        }
         uint32_t prefix = 0;
         if (BaseChildObject1* result = node->GetResultContent(&prefix)) {
             // A field's shown glyphs are its result's, after its

@@ -487,6 +487,9 @@ protected:
         (void)docPrefix;
         return nullptr;
     }
+    // Glyphs of the node's own before its children's (a check box's), which
+    // stand on its first cp.
+    virtual uint32_t GetLeadingOwnGlyphs() const { return 0; }
     // The DOCX element the node is bound to, or none.
     virtual const Object* GetBoundDOCXElement() const { return nullptr; }
     // Makes an empty placeholder of the kind, or none.

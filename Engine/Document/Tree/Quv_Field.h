@@ -166,6 +166,7 @@ protected:
         return doc ? sum + (m_pResult ? 3 : 2) : sum + (m_checkBox ? 1 : 0);
     }
     BaseChildObject1* GetResultContent(uint32_t* docPrefix) override;
+    uint32_t GetLeadingOwnGlyphs() const override { return m_checkBox ? 1 : 0; }
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
 
 private:

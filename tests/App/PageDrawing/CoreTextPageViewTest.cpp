@@ -308,20 +308,23 @@ TEST(CoreTextPageView, ARecycledPageViewDrawsItsNewPagesNumber)
 
 TEST(CoreTextPageView, CheckBoxesDrawASquareCrossedWhenChecked)
 {
-    // "a[box]b" three times: unchecked, checked by default, and a 24 pt box
-    // whose own state unchecks it.
+    // "a[box]b" four times: unchecked, checked by default, a 24 pt box whose
+    // own state unchecks it, and a box whose field has no result.
     LaidDoc doc;
     Section1& section = doc.AddSection();
     struct Box {
         bool defaultChecked;
         bool hasChecked;
         uint32_t size;
-    } const boxes[] = { { false, false, 0 }, { true, false, 0 }, { true, true, 48 } };
+        bool result;
+    } const boxes[]
+        = { { false, false, 0, true }, { true, false, 0, true }, { true, true, 48, true }, { false, false, 0, false } };
     for (const Box& made : boxes) {
         Paragraph1& paragraph = doc.Add(section, u"a");
         Ref<Quv_Field> field = Quv_Field::Create();
         field->SetInstructionsText_(*String::Create(u" FORMCHECKBOX "));
-        field->SeparatorRead();
+        if (made.result)
+            field->SeparatorRead();
         FormCheckBox box;
         box.defaultChecked = made.defaultChecked;
         box.hasChecked = made.hasChecked;
@@ -335,9 +338,9 @@ TEST(CoreTextPageView, CheckBoxesDrawASquareCrossedWhenChecked)
     CoreTextPageInfo& page = *info->pageInfoForPage(0);
     Ref<GraphicsContext> context = Draw(page);
     const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
-    ASSERT_GE(frames.size(), 3u);
-    double widths[3] = {};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_GE(frames.size(), 4u);
+    double widths[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const ParagraphFrame& frame = *frames[i];
         const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
@@ -361,6 +364,7 @@ TEST(CoreTextPageView, CheckBoxesDrawASquareCrossedWhenChecked)
     }
     // The 24 pt box is twice the width of the ones of the text's size.
     EXPECT_NEAR(widths[2], widths[0] * 2, 1);
+    EXPECT_NEAR(widths[3], widths[0], 0.01);
 }
 
 TEST(CoreTextPageView, ShadowsOfOtherKindsAndHostileSizesDrawNoWorse)

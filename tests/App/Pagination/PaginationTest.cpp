@@ -3,9 +3,12 @@
 // laziness and the quick relayout after typing.
 
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageItemRecords.h"
 #include "App/Classes/TabStopHelper.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
@@ -26,6 +29,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/DocumentBase/DocumentPropWidth.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
@@ -791,6 +795,166 @@ TEST(Pagination, TextWrapsAroundAFramedParagraph)
         }
         ExpectFramesCoverText(*info);
     }
+}
+
+// A floating item that wraps takes its box (around) or its band across
+// the column (top and bottom) from the lines of the paragraph it is
+// anchored in and of those after it; one that does not wrap takes
+// nothing. Its box stands where the paragraph was laid, so the page is
+// laid again with the boxes of its last layout.
+TEST(Pagination, TextWrapsAroundFloatingItems)
+{
+    const struct {
+        const char* what;
+        int32_t wrap;
+        double turn;
+    } cases[] = {
+        { "around", FloatingItem::kWrapAround, 0 },
+        { "top and bottom", FloatingItem::kWrapTopAndBottom, 0 },
+        { "none", FloatingItem::kWrapNone, 0 },
+        // A quarter turn: the box around the turned box, 1 wide and 2 tall.
+        { "around, turned", FloatingItem::kWrapAround, 3.14159265358979 / 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"before");
+        std::u16string words;
+        for (int i = 0; i < 200; ++i)
+            words += u"word ";
+        Paragraph1& anchoring = doc.Add(section, words);
+        // 2 x 1 inches, 1.5 inches from the column's left and half an inch
+        // below the anchoring paragraph's top.
+        ObjectAnchor* anchor = anchoring.NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = 3;
+        placement.verticalRelativeTo = 3;
+        placement.left = 1.5;
+        placement.top = 0.5;
+        placement.width = 2;
+        placement.height = 1;
+        placement.wrapType = c.wrap;
+        item->SetPlacement_(placement);
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, String::Create(u"picture").get());
+        picture->SetRotation_(c.turn);
+        item->SetGraphic_(picture.get());
+        anchor->SetFloatingItem_(item.get());
+        doc.Lines(section, 3);
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 1u);
+        const GraphicsRect box = page.floatingObjects()[0]->GetRect(page, false);
+        // The anchoring paragraph's frame is the second: 18 points down.
+        EXPECT_NEAR(box.y, 72 + 18 + 36, 1e-6);
+        EXPECT_NEAR(box.x, 72 + 108, 1e-6);
+        const GraphicsRect room = c.turn != 0 ? GraphicsRect { box.x + 36, box.y - 36, 72, 144 } : box;
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos().front());
+        size_t beside = 0, left = 0;
+        for (const auto& line : lines) {
+            const double top = line.baseline - 18 + 4, bottom = line.baseline;
+            const bool inBand = bottom > room.y && top < room.y + room.height;
+            if (!inBand)
+                continue;
+            ++beside;
+            if (c.wrap == FloatingItem::kWrapNone) {
+                EXPECT_NEAR(line.x, 72, 1e-6);
+                continue;
+            }
+            // No line's text runs over the room.
+            EXPECT_TRUE(line.x + line.width <= room.x + 1e-6 || line.x >= room.x + room.width - 1e-6)
+                << "a line at " << line.x << " across " << line.width << " meets the room";
+            EXPECT_NE(c.wrap, FloatingItem::kWrapTopAndBottom) << "a line beside a top-and-bottom item";
+            left += line.x < room.x;
+        }
+        if (c.wrap == FloatingItem::kWrapAround) {
+            // Lines on both sides in every band of the room.
+            EXPECT_GE(beside, 2 * static_cast<size_t>(room.height / 18) - 2);
+            EXPECT_GE(left, static_cast<size_t>(room.height / 18) - 1);
+            EXPECT_GT(beside, left);
+        }
+        if (c.wrap == FloatingItem::kWrapTopAndBottom) {
+            EXPECT_EQ(beside, 0u);
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// An item centred on its anchoring paragraph stays where the paragraph's
+// own lines put it, although its band then moves the paragraph's line
+// below it: the item and the text's room agree.
+TEST(Pagination, AnItemCentredOnItsParagraphKeepsTheRoomItsTextLeft)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& anchoring = doc.Add(section, u"one line");
+    ObjectAnchor* anchor = anchoring.NewObjectAnchor();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor);
+    FloatingItem::Placement placement;
+    placement.horizontalAlignment = 6;
+    placement.horizontalRelativeTo = 3;
+    placement.verticalAlignment = 3;
+    placement.verticalRelativeTo = 3;
+    placement.left = 1;
+    placement.width = 2;
+    placement.height = 1;
+    placement.wrapType = FloatingItem::kWrapTopAndBottom;
+    item->SetPlacement_(placement);
+    anchor->SetFloatingItem_(item.get());
+    doc.Lines(section, 2);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    ASSERT_EQ(page.floatingObjects().size(), 1u);
+    // Centred on the one 18-point line at the top margin.
+    const GraphicsRect box = page.floatingObjects()[0]->GetRect(page, false);
+    EXPECT_NEAR(box.y, 72 + 9 - 36, 1e-6);
+    EXPECT_NEAR(page.floatingObjects()[0]->GetRect(page, true).y, box.y, 1e-6);
+    const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos().front());
+    ASSERT_EQ(lines.size(), 3u);
+    // The first line's 18-point band starts under the band.
+    EXPECT_GE(lines[0].baseline - lines[0].ascent + 1e-6, box.y + box.height);
+    EXPECT_LT(lines[0].baseline, box.y + box.height + 18);
+    ExpectFramesCoverText(*info);
+    // Moved, it stands where it was put, not where its text left room.
+    FloatingItemInfo& record = *page.floatingObjects()[0];
+    const GraphicsRect wanted { 150, 300, 144, 72 };
+    ASSERT_TRUE(record.SetRect(wanted, 1, page, false));
+    EXPECT_NEAR(record.GetRect(page, false).x, wanted.x, 1e-6);
+    EXPECT_NEAR(record.GetRect(page, false).y, wanted.y, 1e-6);
+}
+
+// Ten thousand wrapping items on one page: the text still lays out (a frame
+// flows around the first few dozen that meet it), and every item keeps a
+// record.
+TEST(Pagination, APageOfTenThousandWrappingItemsLaysOut)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    std::u16string words;
+    for (int i = 0; i < 100; ++i)
+        words += u"word ";
+    Paragraph1& anchoring = doc.Add(section, words);
+    for (int i = 0; i < 10000; ++i) {
+        ObjectAnchor* anchor = anchoring.NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = placement.verticalRelativeTo = 2;
+        // Over the right part of the body, from 5 inches across.
+        placement.left = 5 + (i % 20) * 0.1;
+        placement.top = 1 + (i % 90) * 0.1;
+        placement.width = placement.height = 0.05;
+        placement.wrapType = FloatingItem::kWrapAround;
+        item->SetPlacement_(placement);
+        anchor->SetFloatingItem_(item.get());
+    }
+    doc.Lines(section, 3);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(0));
+    EXPECT_EQ(info->pageInfoForPage(0)->floatingObjects().size(), 10000u);
+    ExpectFramesCoverText(*info);
 }
 
 // Frames that overlap keep all their room free (no line in the part both
