@@ -336,7 +336,7 @@ void DocumentInfo::textIndentsOfStyle(const ParagraphStyleBase* style, double& l
 }
 
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
-    ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1&, bool withSpacing)
+    ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1& paragraph, bool withSpacing)
 {
     ParagraphStyleSettings settings;
     // The text of a word-processing document (its text boxes too) has its
@@ -345,6 +345,19 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // own placement.
     const bool wordProcessing = dynamic_cast<Document1*>(GetDocument().GetRootDocument());
     settings.lineGapAbove = wordProcessing;
+    // A line of blanks alone stands in the paragraph's own face and size,
+    // not in its blanks' nor its mark's.
+    if (wordProcessing) {
+        RefPtr<CharacterStyle> made;
+        CharacterStyle* own = paragraph.GetCharacterStyle();
+        if (!own)
+            own = (made = CharacterStyle::Create(&paragraph)).get();
+        double size = own->GetFontSize();
+        if (!std::isfinite(size) || size <= 0)
+            size = 11;
+        const uint32_t traits = (own->GetItalic() ? FontTraitItalic : 0u) | (own->GetBold() ? FontTraitBold : 0u);
+        settings.blankLineFont = LookupOrCreateFontFromName(own->GetFontName(), size, traits);
+    }
     // The engine keeps no writing direction of its own yet.
     const bool rightToLeft = false;
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {

@@ -35,6 +35,111 @@ bool ObjectSetsAscent(const TextLine& line)
     return object > text;
 }
 
+// A line of document text whose object's ascent stands over its text's
+// ascent and line gap: the object's height over the baseline, the text's
+// descent under it (none when only blanks and the mark stand beside the
+// object) and, for a multiple above 1, the multiple's extra on the text's
+// own line height under that. An object's ascent counts times the
+// multiple, as it was sized for a multiplied line; a smaller object (a
+// note's mark) leaves the text's line as it is.
+struct ObjectLine {
+    bool sets = false;
+    double above = 0; // top to baseline
+    double below = 0; // baseline to foot
+};
+
+// Blanks, zero-width spaces (a paragraph's mark) and line ends.
+bool IsBlankOrLineEnd(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x200B || c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85
+        || c == 0x0B || c == 0x0C;
+}
+
+ObjectLine MeasureObjectLine(
+    const TextLine& line, std::u16string_view units, const Font& fallback, const ParagraphStyleSettings& settings)
+{
+    const double multiple = settings.lineHeightMultiple > 0 ? settings.lineHeightMultiple : 1;
+    double object = 0, objectDescent = 0, ascent = 0, descent = 0, leading = 0, inked = 0;
+    bool text = false;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        const TypographicBounds b = run->typographicBounds();
+        if (run->delegate()) {
+            object = std::max(object, b.ascent);
+            objectDescent = std::max(objectDescent, b.descent);
+            continue;
+        }
+        text = true;
+        ascent = std::max(ascent, b.ascent);
+        descent = std::max(descent, b.descent);
+        leading = std::max(leading, b.leading);
+        const TextRange r = run->stringRange();
+        for (uint32_t i = r.location; i < r.end() && i < units.size(); ++i) {
+            if (!IsBlankOrLineEnd(units[i])) {
+                inked = std::max(inked, b.descent);
+                break;
+            }
+        }
+    }
+    if (!text) {
+        ascent = fallback.ascent();
+        descent = -fallback.descent();
+        leading = fallback.leading();
+    }
+    ObjectLine result;
+    if (!(object > ascent + leading))
+        return result;
+    result.sets = true;
+    result.above = object * multiple;
+    double extra = std::max(0.0, (multiple - 1) * (ascent + descent + leading));
+    if (settings.lineHeightStep > 0)
+        extra = std::floor(extra / settings.lineHeightStep + 1e-6) * settings.lineHeightStep;
+    result.below = std::max(inked, objectDescent) + extra;
+    return result;
+}
+
+// The metrics document text measures a line by: its objects and the runs
+// that ink; blanks (spaces, tabs and the mark) take no height beside text
+// that inks. A line of blanks alone takes the paragraph's blank-line face
+// when it has one, a line of the mark alone (an empty paragraph) the
+// mark's; a line of objects and blanks keeps every run's.
+TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, const ParagraphStyleSettings& settings)
+{
+    const TypographicBounds& whole = line.typographicBounds();
+    TypographicBounds b;
+    b.width = whole.width;
+    bool inked = false, blanks = false, objects = false;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        const TypographicBounds r = run->typographicBounds();
+        bool ink = false;
+        if (run->delegate()) {
+            objects = true;
+            b.ascent = std::max(b.ascent, r.ascent);
+            b.descent = std::max(b.descent, r.descent);
+            continue;
+        }
+        const TextRange range = run->stringRange();
+        for (uint32_t i = range.location; !ink && i < range.end() && i < units.size(); ++i) {
+            ink = !IsBlankOrLineEnd(units[i]);
+            blanks |= units[i] == u' ' || units[i] == u'\t';
+        }
+        if (!ink)
+            continue;
+        inked = true;
+        b.ascent = std::max(b.ascent, r.ascent);
+        b.descent = std::max(b.descent, r.descent);
+        b.leading = std::max(b.leading, r.leading);
+    }
+    if (inked)
+        return b;
+    if (blanks && !objects && settings.blankLineFont) {
+        b.ascent = settings.blankLineFont->ascent();
+        b.descent = -settings.blankLineFont->descent();
+        b.leading = settings.blankLineFont->leading();
+        return b;
+    }
+    return whole;
+}
+
 // Room a line may overrun its interval by before it counts as too wide:
 // Pango's own rounding of widths to 1/1024 pt.
 constexpr double kWidthSlack = 1.0 / 512;
@@ -276,6 +381,9 @@ void Framesetter::fill(TextFrame& frame) const
             return addsBelow ? std::clamp(lineHeight - natural, 0.0, natural * (settings.lineHeightMultiple - 1)) : 0.0;
         };
         const double fontNatural = font->ascent() - font->descent() + font->leading();
+        // Document text of single spacing or more, not of a fixed height.
+        const bool documentText = (settings.multipleAddsBelow || settings.lineGapAbove) && !style.FixesLineHeight()
+            && (multiple == 0 || multiple >= 1);
         bool placed = false;
         bool finished = false;
         int retries = 0;
@@ -307,14 +415,21 @@ void Framesetter::fill(TextFrame& frame) const
                 LineSource::Taken taken
                     = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
                 TextLine& line = *taken.line;
-                const TypographicBounds& b = line.typographicBounds();
+                const TypographicBounds b
+                    = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;
                 }
                 double lineHeight = style.LineHeight(b.ascent, b.descent, b.leading);
+                const ObjectLine object
+                    = documentText ? MeasureObjectLine(line, m_text->Text(), *font, settings) : ObjectLine {};
+                if (object.sets)
+                    lineHeight = std::max(object.above + object.below, settings.minimumLineHeight);
                 if (!placed) {
-                    if (lineHeight > height + tiny && retries < 4) {
+                    // Blanks that set the first guess may take no height.
+                    const bool shorter = documentText && lineHeight < height - tiny;
+                    if ((lineHeight > height + tiny || shorter) && retries < 4) {
                         // Lay the band again at the height the line needs.
                         height = lineHeight;
                         ++retries;
@@ -339,6 +454,8 @@ void Framesetter::fill(TextFrame& frame) const
                         // ascent counts it.
                         baseline = top - (height - b.descent - under);
                     }
+                    if (object.sets)
+                        baseline = top - (height - object.below);
                 }
                 placed = true;
                 frame.m_lines.push_back(*taken.line);

@@ -13,6 +13,7 @@
 // stops repeat every default interval.
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/Text/Font.h"
 
 #include <vector>
 
@@ -30,14 +31,22 @@ struct ParagraphStyleSettings {
     TextAlignment alignment = TextAlignment::kNatural;
     double lineHeightMultiple = 0;
     // The height a multiple adds goes below the text rather than above it,
-    // and the face's line gap above the ascent; a line whose object stands
-    // taller than its text keeps both as without it.
+    // and the face's line gap above the ascent.
     bool multipleAddsBelow = false;
     // The face's line gap goes over the text of a line of single spacing
     // or more (or of a minimum height) rather than under it, as the faces'
-    // OS/2 ascent counts it; a line of a multiple below 1, of a fixed
-    // height or whose object stands taller than its text keeps it under.
+    // OS/2 ascent counts it; a line of a multiple below 1 or of a fixed
+    // height keeps it under.
+    // With either set, a line of single spacing or more whose object's
+    // ascent stands over its text's ascent and gap is the object's ascent
+    // times the multiple over the baseline, then the descent of its text
+    // that is not blank (a mark beside a picture takes none), then the
+    // multiple's extra on the text's own natural height.
     bool lineGapAbove = false;
+    // With either set, blanks and a mark take no height beside text that
+    // inks, and a line of blanks alone is measured in this face (the
+    // paragraph's own) when one is given.
+    RefPtr<Font> blankLineFont;
     // When above 0, a line's natural height is rounded to this step and
     // its multiplied height cut down to it, as document text measured in
     // twentieths of a point is.

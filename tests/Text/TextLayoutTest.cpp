@@ -197,6 +197,56 @@ TEST(TextLayout, TheBlankBeforeAParagraphsMarkHangsPastTheLine)
         blank->lines()[0]->typographicBounds().ascent, Font::CreateWithUTF8("Liberation Serif", 24)->ascent(), 1e-6);
 }
 
+// Document text measures a line by the runs that ink: blanks in a larger
+// face take no height beside them, a line of blanks alone stands in the
+// paragraph's own face, a lone mark (an empty paragraph) in its own, and a
+// line of an object and blanks keeps every run.
+TEST(TextLayout, BlanksTakeNoHeightInDocumentText)
+{
+    Ref<Font> small = Font::CreateWithUTF8("Liberation Serif", 10);
+    Ref<Font> large = Font::CreateWithUTF8("Liberation Serif", 24);
+    auto natural = [](const Font& f) { return f.ascent() - f.descent() + f.leading(); };
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::vector<std::pair<uint32_t, uint32_t>> largeRanges; // (from, length) set in the large face
+        bool document;
+        bool paragraphFace;
+        double objectAscent; // above 0: a delegate on the text's first U+FFFC
+        const Font* measured; // the face the line's height and baseline follow
+    } cases[] = {
+        { "large blanks between small words", u"ab   cd\u200B", { { 2, 3 } }, true, true, 0, small.get() },
+        { "large blanks and mark after small words", u"ab  \u200B", { { 2, 3 } }, true, true, 0, small.get() },
+        { "large blanks alone, the paragraph's face", u"  \u200B", { { 0, 3 } }, true, true, 0, small.get() },
+        { "large blanks alone without a paragraph face", u"  \u200B", { { 0, 3 } }, true, false, 0, large.get() },
+        { "a large mark alone", u"\u200B", { { 0, 1 } }, true, true, 0, large.get() },
+        { "an object and large blanks", u"\uFFFC  \u200B", { { 1, 3 } }, true, true, 5, large.get() },
+        { "large inked text", u"ab cd\u200B", { { 3, 2 } }, true, true, 0, large.get() },
+        { "large blanks outside documents", u"ab   cd\u200B", { { 2, 3 } }, false, false, 0, large.get() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(c.text, Style([&](ParagraphStyleSettings& s) {
+            s.lineGapAbove = c.document;
+            if (c.paragraphFace)
+                s.blankLineFont = small;
+        }),
+            10);
+        for (auto [from, length] : c.largeRanges)
+            text->SetAttribute(from, length, kFontAttributeName, large);
+        if (c.objectAscent > 0) {
+            const uint32_t at = static_cast<uint32_t>(c.text.find(u'\uFFFC'));
+            text->SetAttribute(at, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(c.objectAscent, 0, 10));
+        }
+        Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 400, 200));
+        ASSERT_EQ(frame->lines().size(), 1u);
+        const Font& f = *c.measured;
+        EXPECT_NEAR(frame->usedHeight(), natural(f), 1e-6);
+        const double above = c.document ? f.ascent() + f.leading() : f.ascent();
+        EXPECT_NEAR(frame->lineOrigins()[0].y, 200 - above, 1e-6);
+    }
+}
+
 TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
 {
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
@@ -583,22 +633,64 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
         }
     }
     EXPECT_EQ(delegates, 1u);
-    // A multiple adding below: a line whose object stands taller than its
-    // text keeps the extra above (the object was sized for it); a small
-    // object leaves only the text's ascent and line gap above.
-    for (double objectAscent : { 50.0, 1.0 }) {
-        SCOPED_TRACE(objectAscent);
-        Ref<MutableAttributedString> spaced = Text(u"ab\uFFFCcd", Style([](ParagraphStyleSettings& s) {
-            s.lineHeightMultiple = 2;
+    // A line of document text whose object stands over its text's ascent
+    // and line gap: the object's ascent (times the multiple it was sized
+    // for) over the baseline; under it the descent of text that inks, none
+    // for blanks and a mark, and a multiple's extra on the text's own line.
+    Ref<Font> serif = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double a = serif->ascent(), d = -serif->descent(), g = serif->leading(), n = a + d + g;
+    struct ObjectCase {
+        const char* what;
+        std::u16string text;
+        double objectAscent;
+        std::function<void(ParagraphStyleSettings&)> set;
+        double above; // top to baseline
+        double height; // the line's height
+    };
+    auto multiple = [](double m, double step = 0) {
+        return [m, step](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = m;
             s.multipleAddsBelow = true;
-        }));
-        spaced->SetAttribute(2, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(objectAscent, 0, 100));
+            s.lineHeightStep = step;
+        };
+    };
+    auto gapAbove = [](ParagraphStyleSettings& s) { s.lineGapAbove = true; };
+    const ObjectCase objectCases[] = {
+        { "single, with text", u"ab\uFFFCcd", 50, multiple(1), 50, 50 + d },
+        { "no multiple, with text", u"ab\uFFFCcd", 50, gapAbove, 50, 50 + d },
+        { "single, blanks and a mark only", u" \uFFFC\t\u200B", 50, multiple(1), 50, 50 },
+        { "double, with text", u"ab\uFFFCcd", 50, multiple(2), 100, 100 + d + n },
+        { "double, alone", u"\uFFFC\u200B", 50, multiple(2), 100, 100 + n },
+        { "1.15 in twentieths", u"ab\uFFFCcd", 50, multiple(1.15, 0.05), 57.5,
+            57.5 + d + std::floor(0.15 * n * 20 + 1e-6) / 20 },
+        { "a minimum over it goes above", u"ab\uFFFCcd", 50,
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = 80;
+            },
+            80 - d, 80 },
+        // An object within the text's ascent and gap leaves the text's line,
+        // also when twice it would stand over them.
+        { "small object, double", u"ab\uFFFCcd", 1, multiple(2), a + g, 2 * n },
+        { "a mark under the gap, double", u"ab\uFFFCcd", 0.9 * (a + g), multiple(2), a + g, 2 * n },
+        { "fixed height", u"ab\uFFFCcd", 50,
+            [](ParagraphStyleSettings& s) {
+                s.lineGapAbove = true;
+                s.minimumLineHeight = s.maximumLineHeight = 20;
+            },
+            20 - d - g, 20 },
+        // Text outside documents keeps its descent and gap under the object.
+        { "plain text", u"ab\uFFFCcd", 50, [](ParagraphStyleSettings&) {}, 50, 50 + d + g },
+    };
+    for (const ObjectCase& c : objectCases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> spaced = Text(c.text, Style(c.set));
+        const uint32_t at = static_cast<uint32_t>(c.text.find(u'\uFFFC'));
+        spaced->SetAttribute(at, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(c.objectAscent, 0, 100));
         Ref<TextFrame> spacedFrame = Frame(*spaced, Rect(0, 0, 400, 200));
         ASSERT_EQ(spacedFrame->lines().size(), 1u);
-        const TypographicBounds& b = spacedFrame->lines()[0]->typographicBounds();
-        const double natural = b.ascent + b.descent + b.leading;
-        const double above = objectAscent == 50 ? 2 * natural - b.descent - b.leading : b.ascent + b.leading;
-        EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - above, 1e-9);
+        EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - c.above, 1e-6);
+        EXPECT_NEAR(spacedFrame->usedHeight(), c.height, 1e-6);
     }
     // Hostile answers take no room; a U+FFFC without a delegate neither.
     for (double bad : { double(NAN), -5.0, 1e30 }) {

@@ -145,7 +145,33 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # 3 px above LibreOffice's (0.96 to 0.87), Bug55142 0.86 to 0.83,
 # TestTableColumns 0.96 to 0.94, bug65738 0.98 to 0.96, PageSpecificHeadFoot
 # 0.80 to 0.78, Bug54849 0.76 to 0.75, IllustrativeCases 0.67 to 0.66,
-# table_footnotes 0.13 to 0.12 (all files 0.7985 to 0.7981). Files not listed have
+# table_footnotes 0.13 to 0.12 (all files 0.7985 to 0.7981).
+# A line whose picture stands over its text's ascent and gap became the
+# picture's height (its ascent times the multiple) over the baseline, the
+# descent of its inked text under it and a multiple's extra on the text's
+# own line under that, as LibreOffice's is: TestPackageCommon's and
+# TestPackageThumbnail's 144.65 pt picture in a 1.15 line is 146.85 pt,
+# not 151.15 (xy 1.5 0.00 to 0.95, ink 0.64/0.64 to 0.99/0.99); bug57031's
+# lines that hold a plot and the mark alone lost the mark's descent and
+# gap (xy 1.5 0.31 to 0.37, ink 0.57/0.55 to 0.60/0.58); issue_51265_2's
+# pictures stand where LibreOffice's do (ink 0.95/0.95 to 0.99/0.99),
+# Bug51170's header logo line lost its blank mark's descent and gap (ink
+# 0.42/0.43 to 0.44/0.44).
+# issue_51265_3's floor was set down (ink 0.96/0.95 to 0.95/0.94): its
+# header line of three pictures between tabs runs 680 pt wide in a 453.6 pt
+# column, its last tab past the right stop; LibreOffice moves that tab to
+# a line of its own (about 13 pt), which we do not, and the 5.2 pt of the
+# tabs' descent and gap that counted beside the pictures no longer make up
+# part of it, so the body's pictures stand 12.8 pt higher than
+# LibreOffice's where they stood 8.2 pt higher.
+# Document text came to measure a line by its runs that ink: spaces, tabs
+# and the mark take no height beside inked text, and a line of blanks alone
+# stands in its paragraph's own face and size (a lone mark in its own, a
+# line of an object and blanks in every run's), as LibreOffice's lines do:
+# IllustrativeCases' first line of two 12 pt spaces under its 10 pt style
+# is 11.64 pt, not 13.8, and the document keeps LibreOffice's 4 pages
+# (words 0.99 to 0.99, xy 1.5 0.00 to 0.90, ink 0.66/0.64 to 0.99/0.98).
+# Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
 FLOORS = {
@@ -162,7 +188,7 @@ FLOORS = {
     "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
     "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
-    "poi/document/Bug51170.docx": (0.96, 0.21, 0.42, 0.43),
+    "poi/document/Bug51170.docx": (0.96, 0.21, 0.44, 0.44),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.44, 0.91),
     "poi/document/Bug54771b.docx": (1.00, 0.00, 0.00, 0.00),
     "poi/document/Bug54849.docx": (0.81, 0.88, 0.75, 0.86),
@@ -173,7 +199,7 @@ FLOORS = {
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.99, 0.00, 0.66, 0.64),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.90, 0.99, 0.98),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     # Its list paragraphs' style asks for no space between them: the lines
     # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
@@ -193,7 +219,7 @@ FLOORS = {
     "poi/document/bug56076.docx": (1.00, 1.00, 1.00, 1.00),
     # Its 480 pt plots keep their width past the 468 pt column, as
     # LibreOffice's do (ink 0.56/0.54 to 0.57/0.55); see KNOWN.
-    "poi/document/bug57031.docx": (0.83, 0.31, 0.57, 0.55),
+    "poi/document/bug57031.docx": (0.83, 0.37, 0.60, 0.58),
     # Its page-number fields now show in their paragraph's face, not the
     # defaults' taller one: every word matches, and the lines that had lined
     # up only by the taller face moved (xy 0.49 to 0.47, ink 0.66/0.53 to
@@ -222,8 +248,8 @@ FLOORS = {
     "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.42),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
-    "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.95, 0.95),
-    "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.96, 0.95),
+    "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.99, 0.99),
+    "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.95, 0.94),
     "poi/document/table_footnotes.docx": (0.87, 0.00, 0.12, 0.16),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
     # Its page's only ink is an embedded object's icon, whose caption is
@@ -244,9 +270,9 @@ FLOORS = {
     # No styles part: its text is 10 pt now, where it was the model's 11 and
     # LibreOffice draws 11 pt Carlito (ink 0.61/0.74 to 0.65/0.68); see KNOWN.
     "poi/openxml4j/TestOpenPackageOUTPUT.docx": (1.00, 0.00, 0.64, 0.67),
-    "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.00, 0.64, 0.64),
+    "poi/openxml4j/TestPackageCommon.docx": (1.00, 0.95, 0.99, 0.99),
     "poi/openxml4j/TestPackageCoreProperiesSetters.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.00, 0.64, 0.64),
+    "poi/openxml4j/TestPackageThumbnail.docx": (1.00, 0.95, 0.99, 0.99),
     "generated/gen-docx-pydocx-sections.docx": (1.00, 0.99, 0.99, 0.99),
 }
 
@@ -270,17 +296,9 @@ KNOWN = [
      "('abcdefghijklmnop' one word), where we break the line at each of its breaks"),
     ("poi/document/55966.docx", "as Bug55142.docx: LibreOffice keeps a plain-text content control on one line, "
      "its break removed ('newline' one word), and moves it whole to the next line"),
-    ("poi/document/bug57031.docx", "a line holding only a picture is the picture's height plus its mark's descent "
-     "and line gap (360.05 + 3 + 2.65 pt: the paragraph's 12 pt Carlito), as the layout measures every line, where "
-     "LibreOffice's is the picture alone (360.1 pt): the words under each plot stand 5.6 pt low"),
     ("poi/document/bug57031.docx", "LibreOffice wraps 'Obs' and 'Censored' (bold 12 pt) in SAS header cells whose "
      "text room, the grid column less its 3.75 pt margins (20.7 and 48.7 pt), holds them by 0.04 pt: its header "
      "rows take two lines, so each table's rows stand 14.3 pt lower there and its tables take more pages"),
-    ("poi/openxml4j/TestPackageCommon.docx", "a 144.65 pt picture in a 1.15 line: its ascent is its height over "
-     "the multiple and the line is multiplied (151.15 pt), where LibreOffice's line is the picture and the "
-     "multiple's extra on the text (146.85 pt), so every word below stands 4.3 pt lower"),
-    ("poi/openxml4j/TestPackageThumbnail.docx", "as TestPackageCommon.docx: the 1.15 line of its picture is "
-     "151.15 pt, LibreOffice's 146.85"),
     ("poi/document/form_footnotes.docx", "LibreOffice sets a table that holds a footnote reference lower on its "
      "page (11.6 pt here; the same table without the reference stands where ours does), so page 1 stands 11.6 pt "
      "low in LibreOffice"),
@@ -290,6 +308,12 @@ KNOWN = [
      "pt bold title in 1.15 lines with the 10 pt space after, 3.6 pt cell margins) out 45.75 pt tall, 11.75 pt "
      "taller than the same table in the body, where its row is 34.0 pt as ours (34.5 with its bottom line); ours "
      "keeps the body's rule in the header, so the header's line and the body below stand 11.75 pt higher"),
+    ("poi/document/issue_51265_3.docx", "its header line of three pictures between tabs ends in a tab past the "
+     "right stop: LibreOffice moves that tab to a line of its own (about 13 pt), we keep it on the line, so the "
+     "body's pictures stand 12.8 pt higher"),
+    ("poi/document/Bug51170.docx", "its header logo (78 pt) keeps its full height as a header picture's ascent, "
+     "and its 1.15 line counts that ascent times the multiple (89.7 pt over the baseline), where LibreOffice's "
+     "line holds the picture at its height (78 pt): from page 2 the body stands 11.7 pt low"),
     ("poi/openxml4j/TestOpenPackageOUTPUT.docx", "no styles part: our text takes the 10 pt that a file setting no "
      "size gives, where LibreOffice draws its own 11 pt Carlito, and our page has the 1.25 inch margins of a "
      "section without page set-up, LibreOffice's 1 inch"),

@@ -27,7 +27,7 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
      baselines agree). "xy ... middles" compares the boxes' middles instead,
      the measure before. "xy 1.5 kept taken out" is the 1.5 pt share once
      each word's offset from KNOWN's differences (kept_offsets: the thick
-     and triple borders above it, the picture lines above it) is taken
+     and triple borders above it) is taken
      from its baseline distance: a miss left there is not a kept
      difference. Every miss is printed by page and cause, word by word;
   3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
@@ -82,7 +82,7 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
-    "D words": 0.99, "D xy 1.5": 0.84, "D xy 4": 0.99, "D precision": 0.98, "D recall": 0.97,
+    "D words": 0.99, "D xy 1.5": 0.85, "D xy 4": 0.99, "D precision": 0.98, "D recall": 0.98,
     "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
     "P xy 1.5 kept taken out": 1.0, "D xy 1.5 kept taken out": 1.0,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
@@ -97,9 +97,6 @@ KNOWN = [
     ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
      "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
      "1.5 pt lower per border side"),
-    ("D-pictures", "xy", "a 72 pt picture in a line of a 1.15 multiple: its ascent is its height over the multiple "
-     "and the line is multiplied (72 / 1.15 + descent 2.6 + leading 0.51, times 1.15: 75.55 pt), where "
-     "LibreOffice's line is 74.05 pt, so the words below stand 1.5 pt lower in ours"),
     ("D-decorations", "words", "LibreOffice writes tab leaders as dots, underscores and hyphens joined to the "
      "words beside them ('Chapter....page' is one word), where we draw leaders as strokes between two words"),
 ]
@@ -110,9 +107,6 @@ KNOWN = [
 # thickness t: 'thick' we draw t wide where LibreOffice spaces 2t; 'triple'
 # we space 5t where LibreOffice spaces 3t.
 BORDER_SIDE_OFFSETS = {"thick": lambda t: -t, "triple": lambda t: 2 * t}
-# Our 1.15-spaced line holding a 72 pt picture stands 75.55 pt tall,
-# LibreOffice's 74.05 pt (measured): the words below it move down.
-PICTURE_LINE_OFFSET = 75.55 - 74.05
 
 
 def kept_offsets(stem, words):
@@ -120,8 +114,7 @@ def kept_offsets(stem, words):
     baseline offsets (ours less LibreOffice's, points) KNOWN's differences
     put it at, by cause: {cause: offset}. A bordered paragraph's top side
     moves its own words and those after it, its bottom side those after
-    it; a picture line the words after it. Offsets start from 0 on every
-    page."""
+    it. Offsets start from 0 on every page."""
     out = []
     before = {}  # cause -> offset of every word from here on
     inside = None  # (cause, offset) of the bordered paragraph being read
@@ -141,8 +134,6 @@ def kept_offsets(stem, words):
         if inside and text == "both.":
             before[inside[0]] = before.get(inside[0], 0) + 2 * inside[1]
             inside = None
-        if stem == "D-pictures" and text == "follows.":
-            before["picture"] = before.get("picture", 0) + PICTURE_LINE_OFFSET
     return out
 
 

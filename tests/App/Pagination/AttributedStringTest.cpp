@@ -187,6 +187,44 @@ TEST(AttributedStrings, ParagraphStylesCarryTheSpaceAfterOnTheLastUnitOnly)
     EXPECT_EQ(body->settings().maximumLineHeight, 12);
 }
 
+// A line of blanks alone stands in the paragraph's own face and size: its
+// style carries that face, whatever its blanks' and its mark's, and the
+// laid-out line takes its height.
+TEST(AttributedStrings, ALineOfBlanksTakesTheParagraphsFace)
+{
+    Doc doc;
+    Paragraph1& blanks = doc.Add(*doc.section, u"");
+    blanks.GetOrCreateCharacterStyle()->SetFontSize(10);
+    Doc::Run(blanks, u"  ").GetOrCreateCharacterStyle()->SetFontSize(24);
+    Paragraph1& words = doc.Add(*doc.section, u"after");
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, blanks);
+    ASSERT_EQ(text->Length(), 3u);
+    EXPECT_NEAR(FontAt(*text, 0).pointSize(), 24, 1e-9);
+    auto* style = dynamic_cast<ParagraphStyle*>(text->AttributeAt(0, kParagraphStyleAttributeName));
+    ASSERT_TRUE(style && style->settings().blankLineFont);
+    Ref<Font> ten = Font::CreateWithUTF8("Liberation Serif", 10);
+    EXPECT_NEAR(style->settings().blankLineFont->pointSize(), 10, 1e-9);
+    EXPECT_NEAR(style->settings().blankLineFont->ascent(), ten->ascent(), 1e-9);
+    // The line of blanks is the 10 pt face's line, not the 24 pt blanks'.
+    CoreTextPageInfo* page = info->pageInfoForPage(0);
+    ASSERT_TRUE(page);
+    std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(*page);
+    ParagraphFrame* first = nullptr;
+    ParagraphFrame* second = nullptr;
+    for (ParagraphFrame* frame : frames) {
+        if (!frame->startPosition())
+            continue;
+        const int64_t at = frame->startPosition()->GetGlyphOffset();
+        if (at == blanks.GetGlyphOffset())
+            first = frame;
+        if (at == words.GetGlyphOffset())
+            second = frame;
+    }
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->rect.height, ten->ascent() - ten->descent() + ten->leading(), 1e-6);
+}
+
 TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
 {
     Doc doc;
