@@ -5,7 +5,7 @@
 # clipboard_scripts_libreoffice.py. Exits 77 (skipped) without python-docx,
 # pdftotext, LibreOffice, the probe or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 "$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or lxml is missing"; exit 77; }
 command -v pdftotext >/dev/null 2>&1 || { echo "SKIP: pdftotext is not installed"; exit 77; }

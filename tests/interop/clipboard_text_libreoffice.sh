@@ -4,7 +4,7 @@
 # clipboard_text_libreoffice.py. Exits 77 (skipped) without python-docx,
 # PIL, LibreOffice, the probe or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 "$PY" -c 'import docx, lxml, PIL' 2>/dev/null || { echo "SKIP: python3-docx, lxml or PIL is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available

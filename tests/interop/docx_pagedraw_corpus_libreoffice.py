@@ -252,12 +252,7 @@ FLOORS = {
     "poi/document/issue_51265_3.docx": (1.00, 1.00, 0.95, 0.94),
     "poi/document/table_footnotes.docx": (0.87, 0.00, 0.12, 0.16),
     "poi/document/testComment.docx": (1.00, 1.00, 1.00, 1.00),
-    # Its page's only ink is an embedded object's icon, whose caption is
-    # Chinese text and lone surrogates that neither side has a face for
-    # (ours draws boxes, LibreOffice boxes and replacement marks): about 11
-    # of our pixels, so one pixel moves precision by 0.09 (0.67 to 0.81
-    # measured on different runs).
-    "poi/document/tika-3388.docx": (1.00, 1.00, 0.60, 0.02),
+    "poi/document/tika-3388.docx": (1.00, 1.00, 0.81, 0.03),
     "poi/document/unicode-path.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/zero-length.docx": (1.00, 1.00, 0.27, 0.27),
     "poi/openxml4j/MultipleCoreProperties.docx": (0.94, 0.52, 0.56, 0.57),

@@ -10,7 +10,7 @@ set -eu
 CHECK="${1:-corpus}"
 case "$CHECK" in corpus|review) ;; *) echo "usage: $0 [corpus|review]" >&2; exit 2 ;; esac
 
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available

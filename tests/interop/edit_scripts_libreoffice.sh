@@ -5,7 +5,7 @@
 # tests/readers/edit_scripts.py). Exits 77 (skipped) without soffice or the
 # corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available

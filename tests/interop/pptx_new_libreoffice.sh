@@ -4,7 +4,7 @@
 # at 720 x 540 pt; LibreOffice's own PPTX of each opens in kelmo dump with
 # the same slide count. Exits 77 (skipped) without soffice or pdfinfo.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available

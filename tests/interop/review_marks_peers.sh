@@ -6,7 +6,7 @@
 # numpy.
 set -eu
 
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 for tool in pdftotext pdftoppm gs hunspell; do

@@ -8,7 +8,7 @@
 # weight, style and size must agree, bar the deliberate differences listed
 # below. Exits 77 (skipped) without soffice or python-docx.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available

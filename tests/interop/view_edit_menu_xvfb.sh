@@ -7,7 +7,7 @@
 # Exits 77 (skipped) without Xvfb, xdotool, xclip, python-docx or
 # LibreOffice, or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 for program in Xvfb xdotool xclip pdftotext; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }

@@ -4,7 +4,7 @@
 # python-docx, the cut word by xclip (tests/interop/view_format_keys_xvfb.py).
 # Exits 77 (skipped) without Xvfb, xdotool, xclip, python-docx or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 for program in Xvfb xdotool xclip; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }

@@ -6,7 +6,7 @@
 # python-docx or the corpus; the composition part says why it skipped
 # without uim-xim.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 for program in Xvfb xdotool import; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }

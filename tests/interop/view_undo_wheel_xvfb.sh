@@ -5,7 +5,7 @@
 # (tests/interop/view_undo_wheel_xvfb.py). Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick's import, python-docx, numpy or PIL, or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 for program in Xvfb xdotool import; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }

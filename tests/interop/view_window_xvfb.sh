@@ -6,7 +6,7 @@
 # Exits 77 (skipped) without Xvfb, xdotool, ImageMagick's import,
 # python-docx, numpy or PIL, LibreOffice or the corpus.
 set -eu
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 for program in Xvfb xdotool import pdftotext; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }

@@ -3,7 +3,7 @@
 # (xls_edit_libreoffice.py). Exits 77 (skipped) without soffice or xlrd.
 set -eu
 
-HERE=$(dirname "$0")
+HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available
