@@ -1,6 +1,7 @@
 #include "App/Classes/CoreTextScrollView.h"
 
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "Engine/Document/Tables/Table1.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
