@@ -9,6 +9,7 @@
 #include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
@@ -100,6 +101,14 @@ DocumentBase* EmbeddedDocument::GetRootDocument()
     if (auto* item = DynamicCast<InlineItem>(host))
         return item->GetRootDocument();
     return DynamicCast<DocumentBase>(host);
+}
+
+OfficeDocument* EmbeddedDocument::GetThemeFontsDocument()
+{
+    if (DocumentBase* root = GetRootDocument())
+        return root;
+    auto* host = m_pEmbeddedText ? dynamic_cast<KelmoObjectHost*>(m_pEmbeddedText->GetRootParent()) : nullptr;
+    return host ? host->GetThemeFontsDocument() : nullptr;
 }
 
 OfficeDocument* EmbeddedDocument::GetInternalCallsHolder()

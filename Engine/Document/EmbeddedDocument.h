@@ -33,6 +33,9 @@ public:
     // The document that hosts the holder's drawing; none without a holder
     // or host.
     DocumentBase* GetRootDocument() override;
+    // The root document, else the document above the holder's host (a
+    // sheet's workbook); none without either.
+    OfficeDocument* GetThemeFontsDocument() override;
     // Its text reaches the file through its holder: nothing is mirrored.
     bool MirrorsIntoBacking() const override { return false; }
 

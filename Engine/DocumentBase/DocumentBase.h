@@ -54,6 +54,9 @@ public:
     // The top-level document: this one, or for embedded text the document
     // that holds it (none when it has no holder).
     virtual DocumentBase* GetRootDocument() { return this; }
+    // The document whose theme fonts the text's theme-font runs take,
+    // borrowed; the root document unless a host above says otherwise.
+    virtual OfficeDocument* GetThemeFontsDocument() { return GetRootDocument(); }
 
     // The flag of the document that holds it (embedded text passes both to
     // its root document).

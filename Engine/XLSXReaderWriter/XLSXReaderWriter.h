@@ -91,6 +91,7 @@ public:
     static void SetupWorkbookDefaultFormat(Workbook& workbook, XLSXDocument& package);
     static void SetupWorkbookCellFormats(Workbook& workbook, XLSXDocument& package);
     static void SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDocument& package);
+    static void SetupWorkbookThemeFonts(Workbook& workbook, XLSXDocument& package);
     static Ref<CellFormat> CreateCellFormatFromXLSXXfStyle(uint32_t index, XLSXXfStyle& xf, XLSXDocument& package);
     static uint32_t GetRGBAColor(XLSXDocument& package, XLSXColorSettings* color, uint32_t fallback);
     // The package theme's colour (index clamped to 11), tinted when tint is

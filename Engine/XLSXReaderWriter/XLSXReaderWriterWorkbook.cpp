@@ -222,6 +222,29 @@ void XLSXReaderWriter::SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDoc
         workbook.SetCellStyleFormat(i, CreateCellFormatFromXLSXXfStyle(i, *xfs[i], package).get());
 }
 
+void XLSXReaderWriter::SetupWorkbookThemeFonts(Workbook& workbook, XLSXDocument& package)
+{
+    // Shape text that asks for the theme's fonts finds them here; the first
+    // named font of each scheme names it.
+    XLSXStyles* styles = package.GetXLSXWorkbook()->GetXLSXStyles();
+    bool heading = false, body = false;
+    for (const Ref<XLSXFontStyle>& font : styles->GetXLSXFontStyles()) {
+        const uint32_t mask = font->GetPresenceMask();
+        String* name = font->GetFontName();
+        if (!(mask & XLSXFontStyle::kName) || !name || name->IsEmpty() || !(mask & XLSXFontStyle::kScheme))
+            continue;
+        if (!heading && font->GetScheme() == 1) {
+            workbook.SetThemeHeadingFontName_(name->Copy());
+            heading = true;
+        } else if (!body && font->GetScheme() == 2) {
+            workbook.SetThemeBodyFontName_(name->Copy());
+            body = true;
+        }
+        if (heading && body)
+            break;
+    }
+}
+
 // ---- Worksheets
 
 namespace {
@@ -526,6 +549,7 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
         SetupWorkbookDefaultFormat(*workbook, package);
         SetupWorkbookCellFormats(*workbook, package);
         SetupWorkbookCellStyleFormats(*workbook, package);
+        SetupWorkbookThemeFonts(*workbook, package);
 
         std::vector<std::pair<Worksheet*, Ref<LowLevelXLSXWorksheet>>> sheets;
         for (uint32_t i = 0; i < part->GetSheetCount(); ++i) {

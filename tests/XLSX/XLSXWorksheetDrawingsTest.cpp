@@ -6,10 +6,12 @@
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
@@ -55,11 +57,24 @@ std::string AnchoredShape(const std::string& rot, const std::string& cNvPrChildr
 
 // One sheet whose drawing holds the anchors; the drawing's relationships
 // body is optional.
-Ref<Workbook> OpenWithDrawing(
-    const std::string& anchors, const std::string& drawingRels = "", const std::string& sheetData = "<sheetData/>")
+Ref<Workbook> OpenWithDrawing(const std::string& anchors, const std::string& drawingRels = "",
+    const std::string& sheetData = "<sheetData/>", const std::string& fonts = "")
 {
     Entries entries
         = MakeWorkbookEntries({ { "Sheet1", sheetData + R"(<drawing r:id="rD"/>)" }, { "Sheet2", "<sheetData/>" } });
+    if (!fonts.empty()) {
+        for (auto& [name, text] : entries) {
+            if (name == "[Content_Types].xml")
+                text.insert(text.find("</Types>"),
+                    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)");
+            if (name == "xl/_rels/workbook.xml.rels")
+                text.insert(text.find("</Relationships>"),
+                    std::string("<Relationship Id=\"rId200\" Type=\"") + kRel + "/styles\" Target=\"styles.xml\"/>");
+        }
+        entries.push_back({ "xl/styles.xml",
+            std::string("<styleSheet xmlns=\"") + kMain + "\"><fonts>" + fonts
+                + "</fonts><cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>" });
+    }
     entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
         std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
             + "<Relationship Id=\"rD\" Type=\"" + kRel
@@ -252,6 +267,61 @@ TEST(XLSXWorksheetDrawings, ALineBreakInShapeTextStartsAParagraphWithNoSpacingBe
     }
 }
 
+// The font a shape's first run is laid out in.
+std::string FirstRunFontName(Workbook& workbook)
+{
+    SpreadsheetGraphicWrapper* wrapper = OnlyWrapper(workbook);
+    auto* shape = wrapper ? DynamicCast<KelmoGraphicObjectBase>(wrapper->GetGraphic()) : nullptr;
+    RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+    auto* paragraph = section && section->GetObjectCount() ? dynamic_cast<Paragraph1*>(section->GetObject(0)) : nullptr;
+    auto* run = paragraph && paragraph->GetObjectCount() ? dynamic_cast<TextRun*>(paragraph->GetObject(0)) : nullptr;
+    CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+    String* name = style ? style->GetFontName() : nullptr;
+    return name ? name->UTF8() : std::string("(none)");
+}
+
+TEST(XLSXWorksheetDrawings, ShapeTextInTheThemesFontsTakesTheWorkbooksThemeFonts)
+{
+    // The styles' first named font of each scheme names the theme's fonts.
+    const std::string fonts = R"(<font><sz val="10"/><name val="Arial"/></font>)"
+                              R"(<font><sz val="11"/><name val="Cambria"/><scheme val="major"/></font>)"
+                              R"(<font><sz val="11"/><name val="Calibri"/><scheme val="minor"/></font>)"
+                              R"(<font><sz val="9"/><name val="Verdana"/><scheme val="minor"/></font>)";
+    const std::string minorRef = "<xdr:style><a:lnRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+                                 "<a:fillRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:fillRef>"
+                                 "<a:effectRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:effectRef>"
+                                 "<a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></xdr:style>";
+    // Shape style, run properties, styles' fonts -> the run's font.
+    const struct {
+        const char* name;
+        std::string style;
+        std::string rPr;
+        std::string fonts;
+        std::string expected;
+    } cases[] = {
+        { "font reference, no face", minorRef, "<a:rPr b=\"1\"/>", fonts, "Calibri" },
+        { "minor face", "", "<a:rPr><a:latin typeface=\"+mn-lt\"/></a:rPr>", fonts, "Calibri" },
+        { "major face", "", "<a:rPr><a:latin typeface=\"+mj-lt\"/></a:rPr>", fonts, "Cambria" },
+        { "own face over the reference", minorRef, "<a:rPr><a:latin typeface=\"Arial\"/></a:rPr>", fonts, "Arial" },
+        { "no face at all", "", "<a:rPr/>", fonts, "Calibri" },
+        // Fonts without a scheme name no theme font: the office default.
+        { "no scheme fonts", minorRef, "<a:rPr/>", R"(<font><name val="Calibri"/></font>)", "Helvetica" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string anchor = AnchoredShape("", "", "<a:p><a:r>" + c.rPr + "<a:t>Home</a:t></a:r></a:p>");
+        if (!c.style.empty())
+            anchor.insert(anchor.find("<xdr:txBody>"), c.style);
+        Ref<Workbook> workbook = OpenWithDrawing(anchor, "", "<sheetData/>", c.fonts);
+        EXPECT_EQ(FirstRunFontName(*workbook), c.expected);
+    }
+    Ref<Workbook> workbook = OpenWithDrawing(AnchoredShape(""), "", "<sheetData/>", fonts);
+    EXPECT_EQ(workbook->GetThemeBodyFontName()->UTF8(), "Calibri");
+    EXPECT_EQ(workbook->GetThemeHeadingFontName()->UTF8(), "Cambria");
+}
+
 TEST(XLSXWorksheetDrawings, AnchorsWithoutObjectsOrCellsOnTheSheetPlaceNothing)
 {
     const std::string anchors =
@@ -316,6 +386,38 @@ TEST(XLSXWorksheetDrawings, AnObjectMovedThroughItsWrapperIsSavedMoved)
 
 // Every anchored object the shapes view lists for a corpus worksheet's
 // drawing parts is one wrapper of that sheet in the opened model.
+TEST(XLSXWorksheetDrawingsCorpus, AButtonsTextWithTheStylesMinorFontIsInTheThemesBodyFont)
+{
+    // Its "Home" buttons name no face: the shape style's minor font, whose
+    // name the styles' minor fonts give.
+    RefPtr<Data> data = ReadCorpusFile("poi/spreadsheet/ConditionalFormattingSamples.xlsx");
+    if (!data)
+        GTEST_SKIP() << "no corpus";
+    Ref<XLSXDocument> package = XLSXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(Ref<Data>(*data)));
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByName(S("Regional sales").get());
+    ASSERT_TRUE(sheet);
+    ASSERT_GE(sheet->GetDrawingCount(), 1u);
+    Drawing* drawing = sheet->GetDrawing(0);
+    ASSERT_GE(drawing->GetGraphicWrapperCount(), 1u);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(drawing->GetGraphicWrapper(0)->GetGraphic());
+    ASSERT_TRUE(shape);
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    ASSERT_TRUE(document);
+    auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+    ASSERT_TRUE(section && section->GetObjectCount());
+    auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(0));
+    ASSERT_TRUE(paragraph && paragraph->GetObjectCount());
+    auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(0));
+    ASSERT_TRUE(run && run->GetCharacterStyle());
+    EXPECT_EQ(run->GetText()->UTF8(), "Home");
+    EXPECT_EQ(run->GetCharacterStyle()->GetFontName()->UTF8(), "Calibri");
+    EXPECT_TRUE(run->GetCharacterStyle()->GetBold());
+}
+
 TEST(XLSXWorksheetDrawingsCorpus, EveryAnchoredObjectBecomesAWrapper)
 {
     std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");

@@ -72,10 +72,6 @@ text-measuring host answers, where the engine's own table stands in:
   its rows split); the rows still apart are SHEET_CAUSES. Taking the
   default, tried on one run before that, agreed on 46 more rows, all of
   them 57523's.
-- a shape's text: ConditionalFormattingSamples' "Home" buttons (one on
-  each of ten sheets) break their one word inside ("Ho-" / "me") where
-  LibreOffice keeps it whole; that is the shapes' text layout, not the
-  cells', and counts as cut or wrapped.
 - LibreOffice's one-page print leaves out cells of some sheets (the
   columns left of a split view's first column, cells followed by a filled
   neighbour): the sheets listed in PEER_PRINT_FAULTS. FormulaEvalTestData's
@@ -162,7 +158,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.859"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.860"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.

@@ -194,7 +194,8 @@ uint32_t CharacterStyle::GetTextColor_() const
 String* CharacterStyle::GetFontNameEx_() const
 {
     if (m_useThemeBodyFont || m_useThemeHeadingFont) {
-        DocumentBase* root = GetRootDocument();
+        DocumentBase* document = GetDocument();
+        OfficeDocument* root = document ? document->GetThemeFontsDocument() : nullptr;
         if (!root)
             return nullptr;
         return m_useThemeBodyFont ? root->GetThemeBodyFontNameForParent_(GetRootParent())
@@ -693,7 +694,8 @@ double CharacterStyle::GetDefaultFontSize() const
 
 String* CharacterStyle::GetDefaultFontName() const
 {
-    if (DocumentBase* root = GetRootDocument())
+    DocumentBase* document = GetDocument();
+    if (OfficeDocument* root = document ? document->GetThemeFontsDocument() : nullptr)
         return root->GetThemeBodyFontName();
     return OfficeDefaults::GetOfficeDefaults()->GetFontName_();
 }

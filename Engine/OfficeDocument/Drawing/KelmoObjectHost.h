@@ -16,6 +16,7 @@ class ImageAttributes1;
 class KelmoFillStyle;
 class KelmoObjectBase;
 class Object;
+class OfficeDocument;
 class OfficeProtocolInfo;
 
 class KelmoObjectHost {
@@ -43,6 +44,9 @@ public:
     // A copy made with this host as its parent (KelmoObjectBase::Clone)
     // becomes the host's graphic, where the host holds one.
     virtual void AdoptClone_(KelmoObjectBase*) { }
+    // The document whose theme names the fonts of the text the host's
+    // objects hold, borrowed; none where nothing above the host says.
+    virtual OfficeDocument* GetThemeFontsDocument() const { return nullptr; }
     // True for a host whose placeholders other slides inherit.
     virtual bool HoldsPlaceholders() const { return false; }
 

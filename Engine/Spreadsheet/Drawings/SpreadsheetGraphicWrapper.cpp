@@ -3,6 +3,7 @@
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace kelmo {
+
+OfficeDocument* SpreadsheetGraphicWrapper::GetThemeFontsDocument() const
+{
+    return m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
+}
 
 namespace {
 

@@ -60,6 +60,8 @@ public:
     void SetParentDirty() override { SetDirty(); }
     bool InternalCallsAllowed() const override { return false; }
     bool SetInternalCallsAllowed(bool) override { return false; }
+    // The workbook: shape text in its theme's fonts takes the workbook's.
+    OfficeDocument* GetThemeFontsDocument() const override;
     void GetCorrectionDisplayPosition(double width, double height, double* dx, double* dy) const override
     {
         *dx = -(width - GetWidth()) / 2;

@@ -6,7 +6,11 @@
 
 #include "../../XLSX/XLSXTestSupport.h"
 
+#include "App/Classes/CoreTextPageInfo.h"
+#include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/UI/GridIconStrips.h"
+#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/ShapeTextView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 
@@ -558,6 +562,65 @@ TEST(GridDrawing, FloatingObjectsStayWithTheirPane)
     EXPECT_TRUE(inked(*after, x, fixedY));
     EXPECT_TRUE(inked(*after, x, scrolledY - 60));
     EXPECT_FALSE(inked(*after, x, scrolledY + 20));
+}
+
+// A rounded button 0.6 inch wide whose one bold word names no face, only
+// the shape style's minor font: it is laid out in the workbook's minor
+// font (Carlito for Calibri), where it fits its text frame on one line.
+TEST(GridDrawing, AButtonsWordInTheThemesMinorFontStaysOnOneLine)
+{
+    const std::string drawing
+        = std::string(R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing")")
+        + R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
+          "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>219075</xdr:colOff><xdr:row>0</xdr:row>"
+          "<xdr:rowOff>19050</xdr:rowOff></xdr:from><xdr:to><xdr:col>0</xdr:col><xdr:colOff>767715</xdr:colOff>"
+          "<xdr:row>0</xdr:row><xdr:rowOff>168879</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr>"
+          "<xdr:cNvPr id=\"2\" name=\"Button\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm>"
+          "<a:off x=\"219075\" y=\"19050\"/><a:ext cx=\"548640\" cy=\"149829\"/></a:xfrm>"
+          "<a:prstGeom prst=\"roundRect\"><a:avLst/></a:prstGeom></xdr:spPr><xdr:style>"
+          "<a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"/></a:lnRef><a:fillRef idx=\"1\"><a:schemeClr "
+          "val=\"accent1\"/></a:fillRef><a:effectRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:effectRef>"
+          "<a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></xdr:style><xdr:txBody>"
+          "<a:bodyPr wrap=\"square\" rtlCol=\"0\" anchor=\"ctr\"><a:noAutofit/></a:bodyPr><a:lstStyle/>"
+          "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr lang=\"en-US\" sz=\"1100\" b=\"1\"/><a:t>Home</a:t></a:r></a:p>"
+          "</xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+    const std::string cols = R"(<cols><col min="1" max="1" width="17.28515625" customWidth="1"/></cols>)";
+    xlsxtest::Entries entries
+        = xlsxtest::MakeWorkbookEntries({ { "Sheet1", cols + R"(<sheetData/><drawing r:id="rD"/>)" } });
+    for (auto& [name, text] : entries) {
+        if (name == "[Content_Types].xml")
+            text.insert(text.find("</Types>"),
+                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)");
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.insert(text.find("</Relationships>"),
+                std::string("<Relationship Id=\"rS\" Type=\"") + xlsxtest::kRel + "/styles\" Target=\"styles.xml\"/>");
+    }
+    entries.push_back({ "xl/styles.xml",
+        std::string("<styleSheet xmlns=\"") + xlsxtest::kMain
+            + "\"><fonts><font><sz val=\"11\"/><name val=\"Calibri\"/><scheme val=\"minor\"/></font></fonts>"
+              "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>" });
+    entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
+        std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
+            + "<Relationship Id=\"rD\" Type=\"" + xlsxtest::kRel
+            + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>" });
+    entries.push_back({ "xl/drawings/drawing1.xml", drawing });
+    Ref<XLSXDocument> package = xlsxtest::ReadPackage(*xlsxtest::MakeZip(entries));
+    RefPtr<Workbook> opened = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(opened);
+    GridFixture grid(opened.releaseNonNull());
+    grid.view->UpdateFloatingObjectsFromAnchor();
+    ASSERT_EQ(grid.view->viewObjects().size(), 1u);
+    auto* frame = dynamic_cast<ShapeFrameView*>(grid.view->viewObjects()[0].get());
+    ASSERT_TRUE(frame);
+    ShapeTextView* text = frame->shapeTextView();
+    ASSERT_TRUE(text);
+    CoreTextPageInfo* page = text->getBackingPage();
+    ASSERT_TRUE(page && !page->columnInfos().empty());
+    const double line = text->TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(
+        CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back())));
+    ASSERT_GT(line, 0);
+    // One line of text, not the word broken over two.
+    EXPECT_LT(text->GetContentHeight(), 1.5 * line) << "line " << line;
 }
 
 } // namespace
