@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -1091,6 +1092,8 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     const DML_21_2_axPos* across = AxisPosition(m_pValAx);
     m_bValuesOnTop = m_bHorizontal && !(chart && chart->Get3D()) && across && across->m_bTop;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
+    m_bValuesOnRight = !m_bHorizontal && !(chart && chart->Get3D()) && value
+        && ((across && across->m_bRight) || (value->m_pCrosses && value->m_pCrosses->m_bMax));
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
     // A surface's points stand on the category edges whatever its axis says.
@@ -1472,7 +1475,7 @@ QuvRect UIChartHelper::LayOut(
                 bottomLab = high + 11 * s;
         } else {
             // A flat surface is seen from above: its values have no axis.
-            if (valueShown && !m_bFlatSurface)
+            if (valueShown && !m_bFlatSurface && !m_bValuesOnRight)
                 leftLab = widest + 11 * s;
             if (categoryShown && m_bScatter) {
                 // The x axis of a scatter chart: one line of numbers.
@@ -1507,17 +1510,44 @@ QuvRect UIChartHelper::LayOut(
         SetChartAttributes(chart, (*elements)[0].get());
         const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
         const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
-        if (down.text)
+        if (down.text && !(m_bValuesOnRight && !m_bHorizontal))
             leftTit = float(canvas.textSizeWithFont(down.text.get(), down.font.get()).height) + 15 * s;
         if (across.text)
             bottomTit = float(canvas.textSizeWithFont(across.text.get(), across.font.get()).height) + 15 * s;
     }
+    // Value axes on the right: the widest labels of any of them, and the
+    // tallest title, as on the left.
+    float rightLab = 0, rightTit = 0;
+    if (elements && m_scales.size() >= elements->size()) {
+        for (uint32_t e = 0; e < elements->size(); ++e) {
+            SetChartAttributes(chart, (*elements)[e].get());
+            if (!m_bValuesOnRight || m_bFlatSurface)
+                continue;
+            LoadScale(m_scales[e]);
+            if (!AxisLabelsHidden(m_pValAx)) {
+                RefPtr<QuvFont> font = ValueAxisFont(canvas);
+                float widest = 0;
+                for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
+                    widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
+                rightLab = std::max(rightLab, widest + 11 * s);
+            }
+            if (const AxisTitleText title = AxisTitleFor(canvas, m_pValAx); title.text)
+                rightTit = std::max(
+                    rightTit, float(canvas.textSizeWithFont(title.text.get(), title.font.get()).height) + 15 * s);
+        }
+        if (!elements->empty()) {
+            SetChartAttributes(chart, (*elements)[0].get());
+            if (!m_scales.empty())
+                LoadScale(m_scales[0]);
+        }
+    }
+    m_fAxisLabelsRight = rightLab;
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
     const float px = L0 + leftTit + leftLab;
     // The right reserve: 3 units of label room and a right legend's with its
     // gap; without one, room for the last label across to stand out.
-    const float edge = R0 > 0 ? 0 : 6 * s;
-    const float pw = (x + w) - px - 3 * s - R0 - edge;
+    const float edge = R0 > 0 || rightLab > 0 ? 0 : 6 * s;
+    const float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
     const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
@@ -1531,13 +1561,15 @@ QuvRect UIChartHelper::LayOut(
         if (!layout->GetInner()) {
             // The labels' reserves less their outer margin of 3 units.
             mx += leftTit + leftLab - 3 * s;
-            mw -= leftTit + leftLab;
+            mw -= leftTit + leftLab + rightLab + rightTit;
             my += 3 * s + topLab;
             mh -= bottomLab + bottomTit + topLab;
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)
                 mx = x + leftTit + leftLab;
+            if (rightLab > 0 && mx + mw + rightLab + rightTit > x + w)
+                mw = x + w - mx - rightLab - rightTit;
             if (topLab > 0 && my - topLab < y) {
                 mh -= y + topLab - my;
                 my = y + topLab;
@@ -1654,7 +1686,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!m_bScatter && !m_bBars3D)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
-    if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface) {
+    if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface && !m_bValuesOnRight) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         for (uint32_t i = 0; i < labels.size(); ++i) {
@@ -1798,7 +1830,7 @@ void UIChartHelper::DrawAxisLineAndTicks(QuvCanvas& canvas)
     };
     canvas.setLineWidth(0.75f * s);
     uint32_t color = 0;
-    if (!AxisDeleted(down) && AxisLineColor(down, &color)) {
+    if (!AxisDeleted(down) && !(m_bValuesOnRight && !m_bHorizontal) && AxisLineColor(down, &color)) {
         canvas.setStrokeColorR(color);
         canvas.drawLine({ r.x, r.y }, { r.x, r.y + r.height });
         if (ticks)
@@ -1841,7 +1873,7 @@ void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
         canvas.drawTextAtPoint(across.text.get(),
             { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
     }
-    if (down.text) {
+    if (down.text && !(m_bValuesOnRight && !m_bHorizontal)) {
         canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pCatAx : m_pValAx))));
         // Reading upwards, centred on the plot area's height.
         const QuvSize size = canvas.textSizeWithFont(down.text.get(), down.font.get());
@@ -1851,6 +1883,58 @@ void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
         canvas.rotateCTM(-1.57079633f);
         canvas.drawTextAtPoint(down.text.get(), { 0, 0 }, down.font.get());
         canvas.restoreState();
+    }
+    canvas.restoreState();
+}
+
+RefPtr<QuvFont> UIChartHelper::ValueAxisFont(QuvCanvas& canvas) const
+{
+    const float own = TextPropertiesSize(AxisTextProperties(m_pValAx));
+    return Font(canvas, own > 0 ? own : m_fBasePoints, TextPropertiesBold(AxisTextProperties(m_pValAx)),
+        BodyFace(AxisBody(m_pValAx)).get());
+}
+
+void UIChartHelper::DrawRightValueAxis(QuvCanvas& canvas)
+{
+    if (!m_bValuesOnRight || AxisDeleted(m_pValAx))
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const double right = r.x + r.width;
+    const float divisions = m_fGridVerDivisions;
+    const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+    canvas.saveState();
+    canvas.setLineWidth(0.75f * s);
+    uint32_t color = 0;
+    if (AxisLineColor(m_pValAx, &color)) {
+        canvas.setStrokeColorR(color);
+        canvas.drawLine({ right, r.y }, { right, r.y + r.height });
+        if (TickMarksShown(m_pValAx))
+            for (uint32_t i = 0; i <= count && count; ++i) {
+                const double y = r.y + r.height * (1 - double(i) / divisions);
+                canvas.drawLine({ right, y }, { right + 3 * s, y });
+            }
+    }
+    if (!AxisLabelsHidden(m_pValAx)) {
+        RefPtr<QuvFont> font = ValueAxisFont(canvas);
+        canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
+        const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
+        for (uint32_t i = 0; i < labels.size(); ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+            const double y = r.y + r.height * (m_bInvertedVerticalAxis ? f : 1 - f);
+            canvas.drawTextAtPoint(labels[i].get(), { right + 8 * s, y - size.height / 2 }, font.get());
+        }
+    }
+    if (const AxisTitleText title = AxisTitleFor(canvas, m_pValAx); title.text) {
+        // Reading upwards beside the labels, centred on the plot area's height.
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_pValAx))));
+        const QuvSize size = canvas.textSizeWithFont(title.text.get(), title.font.get());
+        const double ax = right + std::max(m_fAxisLabelsRight, 3 * s) + 3 * s,
+                     ay = r.y + r.height - (r.height - size.width) / 2;
+        canvas.translateCTM(float(ax), float(ay));
+        canvas.rotateCTM(-1.57079633f);
+        canvas.drawTextAtPoint(title.text.get(), { 0, 0 }, title.font.get());
     }
     canvas.restoreState();
 }
@@ -2196,6 +2280,17 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             LoadScale(m_scales[0]);
             DrawAxes(canvas, first);
             DrawAxisTitles(canvas);
+            // Each value axis on the right once, on its own element's scale.
+            std::set<int32_t> drawn;
+            for (uint32_t e = 0; e < elements->size() && e < m_scales.size() && !m_bBars3D; ++e) {
+                SetChartAttributes(chart, (*elements)[e].get());
+                if (!m_bValuesOnRight || !drawn.insert(AxisId(m_pValAx)).second)
+                    continue;
+                LoadScale(m_scales[e]);
+                DrawRightValueAxis(canvas);
+            }
+            SetChartAttributes(chart, first);
+            LoadScale(m_scales[0]);
         }
         DrawDataLabels(canvas, chart, *elements);
         SetChartAttributes(chart, first);

@@ -171,6 +171,10 @@ private:
     // The line of the vertical axis on the plot area's left edge, and the
     // tick marks of both axes, 3 units long.
     void DrawAxisLineAndTicks(QuvCanvas& canvas);
+    // The loaded element's value axis standing right of the plot area: its
+    // line, ticks, labels and title.
+    void DrawRightValueAxis(QuvCanvas& canvas);
+    RefPtr<QuvFont> ValueAxisFont(QuvCanvas& canvas) const;
     bool AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const;
     // The colour of a text body's runs, resolved when the chart was read.
     uint32_t TextColor(const XMLTag* body) const;
@@ -265,6 +269,9 @@ private:
     // Flat horizontal bars whose value axis stands on the top side: their
     // value labels stand above the plot area.
     bool m_bValuesOnTop = false;
+    // The value axis of a column, line or scatter element stands on the
+    // right: placed there, or crossing its other axis at that one's maximum.
+    bool m_bValuesOnRight = false;
     // The radius of the last pie drawn, for its labels.
     float m_fPieRadius = 0;
 
@@ -391,7 +398,7 @@ private:
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     // Room the layout keeps for the tick labels left of and under the plot
     // area, margins included; the axis titles stand beyond it.
-    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fBasePoints = 10;
+    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fAxisLabelsRight = 0, m_fBasePoints = 10;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
 
 public:

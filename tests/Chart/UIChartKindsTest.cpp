@@ -281,6 +281,95 @@ TEST(ChartLines, CategoryPositionsAndGaps)
     }
 }
 
+// The places of the labels drawn with a text: {x, y} of the last drawing.
+std::map<std::string, std::vector<double>> TextPlaces(const std::string& log)
+{
+    std::map<std::string, std::vector<double>> at;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawTextAtPoint \"", 0) != 0)
+            continue;
+        const size_t end = line.find('"', 17);
+        const std::string text = line.substr(17, end - 17);
+        at[text] = Numbers(line.substr(end + 1));
+    }
+    return at;
+}
+
+TEST(ChartAxes, ValueAxesOnTheRightAreLabelledThere)
+{
+    const std::string ns = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea>";
+    const std::string catAx = "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>";
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Hours</a:t></a:r></a:p></c:rich>"
+                              "</c:tx></c:title>";
+    struct Case {
+        const char* name;
+        std::string plot;
+        bool leftToo;
+    };
+    const Case cases[] = {
+        // Columns on 0 to 10 on the left, a line on a second axis of 0 to
+        // 300 placed on the right.
+        { "a second axis",
+            "<c:barChart><c:barDir val=\"col\"/>" + Series(0, Cache("val", { "2", "4" }))
+                + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>"
+                + Series(1, Cache("val", { "100", "200" })) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"
+                + catAx + "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/>" + kFixedTen
+                + "<c:crossAx val=\"1\"/></c:valAx><c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/>"
+                  "<c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
+                  "<c:scaling><c:max val=\"300\"/><c:min val=\"0\"/></c:scaling><c:axPos val=\"r\"/>"
+                + title + "<c:majorUnit val=\"100\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>",
+            true },
+        // One line whose only value axis crosses at the categories' end.
+        { "the only axis crossing at the end",
+            "<c:lineChart>" + Series(0, Cache("val", { "100", "200" }))
+                + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + catAx
+                + "<c:valAx><c:axId val=\"2\"/><c:scaling><c:max val=\"300\"/><c:min val=\"0\"/></c:scaling>"
+                  "<c:axPos val=\"l\"/>"
+                + title + "<c:majorUnit val=\"100\"/><c:crossAx val=\"1\"/><c:crosses val=\"max\"/></c:valAx>",
+            false },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(ns + c.plot + "</c:plotArea></c:chart></c:chartSpace>");
+        chart.chart->SetShowLegend_(false);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const Plot p = PlotOf(renderer);
+        const double right = p.x + p.w;
+        std::map<std::string, std::vector<double>> at = TextPlaces(log);
+        // 0 to 300 by 100 beside the right edge, each centred on its step.
+        for (int i = 0; i <= 3; ++i) {
+            const std::string label = std::to_string(i * 100);
+            ASSERT_EQ(at.count(label), 1u) << c.name << " " << label << "\n" << log;
+            EXPECT_NEAR(at[label][0], right + 8, 1e-3) << c.name << " " << label;
+            EXPECT_NEAR(at[label][1] + 6, p.y + p.h * (1 - i / 3.0), 0.5) << c.name << " " << label;
+        }
+        // The right labels and the title fit inside the frame: the plot
+        // area kept their room.
+        EXPECT_LE(right + 8 + 18, 400) << c.name;
+        EXPECT_LT(right, 400 - 18 - 11 - 12) << c.name;
+        ASSERT_EQ(at.count("Hours"), 1u) << c.name << "\n" << log;
+        EXPECT_NE(log.find("rotateCTM -1.570796"), std::string::npos) << c.name;
+        // The axis line stands on the right edge.
+        bool axisLine = false;
+        for (const std::string& line : Lines(log)) {
+            const std::vector<double> n
+                = line.rfind("drawLine ", 0) == 0 ? Numbers(line.substr(9)) : std::vector<double>();
+            axisLine |= n.size() >= 4 && std::fabs(n[0] - right) < 1e-3 && std::fabs(n[2] - right) < 1e-3
+                && std::fabs(n[1] - p.y) < 1e-3 && std::fabs(n[3] - (p.y + p.h)) < 1e-3;
+        }
+        EXPECT_TRUE(axisLine) << c.name;
+        if (c.leftToo) {
+            // The first axis keeps its labels on the left.
+            ASSERT_EQ(at.count("10"), 1u) << c.name;
+            EXPECT_LT(at["10"][0] + 12, p.x) << c.name;
+        } else {
+            // Nothing stands left of the plot area but its margin.
+            EXPECT_LT(p.x, 4) << c.name;
+        }
+    }
+}
+
 TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
 {
     const std::string dotted = "<c:spPr><a:ln w=\"25400\"><a:prstDash val=\"sysDot\"/></a:ln></c:spPr>";

@@ -273,13 +273,13 @@ DELIBERATE = {
         "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
                  "(21 px)"},
     "poi/spreadsheet/external_name.xls as XLSX chart 1": {
-        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
-                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
-                 "titles the right axis and shows no names under the bars"},
+        "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
+                 "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
+                 "LibreOffice shows no names under the bars"},
     "poi/spreadsheet/external_name.xls as XLSX chart 4": {
-        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
-                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
-                 "titles the right axis and shows no names under the bars"},
+        "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
+                 "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
+                 "LibreOffice shows no names under the bars"},
     "radar_marker.xlsx chart 1": {
         "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5"},
 }
