@@ -397,6 +397,20 @@ bool TickMarksShown(const DML_21_2_Base* valueAxis)
     return !(mark && mark->m_bNone);
 }
 
+// Major tick marks standing out of the plot area: "out", "cross", and the
+// schema's default "cross" when the axis names none.
+bool TickMarksOutside(const DML_21_2_Base* axis)
+{
+    const DML_21_2_majorTickMark* mark = nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        mark = val->m_pMajorTickMark.get();
+    else if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        mark = cat->m_pMajorTickMark.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        mark = date->m_pMajorTickMark.get();
+    return !mark || mark->m_bOut || mark->m_bCross;
+}
+
 const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
@@ -1448,6 +1462,9 @@ QuvRect UIChartHelper::LayOut(
     // Axis labels: the value labels' width on the value side, one line of
     // category text on the other.
     float leftLab = 3 * s, bottomLab = 3 * s, topLab = 0;
+    // The height of the labels of a vertical value axis, half of which
+    // stands above the plot area at its top.
+    float verticalValueLabels = 0;
     if (elements && !elements->empty() && !m_scales.empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1477,6 +1494,8 @@ QuvRect UIChartHelper::LayOut(
             // A flat surface is seen from above: its values have no axis.
             if (valueShown && !m_bFlatSurface && !m_bValuesOnRight)
                 leftLab = widest + 11 * s;
+            if (valueShown && !m_bFlatSurface)
+                verticalValueLabels = high;
             if (categoryShown && m_bScatter) {
                 // The x axis of a scatter chart: one line of numbers.
                 bottomLab = line + 11 * s;
@@ -1559,11 +1578,23 @@ QuvRect UIChartHelper::LayOut(
         float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
         float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
         if (!layout->GetInner()) {
-            // The labels' reserves less their outer margin of 3 units.
-            mx += leftTit + leftLab - 3 * s;
-            mw -= leftTit + leftLab + rightLab + rightTit;
-            my += 3 * s + topLab;
-            mh -= bottomLab + bottomTit + topLab;
+            // The outer box holds the labels and titles: beside and below
+            // the plot area the labels with a gap of 1.5 units, and the
+            // tick marks' room when they stand out; above it the part of
+            // the top value label that stands over its edge.
+            const DML_21_2_Base* horizontalAxis = m_bHorizontal ? m_pValAx : m_pCatAx;
+            const DML_21_2_Base* verticalAxis = m_bHorizontal ? m_pCatAx : m_pValAx;
+            const float across = leftLab > 3 * s
+                ? leftTit + leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
+                : leftTit + leftLab - 3 * s;
+            const float above = topLab > 0 ? 3 * s + topLab : std::max(3 * s, 0.37f * verticalValueLabels);
+            const float below = bottomLab > 3 * s
+                ? bottomLab - 9.5f * s + (TickMarksOutside(horizontalAxis) ? 4.5f * s : 0)
+                : bottomLab;
+            mx += across;
+            mw -= across + rightLab + rightTit;
+            my += above;
+            mh -= above + below + bottomTit;
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)
