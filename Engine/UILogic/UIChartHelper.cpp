@@ -1465,6 +1465,9 @@ QuvRect UIChartHelper::LayOut(
     // The height of the labels of a vertical value axis, half of which
     // stands above the plot area at its top.
     float verticalValueLabels = 0;
+    // Half the widths of a scatter chart's end x labels, centred on the
+    // plot area's edges.
+    float scatterLeft = 0, scatterRight = 0;
     if (elements && !elements->empty() && !m_scales.empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1499,6 +1502,13 @@ QuvRect UIChartHelper::LayOut(
             if (categoryShown && m_bScatter) {
                 // The x axis of a scatter chart: one line of numbers.
                 bottomLab = line + 11 * s;
+                const std::vector<Ref<String>> ends = ScatterXLabels();
+                if (!ends.empty()) {
+                    scatterLeft = float(canvas.textSizeWithFont(ends.front().get(), categoryFont.get()).width) / 2;
+                    scatterRight = float(canvas.textSizeWithFont(ends.back().get(), categoryFont.get()).width) / 2;
+                    if (m_bInvertedHorizontalAxis)
+                        std::swap(scatterLeft, scatterRight);
+                }
             } else if (categoryShown) {
                 const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - (R0 > 0 ? 0 : 6 * s);
                 double extent = 0;
@@ -1591,8 +1601,11 @@ QuvRect UIChartHelper::LayOut(
             const float below = bottomLab > 3 * s
                 ? bottomLab - 9.5f * s + (TickMarksOutside(horizontalAxis) ? 4.5f * s : 0)
                 : bottomLab;
-            mx += across;
-            mw -= across + rightLab + rightTit;
+            // A scatter chart's end x labels stand inside the box.
+            const float left = std::max(across, scatterLeft);
+            const float right = std::max(rightLab + rightTit, scatterRight);
+            mx += left;
+            mw -= left + right;
             my += above;
             mh -= above + below + bottomTit;
         } else {
@@ -3355,15 +3368,12 @@ void UIChartHelper::DrawPie3D(QuvCanvas& canvas, const KelmoChartBase* chart, co
     }
 }
 
-void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+std::vector<Ref<String>> UIChartHelper::ScatterXLabels() const
 {
+    std::vector<Ref<String>> labels;
     if (AxisLabelsHidden(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
         || m_fGridHorDivisions > kMaxDivisions)
-        return;
-    const QuvRect& r = m_plotAreaRect;
-    const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+        return labels;
     String* code = NumberFormatCode(m_pCatAx);
     const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
     for (uint32_t i = 0; i < count; ++i) {
@@ -3372,7 +3382,22 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
             value = 0;
         else
             value = TickValue(value, m_fGridHorStep);
-        Ref<String> label = FormatNumber(value, code);
+        labels.push_back(FormatNumber(value, code));
+    }
+    return labels;
+}
+
+void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+{
+    const std::vector<Ref<String>> labels = ScatterXLabels();
+    if (labels.empty())
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        const Ref<String>& label = labels[i];
         float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
         if (m_bInvertedHorizontalAxis)
             f = 1 - f;

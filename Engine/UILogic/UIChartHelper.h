@@ -212,6 +212,8 @@ private:
     // up-down bar from open to close; then its series' own lines.
     void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // The labels of a scatter chart's x axis, from its minimum up.
+    std::vector<Ref<String>> ScatterXLabels() const;
     // A radar: rings at the value steps, a spoke and a name per category,
     // and each series round them, filled or stroked with its markers.
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);

@@ -4,6 +4,7 @@
 
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/UILogic/UIChartHelper.h"
@@ -590,6 +591,33 @@ TEST(ChartScatter, EndLabelsWiderThanTheirRoomStayInTheFrame)
     EXPECT_NEAR(at["10/19/2010"][0], 300 - size["10/19/2010"][0], 1e-3);
     EXPECT_LT(at["10/19/2010"][0], p.x + p.w - size["10/19/2010"][0] / 2);
     EXPECT_NEAR(at["9/19/2010"][0], std::max(0.0, p.x - size["9/19/2010"][0] / 2), 1e-3);
+}
+
+TEST(ChartScatter, AnOuterBoxHoldsTheEndLabels)
+{
+    // Dates from 9/19/2010 to 10/19/2010 (54 and 60 wide), centred on the
+    // plot area's ends, and no value labels: the box of 600 x 400 at
+    // (0.1, 0.1) sized 0.8 x 0.8, 60 to 540 across, keeps half of each end
+    // label inside it. Reversed, the ends change sides.
+    for (const bool reversed : { false, true }) {
+        const std::string xAxis = std::string("<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>")
+            + "<c:numFmt formatCode=\"m/d/yyyy\" sourceLinked=\"0\"/><c:scaling>"
+            + (reversed ? "<c:orientation val=\"maxMin\"/>" : "")
+            + "<c:max val=\"40470\"/><c:min val=\"40440\"/></c:scaling><c:majorUnit val=\"30\"/></c:valAx>";
+        Chart<KelmoScatterChart> chart(Part("scatterChart",
+            "<c:scatterStyle val=\"lineMarker\"/>"
+                + Series(0, Cache("xVal", { "40450", "40460" }) + Cache("yVal", { "2", "4" })),
+            kFixedTen + "<c:tickLblPos val=\"none\"/>", xAxis));
+        chart.chart->SetShowLegend_(false);
+        KelmoChartLayout* area = chart.chart->GetOrCreatePlotArea();
+        area->SetLayout_(0.1, 0.1, 0.8, 0.8);
+        area->SetInner_(false);
+        UIChartHelper renderer;
+        Draw(renderer, *chart.chart, 600, 400);
+        const Plot p = PlotOf(renderer);
+        EXPECT_NEAR(p.x, reversed ? 90 : 87, 1e-3) << reversed;
+        EXPECT_NEAR(p.x + p.w, reversed ? 513 : 510, 1e-3) << reversed;
+    }
 }
 
 TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)

@@ -70,7 +70,7 @@ FLOORS = {
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "ink": 1.0},
-    "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.57, "caches": 1.0},
+    "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.57, "caches": 1.0},
     "of-pie": {"caches": 1.0},
     "radar": {"colours": 1.0},
     "stock": {"colours": 1.0},
@@ -263,12 +263,6 @@ DELIBERATE = {
     "poi/spreadsheet/49581.xls as XLSX chart 1": {
         "words": "the right legend stands 7 units in from the edge, 1.04 times its entries wide, so its names start "
                  "15 units left of LibreOffice's"},
-    "poi/spreadsheet/49581.xls as XLSX chart 7": {
-        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
-                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
-    "poi/spreadsheet/49581.xls as XLSX chart 8": {
-        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
-                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
     "poi/spreadsheet/WithThreeCharts.xls as XLSX chart 2": {
         "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
                  "(21 px)"},
