@@ -2694,8 +2694,70 @@ void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, co
             path->lineTo(float(r.x + r.width * CategoryPosition(c)), y(lower(c)));
         path->closeSubPath();
         canvas.setFillColorR(SeriesColor(chart, series, i));
+        // A linear gradient of the series runs across the band's box.
+        std::vector<float> locations;
+        std::vector<RefPtr<QuvColor>> colors;
+        double angle = 0;
+        if (SeriesGradient(series, locations, colors, canvas, angle)) {
+            if (RefPtr<QuvGradient> gradient = canvas.makeGradient(colors, locations)) {
+                double top = INFINITY, bottom = -INFINITY;
+                for (uint32_t c = 0; c < end; ++c) {
+                    top = std::min({ top, double(y(plotted[i][c])), double(y(lower(c))) });
+                    bottom = std::max({ bottom, double(y(plotted[i][c])), double(y(lower(c))) });
+                }
+                const double left = r.x + r.width * std::min(CategoryPosition(0), CategoryPosition(end - 1));
+                const double right = r.x + r.width * std::max(CategoryPosition(0), CategoryPosition(end - 1));
+                const QuvPoint centre = { (left + right) / 2, (top + bottom) / 2 };
+                // The stops run along the angle (clockwise from the x axis)
+                // over the box's extent in that direction.
+                const double dx = std::cos(angle), dy = std::sin(angle);
+                const double half = (std::fabs(dx) * (right - left) + std::fabs(dy) * (bottom - top)) / 2;
+                canvas.setLinearGradient(gradient.get(), { centre.x - dx * half, centre.y - dy * half },
+                    { centre.x + dx * half, centre.y + dy * half });
+                canvas.fillPath(path.get());
+                canvas.resetGradient();
+                continue;
+            }
+        }
         canvas.fillPath(path.get());
     }
+}
+
+bool UIChartHelper::SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
+    std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const XMLTag* fill = properties ? SubTag(properties->GetElement(), u"gradFill") : nullptr;
+    const XMLTag* list = SubTag(fill, u"gsLst");
+    if (!list || !m_pDrawn)
+        return false;
+    static const Ref<String> pos = String::Create(u"pos");
+    std::vector<std::pair<float, uint32_t>> stops;
+    for (uint32_t i = 0; i < list->GetSubTagCount() && stops.size() < 64; ++i) {
+        const XMLTag* stop = list->GetSubTag(i);
+        uint32_t color = 0;
+        if (!stop || !m_pDrawn->GetResolvedFill(stop, &color))
+            continue;
+        XMLAttribute* at = stop->FindAttribute(pos.get());
+        const double where = at ? ReadNumber(at->GetUnquotedValue(true).get(), NAN) / 100000 : NAN;
+        if (!std::isfinite(where))
+            continue;
+        stops.push_back({ float(std::clamp(where, 0.0, 1.0)), color });
+    }
+    if (stops.size() < 2)
+        return false;
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The angle in 60,000ths of a degree; without one, left to right.
+    static const Ref<String> ang = String::Create(u"ang");
+    const XMLTag* linear = SubTag(fill, u"lin");
+    XMLAttribute* turn = linear ? linear->FindAttribute(ang.get()) : nullptr;
+    const double degrees = turn ? ReadNumber(turn->GetUnquotedValue(true).get(), 0) / 60000 : 0;
+    angle = std::isfinite(degrees) ? std::fmod(degrees, 360.0) * 3.14159265358979 / 180 : 0;
+    for (const auto& [where, color] : stops) {
+        locations.push_back(where);
+        colors.push_back(canvas.makeColorR(color));
+    }
+    return true;
 }
 
 void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)

@@ -212,6 +212,10 @@ private:
     // up-down bar from open to close; then its series' own lines.
     void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // The stops of a series' linear gradient fill, each resolved, and its
+    // angle in radians; false without two of them.
+    bool SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
+        std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const;
     // The labels of a scatter chart's x axis, from its minimum up.
     std::vector<Ref<String>> ScatterXLabels() const;
     // A radar: rings at the value steps, a spoke and a name per category,

@@ -69,7 +69,7 @@ FLOORS = {
     "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
-    "area (XLS saves)": {"words": 1.0, "ink": 1.0},
+    "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.57, "caches": 1.0},
     "of-pie": {"caches": 1.0},
     "radar": {"colours": 1.0},
@@ -596,6 +596,13 @@ def drawn_colours(log, series=None):
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
         for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
     }
+    # A gradient paints every colour between its stops.
+    made = {name: tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
+            for m, name in re.findall(r"^makeColorR ([0-9A-F]{8}) -> (\S+)$", log, re.M)}
+    for names in re.findall(r"^makeGradient ((?:\S+ )+)at ", log, re.M):
+        stops = [made[n] for n in names.split() if n in made]
+        for a, b in zip(stops, stops[1:]):
+            every.update(tuple(round(a[k] + (b[k] - a[k]) * t / 32) for k in range(3)) for t in range(33))
     section = log[log.find("setLineCap 0"):]
     section = section[: section.find("makeFont")] if "makeFont" in section else section
     # A 3-D pie's slices show in the colours of their tops, its closed
