@@ -614,7 +614,17 @@ double PieLabelRoom(const DML_21_2_chart_Base* element)
         && ((labels->m_pShowVal && labels->m_pShowVal->m_bShowVal)
             || (labels->m_pShowPercent && labels->m_pShowPercent->m_bShowPercent)
             || (labels->m_pShowCatName && labels->m_pShowCatName->m_bShowCatName));
-    return shown && position && position->View() == u"outEnd" ? 0.8 : 1.0;
+    return shown && position && position->View() == u"outEnd" ? 0.9 : 1.0;
+}
+
+// The text size of the first series' labels (0 for the default) and
+// whether they are bold.
+float PieLabelPoints(const DML_21_2_chart_Base* element, bool& bold)
+{
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    const DML_21_2_dLbls* labels = series && series->m_pDLbls ? series->m_pDLbls.get() : element->m_pDLbls_.get();
+    bold = labels && TextPropertiesBold(labels->m_pTxPr.get());
+    return labels ? TextPropertiesSize(labels->m_pTxPr.get()) : 0;
 }
 // Canvas units beyond any page: points there are not drawn.
 constexpr double kFarOut = 1e7;
@@ -2925,7 +2935,19 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         widest = std::max(widest, push);
     const double side = std::min(r.width, r.height);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    const double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    if (PieLabelRoom(element) < 1) {
+        // Labels outside stand 1.1 radii out and a line beyond: the pie
+        // leaves them room above and below within the frame.
+        bool bold = false;
+        const float points = PieLabelPoints(element, bold);
+        RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, bold, nullptr);
+        const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
+        const double room = std::min(cy - m_rectInner.y, m_rectInner.y + m_rectInner.height - cy) - line;
+        const double fits = room / 1.1 / (1 + widest);
+        if (std::isfinite(fits))
+            radius = std::clamp(fits, radius * 0.8 / 0.9, radius);
+    }
     m_fPieRadius = float(radius);
     double hole = 0;
     if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element))

@@ -138,6 +138,20 @@ Plot PlotOf(const UIChartHelper& renderer)
     return { r.x, r.y, r.width, r.height };
 }
 
+// The places of the labels drawn with a text: {x, y} of the last drawing.
+std::map<std::string, std::vector<double>> TextPlaces(const std::string& log)
+{
+    std::map<std::string, std::vector<double>> at;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawTextAtPoint \"", 0) != 0)
+            continue;
+        const size_t end = line.find('"', 17);
+        const std::string text = line.substr(17, end - 17);
+        at[text] = Numbers(line.substr(end + 1));
+    }
+    return at;
+}
+
 TEST(ChartPies, SlicesSweepTheirSharesFromTheFirstAngle)
 {
     struct Case {
@@ -207,6 +221,48 @@ TEST(ChartPies, DrawnSlicesAndExplosion)
     // Each slice in its category's colour.
     EXPECT_NE(log.find("setFillColorR 405060FF"), std::string::npos);
     EXPECT_NE(log.find("setFillColorR 405062FF"), std::string::npos);
+}
+
+TEST(ChartPies, LabelsAtTheOuterEndStayInTheFrame)
+{
+    // Labels outside the slices take room off the pie so that they stay in
+    // the frame; labels on the slices take none.
+    for (const char* position : { "outEnd", "ctr" }) {
+        const std::string labels = std::string("<c:dLbls><c:dLblPos val=\"") + position
+            + "\"/><c:showVal val=\"1\"/><c:showCatName val=\"1\"/></c:dLbls>";
+        Chart<KelmoPieChart> chart(Part("pieChart", Series(0, labels + Cache("val", { "4", "6", "3", "8" }))));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 450, 250);
+        const Plot p = PlotOf(renderer);
+        const double outside = std::string(position) == "outEnd";
+        std::vector<double> radii;
+        for (const std::string& line : Lines(log)) {
+            const size_t at = line.find(" arcTo ");
+            if (at != std::string::npos)
+                radii.push_back(Numbers(line.substr(at + 7))[2]);
+        }
+        ASSERT_EQ(radii.size(), 4u) << position << "\n" << log;
+        // Outside: 1.1 radii and a line of 12 below the centre within the
+        // frame, between 0.8 and 0.9 of the whole radius.
+        const double whole = std::min(p.w, p.h) / 2, cy = p.y + p.h / 2;
+        const double fits = (std::min(cy, 250 - cy) - 12) / 1.1;
+        const double want = outside ? std::clamp(fits, 0.8 * whole, 0.9 * whole) : whole;
+        if (outside) {
+            EXPECT_LT(want, 0.9 * whole) << "the frame binds";
+        }
+        for (double radius : radii)
+            EXPECT_NEAR(radius, want, 1e-3) << position;
+        // The labels ("1, 4" ...: names numbered from 1), each in the frame.
+        size_t labelled = 0;
+        for (const auto& [text, where] : TextPlaces(log)) {
+            if (text.find(", ") == std::string::npos)
+                continue;
+            ++labelled;
+            EXPECT_GE(where[1], 0) << position << " " << text;
+            EXPECT_LE(where[1] + 12, 250) << position << " " << text;
+        }
+        EXPECT_EQ(labelled, 4u) << position << "\n" << log;
+    }
 }
 
 TEST(ChartPies, DoughnutHoleAndHostileExplosions)
@@ -280,20 +336,6 @@ TEST(ChartLines, CategoryPositionsAndGaps)
             EXPECT_NEAR(got[1], p.y + p.h * want[1], 0.05) << c.name << " " << i;
         }
     }
-}
-
-// The places of the labels drawn with a text: {x, y} of the last drawing.
-std::map<std::string, std::vector<double>> TextPlaces(const std::string& log)
-{
-    std::map<std::string, std::vector<double>> at;
-    for (const std::string& line : Lines(log)) {
-        if (line.rfind("drawTextAtPoint \"", 0) != 0)
-            continue;
-        const size_t end = line.find('"', 17);
-        const std::string text = line.substr(17, end - 17);
-        at[text] = Numbers(line.substr(end + 1));
-    }
-    return at;
 }
 
 TEST(ChartAxes, ValueAxesOnTheRightAreLabelledThere)

@@ -62,7 +62,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
     "bar": {"words": 0.52, "colours": 0.90, "ink": 0.66, "counts": 0.61, "caches": 1.0},
-    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
+    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
@@ -182,10 +182,7 @@ DELIBERATE = {
     "bar_labels.xlsx chart 1": {
         "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '",
         "ink": placed("x 17.0-374.5 y 46.2-232.1", "x 16.5-394.5 y 47.2-237.0", "0.93/0.92")},
-    "pie_labels.xlsx chart 1": {
-        "words": "label parts are separated by ', ', LibreOffice's by '; '",
-        "ink": "labels at the outer end keep the pie at 0.8 of the plot area's height: ours 123-285.8 x 68.2-231.0, "
-               "LibreOffice's 120-309.8 x 48-237.8 pt (0.92)"},
+    "pie_labels.xlsx chart 1": {"words": "label parts are separated by ', ', LibreOffice's by '; '"},
     "poi/spreadsheet/WithThreeCharts.xlsx chart 2": {
         "ink": "the plot area keeps the renderer's reserves: the pie stands at 116.2-279.0 x 48.8-212.2, LibreOffice's "
                "at 123.0-290.2 x 42.8-211.5 pt; placed by hand at LibreOffice's, ink 0.95/0.97"},
