@@ -2177,6 +2177,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             }
             const Vector3 grid = GetGridValuesForChart(chart, element, lo, hi, false, m_pValAx);
             scale.value = ChartScale::init(grid.x, grid.y, grid.z);
+            scale.fixed = m_bStaticGridScale;
             m_scales.push_back(scale);
             groups[AxisId(m_pValAx)].push_back(e);
         }
@@ -2220,7 +2221,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (elements && !elements->empty()) {
         SetChartAttributes(chart, (*elements)[0].get());
         LoadScale(m_scales[0]);
-        if (!m_bStaticGridScale) {
+        // Each element's own axis says whether it is fixed.
+        if (!m_scales[0].fixed) {
             RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
             const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
             float widest = 0;
@@ -2260,6 +2262,29 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                     m_scales[e].value = widened;
             }
             value = widened;
+        }
+        // A value axis of its own on the right widens its step for its
+        // labels as well, unless the file fixes it.
+        SetChartAttributes(chart, (*elements)[0].get());
+        const int32_t first = AxisId(m_pValAx);
+        std::set<int32_t> widened { first };
+        for (uint32_t e = 0; e < elements->size() && e < m_scales.size() && !m_bBars3D; ++e) {
+            SetChartAttributes(chart, (*elements)[e].get());
+            const int32_t id = AxisId(m_pValAx);
+            if (!m_bValuesOnRight || !widened.insert(id).second)
+                continue;
+            if (m_scales[e].fixed)
+                continue;
+            LoadScale(m_scales[e]);
+            RefPtr<QuvFont> font = ValueAxisFont(canvas);
+            const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
+            updateGridScale(float(m_plotAreaRect.height), 1.15f * line);
+            const ChartScale own = ChartScale::init(m_fGridVerMinValue, m_fGridVerMaxValue, m_fGridVerStep);
+            for (uint32_t other = e; other < elements->size() && other < m_scales.size(); ++other) {
+                SetChartAttributes(chart, (*elements)[other].get());
+                if (AxisId(m_pValAx) == id)
+                    m_scales[other].value = own;
+            }
         }
     }
     // The bars are fractions of the plot area: a new frame size alone keeps

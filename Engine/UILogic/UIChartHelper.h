@@ -140,6 +140,8 @@ private:
         ChartScale category;
         ChartScale value;
         bool horizontal = false;
+        // The file fixes the value axis's step or both its ends.
+        bool fixed = false;
     };
 
     void SetChartAttributes(const KelmoChartBase* chart, const DML_21_2_chart_Base* element);

@@ -413,6 +413,37 @@ TEST(ChartAxes, ValueAxesOnTheRightAreLabelledThere)
     }
 }
 
+TEST(ChartAxes, ARightValueAxisWidensItsStepForItsLabels)
+{
+    // A line on a second axis of its own, from 0 to about 1000, in a plot
+    // area some 50 high: its labels stand at least 1.15 lines apart, while
+    // the bars' axis, fixed in the file, keeps its steps.
+    const std::string ns = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea>";
+    Chart<KelmoLineChart> chart(ns + "<c:barChart><c:barDir val=\"col\"/>" + Series(0, Cache("val", { "2", "4" }))
+        + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>"
+        + Series(1, Cache("val", { "100", "950", "430" }))
+        + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart><c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>"
+          "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/>"
+        + kFixedTen
+        + "<c:crossAx val=\"1\"/></c:valAx><c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/>"
+          "<c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/>"
+          "<c:crosses val=\"max\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>");
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 400, 90);
+    const Plot p = PlotOf(renderer);
+    std::vector<double> downs;
+    for (const auto& [text, where] : TextPlaces(log))
+        if (std::fabs(where[0] - (p.x + p.w + 8)) < 1e-3)
+            downs.push_back(where[1]);
+    ASSERT_GE(downs.size(), 2u) << log;
+    std::sort(downs.begin(), downs.end());
+    for (size_t i = 1; i < downs.size(); ++i)
+        EXPECT_GE(downs[i] - downs[i - 1], 1.15 * 12 - 1e-3) << i << "\n" << log;
+    EXPECT_NE(log.find("drawTextAtPoint \"8\""), std::string::npos);
+}
+
 TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
 {
     const std::string dotted = "<c:spPr><a:ln w=\"25400\"><a:prstDash val=\"sysDot\"/></a:ln></c:spPr>";
