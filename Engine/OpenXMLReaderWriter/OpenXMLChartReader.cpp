@@ -480,6 +480,14 @@ void ResolveChartFills(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartB
             && scope.Child(tag, Ns::A, u"solidFill")
             && OpenXMLReaderWriter::GetSolidFillColor(setup, tag, nullptr, nullptr, &color))
             chart.SetResolvedFill_(tag, color);
+        // A gradient stop's own colour, for the fills drawn as gradients.
+        if (local == u"gs") {
+            if (const XMLTag* stop = OpenXMLReaderWriter::GetColorSubTag(scope, tag)) {
+                color = OpenXMLReaderWriter::GetColorTagColor(setup, stop, nullptr);
+                if (color != OpenXMLReaderWriter::kUnresolvedColor)
+                    chart.SetResolvedFill_(tag, color);
+            }
+        }
         for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
             pending.push_back(tag->GetSubTag(i));
     }

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -396,6 +397,20 @@ bool TickMarksShown(const DML_21_2_Base* valueAxis)
     return !(mark && mark->m_bNone);
 }
 
+// Major tick marks standing out of the plot area: "out", "cross", and the
+// schema's default "cross" when the axis names none.
+bool TickMarksOutside(const DML_21_2_Base* axis)
+{
+    const DML_21_2_majorTickMark* mark = nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        mark = val->m_pMajorTickMark.get();
+    else if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        mark = cat->m_pMajorTickMark.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        mark = date->m_pMajorTickMark.get();
+    return !mark || mark->m_bOut || mark->m_bCross;
+}
+
 const DML_21_2_title* AxisTitle(const DML_21_2_Base* axis)
 {
     if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
@@ -599,7 +614,17 @@ double PieLabelRoom(const DML_21_2_chart_Base* element)
         && ((labels->m_pShowVal && labels->m_pShowVal->m_bShowVal)
             || (labels->m_pShowPercent && labels->m_pShowPercent->m_bShowPercent)
             || (labels->m_pShowCatName && labels->m_pShowCatName->m_bShowCatName));
-    return shown && position && position->View() == u"outEnd" ? 0.8 : 1.0;
+    return shown && position && position->View() == u"outEnd" ? 0.9 : 1.0;
+}
+
+// The text size of the first series' labels (0 for the default) and
+// whether they are bold.
+float PieLabelPoints(const DML_21_2_chart_Base* element, bool& bold)
+{
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    const DML_21_2_dLbls* labels = series && series->m_pDLbls ? series->m_pDLbls.get() : element->m_pDLbls_.get();
+    bold = labels && TextPropertiesBold(labels->m_pTxPr.get());
+    return labels ? TextPropertiesSize(labels->m_pTxPr.get()) : 0;
 }
 // Canvas units beyond any page: points there are not drawn.
 constexpr double kFarOut = 1e7;
@@ -1091,6 +1116,8 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     const DML_21_2_axPos* across = AxisPosition(m_pValAx);
     m_bValuesOnTop = m_bHorizontal && !(chart && chart->Get3D()) && across && across->m_bTop;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
+    m_bValuesOnRight = !m_bHorizontal && !(chart && chart->Get3D()) && value
+        && ((across && across->m_bRight) || (value->m_pCrosses && value->m_pCrosses->m_bMax));
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
     // A surface's points stand on the category edges whatever its axis says.
@@ -1453,6 +1480,12 @@ QuvRect UIChartHelper::LayOut(
     // Axis labels: the value labels' width on the value side, one line of
     // category text on the other.
     float leftLab = 3 * s, bottomLab = 3 * s, topLab = 0;
+    // The height of the labels of a vertical value axis, half of which
+    // stands above the plot area at its top.
+    float verticalValueLabels = 0;
+    // Half the widths of a scatter chart's end x labels, centred on the
+    // plot area's edges.
+    float scatterLeft = 0, scatterRight = 0;
     if (elements && !elements->empty() && !m_scales.empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
@@ -1480,11 +1513,20 @@ QuvRect UIChartHelper::LayOut(
                 bottomLab = high + 11 * s;
         } else {
             // A flat surface is seen from above: its values have no axis.
-            if (valueShown && !m_bFlatSurface)
+            if (valueShown && !m_bFlatSurface && !m_bValuesOnRight)
                 leftLab = widest + 11 * s;
+            if (valueShown && !m_bFlatSurface)
+                verticalValueLabels = high;
             if (categoryShown && m_bScatter) {
                 // The x axis of a scatter chart: one line of numbers.
                 bottomLab = line + 11 * s;
+                const std::vector<Ref<String>> ends = ScatterXLabels();
+                if (!ends.empty()) {
+                    scatterLeft = float(canvas.textSizeWithFont(ends.front().get(), categoryFont.get()).width) / 2;
+                    scatterRight = float(canvas.textSizeWithFont(ends.back().get(), categoryFont.get()).width) / 2;
+                    if (m_bInvertedHorizontalAxis)
+                        std::swap(scatterLeft, scatterRight);
+                }
             } else if (categoryShown) {
                 const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - (R0 > 0 ? 0 : 6 * s);
                 double extent = 0;
@@ -1515,17 +1557,44 @@ QuvRect UIChartHelper::LayOut(
         SetChartAttributes(chart, (*elements)[0].get());
         const AxisTitleText across = AxisTitleFor(canvas, m_bHorizontal ? m_pValAx : m_pCatAx);
         const AxisTitleText down = AxisTitleFor(canvas, m_bHorizontal ? m_pCatAx : m_pValAx);
-        if (down.text)
+        if (down.text && !(m_bValuesOnRight && !m_bHorizontal))
             leftTit = float(canvas.textSizeWithFont(down.text.get(), down.font.get()).height) + 15 * s;
         if (across.text)
             bottomTit = float(canvas.textSizeWithFont(across.text.get(), across.font.get()).height) + 15 * s;
     }
+    // Value axes on the right: the widest labels of any of them, and the
+    // tallest title, as on the left.
+    float rightLab = 0, rightTit = 0;
+    if (elements && m_scales.size() >= elements->size()) {
+        for (uint32_t e = 0; e < elements->size(); ++e) {
+            SetChartAttributes(chart, (*elements)[e].get());
+            if (!m_bValuesOnRight || m_bFlatSurface)
+                continue;
+            LoadScale(m_scales[e]);
+            if (!AxisLabelsHidden(m_pValAx)) {
+                RefPtr<QuvFont> font = ValueAxisFont(canvas);
+                float widest = 0;
+                for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
+                    widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
+                rightLab = std::max(rightLab, widest + 11 * s);
+            }
+            if (const AxisTitleText title = AxisTitleFor(canvas, m_pValAx); title.text)
+                rightTit = std::max(
+                    rightTit, float(canvas.textSizeWithFont(title.text.get(), title.font.get()).height) + 15 * s);
+        }
+        if (!elements->empty()) {
+            SetChartAttributes(chart, (*elements)[0].get());
+            if (!m_scales.empty())
+                LoadScale(m_scales[0]);
+        }
+    }
+    m_fAxisLabelsRight = rightLab;
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
     const float px = L0 + leftTit + leftLab;
     // The right reserve: 3 units of label room and a right legend's with its
     // gap; without one, room for the last label across to stand out.
-    const float edge = R0 > 0 ? 0 : 6 * s;
-    const float pw = (x + w) - px - 3 * s - R0 - edge;
+    const float edge = R0 > 0 || rightLab > 0 ? 0 : 6 * s;
+    const float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
     const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
@@ -1537,15 +1606,32 @@ QuvRect UIChartHelper::LayOut(
         float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
         float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
         if (!layout->GetInner()) {
-            // The labels' reserves less their outer margin of 3 units.
-            mx += leftTit + leftLab - 3 * s;
-            mw -= leftTit + leftLab;
-            my += 3 * s + topLab;
-            mh -= bottomLab + bottomTit + topLab;
+            // The outer box holds the labels and titles: beside and below
+            // the plot area the labels with a gap of 1.5 units, and the
+            // tick marks' room when they stand out; above it the part of
+            // the top value label that stands over its edge.
+            const DML_21_2_Base* horizontalAxis = m_bHorizontal ? m_pValAx : m_pCatAx;
+            const DML_21_2_Base* verticalAxis = m_bHorizontal ? m_pCatAx : m_pValAx;
+            const float across = leftLab > 3 * s
+                ? leftTit + leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
+                : leftTit + leftLab - 3 * s;
+            const float above = topLab > 0 ? 3 * s + topLab : std::max(3 * s, 0.37f * verticalValueLabels);
+            const float below = bottomLab > 3 * s
+                ? bottomLab - 9.5f * s + (TickMarksOutside(horizontalAxis) ? 4.5f * s : 0)
+                : bottomLab;
+            // A scatter chart's end x labels stand inside the box.
+            const float left = std::max(across, scatterLeft);
+            const float right = std::max(rightLab + rightTit, scatterRight);
+            mx += left;
+            mw -= left + right;
+            my += above;
+            mh -= above + below + bottomTit;
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)
                 mx = x + leftTit + leftLab;
+            if (rightLab > 0 && mx + mw + rightLab + rightTit > x + w)
+                mw = x + w - mx - rightLab - rightTit;
             if (topLab > 0 && my - topLab < y) {
                 mh -= y + topLab - my;
                 my = y + topLab;
@@ -1662,7 +1748,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!m_bScatter && !m_bBars3D)
         DrawAxisLineAndTicks(canvas);
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
-    if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface) {
+    if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface && !m_bValuesOnRight) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
         for (uint32_t i = 0; i < labels.size(); ++i) {
@@ -1806,7 +1892,7 @@ void UIChartHelper::DrawAxisLineAndTicks(QuvCanvas& canvas)
     };
     canvas.setLineWidth(0.75f * s);
     uint32_t color = 0;
-    if (!AxisDeleted(down) && AxisLineColor(down, &color)) {
+    if (!AxisDeleted(down) && !(m_bValuesOnRight && !m_bHorizontal) && AxisLineColor(down, &color)) {
         canvas.setStrokeColorR(color);
         canvas.drawLine({ r.x, r.y }, { r.x, r.y + r.height });
         if (ticks)
@@ -1849,7 +1935,7 @@ void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
         canvas.drawTextAtPoint(across.text.get(),
             { r.x + (r.width - size.width) / 2, r.y + r.height + m_fAxisLabelsBottom }, across.font.get());
     }
-    if (down.text) {
+    if (down.text && !(m_bValuesOnRight && !m_bHorizontal)) {
         canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_bHorizontal ? m_pCatAx : m_pValAx))));
         // Reading upwards, centred on the plot area's height.
         const QuvSize size = canvas.textSizeWithFont(down.text.get(), down.font.get());
@@ -1859,6 +1945,58 @@ void UIChartHelper::DrawAxisTitles(QuvCanvas& canvas)
         canvas.rotateCTM(-1.57079633f);
         canvas.drawTextAtPoint(down.text.get(), { 0, 0 }, down.font.get());
         canvas.restoreState();
+    }
+    canvas.restoreState();
+}
+
+RefPtr<QuvFont> UIChartHelper::ValueAxisFont(QuvCanvas& canvas) const
+{
+    const float own = TextPropertiesSize(AxisTextProperties(m_pValAx));
+    return Font(canvas, own > 0 ? own : m_fBasePoints, TextPropertiesBold(AxisTextProperties(m_pValAx)),
+        BodyFace(AxisBody(m_pValAx)).get());
+}
+
+void UIChartHelper::DrawRightValueAxis(QuvCanvas& canvas)
+{
+    if (!m_bValuesOnRight || AxisDeleted(m_pValAx))
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const double right = r.x + r.width;
+    const float divisions = m_fGridVerDivisions;
+    const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+    canvas.saveState();
+    canvas.setLineWidth(0.75f * s);
+    uint32_t color = 0;
+    if (AxisLineColor(m_pValAx, &color)) {
+        canvas.setStrokeColorR(color);
+        canvas.drawLine({ right, r.y }, { right, r.y + r.height });
+        if (TickMarksShown(m_pValAx))
+            for (uint32_t i = 0; i <= count && count; ++i) {
+                const double y = r.y + r.height * (1 - double(i) / divisions);
+                canvas.drawLine({ right, y }, { right + 3 * s, y });
+            }
+    }
+    if (!AxisLabelsHidden(m_pValAx)) {
+        RefPtr<QuvFont> font = ValueAxisFont(canvas);
+        canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
+        const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
+        for (uint32_t i = 0; i < labels.size(); ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+            const double y = r.y + r.height * (m_bInvertedVerticalAxis ? f : 1 - f);
+            canvas.drawTextAtPoint(labels[i].get(), { right + 8 * s, y - size.height / 2 }, font.get());
+        }
+    }
+    if (const AxisTitleText title = AxisTitleFor(canvas, m_pValAx); title.text) {
+        // Reading upwards beside the labels, centred on the plot area's height.
+        canvas.setFillColorR(TextColor(TitleBody(AxisTitle(m_pValAx))));
+        const QuvSize size = canvas.textSizeWithFont(title.text.get(), title.font.get());
+        const double ax = right + std::max(m_fAxisLabelsRight, 3 * s) + 3 * s,
+                     ay = r.y + r.height - (r.height - size.width) / 2;
+        canvas.translateCTM(float(ax), float(ay));
+        canvas.rotateCTM(-1.57079633f);
+        canvas.drawTextAtPoint(title.text.get(), { 0, 0 }, title.font.get());
     }
     canvas.restoreState();
 }
@@ -2049,6 +2187,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             }
             const Vector3 grid = GetGridValuesForChart(chart, element, lo, hi, false, m_pValAx);
             scale.value = ChartScale::init(grid.x, grid.y, grid.z);
+            scale.fixed = m_bStaticGridScale;
             m_scales.push_back(scale);
             groups[AxisId(m_pValAx)].push_back(e);
         }
@@ -2092,7 +2231,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (elements && !elements->empty()) {
         SetChartAttributes(chart, (*elements)[0].get());
         LoadScale(m_scales[0]);
-        if (!m_bStaticGridScale) {
+        // Each element's own axis says whether it is fixed.
+        if (!m_scales[0].fixed) {
             RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
             const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
             float widest = 0;
@@ -2132,6 +2272,29 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                     m_scales[e].value = widened;
             }
             value = widened;
+        }
+        // A value axis of its own on the right widens its step for its
+        // labels as well, unless the file fixes it.
+        SetChartAttributes(chart, (*elements)[0].get());
+        const int32_t first = AxisId(m_pValAx);
+        std::set<int32_t> widened { first };
+        for (uint32_t e = 0; e < elements->size() && e < m_scales.size() && !m_bBars3D; ++e) {
+            SetChartAttributes(chart, (*elements)[e].get());
+            const int32_t id = AxisId(m_pValAx);
+            if (!m_bValuesOnRight || !widened.insert(id).second)
+                continue;
+            if (m_scales[e].fixed)
+                continue;
+            LoadScale(m_scales[e]);
+            RefPtr<QuvFont> font = ValueAxisFont(canvas);
+            const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
+            updateGridScale(float(m_plotAreaRect.height), 1.15f * line);
+            const ChartScale own = ChartScale::init(m_fGridVerMinValue, m_fGridVerMaxValue, m_fGridVerStep);
+            for (uint32_t other = e; other < elements->size() && other < m_scales.size(); ++other) {
+                SetChartAttributes(chart, (*elements)[other].get());
+                if (AxisId(m_pValAx) == id)
+                    m_scales[other].value = own;
+            }
         }
     }
     // The bars are fractions of the plot area: a new frame size alone keeps
@@ -2206,6 +2369,17 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             LoadScale(m_scales[0]);
             DrawAxes(canvas, first);
             DrawAxisTitles(canvas);
+            // Each value axis on the right once, on its own element's scale.
+            std::set<int32_t> drawn;
+            for (uint32_t e = 0; e < elements->size() && e < m_scales.size() && !m_bBars3D; ++e) {
+                SetChartAttributes(chart, (*elements)[e].get());
+                if (!m_bValuesOnRight || !drawn.insert(AxisId(m_pValAx)).second)
+                    continue;
+                LoadScale(m_scales[e]);
+                DrawRightValueAxis(canvas);
+            }
+            SetChartAttributes(chart, first);
+            LoadScale(m_scales[0]);
         }
         DrawDataLabels(canvas, chart, *elements);
         SetChartAttributes(chart, first);
@@ -2565,8 +2739,70 @@ void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, co
             path->lineTo(float(r.x + r.width * CategoryPosition(c)), y(lower(c)));
         path->closeSubPath();
         canvas.setFillColorR(SeriesColor(chart, series, i));
+        // A linear gradient of the series runs across the band's box.
+        std::vector<float> locations;
+        std::vector<RefPtr<QuvColor>> colors;
+        double angle = 0;
+        if (SeriesGradient(series, locations, colors, canvas, angle)) {
+            if (RefPtr<QuvGradient> gradient = canvas.makeGradient(colors, locations)) {
+                double top = INFINITY, bottom = -INFINITY;
+                for (uint32_t c = 0; c < end; ++c) {
+                    top = std::min({ top, double(y(plotted[i][c])), double(y(lower(c))) });
+                    bottom = std::max({ bottom, double(y(plotted[i][c])), double(y(lower(c))) });
+                }
+                const double left = r.x + r.width * std::min(CategoryPosition(0), CategoryPosition(end - 1));
+                const double right = r.x + r.width * std::max(CategoryPosition(0), CategoryPosition(end - 1));
+                const QuvPoint centre = { (left + right) / 2, (top + bottom) / 2 };
+                // The stops run along the angle (clockwise from the x axis)
+                // over the box's extent in that direction.
+                const double dx = std::cos(angle), dy = std::sin(angle);
+                const double half = (std::fabs(dx) * (right - left) + std::fabs(dy) * (bottom - top)) / 2;
+                canvas.setLinearGradient(gradient.get(), { centre.x - dx * half, centre.y - dy * half },
+                    { centre.x + dx * half, centre.y + dy * half });
+                canvas.fillPath(path.get());
+                canvas.resetGradient();
+                continue;
+            }
+        }
         canvas.fillPath(path.get());
     }
+}
+
+bool UIChartHelper::SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
+    std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const XMLTag* fill = properties ? SubTag(properties->GetElement(), u"gradFill") : nullptr;
+    const XMLTag* list = SubTag(fill, u"gsLst");
+    if (!list || !m_pDrawn)
+        return false;
+    static const Ref<String> pos = String::Create(u"pos");
+    std::vector<std::pair<float, uint32_t>> stops;
+    for (uint32_t i = 0; i < list->GetSubTagCount() && stops.size() < 64; ++i) {
+        const XMLTag* stop = list->GetSubTag(i);
+        uint32_t color = 0;
+        if (!stop || !m_pDrawn->GetResolvedFill(stop, &color))
+            continue;
+        XMLAttribute* at = stop->FindAttribute(pos.get());
+        const double where = at ? ReadNumber(at->GetUnquotedValue(true).get(), NAN) / 100000 : NAN;
+        if (!std::isfinite(where))
+            continue;
+        stops.push_back({ float(std::clamp(where, 0.0, 1.0)), color });
+    }
+    if (stops.size() < 2)
+        return false;
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The angle in 60,000ths of a degree; without one, left to right.
+    static const Ref<String> ang = String::Create(u"ang");
+    const XMLTag* linear = SubTag(fill, u"lin");
+    XMLAttribute* turn = linear ? linear->FindAttribute(ang.get()) : nullptr;
+    const double degrees = turn ? ReadNumber(turn->GetUnquotedValue(true).get(), 0) / 60000 : 0;
+    angle = std::isfinite(degrees) ? std::fmod(degrees, 360.0) * 3.14159265358979 / 180 : 0;
+    for (const auto& [where, color] : stops) {
+        locations.push_back(where);
+        colors.push_back(canvas.makeColorR(color));
+    }
+    return true;
 }
 
 void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
@@ -2734,7 +2970,19 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         widest = std::max(widest, push);
     const double side = std::min(r.width, r.height);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    const double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    if (PieLabelRoom(element) < 1) {
+        // Labels outside stand 1.1 radii out and a line beyond: the pie
+        // leaves them room above and below within the frame.
+        bool bold = false;
+        const float points = PieLabelPoints(element, bold);
+        RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, bold, nullptr);
+        const double line = canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height;
+        const double room = std::min(cy - m_rectInner.y, m_rectInner.y + m_rectInner.height - cy) - line;
+        const double fits = room / 1.1 / (1 + widest);
+        if (std::isfinite(fits))
+            radius = std::clamp(fits, radius * 0.8 / 0.9, radius);
+    }
     m_fPieRadius = float(radius);
     double hole = 0;
     if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element))
@@ -3239,15 +3487,12 @@ void UIChartHelper::DrawPie3D(QuvCanvas& canvas, const KelmoChartBase* chart, co
     }
 }
 
-void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+std::vector<Ref<String>> UIChartHelper::ScatterXLabels() const
 {
+    std::vector<Ref<String>> labels;
     if (AxisLabelsHidden(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
         || m_fGridHorDivisions > kMaxDivisions)
-        return;
-    const QuvRect& r = m_plotAreaRect;
-    const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+        return labels;
     String* code = NumberFormatCode(m_pCatAx);
     const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
     for (uint32_t i = 0; i < count; ++i) {
@@ -3256,7 +3501,22 @@ void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base
             value = 0;
         else
             value = TickValue(value, m_fGridHorStep);
-        Ref<String> label = FormatNumber(value, code);
+        labels.push_back(FormatNumber(value, code));
+    }
+    return labels;
+}
+
+void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+{
+    const std::vector<Ref<String>> labels = ScatterXLabels();
+    if (labels.empty())
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+    canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        const Ref<String>& label = labels[i];
         float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
         if (m_bInvertedHorizontalAxis)
             f = 1 - f;

@@ -140,6 +140,8 @@ private:
         ChartScale category;
         ChartScale value;
         bool horizontal = false;
+        // The file fixes the value axis's step or both its ends.
+        bool fixed = false;
     };
 
     void SetChartAttributes(const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
@@ -171,6 +173,10 @@ private:
     // The line of the vertical axis on the plot area's left edge, and the
     // tick marks of both axes, 3 units long.
     void DrawAxisLineAndTicks(QuvCanvas& canvas);
+    // The loaded element's value axis standing right of the plot area: its
+    // line, ticks, labels and title.
+    void DrawRightValueAxis(QuvCanvas& canvas);
+    RefPtr<QuvFont> ValueAxisFont(QuvCanvas& canvas) const;
     bool AxisLineColor(const DML_21_2_Base* axis, uint32_t* color) const;
     // The colour of a text body's runs, resolved when the chart was read.
     uint32_t TextColor(const XMLTag* body) const;
@@ -208,6 +214,12 @@ private:
     // up-down bar from open to close; then its series' own lines.
     void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // The stops of a series' linear gradient fill, each resolved, and its
+    // angle in radians; false without two of them.
+    bool SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
+        std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const;
+    // The labels of a scatter chart's x axis, from its minimum up.
+    std::vector<Ref<String>> ScatterXLabels() const;
     // A radar: rings at the value steps, a spoke and a name per category,
     // and each series round them, filled or stroked with its markers.
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
@@ -265,6 +277,9 @@ private:
     // Flat horizontal bars whose value axis stands on the top side: their
     // value labels stand above the plot area.
     bool m_bValuesOnTop = false;
+    // The value axis of a column, line or scatter element stands on the
+    // right: placed there, or crossing its other axis at that one's maximum.
+    bool m_bValuesOnRight = false;
     // The radius of the last pie drawn, for its labels.
     float m_fPieRadius = 0;
 
@@ -391,7 +406,7 @@ private:
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     // Room the layout keeps for the tick labels left of and under the plot
     // area, margins included; the axis titles stand beyond it.
-    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fBasePoints = 10;
+    float m_fAxisLabelsLeft = 0, m_fAxisLabelsBottom = 0, m_fAxisLabelsRight = 0, m_fBasePoints = 10;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
 
 public:

@@ -713,6 +713,40 @@ TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
     }
 }
 
+TEST(ChartAxes, AnOuterBoxHoldsTheLabelsAndTheTickMarksThatStandOut)
+{
+    // The box of 600 x 400 at (0.02, 0.05) sized 0.9 x 0.8 spans 12 to 552
+    // across and 20 to 340 down. Value labels 0 to 10 ("10" 12 wide, labels
+    // 12 high): the top label's upper part over the plot's top edge; the
+    // names' line, a gap of 1.5 and tick marks of 4.5 below; the widest
+    // value label, its gap and ticks of 6.5 on the left; nothing right.
+    struct Case {
+        const char* name;
+        std::string ticks;
+        Rect plot;
+    };
+    const Case cases[] = {
+        { "ticks by default (crossing)", "", { 32, 24.44, 520, 297.56 } },
+        { "ticks outside", "<c:majorTickMark val=\"out\"/>", { 32, 24.44, 520, 297.56 } },
+        { "no ticks", "<c:majorTickMark val=\"none\"/>", { 25.5, 24.44, 526.5, 302.06 } },
+        { "ticks inside", "<c:majorTickMark val=\"in\"/>", { 25.5, 24.44, 526.5, 302.06 } },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "4", "8" })), "",
+            "<c:scaling><c:max val=\"10\"/><c:min val=\"0\"/></c:scaling><c:majorUnit val=\"2\"/>" + c.ticks,
+            "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>" + c.ticks + "</c:catAx>"));
+        KelmoChartLayout* area = chart.chart->GetOrCreatePlotArea();
+        area->SetLayout_(0.02, 0.05, 0.9, 0.8);
+        area->SetInner_(false);
+        UIChartHelper renderer;
+        const Rect r = Plot(Draw(renderer, *chart.chart, 600, 400));
+        EXPECT_NEAR(r.x, c.plot.x, 0.01) << c.name;
+        EXPECT_NEAR(r.y, c.plot.y, 0.01) << c.name;
+        EXPECT_NEAR(r.w, c.plot.w, 0.01) << c.name;
+        EXPECT_NEAR(r.h, c.plot.h, 0.01) << c.name;
+    }
+}
+
 TEST(ChartAxes, LabelsPositionedNoneAreNotDrawn)
 {
     Chart chart(Part(Series(0, Values({ "1", "2" })), "", "<c:tickLblPos val=\"none\"/>",

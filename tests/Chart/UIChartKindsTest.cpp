@@ -4,6 +4,7 @@
 
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/UILogic/UIChartHelper.h"
@@ -137,6 +138,20 @@ Plot PlotOf(const UIChartHelper& renderer)
     return { r.x, r.y, r.width, r.height };
 }
 
+// The places of the labels drawn with a text: {x, y} of the last drawing.
+std::map<std::string, std::vector<double>> TextPlaces(const std::string& log)
+{
+    std::map<std::string, std::vector<double>> at;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawTextAtPoint \"", 0) != 0)
+            continue;
+        const size_t end = line.find('"', 17);
+        const std::string text = line.substr(17, end - 17);
+        at[text] = Numbers(line.substr(end + 1));
+    }
+    return at;
+}
+
 TEST(ChartPies, SlicesSweepTheirSharesFromTheFirstAngle)
 {
     struct Case {
@@ -206,6 +221,48 @@ TEST(ChartPies, DrawnSlicesAndExplosion)
     // Each slice in its category's colour.
     EXPECT_NE(log.find("setFillColorR 405060FF"), std::string::npos);
     EXPECT_NE(log.find("setFillColorR 405062FF"), std::string::npos);
+}
+
+TEST(ChartPies, LabelsAtTheOuterEndStayInTheFrame)
+{
+    // Labels outside the slices take room off the pie so that they stay in
+    // the frame; labels on the slices take none.
+    for (const char* position : { "outEnd", "ctr" }) {
+        const std::string labels = std::string("<c:dLbls><c:dLblPos val=\"") + position
+            + "\"/><c:showVal val=\"1\"/><c:showCatName val=\"1\"/></c:dLbls>";
+        Chart<KelmoPieChart> chart(Part("pieChart", Series(0, labels + Cache("val", { "4", "6", "3", "8" }))));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 450, 250);
+        const Plot p = PlotOf(renderer);
+        const double outside = std::string(position) == "outEnd";
+        std::vector<double> radii;
+        for (const std::string& line : Lines(log)) {
+            const size_t at = line.find(" arcTo ");
+            if (at != std::string::npos)
+                radii.push_back(Numbers(line.substr(at + 7))[2]);
+        }
+        ASSERT_EQ(radii.size(), 4u) << position << "\n" << log;
+        // Outside: 1.1 radii and a line of 12 below the centre within the
+        // frame, between 0.8 and 0.9 of the whole radius.
+        const double whole = std::min(p.w, p.h) / 2, cy = p.y + p.h / 2;
+        const double fits = (std::min(cy, 250 - cy) - 12) / 1.1;
+        const double want = outside ? std::clamp(fits, 0.8 * whole, 0.9 * whole) : whole;
+        if (outside) {
+            EXPECT_LT(want, 0.9 * whole) << "the frame binds";
+        }
+        for (double radius : radii)
+            EXPECT_NEAR(radius, want, 1e-3) << position;
+        // The labels ("1, 4" ...: names numbered from 1), each in the frame.
+        size_t labelled = 0;
+        for (const auto& [text, where] : TextPlaces(log)) {
+            if (text.find(", ") == std::string::npos)
+                continue;
+            ++labelled;
+            EXPECT_GE(where[1], 0) << position << " " << text;
+            EXPECT_LE(where[1] + 12, 250) << position << " " << text;
+        }
+        EXPECT_EQ(labelled, 4u) << position << "\n" << log;
+    }
 }
 
 TEST(ChartPies, DoughnutHoleAndHostileExplosions)
@@ -279,6 +336,112 @@ TEST(ChartLines, CategoryPositionsAndGaps)
             EXPECT_NEAR(got[1], p.y + p.h * want[1], 0.05) << c.name << " " << i;
         }
     }
+}
+
+TEST(ChartAxes, ValueAxesOnTheRightAreLabelledThere)
+{
+    const std::string ns = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea>";
+    const std::string catAx = "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>";
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Hours</a:t></a:r></a:p></c:rich>"
+                              "</c:tx></c:title>";
+    struct Case {
+        const char* name;
+        std::string plot;
+        bool leftToo;
+    };
+    const Case cases[] = {
+        // Columns on 0 to 10 on the left, a line on a second axis of 0 to
+        // 300 placed on the right.
+        { "a second axis",
+            "<c:barChart><c:barDir val=\"col\"/>" + Series(0, Cache("val", { "2", "4" }))
+                + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>"
+                + Series(1, Cache("val", { "100", "200" })) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"
+                + catAx + "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/>" + kFixedTen
+                + "<c:crossAx val=\"1\"/></c:valAx><c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/>"
+                  "<c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
+                  "<c:scaling><c:max val=\"300\"/><c:min val=\"0\"/></c:scaling><c:axPos val=\"r\"/>"
+                + title + "<c:majorUnit val=\"100\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>",
+            true },
+        // One line whose only value axis crosses at the categories' end.
+        { "the only axis crossing at the end",
+            "<c:lineChart>" + Series(0, Cache("val", { "100", "200" }))
+                + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + catAx
+                + "<c:valAx><c:axId val=\"2\"/><c:scaling><c:max val=\"300\"/><c:min val=\"0\"/></c:scaling>"
+                  "<c:axPos val=\"l\"/>"
+                + title + "<c:majorUnit val=\"100\"/><c:crossAx val=\"1\"/><c:crosses val=\"max\"/></c:valAx>",
+            false },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(ns + c.plot + "</c:plotArea></c:chart></c:chartSpace>");
+        chart.chart->SetShowLegend_(false);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const Plot p = PlotOf(renderer);
+        const double right = p.x + p.w;
+        std::map<std::string, std::vector<double>> at = TextPlaces(log);
+        // 0 to 300 by 100 beside the right edge, each centred on its step.
+        for (int i = 0; i <= 3; ++i) {
+            const std::string label = std::to_string(i * 100);
+            ASSERT_EQ(at.count(label), 1u) << c.name << " " << label << "\n" << log;
+            EXPECT_NEAR(at[label][0], right + 8, 1e-3) << c.name << " " << label;
+            EXPECT_NEAR(at[label][1] + 6, p.y + p.h * (1 - i / 3.0), 0.5) << c.name << " " << label;
+        }
+        // The right labels and the title fit inside the frame: the plot
+        // area kept their room.
+        EXPECT_LE(right + 8 + 18, 400) << c.name;
+        EXPECT_LT(right, 400 - 18 - 11 - 12) << c.name;
+        ASSERT_EQ(at.count("Hours"), 1u) << c.name << "\n" << log;
+        EXPECT_NE(log.find("rotateCTM -1.570796"), std::string::npos) << c.name;
+        // The axis line stands on the right edge.
+        bool axisLine = false;
+        for (const std::string& line : Lines(log)) {
+            const std::vector<double> n
+                = line.rfind("drawLine ", 0) == 0 ? Numbers(line.substr(9)) : std::vector<double>();
+            axisLine |= n.size() >= 4 && std::fabs(n[0] - right) < 1e-3 && std::fabs(n[2] - right) < 1e-3
+                && std::fabs(n[1] - p.y) < 1e-3 && std::fabs(n[3] - (p.y + p.h)) < 1e-3;
+        }
+        EXPECT_TRUE(axisLine) << c.name;
+        if (c.leftToo) {
+            // The first axis keeps its labels on the left.
+            ASSERT_EQ(at.count("10"), 1u) << c.name;
+            EXPECT_LT(at["10"][0] + 12, p.x) << c.name;
+        } else {
+            // Nothing stands left of the plot area but its margin.
+            EXPECT_LT(p.x, 4) << c.name;
+        }
+    }
+}
+
+TEST(ChartAxes, ARightValueAxisWidensItsStepForItsLabels)
+{
+    // A line on a second axis of its own, from 0 to about 1000, in a plot
+    // area some 50 high: its labels stand at least 1.15 lines apart, while
+    // the bars' axis, fixed in the file, keeps its steps.
+    const std::string ns = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea>";
+    Chart<KelmoLineChart> chart(ns + "<c:barChart><c:barDir val=\"col\"/>" + Series(0, Cache("val", { "2", "4" }))
+        + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>"
+        + Series(1, Cache("val", { "100", "950", "430" }))
+        + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart><c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>"
+          "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/>"
+        + kFixedTen
+        + "<c:crossAx val=\"1\"/></c:valAx><c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/>"
+          "<c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/>"
+          "<c:crosses val=\"max\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>");
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 400, 90);
+    const Plot p = PlotOf(renderer);
+    std::vector<double> downs;
+    for (const auto& [text, where] : TextPlaces(log))
+        if (std::fabs(where[0] - (p.x + p.w + 8)) < 1e-3)
+            downs.push_back(where[1]);
+    ASSERT_GE(downs.size(), 2u) << log;
+    std::sort(downs.begin(), downs.end());
+    for (size_t i = 1; i < downs.size(); ++i)
+        EXPECT_GE(downs[i] - downs[i - 1], 1.15 * 12 - 1e-3) << i << "\n" << log;
+    EXPECT_NE(log.find("drawTextAtPoint \"8\""), std::string::npos);
 }
 
 TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
@@ -501,6 +664,33 @@ TEST(ChartScatter, EndLabelsWiderThanTheirRoomStayInTheFrame)
     EXPECT_NEAR(at["10/19/2010"][0], 300 - size["10/19/2010"][0], 1e-3);
     EXPECT_LT(at["10/19/2010"][0], p.x + p.w - size["10/19/2010"][0] / 2);
     EXPECT_NEAR(at["9/19/2010"][0], std::max(0.0, p.x - size["9/19/2010"][0] / 2), 1e-3);
+}
+
+TEST(ChartScatter, AnOuterBoxHoldsTheEndLabels)
+{
+    // Dates from 9/19/2010 to 10/19/2010 (54 and 60 wide), centred on the
+    // plot area's ends, and no value labels: the box of 600 x 400 at
+    // (0.1, 0.1) sized 0.8 x 0.8, 60 to 540 across, keeps half of each end
+    // label inside it. Reversed, the ends change sides.
+    for (const bool reversed : { false, true }) {
+        const std::string xAxis = std::string("<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/>")
+            + "<c:numFmt formatCode=\"m/d/yyyy\" sourceLinked=\"0\"/><c:scaling>"
+            + (reversed ? "<c:orientation val=\"maxMin\"/>" : "")
+            + "<c:max val=\"40470\"/><c:min val=\"40440\"/></c:scaling><c:majorUnit val=\"30\"/></c:valAx>";
+        Chart<KelmoScatterChart> chart(Part("scatterChart",
+            "<c:scatterStyle val=\"lineMarker\"/>"
+                + Series(0, Cache("xVal", { "40450", "40460" }) + Cache("yVal", { "2", "4" })),
+            kFixedTen + "<c:tickLblPos val=\"none\"/>", xAxis));
+        chart.chart->SetShowLegend_(false);
+        KelmoChartLayout* area = chart.chart->GetOrCreatePlotArea();
+        area->SetLayout_(0.1, 0.1, 0.8, 0.8);
+        area->SetInner_(false);
+        UIChartHelper renderer;
+        Draw(renderer, *chart.chart, 600, 400);
+        const Plot p = PlotOf(renderer);
+        EXPECT_NEAR(p.x, reversed ? 90 : 87, 1e-3) << reversed;
+        EXPECT_NEAR(p.x + p.w, reversed ? 513 : 510, 1e-3) << reversed;
+    }
 }
 
 TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
@@ -934,6 +1124,54 @@ TEST(ChartAreas, StackedSeriesStandOnThePrevious)
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(second[i][0], p.x + p.w * want[i][0], 0.05) << i;
         EXPECT_NEAR(second[i][1], p.y + p.h * want[i][1], 0.05) << i;
+    }
+}
+
+TEST(ChartAreas, AGradientFillRunsAlongItsAngleOverTheBand)
+{
+    // One band from 2 to 6 on 0 to 10, filled from red at its foot to blue
+    // at its top (270 degrees), each stop's colour as the reader resolves it;
+    // a stop without a colour is left out.
+    struct Case {
+        const char* name;
+        const char* angle;
+        bool upwards;
+    };
+    const Case cases[] = { { "upwards", "16200000", true }, { "downwards", "5400000", false } };
+    for (const Case& c : cases) {
+        const std::string fill = std::string("<c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/>")
+            + "</a:gs><a:gs pos=\"50000\"/><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst>"
+            + "<a:lin ang=\"" + c.angle + "\"/></a:gradFill></c:spPr>";
+        Chart<KelmoLineChart> chart(Part("areaChart", Series(0, fill + Cache("val", { "6", "6" })), kFixedTen));
+        const XMLTag* list = nullptr;
+        const XMLTag* properties = chart.Element()->m_pSers[0]->m_pSpPr->GetElement();
+        for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i)
+            for (uint32_t j = 0; j < properties->GetSubTag(i)->GetSubTagCount(); ++j)
+                if (properties->GetSubTag(i)->GetSubTag(j)->GetSubTagCount() == 3)
+                    list = properties->GetSubTag(i)->GetSubTag(j);
+        ASSERT_NE(list, nullptr);
+        chart.chart->SetResolvedFill_(list->GetSubTag(0), 0xFF0000FF);
+        chart.chart->SetResolvedFill_(list->GetSubTag(2), 0x0000FFFF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        std::string gradient;
+        std::vector<double> ends;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("makeGradient ", 0) == 0)
+                gradient = line;
+            if (line.rfind("setLinearGradient ", 0) == 0)
+                ends = Numbers(line.substr(18));
+        }
+        EXPECT_NE(gradient.find(" at 0 1 "), std::string::npos) << c.name << " " << gradient;
+        ASSERT_EQ(ends.size(), 4u) << c.name << "\n" << log;
+        // Across the band's middle, from its foot (0) to its top (6).
+        const double foot = p.y + p.h, top = p.y + p.h * 0.4;
+        EXPECT_NEAR(ends[0], p.x + p.w / 2, 0.05) << c.name;
+        EXPECT_NEAR(ends[2], p.x + p.w / 2, 0.05) << c.name;
+        EXPECT_NEAR(ends[1], c.upwards ? foot : top, 0.05) << c.name;
+        EXPECT_NEAR(ends[3], c.upwards ? top : foot, 0.05) << c.name;
+        EXPECT_NE(log.find("resetGradient"), std::string::npos) << c.name;
     }
 }
 

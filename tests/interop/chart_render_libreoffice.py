@@ -63,15 +63,15 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
     "bar": {"words": 0.52, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
-    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.58, "counts": 0.83, "caches": 1.0},
+    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.83, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
-    "line (XLS saves)": {"words": 0.75, "colours": 1.0, "caches": 1.0},
-    "area (XLS saves)": {"words": 1.0, "ink": 1.0},
-    "scatter (XLS saves)": {"words": 0.42, "colours": 0.85, "ink": 0.14, "caches": 1.0},
+    "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
+    "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
+    "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.57, "caches": 1.0},
     "of-pie": {"caches": 1.0},
     "radar": {"colours": 1.0},
     "stock": {"colours": 1.0},
@@ -187,10 +187,7 @@ DELIBERATE = {
     "bar_labels.xlsx chart 1": {
         "words": UNSET_SWITCHES + "; parts are separated by ', ', LibreOffice's by '; '",
         "counts": UNSET_SWITCHES + " (a legend key in a label: one blob more of the series' colour)"},
-    "pie_labels.xlsx chart 1": {
-        "words": "label parts are separated by ', ', LibreOffice's by '; '",
-        "ink": "labels at the outer end keep the pie at 0.8 of the plot area's height: ours 123-285.8 x 68.2-231.0, "
-               "LibreOffice's 120-309.8 x 48-237.8 pt (0.92)"},
+    "pie_labels.xlsx chart 1": {"words": "label parts are separated by ', ', LibreOffice's by '; '"},
     "poi/spreadsheet/WithThreeCharts.xlsx chart 2": {
         "ink": "the plot area keeps the renderer's reserves: the pie stands at 116.2-279.0 x 48.8-212.2, LibreOffice's "
                "at 123.0-290.2 x 42.8-211.5 pt; placed by hand at LibreOffice's, ink 0.95/0.97"},
@@ -268,23 +265,17 @@ DELIBERATE = {
     "poi/spreadsheet/49581.xls as XLSX chart 1": {
         "words": "the right legend stands 7 units in from the edge, 1.04 times its entries wide, so its names start "
                  "15 units left of LibreOffice's"},
-    "poi/spreadsheet/49581.xls as XLSX chart 7": {
-        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
-                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
-    "poi/spreadsheet/49581.xls as XLSX chart 8": {
-        "words": "the plot's outer box is placed by hand at 0.179 of the frame (98 pt) and keeps no room for value "
-                 "labels that show nothing; LibreOffice's plot starts at 120 pt"},
     "poi/spreadsheet/WithThreeCharts.xls as XLSX chart 2": {
         "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
                  "(21 px)"},
     "poi/spreadsheet/external_name.xls as XLSX chart 1": {
-        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
-                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
-                 "titles the right axis and shows no names under the bars"},
+        "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
+                 "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
+                 "LibreOffice shows no names under the bars"},
     "poi/spreadsheet/external_name.xls as XLSX chart 4": {
-        "words": "the scatter's right value axis (from 5) has no labels or title, as the renderer labels no right or "
-                 "top side, and the bars' cached names (05, 12 ...) stand turned under them; LibreOffice labels and "
-                 "titles the right axis and shows no names under the bars"},
+        "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
+                 "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
+                 "LibreOffice shows no names under the bars"},
     "radar_marker.xlsx chart 1": {
         "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5"},
 }
@@ -607,6 +598,13 @@ def drawn_colours(log, series=None):
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
         for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
     }
+    # A gradient paints every colour between its stops.
+    made = {name: tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
+            for m, name in re.findall(r"^makeColorR ([0-9A-F]{8}) -> (\S+)$", log, re.M)}
+    for names in re.findall(r"^makeGradient ((?:\S+ )+)at ", log, re.M):
+        stops = [made[n] for n in names.split() if n in made]
+        for a, b in zip(stops, stops[1:]):
+            every.update(tuple(round(a[k] + (b[k] - a[k]) * t / 32) for k in range(3)) for t in range(33))
     section = log[log.find("setLineCap 0"):]
     section = section[: section.find("makeFont")] if "makeFont" in section else section
     # A 3-D pie's slices show in the colours of their tops, its closed
