@@ -981,6 +981,10 @@ void ModelReader::ReadTextBoxes()
         Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
         text->SetEmbeddedDocument_(document.get());
         document->SetEmbeddedText(text.get());
+        // A box's text resolves down to its own document's defaults: the
+        // file's, as the main story's.
+        if (CharacterStyle* defaults = m_document.GetDocumentDefaultCharacterStyle())
+            document->SetDefaultCharacterStyle(defaults->Clone());
         InternalCallsScope<DocumentBase> calls(*document);
         DocumentContent* content = document->GetDocumentContent();
         auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
