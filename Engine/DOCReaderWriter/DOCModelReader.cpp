@@ -529,6 +529,14 @@ void ModelReader::ReadLists()
 
 void ModelReader::ReadStyles()
 {
+    // Text whose styles name no font takes the sheet's default ASCII font;
+    // a header too short to hold it leaves the engine's default.
+    const STSHI& header = *m_source.m_pSTSHI;
+    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty()) {
+        Ref<CharacterStyle> defaults = CharacterStyle::Create();
+        defaults->SetFontName_(String::Create(m_views.fonts[header.ftcAsci]).get());
+        m_document.SetDefaultCharacterStyle(defaults.get());
+    }
     const auto& stds = m_source.m_pSTDs;
     m_styles.assign(stds.size(), nullptr);
     for (size_t istd = 0; istd < stds.size(); ++istd) {
@@ -973,6 +981,10 @@ void ModelReader::ReadTextBoxes()
         Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
         text->SetEmbeddedDocument_(document.get());
         document->SetEmbeddedText(text.get());
+        // A box's text resolves down to its own document's defaults: the
+        // file's, as the main story's.
+        if (CharacterStyle* defaults = m_document.GetDocumentDefaultCharacterStyle())
+            document->SetDefaultCharacterStyle(defaults->Clone());
         InternalCallsScope<DocumentBase> calls(*document);
         DocumentContent* content = document->GetDocumentContent();
         auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;

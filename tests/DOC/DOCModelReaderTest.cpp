@@ -9,6 +9,7 @@
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/PlfLst.h"
+#include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOC/SectionTable.h"
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
@@ -767,6 +768,73 @@ TEST(DOCModelReader, ColoursAndTextWithoutRuns)
     RefPtr<Document1> plain = DOCReaderWriter::DocumentFromDOCDocument(bare);
     ASSERT_TRUE(plain);
     EXPECT_EQ(ShapeOf(*plain), "P(ab)P(c)");
+}
+
+// The sheet's default ASCII font is the font of text no style or run
+// names one; a run's own font and a style's font still win over it.
+TEST(DOCModelReader, TextWithoutAFontTakesTheSheetsDefault)
+{
+    struct Case {
+        const char* what;
+        uint16_t headerSize;
+        uint16_t ftcAsci;
+        const char* plain; // the font of the unnamed text; null: not the table's
+    };
+    const Case cases[] = {
+        { "default in the table", 18, 1, "Times New Roman" },
+        { "default at index 0", 18, 0, "Arial" },
+        { "default past the table", 18, 7, nullptr },
+        { "header too short for it", 12, 1, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Paragraph 1 is plain, then a run naming Courier New; paragraph 2
+        // is in a style naming Arial.
+        Ref<DOCDocument> source = Build(u"ab\rc\r",
+            { { 0, 1, { { 0x0835, 1 } } }, { 1, 2, { { 0x4A4F, 2 } } }, { 3, 4, { { 0x0835, 1 } } } },
+            { { 0, 3, {}, 0 }, { 3, 5, {}, 1 } });
+        Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+        for (const char16_t* name : { u"Arial", u"Times New Roman", u"Courier New" })
+            fonts->m_pEntries.push_back(FontTableEntry::Create(name));
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kSttbfffn + 1));
+        source->m_pStructures[FIB::kSttbfffn] = fonts;
+        source->m_pSTSHI->m_usSizeRead = c.headerSize;
+        source->m_pSTSHI->ftcAsci = c.ftcAsci;
+        for (uint16_t istd : { 0, 1 }) {
+            Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+            std->stdfBase.stk = 1;
+            std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+            std->m_psName = istd == 0 ? u"Normal" : u"Sans";
+            if (istd == 1) {
+                std->m_pCharacterUPX = UPX::init();
+                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A4F, 0));
+            }
+            source->m_pSTDs.push_back(std);
+        }
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        ASSERT_GE(section->GetObjectCount(), 2u);
+        auto fontOf = [](BaseChildObject1* paragraph, uint32_t run) -> std::string {
+            auto* text = static_cast<TextRunBase*>(paragraph->GetObjectEx(run));
+            CharacterStyle* style = text ? text->GetCharacterStyle() : nullptr;
+            String* name = style ? style->GetFontName() : nullptr;
+            return name ? name->UTF8() : std::string();
+        };
+        BaseChildObject1* first = section->GetObjectEx(0);
+        BaseChildObject1* second = section->GetObjectEx(1);
+        ASSERT_GE(first->GetObjectCount(), 2u);
+        ASSERT_GE(second->GetObjectCount(), 1u);
+        if (c.plain) {
+            EXPECT_EQ(fontOf(first, 0), c.plain);
+        } else {
+            EXPECT_EQ(document->GetDocumentDefaultCharacterStyle(), nullptr);
+            for (const char* name : { "Arial", "Times New Roman", "Courier New" })
+                EXPECT_NE(fontOf(first, 0), name);
+        }
+        EXPECT_EQ(fontOf(first, 1), "Courier New");
+        EXPECT_EQ(fontOf(second, 0), "Arial");
+    }
 }
 
 TEST(DOCModelReader, PageBreaks)

@@ -135,8 +135,9 @@ std::multiset<std::vector<uint8_t>> PicturesOf(const std::vector<ModelDrawing>& 
 
 // The paragraphs of the text boxes of the body's drawings (body) or of
 // the headers' and footers' (not body), group members' too, marks and
-// empty paragraphs left out.
-std::vector<std::u16string> TextBoxParagraphs(Document1& document, bool body)
+// empty paragraphs left out. With fonts, the resolved font of each one's
+// first text run too.
+std::vector<std::u16string> TextBoxParagraphs(Document1& document, bool body, std::vector<std::string>* fonts = nullptr)
 {
     std::vector<std::u16string> out;
     for (const ModelDrawing& drawing : ModelDrawingsOf(document)) {
@@ -164,8 +165,20 @@ std::vector<std::u16string> TextBoxParagraphs(Document1& document, bool body)
                 std::u16string line(paragraph->GetText()->View());
                 while (!line.empty() && line.back() == 13)
                     line.pop_back();
-                if (!line.empty())
-                    out.push_back(line);
+                if (line.empty())
+                    continue;
+                out.push_back(line);
+                if (fonts) {
+                    std::string font;
+                    for (uint32_t j = 0; j < paragraph->GetObjectCount() && font.empty(); ++j) {
+                        auto* run = DynamicCast<TextRun>(paragraph->GetObject(j));
+                        CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+                        String* name = style ? style->GetFontName() : nullptr;
+                        if (name)
+                            font = name->UTF8();
+                    }
+                    fonts->push_back(font);
+                }
             }
         }
     }
@@ -211,6 +224,24 @@ TEST(DOCModelDrawings, TextBoxesShowTheirOwnStorysText)
     }
     if (!files)
         GTEST_SKIP() << "corpus is missing";
+}
+
+// Text in a box that no style or run gives a font takes the file's
+// default, as the main story's does.
+TEST(DOCModelDrawings, TextBoxTextTakesTheFilesDefaultFont)
+{
+    RefPtr<Data> bytes = ModelDrawingsCorpusFile("Bug41898.doc");
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(records);
+    RefPtr<Document1> model = ModelOf(records.releaseNonNull());
+    ASSERT_TRUE(model);
+    std::vector<std::string> fonts;
+    const std::vector<std::u16string> paragraphs = TextBoxParagraphs(*model, true, &fonts);
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[1], u"This is a line of text.");
+    EXPECT_EQ(fonts[1], "Times New Roman");
 }
 
 // A text-effect shape of type spt with the given properties: a complex

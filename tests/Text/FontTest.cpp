@@ -48,6 +48,11 @@ TEST(TextFonts, NamesResolveToTheProjectsFaces)
         { "TimesNewRomanPSMT", 12, 0, "Liberation Serif", "LiberationSerif" },
         { "Courier", 12, 0, "Liberation Mono", "LiberationMono" },
         { "Courier New", 12, FontTraitBold, "Liberation Mono", "LiberationMono-Bold" },
+        // The Cyrillic-script names, in either spelling.
+        { "Arial CYR", 12, 0, "Liberation Sans", "LiberationSans" },
+        { "Arial Cyr", 12, FontTraitBold, "Liberation Sans", "LiberationSans-Bold" },
+        { "Times New Roman Cyr", 12, 0, "Liberation Serif", "LiberationSerif" },
+        { "Courier New CYR", 12, 0, "Liberation Mono", "LiberationMono" },
         { "", 12, 0, "DejaVu Sans", "DejaVuSans" },
         { "NoSuchFont", 12, 0, "DejaVu Sans", "DejaVuSans" },
         { "Segoe UI", 12, 0, "DejaVu Sans", "DejaVuSans" },

@@ -77,9 +77,9 @@ KNOWN_LINES = (
      "a new DOC's typed text is saved with the new document's defaults as its own properties (left, 11 pt "
      "Helvetica), which the model shows as inherited"),
     (lambda f, case: f in ("poi/document/test2.doc", "--new doc") and case in TABLE_CASES,
-     r' sz=[0-9.]+( font="[^"]*")?',
+     r' sz=[0-9.]+( font="[^"]*")?| font="[^"]*"',
      "text typed into a new table's cells takes the size and font of its run in the records, where the model "
-     "shows none"),
+     "shows no size and at most the document's default font"),
     (lambda f, case: case.startswith(("row-insert", "column-insert", "table")), r" align=left before=0 after=0",
      "a new table's, row's or column's cell paragraphs take the paragraph properties of the file's cells in "
      "the records, where the model's new paragraphs show none"),

@@ -151,8 +151,9 @@ WIDE_FILES = ("--new doc", "poi/document/test2.doc")
 
 # A new table's grid in the model is its own default, the records' the
 # page's text width shared out; text typed into a new cell shows its size
-# and font in the reread tree, not in the model's.
-KNOWN_TREE_LINES = (r" grid=[0-9,]+", r" sz=[0-9.]+( font=\"[^\"]*\")?")
+# and font in the reread tree, in the model's no size and at most the
+# document's default font.
+KNOWN_TREE_LINES = (r" grid=[0-9,]+", r" sz=[0-9.]+( font=\"[^\"]*\")?| font=\"[^\"]*\"")
 
 
 def wide_ops(columns, shade):
