@@ -1379,12 +1379,13 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                     const DML_21_2_spPr* properties = own->second;
                     uint32_t fill = 0;
                     bar.gradient = nullptr;
-                    if (chart->GetResolvedFill(properties->GetElement(), &fill))
+                    if (chart->GetResolvedFill(properties->GetElement(), &fill)) {
                         bar.color = fill;
-                    else if ((bar.gradient = GetOwnGradient(chart, properties, m_bHorizontal)))
-                        ;
-                    else if (properties->m_pNoFill)
-                        bar.filled = false;
+                    } else {
+                        bar.gradient = GetOwnGradient(chart, properties, m_bHorizontal);
+                        if (!bar.gradient && properties->m_pNoFill)
+                            bar.filled = false;
+                    }
                     bar.outline = flat ? OutlineColor(chart, properties) : 0;
                 }
                 if (m_bHorizontal)
@@ -1697,9 +1698,12 @@ void UIChartHelper::DrawBars(QuvCanvas& canvas)
             path->lineTo(float(x1), float(y1));
             path->lineTo(float(x0), float(y1));
             path->closeSubPath();
+            // A bar past a fixed end of the scale still runs its whole
+            // gradient, within reason.
             const double xm = (x0 + x1) / 2;
-            FillWithGradient(canvas, path.get(), *bar.gradient, 1, { xm, r.y + r.height * bar.unit.y },
-                { xm, r.y + r.height * (bar.unit.y + bar.unit.height) });
+            const double top = std::clamp(r.y + r.height * bar.unit.y, -kFarOut, kFarOut);
+            const double bottom = std::clamp(r.y + r.height * (bar.unit.y + bar.unit.height), -kFarOut, kFarOut);
+            FillWithGradient(canvas, path.get(), *bar.gradient, 1, { xm, top }, { xm, bottom });
         } else if (bar.filled) {
             canvas.setFillColorR(bar.color);
             canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
@@ -4529,9 +4533,14 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
                 from = { x, low, z };
                 to = { x, high, z };
             }
-            const QuvPoint start = GetProjectedPoint(from), end = GetProjectedPoint(to);
-            if (std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y))
-                FillWithGradient(canvas, path.get(), *polygon->gradient, k, start, end);
+            QuvPoint start = GetProjectedPoint(from), end = GetProjectedPoint(to);
+            if (!(std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y)))
+                continue;
+            for (QuvPoint* point : { &start, &end }) {
+                point->x = std::clamp(point->x, -kFarOut, kFarOut);
+                point->y = std::clamp(point->y, -kFarOut, kFarOut);
+            }
+            FillWithGradient(canvas, path.get(), *polygon->gradient, k, start, end);
             continue;
         }
         const uint32_t c = polygon->color;

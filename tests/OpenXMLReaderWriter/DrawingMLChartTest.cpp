@@ -490,6 +490,19 @@ TEST(DrawingMLCharts, GradientStopsResolvedAgainstTheTheme)
     EXPECT_FALSE(read.chart->GetResolvedGradient(series[1]->m_pSpPr->GetElement()));
     ASSERT_TRUE(read.chart->GetResolvedFill(series[1]->m_pSpPr->GetElement(), &color));
     EXPECT_EQ(color, 0x00FF00FFu);
+    // A list of stops past reason is cut.
+    std::u16string many = u"<c:spPr><a:gradFill><a:gsLst>";
+    for (int i = 0; i < 300; ++i)
+        many += u"<a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>";
+    ReadChart crowded(ChartSpace(u"<c:barChart>" + Series(0, u"A", many + u"</a:gsLst></a:gradFill></c:spPr>")
+        + u"</c:barChart>"));
+    ASSERT_TRUE(crowded.chart);
+    const auto& crowdedSeries = crowded.chart->GetChartSpace()->m_pChart_->m_pPlotArea->m_pCharts[0]->m_pSers;
+    std::shared_ptr<const KelmoChartGradient> cut
+        = crowded.chart->GetResolvedGradient(crowdedSeries[0]->m_pSpPr->GetElement());
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->colors.size(), 256u);
+    EXPECT_EQ(cut->locations.size(), 256u);
     // A new tree forgets the old tags.
     const void* first = series[0]->m_pSpPr->GetElement();
     RefPtr<DML_21_2_chartSpace> kept = tree;
