@@ -43,8 +43,8 @@ std::string Part(const std::string& series, const char* element = "barChart", co
 {
     return std::string("<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
                        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:")
-        + element + "><c:barDir val=\"" + direction + "\"/>" + series + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:"
-        + element
+        + element + "><c:barDir val=\"" + direction + "\"/>" + series
+        + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:" + element
         + "><c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx><c:valAx><c:axId val=\"2\"/>"
           "<c:axPos val=\"l\"/></c:valAx></c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend></c:chart>"
           "</c:chartSpace>";

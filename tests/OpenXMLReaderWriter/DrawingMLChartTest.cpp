@@ -494,8 +494,8 @@ TEST(DrawingMLCharts, GradientStopsResolvedAgainstTheTheme)
     std::u16string many = u"<c:spPr><a:gradFill><a:gsLst>";
     for (int i = 0; i < 300; ++i)
         many += u"<a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>";
-    ReadChart crowded(ChartSpace(u"<c:barChart>" + Series(0, u"A", many + u"</a:gsLst></a:gradFill></c:spPr>")
-        + u"</c:barChart>"));
+    ReadChart crowded(
+        ChartSpace(u"<c:barChart>" + Series(0, u"A", many + u"</a:gsLst></a:gradFill></c:spPr>") + u"</c:barChart>"));
     ASSERT_TRUE(crowded.chart);
     const auto& crowdedSeries = crowded.chart->GetChartSpace()->m_pChart_->m_pPlotArea->m_pCharts[0]->m_pSers;
     std::shared_ptr<const KelmoChartGradient> cut
