@@ -462,6 +462,33 @@ void SetupChartArea(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase
     }
 }
 
+// A shape's gradient fill, its stops resolved as solid fills are: a stop
+// whose colour cannot be found has none; positions are held to 0 to 1.
+void ResolveChartGradient(OpenXMLSetupShapeHelper& setup, XMLTag* properties, KelmoChartBase& chart)
+{
+    // More stops than this are the file's mistake.
+    constexpr size_t kMaxStops = 256;
+    DrawingMLScope& scope = setup.GetScope();
+    XMLTag* list = scope.Path(properties, { u"gradFill", u"gsLst" });
+    if (!list)
+        return;
+    KelmoChartGradient gradient;
+    for (uint32_t i = 0; i < list->GetSubTagCount() && gradient.colors.size() < kMaxStops; ++i) {
+        XMLTag* stop = list->GetSubTag(i);
+        if (!scope.Is(stop, Ns::A, u"gs"))
+            continue;
+        uint32_t color = OpenXMLReaderWriter::kUnresolvedColor;
+        if (!OpenXMLReaderWriter::DoGetSolidFillColor(setup, stop, nullptr, nullptr, &color))
+            color = OpenXMLReaderWriter::kUnresolvedColor;
+        RefPtr<String> position = DrawingMLScope::Attr(stop, u"pos");
+        const double at = position ? OpenXMLHelper::RealFromString(position.get()) / 100000 : 0;
+        gradient.colors.push_back(color);
+        gradient.locations.push_back(std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
+    }
+    if (!gradient.colors.empty())
+        chart.SetResolvedGradient_(properties, std::move(gradient));
+}
+
 // Each solid fill of the part's shape, line and run properties resolved
 // against the host's theme now, for the renderer that has no host; a walk
 // of the part's tags, each seen once.
@@ -480,14 +507,8 @@ void ResolveChartFills(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartB
             && scope.Child(tag, Ns::A, u"solidFill")
             && OpenXMLReaderWriter::GetSolidFillColor(setup, tag, nullptr, nullptr, &color))
             chart.SetResolvedFill_(tag, color);
-        // A gradient stop's own colour, for the fills drawn as gradients.
-        if (local == u"gs") {
-            if (const XMLTag* stop = OpenXMLReaderWriter::GetColorSubTag(scope, tag)) {
-                color = OpenXMLReaderWriter::GetColorTagColor(setup, stop, nullptr);
-                if (color != OpenXMLReaderWriter::kUnresolvedColor)
-                    chart.SetResolvedFill_(tag, color);
-            }
-        }
+        else if (local == u"spPr")
+            ResolveChartGradient(setup, tag, chart);
         for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
             pending.push_back(tag->GetSubTag(i));
     }

@@ -1262,6 +1262,60 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
     return labels;
 }
 
+std::shared_ptr<const KelmoChartGradient> UIChartHelper::GetOwnGradient(
+    const KelmoChartBase* chart, const DML_21_2_spPr* properties, bool reversed)
+{
+    if (!chart || !properties)
+        return nullptr;
+    const void* tag = properties->GetElement();
+    uint32_t solid = 0;
+    if (chart->GetResolvedFill(tag, &solid))
+        return nullptr;
+    std::shared_ptr<const KelmoChartGradient> gradient = chart->GetResolvedGradient(tag);
+    // Without stops the bar keeps its colour.
+    if (gradient && (gradient->colors.empty() || gradient->colors.size() != gradient->locations.size()))
+        return nullptr;
+    if (!gradient || !reversed)
+        return gradient;
+    KelmoChartGradient turned = *gradient;
+    std::reverse(turned.locations.begin(), turned.locations.end());
+    return std::make_shared<const KelmoChartGradient>(std::move(turned));
+}
+
+RefPtr<QuvGradient> UIChartHelper::MakeCanvasGradient(
+    QuvCanvas& canvas, const KelmoChartGradient& gradient, float light)
+{
+    if (gradient.colors.empty() || gradient.colors.size() != gradient.locations.size())
+        return nullptr;
+    // Each channel cut to a byte; alpha is never shaded.
+    auto channel = [light](uint32_t value) {
+        const double v = std::clamp(double(light * (float(value & 0xFF) / 255.0f)), 0.0, 1.0) * 255;
+        return uint32_t(std::isfinite(v) ? v : 0);
+    };
+    std::vector<RefPtr<QuvColor>> colors;
+    colors.reserve(gradient.colors.size());
+    for (uint32_t c : gradient.colors) {
+        const uint32_t shaded = light == 1
+            ? c
+            : (channel(c >> 24) << 24) | (channel(c >> 16) << 16) | (channel(c >> 8) << 8) | (c & 0xFF);
+        colors.push_back(canvas.makeColorR(shaded));
+    }
+    return canvas.makeGradient(colors, gradient.locations);
+}
+
+void UIChartHelper::FillWithGradient(QuvCanvas& canvas, const QuvPath* path, const KelmoChartGradient& gradient,
+    float light, const QuvPoint& start, const QuvPoint& end)
+{
+    RefPtr<QuvGradient> made = MakeCanvasGradient(canvas, gradient, light);
+    if (!made)
+        return;
+    canvas.saveState();
+    canvas.setLinearGradient(made.get(), start, end);
+    canvas.fillPath(path);
+    canvas.resetGradient();
+    canvas.restoreState();
+}
+
 void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
     m_bars.clear();
@@ -1310,6 +1364,10 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
             // properties of its own takes its fill and outline from them.
             const bool flat = DynamicCast<DML_21_2_barChart>(element) != nullptr;
             const uint32_t outline = flat ? OutlineColor(chart, series->m_pSpPr.get()) : 0;
+            // Horizontal bars pair the stops' colours with their positions
+            // from the other end.
+            const std::shared_ptr<const KelmoChartGradient> gradient
+                = GetOwnGradient(chart, series->m_pSpPr.get(), m_bHorizontal);
             std::unordered_map<uint32_t, const DML_21_2_spPr*> points;
             for (const Ref<DML_21_2_dPt>& point : series->m_pDPts) {
                 if (point->m_idx && point->m_spPr)
@@ -1341,13 +1399,20 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 bar.value = v;
                 bar.color = color;
                 bar.outline = outline;
+                bar.gradient = gradient;
                 if (auto own = points.find(c); own != points.end()) {
+                    // Its own solid fill, else its gradient, else none; with
+                    // no fill of its own it is the series' colour.
                     const DML_21_2_spPr* properties = own->second;
                     uint32_t fill = 0;
-                    if (properties->m_pNoFill)
-                        bar.filled = false;
-                    else if (chart->GetResolvedFill(properties->GetElement(), &fill))
+                    bar.gradient = nullptr;
+                    if (chart->GetResolvedFill(properties->GetElement(), &fill)) {
                         bar.color = fill;
+                    } else {
+                        bar.gradient = GetOwnGradient(chart, properties, m_bHorizontal);
+                        if (!bar.gradient && properties->m_pNoFill)
+                            bar.filled = false;
+                    }
                     bar.outline = flat ? OutlineColor(chart, properties) : 0;
                 }
                 if (m_bHorizontal)
@@ -1711,7 +1776,21 @@ void UIChartHelper::DrawBars(QuvCanvas& canvas)
         const double y1 = std::min(r.y + r.height, r.y + r.height * (bar.unit.y + bar.unit.height));
         if (!(x1 >= x0 && y1 >= y0))
             continue;
-        if (bar.filled) {
+        if (bar.filled && bar.gradient) {
+            // Down the whole bar, from its top edge to its bottom one.
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(x0), float(y0));
+            path->lineTo(float(x1), float(y0));
+            path->lineTo(float(x1), float(y1));
+            path->lineTo(float(x0), float(y1));
+            path->closeSubPath();
+            // A bar past a fixed end of the scale still runs its whole
+            // gradient, within reason.
+            const double xm = (x0 + x1) / 2;
+            const double top = std::clamp(r.y + r.height * bar.unit.y, -kFarOut, kFarOut);
+            const double bottom = std::clamp(r.y + r.height * (bar.unit.y + bar.unit.height), -kFarOut, kFarOut);
+            FillWithGradient(canvas, path.get(), *bar.gradient, 1, { xm, top }, { xm, bottom });
+        } else if (bar.filled) {
             canvas.setFillColorR(bar.color);
             canvas.fillRect({ x0, y0, x1 - x0, y1 - y0 });
         }
@@ -2068,6 +2147,24 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
             }
             drawMarker(canvas, float(px + marker / 2), my, entry.markerFill ? entry.markerFill : entry.color,
                 entry.markerLine ? entry.markerLine : entry.color, entry.shape, float(marker));
+        } else if (entry.gradient) {
+            // Down the key from its top edge.
+            const float top = float(py + (size.height - marker) / 2);
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(px), top);
+            path->lineTo(float(px + marker), top);
+            path->lineTo(float(px + marker), float(top + marker));
+            path->lineTo(float(px), float(top + marker));
+            path->closeSubPath();
+            FillWithGradient(
+                canvas, path.get(), *entry.gradient, 1, { px + marker / 2, top }, { px + marker / 2, top + marker });
+            if (entry.outline) {
+                canvas.saveState();
+                canvas.setLineWidth(s);
+                canvas.setStrokeColorR(entry.outline);
+                canvas.strokeRect({ px, top, marker, marker });
+                canvas.restoreState();
+            }
         } else {
             canvas.setFillColorR(entry.color);
             canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
@@ -2738,71 +2835,21 @@ void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, co
         for (uint32_t c = end; c-- > 0;)
             path->lineTo(float(r.x + r.width * CategoryPosition(c)), y(lower(c)));
         path->closeSubPath();
-        canvas.setFillColorR(SeriesColor(chart, series, i));
-        // A linear gradient of the series runs across the band's box.
-        std::vector<float> locations;
-        std::vector<RefPtr<QuvColor>> colors;
-        double angle = 0;
-        if (SeriesGradient(series, locations, colors, canvas, angle)) {
-            if (RefPtr<QuvGradient> gradient = canvas.makeGradient(colors, locations)) {
-                double top = INFINITY, bottom = -INFINITY;
-                for (uint32_t c = 0; c < end; ++c) {
-                    top = std::min({ top, double(y(plotted[i][c])), double(y(lower(c))) });
-                    bottom = std::max({ bottom, double(y(plotted[i][c])), double(y(lower(c))) });
+        if (std::shared_ptr<const KelmoChartGradient> gradient = GetOwnGradient(chart, series->m_pSpPr.get(), false)) {
+            // Down the area, from its highest point to the lowest.
+            float top = y(lower(0)), bottom = top;
+            for (uint32_t c = 0; c < end; ++c)
+                for (float at : { y(plotted[i][c]), y(lower(c)) }) {
+                    top = std::min(top, at);
+                    bottom = std::max(bottom, at);
                 }
-                const double left = r.x + r.width * std::min(CategoryPosition(0), CategoryPosition(end - 1));
-                const double right = r.x + r.width * std::max(CategoryPosition(0), CategoryPosition(end - 1));
-                const QuvPoint centre = { (left + right) / 2, (top + bottom) / 2 };
-                // The stops run along the angle (clockwise from the x axis)
-                // over the box's extent in that direction.
-                const double dx = std::cos(angle), dy = std::sin(angle);
-                const double half = (std::fabs(dx) * (right - left) + std::fabs(dy) * (bottom - top)) / 2;
-                canvas.setLinearGradient(gradient.get(), { centre.x - dx * half, centre.y - dy * half },
-                    { centre.x + dx * half, centre.y + dy * half });
-                canvas.fillPath(path.get());
-                canvas.resetGradient();
-                continue;
-            }
+            const double middle = r.x + r.width / 2;
+            FillWithGradient(canvas, path.get(), *gradient, 1, { middle, top }, { middle, bottom });
+            continue;
         }
+        canvas.setFillColorR(SeriesColor(chart, series, i));
         canvas.fillPath(path.get());
     }
-}
-
-bool UIChartHelper::SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
-    std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const
-{
-    const DML_21_2_spPr* properties = SeriesProperties(series);
-    const XMLTag* fill = properties ? SubTag(properties->GetElement(), u"gradFill") : nullptr;
-    const XMLTag* list = SubTag(fill, u"gsLst");
-    if (!list || !m_pDrawn)
-        return false;
-    static const Ref<String> pos = String::Create(u"pos");
-    std::vector<std::pair<float, uint32_t>> stops;
-    for (uint32_t i = 0; i < list->GetSubTagCount() && stops.size() < 64; ++i) {
-        const XMLTag* stop = list->GetSubTag(i);
-        uint32_t color = 0;
-        if (!stop || !m_pDrawn->GetResolvedFill(stop, &color))
-            continue;
-        XMLAttribute* at = stop->FindAttribute(pos.get());
-        const double where = at ? ReadNumber(at->GetUnquotedValue(true).get(), NAN) / 100000 : NAN;
-        if (!std::isfinite(where))
-            continue;
-        stops.push_back({ float(std::clamp(where, 0.0, 1.0)), color });
-    }
-    if (stops.size() < 2)
-        return false;
-    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The angle in 60,000ths of a degree; without one, left to right.
-    static const Ref<String> ang = String::Create(u"ang");
-    const XMLTag* linear = SubTag(fill, u"lin");
-    XMLAttribute* turn = linear ? linear->FindAttribute(ang.get()) : nullptr;
-    const double degrees = turn ? ReadNumber(turn->GetUnquotedValue(true).get(), 0) / 60000 : 0;
-    angle = std::isfinite(degrees) ? std::fmod(degrees, 360.0) * 3.14159265358979 / 180 : 0;
-    for (const auto& [where, color] : stops) {
-        locations.push_back(where);
-        colors.push_back(canvas.makeColorR(color));
-    }
-    return true;
 }
 
 void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
@@ -2960,6 +3007,18 @@ std::vector<double> UIChartHelper::SliceExplosions(
     return out;
 }
 
+std::shared_ptr<const KelmoChartGradient> UIChartHelper::PointGradient(
+    const KelmoChartBase* chart, const DML_21_2_chart_Base* element, uint32_t category)
+{
+    if (!element || element->m_pSers.empty())
+        return nullptr;
+    const DML_21_2_spPr* found = nullptr;
+    for (const Ref<DML_21_2_dPt>& point : element->m_pSers[0]->m_pDPts)
+        if (point->m_idx && point->m_idx->m_uiIndex == category && point->m_spPr)
+            found = point->m_spPr.get();
+    return GetOwnGradient(chart, found, false);
+}
+
 void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
 {
     const QuvRect& r = m_plotAreaRect;
@@ -3008,8 +3067,13 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         }
         path->closeSubPath();
         KelmoDataCategory* category = chart->GetDataCategory(slice.category);
-        canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
-        canvas.fillPath(path.get());
+        // A point's own gradient runs up the whole pie, from its bottom.
+        if (std::shared_ptr<const KelmoChartGradient> gradient = PointGradient(chart, element, slice.category))
+            FillWithGradient(canvas, path.get(), *gradient, 1, { x, y + radius }, { x, y - radius });
+        else {
+            canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
+            canvas.fillPath(path.get());
+        }
         canvas.strokePath(path.get());
     }
 }
@@ -3537,8 +3601,10 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     const DML_21_2_chart_Base* first = elements && !elements->empty() ? (*elements)[0].get() : nullptr;
     if (PieFamily(first)) {
         for (uint32_t i = 0; i < chart->GetDataCategoryCount(); ++i) {
-            if (KelmoDataCategory* category = chart->GetDataCategory(i))
+            if (KelmoDataCategory* category = chart->GetDataCategory(i)) {
                 entries.push_back({ category->GetLabel(), category->GetColor_(), false, 1 });
+                entries.back().gradient = PointGradient(chart, first, i);
+            }
         }
         return entries;
     }
@@ -3549,6 +3615,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<uint32_t> within(chart->GetDataSeriesCount(), 0);
     // A flat bar series' key is outlined as its bars are.
     std::vector<uint32_t> outlines(chart->GetDataSeriesCount(), 0);
+    // A filled series' key takes its gradient, as its bars do.
+    std::vector<std::shared_ptr<const KelmoChartGradient>> gradients(chart->GetDataSeriesCount());
     // A bubble series' key is a disc of its colour, without a line.
     std::vector<bool> discs(chart->GetDataSeriesCount(), false);
     // A series without a name is numbered within its element.
@@ -3571,6 +3639,9 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
                 within[index] = i;
                 if (DynamicCast<DML_21_2_barChart>(element))
                     outlines[index] = OutlineColor(chart, series->m_pSpPr.get());
+                if (!lined)
+                    gradients[index] = GetOwnGradient(chart, series->m_pSpPr.get(),
+                        DynamicCast<DML_21_2_bar_chart_Base>(element) && GetHorizontal(element));
             }
         }
     }
@@ -3641,6 +3712,7 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         } else {
             entry.outline = outlines[i];
+            entry.gradient = gradients[i];
         }
         entries.push_back(entry);
         trendlinesUpTo(keys += 1);
@@ -3667,8 +3739,11 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             if (lined) {
                 entry.stroked = SeriesLineShown(series);
                 std::tie(entry.markerFill, entry.markerLine) = MarkerColors(series, color);
-            } else if (DynamicCast<DML_21_2_barChart>(element)) {
-                entry.outline = OutlineColor(chart, series->m_pSpPr.get());
+            } else {
+                if (DynamicCast<DML_21_2_barChart>(element))
+                    entry.outline = OutlineColor(chart, series->m_pSpPr.get());
+                entry.gradient = GetOwnGradient(chart, series->m_pSpPr.get(),
+                    DynamicCast<DML_21_2_bar_chart_Base>(element) && GetHorizontal(element));
             }
             entries.push_back(entry);
         }
@@ -4370,8 +4445,20 @@ void UIChartHelper::ConstructBar(std::vector<Polygon3D>& out, const BarSolid& ba
     };
     const uint32_t color = bar.color;
     const float u0 = bar.a0, u1 = bar.a1, w0 = bar.p, w1 = bar.q, z0 = bar.z0, z1 = bar.z1;
-    auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, bool edged) {
+    // The faces of the bar's own fill take its gradient, along the range
+    // when one is given; the edges keep the colour.
+    auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, bool edged,
+                    const Vector3* from = nullptr, const Vector3* to = nullptr) {
         out.push_back(MakeFace(a, b, c, d, color, edged));
+        if (edged || !bar.gradient)
+            return;
+        Polygon3D& made = out.back();
+        made.gradient = bar.gradient;
+        if (from && to) {
+            made.ranged = true;
+            made.from = *from;
+            made.to = *to;
+        }
     };
     if (bar.shape == 0) {
         // Pieces from the base side to the far end, cut where other bars end.
@@ -4380,12 +4467,23 @@ void UIChartHelper::ConstructBar(std::vector<Polygon3D>& out, const BarSolid& ba
             if (cut < ends.back() && cut > w1)
                 ends.push_back(cut);
         ends.push_back(w1);
+        // A gradient runs down the whole bar on the screen, also when it is
+        // cut: along the value extent standing up, across the bar lying.
+        const float um = (u0 + u1) / 2, zm = (z0 + z1) / 2;
         for (size_t k = 0; k + 1 < ends.size(); ++k) {
-            const float yA = ends[k], yB = ends[k + 1];
-            face(at(u0, yA, z0), at(u0, yB, z0), at(u1, yB, z0), at(u1, yA, z0), false);
-            face(at(u0, yB, z1), at(u0, yA, z1), at(u1, yA, z1), at(u1, yB, z1), false);
-            face(at(u0, yA, z1), at(u0, yB, z1), at(u0, yB, z0), at(u0, yA, z0), bar.horizontal);
-            face(at(u1, yA, z0), at(u1, yB, z0), at(u1, yB, z1), at(u1, yA, z1), bar.horizontal);
+            const float yA = ends[k], yB = ends[k + 1], ym = (yA + yB) / 2;
+            Vector3 from[2], to[2];
+            for (uint32_t side = 0; side < 2; ++side) {
+                const float z = side ? z1 : z0;
+                from[side] = bar.horizontal ? at(u0, ym, z) : at(um, w1, z);
+                to[side] = bar.horizontal ? at(u1, ym, z) : at(um, w0, z);
+            }
+            const Vector3 leftFrom = at(u0, w1, zm), leftTo = at(u0, w0, zm);
+            const Vector3 rightFrom = at(u1, w1, zm), rightTo = at(u1, w0, zm);
+            face(at(u0, yA, z0), at(u0, yB, z0), at(u1, yB, z0), at(u1, yA, z0), false, &from[0], &to[0]);
+            face(at(u0, yB, z1), at(u0, yA, z1), at(u1, yA, z1), at(u1, yB, z1), false, &from[1], &to[1]);
+            face(at(u0, yA, z1), at(u0, yB, z1), at(u0, yB, z0), at(u0, yA, z0), bar.horizontal, &leftFrom, &leftTo);
+            face(at(u1, yA, z0), at(u1, yB, z0), at(u1, yB, z1), at(u1, yA, z1), bar.horizontal, &rightFrom, &rightTo);
         }
         face(at(u0, w0, z1), at(u0, w0, z0), at(u1, w0, z0), at(u1, w0, z1), true);
         face(at(u0, w1, z0), at(u0, w1, z1), at(u1, w1, z1), at(u1, w1, z0), true);
@@ -4395,13 +4493,18 @@ void UIChartHelper::ConstructBar(std::vector<Polygon3D>& out, const BarSolid& ba
     auto ring = [&](double angle, float radius, float y) {
         return at(axis + radius * float(std::cos(angle)), y, radius * float(std::sin(angle)));
     };
+    // A lying round or pointed bar's sides run their gradient across it at
+    // the middle of its length; standing, down each face.
+    const Vector3 sideFrom = at(u0 - r, (w0 + w1) / 2, -r), sideTo = at(u0 + r, (w0 + w1) / 2, -r);
+    const Vector3* rangeFrom = bar.horizontal ? &sideFrom : nullptr;
+    const Vector3* rangeTo = bar.horizontal ? &sideTo : nullptr;
     if (bar.shape == 3) {
         constexpr float kStep = 0.20943952f;
         float a = 0;
         for (uint32_t k = 0; k < 30; ++k, a += kStep) {
             const float b = a + kStep;
             face(ring(b, r, w1), ring(a, r, w1), at(axis, w1, 0), at(axis, w1, 0), true);
-            face(ring(a, r, w0), ring(a, r, w1), ring(b, r, w1), ring(b, r, w0), false);
+            face(ring(a, r, w0), ring(a, r, w1), ring(b, r, w1), ring(b, r, w0), false, rangeFrom, rangeTo);
             face(ring(a, r, w0), ring(b, r, w0), at(axis, w0, 0), at(axis, w0, 0), false);
         }
         return;
@@ -4418,7 +4521,7 @@ void UIChartHelper::ConstructBar(std::vector<Polygon3D>& out, const BarSolid& ba
             face(ring(a, rB, w0), ring(a, rT, w1), ring(b, rT, w1), ring(b, rB, w0), bar.horizontal);
             face(ring(a, rB, w0), ring(b, rB, w0), at(axis, w0, 0), at(axis, w0, 0), false);
         } else {
-            face(ring(a, r, w0), at(axis, w1, 0), ring(b, r, w0), ring(b, r, w0), false);
+            face(ring(a, r, w0), at(axis, w1, 0), ring(b, r, w0), ring(b, r, w0), false, rangeFrom, rangeTo);
             face(ring(a, r, w0), ring(b, r, w0), at(axis, w0, 0), at(axis, w0, 0), false);
         }
     }
@@ -4434,6 +4537,7 @@ void UIChartHelper::AddBar3D(const DML_21_2_chart_Base* element, uint32_t index,
     BarSolid solid;
     solid.horizontal = m_bHorizontal;
     solid.color = bar.color;
+    solid.gradient = bar.gradient;
     solid.a0 = across.x;
     solid.a1 = across.x + across.y;
     // Seen standing up, the base side is the larger coordinate.
@@ -4613,6 +4717,30 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
             const double v = std::clamp(double(k * (float(value & 0xFF) / 255.0f)), 0.0, 1.0) * 255;
             return uint32_t(std::isfinite(v) ? v : 0);
         };
+        if (polygon->gradient) {
+            Vector3 from = polygon->from, to = polygon->to;
+            if (!polygon->ranged) {
+                // Down the face, from its highest corner to its lowest.
+                float low = polygon->p[0].y, high = low, x = 0, z = 0;
+                for (const Vector3& p : polygon->p) {
+                    low = std::min(low, p.y);
+                    high = std::max(high, p.y);
+                    x += p.x / 4;
+                    z += p.z / 4;
+                }
+                from = { x, low, z };
+                to = { x, high, z };
+            }
+            QuvPoint start = GetProjectedPoint(from), end = GetProjectedPoint(to);
+            if (!(std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y)))
+                continue;
+            for (QuvPoint* point : { &start, &end }) {
+                point->x = std::clamp(point->x, -kFarOut, kFarOut);
+                point->y = std::clamp(point->y, -kFarOut, kFarOut);
+            }
+            FillWithGradient(canvas, path.get(), *polygon->gradient, k, start, end);
+            continue;
+        }
         const uint32_t c = polygon->color;
         const uint32_t shaded
             = (channel(c >> 24) << 24) | (channel(c >> 16) << 16) | (channel(c >> 8) << 8) | (c & 0xFF);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@
 namespace kelmo {
 
 class KelmoChartBase;
+struct KelmoChartGradient;
+class DML_21_2_spPr;
 class DML_21_2_Base;
 class DML_21_2_chart_Base;
 class DML_21_2_ser_Base;
@@ -81,6 +84,23 @@ public:
     // are the value over total, the category's sum of absolute values.
     Vector2 GetBarVerticalCoords(float start, float end, float total) const;
 
+    // ---- Fills ----
+    // The gradient fill of the shape properties, unless a solid fill comes
+    // first; reversed pairs each stop's colour with the position of the
+    // stop as far from the other end (horizontal bars).
+    static std::shared_ptr<const KelmoChartGradient> GetOwnGradient(
+        const KelmoChartBase* chart, const DML_21_2_spPr* properties, bool reversed);
+    // The canvas gradient of the stops, each colour's red, green and blue
+    // multiplied by light; null for no stops.
+    static RefPtr<QuvGradient> MakeCanvasGradient(QuvCanvas& canvas, const KelmoChartGradient& gradient, float light);
+    // The gradient of the first series' data point of the category (a pie
+    // slice's), if its shape properties have one.
+    static std::shared_ptr<const KelmoChartGradient> PointGradient(
+        const KelmoChartBase* chart, const DML_21_2_chart_Base* element, uint32_t category);
+    // The path filled with the gradient from start to end, in a saved state.
+    static void FillWithGradient(QuvCanvas& canvas, const QuvPath* path, const KelmoChartGradient& gradient,
+        float light, const QuvPoint& start, const QuvPoint& end);
+
     // ---- Entries ----
     // Draws the whole chart into m_rectInner.
     void drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale);
@@ -128,6 +148,8 @@ private:
         // Its outline (0 for none), and whether it is filled at all.
         uint32_t outline = 0;
         bool filled = true;
+        // Its own gradient fill, painted down the bar in place of the colour.
+        std::shared_ptr<const KelmoChartGradient> gradient = nullptr;
         // Fractions of the plot area: x, y, width, height.
         QuvRect unit;
         // Its series within the element, category, walk position and value.
@@ -214,10 +236,6 @@ private:
     // up-down bar from open to close; then its series' own lines.
     void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
-    // The stops of a series' linear gradient fill, each resolved, and its
-    // angle in radians; false without two of them.
-    bool SeriesGradient(const DML_21_2_ser_Base* series, std::vector<float>& locations,
-        std::vector<RefPtr<QuvColor>>& colors, QuvCanvas& canvas, double& angle) const;
     // The labels of a scatter chart's x axis, from its minimum up.
     std::vector<Ref<String>> ScatterXLabels() const;
     // A radar: rings at the value steps, a spoke and a name per category,
@@ -242,8 +260,10 @@ private:
         bool stroked = true;
         // A trendline's key: a dashed run of its line.
         bool dashed = false;
-        // A bar series' key: the outline of its bars (0 for none).
+        // A bar series' key: the outline of its bars (0 for none), and the
+        // gradient they are filled with.
         uint32_t outline = 0;
+        std::shared_ptr<const KelmoChartGradient> gradient = nullptr;
     };
     // A series' marker fill and outline: the marker's own, else the colour.
     std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;
@@ -420,6 +440,12 @@ public:
         // A bar's end: its outline closed and stroked in its colour.
         bool edged = false;
         bool line = false;
+        // A face of a gradient-filled bar: the gradient, shaded by the
+        // light, runs from one point to the other; without a range of its
+        // own, down the face from its highest to its lowest corner.
+        std::shared_ptr<const KelmoChartGradient> gradient = nullptr;
+        bool ranged = false;
+        Vector3 from, to;
     };
     // A face from four corners (a triangle repeats one); its normal from
     // the first corners, as the painter culls by it.
@@ -452,6 +478,9 @@ public:
         // a box is cut so that each piece is sorted against its neighbours.
         std::vector<float> cuts;
         uint32_t color = 0;
+        // The gradient its faces of the bar's own fill take; its ends and
+        // caps keep the colour.
+        std::shared_ptr<const KelmoChartGradient> gradient = nullptr;
     };
     static void ConstructBar(std::vector<Polygon3D>& out, const BarSolid& bar);
     // The painting order of the lists, each list on its own after the ones

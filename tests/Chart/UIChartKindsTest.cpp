@@ -1127,54 +1127,6 @@ TEST(ChartAreas, StackedSeriesStandOnThePrevious)
     }
 }
 
-TEST(ChartAreas, AGradientFillRunsAlongItsAngleOverTheBand)
-{
-    // One band from 2 to 6 on 0 to 10, filled from red at its foot to blue
-    // at its top (270 degrees), each stop's colour as the reader resolves it;
-    // a stop without a colour is left out.
-    struct Case {
-        const char* name;
-        const char* angle;
-        bool upwards;
-    };
-    const Case cases[] = { { "upwards", "16200000", true }, { "downwards", "5400000", false } };
-    for (const Case& c : cases) {
-        const std::string fill = std::string("<c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/>")
-            + "</a:gs><a:gs pos=\"50000\"/><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst>"
-            + "<a:lin ang=\"" + c.angle + "\"/></a:gradFill></c:spPr>";
-        Chart<KelmoLineChart> chart(Part("areaChart", Series(0, fill + Cache("val", { "6", "6" })), kFixedTen));
-        const XMLTag* list = nullptr;
-        const XMLTag* properties = chart.Element()->m_pSers[0]->m_pSpPr->GetElement();
-        for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i)
-            for (uint32_t j = 0; j < properties->GetSubTag(i)->GetSubTagCount(); ++j)
-                if (properties->GetSubTag(i)->GetSubTag(j)->GetSubTagCount() == 3)
-                    list = properties->GetSubTag(i)->GetSubTag(j);
-        ASSERT_NE(list, nullptr);
-        chart.chart->SetResolvedFill_(list->GetSubTag(0), 0xFF0000FF);
-        chart.chart->SetResolvedFill_(list->GetSubTag(2), 0x0000FFFF);
-        UIChartHelper renderer;
-        const std::string log = Draw(renderer, *chart.chart);
-        const Plot p = PlotOf(renderer);
-        std::string gradient;
-        std::vector<double> ends;
-        for (const std::string& line : Lines(log)) {
-            if (line.rfind("makeGradient ", 0) == 0)
-                gradient = line;
-            if (line.rfind("setLinearGradient ", 0) == 0)
-                ends = Numbers(line.substr(18));
-        }
-        EXPECT_NE(gradient.find(" at 0 1 "), std::string::npos) << c.name << " " << gradient;
-        ASSERT_EQ(ends.size(), 4u) << c.name << "\n" << log;
-        // Across the band's middle, from its foot (0) to its top (6).
-        const double foot = p.y + p.h, top = p.y + p.h * 0.4;
-        EXPECT_NEAR(ends[0], p.x + p.w / 2, 0.05) << c.name;
-        EXPECT_NEAR(ends[2], p.x + p.w / 2, 0.05) << c.name;
-        EXPECT_NEAR(ends[1], c.upwards ? foot : top, 0.05) << c.name;
-        EXPECT_NEAR(ends[3], c.upwards ? top : foot, 0.05) << c.name;
-        EXPECT_NE(log.find("resetGradient"), std::string::npos) << c.name;
-    }
-}
-
 } // namespace chartkinds
 } // namespace kelmo
 

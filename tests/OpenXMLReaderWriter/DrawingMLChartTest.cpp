@@ -456,3 +456,56 @@ TEST(DrawingMLCharts, TextAndPlotAreaFillsResolvedAgainstTheTheme)
     read.chart->SetChartSpace_(nullptr);
     EXPECT_FALSE(read.chart->GetResolvedFill(run, &color));
 }
+
+TEST(DrawingMLCharts, GradientStopsResolvedAgainstTheTheme)
+{
+    // Each stop in the list's order (not sorted), its colour through the
+    // theme and its transforms, its position a fraction held to 0 to 1; a
+    // solid fill beside the gradient is the fill, and no gradient is kept.
+    const std::u16string gradient
+        = u"<c:spPr><a:gradFill><a:gsLst><a:gs pos=\"100000\"><a:schemeClr val=\"accent2\"/></a:gs>"
+          u"<a:gs pos=\"-5000\"><a:srgbClr val=\"102030\"><a:alpha val=\"50000\"/></a:srgbClr></a:gs>"
+          u"<a:gs pos=\"900000000\"><a:srgbClr val=\"FFFFFF\"/></a:gs><a:gs pos=\"x\"><a:schemeClr val=\"nothing\"/>"
+          u"</a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill></c:spPr>";
+    const std::u16string both = u"<c:spPr><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill><a:gradFill><a:gsLst>"
+                                u"<a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs></a:gsLst></a:gradFill></c:spPr>";
+    ReadChart read(ChartSpace(u"<c:barChart>" + Series(0, u"A", gradient) + Series(1, u"B", both) + u"</c:barChart>"));
+    ASSERT_TRUE(read.chart);
+    DML_21_2_chartSpace* tree = read.chart->GetChartSpace();
+    ASSERT_TRUE(tree && tree->m_pChart_ && tree->m_pChart_->m_pPlotArea);
+    const auto& series = tree->m_pChart_->m_pPlotArea->m_pCharts[0]->m_pSers;
+    ASSERT_EQ(series.size(), 2u);
+    std::shared_ptr<const KelmoChartGradient> stops = read.chart->GetResolvedGradient(series[0]->m_pSpPr->GetElement());
+    ASSERT_TRUE(stops);
+    ASSERT_EQ(stops->colors.size(), 4u);
+    EXPECT_EQ(stops->colors[0], 0xC0504DFFu);
+    EXPECT_EQ(stops->colors[1] >> 8, 0x102030u);
+    EXPECT_NEAR(double(stops->colors[1] & 0xFF), 127.5, 1);
+    EXPECT_EQ(stops->colors[2], 0xFFFFFFFFu);
+    EXPECT_EQ(stops->colors[3], OpenXMLReaderWriter::kUnresolvedColor);
+    EXPECT_EQ(stops->locations, (std::vector<float> { 1, 0, 1, 0 }));
+    // The series' colour stays its first stop.
+    EXPECT_EQ(read.chart->GetDataSeries(0)->GetColor_(), 0xC0504DFFu);
+    uint32_t color = 0;
+    EXPECT_FALSE(read.chart->GetResolvedGradient(series[1]->m_pSpPr->GetElement()));
+    ASSERT_TRUE(read.chart->GetResolvedFill(series[1]->m_pSpPr->GetElement(), &color));
+    EXPECT_EQ(color, 0x00FF00FFu);
+    // A list of stops past reason is cut.
+    std::u16string many = u"<c:spPr><a:gradFill><a:gsLst>";
+    for (int i = 0; i < 300; ++i)
+        many += u"<a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>";
+    ReadChart crowded(
+        ChartSpace(u"<c:barChart>" + Series(0, u"A", many + u"</a:gsLst></a:gradFill></c:spPr>") + u"</c:barChart>"));
+    ASSERT_TRUE(crowded.chart);
+    const auto& crowdedSeries = crowded.chart->GetChartSpace()->m_pChart_->m_pPlotArea->m_pCharts[0]->m_pSers;
+    std::shared_ptr<const KelmoChartGradient> cut
+        = crowded.chart->GetResolvedGradient(crowdedSeries[0]->m_pSpPr->GetElement());
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->colors.size(), 256u);
+    EXPECT_EQ(cut->locations.size(), 256u);
+    // A new tree forgets the old tags.
+    const void* first = series[0]->m_pSpPr->GetElement();
+    RefPtr<DML_21_2_chartSpace> kept = tree;
+    read.chart->SetChartSpace_(nullptr);
+    EXPECT_FALSE(read.chart->GetResolvedGradient(first));
+}

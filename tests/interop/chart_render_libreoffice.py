@@ -156,8 +156,9 @@ DELIBERATE = {
         "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED},
     "poi/spreadsheet/123233_charts.xlsx chart 3": {
         "words": "the value scale keeps its own steps (5e8; LibreOffice 2e8); " + UNNAMED,
-        "counts": "the bars' fills are gradients of the part, drawn in their first stop; LibreOffice paints the "
-                  "gradients, so little of its last bar and key is that colour"},
+        "counts": "the bars' fills are gradients of the part, run down each bar and key as every bar gradient is; "
+                  "LibreOffice runs them across at the part's angle 0, so its last stop is a thin strip at each bar's "
+                  "right edge and its keys show too little of it (one blob of 12 pixels)"},
     **dict.fromkeys(
         (f"poi/slideshow/{name}.pptx chart 1" for name in ("chart-picture-bg", "chart-slide-bg", "chart-texture-bg")),
         {"counts": "the title's antialiased 'T' stem (2 x 18 px) lies within 12 of the third series' grey (A5A5A5): "
@@ -585,7 +586,49 @@ def raster(pdf, stem, page=1):
 
 
 def canvas_log(path, number):
-    return run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
+    return gradients_as_last_stops(run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout)
+
+
+def gradients_as_last_stops(log):
+    """The log with each path filled under a gradient read as filled in the
+    gradient's last stop (the colour the rules compare a gradient-filled
+    chart by): a set fill colour before it, and on a flat chart an upright
+    rectangle's fill read as that rectangle's, as a solid bar's is logged;
+    the fill colour before it set again after. A "gradientFill LAST" line
+    goes before each, for rule 3 to count our gradient fills by."""
+    colours, last, current, fill, points = {}, {}, None, None, defaultdict(list)
+    flat = "\nbox " not in log and "\ncamera " not in log
+    out = []
+    for line in log.splitlines():
+        parts = line.split()
+        if parts[:1] == ["makeColorR"] and len(parts) == 4:
+            colours[parts[3]] = parts[1]
+        elif parts[:1] == ["makeGradient"] and "at" in parts and len(parts) > 3:
+            stops = parts[1:parts.index("at")]
+            if stops and stops[-1] in colours:
+                last[parts[-1]] = colours[stops[-1]]
+        elif parts[:1] == ["setLinearGradient"] and len(parts) > 1:
+            current = last.get(parts[1])
+        elif parts[:1] == ["resetGradient"]:
+            current = None
+        elif parts[:1] == ["setFillColorR"] and len(parts) > 1:
+            fill = parts[1]
+        elif len(parts) == 4 and parts[1] in ("moveTo", "lineTo"):
+            points[parts[0]].append((float(parts[2]), float(parts[3])))
+        elif parts[:1] == ["fillPath"] and current:
+            out.append(f"gradientFill {current}")
+            out.append(f"setFillColorR {current}")
+            corners = points.get(parts[1], [])
+            xs, ys = sorted({x for x, _ in corners}), sorted({y for _, y in corners})
+            if flat and len(corners) == 4 and len(xs) == 2 and len(ys) == 2:
+                out.append(f"fillRect {xs[0]:.5f} {ys[0]:.5f} {xs[1] - xs[0]:.5f} {ys[1] - ys[0]:.5f}")
+            else:
+                out.append(line)
+            if fill:
+                out.append(f"setFillColorR {fill}")
+            continue
+        out.append(line)
+    return "\n".join(out) + "\n"
 
 
 def drawn_colours(log, series=None):
@@ -594,9 +637,10 @@ def drawn_colours(log, series=None):
     the SERIES fill colours that cover the most of our drawing with the
     bars' fronts, the faces whose edges all run along the box's across and
     down directions as the camera and box `dump canvas` prints see them."""
+    # A gradient's stops are colours the drawing paints too.
     every = {
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
-        for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
+        for m in re.findall(r"^(?:set(?:Fill|Stroke)ColorR|makeColorR) ([0-9A-F]{8})\b", log, re.M)
     }
     # A gradient paints every colour between its stops.
     made = {name: tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
@@ -1110,8 +1154,16 @@ def bar_counts(path, part, log, ours, theirs):
         points.append(sum(1 for idx, v in cached if v is not None and v != 0 and idx < count))
     colours = drawn_colours(log)[0][: len(points)]
     legend = chart.find(_c("legend")) is not None
+    # Our gradient-filled bars and keys are counted in the log: the stops
+    # cross the bar, so no one colour covers a bar as one blob.
+    gradients = Counter(re.findall(r"^gradientFill (\S+)$", log, re.M))
     for k, (colour, n) in enumerate(zip(colours, points)):
+        filled = gradients.get("%02X%02X%02XFF" % colour)
+        if filled is not None and filled != n + (1 if legend else 0):
+            return True, f"series {k} {colour}: ours {filled} gradient fills for {n} points{' and a key' if legend else ''}"
         for side, picture in (("ours", ours), ("theirs", theirs)):
+            if side == "ours" and filled is not None:
+                continue
             mask = numpy.all(numpy.abs(picture - numpy.array(colour)) <= 12, axis=2)
             labels, found = ndimage.label(mask, structure=numpy.ones((3, 3)))
             sizes = numpy.bincount(labels.ravel())[1:] if found else []

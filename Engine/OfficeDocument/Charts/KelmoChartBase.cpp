@@ -129,8 +129,10 @@ DML_21_2_chartSpace* KelmoChartBase::GetChartSpace() const
 void KelmoChartBase::SetChartSpace_(DML_21_2_chartSpace* chartSpace)
 {
     // The fills were resolved for the tags of the tree they came with.
-    if (chartSpace != m_pChartSpace.get())
+    if (chartSpace != m_pChartSpace.get()) {
         m_resolvedFills.clear();
+        m_resolvedGradients.clear();
+    }
     m_pChartSpace = chartSpace;
 }
 
@@ -159,6 +161,7 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
     target->m_pChartSpace = m_pChartSpace;
     target->m_themeOverrideXMLDocument = m_themeOverrideXMLDocument;
     target->m_resolvedFills = m_resolvedFills;
+    target->m_resolvedGradients = m_resolvedGradients;
     CopyLayout(m_pTitleArea, target->m_pTitleArea);
     CopyLayout(m_pPlotArea, target->m_pPlotArea);
     CopyLayout(m_pLegendArea, target->m_pLegendArea);

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,13 @@ namespace kelmo {
 // widely.
 class DML_21_2_chartSpace;
 class XMLDocument;
+
+// A gradient fill: its stops' colours and their positions (fractions of
+// the run) in the list's order.
+struct KelmoChartGradient {
+    std::vector<uint32_t> colors;
+    std::vector<float> locations;
+};
 
 class KelmoChartBase : public KelmoGraphicObjectBase {
 public:
@@ -98,6 +106,17 @@ public:
         return true;
     }
     void SetResolvedFill_(const void* tag, uint32_t color) { m_resolvedFills[tag] = color; }
+    // A gradient fill of the part's shape properties, resolved in the same
+    // way; shared: the renderer keeps it with the bars it built.
+    std::shared_ptr<const KelmoChartGradient> GetResolvedGradient(const void* tag) const
+    {
+        auto found = tag ? m_resolvedGradients.find(tag) : m_resolvedGradients.end();
+        return found == m_resolvedGradients.end() ? nullptr : found->second;
+    }
+    void SetResolvedGradient_(const void* tag, KelmoChartGradient gradient)
+    {
+        m_resolvedGradients[tag] = std::make_shared<const KelmoChartGradient>(std::move(gradient));
+    }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
     // The drawing object's copy only.
@@ -129,6 +148,7 @@ private:
     RefPtr<DML_21_2_chartSpace> m_pChartSpace;
     RefPtr<XMLDocument> m_themeOverrideXMLDocument;
     std::unordered_map<const void*, uint32_t> m_resolvedFills;
+    std::unordered_map<const void*, std::shared_ptr<const KelmoChartGradient>> m_resolvedGradients;
     RefPtr<String> m_psChartPartName;
 
     // ---- A chart built in code ----
