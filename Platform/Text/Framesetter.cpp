@@ -104,19 +104,21 @@ ObjectLine MeasureObjectLine(
 // mark's; a line of objects and blanks keeps every run's.
 TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, const ParagraphStyleSettings& settings)
 {
-    const TypographicBounds& whole = line.typographicBounds();
+    TypographicBounds whole = line.typographicBounds();
     TypographicBounds b;
     b.width = whole.width;
     bool inked = false, blanks = false, objects = false;
+    double object = 0, text = 0, anyText = 0;
     for (const Ref<GlyphRun>& run : line.glyphRuns()) {
         const TypographicBounds r = run->typographicBounds();
         bool ink = false;
         if (run->delegate()) {
             objects = true;
-            b.ascent = std::max(b.ascent, r.ascent);
+            object = std::max(object, r.ascent);
             b.descent = std::max(b.descent, r.descent);
             continue;
         }
+        anyText = std::max(anyText, r.ascent);
         const TextRange range = run->stringRange();
         for (uint32_t i = range.location; !ink && i < range.end() && i < units.size(); ++i) {
             ink = !IsBlankOrLineEnd(units[i]);
@@ -125,18 +127,24 @@ TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, c
         if (!ink)
             continue;
         inked = true;
-        b.ascent = std::max(b.ascent, r.ascent);
+        text = std::max(text, r.ascent);
         b.descent = std::max(b.descent, r.descent);
         b.leading = std::max(b.leading, r.leading);
     }
-    if (inked)
+    // The face's line gap is part of the text's ascent: an object standing
+    // within it leaves the line as the text makes it.
+    if (inked) {
+        b.ascent = std::max(text, object - b.leading);
         return b;
+    }
     if (blanks && !objects && settings.blankLineFont) {
         b.ascent = settings.blankLineFont->ascent();
         b.descent = -settings.blankLineFont->descent();
         b.leading = settings.blankLineFont->leading();
         return b;
     }
+    if (objects)
+        whole.ascent = std::max(anyText, object - whole.leading);
     return whole;
 }
 
@@ -440,7 +448,7 @@ void Framesetter::fill(TextFrame& frame) const
                     baseline = top - (height - b.descent - b.leading);
                     if (settings.fixedHeightAscentShare > 0 && style.FixesLineHeight())
                         baseline = top - height * settings.fixedHeightAscentShare;
-                    const bool objectSets = ObjectSetsAscent(line);
+                    const bool objectSets = documentText ? object.sets : ObjectSetsAscent(line);
                     const double under = objectSets ? 0 : below(height, b.ascent + b.descent + b.leading);
                     if (top - (height - (hangs ? under : 0)) < bottom - tiny) {
                         // The line's own text does not fit above the foot.

@@ -673,6 +673,11 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
         // also when twice it would stand over them.
         { "small object, double", u"ab\uFFFCcd", 1, multiple(2), a + g, 2 * n },
         { "a mark under the gap, double", u"ab\uFFFCcd", 0.9 * (a + g), multiple(2), a + g, 2 * n },
+        // The gap belongs to the text's ascent: an object standing in it
+        // adds nothing.
+        { "an object within the gap", u"ab\uFFFCcd", a + g / 2, gapAbove, a + g, n },
+        { "an object within the gap, single", u"ab\uFFFCcd", a + g / 2, multiple(1), a + g, n },
+        { "an object within the gap beside blanks", u" \uFFFC\u200B", a + g / 2, multiple(1), a + g, n },
         { "fixed height", u"ab\uFFFCcd", 50,
             [](ParagraphStyleSettings& s) {
                 s.lineGapAbove = true;

@@ -68,10 +68,10 @@ FLOORS = {
     "borders recall": 0.99,
     "columns words": 1.0, "columns xy 1.5": 1.0, "columns xy 4": 1.0, "columns precision": 0.99,
     "columns recall": 0.99,
-    "inline words": 1.0, "inline xy 1.5": 0.44, "inline xy 4": 0.99, "inline precision": 0.89, "inline recall": 0.90,
+    "inline words": 1.0, "inline xy 1.5": 1.0, "inline xy 4": 1.0, "inline precision": 0.99, "inline recall": 0.99,
     "floating words": 1.0, "floating xy 1.5": 0.94, "floating xy 4": 0.94, "floating precision": 0.99,
     "floating recall": 0.99,
-    "all words": 0.99, "all xy 1.5": 0.94, "all xy 4": 0.97, "all precision": 0.98, "all recall": 0.98,
+    "all words": 0.99, "all xy 1.5": 0.96, "all xy 4": 0.97, "all precision": 0.99, "all recall": 0.99,
     "all words without known": 0.99, "all xy 1.5 without known": 0.99, "all xy 4 without known": 0.99,
     "all precision without known": 0.99, "all recall without known": 0.99,
 }
@@ -84,9 +84,6 @@ KNOWN = [
     ("V-list-roman", "xy", "'VII.' is wider than its level's 18 pt hanging indent: LibreOffice moves the item's text "
      "to the next tab stop, where the label is pushed left until it ends at the text (its offset raised to at "
      "least its width) and the text keeps its indent"),
-    ("V-inline-shapes", "xy", "a line holding an inline object: ours takes the face's line gap (0.5 pt) over the "
-     "object's ascent, LibreOffice's does not, so each line below such a line stands 0.5 pt lower in ours (the "
-     "height of a line holding an object is the page drawing check's D-pictures case)"),
     ("V-floating-shapes", "xy", "through and tight wrapping of an ellipse: LibreOffice runs the text along the "
      "shape's outline, where the model keeps one wrap kind for square, tight and through and the text flows "
      "around the object's box"),

@@ -8,6 +8,7 @@
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -36,6 +37,7 @@
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Text/Font.h"
 #include "Platform/Text/Framesetter.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +499,52 @@ TEST(Pagination, TwoColumnsOfTwentyLinesBalanceBeforeAContinuousSection)
     // The broken paragraph's mark goes on at the top of the second column.
     EXPECT_EQ(Lines(*breakInfo->pageInfos()[0]->columnInfos()[0]).size(), 4u);
     EXPECT_EQ(Lines(*breakInfo->pageInfos()[0]->columnInfos()[1]).size(), 4u);
+}
+
+TEST(Pagination, APictureLineTakesNoLineGapOverThePicture)
+{
+    // 12 pt Liberation Serif: the face's line gap belongs to the text's
+    // ascent, so a picture taller than both sets its line's top alone and
+    // one standing within the gap leaves the line as the text makes it.
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double ascent = font->ascent(), descent = -font->descent(), gap = font->leading();
+    ASSERT_GT(gap, 0.1);
+    ASSERT_GT(0.15 * 72, ascent);
+    ASSERT_LT(0.15 * 72, ascent + gap);
+    for (double multiple : { 1.0, 1.15 }) {
+        SCOPED_TRACE(multiple);
+        for (double inches : { 1.0, 0.15 }) {
+            SCOPED_TRACE(inches);
+            Doc doc;
+            Section1& section = doc.AddSection();
+            doc.Add(section, u"before");
+            Paragraph1& holder = doc.Add(section, u"a ");
+            InlineItem* picture = holder.NewInlineItem(kEnd);
+            picture->SetWidth_(1);
+            picture->SetHeight_(inches);
+            holder.NewTextRun(kEnd)->SetText_(*String::Create(u" b"));
+            doc.Add(section, u"after");
+            for (uint32_t i = 0; i < section.GetObjectCount(); ++i)
+                static_cast<Paragraph1*>(section.GetObjectEx(i))
+                    ->GetOrCreateParagraphStyle()
+                    ->GetLineSpacingForWriting()
+                    ->SetLineSpacingMultiplier_(multiple, 0);
+            Ref<DocumentInfo> info = doc.Layout();
+            const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+            ASSERT_EQ(lines.size(), 3u);
+            const double step = lines[2].baseline - lines[1].baseline;
+            if (inches < 0.5) {
+                EXPECT_NEAR(lines[1].baseline - lines[0].baseline, step, 1e-6);
+                continue;
+            }
+            // Single spacing: the picture's top is its line's top, and the
+            // line after has its own ascent and gap over it.
+            if (multiple == 1) {
+                EXPECT_NEAR(lines[1].baseline - lines[0].baseline, descent + 72, 0.051);
+                EXPECT_NEAR(step, descent + ascent + gap, 0.051);
+            }
+        }
+    }
 }
 
 TEST(Pagination, ADoubleSpacedLinesBlankHangsOnlyPastThePagesFoot)
