@@ -24,6 +24,7 @@ import os
 import struct
 
 import olefile
+from doc_pieces import piece_table
 
 SIZES = [1, 1, 2, 4, 2, 2, None, 3]
 
@@ -47,22 +48,7 @@ class Doc:
         return struct.unpack_from("<II", self.word, self.pairs + 8 * index)
 
     def _pieces(self):
-        fc, lcb = self.pair(33)
-        clx = self.table[fc:fc + lcb]
-        i = 0
-        while clx[i] == 1:
-            i += 3 + struct.unpack_from("<H", clx, i + 1)[0]
-        lcb = struct.unpack_from("<I", clx, i + 1)[0]
-        plc = clx[i + 5:i + 5 + lcb]
-        n = (lcb - 4) // 12
-        cps = struct.unpack_from("<%dI" % (n + 1), plc, 0)
-        out = []
-        for k in range(n):
-            value = struct.unpack_from("<I", plc, 4 * (n + 1) + 8 * k + 2)[0]
-            compressed = bool(value & 0x40000000)
-            start = (value & 0x3FFFFFFF) // 2 if compressed else value & 0x3FFFFFFF
-            out.append((cps[k], cps[k + 1], start, 1 if compressed else 2))
-        return out
+        return piece_table(self.word, self.table, self.pairs)
 
     def _text(self):
         chars = []

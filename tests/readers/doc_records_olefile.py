@@ -13,6 +13,7 @@ import re
 import struct
 
 import olefile
+from doc_pieces import piece_table
 
 kelmo = kc.kelmo()
 corpus = kc.corpus()
@@ -97,21 +98,7 @@ def read_runs(path):
     def pair(index):
         return struct.unpack_from("<II", word, pairs_at + 8 * index)
 
-    fc, lcb = pair(33)
-    clx = table[fc:fc + lcb]
-    i = 0
-    while clx[i] == 1:
-        i += 3 + struct.unpack_from("<H", clx, i + 1)[0]
-    lcb = struct.unpack_from("<I", clx, i + 1)[0]
-    plc = clx[i + 5:i + 5 + lcb]
-    n = (lcb - 4) // 12
-    cps = struct.unpack_from("<%dI" % (n + 1), plc, 0)
-    pieces = []
-    for k in range(n):
-        value = struct.unpack_from("<I", plc, 4 * (n + 1) + 8 * k + 2)[0]
-        compressed = bool(value & 0x40000000)
-        start = (value & 0x3FFFFFFF) // 2 if compressed else value & 0x3FFFFFFF
-        pieces.append((cps[k], cps[k + 1], start, 1 if compressed else 2))
+    pieces = piece_table(word, table, pairs_at)
 
     def pxs(index, paragraph):
         fc, lcb = pair(index)
