@@ -1171,15 +1171,9 @@ RefPtr<Quv_Field> ModelReader::CheckBoxField(uint32_t begin, uint64_t end, PXCur
     // The first word names the field.
     size_t at = instructions.find_first_not_of(u" \t");
     constexpr std::u16string_view keyword = u"FORMCHECKBOX";
-    if (at == std::u16string::npos || instructions.size() - at < keyword.size())
+    if (at == std::u16string::npos
+        || !Quv_Field::StartsWithKeyword(std::u16string_view(instructions).substr(at), keyword))
         return nullptr;
-    for (size_t i = 0; i < keyword.size(); ++i) {
-        char16_t c = instructions[at + i];
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != keyword[i])
-            return nullptr;
-    }
     if (at + keyword.size() < instructions.size() && instructions[at + keyword.size()] > u' ')
         return nullptr;
     auto anchor = m_anchorStarts.upper_bound(begin);

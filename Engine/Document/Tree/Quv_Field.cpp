@@ -105,21 +105,6 @@ std::u16string_view TrimFieldSpace(std::u16string_view text)
     return text;
 }
 
-// Whether text begins with the upper-case ASCII keyword, ignoring case.
-bool StartsWithKeyword(std::u16string_view text, std::u16string_view keyword)
-{
-    if (text.size() < keyword.size())
-        return false;
-    for (size_t i = 0; i < keyword.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != keyword[i])
-            return false;
-    }
-    return true;
-}
-
 // The first word at or after the index, white space skipped.
 std::u16string_view NextFieldWord(std::u16string_view text, size_t index)
 {
@@ -162,6 +147,20 @@ Ref<String> Quv_Field::GetInstructionsText()
     // Paragraph marks of the instruction paragraphs are not instruction text.
     std::erase(text, u'\r');
     return String::Create(std::move(text));
+}
+
+bool Quv_Field::StartsWithKeyword(std::u16string_view text, std::u16string_view keyword)
+{
+    if (text.size() < keyword.size())
+        return false;
+    for (size_t i = 0; i < keyword.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != keyword[i])
+            return false;
+    }
+    return true;
 }
 
 FieldContent* Quv_Field::SeparatorRead()

@@ -66,6 +66,9 @@ public:
         SetGlyphLength(0, false);
     }
     bool IsTableOfContentsField() const override { return m_lFieldType == kTableOfContents; }
+    // Whether text begins with the upper-case ASCII keyword, ignoring
+    // case: how an instruction names its field.
+    static bool StartsWithKeyword(std::u16string_view text, std::u16string_view keyword);
 
     // ---- Check box ----
     // A check box shows one glyph of its own at the field's start, before
