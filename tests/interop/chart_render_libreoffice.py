@@ -637,16 +637,16 @@ def drawn_colours(log, series=None):
     the SERIES fill colours that cover the most of our drawing with the
     bars' fronts, the faces whose edges all run along the box's across and
     down directions as the camera and box `dump canvas` prints see them."""
-    # A gradient's stops are colours the drawing paints too.
     every = {
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
-        for m in re.findall(r"^(?:set(?:Fill|Stroke)ColorR|makeColorR) ([0-9A-F]{8})\b", log, re.M)
+        for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
     }
-    # A gradient paints every colour between its stops.
+    # A gradient paints its stops and every colour between them.
     made = {name: tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
             for m, name in re.findall(r"^makeColorR ([0-9A-F]{8}) -> (\S+)$", log, re.M)}
     for names in re.findall(r"^makeGradient ((?:\S+ )+)at ", log, re.M):
         stops = [made[n] for n in names.split() if n in made]
+        every.update(stops)
         for a, b in zip(stops, stops[1:]):
             every.update(tuple(round(a[k] + (b[k] - a[k]) * t / 32) for k in range(3)) for t in range(33))
     section = log[log.find("setLineCap 0"):]
