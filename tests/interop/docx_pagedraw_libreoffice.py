@@ -26,8 +26,8 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
      metrics, so their bottoms and middles differ by up to 0.3 em where the
      baselines agree). "xy ... middles" compares the boxes' middles instead,
      the measure before. "xy 1.5 kept taken out" is the 1.5 pt share once
-     each word's offset from KNOWN's differences (kept_offsets: the thick
-     and triple borders above it) is taken
+     each word's offset from KNOWN's differences (kept_offsets: the triple
+     borders above it) is taken
      from its baseline distance: a miss left there is not a kept
      difference. Every miss is printed by page and cause, word by word;
   3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
@@ -82,18 +82,14 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
-    "D words": 0.99, "D xy 1.5": 0.85, "D xy 4": 0.99, "D precision": 0.98, "D recall": 0.98,
-    "D words poppler order": 0.99, "D xy 1.5 middles": 0.82, "D xy 4 middles": 0.99,
+    "D words": 0.99, "D xy 1.5": 0.91, "D xy 4": 1.0, "D precision": 0.98, "D recall": 0.99,
+    "D words poppler order": 0.99, "D xy 1.5 middles": 0.93, "D xy 4 middles": 1.0,
     "P xy 1.5 kept taken out": 1.0, "D xy 1.5 kept taken out": 1.0,
     "self pdf pixels": 0.99, "D strokes 192": 0.99,
 }
 # Differences kept on purpose, printed with the rates they lower: (document,
 # rule, reason). The rates still count their words.
 KNOWN = [
-    ("D-borders", "xy", "'thick' at 2.25 pt: LibreOffice draws and spaces it 4.5 pt wide, twice its size, where "
-     "we draw it as the single line of its size the format names it (a border of no lines would drop it and "
-     "stand the words 5.5 pt higher per side), so from that paragraph on our words stand 2.25 pt higher per "
-     "border side"),
     ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
      "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
      "1.5 pt lower per border side"),
@@ -102,11 +98,10 @@ KNOWN = [
 ]
 
 
-# The thick and triple borders' cause names in KNOWN's reasons, with how far
-# each border side moves our words down against LibreOffice's, from its
-# thickness t: 'thick' we draw t wide where LibreOffice spaces 2t; 'triple'
-# we space 5t where LibreOffice spaces 3t.
-BORDER_SIDE_OFFSETS = {"thick": lambda t: -t, "triple": lambda t: 2 * t}
+# The triple border's cause name in KNOWN's reasons, with how far each of
+# its sides moves our words down against LibreOffice's, from its thickness
+# t: we space 5t where LibreOffice spaces 3t.
+BORDER_SIDE_OFFSETS = {"triple": lambda t: 2 * t}
 
 
 def kept_offsets(stem, words):

@@ -31,6 +31,7 @@ constexpr int32_t kDouble = 61;
 constexpr int32_t kDoubleWave = 64;
 constexpr int32_t kNil = 108;
 constexpr int32_t kNone = 109;
+constexpr int32_t kThick = 156;
 constexpr int32_t kThickThinLargeGap = 157;
 constexpr int32_t kThickThinMediumGap = 158;
 constexpr int32_t kThickThinSmallGap = 159;
@@ -150,12 +151,14 @@ constexpr PatternLine F(double fixedThickness, double fixedGap = 0)
 }
 
 // The lines of a style, from the text out. Styles without a pattern of
-// their own are one line of their thickness: "thick" is a single line by
-// the format's own definition, and the art borders, "inset" and "outset"
-// show as a visible border rather than none.
+// their own are one line of their thickness, so the art borders, "inset"
+// and "outset" show as a visible border rather than none. "thick" is one
+// line of twice its thickness, as a thick underline is twice a single one.
 std::vector<PatternLine> PatternOf(int32_t style)
 {
     switch (style) {
+    case kThick:
+        return { { 2, 0, 0, 0, 0 } };
     case kDashDotStroked:
         return { V(7) };
     case kDashed:

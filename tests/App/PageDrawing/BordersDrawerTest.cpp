@@ -154,7 +154,7 @@ TEST(Border, PatternsGiveEachStyleItsLinesAndGaps)
         { "thinThickThinLargeGap", 163, 2, { { 0.75, 0 }, { 1.5, 1.75 }, { 0.75, 4.25 } }, 5 },
         { "threeDEmboss, touching", 166, 1, { { 1.5, 0 }, { 1, 1.5 }, { 1.5, 2.5 } }, 4 },
         { "threeDEngrave", 167, 1, { { 1.5, 0 }, { 1, 1.5 }, { 1.5, 2.5 } }, 4 },
-        { "thick: one line, kept visible", 156, 2.25, { { 2.25, 0 } }, 2.25 },
+        { "thick: one line of twice its size, kept visible", 156, 2.25, { { 4.5, 0 } }, 4.5 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
