@@ -485,6 +485,49 @@ TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
     EXPECT_TRUE(diamond) << log;
 }
 
+TEST(ChartLines, ErrorBarCapsUnlessNoEndCapIsSet)
+{
+    const struct {
+        std::string endCap;
+        bool caps;
+    } cases[] = {
+        { "", true },
+        { "<c:noEndCap val=\"0\"/>", true },
+        { "<c:noEndCap val=\"false\"/>", true },
+        { "<c:noEndCap val=\"1\"/>", false },
+        { "<c:noEndCap val=\"true\"/>", false },
+        { "<c:noEndCap/>", false },
+    };
+    for (const auto& c : cases) {
+        const std::string errors = "<c:errBars><c:errBarType val=\"both\"/><c:errValType val=\"cust\"/>" + c.endCap
+            + "<c:plus><c:numRef><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>2</c:v></c:pt>"
+              "<c:pt idx=\"1\"><c:v>2</c:v></c:pt></c:numCache></c:numRef></c:plus></c:errBars>";
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, errors + Cache("val", { "5", "5" })), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        // At the last point (x at the plot's right edge): the bar from 5 up to
+        // 7, and a cap across each end when caps are drawn.
+        const double x = p.x + p.w, top = p.y + p.h * 0.3, bottom = p.y + p.h * 0.5;
+        bool bar = false;
+        int caps = 0;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawLine ", 0) != 0)
+                continue;
+            const std::vector<double> n = Numbers(line.substr(9));
+            if (n.size() != 4)
+                continue;
+            bar |= std::fabs(n[0] - x) < 0.01 && std::fabs(n[2] - x) < 0.01 && std::fabs(n[1] - bottom) < 0.05
+                && std::fabs(n[3] - top) < 0.05;
+            const bool across
+                = std::fabs(n[1] - n[3]) < 0.01 && n[0] < x && n[2] > x && std::fabs((n[0] + n[2]) / 2 - x) < 0.01;
+            caps += across && (std::fabs(n[1] - top) < 0.05 || std::fabs(n[1] - bottom) < 0.05);
+        }
+        EXPECT_TRUE(bar) << c.endCap << "\n" << log;
+        EXPECT_EQ(caps, c.caps ? 2 : 0) << c.endCap << "\n" << log;
+    }
+}
+
 TEST(ChartLines, LinearTrendlineAtItsFittedValues)
 {
     // Values 2, 4, 6: the fit runs from 2 at the first category to 6 at the
