@@ -4125,8 +4125,10 @@ void UIChartHelper::DrawDataLabels(
                 continue;
             }
             // Points of lines, areas and scatter: at the point, beside it
-            // as the position says (above without one).
-            const float marker = MarkerPoints(series) * s * m_fUnit / 72;
+            // as the position says (above without one), clear of its marker
+            // when one is drawn (bits 1 and 2 draw nothing).
+            const int32_t shape = ElementMarkers(element) ? GetMarkerIndex(series, i) : 1;
+            const float marker = (shape & ~3) != 0 ? MarkerPoints(series) * s * m_fUnit / 72 : 0;
             auto label = [&](double x, double y, uint32_t c, double value) {
                 Ref<String> text = LabelText(element, series, pointLabel(c), value, 0, name(c));
                 const std::u16string where = position(c, u"t");

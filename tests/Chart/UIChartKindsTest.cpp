@@ -895,6 +895,38 @@ TEST(ChartDataLabels, PlacedAtTheirPoints)
     EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
 }
 
+TEST(ChartDataLabels, ALineLabelClearsOnlyAMarkerThatIsDrawn)
+{
+    // Above the point by 2 units, and by half the marker more when the
+    // series draws one.
+    const struct {
+        std::string marker, flag;
+        double gap;
+    } cases[] = {
+        { "<c:marker><c:symbol val=\"square\"/><c:size val=\"10\"/></c:marker>", "", 5 + 2 },
+        { "", "", 3.5 + 2 },
+        { "<c:marker><c:symbol val=\"none\"/></c:marker>", "", 2 },
+        { "<c:marker><c:symbol val=\"square\"/></c:marker>", "<c:marker val=\"0\"/>", 2 },
+    };
+    for (const auto& c : cases) {
+        const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+        Chart<KelmoLineChart> chart(
+            Part("lineChart", Series(0, c.marker + labels + Cache("val", { "5", "5" })) + c.flag, kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        double height = NAN, top = NAN;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("textSizeWithFont \"5\" ", 0) == 0)
+                height = Numbers(line.substr(line.find("->") + 2)).back();
+            if (line.rfind("drawTextAtPoint \"5\"", 0) == 0 && line.find(" | ") != std::string::npos)
+                top = Numbers(line.substr(20))[1];
+        }
+        ASSERT_TRUE(std::isfinite(height + top)) << c.marker << c.flag << "\n" << log;
+        EXPECT_NEAR(p.y + p.h * 0.5 - (top + height), c.gap, 0.01) << c.marker << c.flag << "\n" << log;
+    }
+}
+
 TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)
 {
     // The moved label is the outer-end one shifted by its fractions of the
