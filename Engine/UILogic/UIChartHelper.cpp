@@ -584,6 +584,25 @@ bool LinearTrend(const DML_21_2_ser_Base* series)
     return false;
 }
 
+// Whether error bars end in caps: unless their noEndCap is set (kept
+// whole among their children; a boolean without a value is true).
+bool ErrorBarCaps(const DML_21_2_errBars* bars)
+{
+    for (const Ref<XMLTag>& child : bars->GetUnrecognisedSubTags()) {
+        std::u16string_view name = child->NameView();
+        const size_t colon = name.find(u':');
+        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"noEndCap")
+            continue;
+        static const Ref<String> val = String::Create(u"val");
+        XMLAttribute* attribute = child->FindAttribute(val.get());
+        if (!attribute)
+            return false;
+        const Ref<String> text = attribute->GetUnquotedValue(true);
+        return text->View() != u"1" && text->View() != u"true";
+    }
+    return true;
+}
+
 enum class Gaps { kGap, kSpan, kZero };
 
 Gaps BlankPolicy(const KelmoChartBase* chart)
@@ -2712,6 +2731,8 @@ void UIChartHelper::DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* ser
     canvas.setLineWidth(m_fScaleFactor);
     canvas.setStrokeColorR(0x000000FF);
     canvas.drawLine({ x, bottom }, { x, top });
+    if (!ErrorBarCaps(bars))
+        return;
     canvas.drawLine({ x - w, bottom }, { x + w, bottom });
     canvas.drawLine({ x - w, top }, { x + w, top });
 }
@@ -4104,8 +4125,10 @@ void UIChartHelper::DrawDataLabels(
                 continue;
             }
             // Points of lines, areas and scatter: at the point, beside it
-            // as the position says (above without one).
-            const float marker = MarkerPoints(series) * s * m_fUnit / 72;
+            // as the position says (above without one), clear of its marker
+            // when one is drawn (bits 1 and 2 draw nothing).
+            const int32_t shape = ElementMarkers(element) ? GetMarkerIndex(series, i) : 1;
+            const float marker = (shape & ~3) != 0 ? MarkerPoints(series) * s * m_fUnit / 72 : 0;
             auto label = [&](double x, double y, uint32_t c, double value) {
                 Ref<String> text = LabelText(element, series, pointLabel(c), value, 0, name(c));
                 const std::u16string where = position(c, u"t");

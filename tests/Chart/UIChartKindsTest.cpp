@@ -485,6 +485,49 @@ TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
     EXPECT_TRUE(diamond) << log;
 }
 
+TEST(ChartLines, ErrorBarCapsUnlessNoEndCapIsSet)
+{
+    const struct {
+        std::string endCap;
+        bool caps;
+    } cases[] = {
+        { "", true },
+        { "<c:noEndCap val=\"0\"/>", true },
+        { "<c:noEndCap val=\"false\"/>", true },
+        { "<c:noEndCap val=\"1\"/>", false },
+        { "<c:noEndCap val=\"true\"/>", false },
+        { "<c:noEndCap/>", false },
+    };
+    for (const auto& c : cases) {
+        const std::string errors = "<c:errBars><c:errBarType val=\"both\"/><c:errValType val=\"cust\"/>" + c.endCap
+            + "<c:plus><c:numRef><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>2</c:v></c:pt>"
+              "<c:pt idx=\"1\"><c:v>2</c:v></c:pt></c:numCache></c:numRef></c:plus></c:errBars>";
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, errors + Cache("val", { "5", "5" })), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        // At the last point (x at the plot's right edge): the bar from 5 up to
+        // 7, and a cap across each end when caps are drawn.
+        const double x = p.x + p.w, top = p.y + p.h * 0.3, bottom = p.y + p.h * 0.5;
+        bool bar = false;
+        int caps = 0;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawLine ", 0) != 0)
+                continue;
+            const std::vector<double> n = Numbers(line.substr(9));
+            if (n.size() != 4)
+                continue;
+            bar |= std::fabs(n[0] - x) < 0.01 && std::fabs(n[2] - x) < 0.01 && std::fabs(n[1] - bottom) < 0.05
+                && std::fabs(n[3] - top) < 0.05;
+            const bool across
+                = std::fabs(n[1] - n[3]) < 0.01 && n[0] < x && n[2] > x && std::fabs((n[0] + n[2]) / 2 - x) < 0.01;
+            caps += across && (std::fabs(n[1] - top) < 0.05 || std::fabs(n[1] - bottom) < 0.05);
+        }
+        EXPECT_TRUE(bar) << c.endCap << "\n" << log;
+        EXPECT_EQ(caps, c.caps ? 2 : 0) << c.endCap << "\n" << log;
+    }
+}
+
 TEST(ChartLines, LinearTrendlineAtItsFittedValues)
 {
     // Values 2, 4, 6: the fit runs from 2 at the first category to 6 at the
@@ -850,6 +893,38 @@ TEST(ChartDataLabels, PlacedAtTheirPoints)
     const std::string log = Draw(renderer, *pie.chart);
     EXPECT_NE(log.find("drawTextAtPoint \"3\""), std::string::npos) << log;
     EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
+}
+
+TEST(ChartDataLabels, ALineLabelClearsOnlyAMarkerThatIsDrawn)
+{
+    // Above the point by 2 units, and by half the marker more when the
+    // series draws one.
+    const struct {
+        std::string marker, flag;
+        double gap;
+    } cases[] = {
+        { "<c:marker><c:symbol val=\"square\"/><c:size val=\"10\"/></c:marker>", "", 5 + 2 },
+        { "", "", 3.5 + 2 },
+        { "<c:marker><c:symbol val=\"none\"/></c:marker>", "", 2 },
+        { "<c:marker><c:symbol val=\"square\"/></c:marker>", "<c:marker val=\"0\"/>", 2 },
+    };
+    for (const auto& c : cases) {
+        const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+        Chart<KelmoLineChart> chart(
+            Part("lineChart", Series(0, c.marker + labels + Cache("val", { "5", "5" })) + c.flag, kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        double height = NAN, top = NAN;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("textSizeWithFont \"5\" ", 0) == 0)
+                height = Numbers(line.substr(line.find("->") + 2)).back();
+            if (line.rfind("drawTextAtPoint \"5\"", 0) == 0 && line.find(" | ") != std::string::npos)
+                top = Numbers(line.substr(20))[1];
+        }
+        ASSERT_TRUE(std::isfinite(height + top)) << c.marker << c.flag << "\n" << log;
+        EXPECT_NEAR(p.y + p.h * 0.5 - (top + height), c.gap, 0.01) << c.marker << c.flag << "\n" << log;
+    }
 }
 
 TEST(ChartDataLabels, ALabelMovedByHandStandsOffTheOuterEnd)

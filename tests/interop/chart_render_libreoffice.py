@@ -15,8 +15,9 @@ PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
   ink      ours within 2 px of theirs and theirs of ours, each at least 0.80
            (2-D) or 0.60 (3-D); a failure whose unmatched pixels are mostly
            light grey on both sides is marked as the gridlines' placement,
-           and one of a line chart without crossBetween as its categories
-           standing on the axis ends;
+           one of a line chart without crossBetween as its categories
+           standing on the axis ends, and one of a line chart with series
+           LibreOffice smooths (no c:smooth 0) as their straight lines;
   counts   pies: in both pictures one blob (8-connected, at least 12
            pixels, within 12 a channel) per slice colour of a non-zero point;
            2-D bar and column charts with a gap: one blob per cached point
@@ -138,6 +139,13 @@ GENERAL = "General numbers show at most 11 characters, as cells show them; Libre
 # on the axis ends.
 ON_THE_ENDS = "without crossBetween a line chart's categories stand on the axis ends; LibreOffice centres them"
 ON_THE_ENDS_WORDS = "without crossBetween a line chart's names stand at the axis ends; LibreOffice centres them"
+# Line series are drawn straight (a missing c:smooth is off, and smoothing
+# is read for scatter series only); LibreOffice smooths every line series
+# without c:smooth 0.
+SMOOTHED = "the line series are drawn straight; LibreOffice smooths those without c:smooth 0"
+# A line series whose shape properties hold a fill and no outline.
+FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the fills' colours, "
+                "LibreOffice draws no lines and paints every marker 99CCFF")
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45540_classic_Header.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
@@ -196,23 +204,28 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 4": {
         "words": "a kept positive minimum stands ten steps below the maximum: 12.2 to 22 by 1 (LibreOffice 0 to 25 by "
                  "5); the title is one empty paragraph and the chart's one series names it (Total Enrollment "
-                 "(Millions)), LibreOffice draws none"},
+                 "(Millions)), LibreOffice draws none",
+        "ink": "a kept positive minimum stands ten steps below the maximum (12.2 to 22; LibreOffice 0 to 25), so the "
+               "line and gridlines stand elsewhere; the series without a marker element gets the first automatic "
+               "shape, a diamond (LibreOffice's a square); " + SMOOTHED},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 6": {"words": HYPHEN},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 7": {"words": TURNED + "; " + HYPHEN},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
         "words": "the web's radius is half the plot's smaller side less 2.2 name sizes (80.4 units of 120), so the names "
                  "stand nearer the centre than LibreOffice's; with the whole half side the names meet the title"},
-    "poi/spreadsheet/65016.xlsx chart 1": {
-        "words": "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; LibreOffice draws "
-                 "0 to 12 by 2 and lists nothing"},
+    "poi/spreadsheet/65016.xlsx chart 1": dict.fromkeys(
+        ("words", "ink"), "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; "
+                          "LibreOffice draws 0 to 12 by 2 and lists nothing"),
     "poi/spreadsheet/clone_sheet.xlsx chart 1": {
         "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
-                 "steps by 5"},
+                 "steps by 5",
+        "colours": FILL_NO_LINE, "ink": FILL_NO_LINE + "; " + ON_THE_ENDS},
     "poi/spreadsheet/clone_sheet.xlsx chart 2": {
         "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
                  "steps by 5; the names' cache holds one empty name: the others are numbered 2 to 17, LibreOffice "
-                 "writes 'Series1' under the first"},
+                 "writes 'Series1' under the first",
+        "colours": FILL_NO_LINE, "ink": FILL_NO_LINE + "; " + ON_THE_ENDS},
     "poi/spreadsheet/chartTitle_noTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitleFormula.xlsx chart 1": {"words": ZERO_BASED},
@@ -254,7 +267,8 @@ DELIBERATE = {
                  "alone, with a line"},
     "poi/spreadsheet/123233_charts.xlsx chart 4": {
         "words": "the axis title is centred under the plot area (107.6-225.0 pt), LibreOffice's under the plot area and "
-                 "its labels (about 33-243 pt)"},
+                 "its labels (about 33-243 pt)",
+        "ink": placed("x 95.3-244.6 y 15.0-222.6", "x 102.1-242.4 y 9.8-219.7", "0.86/0.85")},
     "poi/spreadsheet/45538_classic_Header.xls as XLSX chart 1": {
         "colours": SHADED, "counts": SHADED,
         "words": "LibreOffice draws this chart's area at 59.2-585.8 pt of the 590.3 pt frame, so its title and pie stand "
@@ -861,6 +875,21 @@ def categories_on_the_ends(path, part):
     if plot_area is None or plot_area.find(_c("lineChart")) is None:
         return False
     return not plot_area.findall(_c("valAx") + "/" + _c("crossBetween"))
+
+
+def smoothed_by_libreoffice(path, part):
+    """True for a line chart with a series whose c:smooth is missing or
+    on: LibreOffice smooths it, the renderer draws it straight."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(package.read(part))
+    for chart in root.iter(_c("lineChart")):
+        for series in chart.findall(_c("ser")):
+            smooth = series.find(_c("smooth"))
+            if smooth is None or smooth.get("val", "1") not in ("0", "false"):
+                return True
+    return False
 
 
 def _pie3d_sweeps(log, start, want):
@@ -1615,6 +1644,8 @@ def main():
             ink_kept = GRID_PLACEMENT + f" ({grey:.0%} of it light grey)" if grey >= 0.5 else None
             if kind == "lineChart" and categories_on_the_ends(path, part):
                 ink_kept = "; ".join(filter(None, [ink_kept, ON_THE_ENDS]))
+            if kind == "lineChart" and smoothed_by_libreoffice(path, part):
+                ink_kept = "; ".join(filter(None, [ink_kept, SMOOTHED]))
             if kind_of == "pie":
                 reasons["counts"] = pie_counts(log, theirs_png)
             elif kind == "barChart":
