@@ -289,6 +289,10 @@ public:
     // Whole percentages of the values that add up to 100: each rounded down,
     // the rest given to the largest remainders.
     static std::vector<double> WholeShares(const std::vector<double>& values);
+    // Whether a label of the size, centred the given share of the radius
+    // out along a slice's middle, lies wholly on the slice (a best-fit
+    // label that does not stands outside it).
+    static bool PieLabelFits(double start, double sweep, double radius, double along, const QuvSize& size);
 
 private:
     // Whether the value axis crosses between categories (bars always do).
