@@ -1576,6 +1576,9 @@ QuvRect UIChartHelper::LayOut(
                 topLab = high + 8 * s;
             else if (valueShown)
                 bottomLab = high + 11 * s;
+        } else if (DynamicCast<DML_21_2_radarChart>(first)) {
+            // A radar's names stand round its web and its values up a
+            // spoke, inside the plot area: no side keeps room for them.
         } else {
             // A flat surface is seen from above: its values have no axis.
             if (valueShown && !m_bFlatSurface && !m_bValuesOnRight)

@@ -1068,6 +1068,30 @@ TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
     EXPECT_GE(drawn, 2000u);
 }
 
+TEST(ChartRadar, TheWebKeepsNoRoomForLabelsBesideOrBelowIt)
+{
+    // The same series as a line keeps room left of its plot area for the
+    // value labels and below it for the names; a radar draws both inside
+    // its plot area, which keeps 3 units on each of those sides.
+    const std::string series = Series(0, Cache("cat", { "1", "2", "3", "4" }) + Cache("val", { "10", "5", "0", "5" }));
+    std::map<std::string, Plot> plots;
+    for (const char* kind : { "radarChart", "lineChart" }) {
+        Chart<KelmoLineChart> chart(Part(kind, series, kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        ASSERT_NE(log.find("drawTextAtPoint \"10\""), std::string::npos) << kind;
+        plots[kind] = PlotOf(renderer);
+    }
+    const Plot& radar = plots["radarChart"];
+    const Plot& line = plots["lineChart"];
+    EXPECT_NEAR(radar.x, 3, 1e-3);
+    EXPECT_NEAR(radar.y + radar.h, 400 - 3, 1e-3);
+    EXPECT_GT(line.x, radar.x + 10);
+    EXPECT_LT(line.y + line.h, radar.y + radar.h - 10);
+    EXPECT_NEAR(line.y, radar.y, 1e-3) << "the top keeps the same room";
+}
+
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
 {
     for (const std::string style : { "marker", "filled" }) {
