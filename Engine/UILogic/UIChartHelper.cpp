@@ -4014,10 +4014,6 @@ void UIChartHelper::DrawDataLabels(
                 const String* given = LabelPosition(settings, pointLabel(c));
                 return std::u16string(given ? given->View() : std::u16string_view(fallback));
             };
-            // A radar's points are not where the other kinds' are: it draws
-            // no labels rather than misplaced ones.
-            if (DynamicCast<DML_21_2_radarChart>(element))
-                break;
             if (PieFamily(element)) {
                 // Only the first series is drawn, so only it is labelled.
                 if (i > 0)
@@ -4186,6 +4182,14 @@ void UIChartHelper::DrawDataLabels(
                 else
                     place(text.get(), font.get(), x, y, 0, -0.5 - gapY);
             };
+            if (DynamicCast<DML_21_2_radarChart>(element)) {
+                // On its spoke, as the web draws it.
+                for (const SeriesPoint& point : SeriesPoints(series)) {
+                    const QuvPoint at = RadarPoint(point.category, point.value);
+                    label(at.x, at.y, point.category, Cached(point.position, point.value));
+                }
+                continue;
+            }
             if (m_bScatter) {
                 const DML_21_2_numCache* ys = ScatterYCache(series);
                 const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
@@ -4209,6 +4213,16 @@ void UIChartHelper::DrawDataLabels(
     }
 }
 
+QuvPoint UIChartHelper::RadarPoint(uint32_t category, double value) const
+{
+    const QuvRect& r = m_plotAreaRect;
+    const double radius = RadarRadius();
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const double a = double(category) / std::max<uint32_t>(m_uiCategoriesCount, 1) * kTwoPi - kTwoPi / 4;
+    const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
+    return { r.x + r.width / 2 + radius * f * std::cos(a), r.y + r.height / 2 + radius * f * std::sin(a) };
+}
+
 double UIChartHelper::RadarRadius() const
 {
     // Room for the names round the rim.
@@ -4224,14 +4238,9 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     if (count == 0)
         return;
     RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    const double radius = RadarRadius();
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
-    auto at = [&](uint32_t k, double value) {
-        const double a = double(k) / count * kTwoPi - kTwoPi / 4;
-        const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
-        return QuvPoint { cx + radius * f * std::cos(a), cy + radius * f * std::sin(a) };
-    };
+    auto at = [this](uint32_t k, double value) { return RadarPoint(k, value); };
     canvas.setStrokeColorR(0xD9D9D9FF);
     canvas.setLineWidth(0.75f * s);
     const uint32_t rings

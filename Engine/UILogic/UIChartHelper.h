@@ -243,6 +243,8 @@ private:
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     // The web's radius in the plot area, its names' room kept round it.
     double RadarRadius() const;
+    // Where a radar's value at a category stands, on its spoke.
+    QuvPoint RadarPoint(uint32_t category, double value) const;
     // A series' error bars at its point, from the cached plus and minus
     // amounts at walk position k.
     void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);

@@ -1092,6 +1092,33 @@ TEST(ChartRadar, TheWebKeepsNoRoomForLabelsBesideOrBelowIt)
     EXPECT_NEAR(line.y, radar.y, 1e-3) << "the top keeps the same room";
 }
 
+TEST(ChartRadar, ValueLabelsStandAboveTheirPoints)
+{
+    const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+    Chart<KelmoLineChart> chart(Part("radarChart",
+        "<c:radarStyle val=\"marker\"/>" + Series(0, labels + Cache("val", { "9", "7", "3", "1" })), kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    const std::vector<std::string> path = StrokedPath(log, "102030FF");
+    // Four vertices, then the closing of the path.
+    ASSERT_EQ(path.size(), 5u) << log;
+    std::map<std::string, std::vector<double>> size;
+    for (const std::string& line : Lines(log))
+        if (line.rfind("textSizeWithFont \"", 0) == 0)
+            size[line.substr(17, line.find('"', 18) - 16)] = Numbers(line.substr(line.find("->") + 2));
+    const std::map<std::string, std::vector<double>> at = TextPlaces(log);
+    const char* texts[] = { "9", "7", "3", "1" };
+    for (size_t k = 0; k < 4; ++k) {
+        const std::vector<double> vertex = Numbers(path[k]);
+        const std::string quoted = std::string("\"") + texts[k] + "\"";
+        ASSERT_TRUE(at.count(texts[k]) && size.count(quoted)) << texts[k] << "\n" << log;
+        const std::vector<double>& place = at.at(texts[k]);
+        EXPECT_NEAR(place[0] + size[quoted][0] / 2, vertex[0], 0.01) << texts[k];
+        EXPECT_LT(place[1] + size[quoted][1], vertex[1]) << texts[k] << ": above its point";
+        EXPECT_GT(place[1] + size[quoted][1], vertex[1] - 20) << texts[k] << ": near its point";
+    }
+}
+
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
 {
     for (const std::string style : { "marker", "filled" }) {
