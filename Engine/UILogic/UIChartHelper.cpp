@@ -628,6 +628,8 @@ float PieLabelPoints(const DML_21_2_chart_Base* element, bool& bold)
 }
 // Canvas units beyond any page: points there are not drawn.
 constexpr double kFarOut = 1e7;
+// How far out from a radar's centre its names start, in radii.
+constexpr double kRadarNamesOut = 1.16;
 
 } // namespace
 
@@ -4225,9 +4227,10 @@ QuvPoint UIChartHelper::RadarPoint(uint32_t category, double value) const
 
 double UIChartHelper::RadarRadius() const
 {
-    // Room for the names round the rim.
+    // The names stand kRadarNamesOut radii out, a line of text beyond that
+    // within the plot area.
     const QuvRect& r = m_plotAreaRect;
-    return std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * m_fScaleFactor);
+    return std::max(1.0, (std::min(r.width, r.height) / 2 - 1.2 * m_fCategoryPoints * m_fScaleFactor) / kRadarNamesOut);
 }
 
 void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
@@ -4277,7 +4280,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         canvas.drawLine({ cx, cy }, rim);
         if (k < names.size()) {
             const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
-            const QuvPoint out = at(k, m_fGridVerMinValue + length * 1.08);
+            const QuvPoint out = at(k, m_fGridVerMinValue + length * kRadarNamesOut);
             const double a = double(k) / count * kTwoPi - kTwoPi / 4;
             canvas.drawTextAtPoint(names[k].get(),
                 { out.x - size.width / 2 + std::cos(a) * size.width / 2,

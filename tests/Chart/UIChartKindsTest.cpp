@@ -1119,6 +1119,44 @@ TEST(ChartRadar, ValueLabelsStandAboveTheirPoints)
     }
 }
 
+TEST(ChartRadar, NamesStandOffTheRimWithinThePlotArea)
+{
+    // The first point at the axis maximum marks the rim; each name's near
+    // edge stands 1.16 radii from the centre, and the top and bottom names
+    // stay within the plot area.
+    const std::string series = Series(0, Cache("cat", { "1", "2", "3", "4" }) + Cache("val", { "10", "5", "0", "5" }));
+    Chart<KelmoLineChart> chart(Part("radarChart", "<c:radarStyle val=\"marker\"/>" + series, kFixedTen));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    const Plot p = PlotOf(renderer);
+    const std::vector<std::string> path = StrokedPath(log, "102030FF");
+    ASSERT_FALSE(path.empty()) << log;
+    const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+    const double radius = cy - Numbers(path[0])[1];
+    ASSERT_GT(radius, p.h / 4);
+    // The names are drawn after the value labels up the spoke: the last
+    // drawing and measure of each number is its name's.
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : Lines(log)) {
+        for (const char* name : { "\"1\"", "\"2\"", "\"3\"", "\"4\"" }) {
+            const std::string text = name;
+            if (line.rfind("drawTextAtPoint " + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + text.size()));
+            if (line.rfind("textSizeWithFont " + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 4u) << log;
+    const double out = 1.16 * radius;
+    EXPECT_NEAR(at["\"1\""][1] + size["\"1\""][1], cy - out, 0.01);
+    EXPECT_NEAR(at["\"2\""][0], cx + out, 0.01);
+    EXPECT_NEAR(at["\"3\""][1], cy + out, 0.01);
+    EXPECT_NEAR(at["\"4\""][0] + size["\"4\""][0], cx - out, 0.01);
+    EXPECT_GE(at["\"1\""][1], p.y - 0.01);
+    EXPECT_LE(at["\"3\""][1] + size["\"3\""][1], p.y + p.h + 0.01);
+}
+
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
 {
     for (const std::string style : { "marker", "filled" }) {

@@ -201,9 +201,8 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 7": {"words": TURNED + "; " + HYPHEN},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
-        "words": "the value labels end left of the first spoke, LibreOffice's start right of it; the names stand 1.08 "
-                 "radii out (the web's radius is half the plot's smaller side less 2.2 name sizes, 95.2 units of "
-                 "134.8), LibreOffice's a little farther"},
+        "words": "the value labels end left of the first spoke, LibreOffice's start right of it (the web's radius, "
+                 "97.6 units, is LibreOffice's within 2)"},
     "poi/spreadsheet/65016.xlsx chart 1": {
         "words": "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; LibreOffice draws "
                  "0 to 12 by 2 and lists nothing"},
