@@ -647,6 +647,8 @@ float PieLabelPoints(const DML_21_2_chart_Base* element, bool& bold)
 }
 // Canvas units beyond any page: points there are not drawn.
 constexpr double kFarOut = 1e7;
+// How far out from a radar's centre its names start, in radii.
+constexpr double kRadarNamesOut = 1.16;
 
 } // namespace
 
@@ -1595,6 +1597,9 @@ QuvRect UIChartHelper::LayOut(
                 topLab = high + 8 * s;
             else if (valueShown)
                 bottomLab = high + 11 * s;
+        } else if (DynamicCast<DML_21_2_radarChart>(first)) {
+            // A radar's names stand round its web and its values up a
+            // spoke, inside the plot area: no side keeps room for them.
         } else {
             // A flat surface is seen from above: its values have no axis.
             if (valueShown && !m_bFlatSurface && !m_bValuesOnRight)
@@ -1837,7 +1842,18 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     // 3-D bars have their axis lines and ticks among their faces; their
     // labels stand by the box's front.
     const float front = m_bSurface ? 0.0f : -m_fDepth / 2;
-    if (!AxisDeleted(m_pCatAx) && !m_bBars3D) {
+    bool across = !AxisDeleted(m_pCatAx) && !m_bBars3D;
+    if (across && m_bScatter) {
+        // A scatter chart's x axis is a value axis with an outline of its
+        // own: that outline's colour, and no line for one without a fill.
+        const DML_21_2_spPr* shape = AxisShape(m_pCatAx);
+        uint32_t color = 0;
+        if (shape && SubTag(shape->GetElement(), u"ln")) {
+            across = AxisLineColor(m_pCatAx, &color);
+            canvas.setStrokeColorR(color);
+        }
+    }
+    if (across) {
         if (m_bHorizontal)
             canvas.drawLine({ r.x + r.width * zero, r.y }, { r.x + r.width * zero, r.y + r.height });
         else
@@ -1845,6 +1861,20 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     }
     if (!m_bScatter && !m_bBars3D)
         DrawAxisLineAndTicks(canvas);
+    uint32_t valueLine = 0;
+    if (m_bScatter && !AxisDeleted(m_pValAx) && !m_bValuesOnRight && AxisLineColor(m_pValAx, &valueLine)) {
+        // The y axis of points: its line at the left edge, its ticks at the
+        // value steps.
+        canvas.setStrokeColorR(valueLine);
+        canvas.setLineWidth(0.75f * s);
+        canvas.drawLine({ r.x, r.y }, { r.x, r.y + r.height });
+        const float divisions = m_fGridVerDivisions;
+        const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+        for (uint32_t i = 0; count && i <= count && TickMarksShown(m_pValAx); ++i) {
+            const double y = r.y + r.height * (1 - double(i) / divisions);
+            canvas.drawLine({ r.x - 3 * s, y }, { r.x, y });
+        }
+    }
     canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
     if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface && !m_bValuesOnRight) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
@@ -3908,33 +3938,61 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
     return String::Create(text);
 }
 
+bool UIChartHelper::PieLabelFits(double start, double sweep, double radius, double along, const QuvSize& size)
+{
+    if (!(radius > 0) || !(sweep > 0) || !std::isfinite(start + sweep + radius + size.width + size.height))
+        return false;
+    const double a = start + sweep / 2;
+    const double cx = radius * along * std::cos(a), cy = radius * along * std::sin(a);
+    // Every corner of the label's box within the disc and the slice's angle.
+    for (const double dx : { -0.5, 0.5 }) {
+        for (const double dy : { -0.5, 0.5 }) {
+            const double x = cx + dx * size.width, y = cy + dy * size.height;
+            if (std::hypot(x, y) > radius)
+                return false;
+            if (sweep < kTwoPi - 1e-9) {
+                const double turn = std::fmod(std::atan2(y, x) - start + 4 * kTwoPi, kTwoPi);
+                if (turn > sweep)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 void UIChartHelper::DrawDataLabels(
     QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
     const float s = m_fScaleFactor;
     const QuvRect& r = m_plotAreaRect;
     canvas.setFillColorR(0x404040FF);
+    // A separator may break the label: each line centred on its own.
+    auto breakLines
+        = [&](const String* text, const QuvFont* font, std::vector<Ref<String>>& lines, std::vector<QuvSize>& sizes) {
+              QuvSize whole = { 0, 0 };
+              const std::u16string_view all = text->View();
+              for (size_t from = 0; from <= all.size();) {
+                  size_t to = all.find(u'\n', from);
+                  if (to == std::u16string_view::npos)
+                      to = all.size();
+                  std::u16string_view piece = all.substr(from, to - from);
+                  if (!piece.empty() && piece.back() == u'\r')
+                      piece.remove_suffix(1);
+                  lines.push_back(String::Create(piece));
+                  sizes.push_back(canvas.textSizeWithFont(lines.back().get(), font));
+                  whole.width = std::max(whole.width, sizes.back().width);
+                  whole.height += sizes.back().height;
+                  from = to + 1;
+              }
+              return whole;
+          };
     auto place = [&](const String* text, const QuvFont* font, double x, double y, double dx, double dy) {
         if (!text->Length() || !std::isfinite(x + y))
             return;
-        // A separator may break the label: each line centred on its own.
         std::vector<Ref<String>> lines;
         std::vector<QuvSize> sizes;
-        double width = 0, height = 0;
-        const std::u16string_view all = text->View();
-        for (size_t from = 0; from <= all.size();) {
-            size_t to = all.find(u'\n', from);
-            if (to == std::u16string_view::npos)
-                to = all.size();
-            std::u16string_view piece = all.substr(from, to - from);
-            if (!piece.empty() && piece.back() == u'\r')
-                piece.remove_suffix(1);
-            lines.push_back(String::Create(piece));
-            sizes.push_back(canvas.textSizeWithFont(lines.back().get(), font));
-            width = std::max(width, sizes.back().width);
-            height += sizes.back().height;
-            from = to + 1;
-        }
+        const QuvSize whole = breakLines(text, font, lines, sizes);
+        const double width = whole.width, height = whole.height;
         // dx, dy: which way the label stands off its anchor, in its own sizes.
         double top = y - height / 2 + dy * height;
         for (size_t k = 0; k < lines.size(); ++k) {
@@ -3979,10 +4037,6 @@ void UIChartHelper::DrawDataLabels(
                 const String* given = LabelPosition(settings, pointLabel(c));
                 return std::u16string(given ? given->View() : std::u16string_view(fallback));
             };
-            // A radar's points are not where the other kinds' are: it draws
-            // no labels rather than misplaced ones.
-            if (DynamicCast<DML_21_2_radarChart>(element))
-                break;
             if (PieFamily(element)) {
                 // Only the first series is drawn, so only it is labelled.
                 if (i > 0)
@@ -4055,8 +4109,15 @@ void UIChartHelper::DrawDataLabels(
                             y += movedY;
                         place(text.get(), font.get(), x, y, dx, dy);
                     };
-                    const std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
+                    std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
+                    if (where == u"bestFit" && !m_bPie3D && text->Length()) {
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        if (!PieLabelFits(slice.start, slice.sweep, radius, 0.65, size))
+                            where = u"outEnd";
+                    }
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
                     const double out = where == u"outEnd" ? 0.5 : 0;
                     if (m_bPie3D) {
@@ -4146,6 +4207,14 @@ void UIChartHelper::DrawDataLabels(
                 else
                     place(text.get(), font.get(), x, y, 0, -0.5 - gapY);
             };
+            if (DynamicCast<DML_21_2_radarChart>(element)) {
+                // On its spoke, as the web draws it.
+                for (const SeriesPoint& point : SeriesPoints(series)) {
+                    const QuvPoint at = RadarPoint(point.category, point.value);
+                    label(at.x, at.y, point.category, Cached(point.position, point.value));
+                }
+                continue;
+            }
             if (m_bScatter) {
                 const DML_21_2_numCache* ys = ScatterYCache(series);
                 const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
@@ -4169,11 +4238,22 @@ void UIChartHelper::DrawDataLabels(
     }
 }
 
+QuvPoint UIChartHelper::RadarPoint(uint32_t category, double value) const
+{
+    const QuvRect& r = m_plotAreaRect;
+    const double radius = RadarRadius();
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const double a = double(category) / std::max<uint32_t>(m_uiCategoriesCount, 1) * kTwoPi - kTwoPi / 4;
+    const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
+    return { r.x + r.width / 2 + radius * f * std::cos(a), r.y + r.height / 2 + radius * f * std::sin(a) };
+}
+
 double UIChartHelper::RadarRadius() const
 {
-    // Room for the names round the rim.
+    // The names stand kRadarNamesOut radii out, a line of text beyond that
+    // within the plot area.
     const QuvRect& r = m_plotAreaRect;
-    return std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * m_fScaleFactor);
+    return std::max(1.0, (std::min(r.width, r.height) / 2 - 1.2 * m_fCategoryPoints * m_fScaleFactor) / kRadarNamesOut);
 }
 
 void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
@@ -4184,14 +4264,9 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     if (count == 0)
         return;
     RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
-    const double radius = RadarRadius();
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
-    auto at = [&](uint32_t k, double value) {
-        const double a = double(k) / count * kTwoPi - kTwoPi / 4;
-        const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
-        return QuvPoint { cx + radius * f * std::cos(a), cy + radius * f * std::sin(a) };
-    };
+    auto at = [this](uint32_t k, double value) { return RadarPoint(k, value); };
     canvas.setStrokeColorR(0xD9D9D9FF);
     canvas.setLineWidth(0.75f * s);
     const uint32_t rings
@@ -4228,7 +4303,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         canvas.drawLine({ cx, cy }, rim);
         if (k < names.size()) {
             const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
-            const QuvPoint out = at(k, m_fGridVerMinValue + length * 1.08);
+            const QuvPoint out = at(k, m_fGridVerMinValue + length * kRadarNamesOut);
             const double a = double(k) / count * kTwoPi - kTwoPi / 4;
             canvas.drawTextAtPoint(names[k].get(),
                 { out.x - size.width / 2 + std::cos(a) * size.width / 2,

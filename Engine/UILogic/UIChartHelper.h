@@ -243,6 +243,8 @@ private:
     void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     // The web's radius in the plot area, its names' room kept round it.
     double RadarRadius() const;
+    // Where a radar's value at a category stands, on its spoke.
+    QuvPoint RadarPoint(uint32_t category, double value) const;
     // A series' error bars at its point, from the cached plus and minus
     // amounts at walk position k.
     void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);
@@ -289,6 +291,10 @@ public:
     // Whole percentages of the values that add up to 100: each rounded down,
     // the rest given to the largest remainders.
     static std::vector<double> WholeShares(const std::vector<double>& values);
+    // Whether a label of the size, centred the given share of the radius
+    // out along a slice's middle, lies wholly on the slice (a best-fit
+    // label that does not stands outside it).
+    static bool PieLabelFits(double start, double sweep, double radius, double along, const QuvSize& size);
 
 private:
     // Whether the value axis crosses between categories (bars always do).

@@ -265,6 +265,58 @@ TEST(ChartPies, LabelsAtTheOuterEndStayInTheFrame)
     }
 }
 
+TEST(ChartPies, BestFitLabelsThatDoNotFitTheirSliceStandOutside)
+{
+    // Whether a box centred 0.65 radii out lies on its slice.
+    struct Fit {
+        double start, sweep, along, width, height;
+        bool fits;
+    };
+    const Fit fits[] = {
+        { 0, kPi, 0.65, 20, 10, true },
+        { 0, 0.01, 0.65, 20, 10, false },
+        { -kPi / 2, 2 * kPi, 0.65, 20, 10, true },
+        { -kPi / 2, 2 * kPi, 0.9, 80, 10, false }, // past the rim
+        { 1, kPi / 2, 0.5, 0, 0, true },
+        { 0, NAN, 0.65, 20, 10, false },
+        { 0, kPi, 0.65, INFINITY, 10, false },
+    };
+    for (const Fit& f : fits)
+        EXPECT_EQ(UIChartHelper::PieLabelFits(f.start, f.sweep, 100, f.along, { f.width, f.height }), f.fits)
+            << f.start << " " << f.sweep << " " << f.width;
+
+    // Drawn: the wide slice's label stays on it, the sliver's goes out.
+    for (const char* position : { "", "<c:dLblPos val=\"bestFit\"/>" }) {
+        const std::string labels = std::string("<c:dLbls>") + position + "<c:showVal val=\"1\"/></c:dLbls>";
+        Chart<KelmoPieChart> chart(Part("pieChart", Series(0, labels + Cache("val", { "1", "999" }))));
+        UIChartHelper renderer;
+        const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 600, 600));
+        const Plot p = PlotOf(renderer);
+        double radius = 0;
+        std::map<std::string, std::vector<double>> at, size;
+        for (const std::string& line : lines) {
+            const size_t arc = line.find(" arcTo ");
+            if (arc != std::string::npos)
+                radius = Numbers(line.substr(arc + 7))[2];
+            for (const char* text : { "\"1\"", "\"999\"" }) {
+                if (line.rfind(std::string("drawTextAtPoint ") + text, 0) == 0)
+                    at[text] = Numbers(line.substr(16 + std::string(text).size()));
+                if (line.rfind(std::string("textSizeWithFont ") + text, 0) == 0)
+                    size[text] = Numbers(line.substr(line.find("->") + 2));
+            }
+        }
+        ASSERT_GT(radius, 0);
+        ASSERT_EQ(at.size(), 2u) << position;
+        ASSERT_EQ(size.size(), 2u) << position;
+        auto out = [&](const char* text) {
+            const double x = at[text][0] + size[text][0] / 2, y = at[text][1] + size[text][1] / 2;
+            return std::hypot(x - (p.x + p.w / 2), y - (p.y + p.h / 2)) / radius;
+        };
+        EXPECT_NEAR(out("\"999\""), 0.65, 0.01) << position;
+        EXPECT_GT(out("\"1\""), 1.0) << position;
+    }
+}
+
 TEST(ChartPies, DoughnutHoleAndHostileExplosions)
 {
     Chart<KelmoPieChart> ring(
@@ -736,6 +788,80 @@ TEST(ChartScatter, AnOuterBoxHoldsTheEndLabels)
     }
 }
 
+TEST(ChartScatter, AxisLinesFollowTheirOwnOutlines)
+{
+    // The x axis line stands at the y scale's zero in its outline's colour,
+    // none for an outline without a fill; the y axis line at the left edge
+    // with a tick a step, also in its own colour.
+    struct Case {
+        const char* xLine;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "<a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>", true },
+        { "<a:ln w=\"0\"><a:noFill/></a:ln>", false },
+    };
+    for (const Case& c : cases) {
+        const std::string xAxis
+            = std::string("<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:spPr>") + c.xLine + "</c:spPr></c:valAx>";
+        const std::string yAxis = kFixedTen
+            + "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
+              "</a:ln></c:spPr>";
+        Chart<KelmoScatterChart> chart(Part("scatterChart",
+                                           "<c:scatterStyle val=\"lineMarker\"/>"
+                                               + Series(0, Cache("xVal", { "1", "3" }) + Cache("yVal", { "2", "4" })),
+                                           yAxis, xAxis),
+            true);
+        // Fills as the reader resolves them: each axis line's own colour.
+        for (const Ref<DML_21_2_Base>& axis : chart.tree->m_pChart_->m_pPlotArea->m_pAxes) {
+            auto* value = DynamicCast<DML_21_2_valAx>(axis.get());
+            XMLTag* shape = value && value->m_pSpPr ? value->m_pSpPr->GetElement() : nullptr;
+            for (uint32_t i = 0; shape && i < shape->GetSubTagCount(); ++i) {
+                XMLTag* line = shape->GetSubTag(i);
+                if (line && line->GetName_()->View() == u"a:ln" && line->GetSubTagCount()
+                    && line->GetSubTag(0)->GetName_()->View() == u"a:solidFill")
+                    chart.chart->SetResolvedFill_(
+                        line, value->m_pAxId && value->m_pAxId->m_iAxId == 1 ? 0xFF0000FF : 0x00FF00FF);
+            }
+        }
+        UIChartHelper renderer;
+        const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 600, 400));
+        const Plot p = PlotOf(renderer);
+        std::map<std::string, std::vector<std::vector<double>>> drawn;
+        std::string color;
+        for (const std::string& line : lines) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                color = line.substr(16);
+            if (line.rfind("drawLine ", 0) == 0)
+                drawn[color].push_back(Numbers(line.substr(9, line.find(" |") - 9)));
+        }
+        const std::vector<std::vector<double>>& red = drawn["FF0000FF"];
+        if (c.drawn) {
+            ASSERT_EQ(red.size(), 1u) << c.xLine;
+            EXPECT_NEAR(red[0][0], p.x, 1e-3);
+            EXPECT_NEAR(red[0][2], p.x + p.w, 1e-3);
+            EXPECT_NEAR(red[0][1], p.y + p.h, 1e-3) << "the zero of 0 to 10";
+        } else {
+            EXPECT_TRUE(red.empty()) << c.xLine;
+            for (const auto& [stroke, segments] : drawn)
+                for (const std::vector<double>& segment : segments)
+                    EXPECT_FALSE(segment[1] == segment[3] && segment[2] - segment[0] > p.w / 2)
+                        << "a line across in " << stroke;
+        }
+        // The y axis: one line down the left edge and six ticks (0 to 10 by 2).
+        const std::vector<std::vector<double>>& green = drawn["00FF00FF"];
+        ASSERT_EQ(green.size(), 7u) << c.xLine;
+        EXPECT_NEAR(green[0][0], p.x, 1e-3);
+        EXPECT_NEAR(green[0][1], p.y, 1e-3);
+        EXPECT_NEAR(green[0][3], p.y + p.h, 1e-3);
+        for (size_t i = 1; i < green.size(); ++i) {
+            EXPECT_NEAR(green[i][2], p.x, 1e-3) << i;
+            EXPECT_LT(green[i][0], p.x) << i;
+            EXPECT_NEAR(green[i][1], p.y + p.h * (1 - double(i - 1) / 5), 1e-3) << i;
+        }
+    }
+}
+
 TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
 {
     const std::string smooth = "<c:smooth val=\"1\"/>";
@@ -1015,6 +1141,95 @@ TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
          at = log.find("drawTextAtPoint \"1\"", at + 1))
         ++drawn;
     EXPECT_GE(drawn, 2000u);
+}
+
+TEST(ChartRadar, TheWebKeepsNoRoomForLabelsBesideOrBelowIt)
+{
+    // The same series as a line keeps room left of its plot area for the
+    // value labels and below it for the names; a radar draws both inside
+    // its plot area, which keeps 3 units on each of those sides.
+    const std::string series = Series(0, Cache("cat", { "1", "2", "3", "4" }) + Cache("val", { "10", "5", "0", "5" }));
+    std::map<std::string, Plot> plots;
+    for (const char* kind : { "radarChart", "lineChart" }) {
+        Chart<KelmoLineChart> chart(Part(kind, series, kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        ASSERT_NE(log.find("drawTextAtPoint \"10\""), std::string::npos) << kind;
+        plots[kind] = PlotOf(renderer);
+    }
+    const Plot& radar = plots["radarChart"];
+    const Plot& line = plots["lineChart"];
+    EXPECT_NEAR(radar.x, 3, 1e-3);
+    EXPECT_NEAR(radar.y + radar.h, 400 - 3, 1e-3);
+    EXPECT_GT(line.x, radar.x + 10);
+    EXPECT_LT(line.y + line.h, radar.y + radar.h - 10);
+    EXPECT_NEAR(line.y, radar.y, 1e-3) << "the top keeps the same room";
+}
+
+TEST(ChartRadar, ValueLabelsStandAboveTheirPoints)
+{
+    const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+    Chart<KelmoLineChart> chart(Part("radarChart",
+        "<c:radarStyle val=\"marker\"/>" + Series(0, labels + Cache("val", { "9", "7", "3", "1" })), kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    const std::vector<std::string> path = StrokedPath(log, "102030FF");
+    // Four vertices, then the closing of the path.
+    ASSERT_EQ(path.size(), 5u) << log;
+    std::map<std::string, std::vector<double>> size;
+    for (const std::string& line : Lines(log))
+        if (line.rfind("textSizeWithFont \"", 0) == 0)
+            size[line.substr(17, line.find('"', 18) - 16)] = Numbers(line.substr(line.find("->") + 2));
+    const std::map<std::string, std::vector<double>> at = TextPlaces(log);
+    const char* texts[] = { "9", "7", "3", "1" };
+    for (size_t k = 0; k < 4; ++k) {
+        const std::vector<double> vertex = Numbers(path[k]);
+        const std::string quoted = std::string("\"") + texts[k] + "\"";
+        ASSERT_TRUE(at.count(texts[k]) && size.count(quoted)) << texts[k] << "\n" << log;
+        const std::vector<double>& place = at.at(texts[k]);
+        EXPECT_NEAR(place[0] + size[quoted][0] / 2, vertex[0], 0.01) << texts[k];
+        EXPECT_LT(place[1] + size[quoted][1], vertex[1]) << texts[k] << ": above its point";
+        EXPECT_GT(place[1] + size[quoted][1], vertex[1] - 20) << texts[k] << ": near its point";
+    }
+}
+
+TEST(ChartRadar, NamesStandOffTheRimWithinThePlotArea)
+{
+    // The first point at the axis maximum marks the rim; each name's near
+    // edge stands 1.16 radii from the centre, and the top and bottom names
+    // stay within the plot area.
+    const std::string series = Series(0, Cache("cat", { "1", "2", "3", "4" }) + Cache("val", { "10", "5", "0", "5" }));
+    Chart<KelmoLineChart> chart(Part("radarChart", "<c:radarStyle val=\"marker\"/>" + series, kFixedTen));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 600, 400);
+    const Plot p = PlotOf(renderer);
+    const std::vector<std::string> path = StrokedPath(log, "102030FF");
+    ASSERT_FALSE(path.empty()) << log;
+    const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+    const double radius = cy - Numbers(path[0])[1];
+    ASSERT_GT(radius, p.h / 4);
+    // The names are drawn after the value labels up the spoke: the last
+    // drawing and measure of each number is its name's.
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : Lines(log)) {
+        for (const char* name : { "\"1\"", "\"2\"", "\"3\"", "\"4\"" }) {
+            const std::string text = name;
+            if (line.rfind("drawTextAtPoint " + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + text.size()));
+            if (line.rfind("textSizeWithFont " + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 4u) << log;
+    const double out = 1.16 * radius;
+    EXPECT_NEAR(at["\"1\""][1] + size["\"1\""][1], cy - out, 0.01);
+    EXPECT_NEAR(at["\"2\""][0], cx + out, 0.01);
+    EXPECT_NEAR(at["\"3\""][1], cy + out, 0.01);
+    EXPECT_NEAR(at["\"4\""][0] + size["\"4\""][0], cx - out, 0.01);
+    EXPECT_GE(at["\"1\""][1], p.y - 0.01);
+    EXPECT_LE(at["\"3\""][1] + size["\"3\""][1], p.y + p.h + 0.01);
 }
 
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)

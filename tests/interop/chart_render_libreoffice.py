@@ -69,10 +69,10 @@ FLOORS = {
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
-    "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 0.85, "counts": 0.57, "caches": 1.0},
+    "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
-    "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.57, "caches": 1.0},
+    "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.71, "caches": 1.0},
     "of-pie": {"caches": 1.0},
     "radar": {"colours": 1.0},
     "stock": {"colours": 1.0},
@@ -212,8 +212,8 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 7": {"words": TURNED + "; " + HYPHEN},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
-        "words": "the web's radius is half the plot's smaller side less 2.2 name sizes (80.4 units of 120), so the names "
-                 "stand nearer the centre than LibreOffice's; with the whole half side the names meet the title"},
+        "words": "the value labels end left of the first spoke, LibreOffice's start right of it (the web's radius, "
+                 "97.6 units, is LibreOffice's within 2)"},
     "poi/spreadsheet/65016.xlsx chart 1": dict.fromkeys(
         ("words", "ink"), "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; "
                           "LibreOffice draws 0 to 12 by 2 and lists nothing"),
