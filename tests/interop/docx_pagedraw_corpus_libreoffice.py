@@ -8,7 +8,7 @@ FONTCONFIG_FILE); the rules of the page drawing check
 page, matched words within 1.5 and 4 pt, ink precision and recall at 96
 dpi (a difference PNG for every page under 0.97, or 0.93 on a page with a
 picture). Every word of LibreOffice's that we miss or place more than 1.5
-pt away is put in one class of pagedraw_compare.py (list label, floating
+pt away is given one cause by pagedraw_causes.py (list label, floating
 object, font, line break, page break, other). A table prints each file's
 rates and classes; each rate must stay at or above the file's floor in
 FLOORS (what we reached when they were set; they may only rise). A file
@@ -362,7 +362,8 @@ def main():
             continue
         pages = {n: png_path(name, n) for (nm, n) in pngs if nm == name and drawn[(nm, n)].returncode == 0}
         rates, classes, lines = compare.compare(stems[name], os.path.join(work, stems[name] + ".pdf"), theirs[name],
-                                                pages, compare.DocumentFacts(paths[name]), work, diffs)
+                                                pages, compare.DocumentFacts(paths[name]), work, diffs,
+                                                layout=dumps[name].stdout.decode(errors="replace"))
         rows.append((name, rates, classes))
         failures.extend(lines)
         for key, (good, count) in rates.items():
