@@ -97,11 +97,12 @@ def font_pieces(root):
 
 def with_fonts(words, pieces):
     """The words of a page with the font of the piece that holds each word's
-    middle (pdftohtml rounds its boxes to whole points: one point of slack),
-    the piece nearest in height when several do."""
+    first letter (a word set in two faces takes its first one; pdftohtml
+    rounds its boxes to whole points: one point of slack), the piece nearest
+    in height when several do."""
     out = []
     for w in words:
-        mx = (w.x + w.x1) / 2
+        mx = w.x + min(2.0, (w.x1 - w.x) / 2)
         best = None
         for left, top, right, bottom, font in pieces:
             if left - 1 <= mx <= right + 1 and top - 1 <= w.y <= bottom + 1:
@@ -315,7 +316,8 @@ def unmatched_cause(i, their_words, unmatched_ours, elsewhere):
         overlaps = o.x < t.x1 and t.x < o.x1 and o.top <= t.y <= o.bottom
         if overlaps and fonts_differ(t.font, o.font):
             return "font"
-        if len(o.text) > 1 and len(t.text) > 1 and (o.text in t.text or t.text in o.text):
+        # Equal words left unpaired stand in another reading order.
+        if len(o.text) > 1 and len(t.text) > 1 and o.text != t.text and (o.text in t.text or t.text in o.text):
             return "font"
     return "other"
 

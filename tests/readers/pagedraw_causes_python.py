@@ -72,6 +72,10 @@ def page_cases():
          [word("Wide", 72, 100, 0), word("after", 104, 100, 0)], {}, {"after": "font"}),
         ("an unmatched word where we draw another in another face",
          [word("Heading", 72, 100, 0, font=BIG)], [word("Head-", 72, 100, 0)], {}, {"Heading": "font"}),
+        ("a word split otherwise is a glyph mapping; the same word out of order is not",
+         [word("Budget", 72, 100, 0), word("ab", 72, 112, 1), word("cd", 90, 112, 1)],
+         [word("Bud", 72, 100, 0), word("get", 90, 100, 0), word("cd", 72, 112, 1), word("ab", 90, 112, 1)], {},
+         {"Budget": "font", "ab": "other", "cd": "other"}),
         ("words that moved to the next line",
          [word("one", 72, 100, 0), word("two", 100, 100, 0), word("three", 128, 100, 0)],
          [word("one", 72, 100, 0), word("two", 100, 100, 0), word("three", 72, 114, 1)], {},
@@ -107,6 +111,8 @@ PIECES = b"""<?xml version="1.0" encoding="UTF-8"?>
   <fontspec id="1" size="14" family="QWERTY+Carlito-Bold" color="#000000"/>
 <text top="95" left="72" width="100" height="10" font="0">plain words</text>
 <text top="120" left="72" width="60" height="14" font="1"><b>Bold</b></text>
+<text top="150" left="72" width="10" height="10" font="0">ab</text>
+<text top="150" left="82" width="30" height="10" font="1"><b>cdef</b></text>
 </page>
 <page number="2" position="absolute" top="0" left="0" height="792" width="612">
   <fontspec id="2" size="9" family="ZXCVBN+Caladea" color="#000000"/>
@@ -156,13 +162,15 @@ def main():
     # tags or the face's name; a word takes the piece holding its middle.
     pieces = causes.font_pieces(etree.fromstring(PIECES))
     fonts = [[p[4] for p in page] for page in pieces]
-    want = [[Font("carlito", 11, False, False), Font("carlito", 14, True, False)],
-            [Font("caladea", 9, False, True)]]
+    want = [[Font("carlito", 11, False, False), Font("carlito", 14, True, False), Font("carlito", 11, False, False),
+             Font("carlito", 14, True, False)], [Font("caladea", 9, False, True)]]
     faults.check(fonts == want, "font_pieces: %r, expected %r" % (fonts, want))
-    placed = causes.with_fonts([word("plain", 74, 100, 0), word("Bold", 74, 127, 1), word("loose", 400, 400, 2)],
-                               pieces[0])
+    # A word set in two faces takes its first letter's.
+    placed = causes.with_fonts([word("plain", 74, 100, 0), word("Bold", 74, 127, 1), word("loose", 400, 400, 2),
+                                word("abcdef", 72, 155, 3, width=40)], pieces[0])
     got = [w.font for w in placed]
-    want = [Font("carlito", 11, False, False), Font("carlito", 14, True, False), None]
+    want = [Font("carlito", 11, False, False), Font("carlito", 14, True, False), None,
+            Font("carlito", 11, False, False)]
     faults.check(got == want, "with_fonts: %r, expected %r" % (got, want))
     count += 1
     for a, b, differ in [(BODY, BODY, False), (BODY, BOLD, True), (BODY, BIG, True),
