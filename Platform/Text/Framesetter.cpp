@@ -55,6 +55,30 @@ bool IsBlankOrLineEnd(char16_t c)
         || c == 0x0B || c == 0x0C;
 }
 
+// Pango lets only the last of a line's trailing blanks overrun the line:
+// a word followed by two spaces or more moves to the next line even where
+// the word itself fits, while blanks at a line's end take no room. Where
+// the line [start, end) ends in a space and the word after it is followed
+// by two spaces or more and then more text of the paragraph, the end of
+// those spaces, at which the line may end instead; else 0. Lines with a
+// tab are left as they are laid (their stops depend on the line's room).
+uint32_t EndOfWordBeforeBlanks(std::u16string_view units, uint32_t start, uint32_t end, uint32_t paragraphEnd)
+{
+    if (end <= start || end >= paragraphEnd || paragraphEnd > units.size() || units[end - 1] != u' ')
+        return 0;
+    uint32_t word = end;
+    while (word < paragraphEnd && !IsBlankOrLineEnd(units[word]))
+        ++word;
+    uint32_t blanks = word;
+    while (blanks < paragraphEnd && units[blanks] == u' ')
+        ++blanks;
+    if (word == end || blanks - word < 2 || blanks >= paragraphEnd || IsBlankOrLineEnd(units[blanks]))
+        return 0;
+    if (units.substr(start, blanks - start).find(u'\t') != std::u16string_view::npos)
+        return 0;
+    return blanks;
+}
+
 ObjectLine MeasureObjectLine(
     const TextLine& line, std::u16string_view units, const Font& fallback, const ParagraphStyleSettings& settings)
 {
@@ -233,6 +257,20 @@ public:
 
     void Forget() { m_laid.reset(); }
 
+    // [pos, end) as one line at its natural width, not broken; the next
+    // line is laid afresh.
+    Taken TakeWhole(uint32_t pos, uint32_t end, const ParagraphStyle& style)
+    {
+        TextLayoutDetail::LayRequest request;
+        request.style = &style;
+        m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
+        m_style = nullptr;
+        m_next = 0;
+        Taken taken = TakeLine();
+        m_laid.reset();
+        return taken;
+    }
+
     // The advance of the code point at `pos`: an interval narrower than
     // that holds nothing, and is passed over unlaid. White space needs no
     // room.
@@ -392,6 +430,11 @@ void Framesetter::fill(TextFrame& frame) const
         // Document text of single spacing or more, not of a fixed height.
         const bool documentText = (settings.multipleAddsBelow || settings.lineGapAbove) && !style.FixesLineHeight()
             && (multiple == 0 || multiple >= 1);
+        // Where the line starts at the room's leading edge, blanks after
+        // its last word hang past its end (see EndOfWordBeforeBlanks).
+        const bool hangsBlanks = settings.baseWritingDirection != WritingDirection::kRightToLeft
+            && (settings.alignment == TextAlignment::kLeft || settings.alignment == TextAlignment::kJustified
+                || settings.alignment == TextAlignment::kNatural);
         bool placed = false;
         bool finished = false;
         int retries = 0;
@@ -422,6 +465,18 @@ void Framesetter::fill(TextFrame& frame) const
                     continue;
                 LineSource::Taken taken
                     = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
+                if (hangsBlanks) {
+                    const uint32_t whole
+                        = EndOfWordBeforeBlanks(m_text->Text(), pos, taken.line->stringRange().end(), paragraphEnd);
+                    if (whole) {
+                        LineSource::Taken longer = source.TakeWhole(pos, whole, style);
+                        const TextLine& candidate = *longer.line;
+                        if (candidate.stringRange().end() == whole
+                            && candidate.typographicBounds().width - candidate.trailingWhitespaceWidth()
+                                <= width + kWidthSlack)
+                            taken = longer;
+                    }
+                }
                 TextLine& line = *taken.line;
                 const TypographicBounds b
                     = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();

@@ -197,6 +197,44 @@ TEST(TextLayout, TheBlankBeforeAParagraphsMarkHangsPastTheLine)
         blank->lines()[0]->typographicBounds().ascent, Font::CreateWithUTF8("Liberation Serif", 24)->ascent(), 1e-6);
 }
 
+// Every blank after a line's last word hangs past the line's end, however
+// many there are (two after a full stop), in left and justified text: the
+// word stays on the line it fits, and each blank keeps its own room.
+TEST(TextLayout, EveryBlankAfterALinesLastWordHangsPastTheLine)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double fits = StringDrawing::SizeOnOneLine(*font, u"tax and levy.").width + 0.5;
+    const double short_ = StringDrawing::SizeOnOneLine(*font, u"tax and levy").width;
+    using Lines = std::vector<std::u16string>;
+    auto lines = [&](std::u16string_view text, double width, RefPtr<ParagraphStyle> style) {
+        Ref<TextFrame> frame = Frame(*Text(text, style), Rect(0, 0, width, 5000));
+        Lines out;
+        for (const Ref<TextLine>& line : frame->lines())
+            out.emplace_back(text.substr(line->stringRange().location, line->stringRange().length));
+        return out;
+    };
+    for (TextAlignment alignment : { TextAlignment::kNatural, TextAlignment::kJustified }) {
+        Ref<ParagraphStyle> style = Style([&](ParagraphStyleSettings& s) { s.alignment = alignment; });
+        for (std::u16string blanks : { u" ", u"  ", u"    " }) {
+            const std::u16string text = u"tax and levy." + blanks + u"Relief is given.";
+            const Lines laid = lines(text, fits, style);
+            ASSERT_GE(laid.size(), 2u);
+            EXPECT_EQ(laid[0], u"tax and levy." + blanks) << blanks.size() << " blanks";
+            EXPECT_EQ(laid[1].substr(0, 7), u"Relief ") << blanks.size() << " blanks";
+            // A word that does not fit still moves on.
+            EXPECT_EQ(lines(text, short_, style).front(), u"tax and ") << blanks.size() << " blanks";
+        }
+    }
+    Ref<TextFrame> frame = Frame(*Text(u"tax and levy.   Relief"), Rect(0, 0, fits, 5000));
+    ASSERT_EQ(frame->lines().size(), 2u);
+    const TextLine& line = *frame->lines()[0];
+    const double space = StringDrawing::SizeOnOneLine(*font, u" ").width;
+    for (uint32_t i = 13; i < 16; ++i)
+        EXPECT_NEAR(line.offsetForStringIndex(i + 1) - line.offsetForStringIndex(i), space, 0.01) << i;
+    EXPECT_NEAR(line.trailingWhitespaceWidth(), 3 * space, 0.01);
+    EXPECT_NEAR(frame->lineOrigins()[1].x, 0, 1e-9);
+}
+
 // Document text measures a line by the runs that ink: blanks in a larger
 // face take no height beside them, a line of blanks alone stands in the
 // paragraph's own face, a lone mark (an empty paragraph) in its own, and a

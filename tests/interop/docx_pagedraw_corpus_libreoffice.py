@@ -8,7 +8,7 @@ FONTCONFIG_FILE); the rules of the page drawing check
 page, matched words within 1.5 and 4 pt, ink precision and recall at 96
 dpi (a difference PNG for every page under 0.97, or 0.93 on a page with a
 picture). Every word of LibreOffice's that we miss or place more than 1.5
-pt away is put in one class of pagedraw_compare.py (list label, floating
+pt away is given one cause by pagedraw_causes.py (list label, floating
 object, font, line break, page break, other). A table prints each file's
 rates and classes; each rate must stay at or above the file's floor in
 FLOORS (what we reached when they were set; they may only rise). A file
@@ -171,6 +171,11 @@ REVIEWED = {"poi/document/58067.docx", "poi/document/Tika-792.docx"}
 # IllustrativeCases' first line of two 12 pt spaces under its 10 pt style
 # is 11.64 pt, not 13.8, and the document keeps LibreOffice's 4 pages
 # (words 0.99 to 0.99, xy 1.5 0.00 to 0.90, ink 0.66/0.64 to 0.99/0.98).
+# Every blank after a line's last word came to hang past the line's end,
+# not the last one alone: IllustrativeCases' justified lines that end in a
+# full stop and two spaces keep their last word, as LibreOffice's do, and
+# the words after them no longer stand a line apart (line-break words 75
+# to 0, xy 1.5 0.904 to 0.977, ink 0.991/0.990 to 0.996/0.996).
 # Files not listed have
 # floors of 0 until they are measured; a file listed here that the corpus
 # no longer holds is reported.
@@ -199,7 +204,7 @@ FLOORS = {
     "poi/document/EmptyDocumentWithHeaderFooter.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/FieldCodes.docx": (1.00, 1.00, 1.00, 1.00),
     "poi/document/Headers.docx": (1.00, 1.00, 1.00, 1.00),
-    "poi/document/IllustrativeCases.docx": (0.99, 0.90, 0.99, 0.98),
+    "poi/document/IllustrativeCases.docx": (0.99, 0.97, 0.99, 0.99),
     "poi/document/NoHeadFoot.docx": (1.00, 1.00, 1.00, 1.00),
     # Its list paragraphs' style asks for no space between them: the lines
     # close up as LibreOffice's do (xy 0.47 to 0.78, ink 0.48/0.49 to
@@ -362,7 +367,8 @@ def main():
             continue
         pages = {n: png_path(name, n) for (nm, n) in pngs if nm == name and drawn[(nm, n)].returncode == 0}
         rates, classes, lines = compare.compare(stems[name], os.path.join(work, stems[name] + ".pdf"), theirs[name],
-                                                pages, compare.DocumentFacts(paths[name]), work, diffs)
+                                                pages, compare.DocumentFacts(paths[name]), work, diffs,
+                                                layout=dumps[name].stdout.decode(errors="replace"))
         rows.append((name, rates, classes))
         failures.extend(lines)
         for key, (good, count) in rates.items():

@@ -1,50 +1,35 @@
 """Compares our PDF and page images of one document with LibreOffice's PDF
 by the page drawing rules (docx_pagedraw_libreoffice.py), and says why
 each of LibreOffice's words that we do not match, or do not place within
-1.5 pt, differs:
-  list label       an unmatched word that opens its line and reads as a
-                   list label (a bullet, "1.", "a)", "iv.", "2.3") in a
-                   document with numbering;
-  floating object  an unmatched word of the text in a floating drawing or
-                   text box (wp:anchor, w:pict) of any part;
-  page break       an unmatched word we draw on the page before or after;
-  font             an unmatched word that one of our unmatched words on the
-                   page holds or is held by (glyphs mapped or split
-                   differently), or that holds a symbol-font character; a
-                   matched word on the same line off in x;
-  line break       a matched word whose line holds words that stand on
-                   another line in the other PDF;
-  other            anything else (a matched word off in y on a line broken
-                   alike: spacing above or between the lines).
+1.5 pt, differs: its cause in pagedraw_causes.py (list label, floating
+object, font, line break, page break, other), from both PDFs' word boxes
+and fonts and, where given, our layout dump.
 """
 
-import difflib
 import os
-import re
 import subprocess
 import unicodedata
 import zipfile
 
 import docx_pagedraw_libreoffice as pagedraw
+import pagedraw_causes as causes
 
 from lxml import etree
 
-CLASSES = ("list label", "floating object", "font", "line break", "page break", "other")
+CLASSES = causes.CLASSES
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
-LABEL = re.compile(r"^(?:[\u2022\u2023\u25aa\u25ab\u25a0\u25a1\u25cf\u25cb\u25e6\u2013\u2014\u2212\u00b7\u2043"
-                   r"\u27a2\u2714\u2713\u2192\u21d2\u00a7o*\-]|[\ue000-\uf8ff]"
-                   r"|\(?(?:[0-9]{1,3}|[a-zA-Z]|[ivxlcdmIVXLCDM]{1,6})[.)]"
-                   r"|[0-9]{1,3}(?:\.[0-9]{1,3})+\.?)$")
+LABEL = causes.LABEL
 
 
 def nfkc(text):
     return unicodedata.normalize("NFKC", text)
 
 
-def words_by_page(pdf):
-    """Per page, LibreOffice's and our words as pdftotext -bbox-layout gives
-    them: (text, xMin, middle of the box, line number on the page)."""
+def words_by_page(pdf, fonts=False):
+    """Per page, the words pdftotext -bbox-layout gives (causes.Word: text,
+    xMin, middle of the box, line number on the page, xMax, yMin, yMax),
+    with fonts the font pdftohtml -xml gives their text pieces."""
     html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True, timeout=300).stdout
     if not html.strip():
         return []
@@ -56,11 +41,28 @@ def words_by_page(pdf):
             for w in line.iter("word"):
                 text = nfkc("".join(w.itertext())).strip()
                 if text:
-                    words.append((text, float(w.get("xmin")), (float(w.get("ymin")) + float(w.get("ymax"))) / 2,
-                                  line_number))
+                    top, bottom = float(w.get("ymin")), float(w.get("ymax"))
+                    words.append(causes.Word(text, float(w.get("xmin")), (top + bottom) / 2, line_number,
+                                             float(w.get("xmax")), top, bottom))
             line_number += 1
         pages.append(words)
+    if fonts:
+        pieces = font_pieces(pdf)
+        pages = [causes.with_fonts(words, pieces[n] if n < len(pieces) else []) for n, words in enumerate(pages)]
     return pages
+
+
+def font_pieces(pdf):
+    """Per page, pdftohtml's text pieces with their fonts (causes.font_pieces)."""
+    xml = subprocess.run(["pdftohtml", "-xml", "-zoom", "1", "-i", "-q", "-stdout", pdf], capture_output=True,
+                         timeout=300).stdout
+    if not xml.strip():
+        return []
+    try:
+        root = etree.fromstring(xml, etree.XMLParser(resolve_entities=False, recover=True, no_network=True))
+    except etree.XMLSyntaxError:
+        return []
+    return causes.font_pieces(root) if root is not None else []
 
 
 def page_images(pdf):
@@ -75,27 +77,34 @@ def page_images(pdf):
 
 
 class DocumentFacts:
-    """What the classes need from the DOCX: whether it has numbering, and
-    the words of its floating drawings and text boxes."""
+    """What the classes need from the DOCX: whether it has numbering, the
+    words of its floating drawings and text boxes, and of those the words
+    no other text of the document holds."""
 
     def __init__(self, path):
         self.numbered = False
         self.floating = set()
+        self.floating_only = set()
         try:
             package = zipfile.ZipFile(path)
             names = [n for n in package.namelist() if n.startswith("word/") and n.endswith(".xml")]
         except (zipfile.BadZipFile, OSError):
             return
+        elsewhere = set()
         for name in names:
             try:
                 root = etree.fromstring(package.read(name), etree.XMLParser(resolve_entities=False, huge_tree=False))
-            except (etree.XMLSyntaxError, KeyError, ValueError):
+            except (etree.XMLSyntaxError, KeyError, ValueError, zipfile.BadZipFile, OSError):
                 continue
             if root.find(f".//{{{W}}}numPr") is not None:
                 self.numbered = True
+            held = set()
             for holder in list(root.iter(f"{{{WP}}}anchor")) + list(root.iter(f"{{{W}}}pict")):
-                text = " ".join(t.text or "" for t in holder.iter(f"{{{W}}}t"))
-                self.floating.update(nfkc(text).split())
+                texts = list(holder.iter(f"{{{W}}}t"))
+                held.update(texts)
+                self.floating.update(nfkc(" ".join(t.text or "" for t in texts)).split())
+            elsewhere.update(nfkc(" ".join(t.text or "" for t in root.iter(f"{{{W}}}t") if t not in held)).split())
+        self.floating_only = self.floating - elsewhere
 
 
 def classify_unmatched(word, their_page, our_words_unmatched, our_neighbours, facts):
@@ -115,11 +124,12 @@ def classify_unmatched(word, their_page, our_words_unmatched, our_neighbours, fa
     return "other"
 
 
-def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_pages=None):
+def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_pages=None, layout=None):
     """Rules 1-3 over one document. our_pngs maps a page (from 1) to our PNG
-    of it at 96 dpi. Returns (rates, classes, failures): rates maps a rule to
-    (good, count), classes a class to the number of LibreOffice's words in
-    it. "our words" is the share of our words matched, the reverse of rule 1."""
+    of it at 96 dpi; layout is our `kelmo dump FILE layout` of it, if any.
+    Returns (rates, classes, failures): rates maps a rule to (good, count),
+    classes a cause to the number of LibreOffice's words in it. "our words"
+    is the share of our words matched, the reverse of rule 1."""
     rates = {k: [0, 0] for k in ("words", "our words", "xy 1.5", "xy 4", "precision", "recall")}
     classes = dict.fromkeys(CLASSES, 0)
     examples = {c: [] for c in CLASSES}
@@ -129,59 +139,46 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
         classes[kind] += 1
         if len(examples[kind]) < 6:
             examples[kind].append("%s (p%d)" % (word, page))
-    ours_pages, their_pages = words_by_page(ours_pdf), words_by_page(theirs_pdf)
+    ours_pages, their_pages = words_by_page(ours_pdf, fonts=True), words_by_page(theirs_pdf, fonts=True)
+    laid = causes.layout_pages(layout) if layout else []
+    elsewhere = None
     for number in range(max(len(their_pages), len(ours_pages))):
         their_words = their_pages[number] if number < len(their_pages) else []
         our_words = ours_pages[number] if number < len(ours_pages) else []
-        matcher = difflib.SequenceMatcher(None, [w[0] for w in their_words], [w[0] for w in our_words],
-                                          autojunk=False)
-        matched, their_matched, our_matched = [], set(), set()
-        for block in matcher.get_matching_blocks():
-            for k in range(block.size):
-                matched.append((their_words[block.a + k], our_words[block.b + k]))
-                their_matched.add(block.a + k)
-                our_matched.add(block.b + k)
-        rates["words"][0] += len(matched)
+        pairs = causes.matches(their_words, our_words)
+        rates["words"][0] += len(pairs)
         rates["words"][1] += len(their_words)
         # Our words matched: a word drawn that LibreOffice does not draw
         # (a tracked change on the wrong side) lowers this one only.
-        rates["our words"][0] += len(matched)
+        rates["our words"][0] += len(pairs)
         rates["our words"][1] += len(our_words)
-        if len(matched) < 0.99 * len(their_words):
-            failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
-                                                                     len(their_words)))
-        unmatched_ours = [w[0] for j, w in enumerate(our_words) if j not in our_matched]
-        if len(matched) < 0.99 * len(our_words):
+        if len(pairs) < 0.99 * len(their_words):
+            failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(pairs), len(their_words)))
+        if len(pairs) < 0.99 * len(our_words):
+            taken = {j for _, j in pairs}
+            unmatched_ours = [w.text for j, w in enumerate(our_words) if j not in taken]
             failures.append("%s page %d: %d of our %d words matched, ours alone: %s" % (
-                stem, number + 1, len(matched), len(our_words), " ".join(unmatched_ours[:12])))
-        neighbours = set()
-        for other in (number - 1, number + 1):
-            if 0 <= other < len(ours_pages):
-                neighbours.update(w[0] for w in ours_pages[other])
-        for i, w in enumerate(their_words):
-            if i not in their_matched:
-                note(classify_unmatched(w, their_words, unmatched_ours, neighbours, facts), w[0], number + 1)
-        # Lines broken alike: every LibreOffice line's matched words stand on
-        # one of our lines, and that line holds no word of another of theirs.
-        their_to_ours, ours_to_theirs = {}, {}
-        for t, o in matched:
-            their_to_ours.setdefault(t[3], set()).add(o[3])
-            ours_to_theirs.setdefault(o[3], set()).add(t[3])
-        for t, o in matched:
-            d = max(abs(t[1] - o[1]), abs(t[2] - o[2]))
+                stem, number + 1, len(pairs), len(our_words), " ".join(unmatched_ours[:12])))
+        for i, j in pairs:
+            t, o = their_words[i], our_words[j]
+            d = max(abs(t.x - o.x), abs(t.y - o.y))
             rates["xy 1.5"][0] += d <= 1.5
             rates["xy 4"][0] += d <= 4
             rates["xy 1.5"][1] += 1
             rates["xy 4"][1] += 1
-            if d <= 1.5:
-                continue
-            if len(their_to_ours[t[3]]) > 1 or len(ours_to_theirs[o[3]]) > 1:
-                kind = "line break"
-            elif abs(t[2] - o[2]) <= 1.5:
-                kind = "font"
+        if len(pairs) < len(their_words) and elsewhere is None:
+            elsewhere = causes.pages_elsewhere(their_pages, ours_pages)
+        moved = {i for i in range(len(their_words)) if (elsewhere or {}).get((number, i), number) != number}
+        ours_of = dict(pairs)
+        for i, kind in causes.classify_page(their_words, our_words, pairs, moved,
+                                            laid[number] if number < len(laid) else None, facts.numbered,
+                                            facts.floating_only):
+            t = their_words[i]
+            if i in ours_of:
+                o = our_words[ours_of[i]]
+                note(kind, "%s dx %.1f dy %.1f" % (t.text, o.x - t.x, o.y - t.y), number + 1)
             else:
-                kind = "other"
-            note(kind, "%s dx %.1f dy %.1f" % (t[0], o[1] - t[1], o[2] - t[2]), number + 1)
+                note(kind, t.text, number + 1)
     if len(ours_pages) != len(their_pages):
         failures.append("%s: %d pages, LibreOffice %d" % (stem, len(ours_pages), len(their_pages)))
     # Pixels, page by page at 96 dpi.
