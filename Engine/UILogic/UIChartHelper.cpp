@@ -1205,10 +1205,14 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
     // Label i names category i, whichever series holds the names.
     std::vector<Ref<String>> labels(m_uiCategoriesCount, String::Create());
     std::vector<bool> named(m_uiCategoriesCount, false);
+    // Of names given as text, a category whose text is missing stays
+    // unnamed; a text source naming none is numbered as if absent.
+    bool textNames = false;
     for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
         DML_21_2_cat* cat = series->m_pCat.get();
         if (!cat)
             continue;
+        textNames = textNames || cat->m_pStrRef || cat->m_pMultiLvlStrRef;
         if (DML_21_2_strCache* cache = cat->m_pStrRef ? cat->m_pStrRef->m_pStrCache.get() : nullptr) {
             for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
                 auto* text = DynamicCast<DML_21_2_pt_String>(point.get());
@@ -1255,6 +1259,8 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
         }
     }
     // Without names the categories are numbered from 1.
+    if (textNames && std::find(named.begin(), named.end(), true) != named.end())
+        return labels;
     for (uint32_t i = 0; i < labels.size(); ++i) {
         if (!named[i])
             labels[i] = String::CreateFromUTF8Lossy(std::to_string(i + 1));

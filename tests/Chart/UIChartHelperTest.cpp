@@ -475,6 +475,38 @@ TEST(ChartLabels, CategoryLabelsStandAtTheirOwnIndexes)
     EXPECT_GT(bars[1].x, plot.x + plot.w * 2 / 3);
 }
 
+TEST(ChartLabels, OnlyCategoriesWithoutAnyNamesAreNumbered)
+{
+    // Values 10 to 30 keep the value labels (0, 5 ... 35) apart from the
+    // category numbers 1 to 3.
+    const std::string values = Values({ "10", "20", "30" });
+    const std::string gappy = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>A</c:v>"
+                              "</c:pt><c:pt idx=\"2\"><c:v>C</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    const std::string noPoints = "<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f><c:strCache><c:ptCount val=\"3\"/>"
+                                 "</c:strCache></c:strRef></c:cat>";
+    struct Case {
+        std::string categories;
+        std::vector<std::string> shown, absent;
+    };
+    const Case cases[] = {
+        // A text name missing from its cache leaves its category unnamed.
+        { gappy, { "A", "C" }, { "1", "2", "3" } },
+        // Names given by none of the points, or no category data at all:
+        // numbered from 1.
+        { noPoints, { "1", "2", "3" }, {} },
+        { "", { "1", "2", "3" }, {} },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + c.categories + values + "</c:ser>"));
+        UIChartHelper renderer;
+        const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 600));
+        ASSERT_TRUE(Has(texts, "35")) << c.categories;
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Has(texts, text)) << text << " in " << c.categories;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(Has(texts, text)) << text << " in " << c.categories;
+    }
+}
 TEST(ChartLabels, CrowdedCategoryLabelsKeepALineApart)
 {
     // Categories from a lone far index, turned under columns or stacked
