@@ -1455,6 +1455,36 @@ void UIChartHelper::DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart)
     canvas.strokeRect({ r.x + width / 2, r.y + width / 2, r.width - width, r.height - width });
 }
 
+float UIChartHelper::TurnedLabelsOverhang(
+    QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element, float px, float pw, float left)
+{
+    // Flat columns whose names stand turned between the category edges.
+    if (!m_bRotateHorizontalAxisLabels || m_bHorizontal || m_bScatter || !m_bBetween || !(pw > 0)
+        || m_uiCategoriesCount == 0 || (chart && chart->Get3D()) || AxisLabelsHidden(m_pCatAx))
+        return 0;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+    const double turn = m_fCategoryTurn > 0 ? double(m_fCategoryTurn) : 0.78539816;
+    const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
+    const std::vector<Ref<String>> labels = CategoryLabels(element);
+    const double n = double(m_uiCategoriesCount);
+    // With the plot area moved in by d (and narrowed as much) a name's start
+    // moves by d times its category's distance from the right end: the
+    // least d that brings every start to the left bound.
+    double shift = 0;
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+        double reach = size.width * std::cos(turn);
+        if (m_fCategoryTurn > 0)
+            reach += size.height / 2 * std::sin(turn);
+        const double share = ((inverted ? n - 1 - i : i) + 0.5) / n;
+        const double start = px + pw * share - reach;
+        if (start < left)
+            shift = std::max(shift, (left - start) / (1 - share));
+    }
+    // Never more than half the plot area.
+    return float(std::min(shift, double(pw) / 2));
+}
+
 QuvRect UIChartHelper::LayOut(
     QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>* elements)
 {
@@ -1661,11 +1691,18 @@ QuvRect UIChartHelper::LayOut(
     }
     m_fAxisLabelsRight = rightLab;
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
-    const float px = L0 + leftTit + leftLab;
+    float px = L0 + leftTit + leftLab;
     // The right reserve: 3 units of label room and a right legend's with its
     // gap; without one, room for the last label across to stand out.
     const float edge = R0 > 0 || rightLab > 0 ? 0 : 6 * s;
-    const float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
+    float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
+    if (elements && !elements->empty()) {
+        // Turned names reach left from their categories: the plot area
+        // moves in until the longest of them starts inside the frame.
+        const float shift = TurnedLabelsOverhang(canvas, chart, (*elements)[0].get(), px, pw, x + 3 * s);
+        px += shift;
+        pw -= shift;
+    }
     const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
@@ -1693,8 +1730,15 @@ QuvRect UIChartHelper::LayOut(
             // A scatter chart's end x labels stand inside the box.
             const float left = std::max(across, scatterLeft);
             const float right = std::max(rightLab + rightTit, scatterRight);
+            const float box = mx;
             mx += left;
             mw -= left + right;
+            // Turned names stay in the box too.
+            const float shift = elements && !elements->empty()
+                ? TurnedLabelsOverhang(canvas, chart, (*elements)[0].get(), mx, mw, std::max(box, x + 3 * s))
+                : 0;
+            mx += shift;
+            mw -= shift;
             my += above;
             mh -= above + below + bottomTit;
         } else {

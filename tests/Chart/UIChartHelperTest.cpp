@@ -1182,6 +1182,46 @@ TEST(ChartLabels, NamesOfShortWordsWrapIntoLinesAndALongWordTurnsThem)
     EXPECT_NE(other.find("rotateCTM -0.7853"), std::string::npos);
 }
 
+TEST(ChartLabels, TurnedNamesStartInsideTheFrameOrTheOuterBox)
+{
+    // A long first name turned an eighth of a turn reaches far left of its
+    // category; the plot area moves in until it starts 3 units inside the
+    // frame, or inside an outer box placed by hand (from 0.1 of 400).
+    std::string pts;
+    for (int i = 0; i < 8; ++i)
+        pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + (i == 0 ? "abcdefghijklmnopqrstuvwxyz" : "x")
+            + "</c:v></c:pt>";
+    const std::string part = Part("<c:ser><c:idx val=\"0\"/><c:cat><c:strRef><c:strCache><c:ptCount val=\"8\"/>" + pts
+        + "</c:strCache></c:strRef></c:cat>" + Values({ "1", "2", "3", "4", "5", "6", "7", "8" }) + "</c:ser>");
+    for (const bool placed : { false, true }) {
+        Chart chart(part);
+        if (placed)
+            chart.chart->GetOrCreatePlotArea()->SetLayout_(0.1, 0.05, 0.85, 0.8);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const double bound = placed ? 40 : 3;
+        // Each turned name: the turn's centre, then the text ending there.
+        std::istringstream lines(log);
+        double ax = 0, ay = 0, leftmost = 1e9;
+        bool turnedNext = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("translateCTM ", 0) == 0)
+                std::istringstream(line.substr(13)) >> ax >> ay;
+            else if (line.rfind("rotateCTM -0.785", 0) == 0)
+                turnedNext = true;
+            else if (turnedNext && line.rfind("drawTextAtPoint \"", 0) == 0) {
+                double dx = 0;
+                std::istringstream(line.substr(line.find("\" ", 17) + 2)) >> dx;
+                leftmost = std::min(leftmost, ax + dx * 0.70710678);
+                turnedNext = false;
+            }
+        }
+        ASSERT_LT(leftmost, 1e9) << "names turned, placed " << placed;
+        EXPECT_NEAR(leftmost, bound, 0.5) << "placed " << placed;
+        EXPECT_LE(Plot(log).x + Plot(log).w, placed ? 380.5 : 400);
+    }
+}
+
 TEST(ChartLegend, LineBesideBarsAndAManualRow)
 {
     // The chart holds entries for series 0 to 2; a line series of index 5
