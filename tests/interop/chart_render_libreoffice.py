@@ -228,8 +228,9 @@ DELIBERATE = {
     "poi/spreadsheet/34775.xls as XLSX chart 1": {"words": TURNED},
     "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 61.5-588.7", "x 66.8-591.8",
                                                                                  "0.96/0.94")},
-    "poi/spreadsheet/34775.xls as XLSX chart 3": {"words": "the turned axis title comes out of pdftotext in other "
-                                                           "pieces; the characters of both drawings are the same",
+    "poi/spreadsheet/34775.xls as XLSX chart 3": {"words": "the vertical axis title is centred on the plot area's "
+                                                           "height, LibreOffice's on the plot area and the turned "
+                                                           "names under it (60 pt lower)",
                                                   "ink": placed("x 45.2-640.2", "x 55.5-636.8", "0.97/0.95")},
     "poi/spreadsheet/34775.xls as XLSX chart 4": {"words": TURNED, "ink": placed("x 56.0-588.7", "x 64.5-589.5",
                                                                                  "0.97/0.95")},
