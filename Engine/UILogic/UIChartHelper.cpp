@@ -1714,15 +1714,16 @@ QuvRect UIChartHelper::LayOut(
         float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
         float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
         if (!layout->GetInner()) {
-            // The outer box holds the labels and titles: beside and below
-            // the plot area the labels with a gap of 1.5 units, and the
-            // tick marks' room when they stand out; above it the part of
-            // the top value label that stands over its edge.
+            // The outer box holds the plot area, its tick marks and labels:
+            // beside and below the plot area the labels with a gap of 1.5
+            // units, and the tick marks' room when they stand out; above it
+            // the part of the top value label that stands over its edge.
             const DML_21_2_Base* horizontalAxis = m_bHorizontal ? m_pValAx : m_pCatAx;
             const DML_21_2_Base* verticalAxis = m_bHorizontal ? m_pCatAx : m_pValAx;
-            const float across = leftLab > 3 * s
-                ? leftTit + leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
-                : leftTit + leftLab - 3 * s;
+            const float labels = leftLab > 3 * s ? leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
+                                                 : leftLab - 3 * s;
+            // The axis titles stand outside it, as far as the frame lets them.
+            const float across = leftTit > 0 ? std::max(labels, x + 2 * s - mx + leftLab + (leftTit - 15 * s)) : labels;
             const float above = topLab > 0 ? 3 * s + topLab : std::max(3 * s, 0.37f * verticalValueLabels);
             const float below = bottomLab > 3 * s
                 ? bottomLab - 9.5f * s + (TickMarksOutside(horizontalAxis) ? 4.5f * s : 0)
@@ -1740,7 +1741,9 @@ QuvRect UIChartHelper::LayOut(
             mx += shift;
             mw -= shift;
             my += above;
-            mh -= above + below + bottomTit;
+            mh -= above + below;
+            if (bottomTit > 0)
+                mh = std::min(mh, y + h - 2 * s - my - bottomLab - (bottomTit - 15 * s));
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)

@@ -745,6 +745,40 @@ TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
     }
 }
 
+TEST(ChartAxes, AxisTitlesStandOutsideAnOuterBoxWithinTheFrame)
+{
+    // 600 x 400; an outer box from 0.1 (60 units) leaves room for the value
+    // title before it: the plot stands where it stands untitled, the title
+    // between the frame's edge and the box. A box from 0 keeps the title in
+    // the frame and moves the plot in by its room.
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Units</a:t></a:r></a:p></c:rich>"
+                              "</c:tx></c:title>";
+    struct Drawn {
+        Rect plot;
+        double titleX = -1;
+    };
+    auto draw = [&](double boxX, bool titled) {
+        Chart chart(Part(Series(0, Values({ "100", "200" })), "", titled ? title : ""));
+        chart.chart->GetOrCreatePlotArea()->SetLayout_(boxX, 0.05, 0.8, 0.8);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        Drawn drawn { Plot(log) };
+        const size_t at = log.find("drawTextAtPoint \"Units\"");
+        const size_t turn = at == std::string::npos ? at : log.rfind("translateCTM ", at);
+        if (turn != std::string::npos)
+            std::istringstream(log.substr(turn + 13)) >> drawn.titleX;
+        return drawn;
+    };
+    const Drawn bare = draw(0.1, false), titled = draw(0.1, true);
+    ASSERT_GE(titled.titleX, 0);
+    EXPECT_NEAR(titled.plot.x, bare.plot.x, 0.01);
+    EXPECT_NEAR(titled.plot.w, bare.plot.w, 0.01);
+    EXPECT_LT(titled.titleX, 60);
+    const Drawn edge = draw(0, true), edgeBare = draw(0, false);
+    EXPECT_GE(edge.titleX, 0);
+    EXPECT_GT(edge.plot.x, edgeBare.plot.x + 5);
+}
+
 TEST(ChartAxes, AnOuterBoxHoldsTheLabelsAndTheTickMarksThatStandOut)
 {
     // The box of 600 x 400 at (0.02, 0.05) sized 0.9 x 0.8 spans 12 to 552
