@@ -1730,10 +1730,12 @@ QuvRect UIChartHelper::LayOut(
                 : bottomLab;
             // A scatter chart's end x labels stand inside the box.
             const float left = std::max(across, scatterLeft);
-            const float right = std::max(rightLab + rightTit, scatterRight);
+            const float right = std::max(rightLab, scatterRight);
             const float box = mx;
             mx += left;
             mw -= left + right;
+            if (rightTit > 0)
+                mw = std::min(mw, x + w - 2 * s - mx - std::max(rightLab, 3 * s) - 3 * s - (rightTit - 15 * s));
             // Turned names stay in the box too.
             const float shift = elements && !elements->empty()
                 ? TurnedLabelsOverhang(canvas, chart, (*elements)[0].get(), mx, mw, std::max(box, x + 3 * s))

@@ -757,8 +757,10 @@ TEST(ChartAxes, AxisTitlesStandOutsideAnOuterBoxWithinTheFrame)
         Rect plot;
         double titleX = -1;
     };
-    auto draw = [&](double boxX, bool titled) {
-        Chart chart(Part(Series(0, Values({ "100", "200" })), "", titled ? title : ""));
+    auto draw = [&](double boxX, bool titled, const char* side = "l") {
+        std::string part = Part(Series(0, Values({ "100", "200" })), "", titled ? title : "");
+        part.replace(part.find("<c:axPos val=\"l\"/>"), 18, std::string("<c:axPos val=\"") + side + "\"/>");
+        Chart chart(part);
         chart.chart->GetOrCreatePlotArea()->SetLayout_(boxX, 0.05, 0.8, 0.8);
         UIChartHelper renderer;
         const std::string log = Draw(renderer, *chart.chart, 600, 400);
@@ -777,6 +779,18 @@ TEST(ChartAxes, AxisTitlesStandOutsideAnOuterBoxWithinTheFrame)
     const Drawn edge = draw(0, true), edgeBare = draw(0, false);
     EXPECT_GE(edge.titleX, 0);
     EXPECT_GT(edge.plot.x, edgeBare.plot.x + 5);
+
+    // The same on the right: a box ending at 540 leaves its value title the
+    // room after it; one ending at the frame's edge narrows the plot.
+    auto right = [&](double boxX, bool titled) { return draw(boxX, titled, "r"); };
+    const Drawn rightBare = right(0.1, false), rightTitled = right(0.1, true);
+    ASSERT_GE(rightTitled.titleX, 0);
+    EXPECT_NEAR(rightTitled.plot.x + rightTitled.plot.w, rightBare.plot.x + rightBare.plot.w, 0.01);
+    EXPECT_GT(rightTitled.titleX, 540);
+    EXPECT_LT(rightTitled.titleX, 600);
+    const Drawn flush = right(0.2, true), flushBare = right(0.2, false);
+    EXPECT_LE(flush.titleX + 12, 600);
+    EXPECT_LT(flush.plot.x + flush.plot.w, flushBare.plot.x + flushBare.plot.w - 5);
 }
 
 TEST(ChartAxes, AnOuterBoxHoldsTheLabelsAndTheTickMarksThatStandOut)
