@@ -1226,10 +1226,14 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
     // Label i names category i, whichever series holds the names.
     std::vector<Ref<String>> labels(m_uiCategoriesCount, String::Create());
     std::vector<bool> named(m_uiCategoriesCount, false);
+    // Of names given as text, a category whose text is missing stays
+    // unnamed; a text source naming none is numbered as if absent.
+    bool textNames = false;
     for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
         DML_21_2_cat* cat = series->m_pCat.get();
         if (!cat)
             continue;
+        textNames = textNames || cat->m_pStrRef || cat->m_pMultiLvlStrRef;
         if (DML_21_2_strCache* cache = cat->m_pStrRef ? cat->m_pStrRef->m_pStrCache.get() : nullptr) {
             for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
                 auto* text = DynamicCast<DML_21_2_pt_String>(point.get());
@@ -1276,6 +1280,8 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
         }
     }
     // Without names the categories are numbered from 1.
+    if (textNames && std::find(named.begin(), named.end(), true) != named.end())
+        return labels;
     for (uint32_t i = 0; i < labels.size(); ++i) {
         if (!named[i])
             labels[i] = String::CreateFromUTF8Lossy(std::to_string(i + 1));
@@ -1468,6 +1474,36 @@ void UIChartHelper::DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart)
     canvas.setLineWidth(float(width));
     const QuvRect& r = m_rectInner;
     canvas.strokeRect({ r.x + width / 2, r.y + width / 2, r.width - width, r.height - width });
+}
+
+float UIChartHelper::TurnedLabelsOverhang(
+    QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element, float px, float pw, float left)
+{
+    // Flat columns whose names stand turned between the category edges.
+    if (!m_bRotateHorizontalAxisLabels || m_bHorizontal || m_bScatter || !m_bBetween || !(pw > 0)
+        || m_uiCategoriesCount == 0 || (chart && chart->Get3D()) || AxisLabelsHidden(m_pCatAx))
+        return 0;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold, m_psCategoryFace.get());
+    const double turn = m_fCategoryTurn > 0 ? double(m_fCategoryTurn) : 0.78539816;
+    const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
+    const std::vector<Ref<String>> labels = CategoryLabels(element);
+    const double n = double(m_uiCategoriesCount);
+    // With the plot area moved in by d (and narrowed as much) a name's start
+    // moves by d times its category's distance from the right end: the
+    // least d that brings every start to the left bound.
+    double shift = 0;
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+        double reach = size.width * std::cos(turn);
+        if (m_fCategoryTurn > 0)
+            reach += size.height / 2 * std::sin(turn);
+        const double share = ((inverted ? n - 1 - i : i) + 0.5) / n;
+        const double start = px + pw * share - reach;
+        if (start < left)
+            shift = std::max(shift, (left - start) / (1 - share));
+    }
+    // Never more than half the plot area.
+    return float(std::min(shift, double(pw) / 2));
 }
 
 QuvRect UIChartHelper::LayOut(
@@ -1679,11 +1715,18 @@ QuvRect UIChartHelper::LayOut(
     }
     m_fAxisLabelsRight = rightLab;
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
-    const float px = L0 + leftTit + leftLab;
+    float px = L0 + leftTit + leftLab;
     // The right reserve: 3 units of label room and a right legend's with its
     // gap; without one, room for the last label across to stand out.
     const float edge = R0 > 0 || rightLab > 0 ? 0 : 6 * s;
-    const float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
+    float pw = (x + w) - px - (rightLab > 0 ? rightLab : 3 * s) - rightTit - R0 - edge;
+    if (elements && !elements->empty()) {
+        // Turned names reach left from their categories: the plot area
+        // moves in until the longest of them starts inside the frame.
+        const float shift = TurnedLabelsOverhang(canvas, chart, (*elements)[0].get(), px, pw, x + 3 * s);
+        px += shift;
+        pw -= shift;
+    }
     const float py = titleBottom + 12 * s + T0 + 3 * s + topLab;
     const float ph = (y + h) - py - bottomLab - bottomTit - B0;
     QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
@@ -1695,26 +1738,38 @@ QuvRect UIChartHelper::LayOut(
         float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
         float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
         if (!layout->GetInner()) {
-            // The outer box holds the labels and titles: beside and below
-            // the plot area the labels with a gap of 1.5 units, and the
-            // tick marks' room when they stand out; above it the part of
-            // the top value label that stands over its edge.
+            // The outer box holds the plot area, its tick marks and labels:
+            // beside and below the plot area the labels with a gap of 1.5
+            // units, and the tick marks' room when they stand out; above it
+            // the part of the top value label that stands over its edge.
             const DML_21_2_Base* horizontalAxis = m_bHorizontal ? m_pValAx : m_pCatAx;
             const DML_21_2_Base* verticalAxis = m_bHorizontal ? m_pCatAx : m_pValAx;
-            const float across = leftLab > 3 * s
-                ? leftTit + leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
-                : leftTit + leftLab - 3 * s;
+            const float labels = leftLab > 3 * s ? leftLab - 9.5f * s + (TickMarksOutside(verticalAxis) ? 6.5f * s : 0)
+                                                 : leftLab - 3 * s;
+            // The axis titles stand outside it, as far as the frame lets them.
+            const float across = leftTit > 0 ? std::max(labels, x + 2 * s - mx + leftLab + (leftTit - 15 * s)) : labels;
             const float above = topLab > 0 ? 3 * s + topLab : std::max(3 * s, 0.37f * verticalValueLabels);
             const float below = bottomLab > 3 * s
                 ? bottomLab - 9.5f * s + (TickMarksOutside(horizontalAxis) ? 4.5f * s : 0)
                 : bottomLab;
             // A scatter chart's end x labels stand inside the box.
             const float left = std::max(across, scatterLeft);
-            const float right = std::max(rightLab + rightTit, scatterRight);
+            const float right = std::max(rightLab, scatterRight);
+            const float box = mx;
             mx += left;
             mw -= left + right;
+            if (rightTit > 0)
+                mw = std::min(mw, x + w - 2 * s - mx - std::max(rightLab, 3 * s) - 3 * s - (rightTit - 15 * s));
+            // Turned names stay in the box too.
+            const float shift = elements && !elements->empty()
+                ? TurnedLabelsOverhang(canvas, chart, (*elements)[0].get(), mx, mw, std::max(box, x + 3 * s))
+                : 0;
+            mx += shift;
+            mw -= shift;
             my += above;
-            mh -= above + below + bottomTit;
+            mh -= above + below;
+            if (bottomTit > 0)
+                mh = std::min(mh, y + h - 2 * s - my - bottomLab - (bottomTit - 15 * s));
         } else {
             // Labels that would stand outside the frame push the box in.
             if (mx - leftLab - leftTit < x)

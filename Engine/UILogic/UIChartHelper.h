@@ -171,6 +171,10 @@ private:
     void BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements);
     void DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart);
     void DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart);
+    // How far the plot area (px, width pw) moves in for its turned category
+    // names to start at left or right of it.
+    float TurnedLabelsOverhang(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element,
+        float px, float pw, float left);
     QuvRect LayOut(
         QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>* elements);
     void DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base* element);

@@ -475,6 +475,38 @@ TEST(ChartLabels, CategoryLabelsStandAtTheirOwnIndexes)
     EXPECT_GT(bars[1].x, plot.x + plot.w * 2 / 3);
 }
 
+TEST(ChartLabels, OnlyCategoriesWithoutAnyNamesAreNumbered)
+{
+    // Values 10 to 30 keep the value labels (0, 5 ... 35) apart from the
+    // category numbers 1 to 3.
+    const std::string values = Values({ "10", "20", "30" });
+    const std::string gappy = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>A</c:v>"
+                              "</c:pt><c:pt idx=\"2\"><c:v>C</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    const std::string noPoints = "<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f><c:strCache><c:ptCount val=\"3\"/>"
+                                 "</c:strCache></c:strRef></c:cat>";
+    struct Case {
+        std::string categories;
+        std::vector<std::string> shown, absent;
+    };
+    const Case cases[] = {
+        // A text name missing from its cache leaves its category unnamed.
+        { gappy, { "A", "C" }, { "1", "2", "3" } },
+        // Names given by none of the points, or no category data at all:
+        // numbered from 1.
+        { noPoints, { "1", "2", "3" }, {} },
+        { "", { "1", "2", "3" }, {} },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + c.categories + values + "</c:ser>"));
+        UIChartHelper renderer;
+        const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 600));
+        ASSERT_TRUE(Has(texts, "35")) << c.categories;
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Has(texts, text)) << text << " in " << c.categories;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(Has(texts, text)) << text << " in " << c.categories;
+    }
+}
 TEST(ChartLabels, CrowdedCategoryLabelsKeepALineApart)
 {
     // Categories from a lone far index, turned under columns or stacked
@@ -711,6 +743,54 @@ TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
             EXPECT_LT(r.y + r.h, 20 + 320 - 5) << "room for the category labels inside the box";
         }
     }
+}
+
+TEST(ChartAxes, AxisTitlesStandOutsideAnOuterBoxWithinTheFrame)
+{
+    // 600 x 400; an outer box from 0.1 (60 units) leaves room for the value
+    // title before it: the plot stands where it stands untitled, the title
+    // between the frame's edge and the box. A box from 0 keeps the title in
+    // the frame and moves the plot in by its room.
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Units</a:t></a:r></a:p></c:rich>"
+                              "</c:tx></c:title>";
+    struct Drawn {
+        Rect plot;
+        double titleX = -1;
+    };
+    auto draw = [&](double boxX, bool titled, const char* side = "l") {
+        std::string part = Part(Series(0, Values({ "100", "200" })), "", titled ? title : "");
+        part.replace(part.find("<c:axPos val=\"l\"/>"), 18, std::string("<c:axPos val=\"") + side + "\"/>");
+        Chart chart(part);
+        chart.chart->GetOrCreatePlotArea()->SetLayout_(boxX, 0.05, 0.8, 0.8);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        Drawn drawn { Plot(log) };
+        const size_t at = log.find("drawTextAtPoint \"Units\"");
+        const size_t turn = at == std::string::npos ? at : log.rfind("translateCTM ", at);
+        if (turn != std::string::npos)
+            std::istringstream(log.substr(turn + 13)) >> drawn.titleX;
+        return drawn;
+    };
+    const Drawn bare = draw(0.1, false), titled = draw(0.1, true);
+    ASSERT_GE(titled.titleX, 0);
+    EXPECT_NEAR(titled.plot.x, bare.plot.x, 0.01);
+    EXPECT_NEAR(titled.plot.w, bare.plot.w, 0.01);
+    EXPECT_LT(titled.titleX, 60);
+    const Drawn edge = draw(0, true), edgeBare = draw(0, false);
+    EXPECT_GE(edge.titleX, 0);
+    EXPECT_GT(edge.plot.x, edgeBare.plot.x + 5);
+
+    // The same on the right: a box ending at 540 leaves its value title the
+    // room after it; one ending at the frame's edge narrows the plot.
+    auto right = [&](double boxX, bool titled) { return draw(boxX, titled, "r"); };
+    const Drawn rightBare = right(0.1, false), rightTitled = right(0.1, true);
+    ASSERT_GE(rightTitled.titleX, 0);
+    EXPECT_NEAR(rightTitled.plot.x + rightTitled.plot.w, rightBare.plot.x + rightBare.plot.w, 0.01);
+    EXPECT_GT(rightTitled.titleX, 540);
+    EXPECT_LT(rightTitled.titleX, 600);
+    const Drawn flush = right(0.2, true), flushBare = right(0.2, false);
+    EXPECT_LE(flush.titleX + 12, 600);
+    EXPECT_LT(flush.plot.x + flush.plot.w, flushBare.plot.x + flushBare.plot.w - 5);
 }
 
 TEST(ChartAxes, AnOuterBoxHoldsTheLabelsAndTheTickMarksThatStandOut)
@@ -1148,6 +1228,46 @@ TEST(ChartLabels, NamesOfShortWordsWrapIntoLinesAndALongWordTurnsThem)
     UIChartHelper again;
     const std::string other = Draw(again, *turned.chart, 400, 300);
     EXPECT_NE(other.find("rotateCTM -0.7853"), std::string::npos);
+}
+
+TEST(ChartLabels, TurnedNamesStartInsideTheFrameOrTheOuterBox)
+{
+    // A long first name turned an eighth of a turn reaches far left of its
+    // category; the plot area moves in until it starts 3 units inside the
+    // frame, or inside an outer box placed by hand (from 0.1 of 400).
+    std::string pts;
+    for (int i = 0; i < 8; ++i)
+        pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + (i == 0 ? "abcdefghijklmnopqrstuvwxyz" : "x")
+            + "</c:v></c:pt>";
+    const std::string part = Part("<c:ser><c:idx val=\"0\"/><c:cat><c:strRef><c:strCache><c:ptCount val=\"8\"/>" + pts
+        + "</c:strCache></c:strRef></c:cat>" + Values({ "1", "2", "3", "4", "5", "6", "7", "8" }) + "</c:ser>");
+    for (const bool placed : { false, true }) {
+        Chart chart(part);
+        if (placed)
+            chart.chart->GetOrCreatePlotArea()->SetLayout_(0.1, 0.05, 0.85, 0.8);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 400, 300);
+        const double bound = placed ? 40 : 3;
+        // Each turned name: the turn's centre, then the text ending there.
+        std::istringstream lines(log);
+        double ax = 0, ay = 0, leftmost = 1e9;
+        bool turnedNext = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("translateCTM ", 0) == 0)
+                std::istringstream(line.substr(13)) >> ax >> ay;
+            else if (line.rfind("rotateCTM -0.785", 0) == 0)
+                turnedNext = true;
+            else if (turnedNext && line.rfind("drawTextAtPoint \"", 0) == 0) {
+                double dx = 0;
+                std::istringstream(line.substr(line.find("\" ", 17) + 2)) >> dx;
+                leftmost = std::min(leftmost, ax + dx * 0.70710678);
+                turnedNext = false;
+            }
+        }
+        ASSERT_LT(leftmost, 1e9) << "names turned, placed " << placed;
+        EXPECT_NEAR(leftmost, bound, 0.5) << "placed " << placed;
+        EXPECT_LE(Plot(log).x + Plot(log).w, placed ? 380.5 : 400);
+    }
 }
 
 TEST(ChartLegend, LineBesideBarsAndAManualRow)

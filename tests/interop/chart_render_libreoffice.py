@@ -68,7 +68,7 @@ FLOORS = {
     "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
-    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.31, "counts": 1.0, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.42, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
@@ -121,12 +121,15 @@ NO_SERIES = "no series: LibreOffice's plot area stands 102.75-190.5 pt down, not
 # the two drawings' places differ: the pieces differ where the characters
 # of all words are the same.
 TURNED = "turned names come out of pdftotext in other pieces; the characters of both drawings are the same"
-# Titles and names break at spaces only; LibreOffice also breaks after a
-# hyphen ("grad-" "school").
-HYPHEN = "text breaks at spaces only ('grad-school' stays whole), LibreOffice's also after a hyphen"
+# A title whose runs say nothing of bold is drawn regular, one face for all
+# its runs; LibreOffice draws it bold (and a bold run bold), so its wider
+# line breaks after the hyphen ("grad-" "school") where ours fits whole.
+HYPHEN = ("the title's runs set no bold and it is drawn regular ('grad-school' fits its line), LibreOffice's is "
+          "bold and breaks after the hyphen")
 # A category without a name is numbered from 1; LibreOffice writes
 # "Series1" under the first category instead.
-UNNAMED = "a category without a name is numbered from 1; LibreOffice writes 'Series1' under the first"
+UNNAMED = ("names given as text that name no category are numbered from 1; LibreOffice writes 'Series1' under "
+           "the first")
 # Data from 1 to 5 (or 1 to 4): the minimum goes to 0 as the range is
 # larger than it, and the padded maximum rounds up a step.
 ZERO_BASED = "the scale of x 1 to 5 runs from 0 (0 to 6 by 1; bubbles 0 to 4.5 by 0.5), LibreOffice's from 0.5"
@@ -171,8 +174,11 @@ DELIBERATE = {
         (f"poi/slideshow/{name}.pptx chart 1" for name in ("chart-picture-bg", "chart-slide-bg", "chart-texture-bg")),
         {"counts": "the title's antialiased 'T' stem (2 x 18 px) lies within 12 of the third series' grey (A5A5A5): "
                    "one blob more on our side"}),
-    "poi/spreadsheet/60509.xlsx chart 1": {"ink": placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
-                                                         "0.97/0.98")},
+    # Its right legend holds an empty c:layout: a legend layout all the same,
+    # which keeps the legend's 20-unit gap.
+    "poi/spreadsheet/60509.xlsx chart 1": {"ink": "the legend's empty c:layout keeps the right legend's 20-unit gap; "
+                                                  + placed("x 41.0-318.4 y 46.2-195.5", "x 40.5-333.0 y 45.8-196.5",
+                                                           "0.97/0.98")},
     "poi/spreadsheet/46137.xls as XLSX chart 1": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 2": {"ink": NO_SERIES},
     "poi/spreadsheet/46137.xls as XLSX chart 3": {"ink": NO_SERIES},
@@ -223,8 +229,8 @@ DELIBERATE = {
         "colours": FILL_NO_LINE, "ink": FILL_NO_LINE + "; " + ON_THE_ENDS},
     "poi/spreadsheet/clone_sheet.xlsx chart 2": {
         "words": "the step is found again from 0 to the padded maximum (0 to 50 padded to 52.5: 10), LibreOffice "
-                 "steps by 5; the names' cache holds one empty name: the others are numbered 2 to 17, LibreOffice "
-                 "writes 'Series1' under the first",
+                 "steps by 5; the names' cache holds one empty name and none for the others, all unnamed as "
+                 "LibreOffice's but for the 'Series1' it writes under the first",
         "colours": FILL_NO_LINE, "ink": FILL_NO_LINE + "; " + ON_THE_ENDS},
     "poi/spreadsheet/chartTitle_noTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
@@ -233,10 +239,11 @@ DELIBERATE = {
     "bubble_three.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/50939.xls as XLSX chart 1": {"words": UNNAMED},
     "poi/spreadsheet/34775.xls as XLSX chart 1": {"words": TURNED},
-    "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 56.0-588.7", "x 66.8-591.8",
+    "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 61.5-588.7", "x 66.8-591.8",
                                                                                  "0.96/0.94")},
-    "poi/spreadsheet/34775.xls as XLSX chart 3": {"words": "the turned axis title comes out of pdftotext in other "
-                                                           "pieces; the characters of both drawings are the same",
+    "poi/spreadsheet/34775.xls as XLSX chart 3": {"words": "the vertical axis title is centred on the plot area's "
+                                                           "height, LibreOffice's on the plot area and the turned "
+                                                           "names under it (60 pt lower)",
                                                   "ink": placed("x 45.2-640.2", "x 55.5-636.8", "0.97/0.95")},
     "poi/spreadsheet/34775.xls as XLSX chart 4": {"words": TURNED, "ink": placed("x 56.0-588.7", "x 64.5-589.5",
                                                                                  "0.97/0.95")},
