@@ -16,7 +16,15 @@ do not fit, text overflow and its stops, wrapping and merged blocks.
 
 Every differing row is printed with both texts and, where it is one of the
 known differences below, its cause; a count per cause ends the report. The
-check fails when fewer rows agree than the share reached so far
+rows of a differing block pair by likeness (their words' first characters),
+so that a row one side lacks does not shift the rest onto other rows. A cut
+row's rule is read from the row itself: ours keeps fewer of the cell
+texts' characters (the room around text), ours keeps more (the column
+widths), the same characters joined into other words (the room around
+text, which moves the words' gaps), a LibreOffice line ending in a hyphen
+inside our word (its breaks after hyphens), or our row ending at the
+page's rightmost word, LibreOffice's running on (the printed range's
+edge). The check fails when fewer rows agree than the share reached so far
 (MIN_AGREEMENT), so that a drawing that gets worse fails; the goal is 98 %.
 
 Known differences, kept on purpose (they still count as differing). Each
@@ -158,7 +166,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.860"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8614"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -542,18 +550,18 @@ def cause_of(workbook, sheet, mine, lo):
             found.add(cause)
         if found:
             return " and ".join(sorted(found))
-    if within(squeezed_lo, squeezed_mine):
-        return LONGER
-    if within(squeezed_mine, squeezed_lo):
-        return SHORTER
-    hashed_mine, hashed_lo = HASHES.sub("#", squeezed_mine), HASHES.sub("#", squeezed_lo)
-    if hashed_mine != squeezed_mine or hashed_lo != squeezed_lo:
-        if hashed_mine == hashed_lo:
+    # Runs of "#" of other lengths are the hashes' rule, whatever else cuts
+    # the row.
+    hashes = HASHES.findall(squeezed_mine) != HASHES.findall(squeezed_lo)
+    if hashes:
+        squeezed_mine, squeezed_lo = HASHES.sub("#", squeezed_mine), HASHES.sub("#", squeezed_lo)
+        if squeezed_mine == squeezed_lo:
             return "hashes"
-        if within(hashed_lo, hashed_mine):
-            return "hashes and " + LONGER
-        if within(hashed_mine, hashed_lo):
-            return "hashes and " + SHORTER
+    tag = "hashes and " if hashes else ""
+    if within(squeezed_lo, squeezed_mine):
+        return tag + LONGER
+    if within(squeezed_mine, squeezed_lo):
+        return tag + SHORTER
     return ""
 
 
