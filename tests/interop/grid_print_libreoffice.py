@@ -46,7 +46,10 @@ text-measuring host answers, where the engine's own table stands in:
   LibreOffice's text starts 1 pt inside its cell. A right-aligned number
   and the left-aligned text after it stand 6.7 pt apart on our page and
   about 2 pt apart on LibreOffice's, which pdftotext reads as one word
-  ("varchar 2M M" against our "varchar 2 M M").
+  ("varchar 2M M" against our "varchar 2 M M"). A room of 2 units
+  (1.3 pt) whatever the line height, tried on one run (8,167 rows with
+  the room), agreed on 8,005 rows (84.4 %): with the wider columns below,
+  the rows where ours keeps more characters grew from 226 to 354.
 - hashes: a number that does not fit shows as many "#" as its cell holds
   (at most 13), as the grid shows it on screen; LibreOffice always shows
   "###".
@@ -289,7 +292,7 @@ ATTR = re.compile(r'([\w:]+)="([^"]*)"')
 ANCHOR = re.compile(r"<((?:\w+:)?)(twoCellAnchor|oneCellAnchor|absoluteAnchor)\b(.*?)</\1\2>", re.S)
 CELL_AT = re.compile(r"<(?:\w+:)?(from|to)>\s*<(?:\w+:)?col>(\d+)</(?:\w+:)?col>.*?<(?:\w+:)?row>(\d+)</", re.S)
 EXTENT = re.compile(r'<(?:\w+:)?ext\b[^>]*\bcx="(\d+)"[^>]*\bcy="(\d+)"')
-DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)>([^<]*)</(?:\w+:)?(?:t|v)>")
+DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)(?:\s[^>]*)?>([^<]*)</(?:\w+:)?(?:t|v)>")
 NUMBER = re.compile(r"[-+(]?[$€£¥]?[\d.,]+%?\)?")
 # A default column and row in EMU, to reach the far corner of an object
 # anchored by one cell and a size.
