@@ -282,7 +282,8 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         // that to the page): the empty columns and rows a tall sheet's
         // small scale brings onto the page are not walked. Nor are those of
         // a printed range past the used area, which a range of the whole
-        // sheet would otherwise walk cell by cell.
+        // sheet would otherwise walk cell by cell. Text flowing out of the
+        // used area still runs on into the columns shown.
         const int32_t shownEndCol = endCol;
         if (m_renderingForPrint) {
             if (Worksheet* sheet = worksheet()) {
@@ -367,7 +368,6 @@ void GridView::drawCellValues(
                 const double reach = flowingTextReach(canvas, overlapLeft, overlapEnd);
                 while (overlapEnd < flowEndCol && x < reach) {
                     const double width = getColumnWidth(overlapEnd);
-                    cacheEntry(overlapEnd);
                     setupCellDrawingInfo(firstCol, endCol, firstRow, overlapEnd, row, x, y, width, height);
                     x += width;
                     ++overlapEnd;
