@@ -16,7 +16,15 @@ do not fit, text overflow and its stops, wrapping and merged blocks.
 
 Every differing row is printed with both texts and, where it is one of the
 known differences below, its cause; a count per cause ends the report. The
-check fails when fewer rows agree than the share reached so far
+rows of a differing block pair by likeness (their words' first characters),
+so that a row one side lacks does not shift the rest onto other rows. A cut
+row's rule is read from the row itself: ours keeps fewer of the cell
+texts' characters (the room around text), ours keeps more (the column
+widths), the same characters joined into other words (the room around
+text, which moves the words' gaps), a LibreOffice line ending in a hyphen
+inside our word (its breaks after hyphens), or our row ending at the
+page's rightmost word, LibreOffice's running on (the printed range's
+edge). The check fails when fewer rows agree than the share reached so far
 (MIN_AGREEMENT), so that a drawing that gets worse fails; the goal is 98 %.
 
 Known differences, kept on purpose (they still count as differing). Each
@@ -38,7 +46,10 @@ text-measuring host answers, where the engine's own table stands in:
   LibreOffice's text starts 1 pt inside its cell. A right-aligned number
   and the left-aligned text after it stand 6.7 pt apart on our page and
   about 2 pt apart on LibreOffice's, which pdftotext reads as one word
-  ("varchar 2M M" against our "varchar 2 M M").
+  ("varchar 2M M" against our "varchar 2 M M"). A room of 2 units
+  (1.3 pt) whatever the line height, tried on one run (8,167 rows with
+  the room), agreed on 8,005 rows (84.4 %): with the wider columns below,
+  the rows where ours keeps more characters grew from 226 to 354.
 - hashes: a number that does not fit shows as many "#" as its cell holds
   (at most 13), as the grid shows it on screen; LibreOffice always shows
   "###".
@@ -158,7 +169,7 @@ KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
 # The share of LibreOffice's rows that agreed when the check was last raised.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.860"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8614"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.
@@ -197,6 +208,12 @@ def workbooks():
                 yield os.path.join(CORPUS, fields[0])
 
 
+class Row(str):
+    """A row's joined text, compared as a string, with where its last word
+    ends (right) and where the page's rightmost word ends (edge)."""
+    right = edge = 0.0
+
+
 def page_rows(pdf):
     """Per page, its rows of words: [[row text, ...], ...]."""
     xml = run(["pdftotext", "-bbox-layout", pdf, "-"], text=True).stdout
@@ -205,15 +222,21 @@ def page_rows(pdf):
         words = []
         for m in WORD.finditer(body):
             text = unicodedata.normalize("NFKC", html.unescape(m[5]))
-            words.append((float(m[4]), float(m[1]), text))
+            words.append((float(m[4]), float(m[1]), text, float(m[3])))
         words.sort()
         rows, last = [], None
-        for y, x, text in words:
+        for y, x, text, right in words:
             if last is None or y - last > ROW_TOLERANCE:
                 rows.append([])
-            rows[-1].append((x, text))
+            rows[-1].append((x, text, right))
             last = y
-        pages.append([" ".join(t for _, t in sorted(row)) for row in rows])
+        edge = max((w[3] for w in words), default=0.0)
+        page = []
+        for row in rows:
+            line = Row(" ".join(t for _, t, _ in sorted(row)))
+            line.right, line.edge = max(r for _, _, r in row), edge
+            page.append(line)
+        pages.append(page)
     return pages
 
 
@@ -269,7 +292,7 @@ ATTR = re.compile(r'([\w:]+)="([^"]*)"')
 ANCHOR = re.compile(r"<((?:\w+:)?)(twoCellAnchor|oneCellAnchor|absoluteAnchor)\b(.*?)</\1\2>", re.S)
 CELL_AT = re.compile(r"<(?:\w+:)?(from|to)>\s*<(?:\w+:)?col>(\d+)</(?:\w+:)?col>.*?<(?:\w+:)?row>(\d+)</", re.S)
 EXTENT = re.compile(r'<(?:\w+:)?ext\b[^>]*\bcx="(\d+)"[^>]*\bcy="(\d+)"')
-DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)>([^<]*)</(?:\w+:)?(?:t|v)>")
+DRAWN_TEXT = re.compile(r"<(?:\w+:)?(?:t|v)(?:\s[^>]*)?>([^<]*)</(?:\w+:)?(?:t|v)>")
 NUMBER = re.compile(r"[-+(]?[$€£¥]?[\d.,]+%?\)?")
 # A default column and row in EMU, to reach the far corner of an object
 # anchored by one cell and a size.
@@ -435,14 +458,30 @@ def grown(used, reach):
     return f"A1:{get_column_letter(cols)}{rows}"
 
 
+# The rules a cut or wrapped row comes from, told apart by the row itself.
+SHORTER = "cut: ours keeps fewer characters (the room around text)"
+LONGER = "cut: ours keeps more characters (the column widths)"
+SPACED = "spacing: the same characters, words joined or split (the room around text)"
+HYPHEN = "wrapping: LibreOffice also breaks after a hyphen"
+EDGE = "text ends at the printed range's right edge"
+# How near the page's rightmost word a row's last word ends to stop at the
+# printed range's edge, in points.
+EDGE_SLACK = 1.5
+
+
 def word_cause(a, b):
-    """The cause of one differing pair of words, or None."""
+    """The cause of one differing pair of words (ours, LibreOffice's), or
+    None."""
     if set(a) == {"#"} and set(b) == {"#"}:
         return "hashes"
     if (a, b) in (("TRUE", "1"), ("FALSE", "0")):
         return "booleans"
-    if a.startswith(b) or b.startswith(a):
-        return "cut or wrapped"
+    if a.startswith(b) and len(b) > 1 and b.endswith("-"):
+        return HYPHEN
+    if a.startswith(b):
+        return LONGER
+    if b.startswith(a):
+        return SHORTER
     if a == "#NAME?":
         return "functions not in the engine (#NAME?)"
     if a.startswith("=") and not b.startswith("="):
@@ -478,7 +517,7 @@ def block_cause(ours, theirs, words, pivot):
     mine = " ".join(ours).split()
     lo = " ".join(theirs).split()
     if "".join(mine) == "".join(lo):
-        return "words wrapped or joined differently"
+        return "words wrapped or joined differently (the same characters over the rows)"
     missing = list(lo)
     for word in mine:
         if word in missing:
@@ -496,6 +535,11 @@ def cause_of(workbook, sheet, mine, lo):
         return "LibreOffice's page leaves cells out"
     if not mine or not lo:
         return ""
+    squeezed_mine, squeezed_lo = mine.replace(" ", ""), lo.replace(" ", "")
+    if squeezed_mine == squeezed_lo:
+        return SPACED
+    if squeezed_lo.startswith(squeezed_mine) and getattr(mine, "right", 0.0) >= getattr(mine, "edge", 0.0) - EDGE_SLACK:
+        return EDGE
     words_mine, words_lo = mine.split(), lo.split()
     if len(words_mine) == len(words_lo):
         found = set()
@@ -509,11 +553,36 @@ def cause_of(workbook, sheet, mine, lo):
             found.add(cause)
         if found:
             return " and ".join(sorted(found))
-    squeezed_mine, squeezed_lo = mine.replace(" ", ""), lo.replace(" ", "")
-    if squeezed_mine == squeezed_lo or squeezed_lo.startswith(squeezed_mine) \
-            or squeezed_mine.startswith(squeezed_lo):
-        return "cut or wrapped"
+    # Runs of "#" of other lengths are the hashes' rule, whatever else cuts
+    # the row.
+    hashes = HASHES.findall(squeezed_mine) != HASHES.findall(squeezed_lo)
+    if hashes:
+        squeezed_mine, squeezed_lo = HASHES.sub("#", squeezed_mine), HASHES.sub("#", squeezed_lo)
+        if squeezed_mine == squeezed_lo:
+            return "hashes"
+    tag = "hashes and " if hashes else ""
+    if within(squeezed_lo, squeezed_mine):
+        return tag + LONGER
+    if within(squeezed_mine, squeezed_lo):
+        return tag + SHORTER
     return ""
+
+
+HASHES = re.compile(r"#{2,}")
+
+
+# The shorter of two rows whose characters are cut at cell edges keeps at
+# least this share of the longer one's.
+KEPT = 0.6
+
+
+def within(short, long):
+    """Whether the characters of short are those of long in order, with
+    some left out (the cut ends of cells' texts)."""
+    if len(short) >= len(long) or len(short) < KEPT * len(long):
+        return False
+    rest = iter(long)
+    return all(c in rest for c in short)
 
 
 def compare(ours, theirs):
@@ -529,9 +598,60 @@ def compare(ours, theirs):
     return agree, differ
 
 
+# Blocks up to this many row pairs are paired by likeness, larger ones in
+# order.
+PAIRING_LIMIT = 2500
+# Rows alike at least this much (difflib's ratio of their characters) may
+# pair.
+ALIKE = 0.5
+
+
 def pairs(block):
-    """The rows of a differing block, paired in order."""
+    """The rows of a differing block, paired: in order, keeping together
+    the rows most alike (a row one side lacks shifts the rest, as a line
+    LibreOffice breaks does); the rows between pair in order."""
     mine, lo = block
+    if not mine or not lo or len(mine) * len(lo) > PAIRING_LIMIT:
+        return in_order(mine, lo)
+    alike = [[likeness(a, b) for b in lo] for a in mine]
+    # best[i][j]: the most likeness pairing mine[i:] with lo[j:] keeps.
+    best = [[0.0] * (len(lo) + 1) for _ in range(len(mine) + 1)]
+    for i in range(len(mine) - 1, -1, -1):
+        for j in range(len(lo) - 1, -1, -1):
+            paired = alike[i][j] + best[i + 1][j + 1] if alike[i][j] >= ALIKE else 0.0
+            best[i][j] = max(paired, best[i + 1][j], best[i][j + 1])
+    found, i, j = [], 0, 0
+    gap_mine, gap_lo = [], []
+    while i < len(mine) or j < len(lo):
+        if i < len(mine) and j < len(lo) and alike[i][j] >= ALIKE \
+                and best[i][j] == alike[i][j] + best[i + 1][j + 1]:
+            found += in_order(gap_mine, gap_lo)
+            gap_mine, gap_lo = [], []
+            found.append((mine[i], lo[j]))
+            i, j = i + 1, j + 1
+        elif i < len(mine) and (j == len(lo) or best[i][j] == best[i + 1][j]):
+            gap_mine.append(mine[i])
+            i += 1
+        else:
+            gap_lo.append(lo[j])
+            j += 1
+    return found + in_order(gap_mine, gap_lo)
+
+
+# Likeness is read from the rows' first words, each by its first
+# characters (a word cut at a cell's edge keeps them).
+LIKENESS_WORDS, LIKENESS_CHARS = 60, 3
+
+
+def likeness(a, b):
+    """difflib's ratio of the two rows' word heads."""
+    heads_a = [w[:LIKENESS_CHARS] for w in a.split()[:LIKENESS_WORDS]]
+    heads_b = [w[:LIKENESS_CHARS] for w in b.split()[:LIKENESS_WORDS]]
+    return difflib.SequenceMatcher(None, heads_a, heads_b, autojunk=False).ratio()
+
+
+def in_order(mine, lo):
+    """Rows paired in order, the longer list's last ones with ""."""
     return [(mine[i] if i < len(mine) else "", lo[i] if i < len(lo) else "")
             for i in range(max(len(mine), len(lo)))]
 

@@ -326,7 +326,17 @@ public:
         double headerWidth = 0, headerHeight = 0;
     };
     Panes panes(GraphicsPoint offset) const;
-    void drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow);
+    // flowEndCol (at least endCol; -1 for endCol): the end of the columns a
+    // row's last text may flow into beyond endCol.
+    void drawCellValues(
+        Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow, int32_t flowEndCol = -1);
+    // The width a text cell's text takes with its margins and indent, as the
+    // text pass lays it out on one line.
+    int32_t flowingTextWidth(CellDrawingInfo& info, GraphicsContext* context);
+    // The right edge the text of the last non-empty cell among the set-up
+    // records [firstCol, endCol) reaches when it flows right; 0 when it
+    // does not flow.
+    double flowingTextReach(Canvas& canvas, int32_t firstCol, int32_t endCol);
     CellDrawingInfo& setupCellDrawingInfo(int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t col, int32_t row,
         double x, double y, double width, double height);
     bool extendedFillAlreadyDrawn(

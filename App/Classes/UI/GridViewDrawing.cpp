@@ -282,7 +282,9 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         // that to the page): the empty columns and rows a tall sheet's
         // small scale brings onto the page are not walked. Nor are those of
         // a printed range past the used area, which a range of the whole
-        // sheet would otherwise walk cell by cell.
+        // sheet would otherwise walk cell by cell. Text flowing out of the
+        // used area still runs on into the columns shown.
+        const int32_t shownEndCol = endCol;
         if (m_renderingForPrint) {
             if (Worksheet* sheet = worksheet()) {
                 endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
@@ -292,7 +294,7 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         canvas.save();
         canvas.clipRect(clipLeft, clipTop, clipRight, clipBottom);
         canvas.translate(dx, dy);
-        drawCellValues(canvas, firstCol, endCol, firstRow, endRow);
+        drawCellValues(canvas, firstCol, endCol, firstRow, endRow, std::max(endCol, shownEndCol));
         if (!m_renderingForPrint)
             drawSelectedRegions(canvas);
         canvas.restore();
@@ -328,7 +330,8 @@ CellDrawingInfo& GridView::cacheEntry(int32_t col)
     return m_cellDrawingInfoCache[size_t(col)];
 }
 
-void GridView::drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow)
+void GridView::drawCellValues(
+    Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow, int32_t flowEndCol)
 {
     Worksheet* sheet = worksheet();
     if (!sheet)
@@ -340,6 +343,7 @@ void GridView::drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, 
     if (firstCol >= endCol)
         return;
     const bool gridlines = !m_renderingForPrint && sheet->GetShowGridlines();
+    flowEndCol = std::clamp(flowEndCol, endCol, kLastColumnIndex + 1);
     double y = YFromRowNormalised(firstRow);
     for (int32_t row = firstRow; row < endRow; ++row) {
         const double height = getRowHeight(row);
@@ -357,6 +361,18 @@ void GridView::drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, 
                 setupCellDrawingInfo(firstCol, endCol, firstRow, col, row, x, y, width, height);
                 x += width;
             }
+            // The empty columns past endCol that a printed range shows: the
+            // row's last text flows on into them as far as it is wide.
+            int32_t overlapEnd = overlapRight;
+            if (flowEndCol > overlapEnd) {
+                const double reach = flowingTextReach(canvas, overlapLeft, overlapEnd);
+                while (overlapEnd < flowEndCol && x < reach) {
+                    const double width = getColumnWidth(overlapEnd);
+                    setupCellDrawingInfo(firstCol, endCol, firstRow, overlapEnd, row, x, y, width, height);
+                    x += width;
+                    ++overlapEnd;
+                }
+            }
             for (int32_t col = firstCol; col < endCol; ++col) {
                 CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
                 if (info.drawBackground)
@@ -366,10 +382,10 @@ void GridView::drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, 
                     drawIconSets(canvas, info);
                 }
             }
-            for (int32_t col = overlapLeft; col < overlapRight; ++col) {
+            for (int32_t col = overlapLeft; col < overlapEnd; ++col) {
                 CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
                 if (info.text && info.text->Length() > 0)
-                    drawCellText(canvas, info, overlapLeft, overlapRight);
+                    drawCellText(canvas, info, overlapLeft, overlapEnd);
             }
             if (gridlines) {
                 for (int32_t col = firstCol; col < endCol; ++col) {

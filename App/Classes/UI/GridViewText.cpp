@@ -501,6 +501,45 @@ int32_t GridView::measureCellHeightInPixels(
     return ToInt(height);
 }
 
+int32_t GridView::flowingTextWidth(CellDrawingInfo& info, GraphicsContext* context)
+{
+    const CellDisplayFormat* format = info.displayFormat;
+    const CellAlignmentFormat* alignment = AlignmentOf(format);
+    Paint& paint = setupPaintForCellFormat(format, context);
+    const int64_t margin = getCellHorizontalMargins(paint);
+    int64_t indent = 0;
+    if (alignment && alignment->GetIndent() != 0)
+        indent = ToInt(double(alignment->GetIndent()) * m_cellIndentWidth * PixelsPerTextUnit());
+    int64_t width;
+    if (info.runs && info.runs->Covers(info.text.get())) {
+        const RunLayout runs(ViewOf(info.text.get()), *info.runs, FontOf(format), PixelsPerTextUnit(), context);
+        width = ToInt(runs.width(0, runs.text().size()));
+    } else {
+        width = measureTextWidthInPixels(info, paint, false, int32_t(margin), int32_t(margin));
+    }
+    return int32_t(std::clamp<int64_t>(
+        width + 2 * margin + std::max<int64_t>(indent, 0), 0, std::numeric_limits<int32_t>::max() / 4));
+}
+
+double GridView::flowingTextReach(Canvas& canvas, int32_t firstCol, int32_t endCol)
+{
+    // Only the row's last non-empty cell can flow past endCol: any other
+    // text stops at the next non-empty cell.
+    for (int32_t col = endCol - 1; col >= firstCol; --col) {
+        CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
+        if (info.cellRect.width < 1 || info.dataType == 0)
+            continue;
+        if (info.dataType != 1 || !info.text || info.text->Length() == 0 || info.mergeInfo || info.hasTextPadding()
+            || UITextAlignFromHAlign(info) == 3)
+            return 0;
+        const CellAlignmentFormat* alignment = AlignmentOf(info.displayFormat);
+        if (alignment && alignment->GetWrap())
+            return 0;
+        return info.cellRect.x + flowingTextWidth(info, canvas.ctx());
+    }
+    return 0;
+}
+
 void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t firstCol, int32_t endCol)
 {
     const CellDisplayFormat* format = info.displayFormat;

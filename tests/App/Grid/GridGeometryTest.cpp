@@ -277,6 +277,39 @@ TEST(GridPrinting, AShrunkPageShowsTheCellsAsTheSheetDoes)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const CanvasRecord* t) { return t->text == u"far"; }));
 }
 
+// A printed range wider than the used columns shows the empty columns past
+// them: a row's last text flows on into them as it does on screen, and ends
+// at the range's edge. A text stopped by its neighbour, or right-aligned,
+// does not.
+TEST(GridPrinting, TextFlowsOnIntoThePrintedColumnsPastTheUsedOnes)
+{
+    GridFixture grid;
+    const std::u16string flowing = u"a text that runs over four or five columns";
+    grid.Set(0, 0, flowing);
+    grid.Set(0, 1, u"stopped by the value right of it, whatever the range");
+    grid.Set(1, 1, u"x");
+    grid.Set(1, 2, u"right-aligned, it flows left only");
+    grid.sheet->SetCellHAlign(1, 2, 2);
+    ASSERT_EQ(grid.sheet->GetColCount(), 2);
+    RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(page);
+    const auto printed = [&](int32_t cols, std::u16string_view start) {
+        grid.PrintPage(*page, RegionMake(0, 0, 3, cols, false, false));
+        for (const CanvasRecord* text : grid.Texts())
+            if (text->text.starts_with(start))
+                return text->text;
+        return std::u16string();
+    };
+    EXPECT_EQ(printed(8, u"a text"), flowing);
+    const std::u16string cut = printed(3, u"a text");
+    EXPECT_GT(cut.size(), 0u);
+    EXPECT_LT(cut.size(), flowing.size());
+    EXPECT_TRUE(flowing.starts_with(cut));
+    EXPECT_EQ(printed(8, u"stopped"), printed(2, u"stopped"));
+    EXPECT_EQ(printed(8, u"right-aligned"), printed(2, u"right-aligned"));
+    page->ClosePDF();
+}
+
 // A page does not scroll: a sheet's frozen panes are set aside while it
 // prints, so a range shows its own first row and column (not the frozen ones
 // over them) and a block across a pane's edge prints its text once. A whole
