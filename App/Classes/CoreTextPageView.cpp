@@ -6,6 +6,7 @@
 #include "App/Classes/HeaderAndFooterContentView.h"
 #include "App/Classes/PageItemRecords.h"
 #include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/GradientHelper.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
@@ -348,6 +349,29 @@ DocumentInfo* CoreTextPageView::documentInfo() const
 bool CoreTextPageView::IsDocumentLoaded() const
 {
     return documentInfo() != nullptr;
+}
+
+Table1* CoreTextPageView::insertTableWithProperties(const wp::TableProperties& properties)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info)
+        return nullptr;
+    DocumentPosition& at = info->insertionPoint();
+    if (Paragraph1* paragraph = QuvAdaptors::paragraph(at))
+        at.SetTableLevel(static_cast<int32_t>(QuvAdaptors::tableLevel(*paragraph)));
+    // Negative counts from a hand-made record add nothing.
+    const auto count = [](int32_t n) { return static_cast<uint32_t>(std::max(n, 0)); };
+    const uint32_t columns = count(properties.numberOfNormalColumns) + count(properties.numberOfHeaderColumns);
+    const uint32_t rows = count(properties.numberOfNormalRows) + count(properties.numberOfHeaderRows)
+        + count(properties.numberOfFooterRows);
+    Table1* table = info->document().CreateTable(at, columns, rows);
+    if (!table)
+        return nullptr;
+    info->updateTable(*table, properties);
+    if (m_parent && !m_stopped)
+        m_parent->relayoutVisiblePages();
+    markContentNeedsRedrawing();
+    return table;
 }
 
 bool CoreTextPageView::showsMarkers() const

@@ -35,9 +35,14 @@ class KelmoGradient;
 class KelmoShadowStyle;
 class ObjectAnchor;
 class ParagraphListNumbering;
+class Table1;
 class TextLine;
 class UIImage;
 class TrackChangeInfo;
+
+namespace wp {
+struct TableProperties;
+}
 
 // What is drawn over each rectangle of a range: kind 0 the fill only, 2 a
 // line under it and its outline, 4 a strike line at 0.6 of its height, 5 a
@@ -101,6 +106,11 @@ public:
     Dictionary& graphicBulletCache() const { return *m_graphicBulletCache; }
 
     // ---- Units ----
+    // A new table of the record's rows and columns at the insertion point,
+    // the record kept as its style; the visible pages are laid out again.
+    // Null when nothing is loaded or the document refuses the table there.
+    Table1* insertTableWithProperties(const wp::TableProperties& properties);
+
     int32_t getDocumentParentType() const override { return 0; }
     double UnitFromLogicalUnit(double x) const override;
     double LogicalUnitFromUnit(double x) const override;

@@ -7,6 +7,8 @@
 #include "App/Classes/HeaderAndFooterContentView.h"
 #include "App/Classes/PageItemRecords.h"
 #include "App/Classes/PrintPageDriver.h"
+#include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/TablePropertiesCookie.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
@@ -370,6 +372,47 @@ TEST(CoreTextPageView, TheHeaderMarkerComesWithTheFirstHeaderAndStays)
     page->setPageInfo(view->documentInfo()->pageInfoForPage(0));
     EXPECT_EQ(page->mHeaderAndFooterContentView(), marker);
     EXPECT_EQ(marker->mPageView(), page.get());
+}
+
+TEST(CoreTextPageView, InsertsATableOfTheRecordsRowsAndColumnsAtTheInsertionPoint)
+{
+    ShortDoc doc(6);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(view.get());
+    page->setPageInfo(view->documentInfo()->pageInfoForPage(0));
+    const uint32_t second = QuvAdaptors::glyphOffset(*doc.paragraphs[1]);
+    view->documentInfo()->setInsertionPoint(*doc.At(second));
+
+    wp::TableProperties properties;
+    properties.numberOfNormalRows = 2;
+    properties.numberOfHeaderRows = 1;
+    properties.numberOfFooterRows = 1;
+    properties.numberOfNormalColumns = 3;
+    properties.numberOfHeaderColumns = 1;
+    properties.headerRowColor = 0x336699FF;
+    Table1* table = page->insertTableWithProperties(properties);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetRowCount(), 4u) << "normal, header and footer rows";
+    EXPECT_EQ(table->GetColumnCount(), 4u) << "normal and header columns";
+    auto* cookie = dynamic_cast<TablePropertiesCookie*>(table->GetUICookie());
+    ASSERT_NE(cookie, nullptr) << "the record is kept as the table's style";
+    EXPECT_EQ(cookie->properties.headerRowColor, 0x336699FFu);
+    // The pages shown are laid out again: the table has a frame there.
+    bool framed = false;
+    for (size_t p = 0; p < size_t(view->documentInfo()->pageCount()); ++p)
+        for (const Ref<ColumnInfo>& column : view->documentInfo()->pageInfoForPage(int64_t(p))->columnInfos())
+            for (const Ref<ColumnFrame>& frame : column->columnFrames())
+                framed = framed
+                    || (frame->kind() == ColumnFrame::Kind::Table && static_cast<TableFrame&>(*frame).table() == table);
+    EXPECT_TRUE(framed);
+
+    // Counts that add to nothing, or a view with no document, make no table.
+    wp::TableProperties empty;
+    empty.numberOfNormalRows = -5;
+    empty.numberOfNormalColumns = 3;
+    EXPECT_EQ(page->insertTableWithProperties(empty), nullptr);
+    Ref<CoreTextPageView> unloaded = CoreTextPageView::initWithScrollView(nullptr);
+    EXPECT_EQ(unloaded->insertTableWithProperties(properties), nullptr);
 }
 
 TEST(CoreTextPageView, FloatingFramesStackAroundTheTextAndTextWinsTouches)
