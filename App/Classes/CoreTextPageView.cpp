@@ -1088,6 +1088,33 @@ void CoreTextPageView::drawInlineItemsOfColumn(
     }
 }
 
+namespace {
+
+// A decoded inline picture kept by its line's record, with the scale a
+// metafile was drawn at.
+class CachedInlinePicture final : public Object {
+public:
+    CachedInlinePicture(Ref<UIImage> image, double scale) : image(std::move(image)), scale(scale) { }
+    const Ref<UIImage> image;
+    const double scale;
+};
+
+} // namespace
+
+RefPtr<UIImage> CoreTextPageView::cachedInlinePicture(KelmoImage& image, InlineImageInfo* record) const
+{
+    const double scale = pixelsPerTextUnit();
+    if (record)
+        if (auto* kept = dynamic_cast<CachedInlinePicture*>(record->cachedImage.get()); kept && kept->scale == scale)
+            return kept->image.get();
+    // Decoded once a record and scale; one that gave no image is tried
+    // again at the next draw.
+    RefPtr<UIImage> picture = imageWithImageAttributes(image.GetImageAttributes(), scale);
+    if (record && picture)
+        record->cachedImage = adoptRef(new CachedInlinePicture(Ref<UIImage>(*picture), scale));
+    return picture;
+}
+
 void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context, GraphicsRect clip)
 {
     const TextFrame* text = frame.textFrame();
@@ -1125,10 +1152,11 @@ void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsCon
                     frame.lines[l].baseline + bounds.descent - height, bounds.width, height };
                 KelmoObjectBase* graphic = item.GetGraphic();
                 auto* image = dynamic_cast<KelmoImage*>(graphic);
-                RefPtr<UIImage> picture
-                    = image ? imageWithImageAttributes(image->GetImageAttributes(), pixelsPerTextUnit()) : nullptr;
                 if (!graphic || rect.IsEmpty())
                     break;
+                RefPtr<UIImage> picture = image
+                    ? cachedInlinePicture(*image, dynamic_cast<InlineImageInfo*>(run->delegate()->reference()))
+                    : nullptr;
                 // Other drawings, and pictures that cannot be decoded (their
                 // frame shows the placeholder), are drawn by their frames.
                 if (!picture) {

@@ -31,6 +31,8 @@ class CoreTextPageView;
 class FloatingItem;
 class FootEndNote;
 class HeaderAndFooterContentView;
+class InlineImageInfo;
+class KelmoImage;
 class KelmoGradient;
 class KelmoShadowStyle;
 class ObjectAnchor;
@@ -261,6 +263,9 @@ public:
     // refused).
     BaseOfficeDocumentFrameView* makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
     BaseOfficeDocumentFrameView* insertImage(const UIImage& image);
+    // The item's picture decoded for this view's scale, kept by its line's
+    // record (if any) for the next draws.
+    RefPtr<UIImage> cachedInlinePicture(KelmoImage& image, InlineImageInfo* record) const;
     // The frame view of the item anchored by anchor on this page, or none.
     BaseOfficeDocumentFrameView* frameViewOfAnchor(const ObjectAnchor* anchor) const;
 

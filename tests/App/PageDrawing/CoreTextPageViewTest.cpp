@@ -3,6 +3,7 @@
 // the text.
 
 #include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/PageItemRecords.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
@@ -441,6 +442,18 @@ TEST(CoreTextPageView, AnInlinePictureKeepsItsHeightUnderMultipleLineSpacing)
         }
         EXPECT_NEAR(bottom + 1 - top, 48, 1.5) << multiple;
         EXPECT_NEAR(bottom + 1, baseline, 1.5) << multiple;
+        // The picture was decoded once: its line's record keeps it, and the
+        // next draw takes the kept one.
+        const InlineImageInfo* record = nullptr;
+        for (const Ref<GlyphRun>& run : frames[0]->textFrame()->lines()[0]->glyphRuns())
+            if (run->delegate())
+                record = dynamic_cast<const InlineImageInfo*>(run->delegate()->reference());
+        ASSERT_NE(record, nullptr);
+        const Object* kept = record->cachedImage.get();
+        ASSERT_NE(kept, nullptr);
+        Ref<GraphicsContext> again = Draw(page);
+        EXPECT_EQ(record->cachedImage.get(), kept);
+        EXPECT_EQ(Differing(*context, *again), 0);
     }
 }
 
