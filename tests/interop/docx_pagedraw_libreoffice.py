@@ -641,10 +641,12 @@ WAVY_UNDERLINES = ("wave", "wavyHeavy", "wavyDouble")
 def wave_period(img, x0, x1, y0, y1):
     """The period in px of the wave drawn in img[y0:y1, x0:x1]: the mean
     distance between successive crests of its centre line (the middle of
-    each column's ink: a double wave's two strokes rise together). A crest is the highest point between two crossings
-    of the line's mean upwards and back, taken only once the line has
-    gone a quarter of its swing past the mean, so a pixel's step is no
-    crest. None with fewer than two crests (a straight line)."""
+    each column's ink: a double wave's two strokes rise together). A crest
+    is the highest point between two crossings of the line's mean upwards
+    and back, taken only once the line has gone a quarter of its swing
+    past the mean, so a pixel's step is no crest; distances off their
+    median by half of it (a crest missed) are left out. None with fewer
+    than two crests (a straight line)."""
     line = []
     for x in range(x0, x1):
         rows = [y for y, on in enumerate(img[y0:y1, x]) if on]
@@ -670,7 +672,10 @@ def wave_period(img, x0, x1, y0, y1):
             above = False
     if len(crests) < 2:
         return None
-    return (crests[-1] - crests[0]) / float(len(crests) - 1)
+    gaps = [b - a for a, b in zip(crests, crests[1:])]
+    median = sorted(gaps)[len(gaps) // 2]
+    kept = [g for g in gaps if 0.5 * median <= g <= 1.5 * median]
+    return sum(kept) / float(len(kept))
 
 
 # Wavy kinds whose periods differ on purpose: kind -> reason, printed with
