@@ -597,28 +597,34 @@ def border_strokes(ours_pages, theirs_pages, scale):
     def paragraphs(pages):
         return [(img, p) for img, words in pages for p in bordered_paragraphs(words)]
 
-    mine, theirs = paragraphs(ours_pages), paragraphs(theirs_pages)
-    if len(mine) != len(theirs):
-        failures.append("borders 192: %d bordered paragraphs whole on a page, LibreOffice %d" % (len(mine),
-                                                                                                 len(theirs)))
-    for (our_img, a), (their_img, b) in zip(mine, theirs):
-        style = a[0]
-        label = "border %s at %s pt" % (style, a[4])
+    # Paired by style and size: a paragraph split over two pages is left
+    # out of LibreOffice's list, and one split only in ours is a miss.
+    mine = {(p[0], p[4]): (img, p) for img, p in paragraphs(ours_pages)}
+    for their_img, b in paragraphs(theirs_pages):
+        style = b[0]
+        label = "border %s at %s pt" % (style, b[4])
         solid = style in SOLID_BORDERS
+        if (style, b[4]) not in mine:
+            count += 1
+            failures.append("%s: not whole on one of our pages" % label)
+            continue
+        our_img, a = mine[(style, b[4])]
         ours = border_sides(our_img, a, scale, 0 if solid else 2)
         their = border_sides(their_img, b, scale, 0 if solid else 2)
-        if a[0] != b[0] or ours is None or their is None:
+        if ours is None or their is None:
             count += 1
-            failures.append("%s: paragraph or baselines not found (LibreOffice's %s)" % (label, b[0]))
+            failures.append("%s: the text's baselines not found (%s)" % (label, "ours" if ours is None else
+                                                                          "LibreOffice's"))
             continue
         known = KNOWN_BORDER_STROKES.get(style)
         for side in ("top", "bottom", "left", "right"):
             if not solid:
-                count += 1
-                ours_any, their_any = any(ours[side]), any(their[side])
-                good += ours_any or not their_any
-                if their_any and not ours_any:
-                    failures.append("%s %s: no stroke, LibreOffice has one" % (label, side))
+                # Compared where LibreOffice draws the side.
+                if any(their[side]):
+                    count += 1
+                    good += any(ours[side])
+                    if not any(ours[side]):
+                        failures.append("%s %s: no stroke, LibreOffice has one" % (label, side))
                 continue
             differing = []
             for k, (p, q) in enumerate(zip(ours[side], their[side])):
