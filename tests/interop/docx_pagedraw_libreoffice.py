@@ -37,7 +37,16 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
 At 192 dpi, along ten columns through the underlined words without
 descenders, the strokes of the solid underline kinds (count, y below the
 glyphs' bottom and thickness within 1 px) and the presence of the others'
-strokes agree with LibreOffice's page rasterised by pdftoppm.
+strokes agree with LibreOffice's page rasterised by pdftoppm; the wavy
+kinds' waves have a period (between the crests of their centre line under
+"brown fox") within 20 % of LibreOffice's. At 192 dpi too, through each
+bordered paragraph, ten columns across its top and bottom sides and ten
+rows across its left and right sides: for the solid styles the number of
+strokes, their place from the paragraph's text (baselines of its first and
+last lines, its first word's left edge) and their thickness within 1 px of
+LibreOffice's; for the patterned styles a stroke on each side where
+LibreOffice has one. (LibreOffice draws wavy paragraph borders as straight
+lines, so they have no period to compare.)
 Checks of our PDF against itself: pdfinfo's page count and sizes equal
 dump layout's (0.5 pt); pdffonts lists only embedded faces of the
 project's configuration; pdftoppm of our PDF matches our PNG by the ink
@@ -78,23 +87,31 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
 # 0.93 (D) for ink. The differences left are KNOWN's and D-borders' dash
 # phases. "D strokes 192" compares a patterned underline once per word (its
-# strokes fall where each program's own dash pattern puts them).
+# strokes fall where each program's own dash pattern puts them), "D border
+# strokes 192" a patterned border once per side. "D border strokes 192" and
+# "D wave periods 192" are lowered by KNOWN's triple and wave periods.
 FLOORS = {
     "P words": 1.0, "P xy 1.5": 1.0, "P xy 4": 1.0, "P precision": 0.99, "P recall": 0.99,
     "P words poppler order": 0.97, "P xy 1.5 middles": 1.0, "P xy 4 middles": 1.0,
     "D words": 0.99, "D xy 1.5": 0.91, "D xy 4": 1.0, "D precision": 0.98, "D recall": 0.99,
     "D words poppler order": 0.99, "D xy 1.5 middles": 0.93, "D xy 4 middles": 1.0,
     "P xy 1.5 kept taken out": 1.0, "D xy 1.5 kept taken out": 1.0,
-    "self pdf pixels": 0.99, "D strokes 192": 0.99,
+    "self pdf pixels": 0.99, "D strokes 192": 0.99, "D border strokes 192": 0.81, "D wave periods 192": 0.0,
 }
+# The 192 dpi cases kept on purpose (border_strokes, wave_periods).
+TRIPLE_STROKES = "'triple' is three lines and two gaps of its size, where LibreOffice draws two lines at 0.75 pt"
+WAVE_PERIOD = ("our wave's period is 0.63 of the line's descent (1.6 pt at 12 pt), where LibreOffice's is about "
+               "5 pt (3 pt for its double wave)")
 # Differences kept on purpose, printed with the rates they lower: (document,
-# rule, reason). The rates still count their words.
+# rule, reason). The rates still count their words and cases.
 KNOWN = [
     ("D-borders", "xy", "'triple' at 0.75 pt: LibreOffice draws it as two lines (2.25 pt in all), where its "
      "pattern is three lines and two gaps of its size (3.75 pt), so from that paragraph on our words stand "
      "1.5 pt lower per border side"),
     ("D-decorations", "words", "LibreOffice writes tab leaders as dots, underscores and hyphens joined to the "
      "words beside them ('Chapter....page' is one word), where we draw leaders as strokes between two words"),
+    ("D-borders", "border", TRIPLE_STROKES + ": each sample of its sides has three strokes to LibreOffice's two"),
+    ("D-decorations", "wave", WAVE_PERIOD + ": each wavy kind's period is a third to a half of LibreOffice's"),
 ]
 
 
@@ -389,17 +406,17 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
     """At 192 dpi, ten columns through "brown" and "fox" (no descenders) of
     each underline kind's line: for the solid kinds the number of strokes,
     their y below the word and their thickness within 1 px of
-    LibreOffice's; for the others a stroke in some column. Returns (agreeing,
-    compared, failures)."""
+    LibreOffice's; for the others a stroke in some column; and the wavy kinds'
+    periods (wave_periods). Returns ({rate: (agreeing, compared)},
+    failures)."""
     ours_png = os.path.join(work, "decorations-192.png")
     if run([kelmo, "convert", path, ours_png, "--dpi", "192"]).returncode != 0:
-        return 0, 1, ["decorations: no 192 dpi PNG"]
+        return {"D strokes 192": (0, 1), "D wave periods 192": (0, 1)}, ["decorations: no 192 dpi PNG"]
     run(["pdftoppm", "-r", "192", "-gray", "-png", "-f", "1", "-l", "1", theirs_pdf, os.path.join(work, "lo-192")])
     theirs_png = [f for f in os.listdir(work) if f.startswith("lo-192")]
     # Thin antialiased strokes are light grey: any mark counts.
     ours_img, theirs_img = ink(ours_png, 224), ink(os.path.join(work, sorted(theirs_png)[0]), 224)
     ours_pdf = os.path.join(work, "D-decorations.pdf")
-    ours_words, theirs_words = bbox_pages(ours_pdf)[0], bbox_pages(theirs_pdf)[0]
     scale = 192 / 72.0
     good = count = 0
     failures = []
@@ -413,12 +430,6 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
                 found.append((kind, w))
         return found
 
-    def full_boxes(pdf):
-        html = subprocess.run(["pdftotext", "-bbox-layout", "-f", "1", "-l", "1", pdf, "-"], capture_output=True).stdout
-        root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
-        return [(nfkc("".join(w.itertext())).strip(), float(w.get("xmin")), float(w.get("xmax")),
-                 float(w.get("ymin")), float(w.get("ymax"))) for w in root.iter("word")]
-
     def baseline(img, x0, x1, y0, y1):
         # The bottom row of the glyphs' block: the first run of inked rows
         # across the word (its letters have no descenders).
@@ -430,8 +441,8 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
             y += 1
         return y0 + y - 1
 
-    mine, theirs = boxes(full_boxes(ours_pdf), ("brown", "fox")), boxes(full_boxes(theirs_pdf), ("brown", "fox"))
-    del ours_words, theirs_words
+    ours_words, theirs_words = page_words(ours_pdf, 1), page_words(theirs_pdf, 1)
+    mine, theirs = boxes(ours_words, ("brown", "fox")), boxes(theirs_words, ("brown", "fox"))
     for (kind, a), (kind2, b) in zip(mine, theirs):
         if kind != kind2 or kind == "none":
             continue
@@ -460,7 +471,287 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
             good += ours_any or not their_any
             if their_any and not ours_any and len(failures) < 20:
                 failures.append("decorations %s: no stroke under %s, LibreOffice has one" % (kind, a[0]))
+    waves = wave_periods(ours_img, theirs_img, ours_words, theirs_words, scale)
+    return {"D strokes 192": (good, count), "D wave periods 192": waves[:2]}, failures + waves[2]
+
+
+# Border styles drawn as solid lines, and how many lines LibreOffice draws.
+SOLID_BORDERS = {"single": 1, "double": 2, "thick": 1, "triple": 2}
+# Border styles whose sides are compared by what the style is kept as:
+# style -> the reason, printed with each of its cases.
+KNOWN_BORDER_STROKES = {"triple": TRIPLE_STROKES}
+
+
+def page_words(pdf, page):
+    """One page's words as (text, xMin, xMax, yMin, yMax), poppler's order."""
+    html = subprocess.run(["pdftotext", "-bbox-layout", "-f", str(page), "-l", str(page), pdf, "-"],
+                          capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    return [(nfkc("".join(w.itertext())).strip(), float(w.get("xmin")), float(w.get("xmax")),
+             float(w.get("ymin")), float(w.get("ymax"))) for w in root.iter("word")]
+
+
+def ink_bottom(img, x0, x1, y0, y1):
+    """The bottom row of the first run of inked rows of img[y0:y1, x0:x1]
+    (a word without descenders: its baseline), or None."""
+    rows = img[max(0, y0):y1, max(0, x0):x1].any(axis=1)
+    y = 0
+    while y < len(rows) and not rows[y]:
+        y += 1
+    if y == len(rows):
+        return None
+    while y < len(rows) and rows[y]:
+        y += 1
+    return max(0, y0) + y - 1
+
+
+def runs_across(line):
+    """The ink runs of a 1-d array of booleans: (centre, length)."""
+    runs, start = [], None
+    for i in range(len(line) + 1):
+        on = i < len(line) and line[i]
+        if on and start is None:
+            start = i
+        if not on and start is not None:
+            runs.append(((start + i - 1) / 2.0, i - start))
+            start = None
+    return runs
+
+
+def bordered_paragraphs(words):
+    """The bordered paragraphs of one page: (style, first word's box, last
+    word's box, right end of its text, size named), each from "A paragraph
+    bordered" to its "both."."""
+    out = []
+    texts = [w[0] for w in words]
+    for i in range(len(texts) - 5):
+        if texts[i:i + 3] != ["A", "paragraph", "bordered"]:
+            continue
+        end = i
+        while end < len(texts) and texts[end] != "both.":
+            end += 1
+        if end < len(texts):
+            out.append((texts[i + 3], words[i], words[end], max(w[2] for w in words[i:end + 1]), texts[i + 5]))
+    return out
+
+
+def border_sides(img, paragraph, scale, strip=0):
+    """At 192 dpi (scale px per point), the strokes of one bordered
+    paragraph's sides: {side: [runs of each of ten samples]}, a run being
+    (centre, thickness) in px, centres from the text: the top side's from
+    the first line's baseline, the bottom side's from the last one's, the
+    left and right sides' from the first word's left edge. Each sample is
+    a column (a row for the left and right sides) with strip more on either
+    hand, their ink joined. None when the text's baselines are not found."""
+    _, first, last, right, _ = paragraph
+    px = lambda v: int(round(v * scale))  # noqa: E731
+    # Below the box's top by 2 pt: above the glyphs, under the top side.
+    top = ink_bottom(img, px(first[1]), px(first[2]), px(first[3] + 2), px(first[4]))
+    bottom = ink_bottom(img, px(last[1]), px(last[2]), px(last[3] + 2), px(last[4]))
+    if top is None or bottom is None:
+        return None
+    left = px(first[1])
+
+    def down(x, y0, y1, origin):
+        y0 = max(0, y0)
+        band = img[y0:y1, max(0, x - strip):x + strip + 1].any(axis=1)
+        return [(y0 + c - origin, t) for c, t in runs_across(band)]
+
+    def across(y, x0, x1):
+        x0 = max(0, x0)
+        band = img[max(0, y - strip):y + strip + 1, x0:x1].any(axis=0)
+        return [(x0 + c - left, t) for c, t in runs_across(band)]
+
+    sides = {"top": [], "bottom": [], "left": [], "right": []}
+    # The bottom side is sampled right of the last line's text, clear of
+    # its descenders.
+    x0 = last[2] + 3 if right - last[2] > 30 else first[1]
+    # The sides across the lines, from the cap height of the first to the
+    # baseline of the last.
+    a, b = top - px(7), bottom
+    for k in range(10):
+        # The top side stands between the previous paragraph's descenders
+        # and this one's ascenders (9 to 21 pt above the baseline at 12
+        # pt), the bottom one above the next paragraph's ascenders.
+        sides["top"].append(down(px(first[1] + (right - first[1]) * (k + 0.5) / 10), top - px(21), top - px(9.2),
+                                 top))
+        sides["bottom"].append(down(px(x0 + (right - x0) * (k + 0.5) / 10), bottom + 2, bottom + px(12), bottom))
+        y = int(a + (b - a) * (k + 0.5) / 10)
+        sides["left"].append(across(y, left - px(12), left - px(0.6)))
+        # Right of the text up to the page's edge: a line may end well
+        # short of the right side.
+        sides["right"].append(across(y, px(right + 0.6), img.shape[1]))
+    return sides
+
+
+def border_strokes(ours_pages, theirs_pages, scale):
+    """The bordered paragraphs' sides, ours against LibreOffice's: for the
+    solid styles each sample's strokes (count, centre and thickness within
+    1 px); for the patterned ones a stroke in one of the side's samples
+    where LibreOffice has one, each sample 5 px wide (the dashes fall where
+    each program's own pattern puts them). ours_pages and theirs_pages are
+    [(image, words)] per page. Returns (agreeing, compared, failures)."""
+    good = count = 0
+    failures = []
+
+    def paragraphs(pages):
+        return [(img, p) for img, words in pages for p in bordered_paragraphs(words)]
+
+    # Paired by style and size: a paragraph split over two pages is left
+    # out of LibreOffice's list, and one split only in ours is a miss.
+    mine = {(p[0], p[4]): (img, p) for img, p in paragraphs(ours_pages)}
+    for their_img, b in paragraphs(theirs_pages):
+        style = b[0]
+        label = "border %s at %s pt" % (style, b[4])
+        solid = style in SOLID_BORDERS
+        if (style, b[4]) not in mine:
+            count += 1
+            failures.append("%s: not whole on one of our pages" % label)
+            continue
+        our_img, a = mine[(style, b[4])]
+        ours = border_sides(our_img, a, scale, 0 if solid else 2)
+        their = border_sides(their_img, b, scale, 0 if solid else 2)
+        if ours is None or their is None:
+            count += 1
+            failures.append("%s: the text's baselines not found (%s)" % (label, "ours" if ours is None else
+                                                                          "LibreOffice's"))
+            continue
+        known = KNOWN_BORDER_STROKES.get(style)
+        for side in ("top", "bottom", "left", "right"):
+            if not solid:
+                # Compared where LibreOffice draws the side.
+                if any(their[side]):
+                    count += 1
+                    good += any(ours[side])
+                    if not any(ours[side]):
+                        failures.append("%s %s: no stroke, LibreOffice has one" % (label, side))
+                continue
+            differing = []
+            for k, (p, q) in enumerate(zip(ours[side], their[side])):
+                count += 1
+                ok = len(p) == len(q) == SOLID_BORDERS[style] and all(
+                    abs(m[0] - n[0]) <= 1 and abs(m[1] - n[1]) <= 1 for m, n in zip(p, q))
+                good += ok
+                if not ok:
+                    differing.append("sample %d: ours %s, LibreOffice %s" % (k, p, q))
+            if differing:
+                failures.append("%s%s %s, %d of 10 samples differ (px from the text: centre, thickness), %s%s" % (
+                    "known: " if known else "", label, side, len(differing), differing[0],
+                    " (%s)" % known if known else ""))
     return good, count, failures
+
+
+WAVY_UNDERLINES = ("wave", "wavyHeavy", "wavyDouble")
+
+
+def wave_period(img, x0, x1, y0, y1):
+    """The period in px of the wave drawn in img[y0:y1, x0:x1]: the mean
+    distance between successive crests of its centre line (the middle of
+    each column's ink: a double wave's two strokes rise together). A crest
+    is the highest point between two crossings of the line's mean upwards
+    and back, taken only once the line has gone a quarter of its swing
+    past the mean, so a pixel's step is no crest; distances off their
+    median by half of it (a crest missed) are left out. None with fewer
+    than two crests (a straight line)."""
+    line = []
+    for x in range(x0, x1):
+        rows = [y for y, on in enumerate(img[y0:y1, x]) if on]
+        line.append(sum(rows) / float(len(rows)) if rows else None)
+    known = [v for v in line if v is not None]
+    if len(known) < len(line) / 2:
+        return None
+    mean = sum(known) / len(known)
+    swing = max(known) - min(known)
+    if swing < 1:
+        return None
+    crests, best, above = [], None, False
+    # Rows grow downwards: a crest is where the centre line is highest.
+    for x, v in enumerate(line):
+        if v is None:
+            continue
+        if not above and v < mean - swing / 4:
+            above, best = True, (v, x)
+        elif above and v < best[0]:
+            best = (v, x)
+        elif above and v > mean + swing / 4:
+            crests.append(best[1])
+            above = False
+    if len(crests) < 2:
+        return None
+    gaps = [b - a for a, b in zip(crests, crests[1:])]
+    median = sorted(gaps)[len(gaps) // 2]
+    kept = [g for g in gaps if 0.5 * median <= g <= 1.5 * median]
+    return sum(kept) / float(len(kept))
+
+
+# Wavy kinds whose periods differ on purpose: kind -> reason, printed with
+# each of its cases.
+KNOWN_WAVE_PERIODS = {kind: WAVE_PERIOD for kind in WAVY_UNDERLINES}
+
+
+def wave_periods(ours_img, theirs_img, ours_words, theirs_words, scale):
+    """At 192 dpi, the period of each wavy underline kind's wave under
+    "brown fox" (no descenders), ours within 20 % of LibreOffice's. A
+    kind without a wave of ours fails the check whatever the rate.
+    Returns (agreeing, compared, failures)."""
+    good = count = 0
+    failures = []
+
+    def spans(words):
+        found, kind = {}, None
+        for i, w in enumerate(words):
+            if w[0] == "Kind" and i + 1 < len(words):
+                kind = words[i + 1][0].rstrip(":")
+            elif w[0] == "brown" and i + 1 < len(words) and words[i + 1][0] == "fox" and kind:
+                found[kind] = (w, words[i + 1])
+        return found
+
+    def period(img, span):
+        (_, x0, _, y0, y1), (_, _, x1, _, _) = span
+        px = lambda v: int(round(v * scale))  # noqa: E731
+        base = ink_bottom(img, px(x0), px(x1), px(y0 + 2), px(y1))
+        if base is None:
+            return None
+        return wave_period(img, px(x0), px(x1), base + 2, base + px(7))
+
+    mine, theirs = spans(ours_words), spans(theirs_words)
+    for kind in WAVY_UNDERLINES:
+        if kind not in theirs:
+            continue
+        count += 1
+        p = period(ours_img, mine[kind]) if kind in mine else None
+        q = period(theirs_img, theirs[kind])
+        if q is None:
+            failures.append("wavy underline %s: no wave found in LibreOffice's page" % kind)
+            continue
+        if p is None:
+            failures.append("wavy underline %s: no wave in ours (LibreOffice's period %.1f px)" % (kind, q))
+            continue
+        ok = abs(p - q) <= 0.2 * q
+        good += ok
+        if not ok:
+            known = KNOWN_WAVE_PERIODS.get(kind)
+            failures.append("%swavy underline %s: period ours %.1f px, LibreOffice %.1f px%s" % (
+                "known: " if known else "", kind, p, q,
+                " (%s)" % known if known else ""))
+    return good, count, failures
+
+
+def border_check(kelmo, path, pages, theirs_pdf, work):
+    """The bordered paragraphs' strokes (border_strokes) on our pages drawn
+    at 192 dpi and LibreOffice's rasterised at 192 dpi. Returns (agreeing,
+    compared, failures)."""
+    prefix = os.path.join(work, "borders-192")
+    results = kelmo_check.batch(kelmo, [["convert", path, "%s-%d.png" % (prefix, n), "--page", str(n), "--dpi",
+                                         "192"] for n in range(1, pages + 1)])
+    if not results or any(r.returncode != 0 for r in results):
+        return 0, 1, ["borders: no 192 dpi PNG"]
+    run(["pdftoppm", "-r", "192", "-gray", "-png", theirs_pdf, prefix + "-lo"])
+    theirs_pngs = sorted(f for f in os.listdir(work) if f.startswith("borders-192-lo"))
+    ours_pdf = os.path.join(work, "D-borders.pdf")
+    ours = [(ink("%s-%d.png" % (prefix, n), 224), page_words(ours_pdf, n)) for n in range(1, pages + 1)]
+    theirs = [(ink(os.path.join(work, f), 224), page_words(theirs_pdf, n + 1)) for n, f in enumerate(theirs_pngs)]
+    return border_strokes(ours, theirs, 192 / 72.0)
 
 
 def run(cmd):
@@ -610,8 +901,15 @@ def main():
                     add("self pdf pixels", min(near(a, c), near(c, a)), 1)
     decorations = [p for p in sets["D"] if p.endswith("D-decorations.docx")]
     if decorations and theirs_pdf.get(decorations[0]):
-        good, count, lines = decoration_strokes(kelmo, decorations[0], theirs_pdf[decorations[0]], work)
-        add("D strokes 192", good, count)
+        rates, lines = decoration_strokes(kelmo, decorations[0], theirs_pdf[decorations[0]], work)
+        for key, (good, count) in sorted(rates.items()):
+            add(key, good, count, "D-decorations")
+        failures.extend(lines)
+    borders = [p for p in sets["D"] if p.endswith("D-borders.docx")]
+    if borders and theirs_pdf.get(borders[0]) and made[borders[0]].returncode == 0:
+        pages = len(page_sizes(os.path.join(work, "D-borders.pdf")))
+        good, count, lines = border_check(kelmo, borders[0], pages, theirs_pdf[borders[0]], work)
+        add("D border strokes 192", good, count, "D-borders")
         failures.extend(lines)
     ok = True
     for key in sorted(totals):
@@ -628,7 +926,7 @@ def main():
         rates = per_file.get(stem, {})
         shown = " ".join("%s %.3f" % (key, g / c if c else 1.0) for key, (g, c) in sorted(rates.items())
                          if key.startswith(rule) and key.split()[0] == rule and "middles" not in key
-                         and "order" not in key)
+                         and "poppler order" not in key)
         print("  known %s (%s): %s" % (stem, shown, reason))
     print("rule 2 misses (over 1.5 pt) by page and cause, word by word:")
     for (stem, page, reason), words in sorted(misses.items()):
@@ -636,7 +934,7 @@ def main():
     for line in failures:
         print("  " + line)
     hard = [f for f in failures if "kelmo convert failed" in f or "PDF pages" in f or "font " in f
-            or "no PNG" in f]
+            or "no PNG" in f or "no wave in ours" in f]
     if hard:
         ok = False
     return 0 if ok else 1
