@@ -1,17 +1,18 @@
 // The PPT record streams' costs: a deck's "Current User" and "PowerPoint
 // Document" streams read into records (edit chain, directory, every live
 // record, the document's records through their classes) alone ("read the
-// tree") and read and written back, for each file named in KELMO_PPT_BENCH_FILES
-// (colon-separated), and read and saved as a save with nothing changed does
-// it, each persist object left in the stream until it is written
-// (bench/ppt_records_bench.py names the corpus decks and a
-// 500-slide deck and times catppt and an olefile walk on the same files);
-// a directory of N persist ids built and looked up, and split into
-// entries; a drawing of 5,000 shapes in groups nested 20 deep, each shape
-// with an anchor, client data and a client text box, read and written back;
-// and one time-node tree N nodes wide with a chain 200 deep read and written
-// back (linear in the nodes: each length is patched from the bytes written,
-// none measured twice).
+// tree") and read and written back, for each file named in
+// KELMO_PPT_BENCH_FILES (colon-separated); the same read from the compound
+// file in memory (the records share its buffer, as in kelmo); read and
+// saved as a save with nothing changed does it, each persist object left in
+// the stream until it is written (bench/ppt_records_bench.py names the
+// corpus decks and a 500-slide deck and times catppt and an olefile walk on
+// the same files); a directory of N persist ids built and looked up, and
+// split into entries; a drawing of 5,000 shapes in groups nested 20 deep,
+// each shape with an anchor, client data and a client text box, read and
+// written back; and one time-node tree N nodes wide with a chain 200 deep
+// read and written back (linear in the nodes: each length is patched from
+// the bytes written, none measured twice).
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
@@ -36,6 +37,8 @@ struct Streams {
     std::string name;
     std::vector<uint8_t> document;
     std::vector<uint8_t> user;
+    // The file itself, its two streams loaded, as kelmo holds it.
+    RefPtr<CompoundFile> file;
 };
 
 std::vector<uint8_t> StreamBytes(CompoundFile& file, const char16_t* path)
@@ -62,7 +65,7 @@ std::vector<Streams> LoadFiles()
         if (!file)
             continue;
         files.push_back({ path.substr(path.rfind('/') + 1), StreamBytes(*file, u"\\PowerPoint Document"),
-            StreamBytes(*file, u"\\Current User") });
+            StreamBytes(*file, u"\\Current User"), file });
     }
     return files;
 }
@@ -74,6 +77,26 @@ void BM_StreamsToRecordsAndBack(benchmark::State& state, Streams streams)
         std::string reason;
         RefPtr<PPTRecordStreams> read
             = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        if (!read || !read->WriteStreams(document, user, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
+}
+
+// The same from the compound file in memory, as kelmo reads a deck: the
+// records share the document stream's buffer, so the kept blobs are views
+// rather than copies.
+void BM_FileRecordsAndBack(benchmark::State& state, Streams streams)
+{
+    for (auto _ : state) {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason);
         RefPtr<Data> document;
         RefPtr<Data> user;
         if (!read || !read->WriteStreams(document, user, reason)) {
@@ -322,6 +345,8 @@ BENCHMARK(BM_TimeTreeReadAndWrite)->RangeMultiplier(10)->Range(100, 10000)->Comp
     for (Streams& streams : LoadFiles()) {
         benchmark::RegisterBenchmark(
             ("BM_StreamsToRecordsAndBack/" + streams.name).c_str(), BM_StreamsToRecordsAndBack, streams)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FileRecordsAndBack/" + streams.name).c_str(), BM_FileRecordsAndBack, streams)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReadTheTree/" + streams.name).c_str(), BM_ReadTheTree, streams)
             ->Unit(benchmark::kMillisecond);

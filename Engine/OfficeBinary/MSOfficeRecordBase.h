@@ -45,6 +45,9 @@ public:
     // The recLen a record stores once written bytes of body are out: those
     // bytes, unless the record's class counts otherwise.
     virtual uint32_t BodyLengthFromWritten(uint32_t written) { return written; }
+    // The stream offset of the header a reader read for this record, for a
+    // class that keeps it (none here).
+    virtual void NoteHeaderOffset(uint32_t) { }
     // Keeps the rest of a body (from start, length bytes) as unknown records.
     virtual bool SkipToEndOfRecord(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*, uint32_t, uint32_t)
     {

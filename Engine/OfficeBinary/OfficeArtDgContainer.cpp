@@ -80,6 +80,11 @@ bool OfficeArtSpgrContainer::ReadBody(BaseBinaryInputStream* stream)
     if (m_uiDepth > OfficeArtLimits::kMaxGroupDepth)
         return false;
     uint64_t end = BodyEnd(stream->GetOffset(), rh.recLen);
+    // A group holds its own shape and a handful more: room for them at once
+    // rather than a list grown shape by shape.
+    constexpr size_t kBlocksReserved = 8;
+    if (stream->GetOffset() < end)
+        rgfb.reserve(kBlocksReserved);
     while (stream->GetOffset() < end) {
         RefPtr<OfficeArtSpgrContainerFileBlock> block = CreateOfficeArtSpgrContainerFileBlock();
         if (!block)

@@ -8,11 +8,14 @@ namespace kelmo {
 
 bool OfficeBinaryRecordHeaderBase::Read(BaseBinaryInputStream* stream)
 {
-    uint16_t word = MobileHelper::ReadWordX(stream);
+    // Every record reads one: the three fields in one read.
+    uint8_t bytes[kLength];
+    stream->ReadFixedBytes(bytes, kLength);
+    uint16_t word = LittleEndian::LoadU16(bytes);
     recVer = static_cast<uint8_t>(word & 0xF);
     recInstance = static_cast<uint16_t>(word >> 4);
-    recType = MobileHelper::ReadWordX(stream);
-    recLen = MobileHelper::ReadDWordX(stream);
+    recType = LittleEndian::LoadU16(bytes + 2);
+    recLen = LittleEndian::LoadU32(bytes + 4);
     return true;
 }
 

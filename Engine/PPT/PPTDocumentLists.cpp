@@ -17,7 +17,7 @@ using MH = MobileHelper;
 
 PPTReadWriteHelper* State(OfficeBinaryReadWriteHelper* helper)
 {
-    return dynamic_cast<PPTReadWriteHelper*>(helper);
+    return PPTReadWriteHelper::From(helper);
 }
 
 } // namespace

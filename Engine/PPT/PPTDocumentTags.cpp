@@ -65,7 +65,7 @@ bool DocProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBi
             // Another name's data, or an extension's that does not read as
             // its records: kept whole.
             if (extension) {
-                if (auto* state = dynamic_cast<PPTReadWriteHelper*>(helper))
+                if (auto* state = PPTReadWriteHelper::From(helper))
                     state->Note("kept the data of a document tag at offset " + std::to_string(at)
                         + " whole: it does not read as its version's records");
             }

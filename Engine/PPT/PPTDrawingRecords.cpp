@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace kelmo {
 
@@ -945,8 +946,10 @@ void PPTOfficeArtSpgrContainer::ForEachShape(const std::function<void(const PPTO
         groups.pop_back();
         for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
             OfficeArtBase* held = block->GetContainedObject();
-            if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(held))
-                visit(*shape);
+            // The shape class is final: its exact type is the cast, without
+            // dynamic_cast's search (every shape of a deck comes here).
+            if (held && typeid(*held) == typeid(PPTOfficeArtSpContainer))
+                visit(static_cast<const PPTOfficeArtSpContainer&>(*held));
             else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
                 groups.push_back(nested);
         }
@@ -970,7 +973,10 @@ void PPTOfficeArtDgContainer::UpdateNextPlaceholderPosition(PPTReadWriteHelper& 
     if (!group)
         return;
     group->ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) {
-        auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+        const OfficeArtBase* client = shape.clientData.get();
+        auto* data = client && typeid(*client) == typeid(PPTOfficeArtClientData)
+            ? static_cast<const PPTOfficeArtClientData*>(client)
+            : nullptr;
         if (PlaceholderAtom* atom = data ? data->GetPlaceholderAtom() : nullptr)
             helper.UpdateNextPlaceholderPosition(atom->position);
     });
@@ -1069,7 +1075,7 @@ void DrawingContainer::AfterRead(OfficeBinaryReadWriteHelper* helper)
     GetDrawing()->UpdateNextContainerID(*helper);
     // New placeholders must not take a position a read one holds: it
     // indexes the master's text styles.
-    if (auto* state = dynamic_cast<PPTReadWriteHelper*>(helper))
+    if (auto* state = PPTReadWriteHelper::From(helper))
         GetDrawing()->UpdateNextPlaceholderPosition(*state);
 }
 

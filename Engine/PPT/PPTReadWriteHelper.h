@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
@@ -45,6 +46,14 @@ public:
     static constexpr uint32_t kFirstSlideId = 256;
 
     static Ref<PPTReadWriteHelper> Create() { return adoptRef(new PPTReadWriteHelper()); }
+    // The state behind a record read's helper, or null: the class is final,
+    // so its exact type answers what a dynamic_cast would, without the
+    // search (the text records ask it once each).
+    static PPTReadWriteHelper* From(OfficeBinaryReadWriteHelper* helper) noexcept
+    {
+        return helper && typeid(*helper) == typeid(PPTReadWriteHelper) ? static_cast<PPTReadWriteHelper*>(helper)
+                                                                       : nullptr;
+    }
 
     // Appends the record (the list takes it) and raises the persist counter
     // past id.

@@ -34,12 +34,12 @@ bool PPTRecordBase::WriteHeader(BaseBinaryOutputStream* stream, OfficeBinaryRead
 
 bool PPTRecordBase::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    uint32_t p0 = stream->GetPosition();
+    uint32_t p0 = stream->CurrentPosition();
     bool ok = WriteHeader(stream, helper);
     const decltype(rh_) written = rh_;
-    uint32_t p1 = stream->GetPosition();
+    uint32_t p1 = stream->CurrentPosition();
     ok = ok && WriteBody(stream, helper);
-    uint32_t p2 = stream->GetPosition();
+    uint32_t p2 = stream->CurrentPosition();
     rh_.recLen = CalculateBodyLength(p2 - p1);
     if (!ok)
         return false;
@@ -191,8 +191,7 @@ bool VariableTypePPTRecord::ReadBody(BaseBinaryInputStream* stream, OfficeBinary
     if (!SetupContainedItem(stream, helper) || !m_pContainedItem_)
         return false;
     m_pContainedItem_->SetupHeader(rh_);
-    if (auto* item = dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get()))
-        item->SetReadOffset(GetReadOffset());
+    m_pContainedItem_->NoteHeaderOffset(GetReadOffset());
     stream->SetOffset(start);
     return m_pContainedItem_->ReadBody(stream, helper);
 }
@@ -235,7 +234,7 @@ bool VariableTypePPTRecord::Match(const PPTRecordBase* other) const
 bool VariableTypePPTRecord::KeepUnlistedItem(OfficeBinaryReadWriteHelper* helper)
 {
     m_pContainedItem_ = PPTBlobRecordBase::Create(rh_.recVer, rh_.recInstance, rh_.recType);
-    if (auto* state = dynamic_cast<PPTReadWriteHelper*>(helper)) {
+    if (auto* state = PPTReadWriteHelper::From(helper)) {
         char note[96];
         std::snprintf(note, sizeof note, "kept a record of type 0x%04X unknown to %s at offset %u whole", rh_.recType,
             GetClassName(), GetReadOffset());

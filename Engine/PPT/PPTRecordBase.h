@@ -97,6 +97,7 @@ public:
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }
     // For a child given a header its parent read ahead.
     void SetReadOffset(uint32_t offset) noexcept { m_ulReadOffset = offset; }
+    void NoteHeaderOffset(uint32_t offset) final { m_ulReadOffset = offset; }
 
     const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept
     {

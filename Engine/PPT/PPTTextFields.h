@@ -6,6 +6,7 @@
 // of the record dump.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,55 @@ template <typename T> bool WriteIf(const std::optional<T>& field, BaseBinaryOutp
     else
         return MobileHelper::WriteShort(stream, static_cast<int16_t>(*field));
 }
+
+// Fixed fields gathered on the stack and written in one go: a deck's text
+// exceptions write tens of thousands of two-byte fields, each a call.
+// Holds up to kCapacity bytes between flushes (the callers' fixed runs
+// are at most 40).
+class FieldRun {
+public:
+    static constexpr uint32_t kCapacity = 48;
+
+    void Word(uint16_t value) noexcept
+    {
+        LittleEndian::StoreU16(m_bytes + m_count, value);
+        m_count += 2;
+    }
+    void DWord(uint32_t value) noexcept
+    {
+        LittleEndian::StoreU32(m_bytes + m_count, value);
+        m_count += 4;
+    }
+    void Bytes4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) noexcept
+    {
+        m_bytes[m_count] = a;
+        m_bytes[m_count + 1] = b;
+        m_bytes[m_count + 2] = c;
+        m_bytes[m_count + 3] = d;
+        m_count += 4;
+    }
+    // As WriteIf writes it.
+    template <typename T> void WordIf(const std::optional<T>& field) noexcept
+    {
+        if (!field)
+            return;
+        if constexpr (std::is_same_v<T, uint16_t>)
+            Word(*field);
+        else
+            Word(static_cast<uint16_t>(static_cast<int16_t>(*field)));
+    }
+    // Writes what was gathered; false when the write failed.
+    bool Flush(BaseBinaryOutputStream* stream)
+    {
+        uint32_t count = m_count;
+        m_count = 0;
+        return count == 0 || stream->PassInline(m_bytes, count) || MobileHelper::WriteData(stream, m_bytes, 0, count);
+    }
+
+private:
+    uint8_t m_bytes[kCapacity];
+    uint32_t m_count = 0;
+};
 
 // Both absent, or both present and matching.
 template <typename T> bool Same(const std::optional<T>& a, const std::optional<T>& b)

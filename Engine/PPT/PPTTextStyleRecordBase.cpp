@@ -3,9 +3,16 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
+
+namespace {
+
+thread_local RefPtr<MemoryInputStream> t_view;
+
+} // namespace
 
 bool PPTTextStyleRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
@@ -16,14 +23,32 @@ bool PPTTextStyleRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
     // gives the view of its own bytes, any other a copy.
     std::vector<uint8_t> body;
     RefPtr<MemoryInputStream> view;
-    if (auto* memory = dynamic_cast<MemoryInputStream*>(stream)) {
-        view = memory->ReadSubStream(rh_.recLen);
+    // The memory stream is final: its exact type is the cast.
+    if (typeid(*stream) == typeid(MemoryInputStream)) {
+        auto* memory = static_cast<MemoryInputStream*>(stream);
+        // A deck holds thousands of these records: the thread's one view is
+        // pointed at each body in turn rather than a new one made (a read
+        // nested in another's takes a view of its own).
+        view = std::move(t_view);
+        if (!view)
+            view = MemoryInputStream::Create(nullptr, 0);
+        memory->ReadSubStreamInto(*view, rh_.recLen);
     } else {
         body.resize(rh_.recLen);
         if (!body.empty())
             stream->ReadDataEx(body.data(), 0, rh_.recLen, true);
         view = MemoryInputStream::Create(body.data(), rh_.recLen);
     }
+    struct GiveBack {
+        RefPtr<MemoryInputStream>& view;
+        ~GiveBack()
+        {
+            // Nothing of the deck is held once the view is back.
+            view->Release();
+            if (!t_view && view->RefCount() == 1)
+                t_view = std::move(view);
+        }
+    } giveBack { view };
     try {
         return ReadFields(view.get(), helper, 0) && !view->HasReadFailed() && KeepRestOfBody(view.get(), 0);
     } catch (const EngineException&) {

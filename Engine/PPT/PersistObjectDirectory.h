@@ -33,7 +33,13 @@ public:
 private:
     PersistObjectDirectory() = default;
 
+    // Ids below kDenseIds (nearly every deck's: they count up from 1) find
+    // their entry through a table (entry index + 1, 0 for none), larger
+    // ones through the map; the table's size stays bounded whatever ids a
+    // file names.
+    static constexpr uint32_t kDenseIds = 1u << 16;
     std::vector<PersistObjectEntry> m_pEntries;
+    std::vector<uint32_t> m_dense;
     std::unordered_map<uint32_t, size_t> m_index;
 };
 

@@ -178,7 +178,7 @@ bool TextCFRun::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWr
 
 uint32_t StyleTextPropAtom::TextLengthFromState(OfficeBinaryReadWriteHelper* helper)
 {
-    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    auto* state = PPTReadWriteHelper::From(helper);
     if (!state)
         return 0;
     if (auto* bytes = dynamic_cast<TextBytesAtom*>(state->m_pCurrentTextBytesAtom))
@@ -194,7 +194,7 @@ bool StyleTextPropAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryRe
     if (!ReadRuns(rgTextPFRun, length, stream, helper) || !ReadRuns(rgTextCFRun, length, stream, helper))
         return false;
     // Paragraph ends of the text, for the paragraphs each run covers.
-    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    auto* state = PPTReadWriteHelper::From(helper);
     PPTRecordBase* atom = !state         ? nullptr
         : state->m_pCurrentTextBytesAtom ? state->m_pCurrentTextBytesAtom
                                          : state->m_pCurrentTextCharsAtom;

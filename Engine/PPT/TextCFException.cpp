@@ -142,12 +142,22 @@ CFMasks TextCFException::MasksToWrite() const
     return out;
 }
 
-bool TextCFException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) const
+bool TextCFException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) const
 {
-    return MasksToWrite().WriteToStream(stream, helper) && (!fontStyle || fontStyle->WriteToStream(stream, helper))
-        && WriteIf(fontRef, stream) && WriteIf(oldEAFontRef, stream) && WriteIf(ansiFontRef, stream)
-        && WriteIf(symbolFontRef, stream) && WriteIf(fontSize, stream)
-        && (!color || color->WriteToStream(stream, helper)) && WriteIf(position, stream);
+    // Every field in one write (at most 24 bytes).
+    PPTTextFields::FieldRun run;
+    run.DWord(MasksToWrite().ToWord());
+    if (fontStyle)
+        run.Word(fontStyle->ToWord());
+    run.WordIf(fontRef);
+    run.WordIf(oldEAFontRef);
+    run.WordIf(ansiFontRef);
+    run.WordIf(symbolFontRef);
+    run.WordIf(fontSize);
+    if (color)
+        run.Bytes4(color->red, color->green, color->blue, color->index);
+    run.WordIf(position);
+    return run.Flush(stream);
 }
 
 uint32_t TextCFException::GetLength() const

@@ -15,7 +15,7 @@ using MH = MobileHelper;
 
 bool CurrentHasLevelNumbers(OfficeBinaryReadWriteHelper* helper)
 {
-    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    auto* state = PPTReadWriteHelper::From(helper);
     auto* atom = state ? dynamic_cast<TextMasterStyleAtom*>(state->m_pCurrentTextMasterStyleAtom) : nullptr;
     return atom && atom->HasLevelNumbers();
 }
@@ -46,7 +46,7 @@ bool TextMasterStyleAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinary
         return !stream->HasReadFailed();
     // Levels read without a document state still see this atom.
     Ref<PPTReadWriteHelper> own = PPTReadWriteHelper::Create();
-    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    auto* state = PPTReadWriteHelper::From(helper);
     if (!state) {
         state = own.get();
         helper = state;
@@ -77,7 +77,7 @@ bool TextMasterStyleAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBina
     if (!MH::WriteUShort(stream, written))
         return false;
     Ref<PPTReadWriteHelper> own = PPTReadWriteHelper::Create();
-    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    auto* state = PPTReadWriteHelper::From(helper);
     if (!state) {
         state = own.get();
         helper = state;

@@ -221,19 +221,35 @@ PFMasks TextPFException::MasksToWrite() const
 bool TextPFException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) const
 {
     PFMasks out = MasksToWrite();
-    if (!out.WriteToStream(stream, helper))
-        return false;
     if (out.HasBulletFlagBits() && !bulletFlags)
         return false;
     if (out.HasWrapBits() && !wrapFlags)
         return false;
-    return (!out.HasBulletFlagBits() || bulletFlags->WriteToStream(stream, helper)) && WriteIf(bulletChar, stream)
-        && WriteIf(bulletFontRef, stream) && WriteIf(bulletSize, stream)
-        && (!bulletColor || bulletColor->WriteToStream(stream, helper)) && WriteIf(textAlignment, stream)
-        && WriteIf(lineSpacing_, stream) && WriteIf(spaceBefore_, stream) && WriteIf(spaceAfter_, stream)
-        && WriteIf(leftMargin, stream) && WriteIf(indent, stream) && WriteIf(defaultTabSize, stream)
-        && (!tabStops || tabStops->WriteToStream(stream, helper)) && WriteIf(fontAlign, stream)
-        && (!out.HasWrapBits() || wrapFlags->WriteToStream(stream, helper)) && WriteIf(textDirection, stream);
+    // The fields before the tab stops (at most 36 bytes) and after them
+    // (6), each run in one write.
+    PPTTextFields::FieldRun run;
+    run.DWord(out.ToWord());
+    if (out.HasBulletFlagBits())
+        run.Word(bulletFlags->ToWord());
+    run.WordIf(bulletChar);
+    run.WordIf(bulletFontRef);
+    run.WordIf(bulletSize);
+    if (bulletColor)
+        run.Bytes4(bulletColor->red, bulletColor->green, bulletColor->blue, bulletColor->index);
+    run.WordIf(textAlignment);
+    run.WordIf(lineSpacing_);
+    run.WordIf(spaceBefore_);
+    run.WordIf(spaceAfter_);
+    run.WordIf(leftMargin);
+    run.WordIf(indent);
+    run.WordIf(defaultTabSize);
+    if (!run.Flush(stream) || (tabStops && !tabStops->WriteToStream(stream, helper)))
+        return false;
+    run.WordIf(fontAlign);
+    if (out.HasWrapBits())
+        run.Word(wrapFlags->ToWord());
+    run.WordIf(textDirection);
+    return run.Flush(stream);
 }
 
 uint32_t TextPFException::GetLength() const

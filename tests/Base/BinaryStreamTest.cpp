@@ -96,7 +96,7 @@ public:
         m_pos += n;
         return n;
     }
-    uint32_t GetOffset() override { return m_pos; }
+    uint32_t GetOffsetPastWindow() override { return m_pos; }
 
 private:
     TricklingStream(std::vector<uint8_t> bytes, uint32_t step) : m_bytes(std::move(bytes)), m_step(step) { }
@@ -292,6 +292,58 @@ TEST(MemoryInputStream, EveryTruncatedPrefixFailsAndNothingIsOverRead)
         }
         EXPECT_EQ(complete, cut == kRecord.size());
     }
+}
+
+// One view pointed at record after record: each sees its bytes from their
+// start, afresh after a failure, and holds the buffer only while in use.
+TEST(MemoryInputStream, AReusedViewFollowsEachRecord)
+{
+    Ref<Data> data = Data::Create(std::vector<uint8_t> { 1, 2, 3, 4, 5, 6, 7 });
+    Ref<MemoryInputStream> parent = MemoryInputStream::CreateWithData(data);
+    const uint32_t held = data->RefCount();
+    Ref<MemoryInputStream> view = MemoryInputStream::Create(nullptr, 0);
+    parent->ReadSubStreamInto(*view, 2);
+    EXPECT_EQ(parent->GetOffset(), 2u);
+    EXPECT_EQ(view->GetLength(), 2u);
+    EXPECT_EQ(view->GetOffset(), 0u);
+    EXPECT_EQ(view->GetBytesRemaining(), 2u);
+    EXPECT_EQ(view->ReadUShort(), 0x0201);
+    EXPECT_READ_ERROR(view->ReadByte());
+    EXPECT_TRUE(view->HasReadFailed());
+    EXPECT_GT(data->RefCount(), held);
+    parent->ReadSubStreamInto(*view, 3);
+    EXPECT_FALSE(view->HasReadFailed());
+    EXPECT_EQ(view->GetLength(), 3u);
+    EXPECT_EQ(view->ReadByte(), 3);
+    EXPECT_EQ(view->GetOffset(), 1u);
+    EXPECT_EQ(parent->GetOffset(), 5u);
+    // Its bytes can be shared like any view's.
+    std::span<const uint8_t> shared;
+    RefPtr<Object> owner;
+    ASSERT_TRUE(view->ShareBytes(2, shared, owner));
+    EXPECT_EQ(owner.get(), data.get());
+    EXPECT_EQ(std::vector<uint8_t>(shared.begin(), shared.end()), (std::vector<uint8_t> { 4, 5 }));
+    owner = nullptr;
+    view->Release();
+    EXPECT_EQ(data->RefCount(), held);
+    EXPECT_EQ(view->GetLength(), 0u);
+    EXPECT_READ_ERROR(view->ReadByte());
+    // More than is left fails the parent and leaves it where it was.
+    EXPECT_READ_ERROR(parent->ReadSubStreamInto(*view, 3));
+    EXPECT_TRUE(parent->HasReadFailed());
+    parent->SetOffset(5);
+    parent->ReadSubStreamInto(*view, 2);
+    EXPECT_EQ(view->ReadUShort(), 0x0706);
+    EXPECT_EQ(parent->GetBytesRemaining(), 0u);
+
+    // Over a buffer the parent owns, the view holds the parent.
+    auto* owned = static_cast<uint8_t*>(std::malloc(4));
+    std::memcpy(owned, "\x0A\x0B\x0C\x0D", 4);
+    RefPtr<MemoryInputStream> ownedParent = MemoryInputStream::Create(owned, 0, 4, true);
+    ownedParent->ReadSubStreamInto(*view, 4);
+    ownedParent = nullptr;
+    EXPECT_EQ(view->ReadUInt(), 0x0D0C0B0Au);
+    view->Release();
 }
 
 TEST(MemoryInputStream, SubViewsClampAndKeepBytesAlive)

@@ -32,7 +32,7 @@ public:
         m_read += n;
         return n;
     }
-    uint32_t GetOffset() override { return m_offset; }
+    uint32_t GetOffsetPastWindow() override { return m_offset; }
     bool SetOffset(uint32_t position) override
     {
         if (position > m_bytes.size())

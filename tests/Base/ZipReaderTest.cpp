@@ -55,7 +55,7 @@ public:
         m_position += n;
         return static_cast<int64_t>(n);
     }
-    uint32_t GetOffset() override { return static_cast<uint32_t>(m_position); }
+    uint32_t GetOffsetPastWindow() override { return static_cast<uint32_t>(m_position); }
     bool SetOffset(uint32_t position) override
     {
         m_position = position;

@@ -171,6 +171,33 @@ TEST(PPTPersistDirectory, EntriesReadWriteAndSplit)
     EXPECT_EQ(offset, 8u * 4999);
 }
 
+// Small ids and large ones (past the table the small ones use) each keep
+// their first place in the list, take a newer offset, and an id never added
+// is not found.
+TEST(PPTPersistDirectory, SmallAndLargeIdsLookUpAlike)
+{
+    Ref<PersistObjectDirectory> directory = PersistObjectDirectory::Create();
+    const uint32_t ids[] = { 1, 65535, 65536, 0xFFFFFFFF, 0, 70000, 2 };
+    uint32_t offset = 10;
+    for (uint32_t id : ids)
+        directory->AddOrReplacePersistObjectDirectoryPair(id, offset += 10);
+    for (uint32_t id : ids)
+        directory->AddOrReplacePersistObjectDirectoryPair(id, id ^ 0x5A5A);
+    ASSERT_EQ(directory->GetEntries().size(), std::size(ids));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        EXPECT_EQ(directory->GetEntries()[i].m_persistId, ids[i]);
+        uint32_t found = 0;
+        ASSERT_TRUE(directory->LookupEntryOffset(ids[i], found)) << ids[i];
+        EXPECT_EQ(found, ids[i] ^ 0x5A5A);
+        EXPECT_EQ(directory->GetEntries()[i].m_dwOffset, found);
+    }
+    for (uint32_t missing : { 3u, 65534u, 65537u, 1000000u }) {
+        uint32_t found = 77;
+        EXPECT_FALSE(directory->LookupEntryOffset(missing, found)) << missing;
+        EXPECT_EQ(found, 77u);
+    }
+}
+
 TEST(PPTReadWriteHelper, Counters)
 {
     Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();

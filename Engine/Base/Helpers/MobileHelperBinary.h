@@ -19,6 +19,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 
 #include <cstdint>
 
@@ -51,7 +52,8 @@ public:
     }
     static bool WriteUShort(BaseBinaryOutputStream* stream, uint16_t value)
     {
-        const uint8_t bytes[2] = { static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8) };
+        uint8_t bytes[2];
+        LittleEndian::StoreU16(bytes, value);
         return stream->PassInline(bytes, 2) || WriteData(stream, bytes, 0, 2);
     }
     static bool WriteWord(BaseBinaryOutputStream* stream, uint16_t value) { return WriteUShort(stream, value); }
@@ -62,8 +64,8 @@ public:
     static bool WriteLong(BaseBinaryOutputStream* stream, int32_t value) { return WriteInt(stream, value); }
     static bool WriteUInt(BaseBinaryOutputStream* stream, uint32_t value)
     {
-        const uint8_t bytes[4] = { static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24) };
+        uint8_t bytes[4];
+        LittleEndian::StoreU32(bytes, value);
         return stream->PassInline(bytes, 4) || WriteData(stream, bytes, 0, 4);
     }
     static bool WriteULong(BaseBinaryOutputStream* stream, uint32_t value) { return WriteUInt(stream, value); }

@@ -41,7 +41,7 @@ uint8_t BaseBinaryInputStream::ReadByte()
     return byte;
 }
 
-uint32_t BaseBinaryInputStream::GetOffset()
+uint32_t BaseBinaryInputStream::GetOffsetPastWindow()
 {
     return 0;
 }
@@ -169,7 +169,7 @@ uint32_t BaseBinaryInputStream::MoveToBoundary(uint32_t base, uint32_t boundary)
     return MoveKeepingFailure(Saturate(static_cast<uint64_t>(offset) + static_cast<uint64_t>(boundary - rest)));
 }
 
-uint32_t BaseBinaryInputStream::GetBytesRemaining()
+uint32_t BaseBinaryInputStream::GetBytesRemainingPastWindow()
 {
     uint32_t length = GetLength();
     uint32_t offset = GetOffset();

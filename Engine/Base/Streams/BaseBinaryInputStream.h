@@ -35,7 +35,12 @@ public:
     virtual int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count);
     // The next byte; raises Read Error at the end of data.
     virtual uint8_t ReadByte();
-    virtual uint32_t GetOffset();
+    // The read position: inline while the window is open (a record walk asks
+    // it around every field), else the subclass's GetOffsetPastWindow.
+    uint32_t GetOffset()
+    {
+        return m_pReadAt ? static_cast<uint32_t>(m_pReadAt - m_pReadOrigin) : GetOffsetPastWindow();
+    }
     // Moves the read position and clears a sticky failure.
     virtual bool SetOffset(uint32_t position);
 
@@ -67,6 +72,9 @@ public:
             return *m_pReadAt++;
         return ReadByte();
     }
+    // count bytes of fixed fields in one bound check, raising Read Error
+    // as the typed reads do (a record header's eight).
+    void ReadFixedBytes(uint8_t* buffer, uint32_t count) { ReadFixed(buffer, count); }
     uint64_t ReadULongLong();
     float ReadFloat();
     double ReadDouble();
@@ -80,9 +88,12 @@ public:
     // returns the new offset. A boundary of 0 leaves the offset alone.
     uint32_t MoveToBoundary(uint32_t base, uint32_t boundary);
 
-    // Bytes between the read position and the length (0 when at or past it).
-    // Virtual so that a stream that knows its bounds answers in one call.
-    virtual uint32_t GetBytesRemaining();
+    // Bytes between the read position and the length (0 when at or past it):
+    // inline while the window is open, which then runs to the length.
+    uint32_t GetBytesRemaining()
+    {
+        return m_pReadAt ? static_cast<uint32_t>(m_pReadEnd - m_pReadAt) : GetBytesRemainingPastWindow();
+    }
 
     bool HasReadFailed() const noexcept { return m_bReadFailed; }
     void ClearReadFailure() noexcept { m_bReadFailed = false; }
@@ -94,6 +105,10 @@ protected:
     // ReadDataEx does). The base loops over HasBytesAvailable and ReadData;
     // a stream that can check its bounds up front overrides it.
     virtual bool ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd);
+    // The position and the bytes left while the window is closed.
+    virtual uint32_t GetOffsetPastWindow();
+    // Virtual so that a stream that knows its bounds answers in one call.
+    virtual uint32_t GetBytesRemainingPastWindow();
     // Marks the stream failed and raises Read Error when raise is true;
     // answers false otherwise.
     bool Fail(bool raise);
@@ -102,9 +117,12 @@ protected:
     // [m_pReadAt, m_pReadEnd): bytes at the position that the typed reads
     // take inline, without the virtual call. Empty unless a subclass opens
     // it; one that does keeps its position in step on each of its own
-    // calls, and opens it only while no read has failed.
+    // calls, and opens it only while no read has failed. An open window
+    // ends at the stream's length, and m_pReadOrigin is where offset 0
+    // would lie.
     const uint8_t* m_pReadAt = nullptr;
     const uint8_t* m_pReadEnd = nullptr;
+    const uint8_t* m_pReadOrigin = nullptr;
 
 private:
     void ReadFixed(uint8_t* buffer, uint32_t count)

@@ -20,6 +20,12 @@ public:
     virtual int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count);
     virtual bool WriteByte(uint8_t byte);
     virtual uint32_t GetPosition();
+    // GetPosition, inline while the window is open (a record write asks it
+    // around every record).
+    uint32_t CurrentPosition()
+    {
+        return m_pWindow && m_pWindowOrigin ? static_cast<uint32_t>(m_pWindow - m_pWindowOrigin) : GetPosition();
+    }
     virtual bool SetPosition(uint32_t position);
 
     // Writes count zero bytes (true for 0); false when a write failed.
@@ -54,6 +60,9 @@ protected:
     // is the subclass's own writable memory.
     const uint8_t* m_pWindow = nullptr;
     const uint8_t* m_pWindowEnd = nullptr;
+    // Where position 0 lies while the window is open, for a subclass that
+    // sets it (null: CurrentPosition asks GetPosition).
+    const uint8_t* m_pWindowOrigin = nullptr;
     bool m_bWindowCopies = false;
 };
 

@@ -32,6 +32,7 @@ void ComparingOutputStream::OpenWindow() noexcept
         m_pWindow = m_pWindowEnd = nullptr;
         return;
     }
+    m_pWindowOrigin = m_expected;
     m_pWindow = m_expected + m_position;
     m_pWindowEnd = m_expected + m_length;
 }

@@ -48,7 +48,7 @@ int64_t FileInputStream::ReadData(uint8_t* buffer, uint32_t offset, uint32_t cou
     return m_pStream->Read(buffer + offset, count);
 }
 
-uint32_t FileInputStream::GetOffset()
+uint32_t FileInputStream::GetOffsetPastWindow()
 {
     if (!m_pStream)
         return 0;

@@ -24,7 +24,7 @@ public:
     bool HasBytesAvailable(bool& waitFlag) override;
     uint32_t GetLength() override { return m_uiLength; }
     int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override;
-    uint32_t GetOffset() override;
+    uint32_t GetOffsetPastWindow() override;
     bool SetOffset(uint32_t position) override;
 
 private:

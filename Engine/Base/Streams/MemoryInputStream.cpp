@@ -31,8 +31,9 @@ void MemoryInputStream::OpenWindow() noexcept
         m_pReadAt = m_pReadEnd = nullptr;
         return;
     }
-    m_pReadAt = GetBytes() + m_uiPosition;
-    m_pReadEnd = GetBytes() + m_uiDataLength;
+    m_pReadOrigin = GetBytes();
+    m_pReadAt = m_pReadOrigin + m_uiPosition;
+    m_pReadEnd = m_pReadOrigin + m_uiDataLength;
 }
 
 MemoryInputStream::~MemoryInputStream()
@@ -162,6 +163,37 @@ Ref<MemoryInputStream> MemoryInputStream::ReadSubStream(uint32_t length)
     m_uiPosition += length;
     OpenWindow();
     return view;
+}
+
+void MemoryInputStream::ReadSubStreamInto(MemoryInputStream& view, uint32_t length)
+{
+    TakeWindow();
+    if (m_bReadFailed || length > GetBytesRemaining())
+        Fail(true);
+    if (view.m_bOwnsData)
+        std::free(const_cast<uint8_t*>(view.m_pData_));
+    // As CreateSubStream makes it.
+    view.m_pData_ = GetBytes();
+    view.m_uiDataOffset = m_uiPosition;
+    view.m_uiDataLength = length;
+    view.m_uiPosition = 0;
+    view.m_bOwnsData = false;
+    view.m_bReadFailed = false;
+    view.m_pKeepAlive = m_bOwnsData ? RefPtr<Object>(this) : m_pKeepAlive;
+    view.OpenWindow();
+    m_uiPosition += length;
+    OpenWindow();
+}
+
+void MemoryInputStream::Release() noexcept
+{
+    if (m_bOwnsData)
+        std::free(const_cast<uint8_t*>(m_pData_));
+    m_pData_ = nullptr;
+    m_uiDataOffset = m_uiDataLength = m_uiPosition = 0;
+    m_bOwnsData = false;
+    m_pKeepAlive = nullptr;
+    m_pReadAt = m_pReadEnd = m_pReadOrigin = nullptr;
 }
 
 bool MemoryInputStream::ShareBytes(uint32_t count, std::span<const uint8_t>& bytes, RefPtr<Object>& owner)

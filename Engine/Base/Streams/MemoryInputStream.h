@@ -39,12 +39,6 @@ public:
     uint32_t GetLength() override { return m_uiDataLength; }
     int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override;
     uint8_t ReadByte() override;
-    uint32_t GetOffset() override { return Position(); }
-    uint32_t GetBytesRemaining() override
-    {
-        uint32_t position = Position();
-        return position < m_uiDataLength ? m_uiDataLength - position : 0;
-    }
     bool SetOffset(uint32_t position) override;
 
     // The readable bytes (borrowed; valid while the stream lives).
@@ -57,6 +51,13 @@ public:
     // Cuts the next length bytes as a new view and moves past them. Raises
     // Read Error (and fails this stream) when fewer bytes are left.
     Ref<MemoryInputStream> ReadSubStream(uint32_t length);
+    // The same into a view made earlier (by Create or CreateSubStream) that
+    // only its maker holds: it now sees the next length bytes of this
+    // stream, read afresh from its start, and this stream moves past them.
+    // For readers that cut a short-lived view per record; Release lets go
+    // of what kept the bytes alive once the view is done with.
+    void ReadSubStreamInto(MemoryInputStream& view, uint32_t length);
+    void Release() noexcept;
     // The next count bytes as a view of the buffer, moving past them: owner
     // keeps them alive. False, nothing moved, when the bytes are borrowed,
     // may change (a mutable buffer) or fewer are left.
@@ -64,6 +65,12 @@ public:
 
 protected:
     bool ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd) override;
+    uint32_t GetOffsetPastWindow() override { return Position(); }
+    uint32_t GetBytesRemainingPastWindow() override
+    {
+        uint32_t position = Position();
+        return position < m_uiDataLength ? m_uiDataLength - position : 0;
+    }
 
 private:
     MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive);

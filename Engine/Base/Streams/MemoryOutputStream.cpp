@@ -79,6 +79,7 @@ void MemoryOutputStream::OpenWindow() noexcept
     size_t end = std::min(storage.size(), size_t { std::numeric_limits<uint32_t>::max() });
     if (m_ulPosition >= end)
         return;
+    m_pWindowOrigin = storage.data();
     m_pWindow = storage.data() + m_ulPosition;
     m_pWindowEnd = storage.data() + end;
 }
