@@ -9,6 +9,7 @@
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/GradientHelper.h"
+#include "App/Classes/iPhone/PictureFilters.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
@@ -1108,8 +1109,17 @@ RefPtr<UIImage> CoreTextPageView::cachedInlinePicture(KelmoImage& image, InlineI
         if (auto* kept = dynamic_cast<CachedInlinePicture*>(record->cachedImage.get()); kept && kept->scale == scale)
             return kept->image.get();
     // Decoded once a record and scale; one that gave no image is tried
-    // again at the next draw.
+    // again at the next draw. The picture's colour settings and crop apply
+    // as they do to a floating picture's frame.
     RefPtr<UIImage> picture = imageWithImageAttributes(image.GetImageAttributes(), scale);
+    if (picture) {
+        Ref<GraphicsImage> filtered = ImageAfterApplyingAnyFilters(picture->CopyCGImage(), &image);
+        RefPtr<GraphicsImage> cropped = GetCroppedImage(filtered, &image);
+        if (!cropped)
+            return nullptr;
+        if (cropped.get() != &picture->GetCGImage())
+            picture = UIImage::Create(cropped.releaseNonNull(), picture->GetScale(), picture->GetOrientation());
+    }
     if (record && picture)
         record->cachedImage = adoptRef(new CachedInlinePicture(Ref<UIImage>(*picture), scale));
     return picture;

@@ -13,6 +13,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Graphics/ImageDecoder.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -454,6 +455,58 @@ TEST(CoreTextPageView, AnInlinePictureKeepsItsHeightUnderMultipleLineSpacing)
         Ref<GraphicsContext> again = Draw(page);
         EXPECT_EQ(record->cachedImage.get(), kept);
         EXPECT_EQ(Differing(*context, *again), 0);
+    }
+}
+
+TEST(CoreTextPageView, AnInlinePictureIsDrawnCroppedAndWithItsColourSettings)
+{
+    // 20 x 10 pixels: red on the left half, blue on the right.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            rgba.insert(rgba.end(), { uint8_t(x < 10 ? 255 : 0), 0, uint8_t(x < 10 ? 0 : 255), 255 });
+    const std::vector<uint8_t> png = ImageDecoder::EncodePNG(20, 10, rgba);
+    struct Case {
+        const char* what;
+        double cropLeft;
+        bool greyscale;
+        bool leftRed;
+    };
+    for (const Case& c : { Case { "whole", 0, false, true }, Case { "left half cropped away", 0.5, false, false },
+             Case { "greyscale", 0, true, false } }) {
+        SCOPED_TRACE(c.what);
+        testing::LaidDoc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+        InlineItem* item = paragraph.NewInlineItem(testing::kEnd);
+        item->SetWidth_(2);
+        item->SetHeight_(1);
+        Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+        Ref<Data> bytes = Data::Create(std::span<const uint8_t>(png));
+        attributes->SetData(bytes.get());
+        attributes->m_type = ImageAttributes1::kImagePNG;
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+        picture->SetImage(attributes.get());
+        picture->m_cropLeftPercentage = c.cropLeft;
+        if (c.greyscale)
+            picture->GetAdjustPictureStyle()->SetRecolorType_(1);
+        item->SetGraphic(picture.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<GraphicsContext> context = Draw(page);
+        const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+        ASSERT_FALSE(frames.empty());
+        ASSERT_FALSE(frames[0]->lines.empty());
+        // The picture is 144 x 72 points from the line's start, on its baseline.
+        const double x = frames[0]->lines[0].x, y = frames[0]->lines[0].baseline - 36;
+        const GraphicsPixel left = context->GetPixel(int(x + 20), int(y));
+        const GraphicsPixel right = context->GetPixel(int(x + 124), int(y));
+        if (c.greyscale) {
+            EXPECT_EQ(left.red, left.blue);
+            EXPECT_EQ(right.red, right.blue);
+        } else {
+            EXPECT_EQ(left.red > 200 && left.blue < 50, c.leftRed);
+            EXPECT_TRUE(right.blue > 200 && right.red < 50);
+        }
     }
 }
 
