@@ -350,11 +350,11 @@ uint64_t JobResidentBytes(pid_t pid)
     ::_exit(status & 0xff);
 }
 
-// Unmaps the pages of the program's own writable file mappings that still
-// hold the file's bytes, so that a fork copies no page-table entries for
-// them: under the sanitizers the data segment is over a hundred megabytes of
-// guarded-global descriptors, read once at start, and copying its entries
-// cost each job a fork several times dearer than a short job's own work.
+// Unmaps the pages of the program's own writable mappings of its file that
+// still hold the file's bytes, so that a fork copies no page-table entries
+// for them: under the sanitizers the data segment is over a hundred
+// megabytes of guarded-global descriptors, read once at start, and copying
+// its entries made each job's fork dearer than a short job's own work.
 // Those pages read back from the file when touched; a page written since it
 // was mapped (anonymous now) or swapped out is kept. Called before any job
 // runs, while no other thread writes the program's data.
@@ -368,6 +368,14 @@ void DropCleanDataPages()
         std::fclose(maps);
         return;
     }
+    char self[4096];
+    const ssize_t selfLength = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0) {
+        ::close(pagemap);
+        std::fclose(maps);
+        return;
+    }
+    const std::string_view program(self, static_cast<size_t>(selfLength));
     const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     constexpr uint64_t kPresent = 1ull << 63, kSwapped = 1ull << 62, kFilePage = 1ull << 61;
     char line[4096];
@@ -378,8 +386,11 @@ void DropCleanDataPages()
         int path = 0;
         if (std::sscanf(line, "%llx-%llx %7s %llx %*s %*s %n", &begin, &end, permissions, &offset, &path) < 4)
             continue;
-        // Private, writable and backed by a file (a path, not "[heap]").
-        if (std::strcmp(permissions, "rw-p") != 0 || line[path] != '/' || end <= begin)
+        // Private, writable and of the program's own file.
+        std::string_view file(line + path);
+        if (!file.empty() && file.back() == '\n')
+            file.remove_suffix(1);
+        if (std::strcmp(permissions, "rw-p") != 0 || file != program || end <= begin)
             continue;
         entries.resize((end - begin) / page);
         const ssize_t want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
