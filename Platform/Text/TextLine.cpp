@@ -324,10 +324,10 @@ PangoGlyphItem* ItemOf(const void* item)
 size_t GlyphRun::glyphCount() const
 {
     PangoGlyphItem* item = ItemOf(m_item);
-    const int base = item->item->offset;
+    const std::vector<uint32_t>& units = *m_units;
     size_t count = 0;
     for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
-        uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+        uint32_t unit = units[size_t(i)];
         count += unit >= m_range.location && unit < m_range.end();
     }
     return count;
@@ -355,10 +355,10 @@ TypographicBounds GlyphRun::typographicBounds(TextRange range) const
     bounds.ascent = std::max(0.0, bounds.ascent + m_rise);
     bounds.descent = std::max(0.0, bounds.descent - m_rise);
     PangoGlyphItem* item = ItemOf(m_item);
-    const int base = item->item->offset;
+    const std::vector<uint32_t>& units = *m_units;
     int width = 0;
     for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
-        uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+        uint32_t unit = units[size_t(i)];
         if (unit >= from && unit < to)
             width += item->glyphs->glyphs[i].geometry.width;
     }
@@ -410,12 +410,12 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         }
-        const int base = item->item->offset;
+        const std::vector<uint32_t>& units = *m_units;
         int pen = 0;
         for (int i = 0; i < string.num_glyphs; ++i) {
             const PangoGlyphInfo& info = string.glyphs[i];
             const int cluster = string.log_clusters[i];
-            uint32_t unit = m_laid->UnitOf(base + cluster);
+            uint32_t unit = units[size_t(i)];
             if (unit >= within.location && unit < within.end() && info.glyph != PANGO_GLYPH_EMPTY
                 && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
                 GraphicsPoint at = ctm.Apply({ origin.x + m_itemX + Points(pen + info.geometry.x_offset),
@@ -476,10 +476,14 @@ void TextLine::Measure()
         });
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        auto units = std::make_shared<std::vector<uint32_t>>(size_t(std::max(item->glyphs->num_glyphs, 0)));
+        for (int i = 0; i < item->glyphs->num_glyphs; ++i)
+            (*units)[size_t(i)] = uint32_t(m_laid->UnitOf(item->item->offset + item->glyphs->log_clusters[i]));
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             Ref<GlyphRun> run = adoptRef(new GlyphRun());
             run->m_laid = m_laid;
             run->m_item = item;
+            run->m_units = units;
             run->m_range = { cuts[c], cuts[c + 1] - cuts[c] };
             run->m_font = TextLayoutDetail::FontAt(text, cuts[c]);
             run->m_delegate = dynamic_cast<RunDelegate*>(text.AttributeAt(cuts[c], kRunDelegateAttributeName));
@@ -492,7 +496,7 @@ void TextLine::Measure()
             int pen = 0;
             bool found = false;
             for (int i = 0; i < item->glyphs->num_glyphs && !found; ++i) {
-                uint32_t unit = m_laid->UnitOf(item->item->offset + item->glyphs->log_clusters[i]);
+                uint32_t unit = (*units)[size_t(i)];
                 if (unit >= run->m_range.location && unit < run->m_range.end())
                     found = true;
                 else

@@ -63,6 +63,9 @@ private:
 
     std::shared_ptr<const TextLayoutDetail::LaidText> m_laid;
     const void* m_item = nullptr; // the Pango glyph item, owned by m_laid
+    // The unit of each of the item's glyphs' clusters, shared by the item's
+    // runs: asked for per glyph by every bounds and drawing of a run.
+    std::shared_ptr<const std::vector<uint32_t>> m_units;
     TextRange m_range;
     double m_x = 0;
     double m_itemX = 0; // x of the glyph item's start

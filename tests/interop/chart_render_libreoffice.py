@@ -324,6 +324,12 @@ PKG_REL = "http://schemas.openxmlformats.org/package/2006/relationships"
 
 
 def run(args, **kw):
+    # kelmo's runs go to the one batch main() shares.
+    if args[0] == KELMO:
+        done = kelmo_check.run(*args, **kw)
+        if done.returncode != 0:
+            raise subprocess.CalledProcessError(done.returncode, args, done.stdout, done.stderr)
+        return done
     return subprocess.run(args, check=True, capture_output=True, **kw)
 
 
@@ -365,7 +371,7 @@ def all_charts(path):
                 return []
     except zipfile.BadZipFile:
         return []
-    out = subprocess.run([KELMO, "dump", path, "charts"], capture_output=True, text=True).stdout
+    out = kelmo_check.run(KELMO, "dump", path, "charts", text=True).stdout
     charts, current = [], None
     for line in out.splitlines():
         m = re.match(r"chart (\d+) (\S+) host=(.+?) frame=([\d.]+)\u00d7([\d.]+)", line)
@@ -1601,6 +1607,7 @@ def main():
         except ImportError:
             print("openpyxl is missing: no generated charts")
         failures = [f"generated: {fault}" for fault in chart_fixtures.confirm(made)] if made else []
+        kelmo_check.share(KELMO)
         saves = xls_saves(work)
         print(f"{len(saves)} XLS files with charts saved as XLSX by LibreOffice")
         charts = [(path, c) for path in list(corpus_files()) + sorted(saves) + [p for p, _ in made]
@@ -1700,6 +1707,7 @@ def main():
     if failures:
         print("\n".join(failures))
         sys.exit(1)
+    kelmo_check.end_shared()
 
 
 if __name__ == "__main__":

@@ -163,7 +163,10 @@ import unicodedata
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
+import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
+import peer_cache  # noqa: E402
 
 KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
@@ -217,9 +220,25 @@ class Row(str):
     right = edge = 0.0
 
 
-def page_rows(pdf):
+def page_text(pdf, kept):
+    """pdftotext -bbox-layout of PDF; with kept, through the peer cache (a
+    kept LibreOffice page has the same bytes every run)."""
+    if not kept or not peer_cache.directory():
+        return run(["pdftotext", "-bbox-layout", pdf, "-"], text=True).stdout
+    version = run(["pdftotext", "-v"], text=True)
+    k = peer_cache.key(peer_cache.program_key("pdftotext"), ["-bbox-layout", version.stdout + version.stderr], [pdf])
+    text = pdf + ".bbox.xml"
+    if not peer_cache.fetch(k, {"0.xml": text}):
+        with open(text, "w", encoding="utf-8") as f:
+            f.write(run(["pdftotext", "-bbox-layout", pdf, "-"], text=True).stdout)
+        peer_cache.store(k, {"0.xml": text})
+    with open(text, encoding="utf-8") as f:
+        return f.read()
+
+
+def page_rows(pdf, kept=False):
     """Per page, its rows of words: [[row text, ...], ...]."""
-    xml = run(["pdftotext", "-bbox-layout", pdf, "-"], text=True).stdout
+    xml = page_text(pdf, kept)
     pages = []
     for body in PAGE.findall(xml):
         words = []
@@ -662,8 +681,9 @@ def in_order(mine, lo):
 def main():
     libreoffice.skip_unless_available(uno=False)
     paths = list(workbooks())
-    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        opens = list(pool.map(lambda p: run([KELMO, "text", p]).returncode == 0, paths))
+    # One kelmo for all the opens, a few for the prints: each start of the
+    # sanitizer build costs more than a small sheet's print.
+    opens = [r.returncode == 0 for r in kelmo_check.batch(KELMO, [["text", p] for p in paths])]
     candidates = [p for p, ok in zip(paths, opens) if ok]
     if not candidates:
         print("SKIP: no workbook of the corpus opens")
@@ -699,7 +719,7 @@ def main():
         except Exception as error:  # openpyxl refuses some files LibreOffice reads
             print(f"{name}: openpyxl cannot read it ({type(error).__name__}); left out")
             continue
-        lo_pages = page_rows(lo_pdf)
+        lo_pages = page_rows(lo_pdf, kept=True)
         # LibreOffice prints hidden sheets too where it keeps them; else only
         # the visible ones.
         if len(lo_pages) == len(sheets):
@@ -724,22 +744,39 @@ def main():
             jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
                          os.path.join(work, f"ours{len(jobs)}")))
 
-    def ours_of(job):
-        """Our rows over the used range and over the range grown to the
-        objects (None where it is the same), or None and the error."""
-        name, path, sheet, used, wider, _, _, _, pdf = job
-        found = []
-        for number, cells in enumerate([used] + ([wider] if wider != used else [])):
-            out = f"{pdf}-{number}.pdf"
-            result = run([KELMO, "convert", path, out, "--sheet", sheet, "--range", cells])
-            if result.returncode != 0:
-                return None, None, f"{cells}: " + result.stderr.decode(errors="replace").strip()
-            pages = page_rows(out)
-            found.append(pages[0] if pages else [])
-        return found[0], (found[1] if len(found) > 1 else None), ""
+    prints = []  # (print number, job number, cells, kelmo arguments)
+    for number, (name, path, sheet, used, wider, _, _, _, pdf) in enumerate(jobs):
+        for n, cells in enumerate([used] + ([wider] if wider != used else [])):
+            prints.append((len(prints), number, cells,
+                           ["convert", path, f"{pdf}-{n}.pdf", "--sheet", sheet, "--range", cells]))
+    lanes = [prints[i::WORKERS] for i in range(WORKERS)]
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        printed = list(pool.map(lambda lane: kelmo_check.batch(KELMO, [args for _, _, _, args in lane]), lanes))
+
+    def rows_of(lane_and_results):
+        lane, results = lane_and_results
+        return [(at, number, cells, result.returncode, result.stderr,
+                 page_rows(args[2]) if result.returncode == 0 else None)
+                for (at, number, cells, args), result in zip(lane, results)]
 
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        results = list(pool.map(ours_of, jobs))
+        read = [row for lane in pool.map(rows_of, zip(lanes, printed)) for row in lane]
+    # Our rows over the used range and over the range grown to the objects
+    # (None where it is the same), or None and the error.
+    found = {}
+    for _, number, cells, status, stderr, pages in sorted(read, key=lambda row: row[0]):
+        found.setdefault(number, []).append((cells, status, stderr, pages))
+    results = []
+    for number in range(len(jobs)):
+        ours = []
+        for cells, status, stderr, pages in found[number]:
+            if status != 0:
+                ours = None
+                results.append((None, None, f"{cells}: " + stderr.decode(errors="replace").strip()))
+                break
+            ours.append(pages[0] if pages else [])
+        if ours is not None:
+            results.append((ours[0], ours[1] if len(ours) > 1 else None, ""))
     agreed_used = 0
     for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
             in zip(jobs, results):

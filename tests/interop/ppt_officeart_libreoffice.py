@@ -22,7 +22,6 @@ Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 import zipfile
@@ -104,9 +103,9 @@ def slide_drawings(path):
     return offsets
 
 
-def kelmo_counts(kelmo, path):
+def kelmo_counts(session, path):
     """{drawing offset: shapes under its top group but the group's own}."""
-    out = subprocess.run([kelmo, "dump", path, "officeart"], capture_output=True, text=True).stdout
+    out = session.run("dump", path, "officeart", text=True).stdout
     counts, current, state = {}, None, None
     for line in out.splitlines():
         if line.startswith("# "):
@@ -156,13 +155,15 @@ def main():
         decrypted = {os.path.abspath(path): converted[os.path.abspath(copy)] for path, copy in copies.items()
                      if os.path.abspath(copy) in converted}
         agree, compared, faults, differences = 0, 0, 0, []
+        # Every deck's drawings are listed by one kelmo.
+        session = kc.Session(kelmo)
         for path in files:
             try:
                 offsets = slide_drawings(path)
             except Exception as error:  # no slide list to follow
                 differences.append("%s: slide list not read here (%s)" % (os.path.basename(path), error))
                 continue
-            ours = kelmo_counts(kelmo, path)
+            ours = kelmo_counts(session, path)
             theirs = libreoffice_counts(converted[os.path.abspath(path)]) if os.path.abspath(path) in converted \
                 else None
             if theirs is None:
@@ -183,6 +184,7 @@ def main():
                 agree += 1
             else:
                 differences.append("%s: kelmo %s, LibreOffice %s" % (os.path.basename(path), counts, theirs))
+        session.close()
         for line in differences:
             print("differs " + line)
         print("%d of %d presentations agree slide by slide" % (agree, compared))

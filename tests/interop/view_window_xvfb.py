@@ -27,6 +27,7 @@ The rules must hold on every file; failures are listed with the step.
 Usage: view_window_xvfb.py KELMO WORKDIR [FILES [CORPUS_PATH ...]]
 """
 
+import hashlib
 import math
 import os
 import random
@@ -69,8 +70,17 @@ def start_xvfb():
         fail(str(error))
 
 
+_LAYOUTS = {}
+
+
 def words_of_page_one(kelmo, path):
-    dump = kelmo_check.run(kelmo, "dump", path, "layout", "--page", "1", "--words").stdout.decode("utf-8", "replace")
+    # A file's layout is asked for again (the paper's check, then the first
+    # plan): kept by the file's bytes.
+    with open(path, "rb") as f:
+        key = hashlib.sha256(f.read()).hexdigest()
+    if key not in _LAYOUTS:
+        _LAYOUTS[key] = kelmo_check.run(kelmo, "dump", path, "layout", "--page", "1", "--words").stdout
+    dump = _LAYOUTS[key].decode("utf-8", "replace")
     paper, words = None, []
     for line in dump.split("\n"):
         m = PAPER.match(line)
@@ -219,16 +229,19 @@ def plan(kelmo, path, model, kinds, rng, first):
 
 def rehearse(kelmo, path, model, kinds, rng, work):
     """The window loop's rounds planned on kelmo edit's documents alone
-    (plan() reads no window): None when every step finds its word, else why
-    the loop would stop, so a file it would skip opens no window."""
+    (plan() reads no window): the rounds of steps when every step finds its
+    word, else why the loop would stop, so a file it would skip opens no
+    window. The window then does these rounds: they follow from kelmo's
+    layouts and the seeded choices alone."""
     import copy
     model = copy.deepcopy(model)
-    shown, steps, operations = path, [], []
+    shown, steps, operations, rounds = path, [], [], []
     current = os.path.join(work, "rehearsed.docx")
     while len(steps) < len(kinds):
         planned = plan(kelmo, shown, model, kinds[len(steps):], rng, len(steps))
         if isinstance(planned, str):
             return "step %d (%s): %s" % (len(steps) + 1, kinds[len(steps)], planned)
+        rounds.append(planned)
         for step in planned:
             apply_model(model, step)
             steps.append(step)
@@ -241,7 +254,7 @@ def rehearse(kelmo, path, model, kinds, rng, work):
         if kelmo_check.run(kelmo, *args).returncode != 0:
             return "kelmo edit refused step %d: %s" % (len(steps), operations[-1])
         shown = current
-    return None
+    return rounds
 
 
 def kelmo_operation(step):
@@ -258,8 +271,10 @@ def kelmo_operation(step):
 def pick_files(kelmo):
     """Corpus DOCX files kelmo text opens, with kelmo's paragraphs."""
     paths = [path for _, path in sorted(kelmo_check.files(kelmo_check.corpus(), "docx"))]
-    texts = kelmo_check.batch(kelmo, [["text", p] for p in paths])
-    for path, run in zip(paths, texts):
+    # Read as the loop reaches them (through the shared batch): the loop
+    # stops once it has its files.
+    for path in paths:
+        run = kelmo_check.run(kelmo, "text", path)
         if run.returncode == 0:
             yield path, run.stdout.decode("utf-8", "replace").split("\n")[:-1]
 
@@ -381,45 +396,25 @@ def main():
             rng.shuffle(kinds)
             name = os.path.relpath(path, kelmo_check.corpus())
             out = os.path.join(work, "out%d.docx" % done)
-            current = os.path.join(work, "current.docx")
-            operations, steps, stuck, rounds = [], [], None, 0
-            # The rounds depend on kelmo's layouts alone: the same plans
-            # follow from the same state of the seeded choices.
-            seeded = rng.getstate()
-            skipped = rehearse(kelmo, path, model, kinds, rng, work)
-            if skipped:
-                print("skipped %s: %s" % (name, skipped))
+            steps, rounds = [], 0
+            planned_rounds = rehearse(kelmo, path, model, kinds, rng, work)
+            if isinstance(planned_rounds, str):
+                print("skipped %s: %s" % (name, planned_rounds))
                 continue
-            rng.setstate(seeded)
             view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
             try:
                 found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                                        check=True, capture_output=True, text=True, timeout=60)
                 window = found.stdout.split()[0]
                 time.sleep(1.0)
-                shown = path
-                # Rounds of steps planned at once; kelmo edit then shows
-                # what the window shows for the next round's plan.
-                while len(steps) < len(kinds):
-                    planned = plan(kelmo, shown, model, kinds[len(steps):], rng, len(steps))
-                    if isinstance(planned, str):
-                        stuck = "step %d (%s): %s" % (len(steps) + 1, kinds[len(steps)], planned)
-                        break
+                # The rehearsed rounds, each planned on kelmo edit's document
+                # of the edits before it, as the window shows it.
+                for planned in planned_rounds:
                     rounds += 1
                     for step in planned:
                         drive(env, window, step)
                         apply_model(model, step)
                         steps.append(step)
-                        operations.append(kelmo_operation(step))
-                    if len(steps) == len(kinds):
-                        break
-                    args = ["edit", path, "-o", current]
-                    for operation in operations:
-                        args += ["-e", operation]
-                    if kelmo_check.run(kelmo, *args).returncode != 0:
-                        stuck = "kelmo edit refused step %d: %s" % (len(steps), operations[-1])
-                        break
-                    shown = current
                 subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
                 for _ in range(100):
                     if os.path.exists(out):
@@ -435,9 +430,6 @@ def main():
                 except subprocess.TimeoutExpired:
                     view.kill()
                     view.wait()
-            if stuck:
-                print("skipped %s: %s" % (name, stuck))
-                continue
             done += 1
             if not os.path.exists(out):
                 failures.append("%s: Control+S saved nothing" % name)

@@ -17,6 +17,8 @@ from doc_pieces import piece_table
 
 kelmo = kc.kelmo()
 corpus = kc.corpus()
+# The corpus's files go through one kelmo.
+kc.share(kelmo)
 
 SIZES = [1, 1, 2, 4, 2, 2, None, 3]
 
@@ -205,4 +207,5 @@ for line in refused:
     print("refused (not compared): " + line)
 for line in bad:
     print("FAIL " + line)
+kc.end_shared()
 kc.compared(checked, "DOC files' runs", len(bad))

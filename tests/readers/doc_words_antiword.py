@@ -14,6 +14,8 @@ import re
 
 kelmo = kc.kelmo()
 corpus = kc.corpus()
+# The corpus's files go through one kelmo.
+kc.share(kelmo)
 
 # Where antiword itself falls short, by file.
 SHORTFALLS = {
@@ -78,4 +80,5 @@ for line in skipped:
     print("antiword's shortfall (not compared): " + line)
 for line in bad:
     print("FAIL " + line)
+kc.end_shared()
 kc.compared(checked, "DOC files' words", len(bad))

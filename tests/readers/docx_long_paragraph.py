@@ -23,10 +23,13 @@ kelmo = kc.kelmo()
 work = tempfile.mkdtemp(prefix="kelmo-longpara-")
 rng = random.Random(7)
 words = ["a", "river", "stone", "windowsill", "of", "gardening", "Kelmo", "x", "entanglements"]
-text = ""
-while len(text) < 1_000_000:
-    text += rng.choice(words) + " "
-text = text.rstrip()
+# Joined once: a module-level string grown word by word is copied whole at
+# each word (half a minute of CPU).
+chosen, size = [], 0
+while size < 1_000_000:
+    chosen.append(rng.choice(words) + " ")
+    size += len(chosen[-1])
+text = "".join(chosen).rstrip()
 source = os.path.join(work, "long.docx")
 document = docx.Document()
 document.add_paragraph("Before.")

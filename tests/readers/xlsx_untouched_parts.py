@@ -9,7 +9,6 @@ such parts.
 import kelmo_check as kc
 import csv
 import os
-import subprocess
 import sys
 import tempfile
 import zipfile
@@ -22,6 +21,9 @@ def main():
     failures, checked, refused = [], 0, 0
     with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as handle:
         rows = [row for row in csv.reader(handle, delimiter="\t") if len(row) > 3 and row[1] == "xlsx" and row[3] == "no"]
+    # The saves run through one kelmo: a start of the sanitizer build costs
+    # more than a small workbook's save.
+    kc.share(kelmo)
     with tempfile.TemporaryDirectory() as scratch:
         for row in rows:
             path = os.path.join(corpus, row[0])
@@ -33,7 +35,7 @@ def main():
             if not names:
                 continue
             out = os.path.join(scratch, "out.xlsx")
-            run = subprocess.run([kelmo, "convert", path, out], capture_output=True)
+            run = kc.run(kelmo, "convert", path, out)
             if run.returncode != 0:
                 refused += 1  # files the model does not open are not this check's
                 continue
@@ -45,6 +47,7 @@ def main():
                     failures.append("%s: %s missing" % (row[0], name))
                 elif saved.read(name) != source.read(name):
                     failures.append("%s: %s changed" % (row[0], name))
+    kc.end_shared()
     for line in failures:
         print("FAIL " + line)
     print("%d parts compared, %d differ (%d workbooks not opened)" % (checked, len(failures), refused))

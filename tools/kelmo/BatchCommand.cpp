@@ -350,6 +350,72 @@ uint64_t JobResidentBytes(pid_t pid)
     ::_exit(status & 0xff);
 }
 
+// Unmaps the pages of the program's own writable mappings of its file that
+// still hold the file's bytes, so that a fork copies no page-table entries
+// for them: under the sanitizers the data segment is over a hundred
+// megabytes of guarded-global descriptors, read once at start, and copying
+// its entries made each job's fork dearer than a short job's own work.
+// Those pages read back from the file when touched; a page written since it
+// was mapped (anonymous now) or swapped out is kept. Called before any job
+// runs, while no other thread writes the program's data.
+void DropCleanDataPages()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return;
+    int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) {
+        std::fclose(maps);
+        return;
+    }
+    char self[4096];
+    const ssize_t selfLength = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0) {
+        ::close(pagemap);
+        std::fclose(maps);
+        return;
+    }
+    const std::string_view program(self, static_cast<size_t>(selfLength));
+    const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    constexpr uint64_t kPresent = 1ull << 63, kSwapped = 1ull << 62, kFilePage = 1ull << 61;
+    char line[4096];
+    std::vector<uint64_t> entries;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long long begin = 0, end = 0, offset = 0;
+        char permissions[8] = {};
+        int path = 0;
+        if (std::sscanf(line, "%llx-%llx %7s %llx %*s %*s %n", &begin, &end, permissions, &offset, &path) < 4)
+            continue;
+        // Private, writable and of the program's own file.
+        std::string_view file(line + path);
+        if (!file.empty() && file.back() == '\n')
+            file.remove_suffix(1);
+        if (std::strcmp(permissions, "rw-p") != 0 || file != program || end <= begin)
+            continue;
+        entries.resize((end - begin) / page);
+        const ssize_t want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
+        if (::pread(pagemap, entries.data(), static_cast<size_t>(want), static_cast<off_t>(begin / page * 8)) != want)
+            continue;
+        size_t at = 0;
+        while (at < entries.size()) {
+            auto droppable = [&](size_t i) {
+                const uint64_t e = entries[i];
+                return (e & kPresent) ? (e & kFilePage) != 0 : (e & kSwapped) == 0;
+            };
+            while (at < entries.size() && !droppable(at))
+                ++at;
+            size_t run = at;
+            while (run < entries.size() && droppable(run))
+                ++run;
+            if (run > at)
+                ::madvise(reinterpret_cast<void*>(begin + at * page), (run - at) * page, MADV_DONTNEED);
+            at = run;
+        }
+    }
+    ::close(pagemap);
+    std::fclose(maps);
+}
+
 // Runs the job in a forked child (its streams already swapped in) and waits
 // for it, killing it when it passes a bound: wall-clock time measured here,
 // memory as the resident size polled here (and the peak the kernel reports
@@ -468,6 +534,8 @@ int RunBatch(const std::vector<std::string>& args)
     // The environment's password is taken (and wiped) by the first command
     // that asks; jobs name their password files instead.
     ::unsetenv("KELMO_PASSWORD");
+    if (bounds.Any())
+        DropCleanDataPages();
     JobStreams streams;
     JobLineReader reader(STDIN_FILENO);
     size_t next = 0;
