@@ -3,9 +3,16 @@
 
 #include "App/Classes/CharacterDecorationStrategy.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Platform/Text/TextLine.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <tuple>
 
 namespace kelmo {
 namespace {
@@ -149,6 +156,136 @@ TEST(CharacterDecorationStrategy, TheChopFindsALinesFirstRunAndEndsOverGaps)
     EXPECT_EQ(stepSizeForBinaryChop(0, 0), 1u);
     EXPECT_EQ(nextIndexAfterBinaryChop(2, 10, 1, -1), 0u);
     EXPECT_EQ(nextIndexAfterBinaryChop(7, 10, 1, 1), 9u);
+}
+
+// The centre (points) of the ink of one pixel column between two heights;
+// NaN without ink.
+double InkCentre(const GraphicsContext& context, double pixelsPerPoint, double x, double top, double bottom)
+{
+    int first = -1, last = -1;
+    const int column = static_cast<int>(x * pixelsPerPoint);
+    for (int y = static_cast<int>(top * pixelsPerPoint); y < static_cast<int>(bottom * pixelsPerPoint); ++y)
+        if (context.GetPixel(column, y).red < 128) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? NAN : (first + last + 1) / 2.0 / pixelsPerPoint;
+}
+
+TEST(CharacterDecorationStrategy, EachDecorationStandsWhereTheLinesMetricsPutIt)
+{
+    // One shaded line: "ab" underlined, a tab to an underscore leader,
+    // "cd" struck, " ef" highlighted; 12 points on 18-point lines, so the
+    // line keeps spare room outside its glyph band.
+    LaidDoc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+    TextRun& underlined = doc.AddRun(paragraph, u"ab");
+    underlined.GetOrCreateCharacterStyle()->SetUnderlineStyle_(1);
+    doc.AddRun(paragraph, u"\t");
+    TextRun& struck = doc.AddRun(paragraph, u"cd");
+    struck.GetOrCreateCharacterStyle()->SetSingleStrikethrough_(true);
+    TextRun& highlighted = doc.AddRun(paragraph, u" ef");
+    highlighted.GetOrCreateCharacterStyle()->SetHighlightColor_(0xFFFF00FFu);
+    paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(2.0, 0, 3);
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(style);
+    style->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x3366CCFFu, false, false, 0));
+    Ref<DocumentInfo> info = doc.Layout();
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+    ASSERT_EQ(frame.lines.size(), 1u);
+    const TextLine& line = *frame.textFrame()->lines().front();
+    const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+    const double bandTop = placed.baseline - placed.ascent, bandBottom = placed.baseline + placed.descent;
+    ASSERT_GT(frame.drawRect.height, placed.ascent + placed.descent + 2) << "no spare room to leave unshaded";
+    const auto x = [&](uint32_t index) { return placed.x + line.offsetForStringIndex(index); };
+
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    const double ppp = 4;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+    context->Clear({ 1, 1, 1, 1 });
+    std::unique_ptr<CharacterDecorationStrategy> strategy
+        = CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics);
+
+    // Layer 1: the underline 0.4 of the line's descent above the band's
+    // bottom;
+    // the strike 0.3 of its run's ascent above it; the underscore leader at
+    // the band's bottom, 2 points in from both ends of the tab.
+    strategy->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+    const double underlineY = bandBottom - 0.4 * placed.descent;
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(0) + x(2)) / 2, bandTop - 4, bandBottom + 4), underlineY, 0.5);
+    double strikeAscent = 0;
+    CharacterDecorationStrategy::typographicalOffsetInLine(line, 3, &strikeAscent, nullptr);
+    ASSERT_GT(strikeAscent, 5);
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(3) + x(5)) / 2, bandTop - 4, bandBottom + 4),
+        placed.baseline - 0.3 * strikeAscent, 0.5);
+    ASSERT_GT(x(3) - x(2), 10) << "the tab is too short to probe";
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(2) + x(3)) / 2, bandTop - 4, bandBottom + 4), bandBottom, 0.5);
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, x(2) + 1, bandTop - 4, bandBottom + 4))) << "leader's inset";
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, x(3) - 1, bandTop - 4, bandBottom + 4))) << "leader's inset";
+    EXPECT_FALSE(std::isnan(InkCentre(*context, ppp, x(3) - 3, bandTop - 4, bandBottom + 4)));
+    // Nothing under the highlighted, unstruck, ununderlined " ef".
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, (x(6) + x(8)) / 2, bandTop - 4, bandBottom + 4)));
+
+    // Layer 0: the shading over the glyph band across the frame's width,
+    // not the spare room; the highlight over it, the band's height tall.
+    context->Clear({ 1, 1, 1, 1 });
+    strategy->drawCharacterStyleDecorationsForParagraph(frame, 0, *context);
+    const auto pixel = [&](double px, double py) {
+        return context->GetPixel(static_cast<int>(px * ppp), static_cast<int>(py * ppp));
+    };
+    const double mid = (bandTop + bandBottom) / 2;
+    EXPECT_EQ(pixel(frame.drawRect.MaxX() - 1, mid).blue, 0xCC) << "shading right of the text";
+    EXPECT_EQ(pixel(frame.drawRect.x + 0.5, mid).blue, 0xCC) << "shading at the frame's left";
+    EXPECT_EQ(pixel(frame.drawRect.x - 1, mid).red, 255) << "left of the frame";
+    for (const double spare : { bandTop - 1, bandBottom + 1 }) {
+        if (spare > frame.drawRect.y && spare < frame.drawRect.MaxY()) {
+            EXPECT_EQ(pixel(frame.drawRect.x + 100, spare).red, 255) << "spare room at " << spare;
+        }
+    }
+    const GraphicsPixel lit = pixel((x(6) + x(8)) / 2, bandTop + 0.5);
+    EXPECT_EQ(std::make_tuple(lit.red, lit.green, lit.blue), std::make_tuple(255, 255, 0)) << "highlight";
+    EXPECT_EQ(pixel((x(6) + x(8)) / 2, bandTop - 0.5).blue, 255) << "highlight stays in the band";
+    EXPECT_EQ(pixel((x(0) + x(2)) / 2, mid).blue, 0xCC) << "unhighlighted text keeps the shading";
+}
+
+TEST(CharacterDecorationStrategy, ALoweredRunLowersOnlyItsOwnGroupsUnderline)
+{
+    // "ab" underlined, "cd" plain, "ef" underlined and lowered: the second
+    // underline drops by 0.4 of the run's baseline offset, the first stays.
+    LaidDoc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+    doc.AddRun(paragraph, u"ab").GetOrCreateCharacterStyle()->SetUnderlineStyle_(1);
+    doc.AddRun(paragraph, u"cd");
+    CharacterStyle* lowered = doc.AddRun(paragraph, u"ef").GetOrCreateCharacterStyle();
+    lowered->SetUnderlineStyle_(1);
+    lowered->SetBaseline_(-4);
+    Ref<DocumentInfo> info = doc.Layout();
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+    const TextLine& line = *frame.textFrame()->lines().front();
+    const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+    const double offset = CharacterDecorationStrategy::baselineOffsetInLine(line, 4);
+    ASSERT_LE(offset, -4);
+    EXPECT_EQ(CharacterDecorationStrategy::baselineOffsetInLine(line, 0), 0);
+
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    const double ppp = 4;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+    context->Clear({ 1, 1, 1, 1 });
+    CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)->drawCharacterStyleDecorationsForParagraph(
+        frame, 1, *context);
+    const auto x = [&](uint32_t index) { return placed.x + line.offsetForStringIndex(index); };
+    const double top = placed.baseline - placed.ascent, bottom = placed.baseline + placed.descent + 8;
+    const double plain = InkCentre(*context, ppp, (x(0) + x(2)) / 2, top, bottom);
+    const double low = InkCentre(*context, ppp, (x(4) + x(6)) / 2, top, bottom);
+    double descent = 0;
+    CharacterDecorationStrategy::typographicalOffsetInLine(line, nullptr, &descent);
+    EXPECT_NEAR(plain, placed.baseline + placed.descent - 0.4 * descent, 0.5);
+    EXPECT_NEAR(low - plain, -0.4 * offset, 0.5);
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, (x(2) + x(4)) / 2, top, bottom))) << "the plain run";
 }
 
 } // namespace
