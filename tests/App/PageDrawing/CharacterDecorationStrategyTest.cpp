@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <tuple>
 
@@ -286,6 +288,63 @@ TEST(CharacterDecorationStrategy, ALoweredRunLowersOnlyItsOwnGroupsUnderline)
     EXPECT_NEAR(plain, placed.baseline + placed.descent - 0.4 * descent, 0.5);
     EXPECT_NEAR(low - plain, -0.4 * offset, 0.5);
     EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, (x(2) + x(4)) / 2, top, bottom))) << "the plain run";
+}
+
+TEST(CharacterDecorationStrategy, EachLeaderKindStandsAtItsHeightInsideItsTab)
+{
+    // "ab", a tab to a stop of each leader kind, "cd": dots on the baseline,
+    // hyphens at the band's middle, an underscore at its bottom, each from
+    // 2 points after the tab's start to no more than 2 before its end.
+    struct Case {
+        const char* what;
+        int32_t leader;
+        double band; // 0 baseline, 0.5 middle, 1 bottom
+        double inked; // share of the leader's length inked
+    };
+    const Case cases[] = { { "dot", 1, 0, 1.0 / 3 }, { "hyphen", 2, 0.5, 3.0 / 5 }, { "underscore", 3, 1, 1 } };
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    for (const Case& c : cases) {
+        LaidDoc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+        doc.AddRun(paragraph, u"ab");
+        doc.AddRun(paragraph, u"\t");
+        doc.AddRun(paragraph, u"cd");
+        paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(3.0, 0, c.leader);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+        const TextLine& line = *frame.textFrame()->lines().front();
+        const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+        const double from = placed.x + line.offsetForStringIndex(2), to = placed.x + line.offsetForStringIndex(3);
+        ASSERT_GT(to - from, 72) << c.what;
+        const double ppp = 4;
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+        context->Clear({ 1, 1, 1, 1 });
+        CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)
+            ->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+        // The inked rows under the tab, and the inked columns' extent.
+        int firstRow = -1, lastRow = -1, firstColumn = INT32_MAX, lastColumn = -1, inkedColumns = 0;
+        for (int y = 0; y < context->GetHeight(); ++y)
+            for (int x = static_cast<int>(from * ppp); x < static_cast<int>(to * ppp); ++x)
+                if (context->GetPixel(x, y).red < 128) {
+                    firstRow = firstRow < 0 ? y : firstRow;
+                    lastRow = y;
+                    firstColumn = std::min(firstColumn, x);
+                    lastColumn = std::max(lastColumn, x);
+                }
+        ASSERT_GE(firstRow, 0) << c.what;
+        for (int x = static_cast<int>(from * ppp); x < static_cast<int>(to * ppp); ++x)
+            inkedColumns += context->GetPixel(x, firstRow).red < 128 || context->GetPixel(x, lastRow).red < 128;
+        const double expected = c.band == 0
+            ? placed.baseline
+            : placed.baseline - placed.ascent + c.band * (placed.ascent + placed.descent);
+        EXPECT_NEAR((firstRow + lastRow + 1) / 2.0 / ppp, expected, 0.5) << c.what;
+        EXPECT_NEAR(firstColumn / ppp, from + 2, 0.5) << c.what;
+        EXPECT_LE(lastColumn / ppp, to - 2) << c.what;
+        EXPECT_GT(lastColumn / ppp, to - 2 - 3) << c.what;
+        EXPECT_NEAR(inkedColumns / ppp / (to - from - 4), c.inked, 0.06) << c.what;
+    }
 }
 
 } // namespace
