@@ -406,8 +406,28 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
         drawLineWithContext(
             context, { x, top }, { x, bottom }, t, borderRight.lineColourAtIndex(n), borderRight.lines[n].lineStyle);
     }
-    if (showBottom)
+    // A side's shadow is a solid black bar as thick as its lines, just
+    // outside them: the right one from the box's top down past its bottom,
+    // the bottom one from the box's left on under the right one's end.
+    const GraphicsColor black { 0, 0, 0, 1 };
+    const auto grown = [&](double a) {
+        const double g = a + a / 2;
+        return GraphicsRect { B.x - g, B.y - g, B.width + 2 * g, B.height + 2 * g };
+    };
+    if (borderRight.shadow && borderRight.hasBorder()) {
+        const double s = borderRight.totalLinesThickness();
+        const GraphicsRect G = grown(s);
+        drawLineWithContext(context, { G.MaxX(), G.MaxY() + (bottomMarginBeforeBorder ? bottomMargin : 0) },
+            { G.MaxX(), B.y - (topMarginBeforeBorder ? topMargin : 0) }, s, black, 0);
+    }
+    if (showBottom) {
         horizontal(borderBottom, false, isBottomLeftMerged, isRightBottomMerged);
+        if (borderBottom.shadow) {
+            const double s = borderBottom.totalLinesThickness();
+            const GraphicsRect G = grown(s);
+            drawLineWithContext(context, { B.x, G.MaxY() }, { G.MaxX() + s / 2, G.MaxY() }, s, black, 0);
+        }
+    }
     if (showBottomBetween)
         for (size_t n = borderBottomBetween.lines.size(); n-- > 0;) {
             const double t = borderBottomBetween.lines[n].thickness;

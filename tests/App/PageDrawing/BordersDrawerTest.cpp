@@ -109,6 +109,51 @@ TEST(BordersDrawer, BoxesJoinMatchingCornersAndDrawEachStyle)
     EXPECT_FALSE(d.Ink(19, 50));
 }
 
+TEST(BordersDrawer, ShadowedSidesCastBlackBarsJustOutsideTheBox)
+{
+    // 2-point single lines round (20, 20)-(80, 80), the right and bottom
+    // shadowed: a bar 2 thick just outside each, the right one from the
+    // box's top down to 83, the bottom one from the box's left to 84.
+    Ref<BorderLineInfo> plain = Line(kSingle, 2);
+    Ref<BorderLineInfo> shadowed = Line(kSingle, 2);
+    shadowed->SetShadow_(true);
+    ASSERT_TRUE(Border::FromLineInfo(shadowed.get()).shadow);
+    struct Probe {
+        double x, y;
+        bool ink;
+        const char* what;
+    };
+    const Probe probes[] = {
+        { 83, 50, true, "right shadow" },
+        { 83, 21, true, "right shadow from the box's top" },
+        { 83, 19, false, "nothing above the box's top" },
+        { 85, 50, false, "the right shadow is 2 thick" },
+        { 50, 83, true, "bottom shadow" },
+        { 21, 83, true, "bottom shadow from the box's left" },
+        { 19, 83, false, "nothing left of the box" },
+        { 50, 85, false, "the bottom shadow is 2 thick" },
+        { 83.5, 83.5, true, "the corner between them" },
+        { 81, 50, true, "the right line itself" },
+    };
+    Canvas canvas;
+    Box(*plain, *shadowed, *shadowed).drawBorderUsingContext(*canvas.context);
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.Ink(p.x, p.y), p.ink) << p.what;
+    // Unshadowed sides cast nothing; a bottom that is not shown (the box
+    // goes on into the next paragraph) casts no shadow either.
+    Canvas bare;
+    Box(*plain, *plain, *plain).drawBorderUsingContext(*bare.context);
+    EXPECT_FALSE(bare.Ink(83, 50));
+    EXPECT_FALSE(bare.Ink(50, 83));
+    Canvas open;
+    BordersDrawer goesOn = Box(*plain, *shadowed, *shadowed);
+    goesOn.showBottom = false;
+    goesOn.layoutWithinRect({ 20, 20, 60, 60 });
+    goesOn.drawBorderUsingContext(*open.context);
+    EXPECT_FALSE(open.Ink(50, 83));
+    EXPECT_TRUE(open.Ink(83, 50));
+}
+
 TEST(BordersDrawer, WavesAndHostileSizesAndStyles)
 {
     EXPECT_EQ(BordersDrawer::waveCurveCount(47, 1), 9u);

@@ -3,9 +3,18 @@
 
 #include "App/Classes/CharacterDecorationStrategy.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Platform/Text/TextLine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <tuple>
 
 namespace kelmo {
 namespace {
@@ -149,6 +158,193 @@ TEST(CharacterDecorationStrategy, TheChopFindsALinesFirstRunAndEndsOverGaps)
     EXPECT_EQ(stepSizeForBinaryChop(0, 0), 1u);
     EXPECT_EQ(nextIndexAfterBinaryChop(2, 10, 1, -1), 0u);
     EXPECT_EQ(nextIndexAfterBinaryChop(7, 10, 1, 1), 9u);
+}
+
+// The centre (points) of the ink of one pixel column between two heights;
+// NaN without ink.
+double InkCentre(const GraphicsContext& context, double pixelsPerPoint, double x, double top, double bottom)
+{
+    int first = -1, last = -1;
+    const int column = static_cast<int>(x * pixelsPerPoint);
+    for (int y = static_cast<int>(top * pixelsPerPoint); y < static_cast<int>(bottom * pixelsPerPoint); ++y)
+        if (context.GetPixel(column, y).red < 128) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? NAN : (first + last + 1) / 2.0 / pixelsPerPoint;
+}
+
+TEST(CharacterDecorationStrategy, EachDecorationStandsWhereTheLinesMetricsPutIt)
+{
+    // One shaded line: "ab" underlined, a tab to an underscore leader,
+    // "cd" struck, " ef" highlighted; 12 points on 18-point lines, so the
+    // line keeps spare room outside its glyph band.
+    LaidDoc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+    TextRun& underlined = doc.AddRun(paragraph, u"ab");
+    underlined.GetOrCreateCharacterStyle()->SetUnderlineStyle_(1);
+    doc.AddRun(paragraph, u"\t");
+    TextRun& struck = doc.AddRun(paragraph, u"cd");
+    struck.GetOrCreateCharacterStyle()->SetSingleStrikethrough_(true);
+    TextRun& highlighted = doc.AddRun(paragraph, u" ef");
+    highlighted.GetOrCreateCharacterStyle()->SetHighlightColor_(0xFFFF00FFu);
+    paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(2.0, 0, 3);
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(style);
+    style->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x3366CCFFu, false, false, 0));
+    Ref<DocumentInfo> info = doc.Layout();
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+    ASSERT_EQ(frame.lines.size(), 1u);
+    const TextLine& line = *frame.textFrame()->lines().front();
+    const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+    const double bandTop = placed.baseline - placed.ascent, bandBottom = placed.baseline + placed.descent;
+    ASSERT_GT(frame.drawRect.height, placed.ascent + placed.descent + 2) << "no spare room to leave unshaded";
+    const auto x = [&](uint32_t index) { return placed.x + line.offsetForStringIndex(index); };
+
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    const double ppp = 4;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+    context->Clear({ 1, 1, 1, 1 });
+    std::unique_ptr<CharacterDecorationStrategy> strategy
+        = CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics);
+
+    // Layer 1: the underline 0.4 of the line's descent above the band's
+    // bottom;
+    // the strike 0.3 of its run's ascent above it; the underscore leader at
+    // the band's bottom, 2 points in from both ends of the tab.
+    strategy->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+    const double underlineY = bandBottom - 0.4 * placed.descent;
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(0) + x(2)) / 2, bandTop - 4, bandBottom + 4), underlineY, 0.5);
+    double strikeAscent = 0;
+    CharacterDecorationStrategy::typographicalOffsetInLine(line, 3, &strikeAscent, nullptr);
+    ASSERT_GT(strikeAscent, 5);
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(3) + x(5)) / 2, bandTop - 4, bandBottom + 4),
+        placed.baseline - 0.3 * strikeAscent, 0.5);
+    ASSERT_GT(x(3) - x(2), 10) << "the tab is too short to probe";
+    EXPECT_NEAR(InkCentre(*context, ppp, (x(2) + x(3)) / 2, bandTop - 4, bandBottom + 4), bandBottom, 0.5);
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, x(2) + 1, bandTop - 4, bandBottom + 4))) << "leader's inset";
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, x(3) - 1, bandTop - 4, bandBottom + 4))) << "leader's inset";
+    EXPECT_FALSE(std::isnan(InkCentre(*context, ppp, x(3) - 3, bandTop - 4, bandBottom + 4)));
+    // Nothing under the highlighted, unstruck, ununderlined " ef".
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, (x(6) + x(8)) / 2, bandTop - 4, bandBottom + 4)));
+
+    // Layer 0: the shading over the glyph band across the frame's width,
+    // not the spare room; the highlight over it, the band's height tall.
+    context->Clear({ 1, 1, 1, 1 });
+    strategy->drawCharacterStyleDecorationsForParagraph(frame, 0, *context);
+    const auto pixel = [&](double px, double py) {
+        return context->GetPixel(static_cast<int>(px * ppp), static_cast<int>(py * ppp));
+    };
+    const double mid = (bandTop + bandBottom) / 2;
+    EXPECT_EQ(pixel(frame.drawRect.MaxX() - 1, mid).blue, 0xCC) << "shading right of the text";
+    EXPECT_EQ(pixel(frame.drawRect.x + 0.5, mid).blue, 0xCC) << "shading at the frame's left";
+    EXPECT_EQ(pixel(frame.drawRect.x - 1, mid).red, 255) << "left of the frame";
+    for (const double spare : { bandTop - 1, bandBottom + 1 }) {
+        if (spare > frame.drawRect.y && spare < frame.drawRect.MaxY()) {
+            EXPECT_EQ(pixel(frame.drawRect.x + 100, spare).red, 255) << "spare room at " << spare;
+        }
+    }
+    const GraphicsPixel lit = pixel((x(6) + x(8)) / 2, bandTop + 0.5);
+    EXPECT_EQ(std::make_tuple(lit.red, lit.green, lit.blue), std::make_tuple(255, 255, 0)) << "highlight";
+    EXPECT_EQ(pixel((x(6) + x(8)) / 2, bandTop - 0.5).blue, 255) << "highlight stays in the band";
+    EXPECT_EQ(pixel((x(0) + x(2)) / 2, mid).blue, 0xCC) << "unhighlighted text keeps the shading";
+}
+
+TEST(CharacterDecorationStrategy, ALoweredRunLowersOnlyItsOwnGroupsUnderline)
+{
+    // "ab" underlined, "cd" plain, "ef" underlined and lowered: the second
+    // underline drops by 0.4 of the run's baseline offset, the first stays.
+    LaidDoc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+    doc.AddRun(paragraph, u"ab").GetOrCreateCharacterStyle()->SetUnderlineStyle_(1);
+    doc.AddRun(paragraph, u"cd");
+    CharacterStyle* lowered = doc.AddRun(paragraph, u"ef").GetOrCreateCharacterStyle();
+    lowered->SetUnderlineStyle_(1);
+    lowered->SetBaseline_(-4);
+    Ref<DocumentInfo> info = doc.Layout();
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+    const TextLine& line = *frame.textFrame()->lines().front();
+    const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+    const double offset = CharacterDecorationStrategy::baselineOffsetInLine(line, 4);
+    ASSERT_LE(offset, -4);
+    EXPECT_EQ(CharacterDecorationStrategy::baselineOffsetInLine(line, 0), 0);
+
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    const double ppp = 4;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+    context->Clear({ 1, 1, 1, 1 });
+    CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)->drawCharacterStyleDecorationsForParagraph(
+        frame, 1, *context);
+    const auto x = [&](uint32_t index) { return placed.x + line.offsetForStringIndex(index); };
+    const double top = placed.baseline - placed.ascent, bottom = placed.baseline + placed.descent + 8;
+    const double plain = InkCentre(*context, ppp, (x(0) + x(2)) / 2, top, bottom);
+    const double low = InkCentre(*context, ppp, (x(4) + x(6)) / 2, top, bottom);
+    double descent = 0;
+    CharacterDecorationStrategy::typographicalOffsetInLine(line, nullptr, &descent);
+    EXPECT_NEAR(plain, placed.baseline + placed.descent - 0.4 * descent, 0.5);
+    EXPECT_NEAR(low - plain, -0.4 * offset, 0.5);
+    EXPECT_TRUE(std::isnan(InkCentre(*context, ppp, (x(2) + x(4)) / 2, top, bottom))) << "the plain run";
+}
+
+TEST(CharacterDecorationStrategy, EachLeaderKindStandsAtItsHeightInsideItsTab)
+{
+    // "ab", a tab to a stop of each leader kind, "cd": dots on the baseline,
+    // hyphens at the band's middle, an underscore at its bottom, each from
+    // 2 points after the tab's start to no more than 2 before its end.
+    struct Case {
+        const char* what;
+        int32_t leader;
+        double band; // 0 baseline, 0.5 middle, 1 bottom
+        double inked; // share of the leader's length inked
+    };
+    const Case cases[] = { { "dot", 1, 0, 1.0 / 3 }, { "hyphen", 2, 0.5, 3.0 / 5 }, { "underscore", 3, 1, 1 } };
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    for (const Case& c : cases) {
+        LaidDoc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+        doc.AddRun(paragraph, u"ab");
+        doc.AddRun(paragraph, u"\t");
+        doc.AddRun(paragraph, u"cd");
+        paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(3.0, 0, c.leader);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+        const TextLine& line = *frame.textFrame()->lines().front();
+        const ParagraphFrame::LinePlacement& placed = frame.lines.front();
+        const double from = placed.x + line.offsetForStringIndex(2), to = placed.x + line.offsetForStringIndex(3);
+        ASSERT_GT(to - from, 72) << c.what;
+        const double ppp = 4;
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+        context->Clear({ 1, 1, 1, 1 });
+        CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)
+            ->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+        // The inked rows under the tab, and the inked columns' extent.
+        int firstRow = -1, lastRow = -1, firstColumn = INT32_MAX, lastColumn = -1, inkedColumns = 0;
+        for (int y = 0; y < context->GetHeight(); ++y)
+            for (int x = static_cast<int>(from * ppp); x < static_cast<int>(to * ppp); ++x)
+                if (context->GetPixel(x, y).red < 128) {
+                    firstRow = firstRow < 0 ? y : firstRow;
+                    lastRow = y;
+                    firstColumn = std::min(firstColumn, x);
+                    lastColumn = std::max(lastColumn, x);
+                }
+        ASSERT_GE(firstRow, 0) << c.what;
+        for (int x = static_cast<int>(from * ppp); x < static_cast<int>(to * ppp); ++x)
+            inkedColumns += context->GetPixel(x, firstRow).red < 128 || context->GetPixel(x, lastRow).red < 128;
+        const double expected = c.band == 0
+            ? placed.baseline
+            : placed.baseline - placed.ascent + c.band * (placed.ascent + placed.descent);
+        EXPECT_NEAR((firstRow + lastRow + 1) / 2.0 / ppp, expected, 0.5) << c.what;
+        EXPECT_NEAR(firstColumn / ppp, from + 2, 0.5) << c.what;
+        EXPECT_LE(lastColumn / ppp, to - 2) << c.what;
+        EXPECT_GT(lastColumn / ppp, to - 2 - 3) << c.what;
+        EXPECT_NEAR(inkedColumns / ppp / (to - from - 4), c.inked, 0.06) << c.what;
+    }
 }
 
 } // namespace

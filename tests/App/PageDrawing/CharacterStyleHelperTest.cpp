@@ -109,7 +109,7 @@ TEST(CharacterStyleHelper, DescriptorsComeFromTheCharacterStyle)
         int32_t underline;
         bool underlined;
     };
-    const Case cases[] = { { "single", 1, true }, { "none", 0, false }, { "wave", 8, true } };
+    const Case cases[] = { { "single", 1, true }, { "none", 0, false }, { "not set", -1, false }, { "wave", 8, true } };
     for (const Case& c : cases) {
         Ref<CharacterStyle> style = CharacterStyle::Create();
         style->SetUnderlineStyle_(c.underline);

@@ -208,6 +208,41 @@ TEST(LineNavigation, MovesCrossPagesAndEndsOfLinesRespectMarks)
     EXPECT_FALSE(DocumentLayoutHelper::isLineEmptyAtDocumentPosition(*inWrapped, *info, false));
 }
 
+TEST(LineNavigation, MovesIntoShortAndLastLinesKeepTheCaretOnTheLine)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, Words(40));
+    doc.Add(section, u"ab");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    ASSERT_EQ(info->pageCount(), 1);
+    const ParagraphFrame& wrapped = FrameOf(page, 0);
+    const ParagraphFrame& shortLine = FrameOf(page, 1);
+    ASSERT_GE(wrapped.lines.size(), 2u);
+    // The end of the last frame's last line is on that line whichever way
+    // the boundary is favoured.
+    const ParagraphFrame::LinePlacement& tail = shortLine.lines.back();
+    for (const bool favourStart : { true, false })
+        EXPECT_EQ(
+            DocumentLayoutHelper::lineIndexAtDocumentPosition(*doc.At(tail.start + tail.length), page, favourStart),
+            static_cast<int64_t>(shortLine.lines.size() - 1))
+            << favourStart;
+    // Down from far right on a long line into a short one: before the short
+    // line's mark, never after it.
+    const ParagraphFrame::LinePlacement& longLine = wrapped.lines.back();
+    Ref<DocumentPosition> position = doc.At(longLine.start + longLine.length - 2);
+    const double x = DocumentLayoutHelper::pointFromDocumentPosition(*position, page, true).x;
+    ASSERT_GT(x, shortLine.lines[0].x + shortLine.lines[0].width + 20);
+    DocumentLayoutHelper::moveDocumentPositionByOneLine(*position, x, true, *info);
+    EXPECT_EQ(position->GetGlyphOffset(), shortLine.lines[0].start + shortLine.lines[0].length - 1);
+    // Down on the last page's last line: the caret stays where it is on it.
+    Ref<DocumentPosition> last = doc.At(shortLine.lines[0].start + 1);
+    const double lastX = DocumentLayoutHelper::pointFromDocumentPosition(*last, page, true).x;
+    DocumentLayoutHelper::moveDocumentPositionByOneLine(*last, lastX, true, *info);
+    EXPECT_EQ(last->GetGlyphOffset(), shortLine.lines[0].start + 1);
+}
+
 TEST(LineGeometry, EveryOffsetOfTwentyPagesComesBackFromItsPoint)
 {
     LaidDoc doc;
