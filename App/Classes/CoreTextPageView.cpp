@@ -729,12 +729,16 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, Grap
 
 void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context)
 {
-    m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 0, context);
+    // The box's shading is opaque: it goes under the decorations below the
+    // text (line shading, highlights), which would vanish under it.
     context.SaveState();
     if (Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr)
         BordersDrawer::drawBordersAndShadingForParagraph(*paragraph, frame.rect, context, *this,
             frame.lines.empty() ? std::numeric_limits<double>::quiet_NaN()
                                 : frame.lines.back().baseline + frame.lines.back().descent);
+    context.RestoreState();
+    m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 0, context);
+    context.SaveState();
     drawFrame(frame, context);
     context.RestoreState();
     m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 1, context);

@@ -10,6 +10,8 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Quv_Field.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/FileManager.h"
@@ -132,6 +134,35 @@ TEST(CoreTextPageView, UnderlinesAndHighlightsSitUnderAndOverTheirWords)
         green += p.green > 200 && p.red < 60;
     }
     EXPECT_GT(green, 10);
+}
+
+TEST(CoreTextPageView, AHighlightShowsOverItsParagraphsShading)
+{
+    LaidDoc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+    ASSERT_TRUE(style);
+    style->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x3366CCFFu, false, false, 0));
+    doc.AddRun(paragraph, u"shaded ");
+    doc.AddRun(paragraph, u"highlit").GetOrCreateCharacterStyle()->SetHighlightColor_(0xFFFF00FFu);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+    const TextLine& laid = *frame.textFrame()->lines().at(0);
+    int yellow = 0, shaded = 0;
+    const int y = static_cast<int>(line.baseline + 1);
+    for (double x = laid.offsetForStringIndex(8); x < laid.offsetForStringIndex(13); x += 1) {
+        const GraphicsPixel p = context->GetPixel(static_cast<int>(line.x + x), y);
+        yellow += p.red > 200 && p.green > 200 && p.blue < 60;
+    }
+    for (double x = laid.offsetForStringIndex(0); x < laid.offsetForStringIndex(5); x += 1) {
+        const GraphicsPixel p = context->GetPixel(static_cast<int>(line.x + x), y);
+        shaded += p.blue == 0xCC && p.red == 0x33;
+    }
+    EXPECT_GT(yellow, 10) << "the highlight stands over the shading";
+    EXPECT_GT(shaded, 10) << "the rest of the line keeps the shading";
 }
 
 TEST(CoreTextPageView, RunsCastTheirShadowsAndFillWithTheirGradients)
