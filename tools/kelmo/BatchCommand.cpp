@@ -358,8 +358,26 @@ uint64_t JobResidentBytes(pid_t pid)
 // Those pages read back from the file when touched; a page written since it
 // was mapped (anonymous now) or swapped out is kept. Called before any job
 // runs, while no other thread writes the program's data.
+bool SingleThreaded()
+{
+    FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return false;
+    char line[256];
+    long threads = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "Threads: %ld", &threads) == 1)
+            break;
+    std::fclose(status);
+    return threads == 1;
+}
+
 void DropCleanDataPages()
 {
+    // A page another thread wrote between the look and the drop would lose
+    // that write: with any other thread running nothing is dropped.
+    if (!SingleThreaded())
+        return;
     FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps)
         return;
