@@ -5,7 +5,11 @@
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/HeaderAndFooterContentView.h"
 #include "App/Classes/PageItemRecords.h"
+#include "App/Classes/QuvAdaptors.h"
 #include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/UI/ShapeFrameView.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/GradientHelper.h"
@@ -1790,6 +1794,75 @@ BaseOfficeDocumentFrameView* CoreTextPageView::insertImage(const UIImage& image)
     BaseOfficeDocumentFrameView* frame = makeImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
     setNeedsDisplay();
     return frame;
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::InsertShape(KelmoObjectBase& shape)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info || !m_pageInfo)
+        return nullptr;
+    const GraphicsPoint centre = GetAppropriatePositionForNewObject();
+    const double left = LogicalUnitFromUnit(centre.x) - 1;
+    double top = LogicalUnitFromUnit(centre.y) - 1;
+    if (!(top > 1))
+        top = 1;
+    if (!std::isfinite(left) || !std::isfinite(top))
+        return nullptr;
+    ParagraphFrame* paragraph = m_pageInfo->paragraphFrameFromPoint({ left * 72, top * 72 }, true);
+    if (!paragraph || !paragraph->startPosition())
+        return nullptr;
+    // The shape's place is kept from its paragraph's corner.
+    const double px = paragraph->rect.x / 72, py = paragraph->rect.y / 72;
+    shape.SetExtent(left - px, top - py, left - px + 2, top - py + 2);
+    QuvAdaptors::applyDefaultInset(shape);
+    double l = 0, t = 0, r = 0, b = 0;
+    shape.GetDisplayExtent(&l, &t, &r, &b);
+    Ref<DocumentPosition> at = paragraph->startPosition()->Clone();
+    ObjectAnchor* anchor = info->document().AddFloatingShapeFromObject(shape, *at, l, t, r - l, b - t);
+    if (!anchor)
+        return nullptr;
+    if (m_parent)
+        m_parent->relayoutVisiblePages();
+    else
+        UpdateFloatingObjectsFromAnchor();
+    BaseOfficeDocumentFrameView* frame = frameViewOfAnchor(anchor);
+    if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame); shapeFrame && m_parent)
+        shapeFrame->SetPixelsPerLogicalUnit(m_parent->pixelsPerLogicalUnit());
+    return frame;
+}
+
+bool CoreTextPageView::IsDiagramSelected() const
+{
+    const BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<const KelmoDiagram*>(active->GetDorvelObjectBase());
+}
+
+bool CoreTextPageView::IsChartSelected() const
+{
+    const BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<const KelmoChartBase*>(active->GetDorvelObjectBase());
+}
+
+bool CoreTextPageView::frameMayBeResized(BaseOfficeDocumentFrameView*)
+{
+    return !(m_parent && m_parent->readOnly);
+}
+
+bool CoreTextPageView::frameMayBeMoved(BaseOfficeDocumentFrameView* frame)
+{
+    if ((m_parent && m_parent->readOnly) || !frame)
+        return false;
+    KelmoObjectBase* object = frame->GetDorvelObjectBase();
+    const FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    if (!record && m_parent && documentInfo()) {
+        // Laid out on another page: asked of the page that holds it.
+        FloatingItem* item = getFloatingItem(object);
+        CoreTextPageInfo* holder
+            = documentInfo()->FindPageInfoContainingKelmoObjectBase(item ? item->GetGraphic() : object);
+        CoreTextPageView* view = holder ? m_parent->GetPageViewFromPageInfo(holder) : nullptr;
+        record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
+    }
+    return record && record->floatingItem() && !record->inHeaderOrFooter();
 }
 
 } // namespace kelmo

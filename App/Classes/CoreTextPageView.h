@@ -263,6 +263,18 @@ public:
     // refused).
     BaseOfficeDocumentFrameView* makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
     BaseOfficeDocumentFrameView* insertImage(const UIImage& image);
+    // A new floating copy of shape, two inches square about the view's
+    // middle (its top at least an inch down), anchored at the paragraph
+    // under its corner; its frame view here, or none (laid out on another
+    // page, or refused).
+    BaseOfficeDocumentFrameView* InsertShape(KelmoObjectBase& shape);
+    // What the active frame view shows, for the editor's toolbar.
+    bool IsDiagramSelected() const;
+    bool IsChartSelected() const;
+    // A read-only page neither moves nor resizes its objects; header and
+    // footer objects stay put on a body page.
+    bool frameMayBeMoved(BaseOfficeDocumentFrameView* frame) override;
+    bool frameMayBeResized(BaseOfficeDocumentFrameView* frame) override;
     // The item's picture decoded for this view's scale, kept by its line's
     // record (if any) for the next draws.
     RefPtr<UIImage> cachedInlinePicture(KelmoImage& image, InlineImageInfo* record) const;

@@ -561,6 +561,40 @@ TEST(CoreTextPageView, ColumnSeparatorsAreOnePointInTheGaps)
     EXPECT_EQ(InkIn(*blank, { 0, 0, 612, 792 }), 0);
 }
 
+TEST(CoreTextScrollView, TheActivePageIsTheOneWithSelectedObjectsElseTheOneMostlyInView)
+{
+    ShortDoc doc(24); // six pages, four paragraphs each
+    FloatingItem& item = Float(*doc.paragraphs[9], 1, 0.6, 1, 0.4); // on page 2
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadAllPages();
+    view->setPage(3); // slots show pages 2, 3, 4
+    ASSERT_EQ(SlotPages(*view), (std::vector<int64_t> { 2, 3, 4 }));
+    auto pageOf = [&](CoreTextPageView* page) { return page && page->pageInfo() ? page->pageInfo()->pageIndex : -1; };
+    const double height = view->LogicalUnitToUnit(2);
+    // The top edge 0.4 of a page into page 3 shows page 3; 0.6 into it,
+    // page 4; on a page with no slot, none.
+    struct Case {
+        double top;
+        int64_t page;
+    };
+    const Case cases[] = {
+        { view->yFromPage(3) + 0.4 * height, 3 },
+        { view->yFromPage(3) + 0.6 * height, 4 },
+        { view->yFromPage(0), -1 },
+    };
+    for (const Case& c : cases) {
+        view->setContentOffset({ 0, c.top });
+        EXPECT_EQ(pageOf(view->activePageView()), c.page) << c.top;
+    }
+    // A page with a selected object wins over the page in view.
+    CoreTextPageView& holder = *view->pageViewAt(CoreTextScrollView::PREVIOUS_PAGE);
+    BaseOfficeDocumentFrameView* frame = holder.documentFrameViewFromKelmoObject(item.GetGraphic());
+    ASSERT_NE(frame, nullptr);
+    holder.setSelectedObjects({ Ref<BaseOfficeDocumentFrameView>(*frame) });
+    view->setContentOffset({ 0, view->yFromPage(4) });
+    EXPECT_EQ(view->activePageView(), &holder);
+}
+
 TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
 {
     ShortDoc doc(12); // three pages, four paragraphs each
@@ -763,6 +797,69 @@ TEST(CoreTextPageView, InsertedPicturesFitTheViewAndTheirTwips)
         ASSERT_NE(anchor, nullptr);
         EXPECT_NE(anchor->GetParent(), nullptr);
         EXPECT_TRUE(doc.document->GetUndoManager()->CanUndo());
+    }
+}
+
+TEST(CoreTextPageView, AnInsertedShapeIsAFloatingCopyTwoInchesSquareAboutTheMiddle)
+{
+    // A page view of the whole page puts the shape's middle at the view's
+    // middle; one whose middle lies less than two inches down puts its top
+    // an inch down. Either way the item holds a copy of the shape, is one
+    // undo step, and a read-only view neither moves nor resizes it.
+    struct Case {
+        double viewHeight; // view units, 72 an inch
+        double top; // expected, points
+    };
+    const Case cases[] = { { 792, 396 - 72 }, { 200, 72 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewHeight);
+        LaidDoc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 40; ++i)
+            doc.Add(section, testing::Words(6));
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        CoreTextPageView& page = *view->loadPage(0);
+        page.setFrame({ page.frame().x, page.frame().y, 612, c.viewHeight });
+        ASSERT_DOUBLE_EQ(page.UnitFromLogicalUnit(1), 72);
+        Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+        shape->GetOrCreateFillStyle()->SetColor_(0x3366CCFF);
+        EXPECT_FALSE(doc.document->GetUndoManager()->CanUndo());
+        BaseOfficeDocumentFrameView* frame = page.InsertShape(*shape);
+        ASSERT_NE(frame, nullptr);
+        KelmoObjectBase* shown = frame->GetDorvelObjectBase();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, static_cast<KelmoObjectBase*>(shape.get()));
+        auto* copy = dynamic_cast<DorvelRectangle*>(shown);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->GetFillStyle(), nullptr);
+        EXPECT_EQ(copy->GetFillStyle()->GetColor_(), 0x3366CCFFu);
+        FloatingItem* item = CoreTextPageView::getFloatingItem(shown);
+        ASSERT_NE(item, nullptr);
+        FloatingItemInfo* record = page.GetFloatingItemInfoFromKelmoObjectBase(shown);
+        ASSERT_NE(record, nullptr);
+        const GraphicsRect box = record->GetRect(*page.pageInfo(), false);
+        EXPECT_NEAR(box.width, 144, 0.5);
+        EXPECT_NEAR(box.height, 144, 0.5);
+        EXPECT_NEAR(box.x, 306 - 72, 0.5);
+        EXPECT_NEAR(box.y, c.top, 0.5);
+        // Anchored at the start of the paragraph under its corner.
+        const ParagraphFrame* under = page.pageInfo()->paragraphFrameFromPoint({ box.x, box.y }, true);
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(item->GetObjectAnchor(), nullptr);
+        EXPECT_EQ(item->GetObjectAnchor()->GetParent(), under->startPosition()->GetParagraph());
+
+        EXPECT_TRUE(page.frameMayBeMoved(frame));
+        EXPECT_TRUE(page.frameMayBeResized(frame));
+        view->readOnly = true;
+        EXPECT_FALSE(page.frameMayBeMoved(frame));
+        EXPECT_FALSE(page.frameMayBeResized(frame));
+        view->readOnly = false;
+
+        doc.document->GetUndoManager()->Undo(nullptr);
+        EXPECT_FALSE(doc.document->GetUndoManager()->CanUndo());
+        view->relayoutVisiblePages();
+        EXPECT_TRUE(page.pageInfo()->floatingObjects().empty());
+        EXPECT_TRUE(page.viewObjects().empty());
     }
 }
 
