@@ -1685,7 +1685,146 @@ void CoreTextPageView::frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& fra
     setNeedsDisplay();
 }
 
+bool CoreTextPageView::answersFrameMessage(FrameDelegateMessage message) const
+{
+    switch (message) {
+    case FrameDelegateMessage::kDownOnDraggable:
+    case FrameDelegateMessage::kUpOnDraggable:
+    case FrameDelegateMessage::kFrameExtentModified:
+        return true;
+    default:
+        return FloatingItemContainerView::answersFrameMessage(message);
+    }
+}
+
+void CoreTextPageView::downOnDraggable(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    if (UIView* above = superview())
+        above->bringSubviewToFront(*this);
+    if (m_parent)
+        m_parent->setFrameViewBeingDragged(frame);
+    m_downOnDraggable = true;
+    m_movedDraggable = false;
+}
+
+void CoreTextPageView::upOnDraggable(BaseOfficeDocumentFrameView* frame)
+{
+    // The drop relayouts the pages, which may take the frame view away.
+    RefPtr<BaseOfficeDocumentFrameView> keep(frame);
+    Ref<CoreTextPageView> self(*this);
+    if (m_parent)
+        m_parent->setFrameViewBeingDragged(nullptr);
+    if (frame && m_downOnDraggable && m_movedDraggable && frameMayBeMoved(frame)) {
+        m_movedWhileTouched = nullptr;
+        HandleFloatingObjectPositionExtentChanged(*frame, true);
+        frame->becomeFirstResponder();
+    }
+    m_downOnDraggable = false;
+    m_movedDraggable = false;
+}
+
+void CoreTextPageView::framePositionModified(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    Ref<BaseOfficeDocumentFrameView> keep(*frame);
+    FloatingItemContainerView::framePositionModified(frame);
+    // While a finger is on the frame the item is placed when it lifts: a
+    // relayout now would take the frame view from under the finger.
+    if (m_fingerOnFrame) {
+        m_movedWhileTouched = frame;
+        return;
+    }
+    placeMovedFrame(*frame);
+}
+
+void CoreTextPageView::frameExtentModified(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    if (m_fingerOnFrame) {
+        m_movedWhileTouched = frame;
+        return;
+    }
+    placeMovedFrame(*frame);
+}
+
+void CoreTextPageView::placeMovedFrame(BaseOfficeDocumentFrameView& frame)
+{
+    Ref<BaseOfficeDocumentFrameView> keep(frame);
+    const bool rotates = frame.ViewMayBeRotated();
+    if (rotates)
+        frame.setTransform(GraphicsTransform::Identity());
+    HandleFloatingObjectPositionExtentChanged(frame, false);
+    if (rotates)
+        frame.applyTransformations();
+}
+
 // ---- Touches ----
+
+void CoreTextPageView::touchesBegan(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    // A frame view's touch stays here: the text under it is not touched.
+    if (touch && touch->view() && touch->view() != this) {
+        m_lastTouchPoint = touch->locationInView(this);
+        m_fingerOnFrame = true;
+        if (m_parent)
+            m_parent->disableScrolling();
+        return;
+    }
+    FloatingItemContainerView::touchesBegan(touches, event);
+}
+
+void CoreTextPageView::touchesMoved(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    if (m_downOnDraggable)
+        m_movedDraggable = true;
+    if (touch && touch->view() && touch->view() != this) {
+        m_lastTouchPoint = touch->locationInView(this);
+        return;
+    }
+    FloatingItemContainerView::touchesMoved(touches, event);
+}
+
+void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    if (touch && touch->view() && touch->view() != this)
+        return;
+    FloatingItemContainerView::touchesEnded(touches, event);
+}
+
+void CoreTextPageView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    const bool onFrame = touch && touch->view() && touch->view() != this;
+    FloatingItemContainerView::touchesCancelled(touches, event);
+    // An interrupted drag ends where it got to.
+    if (onFrame)
+        finishFrameTouch();
+}
+
+void CoreTextPageView::touchesEndedOnSubObject()
+{
+    FloatingItemContainerView::touchesEndedOnSubObject();
+    finishFrameTouch();
+}
+
+void CoreTextPageView::finishFrameTouch()
+{
+    if (m_parent)
+        m_parent->enableScrolling();
+    m_downOnDraggable = false;
+    m_movedDraggable = false;
+    m_fingerOnFrame = false;
+    if (RefPtr<BaseOfficeDocumentFrameView> moved = std::move(m_movedWhileTouched))
+        if (moved->superview() == this)
+            placeMovedFrame(*moved);
+}
 
 UIView* CoreTextPageView::hitTest(GraphicsPoint point, UIEvent* event)
 {

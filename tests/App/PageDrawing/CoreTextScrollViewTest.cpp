@@ -9,6 +9,7 @@
 #include "App/Classes/PrintPageDriver.h"
 #include "App/Classes/QuvWordAdaptors.h"
 #include "App/Classes/TablePropertiesCookie.h"
+#include "App/PageDrawing/EditSessionSupport.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
@@ -625,6 +626,87 @@ TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
     ASSERT_TRUE(moved && moved->GetObjectAnchor() && moved->GetObjectAnchor()->GetParent());
     EXPECT_EQ(moved->GetObjectAnchor()->GetParent(), doc.paragraphs[4]);
     EXPECT_TRUE(view->documentInfo()->pageInfoForPage(0)->floatingObjects().empty());
+}
+
+TEST(CoreTextPageView, ALongPressDragDropsTheObjectOnThePageUnderTheFinger)
+{
+    // Short pages of four paragraphs; the rectangle sits on page 1.
+    std::vector<Paragraph1*> paragraphs;
+    FloatingItem* item = nullptr;
+    testing::EditSession s({}, [&](LaidDoc& doc, Section1& section) {
+        section.GetOrCreatePaperInfo()->SetHeight_(2);
+        section.GetMarginInfoForWriting()->SetTopMargin_(0.5);
+        section.GetMarginInfoForWriting()->SetBottomMargin_(0.5);
+        for (int i = 0; i < 12; ++i)
+            paragraphs.push_back(&doc.Add(section, Words(3)));
+        item = &Float(*paragraphs[1], 1, 0.6, 1, 0.4);
+    });
+    CoreTextScrollView& view = *s.view;
+    view.loadPage(1);
+    CoreTextPageView* page = view.GetPageViewFromPageInfo(s.info().pageInfoForPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->documentFrameViewFromKelmoObject(item->GetGraphic()), nullptr);
+    const uint32_t nextStart = paragraphs[4]->GetGlyphOffset();
+    ASSERT_EQ(s.info().pageInfoForPage(1)->startingDocumentPositionForInfo()->GetGlyphOffset(), nextStart);
+    const GraphicsPoint on = s.windowPoint({ 72 + 36, 43.2 + 14.4 });
+    // Page 2's point (108, 50) in page 1's text units.
+    const GraphicsPoint over = s.windowPoint({ 108, view.PixelsToTextUnits(view.yFromPage(1)) + 50 });
+
+    // Pressed without moving: nothing moves.
+    s.harness.tap(on);
+    s.harness.advance(1);
+    s.harness.touchDown(1, on);
+    s.harness.advance(0.5);
+    EXPECT_TRUE(page->isDownOnDraggable());
+    EXPECT_NE(view.frameViewBeingDragged(), nullptr);
+    s.harness.touchUp(1, on);
+    s.harness.advance(1);
+    EXPECT_EQ(view.frameViewBeingDragged(), nullptr);
+    EXPECT_FALSE(page->isDownOnDraggable());
+    ASSERT_EQ(s.info().pageInfoForPage(0)->floatingObjects().size(), 1u);
+    EXPECT_EQ(item->GetObjectAnchor()->GetParent(), paragraphs[1]);
+
+    // A plain drag (no long press) moves it 30 points down this page in
+    // steps, and the gesture lasts to the lift.
+    s.harness.touchDown(1, on);
+    s.harness.advance(0.1);
+    for (int step = 1; step <= 3; ++step)
+        s.harness.touchMove(1, { on.x, on.y + 10 * step });
+    EXPECT_FALSE(page->isDownOnDraggable());
+    s.harness.touchUp(1, { on.x, on.y + 30 });
+    s.harness.advance(1);
+    {
+        CoreTextPageInfo& first = *s.info().pageInfoForPage(0);
+        ASSERT_EQ(first.floatingObjects().size(), 1u);
+        EXPECT_NEAR(first.floatingObjects()[0]->GetRect(first, false).y, 43.2 + 30, 1);
+        const ParagraphFrame* under = first.paragraphFrameFromPoint({ 72, 43.2 + 30 }, true);
+        ASSERT_TRUE(under && under->startPosition());
+        EXPECT_EQ(item->GetObjectAnchor()->GetParent(), under->startPosition()->GetParagraph());
+    }
+    const GraphicsPoint down { on.x, on.y + 30 };
+
+    // Pressed, dragged over page 2 and released: the item is anchored at
+    // the first paragraph laid out there.
+    s.harness.touchDown(1, down);
+    s.harness.advance(0.5);
+    ASSERT_TRUE(page->isDownOnDraggable());
+    s.harness.touchMove(1, { down.x, (down.y + over.y) / 2 });
+    s.harness.touchMove(1, over);
+    s.harness.touchUp(1, over);
+    s.harness.advance(1);
+    EXPECT_EQ(view.frameViewBeingDragged(), nullptr);
+    CoreTextPageInfo& next = *s.info().pageInfoForPage(1);
+    ASSERT_EQ(next.floatingObjects().size(), 1u);
+    FloatingItem* moved = next.floatingObjects()[0]->floatingItem();
+    ASSERT_TRUE(moved && moved->GetObjectAnchor());
+    EXPECT_EQ(moved->GetObjectAnchor()->GetParent(), paragraphs[4]);
+    EXPECT_TRUE(s.info().pageInfoForPage(0)->floatingObjects().empty());
+
+    // A read-only view drags nothing.
+    view.readOnly = true;
+    CoreTextPageView* second = view.GetPageViewFromPageInfo(&next);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->frameMayBeMoved(second->documentFrameViewFromKelmoObject(moved->GetGraphic())));
 }
 
 TEST(CoreTextPageView, TransfersAndRemovalsSkipWhatHasNoRecord)
