@@ -349,8 +349,8 @@ ObjectAnchor* DocumentBase::AddFloatingShapeFromObject(
     auto* copy = made ? DynamicCast<KelmoGraphicObjectBase>(made.get()) : nullptr;
     if (!copy)
         return nullptr;
-    // Copied before the item enters, so the backing writes the copy whole;
-    // the place and size are the item's.
+    // Copied before the item enters, so the copy makes no undo steps of its
+    // own; the place and size are the item's.
     copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
     made->SetExtent_(0, 0, width, height);
     if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
