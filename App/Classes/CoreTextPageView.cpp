@@ -5,7 +5,11 @@
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/HeaderAndFooterContentView.h"
 #include "App/Classes/PageItemRecords.h"
+#include "App/Classes/QuvAdaptors.h"
 #include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/UI/ShapeFrameView.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/GradientHelper.h"
@@ -1685,7 +1689,146 @@ void CoreTextPageView::frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& fra
     setNeedsDisplay();
 }
 
+bool CoreTextPageView::answersFrameMessage(FrameDelegateMessage message) const
+{
+    switch (message) {
+    case FrameDelegateMessage::kDownOnDraggable:
+    case FrameDelegateMessage::kUpOnDraggable:
+    case FrameDelegateMessage::kFrameExtentModified:
+        return true;
+    default:
+        return FloatingItemContainerView::answersFrameMessage(message);
+    }
+}
+
+void CoreTextPageView::downOnDraggable(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    if (UIView* above = superview())
+        above->bringSubviewToFront(*this);
+    if (m_parent)
+        m_parent->setFrameViewBeingDragged(frame);
+    m_downOnDraggable = true;
+    m_movedDraggable = false;
+}
+
+void CoreTextPageView::upOnDraggable(BaseOfficeDocumentFrameView* frame)
+{
+    // The drop relayouts the pages, which may take the frame view away.
+    RefPtr<BaseOfficeDocumentFrameView> keep(frame);
+    Ref<CoreTextPageView> self(*this);
+    if (m_parent)
+        m_parent->setFrameViewBeingDragged(nullptr);
+    if (frame && m_downOnDraggable && m_movedDraggable && frameMayBeMoved(frame)) {
+        m_movedWhileTouched = nullptr;
+        HandleFloatingObjectPositionExtentChanged(*frame, true);
+        frame->becomeFirstResponder();
+    }
+    m_downOnDraggable = false;
+    m_movedDraggable = false;
+}
+
+void CoreTextPageView::framePositionModified(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    Ref<BaseOfficeDocumentFrameView> keep(*frame);
+    FloatingItemContainerView::framePositionModified(frame);
+    // While a finger is on the frame the item is placed when it lifts: a
+    // relayout now would take the frame view from under the finger.
+    if (m_fingerOnFrame) {
+        m_movedWhileTouched = frame;
+        return;
+    }
+    placeMovedFrame(*frame);
+}
+
+void CoreTextPageView::frameExtentModified(BaseOfficeDocumentFrameView* frame)
+{
+    if (!frame)
+        return;
+    if (m_fingerOnFrame) {
+        m_movedWhileTouched = frame;
+        return;
+    }
+    placeMovedFrame(*frame);
+}
+
+void CoreTextPageView::placeMovedFrame(BaseOfficeDocumentFrameView& frame)
+{
+    Ref<BaseOfficeDocumentFrameView> keep(frame);
+    const bool rotates = frame.ViewMayBeRotated();
+    if (rotates)
+        frame.setTransform(GraphicsTransform::Identity());
+    HandleFloatingObjectPositionExtentChanged(frame, false);
+    if (rotates)
+        frame.applyTransformations();
+}
+
 // ---- Touches ----
+
+void CoreTextPageView::touchesBegan(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    // A frame view's touch stays here: the text under it is not touched.
+    if (touch && touch->view() && touch->view() != this) {
+        m_lastTouchPoint = touch->locationInView(this);
+        m_fingerOnFrame = true;
+        if (m_parent)
+            m_parent->disableScrolling();
+        return;
+    }
+    FloatingItemContainerView::touchesBegan(touches, event);
+}
+
+void CoreTextPageView::touchesMoved(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    if (m_downOnDraggable)
+        m_movedDraggable = true;
+    if (touch && touch->view() && touch->view() != this) {
+        m_lastTouchPoint = touch->locationInView(this);
+        return;
+    }
+    FloatingItemContainerView::touchesMoved(touches, event);
+}
+
+void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    if (touch && touch->view() && touch->view() != this)
+        return;
+    FloatingItemContainerView::touchesEnded(touches, event);
+}
+
+void CoreTextPageView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    const bool onFrame = touch && touch->view() && touch->view() != this;
+    FloatingItemContainerView::touchesCancelled(touches, event);
+    // An interrupted drag ends where it got to.
+    if (onFrame)
+        finishFrameTouch();
+}
+
+void CoreTextPageView::touchesEndedOnSubObject()
+{
+    FloatingItemContainerView::touchesEndedOnSubObject();
+    finishFrameTouch();
+}
+
+void CoreTextPageView::finishFrameTouch()
+{
+    if (m_parent)
+        m_parent->enableScrolling();
+    m_downOnDraggable = false;
+    m_movedDraggable = false;
+    m_fingerOnFrame = false;
+    if (RefPtr<BaseOfficeDocumentFrameView> moved = std::move(m_movedWhileTouched))
+        if (moved->superview() == this)
+            placeMovedFrame(*moved);
+}
 
 UIView* CoreTextPageView::hitTest(GraphicsPoint point, UIEvent* event)
 {
@@ -1794,6 +1937,75 @@ BaseOfficeDocumentFrameView* CoreTextPageView::insertImage(const UIImage& image)
     BaseOfficeDocumentFrameView* frame = makeImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
     setNeedsDisplay();
     return frame;
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::InsertShape(KelmoObjectBase& shape)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info || !m_pageInfo)
+        return nullptr;
+    const GraphicsPoint centre = GetAppropriatePositionForNewObject();
+    const double left = LogicalUnitFromUnit(centre.x) - 1;
+    double top = LogicalUnitFromUnit(centre.y) - 1;
+    if (!(top > 1))
+        top = 1;
+    if (!std::isfinite(left) || !std::isfinite(top))
+        return nullptr;
+    ParagraphFrame* paragraph = m_pageInfo->paragraphFrameFromPoint({ left * 72, top * 72 }, true);
+    if (!paragraph || !paragraph->startPosition())
+        return nullptr;
+    // The shape's place is kept from its paragraph's corner.
+    const double px = paragraph->rect.x / 72, py = paragraph->rect.y / 72;
+    shape.SetExtent(left - px, top - py, left - px + 2, top - py + 2);
+    QuvAdaptors::applyDefaultInset(shape);
+    double l = 0, t = 0, r = 0, b = 0;
+    shape.GetDisplayExtent(&l, &t, &r, &b);
+    Ref<DocumentPosition> at = paragraph->startPosition()->Clone();
+    ObjectAnchor* anchor = info->document().AddFloatingShapeFromObject(shape, *at, l, t, r - l, b - t);
+    if (!anchor)
+        return nullptr;
+    if (m_parent)
+        m_parent->relayoutVisiblePages();
+    else
+        UpdateFloatingObjectsFromAnchor();
+    BaseOfficeDocumentFrameView* frame = frameViewOfAnchor(anchor);
+    if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame); shapeFrame && m_parent)
+        shapeFrame->SetPixelsPerLogicalUnit(m_parent->pixelsPerLogicalUnit());
+    return frame;
+}
+
+bool CoreTextPageView::IsDiagramSelected() const
+{
+    const BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<const KelmoDiagram*>(active->GetDorvelObjectBase());
+}
+
+bool CoreTextPageView::IsChartSelected() const
+{
+    const BaseOfficeDocumentFrameView* active = activeFrameView();
+    return active && dynamic_cast<const KelmoChartBase*>(active->GetDorvelObjectBase());
+}
+
+bool CoreTextPageView::frameMayBeResized(BaseOfficeDocumentFrameView*)
+{
+    return !(m_parent && m_parent->readOnly);
+}
+
+bool CoreTextPageView::frameMayBeMoved(BaseOfficeDocumentFrameView* frame)
+{
+    if ((m_parent && m_parent->readOnly) || !frame)
+        return false;
+    KelmoObjectBase* object = frame->GetDorvelObjectBase();
+    const FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    if (!record && m_parent && documentInfo()) {
+        // Laid out on another page: asked of the page that holds it.
+        FloatingItem* item = getFloatingItem(object);
+        CoreTextPageInfo* holder
+            = documentInfo()->FindPageInfoContainingKelmoObjectBase(item ? item->GetGraphic() : object);
+        CoreTextPageView* view = holder ? m_parent->GetPageViewFromPageInfo(holder) : nullptr;
+        record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
+    }
+    return record && record->floatingItem() && !record->inHeaderOrFooter();
 }
 
 } // namespace kelmo

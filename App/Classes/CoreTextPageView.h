@@ -252,6 +252,17 @@ public:
     GraphicsPoint lastTouchPoint() const { return m_lastTouchPoint; }
     void setLastTouchPoint(GraphicsPoint point) { m_lastTouchPoint = point; }
     void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame) override;
+    // A long-press drag: the pressed frame view passes over the
+    // neighbouring pages and, if it moved, is dropped where the finger
+    // lifts (possibly on another page).
+    bool answersFrameMessage(FrameDelegateMessage message) const override;
+    void downOnDraggable(BaseOfficeDocumentFrameView* frame) override;
+    void upOnDraggable(BaseOfficeDocumentFrameView* frame) override;
+    // Moves and resizes the frame view reports itself stay on this page;
+    // during a touch they are placed once, as the finger lifts.
+    void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
+    void frameExtentModified(BaseOfficeDocumentFrameView* frame) override;
+    bool isDownOnDraggable() const { return m_downOnDraggable; }
 
     // ---- New objects ----
     // The middle of the page view (view units).
@@ -263,6 +274,18 @@ public:
     // refused).
     BaseOfficeDocumentFrameView* makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
     BaseOfficeDocumentFrameView* insertImage(const UIImage& image);
+    // A new floating copy of shape, two inches square about the view's
+    // middle (its top at least an inch down), anchored at the paragraph
+    // under its corner; its frame view here, or none (laid out on another
+    // page, or refused).
+    BaseOfficeDocumentFrameView* InsertShape(KelmoObjectBase& shape);
+    // What the active frame view shows, for the editor's toolbar.
+    bool IsDiagramSelected() const;
+    bool IsChartSelected() const;
+    // A read-only page neither moves nor resizes its objects; header and
+    // footer objects stay put on a body page.
+    bool frameMayBeMoved(BaseOfficeDocumentFrameView* frame) override;
+    bool frameMayBeResized(BaseOfficeDocumentFrameView* frame) override;
     // The item's picture decoded for this view's scale, kept by its line's
     // record (if any) for the next draws.
     RefPtr<UIImage> cachedInlinePicture(KelmoImage& image, InlineImageInfo* record) const;
@@ -272,6 +295,19 @@ public:
     // ---- Touches ----
     // Text in front of an object behind it takes the touch.
     UIView* hitTest(GraphicsPoint point, UIEvent* event) override;
+    // A touch on a frame view records where the finger is (the drop point
+    // of a drag) and holds the scroll still until it ends.
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEndedOnSubObject() override;
+
+private:
+    void placeMovedFrame(BaseOfficeDocumentFrameView& frame);
+    void finishFrameTouch();
+
+public:
     bool shouldAllowSelectionEvents() const;
 
 private:
@@ -340,6 +376,10 @@ private:
     // numbers follow every edit).
     std::unique_ptr<ParagraphListNumbering> m_listNumbering;
     GraphicsPoint m_lastTouchPoint;
+    bool m_downOnDraggable = false;
+    bool m_fingerOnFrame = false;
+    // Moved or resized while touched: placed when the finger lifts.
+    RefPtr<BaseOfficeDocumentFrameView> m_movedWhileTouched;
     bool m_movedDraggable = false;
     bool m_pageShadow = false;
     bool m_stopped = false;

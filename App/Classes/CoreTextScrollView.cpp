@@ -536,6 +536,38 @@ CoreTextPageView* CoreTextScrollView::GetPageViewFromPageInfo(const CoreTextPage
     return nullptr;
 }
 
+CoreTextPageView* CoreTextScrollView::activePageView()
+{
+    CoreTextPageView* selected = nullptr;
+    for (const RefPtr<CoreTextPageView>& slot : m_pageViews)
+        if (slot && !slot->selectedObjects().empty())
+            selected = slot.get();
+    if (selected)
+        return selected;
+    if (!m_documentInfo)
+        return nullptr;
+    if (isFirstResponder()) {
+        const DocumentPosition* start = m_documentInfo->GetSelectionRange().GetStart();
+        if (CoreTextPageView* view = start ? GetPageViewFromPageInfo(
+                                         m_documentInfo->pageContainingDocumentPosition(start->GetGlyphOffset(), false))
+                                           : nullptr)
+            return view;
+    }
+    const double top = contentOffset().y;
+    int64_t page = pageFromY(top);
+    if (page == kNotFound)
+        return nullptr;
+    // Mostly scrolled past: the next page is the one in view.
+    const CoreTextPageInfo* record = m_documentInfo->pageInfoForPage(page);
+    if (record && top - yFromPage(page) > LogicalUnitToUnit(record->paperHeight()) / 2
+        && m_documentInfo->pageInfoForPage(page + 1))
+        ++page;
+    for (const RefPtr<CoreTextPageView>& slot : m_pageViews)
+        if (slot && slot->pageInfo() && slot->pageInfo()->pageIndex == page)
+            return slot.get();
+    return nullptr;
+}
+
 BaseOfficeDocumentFrameView* CoreTextScrollView::frameViewFromKelmoObjectBase(const KelmoObjectBase* object) const
 {
     for (const RefPtr<CoreTextPageView>& slot : m_pageViews)

@@ -468,12 +468,18 @@ public:
 
     // ---- Look-ups and fan-outs ----
     CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
+    // The page view commands act on: the last with selected objects, else
+    // (while editing) the one holding the selection's start, else the one
+    // mostly in view at the top edge; none when that page has no slot.
+    CoreTextPageView* activePageView();
     BaseOfficeDocumentFrameView* frameViewFromKelmoObjectBase(const KelmoObjectBase* object) const;
     BaseOfficeDocumentFrameView* frameViewBeingDragged() const { return m_frameViewBeingDragged; }
     void setFrameViewBeingDragged(BaseOfficeDocumentFrameView* frame) { m_frameViewBeingDragged = frame; }
     void redrawPages();
     void redrawObjectsOnVisiblePages();
     void setPageShadow(bool on);
+    bool GetCaretVisible() { return cursorController().GetVisible(); }
+    void SetCaretVisible(bool visible) { cursorController().SetVisible(visible); }
 
     // ---- Switches ----
     bool showCommentsPanel() const { return m_showCommentsPanel; }

@@ -34,6 +34,7 @@ class DocData;
 class ImageAttributes1;
 class InlineItem;
 class ObjectAnchor;
+class KelmoObjectBase;
 class Table1;
 class TableCell1;
 class TableRow1;
@@ -223,6 +224,12 @@ public:
     ObjectAnchor* AddFloatingImage(DocumentPosition& position, double x, double y, const ImageAttributes1& picture);
     ObjectAnchor* AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y, double width,
         double height, const String* presetName = nullptr);
+    // A floating item holding a copy of shape (its kind and every property
+    // but its place and size) at (x, y), width by height inches, anchored
+    // at position: one undo step. None, and nothing changed, where
+    // AddFloatingShape would refuse the shape's kind.
+    ObjectAnchor* AddFloatingShapeFromObject(
+        KelmoObjectBase& shape, DocumentPosition& position, double x, double y, double width, double height);
     // A chart built in code (its series, and the workbook it embeds) as an
     // inline chart of width by height inches: one undo step ("Insert
     // Chart"); the backing writes its chart part. None, and nothing

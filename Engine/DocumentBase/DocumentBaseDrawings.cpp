@@ -14,6 +14,7 @@
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
@@ -321,6 +322,36 @@ ObjectAnchor* DocumentBase::AddFloatingShape(int shapeType, DocumentPosition& po
     RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, presetName, item.get());
     if (!made)
         return nullptr;
+    made->SetExtent_(0, 0, width, height);
+    if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
+        return nullptr;
+    return anchor.get();
+}
+
+ObjectAnchor* DocumentBase::AddFloatingShapeFromObject(
+    KelmoObjectBase& shape, DocumentPosition& position, double x, double y, double width, double height)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    auto* source = DynamicCast<KelmoGraphicObjectBase>(&shape);
+    const int shapeType = KelmoObjectBase::GetShapeTypeFromObject_(&shape);
+    if (!source || !DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
+        || !DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Add Floating Shape");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
+    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, nullptr, item.get());
+    auto* copy = made ? DynamicCast<KelmoGraphicObjectBase>(made.get()) : nullptr;
+    if (!copy)
+        return nullptr;
+    // Copied before the item enters, so the copy makes no undo steps of its
+    // own; the place and size are the item's.
+    copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
     made->SetExtent_(0, 0, width, height);
     if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
         return nullptr;

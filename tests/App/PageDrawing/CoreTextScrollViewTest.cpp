@@ -9,6 +9,7 @@
 #include "App/Classes/PrintPageDriver.h"
 #include "App/Classes/QuvWordAdaptors.h"
 #include "App/Classes/TablePropertiesCookie.h"
+#include "App/PageDrawing/EditSessionSupport.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
@@ -561,6 +562,40 @@ TEST(CoreTextPageView, ColumnSeparatorsAreOnePointInTheGaps)
     EXPECT_EQ(InkIn(*blank, { 0, 0, 612, 792 }), 0);
 }
 
+TEST(CoreTextScrollView, TheActivePageIsTheOneWithSelectedObjectsElseTheOneMostlyInView)
+{
+    ShortDoc doc(24); // six pages, four paragraphs each
+    FloatingItem& item = Float(*doc.paragraphs[9], 1, 0.6, 1, 0.4); // on page 2
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadAllPages();
+    view->setPage(3); // slots show pages 2, 3, 4
+    ASSERT_EQ(SlotPages(*view), (std::vector<int64_t> { 2, 3, 4 }));
+    auto pageOf = [&](CoreTextPageView* page) { return page && page->pageInfo() ? page->pageInfo()->pageIndex : -1; };
+    const double height = view->LogicalUnitToUnit(2);
+    // The top edge 0.4 of a page into page 3 shows page 3; 0.6 into it,
+    // page 4; on a page with no slot, none.
+    struct Case {
+        double top;
+        int64_t page;
+    };
+    const Case cases[] = {
+        { view->yFromPage(3) + 0.4 * height, 3 },
+        { view->yFromPage(3) + 0.6 * height, 4 },
+        { view->yFromPage(0), -1 },
+    };
+    for (const Case& c : cases) {
+        view->setContentOffset({ 0, c.top });
+        EXPECT_EQ(pageOf(view->activePageView()), c.page) << c.top;
+    }
+    // A page with a selected object wins over the page in view.
+    CoreTextPageView& holder = *view->pageViewAt(CoreTextScrollView::PREVIOUS_PAGE);
+    BaseOfficeDocumentFrameView* frame = holder.documentFrameViewFromKelmoObject(item.GetGraphic());
+    ASSERT_NE(frame, nullptr);
+    holder.setSelectedObjects({ Ref<BaseOfficeDocumentFrameView>(*frame) });
+    view->setContentOffset({ 0, view->yFromPage(4) });
+    EXPECT_EQ(view->activePageView(), &holder);
+}
+
 TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
 {
     ShortDoc doc(12); // three pages, four paragraphs each
@@ -591,6 +626,87 @@ TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
     ASSERT_TRUE(moved && moved->GetObjectAnchor() && moved->GetObjectAnchor()->GetParent());
     EXPECT_EQ(moved->GetObjectAnchor()->GetParent(), doc.paragraphs[4]);
     EXPECT_TRUE(view->documentInfo()->pageInfoForPage(0)->floatingObjects().empty());
+}
+
+TEST(CoreTextPageView, ALongPressDragDropsTheObjectOnThePageUnderTheFinger)
+{
+    // Short pages of four paragraphs; the rectangle sits on page 1.
+    std::vector<Paragraph1*> paragraphs;
+    FloatingItem* item = nullptr;
+    testing::EditSession s({}, [&](LaidDoc& doc, Section1& section) {
+        section.GetOrCreatePaperInfo()->SetHeight_(2);
+        section.GetMarginInfoForWriting()->SetTopMargin_(0.5);
+        section.GetMarginInfoForWriting()->SetBottomMargin_(0.5);
+        for (int i = 0; i < 12; ++i)
+            paragraphs.push_back(&doc.Add(section, Words(3)));
+        item = &Float(*paragraphs[1], 1, 0.6, 1, 0.4);
+    });
+    CoreTextScrollView& view = *s.view;
+    view.loadPage(1);
+    CoreTextPageView* page = view.GetPageViewFromPageInfo(s.info().pageInfoForPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->documentFrameViewFromKelmoObject(item->GetGraphic()), nullptr);
+    const uint32_t nextStart = paragraphs[4]->GetGlyphOffset();
+    ASSERT_EQ(s.info().pageInfoForPage(1)->startingDocumentPositionForInfo()->GetGlyphOffset(), nextStart);
+    const GraphicsPoint on = s.windowPoint({ 72 + 36, 43.2 + 14.4 });
+    // Page 2's point (108, 50) in page 1's text units.
+    const GraphicsPoint over = s.windowPoint({ 108, view.PixelsToTextUnits(view.yFromPage(1)) + 50 });
+
+    // Pressed without moving: nothing moves.
+    s.harness.tap(on);
+    s.harness.advance(1);
+    s.harness.touchDown(1, on);
+    s.harness.advance(0.5);
+    EXPECT_TRUE(page->isDownOnDraggable());
+    EXPECT_NE(view.frameViewBeingDragged(), nullptr);
+    s.harness.touchUp(1, on);
+    s.harness.advance(1);
+    EXPECT_EQ(view.frameViewBeingDragged(), nullptr);
+    EXPECT_FALSE(page->isDownOnDraggable());
+    ASSERT_EQ(s.info().pageInfoForPage(0)->floatingObjects().size(), 1u);
+    EXPECT_EQ(item->GetObjectAnchor()->GetParent(), paragraphs[1]);
+
+    // A plain drag (no long press) moves it 30 points down this page in
+    // steps, and the gesture lasts to the lift.
+    s.harness.touchDown(1, on);
+    s.harness.advance(0.1);
+    for (int step = 1; step <= 3; ++step)
+        s.harness.touchMove(1, { on.x, on.y + 10 * step });
+    EXPECT_FALSE(page->isDownOnDraggable());
+    s.harness.touchUp(1, { on.x, on.y + 30 });
+    s.harness.advance(1);
+    {
+        CoreTextPageInfo& first = *s.info().pageInfoForPage(0);
+        ASSERT_EQ(first.floatingObjects().size(), 1u);
+        EXPECT_NEAR(first.floatingObjects()[0]->GetRect(first, false).y, 43.2 + 30, 1);
+        const ParagraphFrame* under = first.paragraphFrameFromPoint({ 72, 43.2 + 30 }, true);
+        ASSERT_TRUE(under && under->startPosition());
+        EXPECT_EQ(item->GetObjectAnchor()->GetParent(), under->startPosition()->GetParagraph());
+    }
+    const GraphicsPoint down { on.x, on.y + 30 };
+
+    // Pressed, dragged over page 2 and released: the item is anchored at
+    // the first paragraph laid out there.
+    s.harness.touchDown(1, down);
+    s.harness.advance(0.5);
+    ASSERT_TRUE(page->isDownOnDraggable());
+    s.harness.touchMove(1, { down.x, (down.y + over.y) / 2 });
+    s.harness.touchMove(1, over);
+    s.harness.touchUp(1, over);
+    s.harness.advance(1);
+    EXPECT_EQ(view.frameViewBeingDragged(), nullptr);
+    CoreTextPageInfo& next = *s.info().pageInfoForPage(1);
+    ASSERT_EQ(next.floatingObjects().size(), 1u);
+    FloatingItem* moved = next.floatingObjects()[0]->floatingItem();
+    ASSERT_TRUE(moved && moved->GetObjectAnchor());
+    EXPECT_EQ(moved->GetObjectAnchor()->GetParent(), paragraphs[4]);
+    EXPECT_TRUE(s.info().pageInfoForPage(0)->floatingObjects().empty());
+
+    // A read-only view drags nothing.
+    view.readOnly = true;
+    CoreTextPageView* second = view.GetPageViewFromPageInfo(&next);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->frameMayBeMoved(second->documentFrameViewFromKelmoObject(moved->GetGraphic())));
 }
 
 TEST(CoreTextPageView, TransfersAndRemovalsSkipWhatHasNoRecord)
@@ -763,6 +879,69 @@ TEST(CoreTextPageView, InsertedPicturesFitTheViewAndTheirTwips)
         ASSERT_NE(anchor, nullptr);
         EXPECT_NE(anchor->GetParent(), nullptr);
         EXPECT_TRUE(doc.document->GetUndoManager()->CanUndo());
+    }
+}
+
+TEST(CoreTextPageView, AnInsertedShapeIsAFloatingCopyTwoInchesSquareAboutTheMiddle)
+{
+    // A page view of the whole page puts the shape's middle at the view's
+    // middle; one whose middle lies less than two inches down puts its top
+    // an inch down. Either way the item holds a copy of the shape, is one
+    // undo step, and a read-only view neither moves nor resizes it.
+    struct Case {
+        double viewHeight; // view units, 72 an inch
+        double top; // expected, points
+    };
+    const Case cases[] = { { 792, 396 - 72 }, { 200, 72 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewHeight);
+        LaidDoc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 40; ++i)
+            doc.Add(section, testing::Words(6));
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        CoreTextPageView& page = *view->loadPage(0);
+        page.setFrame({ page.frame().x, page.frame().y, 612, c.viewHeight });
+        ASSERT_DOUBLE_EQ(page.UnitFromLogicalUnit(1), 72);
+        Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+        shape->GetOrCreateFillStyle()->SetColor_(0x3366CCFF);
+        EXPECT_FALSE(doc.document->GetUndoManager()->CanUndo());
+        BaseOfficeDocumentFrameView* frame = page.InsertShape(*shape);
+        ASSERT_NE(frame, nullptr);
+        KelmoObjectBase* shown = frame->GetDorvelObjectBase();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, static_cast<KelmoObjectBase*>(shape.get()));
+        auto* copy = dynamic_cast<DorvelRectangle*>(shown);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->GetFillStyle(), nullptr);
+        EXPECT_EQ(copy->GetFillStyle()->GetColor_(), 0x3366CCFFu);
+        FloatingItem* item = CoreTextPageView::getFloatingItem(shown);
+        ASSERT_NE(item, nullptr);
+        FloatingItemInfo* record = page.GetFloatingItemInfoFromKelmoObjectBase(shown);
+        ASSERT_NE(record, nullptr);
+        const GraphicsRect box = record->GetRect(*page.pageInfo(), false);
+        EXPECT_NEAR(box.width, 144, 0.5);
+        EXPECT_NEAR(box.height, 144, 0.5);
+        EXPECT_NEAR(box.x, 306 - 72, 0.5);
+        EXPECT_NEAR(box.y, c.top, 0.5);
+        // Anchored at the start of the paragraph under its corner.
+        const ParagraphFrame* under = page.pageInfo()->paragraphFrameFromPoint({ box.x, box.y }, true);
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(item->GetObjectAnchor(), nullptr);
+        EXPECT_EQ(item->GetObjectAnchor()->GetParent(), under->startPosition()->GetParagraph());
+
+        EXPECT_TRUE(page.frameMayBeMoved(frame));
+        EXPECT_TRUE(page.frameMayBeResized(frame));
+        view->readOnly = true;
+        EXPECT_FALSE(page.frameMayBeMoved(frame));
+        EXPECT_FALSE(page.frameMayBeResized(frame));
+        view->readOnly = false;
+
+        doc.document->GetUndoManager()->Undo(nullptr);
+        EXPECT_FALSE(doc.document->GetUndoManager()->CanUndo());
+        view->relayoutVisiblePages();
+        EXPECT_TRUE(page.pageInfo()->floatingObjects().empty());
+        EXPECT_TRUE(page.viewObjects().empty());
     }
 }
 
