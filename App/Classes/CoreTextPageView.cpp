@@ -1768,9 +1768,37 @@ void CoreTextPageView::placeMovedFrame(BaseOfficeDocumentFrameView& frame)
 
 // ---- Touches ----
 
+void CoreTextPageView::BaseOfficeDocumentFrameViewDidBeginRotating(BaseOfficeDocumentFrameView*)
+{
+    if (m_parent && !m_stopped)
+        m_parent->subObjectDidBeginRotating();
+}
+
+void CoreTextPageView::BaseOfficeDocumentFrameViewDidFinishRotating(BaseOfficeDocumentFrameView*)
+{
+    if (m_parent && !m_stopped)
+        m_parent->subObjectDidFinishRotating();
+}
+
+void CoreTextPageView::setActiveFrameView(BaseOfficeDocumentFrameView* frame)
+{
+    if (frame && !frameMayBeMoved(frame))
+        return;
+    FloatingItemContainerView::setActiveFrameView(frame);
+}
+
+bool CoreTextPageView::IsActiveFrameEditingText() const
+{
+    const auto* shape = dynamic_cast<const ShapeFrameView*>(activeFrameView());
+    return shape && shape->IsEditingText();
+}
+
 void CoreTextPageView::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {
     const UITouch* touch = touches.empty() ? nullptr : touches[0];
+    // While a shape edits its text, the page under it takes no touch.
+    if (touch && touch->view() == this && IsActiveFrameEditingText())
+        return;
     // A frame view's touch stays here: the text under it is not touched.
     if (touch && touch->view() && touch->view() != this) {
         m_lastTouchPoint = touch->locationInView(this);
@@ -1799,6 +1827,16 @@ void CoreTextPageView::touchesEnded(const UITouchSet& touches, UIEvent* event)
     const UITouch* touch = touches.empty() ? nullptr : touches[0];
     if (touch && touch->view() && touch->view() != this)
         return;
+    // A tap beside a shape editing its text ends the editing; the shape
+    // stays selected.
+    if (IsActiveFrameEditingText()) {
+        if (touch && touch->tapCount() == 1) {
+            RefPtr<BaseOfficeDocumentFrameView> active = activeFrameView();
+            deselectActiveFrame();
+            setActiveFrameView(active.get());
+        }
+        return;
+    }
     FloatingItemContainerView::touchesEnded(touches, event);
 }
 

@@ -285,6 +285,13 @@ public:
     // A read-only page neither moves nor resizes its objects; header and
     // footer objects stay put on a body page.
     bool frameMayBeMoved(BaseOfficeDocumentFrameView* frame) override;
+    void BaseOfficeDocumentFrameViewDidBeginRotating(BaseOfficeDocumentFrameView* frame) override;
+    void BaseOfficeDocumentFrameViewDidFinishRotating(BaseOfficeDocumentFrameView* frame) override;
+    // A frame that may not be moved (a header's object, a read-only view)
+    // is not made the active one.
+    void setActiveFrameView(BaseOfficeDocumentFrameView* frame) override;
+    // The active frame view is a shape editing its text.
+    bool IsActiveFrameEditingText() const;
     bool frameMayBeResized(BaseOfficeDocumentFrameView* frame) override;
     // The item's picture decoded for this view's scale, kept by its line's
     // record (if any) for the next draws.

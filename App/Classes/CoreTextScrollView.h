@@ -91,6 +91,10 @@ public:
     virtual void showInsertEndFootnoteAt(const DocumentPosition& /*position*/, bool /*endnote*/) { }
     virtual void showInsertCommentAt(const DocumentRange& /*range*/) { }
     virtual void InsertBreakOfType(int32_t /*kind*/) { }
+    // A floating object on a page began or ended turning under the finger
+    // (the screen holds scrolling and zoom still meanwhile).
+    virtual void subObjectDidBeginRotating() { }
+    virtual void subObjectDidFinishRotating() { }
 
 protected:
     ~CoreTextScrollViewDelegate() = default;
@@ -149,6 +153,17 @@ public:
     virtual void SetDocument(DocumentBase& document);
     DocumentInfo* documentInfo() const { return m_documentInfo.get(); }
     CoreTextScrollViewDelegate* viewDelegate() const { return m_viewDelegate; }
+    // Passed on to the view delegate.
+    void subObjectDidBeginRotating()
+    {
+        if (m_viewDelegate)
+            m_viewDelegate->subObjectDidBeginRotating();
+    }
+    void subObjectDidFinishRotating()
+    {
+        if (m_viewDelegate)
+            m_viewDelegate->subObjectDidFinishRotating();
+    }
     void setViewDelegate(CoreTextScrollViewDelegate* delegate) { m_viewDelegate = delegate; }
     DocumentDelegate* documentDelegate() const { return m_documentDelegate; }
     void setDocumentDelegate(DocumentDelegate* delegate) { m_documentDelegate = delegate; }

@@ -935,7 +935,27 @@ TEST(CoreTextPageView, AnInsertedShapeIsAFloatingCopyTwoInchesSquareAboutTheMidd
         view->readOnly = true;
         EXPECT_FALSE(page.frameMayBeMoved(frame));
         EXPECT_FALSE(page.frameMayBeResized(frame));
+        page.deselectActiveFrame();
+        page.setActiveFrameView(frame);
+        EXPECT_EQ(page.activeFrameView(), nullptr) << "a read-only view selects no object";
         view->readOnly = false;
+        page.setActiveFrameView(frame);
+        EXPECT_EQ(page.activeFrameView(), frame);
+        EXPECT_FALSE(page.IsActiveFrameEditingText());
+        // Turning the object holds the screen's scrolling, through the view.
+        struct Turns final : CoreTextScrollViewDelegate {
+            int begun = 0, finished = 0;
+            void SetDocumentWrapToScreenWidth(bool, bool) override { }
+            void subObjectDidBeginRotating() override { ++begun; }
+            void subObjectDidFinishRotating() override { ++finished; }
+        } turns;
+        view->setViewDelegate(&turns);
+        page.BaseOfficeDocumentFrameViewDidBeginRotating(frame);
+        page.BaseOfficeDocumentFrameViewDidFinishRotating(frame);
+        EXPECT_EQ(turns.begun, 1);
+        EXPECT_EQ(turns.finished, 1);
+        view->setViewDelegate(nullptr);
+        page.deselectActiveFrame();
 
         doc.document->GetUndoManager()->Undo(nullptr);
         EXPECT_FALSE(doc.document->GetUndoManager()->CanUndo());
