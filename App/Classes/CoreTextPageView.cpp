@@ -1961,6 +1961,11 @@ BaseOfficeDocumentFrameView* CoreTextPageView::makeImageFrameAtPoint(GraphicsPoi
         item->SetVerticalAlignment(6, 3);
     }
     document.StopUndoTethering(Bundle::LocalizedString(u"Insert Image", u"Quv_Localizable").get());
+    return frameViewOfNewAnchor(anchor);
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::frameViewOfNewAnchor(const ObjectAnchor* anchor)
+{
     if (!anchor)
         return nullptr;
     if (m_parent)
@@ -1999,14 +2004,8 @@ BaseOfficeDocumentFrameView* CoreTextPageView::InsertShape(KelmoObjectBase& shap
     double l = 0, t = 0, r = 0, b = 0;
     shape.GetDisplayExtent(&l, &t, &r, &b);
     Ref<DocumentPosition> at = paragraph->startPosition()->Clone();
-    ObjectAnchor* anchor = info->document().AddFloatingShapeFromObject(shape, *at, l, t, r - l, b - t);
-    if (!anchor)
-        return nullptr;
-    if (m_parent)
-        m_parent->relayoutVisiblePages();
-    else
-        UpdateFloatingObjectsFromAnchor();
-    BaseOfficeDocumentFrameView* frame = frameViewOfAnchor(anchor);
+    BaseOfficeDocumentFrameView* frame
+        = frameViewOfNewAnchor(info->document().AddFloatingShapeFromObject(shape, *at, l, t, r - l, b - t));
     if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame); shapeFrame && m_parent)
         shapeFrame->SetPixelsPerLogicalUnit(m_parent->pixelsPerLogicalUnit());
     return frame;

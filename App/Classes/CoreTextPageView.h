@@ -298,6 +298,9 @@ public:
     RefPtr<UIImage> cachedInlinePicture(KelmoImage& image, InlineImageInfo* record) const;
     // The frame view of the item anchored by anchor on this page, or none.
     BaseOfficeDocumentFrameView* frameViewOfAnchor(const ObjectAnchor* anchor) const;
+    // After an insertion: the visible pages laid out again, then the new
+    // anchor's frame view here (none for a null anchor).
+    BaseOfficeDocumentFrameView* frameViewOfNewAnchor(const ObjectAnchor* anchor);
 
     // ---- Touches ----
     // Text in front of an object behind it takes the touch.

@@ -304,15 +304,20 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
     return anchor.get();
 }
 
-ObjectAnchor* DocumentBase::AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y,
-    double width, double height, const String* presetName)
+namespace {
+
+// A floating shape of the type at the place, its graphic made afresh or,
+// with a source, a copy of the source's properties (copied before the item
+// enters, so the copy makes no undo steps of its own; the place and size
+// are the item's).
+ObjectAnchor* AddShapeItem(DocumentBase& document, int shapeType, const String* presetName,
+    KelmoGraphicObjectBase* source, DocumentPosition& position, double x, double y, double width, double height)
 {
-    InternalCallsScope<DocumentBase> scope(*this);
-    if (!DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
+    if (!DrawingsAccepted(document) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
         || !DrawingSizeFits(width, height))
         return nullptr;
-    DocumentContent& content = *GetDocumentContent();
-    DrawingStepScope step(*this, u"Add Floating Shape");
+    DocumentContent& content = *document.GetDocumentContent();
+    DrawingStepScope step(document, u"Add Floating Shape");
     BaseChildObject1* home = nullptr;
     uint32_t index = 0;
     if (!DrawingPlaceAt(content, position, &home, &index))
@@ -322,10 +327,25 @@ ObjectAnchor* DocumentBase::AddFloatingShape(int shapeType, DocumentPosition& po
     RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, presetName, item.get());
     if (!made)
         return nullptr;
+    if (source) {
+        auto* copy = DynamicCast<KelmoGraphicObjectBase>(made.get());
+        if (!copy)
+            return nullptr;
+        copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
+    }
     made->SetExtent_(0, 0, width, height);
-    if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
+    if (!EnterFloatingItem(document, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
         return nullptr;
     return anchor.get();
+}
+
+} // namespace
+
+ObjectAnchor* DocumentBase::AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y,
+    double width, double height, const String* presetName)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    return AddShapeItem(*this, shapeType, presetName, nullptr, position, x, y, width, height);
 }
 
 ObjectAnchor* DocumentBase::AddFloatingShapeFromObject(
@@ -333,29 +353,10 @@ ObjectAnchor* DocumentBase::AddFloatingShapeFromObject(
 {
     InternalCallsScope<DocumentBase> scope(*this);
     auto* source = DynamicCast<KelmoGraphicObjectBase>(&shape);
-    const int shapeType = KelmoObjectBase::GetShapeTypeFromObject_(&shape);
-    if (!source || !DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
-        || !DrawingSizeFits(width, height))
+    if (!source)
         return nullptr;
-    DocumentContent& content = *GetDocumentContent();
-    DrawingStepScope step(*this, u"Add Floating Shape");
-    BaseChildObject1* home = nullptr;
-    uint32_t index = 0;
-    if (!DrawingPlaceAt(content, position, &home, &index))
-        return nullptr;
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
-    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
-    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, nullptr, item.get());
-    auto* copy = made ? DynamicCast<KelmoGraphicObjectBase>(made.get()) : nullptr;
-    if (!copy)
-        return nullptr;
-    // Copied before the item enters, so the copy makes no undo steps of its
-    // own; the place and size are the item's.
-    copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
-    made->SetExtent_(0, 0, width, height);
-    if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
-        return nullptr;
-    return anchor.get();
+    return AddShapeItem(
+        *this, KelmoObjectBase::GetShapeTypeFromObject_(&shape), nullptr, source, position, x, y, width, height);
 }
 
 } // namespace kelmo
