@@ -1735,24 +1735,23 @@ void CoreTextPageView::framePositionModified(BaseOfficeDocumentFrameView* frame)
         return;
     Ref<BaseOfficeDocumentFrameView> keep(*frame);
     FloatingItemContainerView::framePositionModified(frame);
-    // While a finger is on the frame the item is placed when it lifts: a
-    // relayout now would take the frame view from under the finger.
-    if (m_fingerOnFrame) {
-        m_movedWhileTouched = frame;
-        return;
-    }
-    placeMovedFrame(*frame);
+    placeMovedFrameOnceLifted(*frame);
 }
 
 void CoreTextPageView::frameExtentModified(BaseOfficeDocumentFrameView* frame)
 {
-    if (!frame)
-        return;
-    if (m_fingerOnFrame) {
-        m_movedWhileTouched = frame;
-        return;
-    }
-    placeMovedFrame(*frame);
+    if (frame)
+        placeMovedFrameOnceLifted(*frame);
+}
+
+void CoreTextPageView::placeMovedFrameOnceLifted(BaseOfficeDocumentFrameView& frame)
+{
+    // While a finger is on the frame the item is placed when it lifts: a
+    // relayout now would take the frame view from under the finger.
+    if (m_fingerOnFrame)
+        m_movedWhileTouched = &frame;
+    else
+        placeMovedFrame(frame);
 }
 
 void CoreTextPageView::placeMovedFrame(BaseOfficeDocumentFrameView& frame)

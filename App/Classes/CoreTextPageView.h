@@ -108,11 +108,6 @@ public:
     Dictionary& graphicBulletCache() const { return *m_graphicBulletCache; }
 
     // ---- Units ----
-    // A new table of the record's rows and columns at the insertion point,
-    // the record kept as its style; the visible pages are laid out again.
-    // Null when nothing is loaded or the document refuses the table there.
-    Table1* insertTableWithProperties(const wp::TableProperties& properties);
-
     int32_t getDocumentParentType() const override { return 0; }
     double UnitFromLogicalUnit(double x) const override;
     double LogicalUnitFromUnit(double x) const override;
@@ -265,6 +260,10 @@ public:
     bool isDownOnDraggable() const { return m_downOnDraggable; }
 
     // ---- New objects ----
+    // A new table of the record's rows and columns at the insertion point,
+    // the record kept as its style; the visible pages are laid out again.
+    // Null when nothing is loaded or the document refuses the table there.
+    Table1* insertTableWithProperties(const wp::TableProperties& properties);
     // The middle of the page view (view units).
     GraphicsPoint GetAppropriatePositionForNewObject() const;
     // The picture as a new floating item wrapped square, at the left of the
@@ -312,15 +311,12 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     void touchesEndedOnSubObject() override;
-
-private:
-    void placeMovedFrame(BaseOfficeDocumentFrameView& frame);
-    void finishFrameTouch();
-
-public:
     bool shouldAllowSelectionEvents() const;
 
 private:
+    void placeMovedFrame(BaseOfficeDocumentFrameView& frame);
+    void placeMovedFrameOnceLifted(BaseOfficeDocumentFrameView& frame);
+    void finishFrameTouch();
     explicit CoreTextPageView(CoreTextScrollView* scrollView);
     // Pictures are cut to clip: their column's, widened halfway into the
     // gap after it, or the page when that column reaches the right margin

@@ -562,10 +562,7 @@ CoreTextPageView* CoreTextScrollView::activePageView()
     if (record && top - yFromPage(page) > LogicalUnitToUnit(record->paperHeight()) / 2
         && m_documentInfo->pageInfoForPage(page + 1))
         ++page;
-    for (const RefPtr<CoreTextPageView>& slot : m_pageViews)
-        if (slot && slot->pageInfo() && slot->pageInfo()->pageIndex == page)
-            return slot.get();
-    return nullptr;
+    return GetPageViewFromPageInfo(m_documentInfo->pageInfoForPage(page));
 }
 
 BaseOfficeDocumentFrameView* CoreTextScrollView::frameViewFromKelmoObjectBase(const KelmoObjectBase* object) const

@@ -225,6 +225,14 @@ Ref<String> FormatNumber(double value, const String* code)
     return String::Create();
 }
 
+// Whether a tag's name, less any prefix, is local.
+bool HasLocalName(const XMLTag& tag, std::u16string_view local)
+{
+    const std::u16string_view name = tag.NameView();
+    const size_t colon = name.find(u':');
+    return (colon == std::u16string_view::npos ? name : name.substr(colon + 1)) == local;
+}
+
 // The first direct sub-tag of the local name, whatever its prefix.
 XMLTag* SubTag(const XMLTag* tag, std::u16string_view local)
 {
@@ -232,14 +240,23 @@ XMLTag* SubTag(const XMLTag* tag, std::u16string_view local)
         return nullptr;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (!child)
-            continue;
-        Ref<String> full = child->GetName_();
-        std::u16string_view name = full->View();
-        const size_t colon = name.find(u':');
-        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) == local)
+        if (child && HasLocalName(*child, local))
             return child;
     }
+    return nullptr;
+}
+
+// The "val" of the first of an element's kept-whole children of the local
+// name: null without such a child; found says whether there was one.
+XMLAttribute* KeptChildValue(const std::vector<Ref<XMLTag>>& children, std::u16string_view local, bool& found)
+{
+    static const Ref<String> val = String::Create(u"val");
+    for (const Ref<XMLTag>& child : children)
+        if (HasLocalName(*child, local)) {
+            found = true;
+            return child->FindAttribute(val.get());
+        }
+    found = false;
     return nullptr;
 }
 
@@ -572,35 +589,23 @@ bool LinearTrend(const DML_21_2_ser_Base* series)
     const DML_21_2_trendline* trend = series ? series->m_pTrendline.get() : nullptr;
     if (!trend)
         return false;
-    for (const Ref<XMLTag>& child : trend->GetUnrecognisedSubTags()) {
-        std::u16string_view name = child->NameView();
-        const size_t colon = name.find(u':');
-        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"trendlineType")
-            continue;
-        static const Ref<String> val = String::Create(u"val");
-        XMLAttribute* type = child->FindAttribute(val.get());
-        return type && type->GetUnquotedValue(true)->View() == u"linear";
-    }
-    return false;
+    bool found = false;
+    XMLAttribute* type = KeptChildValue(trend->GetUnrecognisedSubTags(), u"trendlineType", found);
+    return type && type->GetUnquotedValue(true)->View() == u"linear";
 }
 
 // Whether error bars end in caps: unless their noEndCap is set (kept
 // whole among their children; a boolean without a value is true).
 bool ErrorBarCaps(const DML_21_2_errBars* bars)
 {
-    for (const Ref<XMLTag>& child : bars->GetUnrecognisedSubTags()) {
-        std::u16string_view name = child->NameView();
-        const size_t colon = name.find(u':');
-        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"noEndCap")
-            continue;
-        static const Ref<String> val = String::Create(u"val");
-        XMLAttribute* attribute = child->FindAttribute(val.get());
-        if (!attribute)
-            return false;
-        const Ref<String> text = attribute->GetUnquotedValue(true);
-        return text->View() != u"1" && text->View() != u"true";
-    }
-    return true;
+    bool found = false;
+    XMLAttribute* attribute = KeptChildValue(bars->GetUnrecognisedSubTags(), u"noEndCap", found);
+    if (!found)
+        return true;
+    if (!attribute)
+        return false;
+    const Ref<String> text = attribute->GetUnquotedValue(true);
+    return text->View() != u"1" && text->View() != u"true";
 }
 
 enum class Gaps { kGap, kSpan, kZero };

@@ -146,12 +146,14 @@ Ref<MemoryInputStream> MemoryInputStream::CreateSubStream(uint32_t offset, uint3
     uint32_t left = m_uiDataLength - offset;
     if (length > left)
         length = left;
+    return adoptRef(new MemoryInputStream(GetBytes(), offset, length, false, KeepAliveOfViews()));
+}
+
+RefPtr<Object> MemoryInputStream::KeepAliveOfViews()
+{
     // A view of owned or kept-alive bytes holds this stream (or what it
     // holds); a view of borrowed bytes borrows them too.
-    RefPtr<Object> keepAlive = m_pKeepAlive;
-    if (m_bOwnsData)
-        keepAlive = this;
-    return adoptRef(new MemoryInputStream(GetBytes(), offset, length, false, std::move(keepAlive)));
+    return m_bOwnsData ? RefPtr<Object>(this) : m_pKeepAlive;
 }
 
 Ref<MemoryInputStream> MemoryInputStream::ReadSubStream(uint32_t length)
@@ -179,7 +181,7 @@ void MemoryInputStream::ReadSubStreamInto(MemoryInputStream& view, uint32_t leng
     view.m_uiPosition = 0;
     view.m_bOwnsData = false;
     view.m_bReadFailed = false;
-    view.m_pKeepAlive = m_bOwnsData ? RefPtr<Object>(this) : m_pKeepAlive;
+    view.m_pKeepAlive = KeepAliveOfViews();
     view.OpenWindow();
     m_uiPosition += length;
     OpenWindow();

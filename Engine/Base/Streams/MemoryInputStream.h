@@ -74,6 +74,8 @@ protected:
 
 private:
     MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive);
+    // What a view of this stream's bytes holds to keep them alive.
+    RefPtr<Object> KeepAliveOfViews();
 
     // The read position, with what the typed reads took inline.
     uint32_t Position() const noexcept
