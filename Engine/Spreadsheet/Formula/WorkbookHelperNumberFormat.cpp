@@ -365,6 +365,39 @@ template <typename Visit> void WalkCodeCharacters(std::u16string_view s, Visit v
     }
 }
 
+// Shows the literal item at i (a quoted text, an escaped character, the
+// room of "_x", the fill of "*x") and moves i to its last index; answers
+// false, leaving i, for any other character.
+bool AppendLiteralItem(std::u16string_view s, size_t& i, RenderOutput& out)
+{
+    const size_t n = s.size();
+    switch (s[i]) {
+    case u'"': {
+        size_t close = s.find(u'"', i + 1);
+        size_t end = close == std::u16string_view::npos ? n : close;
+        out.Append(s.substr(i + 1, end - i - 1));
+        i = end;
+        return true;
+    }
+    case u'\\':
+        if (i + 1 < n)
+            out.Append(s[++i]);
+        return true;
+    case u'_':
+        if (i + 1 < n)
+            out.CharacterSpace(s[++i]);
+        else
+            out.Append(u' ');
+        return true;
+    case u'*':
+        if (i + 1 < n)
+            out.Pad(s[++i]);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Passes over the code item at at (a character, an escaped one, a quoted
 // text, a bracket), writing a space for each character it would show when
 // out is given; answers the item's last index.
@@ -742,30 +775,8 @@ Ref<MutableString> RenderNumberSection(
                         denominatorDigits, layout.denominatorPlaceholders, static_cast<double>(denominator), false);
             }
         }
-        if (c == u'"') {
-            size_t close = s.find(u'"', i + 1);
-            size_t end = close == std::u16string_view::npos ? n : close;
-            out.Append(s.substr(i + 1, end - i - 1));
-            i = end;
+        if (AppendLiteralItem(s, i, out))
             continue;
-        }
-        if (c == u'\\') {
-            if (i + 1 < n)
-                out.Append(s[++i]);
-            continue;
-        }
-        if (c == u'_') {
-            if (i + 1 < n)
-                out.CharacterSpace(s[++i]);
-            else
-                out.Append(u' ');
-            continue;
-        }
-        if (c == u'*') {
-            if (i + 1 < n)
-                out.Pad(s[++i]);
-            continue;
-        }
         if (c == u'[') {
             // Brackets left in a number section (locale tags, unknown
             // words) show nothing.
@@ -1000,30 +1011,8 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
-        if (c == u'"') {
-            size_t close = s.find(u'"', i + 1);
-            size_t end = close == std::u16string_view::npos ? n : close;
-            out.Append(s.substr(i + 1, end - i - 1));
-            i = end;
+        if (AppendLiteralItem(s, i, out))
             continue;
-        }
-        if (c == u'\\') {
-            if (i + 1 < n)
-                out.Append(s[++i]);
-            continue;
-        }
-        if (c == u'_') {
-            if (i + 1 < n)
-                out.CharacterSpace(s[++i]);
-            else
-                out.Append(u' ');
-            continue;
-        }
-        if (c == u'*') {
-            if (i + 1 < n)
-                out.Pad(s[++i]);
-            continue;
-        }
         if (c == u'[') {
             if (IsElapsedBracket(s, i)) {
                 elapsed = true;
