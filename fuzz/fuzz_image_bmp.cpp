@@ -1,10 +1,6 @@
-// The picture decoder for BMP files and bare DIBs through our own reader, over arbitrary bytes: it
-// decodes within the caps, with exactly width x height pixels, or refuses
-// with a reason; a decoded picture becomes an image and draws.
+// The picture decoder for BMP files and bare DIBs through our own reader, over arbitrary bytes.
 
-#include "Platform/Graphics/GraphicsContext.h"
-#include "Platform/Graphics/GraphicsLimits.h"
-#include "Platform/Graphics/ImageDecoder.h"
+#include "fuzz/ImageFuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,19 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ImageDecoder::Result dib = ImageDecoder::DecodeDIB(bytes);
     if (dib.Ok() != dib.error.empty() && dib.Ok())
         std::abort();
-    if (!result.Ok()) {
-        if (result.error.empty() || !result.rgba.empty())
-            std::abort();
-        return 0;
-    }
-    if (result.width > GraphicsLimits::kMaxImageSide || result.height > GraphicsLimits::kMaxImageSide
-        || int64_t(result.width) * result.height > GraphicsLimits::kMaxImagePixels
-        || result.rgba.size() != size_t(result.width) * size_t(result.height) * 4)
-        std::abort();
-    RefPtr<GraphicsImage> image = GraphicsImage::CreateFromRGBA(result.width, result.height, std::move(result.rgba));
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(16, 16);
-    if (!image || !context)
-        std::abort();
-    context->DrawImage({ 0, 0, 16, 16 }, *image);
-    return 0;
+    return CheckDecodedImage(std::move(result));
 }
