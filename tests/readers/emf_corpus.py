@@ -7,12 +7,9 @@ across its Continue records), inflated where they are compressed.
 `listed(dump)` those of `kelmo dump FILE records`, both as (offset, type,
 size); `header_class(bytes)` is the header's class by its size."""
 
-import os
 import struct
-import zipfile
-import zlib
 
-from wmf_corpus import _xls_drawing_group
+from wmf_corpus import blip_metafiles, metafile_pictures
 
 
 def looks_like_emf(data):
@@ -89,78 +86,6 @@ def listed(text):
     return records, header
 
 
-def _blips(stream):
-    """The metafiles of the EMF BLIP records found in the bytes."""
-    found = []
-    at = stream.find(b"\x1a\xf0")
-    while at >= 2:
-        start = at - 2
-        ver_inst = struct.unpack_from("<H", stream, start)[0]
-        instance = ver_inst >> 4
-        if instance in (0x3D4, 0x3D5) and start + 8 <= len(stream):
-            length = struct.unpack_from("<I", stream, start + 4)[0]
-            body = stream[start + 8:start + 8 + length]
-            skip = 16 if instance == 0x3D4 else 32
-            if len(body) >= skip + 34:
-                cb_save, = struct.unpack_from("<I", body, skip + 28)
-                compression = body[skip + 32]
-                data = body[skip + 34:skip + 34 + cb_save]
-                try:
-                    if compression == 0:
-                        data = zlib.decompress(data)
-                except zlib.error:
-                    data = b""
-                if looks_like_emf(data):
-                    found.append(data)
-        at = stream.find(b"\x1a\xf0", at + 2)
-    return found
-
-
 def pictures(corpus, out):
-    import olefile
-    found = []
-
-    def keep(name, data):
-        path = os.path.join(out, "%03d.emf" % len(found))
-        with open(path, "wb") as f:
-            f.write(data)
-        found.append((name, path))
-
-    for root, _, names in sorted(os.walk(corpus)):
-        for name in sorted(names):
-            path = os.path.join(root, name)
-            label = os.path.relpath(path, corpus)
-            with open(path, "rb") as f:
-                head = f.read(8)
-            if name.lower().endswith(".emf"):
-                with open(path, "rb") as f:
-                    data = f.read()
-                if looks_like_emf(data):
-                    keep(label, data)
-            elif head.startswith(b"PK\x03\x04"):
-                try:
-                    with zipfile.ZipFile(path) as archive:
-                        for entry in archive.namelist():
-                            if entry.lower().endswith(".emf"):
-                                data = archive.read(entry)
-                                if looks_like_emf(data):
-                                    keep(label + ":" + entry, data)
-                except (zipfile.BadZipFile, RuntimeError, NotImplementedError, OSError, EOFError):
-                    pass
-            elif head == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1":
-                try:
-                    ole = olefile.OleFileIO(path)
-                except Exception:
-                    continue
-                with ole:
-                    for entry in ole.listdir(streams=True, storages=False):
-                        stream_name = "/".join(entry)
-                        try:
-                            data = ole.openstream(entry).read()
-                        except Exception:
-                            continue
-                        if entry[-1] in ("Workbook", "Book"):
-                            data = _xls_drawing_group(data)
-                        for number, blip in enumerate(_blips(data)):
-                            keep("%s:%s#%d" % (label, stream_name, number), blip)
-    return found
+    return metafile_pictures(corpus, out, ".emf", looks_like_emf,
+                             lambda data: blip_metafiles(data, 0xF01A, (0x3D4, 0x3D5), looks_like_emf))

@@ -59,20 +59,21 @@ def listed(text):
     return records
 
 
-def _blips(stream):
-    """The metafiles of the WMF BLIP records found in the bytes."""
+def blip_metafiles(stream, record_type, instances, looks_like):
+    """The metafiles of the BLIP records of one type (0xF01A EMF, 0xF01B
+    WMF) found in the bytes; instances: (one-UID, two-UID) instance values."""
     found = []
-    at = stream.find(b"\x1b\xf0")
+    tag = struct.pack("<H", record_type)
+    at = stream.find(tag)
     while at >= 2:
         start = at - 2
         ver_inst = struct.unpack_from("<H", stream, start)[0]
         instance = ver_inst >> 4
-        if instance in (0x216, 0x217) and start + 8 <= len(stream):
+        if instance in instances and start + 8 <= len(stream):
             length = struct.unpack_from("<I", stream, start + 4)[0]
             body = stream[start + 8:start + 8 + length]
-            skip = 16 if instance == 0x216 else 32
+            skip = 16 if instance == instances[0] else 32
             if len(body) >= skip + 34:
-                cb_size, = struct.unpack_from("<I", body, skip)
                 cb_save, = struct.unpack_from("<I", body, skip + 28)
                 compression = body[skip + 32]
                 data = body[skip + 34:skip + 34 + cb_save]
@@ -81,9 +82,9 @@ def _blips(stream):
                         data = zlib.decompress(data)
                 except zlib.error:
                     data = b""
-                if looks_like_wmf(data):
+                if looks_like(data):
                     found.append(data)
-        at = stream.find(b"\x1b\xf0", at + 2)
+        at = stream.find(tag, at + 2)
     return found
 
 
@@ -105,12 +106,14 @@ def _xls_drawing_group(workbook):
     return bytes(out)
 
 
-def pictures(corpus, out):
+def metafile_pictures(corpus, out, extension, looks_like, blips):
+    """Each metafile of the corpus found by content (files, package media,
+    BLIPs of compound-file streams), written to out: [(name, path)]."""
     import olefile
     found = []
 
     def keep(name, data):
-        path = os.path.join(out, "%03d.wmf" % len(found))
+        path = os.path.join(out, "%03d%s" % (len(found), extension))
         with open(path, "wb") as f:
             f.write(data)
         found.append((name, path))
@@ -121,18 +124,18 @@ def pictures(corpus, out):
             label = os.path.relpath(path, corpus)
             with open(path, "rb") as f:
                 head = f.read(8)
-            if name.lower().endswith(".wmf"):
+            if name.lower().endswith(extension):
                 with open(path, "rb") as f:
                     data = f.read()
-                if looks_like_wmf(data):
+                if looks_like(data):
                     keep(label, data)
             elif head.startswith(b"PK\x03\x04"):
                 try:
                     with zipfile.ZipFile(path) as archive:
                         for entry in archive.namelist():
-                            if entry.lower().endswith(".wmf"):
+                            if entry.lower().endswith(extension):
                                 data = archive.read(entry)
-                                if looks_like_wmf(data):
+                                if looks_like(data):
                                     keep(label + ":" + entry, data)
                 except (zipfile.BadZipFile, RuntimeError, NotImplementedError, OSError, EOFError):
                     pass
@@ -150,6 +153,11 @@ def pictures(corpus, out):
                             continue
                         if entry[-1] in ("Workbook", "Book"):
                             data = _xls_drawing_group(data)
-                        for number, blip in enumerate(_blips(data)):
+                        for number, blip in enumerate(blips(data)):
                             keep("%s:%s#%d" % (label, stream_name, number), blip)
     return found
+
+
+def pictures(corpus, out):
+    return metafile_pictures(corpus, out, ".wmf", looks_like_wmf,
+                             lambda data: blip_metafiles(data, 0xF01B, (0x216, 0x217), looks_like_wmf))
