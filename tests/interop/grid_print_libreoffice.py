@@ -671,10 +671,11 @@ def block_cause(ours, theirs, words, pivot):
     return ""
 
 
-def cause_of(workbook, sheet, mine, lo, elsewhere=(), turned=()):
-    """The known difference a differing row shows, or "". elsewhere: the
-    words of our rows of the same block that LibreOffice has no row for;
-    turned: the words of the sheet's turned texts."""
+def cause_of(workbook, sheet, mine, lo, elsewhere=(), turned=(), both_ways=False):
+    """The known difference a differing row shows, or "". elsewhere: our
+    rows of the same block that LibreOffice has no row for; turned: the
+    words of the sheet's turned texts; both_ways: whether a row cut both
+    ways counts (where its block has no cause of its own)."""
     if (workbook, sheet) in PEER_PRINT_FAULTS:
         return "LibreOffice's page leaves cells out"
     if not mine or not lo:
@@ -713,6 +714,8 @@ def cause_of(workbook, sheet, mine, lo, elsewhere=(), turned=()):
         return tag + LONGER
     if within(squeezed_mine, squeezed_lo):
         return tag + SHORTER
+    if both_ways and cut_both_ways(squeezed_mine, squeezed_lo):
+        return tag + BOTH_WAYS
     return ""
 
 
@@ -722,6 +725,19 @@ HASHES = re.compile(r"#{2,}")
 # The shorter of two rows whose characters are cut at cell edges keeps at
 # least this share of the longer one's.
 KEPT = 0.6
+
+
+BOTH_WAYS = "cut: ours keeps more characters of some cells, fewer of others (the column widths and the room around text)"
+
+
+def cut_both_ways(a, b):
+    """Whether two rows differ only by characters each keeps and the other
+    lacks (cells cut at their edges, some wider on one page, some on the
+    other), most characters common."""
+    ops = difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes()
+    common = sum(a1 - a0 for tag, a0, a1, _, _ in ops if tag == "equal")
+    return all(tag != "replace" for tag, _, _, _, _ in ops) and common >= KEPT * max(len(a), len(b)) \
+        and common < min(len(a), len(b))
 
 
 def within(short, long):
@@ -924,7 +940,8 @@ def main():
                 if pivot and (name, sheet) not in PEER_PRINT_FAULTS:
                     cause = whole
                 else:
-                    cause = cause_of(name, sheet, mine, lo, elsewhere, turned) or whole
+                    cause = cause_of(name, sheet, mine, lo, elsewhere, turned) or whole \
+                        or cause_of(name, sheet, mine, lo, elsewhere, turned, both_ways=True)
                 if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
                     cause = "drawing objects' text"
                 if not cause and lo and notes and all(word in notes for word in lo.split()):
