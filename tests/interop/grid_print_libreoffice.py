@@ -53,7 +53,7 @@ text-measuring host answers, where the engine's own table stands in:
 - hashes: a number that does not fit shows as many "#" as its cell holds
   (at most 13), as the grid shows it on screen; LibreOffice always shows
   "###".
-- booleans: a logical value shows TRUE or FALSE whatever the cell's number
+- logical values: a logical value shows TRUE or FALSE whatever the cell's number
   format; LibreOffice shows a cached logical formula result, or a logical
   in a number-formatted cell, as 1 or 0 (TextFormatTests [Tests] C20, a
   typed logical in a General cell, is 1 on its page).
@@ -133,9 +133,30 @@ Other causes named, from the file's parts and the rows' words:
   drawings and charts (numbers, where it has a chart: its axes).
 - pivot table laid out by LibreOffice: the sheet holds a pivot table, which
   LibreOffice lays out again from its cache.
-- comments LibreOffice shows; a wrapped text taller than its row, which
-  LibreOffice draws over the rows around it; a line feed in an unwrapped
-  cell, which LibreOffice breaks the line at.
+- notes LibreOffice shows: the notes the file marks visible, which
+  LibreOffice prints beside their cells; the grid draws cells and the
+  sheet's drawing objects, and no reader step makes a drawing object of a
+  note (45544, 59388, 59687, SimpleWithComments, commentTest).
+- a wrapped text taller than its row, which LibreOffice draws over the
+  rows around it (the grid clips a cell's text to its cell); a line feed
+  in an unwrapped cell, which LibreOffice breaks the line at (the grid
+  draws an unwrapped text on one line); turned text (a text rotation),
+  which LibreOffice prints turned, its characters on rows of their own,
+  and the grid level.
+- a LibreOffice row over two of ours less than 4 pt apart: in 52348
+  [balance] the 12 pt bold numbers of column L are top-aligned beside
+  10 pt text, and their words end 2.3 pt below their neighbours' (ours)
+  and 2.5 pt below (LibreOffice's): the same placement. LibreOffice's
+  row holds together because it prints the inline strings of that row
+  in another face, whose taller words lie between; ours are 10 pt
+  DejaVu Sans as the cells' font says.
+- LibreOffice's own spellings: a function it does not compute is #NAME?
+  on its page where the file stores a result (xlookup), and it writes
+  errors as Err:NNN (Err:502 for our #NUM!, Err:522 for #CIRC!).
+- a text LibreOffice cuts at its cell's edge runs into the next cell's
+  text as one word ("NORMSINV1.959964"): the joined word is split at our
+  word and the rest compared with our next word (spacing, and that
+  word's cause).
 - kelmo prints a formula's result as the file stores it, as text and CSV
   show it (LibreOffice shows the stored results too, unless it recalculates
   the file on opening). Functions not in the engine (#NAME?) and formulas
@@ -216,8 +237,9 @@ def workbooks():
 
 class Row(str):
     """A row's joined text, compared as a string, with where its last word
-    ends (right) and where the page's rightmost word ends (edge)."""
-    right = edge = 0.0
+    ends (right), where the page's rightmost word ends (edge) and the
+    lowest yMax of its words (y)."""
+    right = edge = y = 0.0
 
 
 def page_text(pdf, kept):
@@ -246,17 +268,18 @@ def page_rows(pdf, kept=False):
             text = unicodedata.normalize("NFKC", html.unescape(m[5]))
             words.append((float(m[4]), float(m[1]), text, float(m[3])))
         words.sort()
-        rows, last = [], None
+        rows, tops, last = [], [], None
         for y, x, text, right in words:
             if last is None or y - last > ROW_TOLERANCE:
                 rows.append([])
+                tops.append(y)
             rows[-1].append((x, text, right))
             last = y
         edge = max((w[3] for w in words), default=0.0)
         page = []
-        for row in rows:
+        for row, top in zip(rows, tops):
             line = Row(" ".join(t for _, t, _ in sorted(row)))
-            line.right, line.edge = max(r for _, _, r in row), edge
+            line.right, line.edge, line.y = max(r for _, _, r in row), edge, top
             page.append(line)
         pages.append(page)
     return pages
@@ -280,9 +303,19 @@ def shows(cell):
                                      (edges.left, edges.right, edges.top, edges.bottom, edges.diagonal))
 
 
+class SheetTexts:
+    """Words of a sheet's cell texts that LibreOffice lays out by rules of
+    its own: long wrapped texts (drawn over the rows around), unwrapped
+    texts with line feeds (broken at them), and turned texts (the whole
+    texts: LibreOffice prints their characters on rows of their own)."""
+
+    def __init__(self):
+        self.long, self.broken, self.turned = set(), set(), []
+
+
 def sheets_of(path):
-    """(name, used range, visible, words of its long wrapped texts) of each
-    sheet, in order, read by openpyxl. The used range reaches the last row
+    """(name, used range, visible, SheetTexts) of each sheet, in order,
+    read by openpyxl. The used range reaches the last row
     and column holding a cell that shows something. A chart sheet, which
     has no cells but takes a page of LibreOffice's print, has no used
     range."""
@@ -298,14 +331,21 @@ def sheets_of(path):
             found.append((sheet.title, None, visible, set()))
             continue
         rows = cols = 1
-        long_words = set()
+        texts = SheetTexts()
         for row in sheet.iter_rows():
             for cell in row:
                 if shows(cell):
                     rows, cols = max(rows, cell.row), max(cols, cell.column)
-                if isinstance(cell.value, str) and len(cell.value) >= LONG_TEXT and cell.alignment.wrap_text:
-                    long_words.update(unicodedata.normalize("NFKC", cell.value).split())
-        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible, long_words))
+                if not isinstance(cell.value, str):
+                    continue
+                value = unicodedata.normalize("NFKC", cell.value)
+                if len(value) >= LONG_TEXT and cell.alignment.wrap_text:
+                    texts.long.update(value.split())
+                if not cell.alignment.wrap_text and ("\n" in value or "\r" in value or "_x000d_" in value):
+                    texts.broken.update(value.replace("_x000d_", "\n").split())
+                if cell.alignment.text_rotation:
+                    texts.turned.append(value)
+        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible, texts))
     return found
 
 
@@ -432,7 +472,7 @@ def sheets_of_package(path):
         cols = min(column_index_from_string(dimension[1]), 16384) if dimension else 1
         rows = min(int(dimension[2]), 1048576) if dimension else 1
         found.append((html.unescape(attrs.get("name", "")), f"A1:{get_column_letter(cols)}{rows}",
-                      attrs.get("state", "visible") == "visible", set()))
+                      attrs.get("state", "visible") == "visible", SheetTexts()))
     return found
 
 
@@ -486,6 +526,18 @@ LONGER = "cut: ours keeps more characters (the column widths)"
 SPACED = "spacing: the same characters, words joined or split (the room around text)"
 HYPHEN = "wrapping: LibreOffice also breaks after a hyphen"
 EDGE = "text ends at the printed range's right edge"
+BOOLEANS = "logical values: TRUE and FALSE whatever the number format (LibreOffice's 1 and 0)"
+NUMBERS = "numbers shown differently (format or value)"
+NOTES = "notes LibreOffice shows (those the file marks visible; the grid draws no notes)"
+TURNED = "turned text (LibreOffice turns it, the grid draws it level)"
+BROKEN = "line feed in an unwrapped cell (LibreOffice breaks the line)"
+SPLIT = ("a LibreOffice row over two of ours less than 4 pt apart (a larger font aligned to the top ends lower; "
+         "LibreOffice's row is held by taller words between)")
+# How far below a row of ours the row holding the rest of LibreOffice's
+# row may stand, in points: less than a line.
+SPLIT_GAP = 4.0
+LO_ERROR = re.compile(r"Err:\d+")
+LO_NAME = "functions LibreOffice does not compute (#NAME? on its page)"
 # How near the page's rightmost word a row's last word ends to stop at the
 # printed range's edge, in points.
 EDGE_SLACK = 1.5
@@ -496,8 +548,15 @@ def word_cause(a, b):
     None."""
     if set(a) == {"#"} and set(b) == {"#"}:
         return "hashes"
-    if (a, b) in (("TRUE", "1"), ("FALSE", "0")):
-        return "booleans"
+    if (a, b) in (("TRUE", "1"), ("FALSE", "0")) or (a != b and a.replace("TRUE", "1").replace("FALSE", "0") == b):
+        return BOOLEANS
+    if b == "#NAME?" and not ERROR.fullmatch(a):
+        return LO_NAME
+    if ERROR.fullmatch(a) and LO_ERROR.fullmatch(b):
+        return "errors LibreOffice writes as its own codes (Err:NNN)"
+    # A format's decimal point kept with no decimals after it ("#0.#").
+    if a == b + "." and any(c.isdigit() for c in b):
+        return NUMBERS
     if a.startswith(b) and len(b) > 1 and b.endswith("-"):
         return HYPHEN
     if a.startswith(b):
@@ -513,8 +572,69 @@ def word_cause(a, b):
     if set(b) == {"#"} and any(c.isdigit() for c in a):
         return "a number fits ours, LibreOffice shows ###"
     if any(c.isdigit() for c in a) and any(c.isdigit() for c in b):
-        return "numbers shown differently (format or value)"
+        return NUMBERS
     return None
+
+
+class WordsOf(list):
+    """A row's words, with the row's y."""
+
+    def __init__(self, row):
+        super().__init__(row.split())
+        self.y = getattr(row, "y", None)
+
+
+def span_causes(words_mine, words_lo, elsewhere, turned):
+    """The causes of a row pair whose words differ in number, span by span
+    of difflib's word alignment, or None: a word replaced by one word
+    takes their cause, several of ours by LibreOffice's "###" a number's;
+    LibreOffice's words missing here stand on a row of ours just below
+    that LibreOffice has no row for (elsewhere: those rows; words_mine is
+    a WordsOf, with its row's y), and our words it lacks are turned
+    text."""
+    found = set()
+    y = getattr(words_mine, "y", None)
+    below = [word for row in elsewhere if y is not None and 0 < row.y - y < SPLIT_GAP for word in row.split()]
+    moved = [word for word in missed(" ".join(words_mine), " ".join(words_lo)) if word in below]
+    if moved:
+        found.add(SPLIT)
+        words_lo = list(words_lo)
+        for word in moved:
+            words_lo.remove(word)
+    matcher = difflib.SequenceMatcher(None, words_mine, words_lo, autojunk=False)
+    for tag, a0, a1, b0, b1 in matcher.get_opcodes():
+        if tag == "equal":
+            continue
+        if tag == "insert":
+            return None
+        if tag == "delete":
+            if not all(word in turned for word in words_mine[a0:a1]):
+                return None
+            found.add(TURNED)
+            continue
+        mine, lo = words_mine[a0:a1], words_lo[b0:b1]
+        if len(mine) == len(lo) == 1:
+            cause = word_cause(mine[0], lo[0])
+        elif len(lo) == 1 and set(lo[0]) == {"#"} and any(c.isdigit() for c in "".join(mine)):
+            cause = "a number fits ours, LibreOffice shows ###"
+        elif set(lo) == {"#NAME?"} and not any(ERROR.fullmatch(word) for word in mine):
+            cause = LO_NAME
+        elif len(mine) == 2 and len(lo) == 1 and lo[0].startswith(mine[0]) and len(lo[0]) > len(mine[0]):
+            # A cut text running into the next cell's text on LibreOffice's
+            # page: the rest of the joined word is that cell's.
+            rest = lo[0][len(mine[0]):]
+            cause = SPACED if rest == mine[1] else word_cause(mine[1], rest)
+            found.add(SPACED)
+        elif len(mine) == 1 and len(lo) == 2 and mine[0].startswith(lo[0]) and len(mine[0]) > len(lo[0]):
+            rest = mine[0][len(lo[0]):]
+            cause = SPACED if rest == lo[1] else word_cause(rest, lo[1])
+            found.add(SPACED)
+        else:
+            cause = None
+        if cause is None:
+            return None
+        found.add(cause)
+    return found or None
 
 
 def drawn(word, words):
@@ -551,8 +671,11 @@ def block_cause(ours, theirs, words, pivot):
     return ""
 
 
-def cause_of(workbook, sheet, mine, lo):
-    """The known difference a differing row shows, or ""."""
+def cause_of(workbook, sheet, mine, lo, elsewhere=(), turned=(), both_ways=False):
+    """The known difference a differing row shows, or "". elsewhere: our
+    rows of the same block that LibreOffice has no row for; turned: the
+    words of the sheet's turned texts; both_ways: whether a row cut both
+    ways counts (where its block has no cause of its own)."""
     if (workbook, sheet) in PEER_PRINT_FAULTS:
         return "LibreOffice's page leaves cells out"
     if not mine or not lo:
@@ -575,6 +698,10 @@ def cause_of(workbook, sheet, mine, lo):
             found.add(cause)
         if found:
             return " and ".join(sorted(found))
+    else:
+        found = span_causes(WordsOf(mine), words_lo, elsewhere, turned)
+        if found:
+            return " and ".join(sorted(found))
     # Runs of "#" of other lengths are the hashes' rule, whatever else cuts
     # the row.
     hashes = HASHES.findall(squeezed_mine) != HASHES.findall(squeezed_lo)
@@ -587,6 +714,8 @@ def cause_of(workbook, sheet, mine, lo):
         return tag + LONGER
     if within(squeezed_mine, squeezed_lo):
         return tag + SHORTER
+    if both_ways and cut_both_ways(squeezed_mine, squeezed_lo):
+        return tag + BOTH_WAYS
     return ""
 
 
@@ -596,6 +725,19 @@ HASHES = re.compile(r"#{2,}")
 # The shorter of two rows whose characters are cut at cell edges keeps at
 # least this share of the longer one's.
 KEPT = 0.6
+
+
+BOTH_WAYS = "cut: ours keeps more characters of some cells, fewer of others (the column widths and the room around text)"
+
+
+def cut_both_ways(a, b):
+    """Whether two rows differ only by characters each keeps and the other
+    lacks (cells cut at their edges, some wider on one page, some on the
+    other), most characters common."""
+    ops = difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes()
+    common = sum(a1 - a0 for tag, a0, a1, _, _ in ops if tag == "equal")
+    return all(tag != "replace" for tag, _, _, _, _ in ops) and common >= KEPT * max(len(a), len(b)) \
+        and common < min(len(a), len(b))
 
 
 def within(short, long):
@@ -737,11 +879,11 @@ def main():
         if start is not None:
             PEER_PRINT_FAULTS.setdefault((name, start[0]), f"the active sheet is printed from its view's first cell, "
                                                            f"{start[1]}: the rows above and the columns left are not")
-        for (sheet, used, _, long_words), theirs in zip(printed, lo_pages):
+        for (sheet, used, _, texts), theirs in zip(printed, lo_pages):
             if used is None:
                 continue
             words, reach, pivot, notes = parts.get(sheet, (set(), None, False, set()))
-            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, long_words), pivot, theirs,
+            jobs.append((name, path, sheet, used, grown(used, reach), (words, notes, texts), pivot, theirs,
                          os.path.join(work, f"ours{len(jobs)}")))
 
     prints = []  # (print number, job number, cells, kelmo arguments)
@@ -778,7 +920,7 @@ def main():
         if ours is not None:
             results.append((ours[0], ours[1] if len(ours) > 1 else None, ""))
     agreed_used = 0
-    for (name, path, sheet, used, wider, (words, notes, long_words), pivot, theirs, _), (ours, ours_wider, error) \
+    for (name, path, sheet, used, wider, (words, notes, texts), pivot, theirs, _), (ours, ours_wider, error) \
             in zip(jobs, results):
         total += len(theirs)
         if ours is None:
@@ -789,22 +931,32 @@ def main():
         if ours_wider is not None:
             agree, differ = compare(ours_wider, theirs)
         agreed += agree
+        turned = {word for text in texts.turned for word in text.split()}
         for block in differ:
             whole = block_cause(*block, words, pivot)
-            for mine, lo in pairs(block):
+            paired = pairs(block)
+            elsewhere = [mine for mine, lo in paired if not lo and mine]
+            for mine, lo in paired:
                 if pivot and (name, sheet) not in PEER_PRINT_FAULTS:
                     cause = whole
                 else:
-                    cause = cause_of(name, sheet, mine, lo) or whole
+                    cause = cause_of(name, sheet, mine, lo, elsewhere, turned) or whole \
+                        or cause_of(name, sheet, mine, lo, elsewhere, turned, both_ways=True)
                 if not cause and lo and words and all(drawn(word, words) for word in lo.split()):
                     cause = "drawing objects' text"
                 if not cause and lo and notes and all(word in notes for word in lo.split()):
-                    cause = "comments LibreOffice shows"
-                if not cause and lo and long_words and any(word in long_words for word in missed(mine, lo)) \
-                        and all(word in long_words or word in mine.split() for word in lo.split()):
+                    cause = NOTES
+                if not cause and lo and texts.long and any(word in texts.long for word in missed(mine, lo)) \
+                        and all(word in texts.long or word in mine.split() for word in lo.split()):
                     cause = "a wrapped text taller than its row (LibreOffice draws it over the rows around)"
+                if not cause and lo and texts.broken and any(word in texts.broken for word in missed(mine, lo)) \
+                        and all(word in texts.broken or word in mine.split() for word in lo.split()):
+                    cause = BROKEN
+                if not cause and lo and texts.turned and all(any(word in text for text in texts.turned)
+                                                             for word in lo.split()):
+                    cause = TURNED
                 if not cause and "\n" in mine:
-                    cause = "line feed in an unwrapped cell (LibreOffice breaks the line)"
+                    cause = BROKEN
                 if not cause:
                     cause = SHEET_CAUSES.get((name, sheet), "")
                 if lo:

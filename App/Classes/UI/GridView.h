@@ -330,6 +330,16 @@ public:
     // row's last text may flow into beyond endCol.
     void drawCellValues(
         Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow, int32_t flowEndCol = -1);
+    // A cell's text on one line as the text pass lays it out: the paint set
+    // up for its font, the room each side (the indent widening the side the
+    // text is aligned to) and the alignment.
+    struct CellTextLine {
+        Paint* paint = nullptr;
+        int32_t margin = 0; // each side, before the indent
+        int32_t align = 1;
+        int32_t leftMargin = 0, rightMargin = 0;
+    };
+    CellTextLine cellTextLine(const CellDrawingInfo& info, GraphicsContext* context) const;
     // The width a text cell's text takes with its margins and indent, as the
     // text pass lays it out on one line.
     int32_t flowingTextWidth(CellDrawingInfo& info, GraphicsContext* context);

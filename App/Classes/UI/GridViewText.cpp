@@ -402,6 +402,24 @@ double wrapRuns(Canvas* canvas, const RunLayout& runs, int32_t width, int32_t al
     return std::ceil(WrapLines(runs.text(), width, runs.lineHeight(), y, measure, line));
 }
 
+// A text cell's text with runs covering it is laid out in them; the cell's
+// own font gives its margins.
+std::optional<RunLayout> RunsOf(const CellDrawingInfo& info, double unit, GraphicsContext* context)
+{
+    std::optional<RunLayout> runs;
+    if (info.runs && info.dataType == 1 && !info.hasTextPadding() && info.runs->Covers(info.text.get()))
+        runs.emplace(ViewOf(info.text.get()), *info.runs, FontOf(info.displayFormat), unit, context);
+    return runs;
+}
+
+// The width of a cell's text on one line, without its margins.
+int32_t LineWidth(const GridView& view, const CellDrawingInfo& info, const GridView::CellTextLine& line,
+    const std::optional<RunLayout>& runs)
+{
+    return runs ? ToInt(runs->width(0, runs->text().size()))
+                : view.measureTextWidthInPixels(info, *line.paint, false, line.leftMargin, line.rightMargin);
+}
+
 } // namespace
 
 Paint& GridView::setupPaintForCellFormat(const CellDisplayFormat* format, GraphicsContext* context) const
@@ -501,24 +519,34 @@ int32_t GridView::measureCellHeightInPixels(
     return ToInt(height);
 }
 
+GridView::CellTextLine GridView::cellTextLine(const CellDrawingInfo& info, GraphicsContext* context) const
+{
+    const CellAlignmentFormat* alignment = AlignmentOf(info.displayFormat);
+    CellTextLine line;
+    line.paint = &setupPaintForCellFormat(info.displayFormat, context);
+    line.margin = getCellHorizontalMargins(*line.paint);
+    line.align = UITextAlignFromHAlign(info);
+    line.leftMargin = line.rightMargin = line.margin;
+    if (alignment && alignment->GetIndent() != 0) {
+        // An indent of many steps cannot push a margin past int.
+        const int32_t indent = ToInt(double(alignment->GetIndent()) * m_cellIndentWidth * PixelsPerTextUnit());
+        const int64_t widened = int64_t(line.margin) + indent;
+        const int32_t clamped = int32_t(std::min<int64_t>(widened, std::numeric_limits<int32_t>::max() / 4));
+        if (line.align == 1)
+            line.leftMargin = clamped;
+        else if (line.align == 3)
+            line.rightMargin = clamped;
+    }
+    return line;
+}
+
 int32_t GridView::flowingTextWidth(CellDrawingInfo& info, GraphicsContext* context)
 {
-    const CellDisplayFormat* format = info.displayFormat;
-    const CellAlignmentFormat* alignment = AlignmentOf(format);
-    Paint& paint = setupPaintForCellFormat(format, context);
-    const int64_t margin = getCellHorizontalMargins(paint);
-    int64_t indent = 0;
-    if (alignment && alignment->GetIndent() != 0)
-        indent = ToInt(double(alignment->GetIndent()) * m_cellIndentWidth * PixelsPerTextUnit());
-    int64_t width;
-    if (info.runs && info.runs->Covers(info.text.get())) {
-        const RunLayout runs(ViewOf(info.text.get()), *info.runs, FontOf(format), PixelsPerTextUnit(), context);
-        width = ToInt(runs.width(0, runs.text().size()));
-    } else {
-        width = measureTextWidthInPixels(info, paint, false, int32_t(margin), int32_t(margin));
-    }
+    const CellTextLine line = cellTextLine(info, context);
+    const std::optional<RunLayout> runs = RunsOf(info, PixelsPerTextUnit(), context);
+    const int64_t width = LineWidth(*this, info, line, runs);
     return int32_t(std::clamp<int64_t>(
-        width + 2 * margin + std::max<int64_t>(indent, 0), 0, std::numeric_limits<int32_t>::max() / 4));
+        width + int64_t(line.leftMargin) + line.rightMargin, 0, std::numeric_limits<int32_t>::max() / 4));
 }
 
 double GridView::flowingTextReach(Canvas& canvas, int32_t firstCol, int32_t endCol)
@@ -548,30 +576,16 @@ void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t first
     const CellAlignmentFormat* alignment = AlignmentOf(format);
     const CellFontFormat* font = FontOf(format);
     const bool wrap = alignment && alignment->GetWrap() && info.dataType == 1;
-    Paint& paint = setupPaintForCellFormat(format, canvas.ctx());
+    const CellTextLine line = cellTextLine(info, canvas.ctx());
+    Paint& paint = *line.paint;
     paint.setColor(font ? font->GetTextColor_() : 0x000000ff);
-    const int32_t marginH = getCellHorizontalMargins(paint);
+    const int32_t marginH = line.margin;
     const int32_t marginV = getCellVerticalMargins(paint);
-    int32_t align = UITextAlignFromHAlign(info);
-    int32_t leftMargin = marginH, rightMargin = marginH;
-    if (alignment && alignment->GetIndent() != 0) {
-        // An indent of many steps cannot push a margin past int.
-        const int32_t indent = ToInt(double(alignment->GetIndent()) * m_cellIndentWidth * PixelsPerTextUnit());
-        const int64_t widened = int64_t(align == 1 ? leftMargin : rightMargin) + indent;
-        const int32_t clamped = int32_t(std::min<int64_t>(widened, std::numeric_limits<int32_t>::max() / 4));
-        if (align == 1)
-            leftMargin = clamped;
-        else if (align == 3)
-            rightMargin = clamped;
-    }
-    // A text with runs is laid out in them; the cell's own font gives its
-    // margins.
-    std::optional<RunLayout> runs;
-    if (info.runs && info.dataType == 1 && !info.hasTextPadding() && info.runs->Covers(info.text.get()))
-        runs.emplace(ViewOf(info.text.get()), *info.runs, font, PixelsPerTextUnit(), canvas.ctx());
+    int32_t align = line.align;
+    const int32_t leftMargin = line.leftMargin, rightMargin = line.rightMargin;
+    const std::optional<RunLayout> runs = RunsOf(info, PixelsPerTextUnit(), canvas.ctx());
     const int32_t wrapWidth = ToInt(info.cellRect.width - double(leftMargin) - rightMargin);
-    int32_t textWidth = runs ? ToInt(runs->width(0, runs->text().size()))
-                             : measureTextWidthInPixels(info, paint, false, leftMargin, rightMargin);
+    int32_t textWidth = LineWidth(*this, info, line, runs);
     const int32_t textHeight = !runs ? measureCellHeightInPixels(info, paint, false, leftMargin, rightMargin)
         : wrap                       ? ToInt(wrapRuns(nullptr, *runs, wrapWidth, align, 0, 0))
                                      : ToInt(runs->lineHeight());

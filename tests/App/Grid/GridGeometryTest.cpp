@@ -294,7 +294,7 @@ TEST(GridPrinting, TextFlowsOnIntoThePrintedColumnsPastTheUsedOnes)
     RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
     ASSERT_TRUE(page);
     const auto printed = [&](int32_t cols, std::u16string_view start) {
-        grid.PrintPage(*page, RegionMake(0, 0, 3, cols, false, false));
+        grid.PrintPage(*page, RegionMake(0, 0, 4, cols, false, false));
         for (const CanvasRecord* text : grid.Texts())
             if (text->text.starts_with(start))
                 return text->text;
@@ -307,6 +307,17 @@ TEST(GridPrinting, TextFlowsOnIntoThePrintedColumnsPastTheUsedOnes)
     EXPECT_TRUE(flowing.starts_with(cut));
     EXPECT_EQ(printed(8, u"stopped"), printed(2, u"stopped"));
     EXPECT_EQ(printed(8, u"right-aligned"), printed(2, u"right-aligned"));
+
+    // The columns the flow reaches are found with the width the text pass
+    // draws: an indent pushing the text past further columns takes them in,
+    // so a wide range shows it whole.
+    const std::u16string indented = u"indented, it flows past the indent's width too";
+    grid.Set(0, 3, indented);
+    grid.sheet->SetCellIndent(0, 3, 40);
+    EXPECT_EQ(printed(24, u"indented"), indented);
+    const std::u16string short_ = printed(4, u"indented");
+    EXPECT_LT(short_.size(), indented.size()) << "four columns hold the indent and part of the text";
+    EXPECT_TRUE(indented.starts_with(short_));
     page->ClosePDF();
 }
 
