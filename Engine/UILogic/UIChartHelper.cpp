@@ -260,6 +260,61 @@ XMLAttribute* KeptChildValue(const std::vector<Ref<XMLTag>>& children, std::u16s
     return nullptr;
 }
 
+// The dash lengths of a line's preset or custom dash, in canvas units for
+// a line of the given width (dashes scale with the line); none for a solid
+// line. A custom dash gives each dash and space in thousandths of a
+// percent of the width.
+std::vector<float> LineDashes(const XMLTag* line, float width)
+{
+    std::vector<float> out;
+    if (!line || !(width > 0))
+        return out;
+    static const Ref<String> val = String::Create(u"val"), d = String::Create(u"d"), sp = String::Create(u"sp");
+    if (const XMLTag* preset = SubTag(line, u"prstDash")) {
+        XMLAttribute* attribute = preset->FindAttribute(val.get());
+        const Ref<String> name = attribute ? attribute->GetUnquotedValue(true) : String::Create();
+        static const std::pair<std::u16string_view, std::vector<float>> kPresets[] = {
+            { u"dot", { 1, 3 } },
+            { u"dash", { 4, 3 } },
+            { u"lgDash", { 8, 3 } },
+            { u"dashDot", { 4, 3, 1, 3 } },
+            { u"lgDashDot", { 8, 3, 1, 3 } },
+            { u"lgDashDotDot", { 8, 3, 1, 3, 1, 3 } },
+            { u"sysDash", { 3, 1 } },
+            { u"sysDot", { 1, 1 } },
+            { u"sysDashDot", { 3, 1, 1, 1 } },
+            { u"sysDashDotDot", { 3, 1, 1, 1, 1, 1 } },
+        };
+        for (const auto& [preset_name, lengths] : kPresets)
+            if (name->View() == preset_name)
+                for (float length : lengths)
+                    out.push_back(length * width);
+        return out;
+    }
+    const XMLTag* custom = SubTag(line, u"custDash");
+    // A few dozen stops are any real pattern; past that the file is unsound.
+    constexpr uint32_t kMaxStops = 32;
+    for (uint32_t i = 0; custom && i < custom->GetSubTagCount() && out.size() < 2 * kMaxStops; ++i) {
+        const XMLTag* stop = custom->GetSubTag(i);
+        if (!stop || !HasLocalName(*stop, u"ds"))
+            continue;
+        for (const Ref<String>& name : { d, sp }) {
+            XMLAttribute* attribute = stop->FindAttribute(name.get());
+            const Ref<String> text = attribute ? attribute->GetUnquotedValue(true) : String::Create();
+            // The percentage form ("385.9%") of the strict schema too.
+            const bool percent = !text->View().empty() && text->View().back() == u'%';
+            const double value = ReadNumber(text.get(), 0) * (percent ? 1000 : 1);
+            out.push_back(float(std::clamp(value / 100000, 0.0, 1000.0) * width));
+        }
+    }
+    float total = 0;
+    for (float length : out)
+        total += length;
+    if (!(total > 0))
+        out.clear();
+    return out;
+}
+
 // The default run properties of a text body's first paragraph that has
 // them (a:p/a:pPr/a:defRPr), or none.
 XMLTag* DefaultRun(const XMLTag* body)
@@ -1801,9 +1856,10 @@ QuvRect UIChartHelper::LayOut(
 void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
     const QuvRect& r = m_plotAreaRect;
-    canvas.setLineWidth(0.75f * m_fScaleFactor);
-    // Gridlines in their own outline colour, light grey without one; none
-    // for an outline without a fill.
+    const float width = 0.75f * m_fScaleFactor;
+    canvas.setLineWidth(width);
+    // Gridlines in their own outline colour, light grey without one, and
+    // their own dashes; none for an outline without a fill.
     auto shown = [&](const DML_21_2_Base* axis) {
         const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
         if (!lines)
@@ -1815,6 +1871,8 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
         if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, &color)))
             color = 0xD9D9D9FF;
         canvas.setStrokeColorR(color);
+        const std::vector<float> dashes = LineDashes(line, width);
+        canvas.setLineDash(0, dashes.empty() ? nullptr : dashes.data(), dashes.size());
         return (color & 0xFF) != 0;
     };
     if (shown(m_pValAx)) {
@@ -1847,6 +1905,7 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
         }
     }
+    canvas.setLineDash(0, nullptr, 0);
 }
 
 void UIChartHelper::DrawBars(QuvCanvas& canvas)
@@ -2660,15 +2719,23 @@ int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t 
 
 std::pair<uint32_t, uint32_t> UIChartHelper::MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const
 {
-    // The marker's own fill and outline, else the series colour.
+    // The marker's own fill, else the series colour; its own outline, else
+    // the series' fill (a series drawn as a line that sets only a fill
+    // keeps its style's colour for the line), else the marker's fill.
     const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
     const XMLTag* properties = marker && marker->m_pSpPr ? marker->m_pSpPr->GetElement() : nullptr;
-    uint32_t fill = color, outline = color;
-    if (m_pDrawn && properties) {
+    uint32_t fill = color;
+    if (m_pDrawn && properties)
         m_pDrawn->GetResolvedFill(properties, &fill);
-        if (!m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
-            outline = fill;
-    }
+    uint32_t outline = fill;
+    if (m_pDrawn && properties && m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
+        return { fill, outline };
+    const DML_21_2_spPr* own = SeriesProperties(series);
+    const XMLTag* shape = own ? own->GetElement() : nullptr;
+    const XMLTag* line = SubTag(shape, u"ln");
+    if (m_pDrawn && shape && !SubTag(line, u"noFill") && !m_pDrawn->GetResolvedFill(line, &outline)
+        && !m_pDrawn->GetResolvedFill(shape, &outline))
+        outline = fill;
     return { fill, outline };
 }
 
@@ -4020,6 +4087,53 @@ bool UIChartHelper::PieLabelFits(double start, double sweep, double radius, doub
     return true;
 }
 
+QuvPoint UIChartHelper::ClearOfLabels(
+    std::vector<QuvRect>& taken, const QuvRect& box, double angle, const QuvRect& frame, float scale)
+{
+    // The nearest place, in steps of a fifth of its height, where the box
+    // covers no other and stays within the frame: along the pie's edge
+    // first (across near its top and bottom, where the slices' labels
+    // stand side by side, else up or down), away from the centre before
+    // towards it; then straight away from the pie, never into it. Without
+    // one it stays, within the frame.
+    const double gap = scale;
+    auto free = [&](const QuvRect& a) {
+        if (a.x < frame.x || a.y < frame.y || a.x + a.width > frame.x + frame.width
+            || a.y + a.height > frame.y + frame.height)
+            return false;
+        for (const QuvRect& b : taken)
+            if (a.x < b.x + b.width + gap && b.x < a.x + a.width + gap && a.y < b.y + b.height && b.y < a.y + a.height)
+                return false;
+        return true;
+    };
+    const bool across = std::fabs(std::sin(angle)) > std::fabs(std::cos(angle));
+    const double step = std::max(box.height / 5, 1.0);
+    const double sx = std::cos(angle) < 0 ? -step : step, sy = std::sin(angle) < 0 ? -step : step;
+    const QuvPoint ways[3] = { across ? QuvPoint { sx, 0 } : QuvPoint { 0, sy },
+        across ? QuvPoint { -sx, 0 } : QuvPoint { 0, -sy }, across ? QuvPoint { 0, sy } : QuvPoint { sx, 0 } };
+    QuvRect at = box;
+    if (!free(at)) {
+        // A frame's worth of steps bounds the search.
+        const int steps = int(std::min(400.0, (frame.width + frame.height) / step));
+        bool found = false;
+        for (int k = 1; k <= steps && !found; ++k)
+            for (const QuvPoint& way : ways) {
+                const QuvRect moved { box.x + way.x * k, box.y + way.y * k, box.width, box.height };
+                if (free(moved)) {
+                    at = moved;
+                    found = true;
+                    break;
+                }
+            }
+    }
+    if (at.width <= frame.width)
+        at.x = std::clamp(at.x, frame.x, frame.x + frame.width - at.width);
+    if (at.height <= frame.height)
+        at.y = std::clamp(at.y, frame.y, frame.y + frame.height - at.height);
+    taken.push_back(at);
+    return { at.x - box.x, at.y - box.y };
+}
+
 void UIChartHelper::DrawDataLabels(
     QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
@@ -4132,6 +4246,9 @@ void UIChartHelper::DrawDataLabels(
                 for (const Slice& slice : slices)
                     values.push_back(slice.value);
                 const std::vector<double> shares = WholeShares(values);
+                // The boxes of the labels standing outside so far: a label
+                // that would cover one moves off along the pie's edge.
+                std::vector<QuvRect> outside;
                 for (const Slice& slice : slices) {
                     Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
                         name(slice.category), shares[size_t(&slice - slices.data())]);
@@ -4196,8 +4313,20 @@ void UIChartHelper::DrawDataLabels(
                         placeMoved(at.x, at.y, out * ux, out * uy);
                         continue;
                     }
-                    placeMoved(r.x + r.width / 2 + radius * f * std::cos(a),
-                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                    double x = r.x + r.width / 2 + radius * f * std::cos(a);
+                    double y = r.y + r.height / 2 + radius * f * std::sin(a);
+                    if (where == u"outEnd" && !moved && text->Length()) {
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        const QuvPoint shift = ClearOfLabels(outside,
+                            { x + out * std::cos(a) * size.width - size.width / 2,
+                                y + out * std::sin(a) * size.height - size.height / 2, size.width, size.height },
+                            a, m_rectInner, s);
+                        x += shift.x;
+                        y += shift.y;
+                    }
+                    placeMoved(x, y, out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }
@@ -4365,10 +4494,15 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
             const QuvPoint out = at(k, m_fGridVerMinValue + length * kRadarNamesOut);
             const double a = double(k) / count * kTwoPi - kTwoPi / 4;
-            canvas.drawTextAtPoint(names[k].get(),
-                { out.x - size.width / 2 + std::cos(a) * size.width / 2,
-                    out.y - size.height / 2 + std::sin(a) * size.height / 2 },
-                font.get());
+            QuvPoint corner { out.x - size.width / 2 + std::cos(a) * size.width / 2,
+                out.y - size.height / 2 + std::sin(a) * size.height / 2 };
+            // A name beside a narrow web stays within the frame.
+            const QuvRect& frame = m_rectInner;
+            if (size.width <= frame.width)
+                corner.x = std::clamp(corner.x, frame.x, frame.x + frame.width - size.width);
+            if (size.height <= frame.height)
+                corner.y = std::clamp(corner.y, frame.y, frame.y + frame.height - size.height);
+            canvas.drawTextAtPoint(names[k].get(), corner, font.get());
         }
     }
     auto* radar = DynamicCast<DML_21_2_radarChart>(element);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,6 +318,73 @@ TEST(ChartPies, BestFitLabelsThatDoNotFitTheirSliceStandOutside)
     }
 }
 
+TEST(ChartPies, OutsideLabelsMoveClearOfEachOtherWithinTheFrame)
+{
+    // The nearest free place in fifths of the box's height: across near a
+    // pie's top or bottom (away from the centre first), up or down at its
+    // sides, never back into the pie; always within the frame.
+    struct Move {
+        const char* what;
+        QuvRect box;
+        double angle;
+        double dx, dy;
+    };
+    const QuvRect frame { 0, 0, 200, 100 };
+    // Boxes stand a gap of 1 apart across; a step is 2.
+    const std::vector<QuvRect> placed = { { 90, 40, 20, 10 } };
+    const Move moves[] = {
+        { "free: stays", { 10, 70, 20, 10 }, -kPi / 2, 0, 0 },
+        { "top, left of the centre: left", { 72, 40, 20, 10 }, -kPi / 2 - 0.2, -4, 0 },
+        { "top, right of the centre: right", { 106, 40, 20, 10 }, -kPi / 2 + 0.2, 6, 0 },
+        { "top, far across: up is nearer", { 85, 40, 20, 10 }, -kPi / 2 - 0.2, 0, -10 },
+        { "right side, upper half: up", { 95, 36, 20, 10 }, -0.3, 0, -6 },
+        { "right side, lower half: down", { 95, 44, 20, 10 }, 0.3, 0, 6 },
+        { "past the frame's left: in", { -15, 70, 20, 10 }, kPi, 15, 0 },
+        { "taller than the frame: left as it is down", { 150, -5, 20, 300 }, 0, 0, 0 },
+    };
+    for (const Move& m : moves) {
+        std::vector<QuvRect> taken = placed;
+        const QuvPoint shift = UIChartHelper::ClearOfLabels(taken, m.box, m.angle, frame, 1);
+        EXPECT_NEAR(shift.x, m.dx, 1e-9) << m.what;
+        EXPECT_NEAR(shift.y, m.dy, 1e-9) << m.what;
+        ASSERT_EQ(taken.size(), 2u) << m.what;
+        EXPECT_NEAR(taken[1].x, m.box.x + m.dx, 1e-9) << m.what;
+    }
+
+    // Drawn: a large slice and four slivers at the top, labelled outside;
+    // no two labels cover each other and each stands in the frame.
+    const std::string labels = "<c:dLbls><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>";
+    Chart<KelmoPieChart> chart(
+        Part("pieChart", Series(0, labels + Cache("val", { "200.5", "1.25", "1.5", "1.75", "2.25" }))));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 300, 160));
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : lines) {
+        for (const char* text : { "\"200.5\"", "\"1.25\"", "\"1.5\"", "\"1.75\"", "\"2.25\"" }) {
+            if (line.rfind(std::string("drawTextAtPoint ") + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + std::string(text).size()));
+            if (line.rfind(std::string("textSizeWithFont ") + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 5u);
+    for (const auto& [text, a] : at) {
+        const std::vector<double>& sa = size[text];
+        EXPECT_GE(a[0], 0) << text;
+        EXPECT_GE(a[1], 0) << text;
+        EXPECT_LE(a[0] + sa[0], 300.001) << text;
+        EXPECT_LE(a[1] + sa[1], 160.001) << text;
+        for (const auto& [other, b] : at) {
+            if (other <= text)
+                continue;
+            const std::vector<double>& sb = size[other];
+            const bool cover = a[0] < b[0] + sb[0] && b[0] < a[0] + sa[0] && a[1] < b[1] + sb[1] && b[1] < a[1] + sa[1];
+            EXPECT_FALSE(cover) << text << " covers " << other;
+        }
+    }
+}
+
 TEST(ChartPies, DoughnutHoleAndHostileExplosions)
 {
     Chart<KelmoPieChart> ring(
@@ -535,6 +603,72 @@ TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
         diamond |= std::fabs(n[0] - (p.x + p.w - 3.5)) < 0.01 && std::fabs(n[1] - y) < 0.01;
     }
     EXPECT_TRUE(diamond) << log;
+}
+
+TEST(ChartLines, ASeriesFillWithoutAnOutlineColoursTheMarkersOutlinesAlone)
+{
+    // The line is stroked in the series colour (the import's: its
+    // outline's fill, else its style's), never in the series' fill; the
+    // squares are filled in the marker's own fill, else the series colour,
+    // and outlined in the series' outline fill, else the series' fill, else
+    // their own fill.
+    enum Outline { kNone, kGreen, kNoFill };
+    struct Case {
+        const char* what;
+        bool redFill;
+        Outline outline;
+        bool markerFill;
+        bool lined;
+        const char* fill;
+        const char* stroke;
+    };
+    const Case cases[] = {
+        { "a fill alone", true, kNone, false, true, "102030FF", "AA0000FF" },
+        { "a fill and an outline", true, kGreen, false, true, "102030FF", "00BB00FF" },
+        { "a fill and no outline", true, kNoFill, false, false, "102030FF", "102030FF" },
+        { "nothing of its own", false, kNone, false, true, "102030FF", "102030FF" },
+        { "the marker's own fill", true, kNone, true, true, "0000CCFF", "AA0000FF" },
+    };
+    for (const Case& c : cases) {
+        std::string own = c.redFill ? "<a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill>" : "";
+        if (c.outline == kGreen)
+            own += "<a:ln><a:solidFill><a:srgbClr val=\"00BB00\"/></a:solidFill></a:ln>";
+        if (c.outline == kNoFill)
+            own += "<a:ln><a:noFill/></a:ln>";
+        const std::string marker = std::string("<c:marker><c:symbol val=\"square\"/>")
+            + (c.markerFill ? "<c:spPr><a:solidFill><a:srgbClr val=\"0000CC\"/></a:solidFill></c:spPr>" : "")
+            + "</c:marker>";
+        Chart<KelmoLineChart> chart(Part("lineChart",
+            Series(0, (own.empty() ? "" : "<c:spPr>" + own + "</c:spPr>") + marker + Cache("val", { "2", "6" })),
+            kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        // The import leaves each fill resolved by the tag that holds it.
+        const DML_21_2_ser_Base* series = chart.Element()->m_pSers[0].get();
+        if (c.redFill)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement(), 0xAA0000FF);
+        if (c.outline == kGreen)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement()->GetSubTag(1), 0x00BB00FF);
+        if (c.markerFill)
+            chart.chart->SetResolvedFill_(series->m_pMarker_->m_pSpPr->GetElement(), 0x0000CCFF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        // The colours of the stroked paths that run through the points
+        // (the squares are rectangles).
+        std::set<std::string> lines;
+        std::string stroke;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            if (line.rfind("strokePath ", 0) != 0)
+                continue;
+            const std::string name = line.substr(11, line.find(' ', 11) - 11);
+            if (log.find("\n" + name + " lineTo ") != std::string::npos)
+                lines.insert(stroke);
+        }
+        EXPECT_EQ(lines, c.lined ? std::set<std::string> { "102030FF" } : std::set<std::string> {}) << c.what;
+        const std::string square = std::string("setFillColorR ") + c.fill + "\nsetStrokeColorR " + c.stroke + "\n";
+        EXPECT_NE(log.find(square), std::string::npos) << c.what << "\n" << log;
+    }
 }
 
 TEST(ChartLines, ErrorBarCapsUnlessNoEndCapIsSet)
@@ -1230,6 +1364,41 @@ TEST(ChartRadar, NamesStandOffTheRimWithinThePlotArea)
     EXPECT_NEAR(at["\"4\""][0] + size["\"4\""][0], cx - out, 0.01);
     EXPECT_GE(at["\"1\""][1], p.y - 0.01);
     EXPECT_LE(at["\"3\""][1] + size["\"3\""][1], p.y + p.h + 0.01);
+}
+
+TEST(ChartRadar, NamesBesideANarrowWebStayInTheFrame)
+{
+    // A portrait frame: the web's radius follows its width, so the names at
+    // its sides would pass the frame's edges; they stand within it.
+    const std::string names = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"4\"/><c:pt idx=\"0\"><c:v>North</c:v>"
+                              "</c:pt><c:pt idx=\"1\"><c:v>Eastern reach</c:v></c:pt><c:pt idx=\"2\"><c:v>South</c:v>"
+                              "</c:pt><c:pt idx=\"3\"><c:v>Western reach</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    Chart<KelmoLineChart> chart(Part("radarChart",
+        "<c:radarStyle val=\"marker\"/>" + Series(0, names + Cache("val", { "10", "5", "0", "5" })), kFixedTen));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 120, 400);
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : Lines(log)) {
+        for (const char* name : { "\"North\"", "\"Eastern reach\"", "\"South\"", "\"Western reach\"" }) {
+            const std::string text = name;
+            if (line.rfind("drawTextAtPoint " + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + text.size()));
+            if (line.rfind("textSizeWithFont " + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 4u) << log;
+    // Wider than the room beside the web: without the frame they would pass it.
+    const Plot p = PlotOf(renderer);
+    ASSERT_GT(size["\"Eastern reach\""][0], 120 - (p.x + p.w / 2)) << log;
+    for (const auto& [text, where] : at) {
+        EXPECT_GE(where[0], -0.001) << text;
+        EXPECT_LE(where[0] + size[text][0], 120.001) << text;
+    }
+    // The right name stands right of the centre, the left one left of it.
+    EXPECT_GT(at["\"Eastern reach\""][0] + size["\"Eastern reach\""][0],
+        at["\"Western reach\""][0] + size["\"Western reach\""][0]);
 }
 
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)

@@ -65,7 +65,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 FLOORS = {
     "bar": {"words": 0.52, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.83, "caches": 1.0},
-    "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
+    "line": {"words": 0.18, "colours": 0.81, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.42, "counts": 1.0, "caches": 1.0},
@@ -146,9 +146,16 @@ ON_THE_ENDS_WORDS = "without crossBetween a line chart's names stand at the axis
 # is read for scatter series only); LibreOffice smooths every line series
 # without c:smooth 0.
 SMOOTHED = "the line series are drawn straight; LibreOffice smooths those without c:smooth 0"
-# A line series whose shape properties hold a fill and no outline.
-FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the fills' colours, "
-                "LibreOffice draws no lines and paints every marker 99CCFF")
+# A line series whose shape properties hold a fill and no outline: its line
+# keeps its style's colour, here opaque black as the workbook has no theme;
+# the fill outlines its markers.
+FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the style's colour, "
+                "opaque black without a theme, the markers outlined in the fills' colours; LibreOffice draws no lines "
+                "and paints every marker 99CCFF")
+# Series past the sixth accent take the second cycle's tint of 0.7 in
+# linear light, the first six its shade.
+TINTS = ("series 7 to 9 are the accents tinted by 0.7 in linear light (A0B3D3 ...), the first six shaded by 0.7; "
+         "LibreOffice's tints are darker (8EA5CA ...)")
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45540_classic_Header.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
@@ -259,11 +266,13 @@ DELIBERATE = {
     "poi/spreadsheet/EmbeddedChartHeaderTest.xls as XLSX chart 1": {"words": SECOND_STEP},
     "area_stacked.xlsx chart 1": {"words": SECOND_STEP},
     "poi/spreadsheet/ex42570-20305.xls as XLSX chart 1": {
-        "words": "a series without values is listed (Series2), LibreOffice leaves it out"},
+        "words": "a series without values is listed (Series2), LibreOffice leaves it out",
+        "colours": "neither drawing shows a point of the series in the plot: its navy is the legend key alone, 35 "
+                   "pixels of LibreOffice's picture, under the rule's 50"},
     "line_error_bars.xlsx chart 1": {
         "words": "the trendline has no c:dispEq or c:dispRSqr and shows no equation; LibreOffice shows f(x) and R²"},
     "line_markers.xlsx chart 1": {
-        "words": ON_THE_ENDS_WORDS,
+        "words": ON_THE_ENDS_WORDS, "colours": TINTS,
         "ink": ON_THE_ENDS + "; with crossBetween between written on both sides, ink 0.54/0.53: the plot area then "
                "ends at 232.1 pt, LibreOffice's at 237.0 (the names' line and 11 units kept below it); placed by hand "
                "at LibreOffice's, 0.64/0.63, the names' room still lifting its foot"},
