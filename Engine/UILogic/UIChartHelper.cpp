@@ -628,6 +628,34 @@ bool ElementMarkers(const DML_21_2_chart_Base* element)
     return false;
 }
 
+// Whether a radar element fills its series (its style "filled").
+bool RadarFilled(const DML_21_2_chart_Base* element)
+{
+    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
+    return radar && radar->m_pRadarStyle && radar->m_pRadarStyle->m_eRadarStyle == 1;
+}
+
+// Whether a series' key shows its line and marker: those of line, scatter
+// and radar elements that are not filled.
+bool LinedKeys(const DML_21_2_chart_Base* element)
+{
+    return DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element)
+        || (DynamicCast<DML_21_2_radarChart>(element) && !RadarFilled(element));
+}
+
+// The marker shape a series is drawn with: a radar's when its style is
+// "marker" or the series names a symbol (never when filled); another
+// element's when it draws markers at all.
+int32_t SeriesMarkerShape(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series, uint32_t i)
+{
+    if (auto* radar = DynamicCast<DML_21_2_radarChart>(element)) {
+        const int32_t style = radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
+        const bool named = series && series->m_pMarker_ && series->m_pMarker_->m_pSymbol;
+        return style != 1 && (style == 2 || named) ? UIChartHelper::GetMarkerIndex(series, i) : 1;
+    }
+    return ElementMarkers(element) ? UIChartHelper::GetMarkerIndex(series, i) : 1;
+}
+
 // Marker size in points: the marker's own (2 to 72 in the schema), else 7.
 float MarkerPoints(const DML_21_2_ser_Base* series)
 {
@@ -3802,12 +3830,12 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
-        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        const bool lined = LinedKeys(element);
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
-                looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+                looks[index] = { true, SeriesMarkerShape(element, series, i) };
             if (DynamicCast<DML_21_2_bubble_chart_Base>(element) && index < looks.size()) {
                 looks[index] = { true, 256 };
                 discs[index] = true;
@@ -3901,15 +3929,14 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
-        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        const bool lined = LinedKeys(element);
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (index < parts.size() && chart->GetDataSeries(index))
                 continue;
             const uint32_t color = SeriesColor(chart, series, position);
-            LegendEntry entry { SeriesName(series), color, lined,
-                lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            LegendEntry entry { SeriesName(series), color, lined, lined ? SeriesMarkerShape(element, series, i) : 1 };
             if (!entry.label || !entry.label->Length()) {
                 entry.made = numbered(i);
                 entry.label = entry.made.get();
@@ -4456,13 +4483,26 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
     auto at = [this](uint32_t k, double value) { return RadarPoint(k, value); };
-    canvas.setStrokeColorR(0xD9D9D9FF);
+    // The rings in the value gridlines' own colour and the spokes in the
+    // value axis's, dark grey without them; an outline without a fill
+    // hides them.
+    uint32_t ring = 0x4C4C4CFF, spoke = 0;
+    const DML_21_2_majorGridlines* gridlines = MajorGridlines(m_pValAx);
+    const XMLTag* ringLine
+        = gridlines && gridlines->m_pSpPr ? SubTag(gridlines->m_pSpPr->GetElement(), u"ln") : nullptr;
+    if (ringLine && SubTag(ringLine, u"noFill"))
+        ring = 0;
+    else if (m_pDrawn)
+        m_pDrawn->GetResolvedFill(ringLine, &ring);
+    if (!AxisLineColor(m_pValAx, &spoke))
+        spoke = 0;
+    canvas.setStrokeColorR(ring);
     canvas.setLineWidth(0.75f * s);
     const uint32_t rings
         = m_fGridVerDivisions > 0 && m_fGridVerDivisions <= kMaxDivisions ? uint32_t(m_fGridVerDivisions + 0.0001f) : 0;
-    for (uint32_t ring = 1; ring <= rings; ++ring) {
+    for (uint32_t n = 1; ring && n <= rings; ++n) {
         Ref<QuvPath> path = canvas.makePath();
-        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * ring;
+        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * n;
         for (uint32_t k = 0; k < count; ++k) {
             const QuvPoint p = at(k, value);
             if (k == 0)
@@ -4487,9 +4527,11 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
     canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+    canvas.setStrokeColorR(spoke);
     for (uint32_t k = 0; k < count; ++k) {
         const QuvPoint rim = at(k, m_fGridVerMinValue + length);
-        canvas.drawLine({ cx, cy }, rim);
+        if (spoke)
+            canvas.drawLine({ cx, cy }, rim);
         if (k < names.size()) {
             const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
             const QuvPoint out = at(k, m_fGridVerMinValue + length * kRadarNamesOut);
@@ -4505,9 +4547,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             canvas.drawTextAtPoint(names[k].get(), corner, font.get());
         }
     }
-    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
-    const int32_t style = radar && radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
-    const bool filled = style == 1;
+    const bool filled = RadarFilled(element);
     for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
         const DML_21_2_ser_Base* series = element->m_pSers[i].get();
         const uint32_t color = SeriesColor(chart, series, i);
@@ -4535,8 +4575,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             canvas.strokePath(path.get());
         }
         // A filled radar shows no markers; a plain one its series' own.
-        const int32_t shape
-            = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
+        const int32_t shape = SeriesMarkerShape(element, series, i);
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
         const auto [fill, outline] = MarkerColors(series, color);
         for (const auto& [category, p] : points)

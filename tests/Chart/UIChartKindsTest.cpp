@@ -1401,6 +1401,95 @@ TEST(ChartRadar, NamesBesideANarrowWebStayInTheFrame)
         at["\"Western reach\""][0] + size["\"Western reach\""][0]);
 }
 
+TEST(ChartRadar, LegendKeysShowTheLineUnlessFilled)
+{
+    // A radar series' key is a run of its line (the web strokes its
+    // series as paths, so a drawn line of the series' width is the key's);
+    // a filled radar's key is a box of its colour.
+    for (const char* style : { "marker", "standard", "filled" }) {
+        const bool filled = std::string(style) == "filled";
+        Chart<KelmoLineChart> chart(Part("radarChart",
+            std::string("<c:radarStyle val=\"") + style + "\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })),
+            kFixedTen));
+        chart.chart->GetDataSeries(0)->SetLabel(String::Create(u"Key").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const size_t name = log.find("drawTextAtPoint \"Key\"");
+        ASSERT_NE(name, std::string::npos) << style << "\n" << log;
+        const size_t line = log.find("setStrokeColorR 102030FF\nsetLineWidth 2.25\ndrawLine ");
+        EXPECT_EQ(line != std::string::npos && line < name, !filled) << style << "\n" << log;
+        if (filled) {
+            // The box: the last fill before the name is the series colour.
+            const size_t fill = log.rfind("setFillColorR ", log.rfind("fill", name));
+            EXPECT_EQ(log.substr(fill + 14, 8), "102030FF") << log;
+        }
+    }
+}
+
+TEST(ChartRadar, WebInTheValueGridlinesAndAxisColours)
+{
+    // The rings take the value gridlines' outline colour and the spokes the
+    // value axis's, dark grey without one; an outline without a fill hides
+    // them.
+    struct Case {
+        const char* what;
+        const char* axis;
+        const char* rings;
+        const char* spokes;
+    };
+    const char* grey = "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"808080\"/></a:solidFill></a:ln></c:spPr>";
+    const char* none = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+    const Case cases[] = {
+        { "nothing given", "", "4C4C4CFF", "4C4C4CFF" },
+        { "gridlines of their own", "grid grey", "808080FF", "4C4C4CFF" },
+        { "an axis of its own", "axis grey", "4C4C4CFF", "808080FF" },
+        { "both hidden", "both none", nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.axis;
+        const std::string grid = "<c:majorGridlines>"
+            + std::string(what == "grid grey" ? grey
+                    : what == "both none"     ? none
+                                              : "")
+            + "</c:majorGridlines>";
+        const std::string axis = what == "axis grey" ? grey : what == "both none" ? none : "";
+        Chart<KelmoLineChart> chart(
+            Part("radarChart", "<c:radarStyle val=\"marker\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })),
+                kFixedTen + grid + axis));
+        chart.chart->SetShowLegend_(false);
+        auto* valAx = DynamicCast<DML_21_2_valAx>(chart.tree->m_pChart_->m_pPlotArea->m_pAxes[1].get());
+        ASSERT_TRUE(valAx && valAx->m_pMajorGridlines) << c.what;
+        if (what == "grid grey")
+            chart.chart->SetResolvedFill_(valAx->m_pMajorGridlines->m_pSpPr->GetElement()->GetSubTag(0), 0x808080FF);
+        if (what == "axis grey")
+            chart.chart->SetResolvedFill_(valAx->m_pSpPr->GetElement()->GetSubTag(0), 0x808080FF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const Plot p = PlotOf(renderer);
+        const std::vector<std::string> lines = Lines(log);
+        // The colour in force at the first closed ring and at the spoke from
+        // the centre.
+        std::string stroke, ring, spoke;
+        std::ostringstream centre;
+        centre << "drawLine " << p.x + p.w / 2 << " " << p.y + p.h / 2;
+        for (const std::string& line : lines) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            if (ring.empty() && line.rfind("strokePath ", 0) == 0)
+                ring = stroke;
+            if (spoke.empty() && line.rfind(centre.str(), 0) == 0)
+                spoke = stroke;
+        }
+        if (!c.rings) {
+            EXPECT_EQ(ring, "102030FF") << c.what << ": the series' line is the first stroked path";
+            EXPECT_EQ(spoke, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(ring, c.rings) << c.what;
+        EXPECT_EQ(spoke, c.spokes) << c.what;
+    }
+}
+
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
 {
     for (const std::string style : { "marker", "filled" }) {
@@ -1434,11 +1523,12 @@ TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
         EXPECT_NEAR(vertices[1][0] - cx, radius / 2, 0.01) << style;
         EXPECT_NEAR(vertices[2][0], cx, 0.01) << style;
         EXPECT_NEAR(vertices[2][1], cy, 0.01) << style;
-        // Markers (diamonds of series 0) only on the radar that is not filled.
+        // Markers (diamonds of series 0) only on the radar that is not
+        // filled: one a point and one on its legend key's line.
         size_t markers = 0;
         for (size_t i = 0; i + 1 < lines.size(); ++i)
             markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
-        EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+        EXPECT_EQ(markers, style == "filled" ? 0u : 4u + 1u) << style;
         // The value labels up the first spoke, each ending left of it at
         // its ring: 0 at the centre, 10 at the rim.
         for (const auto& [text, y] : { std::pair<std::string, double> { "0", cy }, { "10", cy - radius } }) {

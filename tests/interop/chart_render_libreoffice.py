@@ -226,7 +226,15 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
         "words": "the value labels end left of the first spoke, LibreOffice's start right of it (the web's radius, "
-                 "97.6 units, is LibreOffice's within 2)"},
+                 "97.6 units, is LibreOffice's within 2)",
+        "ink": "the web stands about 5 px right of and 3 px above LibreOffice's (the plot area keeps the renderer's "
+               "reserves for the title and the legend); the title's runs set no bold and it is drawn regular, "
+               "LibreOffice's bold"},
+    "radar_marker.xlsx chart 1": {
+        "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5",
+        "ink": "the rings stand at the value steps of 2 (five rings in the gridlines' dark grey), LibreOffice's at "
+               "steps of 5 (two)"},
+    "bubble_three.xlsx chart 1": {"words": ZERO_BASED, "ink": ZERO_BASED},
     "poi/spreadsheet/65016.xlsx chart 1": dict.fromkeys(
         ("words", "ink"), "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; "
                           "LibreOffice draws 0 to 12 by 2 and lists nothing"),
@@ -243,7 +251,6 @@ DELIBERATE = {
     "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitleFormula.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/49581.xls as XLSX chart 6": {"words": ZERO_BASED},
-    "bubble_three.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/50939.xls as XLSX chart 1": {"words": UNNAMED},
     "poi/spreadsheet/34775.xls as XLSX chart 1": {"words": TURNED},
     "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 61.5-588.7", "x 66.8-591.8",
@@ -307,8 +314,6 @@ DELIBERATE = {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
                  "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
                  "LibreOffice shows no names under the bars"},
-    "radar_marker.xlsx chart 1": {
-        "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5"},
 }
 # A failing ink rule whose unmatched pixels, ours and theirs, are mostly
 # light grey is the gridlines: the plot area keeps the renderer's reserves
