@@ -4139,7 +4139,10 @@ QuvPoint UIChartHelper::ClearOfLabels(
     const QuvPoint ways[3] = { across ? QuvPoint { sx, 0 } : QuvPoint { 0, sy },
         across ? QuvPoint { -sx, 0 } : QuvPoint { 0, -sy }, across ? QuvPoint { 0, sy } : QuvPoint { sx, 0 } };
     QuvRect at = box;
-    if (!free(at)) {
+    // Past a few score labels a pie's slivers are beyond sorting out, and
+    // the search would grow with the square of their number.
+    constexpr size_t kMaxSearched = 128;
+    if (taken.size() <= kMaxSearched && !free(at)) {
         // A frame's worth of steps bounds the search.
         const int steps = int(std::min(400.0, (frame.width + frame.height) / step));
         bool found = false;

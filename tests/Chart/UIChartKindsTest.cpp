@@ -351,6 +351,15 @@ TEST(ChartPies, OutsideLabelsMoveClearOfEachOtherWithinTheFrame)
         EXPECT_NEAR(taken[1].x, m.box.x + m.dx, 1e-9) << m.what;
     }
 
+    // Past 128 labels there is no search: a covering box stays where it is
+    // (with 2 boxes it would move).
+    for (const size_t count : { size_t(2), size_t(200) }) {
+        std::vector<QuvRect> crowd(count, QuvRect { 90, 40, 20, 10 });
+        const QuvPoint kept = UIChartHelper::ClearOfLabels(crowd, { 95, 40, 20, 10 }, 0.3, frame, 1);
+        EXPECT_EQ(kept.y != 0, count == 2) << count;
+        EXPECT_EQ(crowd.size(), count + 1);
+    }
+
     // Drawn: a large slice and four slivers at the top, labelled outside;
     // no two labels cover each other and each stands in the frame.
     const std::string labels = "<c:dLbls><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>";
