@@ -2891,7 +2891,19 @@ uint32_t UIChartHelper::SeriesColor(
     const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const
 {
     KelmoDataSeries* data = chart->GetDataSeries(series && series->m_pIdx ? series->m_pIdx->m_uiIndex : position);
-    return data ? data->GetColor_() : 0x4472C4FF;
+    if (data)
+        return data->GetColor_();
+    // A series the chart holds no entry for (a scatter beside bars) shows
+    // its own colours: a line its outline's, else its fill's.
+    const XMLTag* shape = series && series->m_pSpPr ? series->m_pSpPr->GetElement() : nullptr;
+    const bool lined = DynamicCast<DML_21_2_ser_Line>(series) || DynamicCast<DML_21_2_ser_Scatter>(series)
+        || DynamicCast<DML_21_2_ser_Radar>(series);
+    uint32_t color = 0;
+    if (m_pDrawn && shape
+        && ((lined && m_pDrawn->GetResolvedFill(SubTag(shape, u"ln"), &color))
+            || m_pDrawn->GetResolvedFill(shape, &color)))
+        return color;
+    return 0x4472C4FF;
 }
 
 void UIChartHelper::DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y)

@@ -680,6 +680,43 @@ TEST(ChartLines, ASeriesFillWithoutAnOutlineColoursTheMarkersOutlinesAlone)
     }
 }
 
+TEST(ChartLines, ASeriesTheChartHoldsNoEntryForShowsItsOwnColours)
+{
+    // A series past the chart object's entries (as one beside bars of
+    // another kind) is drawn in its outline's colour, else its fill's,
+    // else the default blue.
+    struct Case {
+        const char* what;
+        const char* properties;
+        bool outline;
+        bool fill;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "an outline", "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"CC0000\"/></a:solidFill></a:ln></c:spPr>", true,
+            false, "CC0000FF" },
+        { "a fill", "<c:spPr><a:solidFill><a:srgbClr val=\"00CC00\"/></a:solidFill></c:spPr>", false, true,
+            "00CC00FF" },
+        { "nothing of its own", "", false, false, "4472C4FF" },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(
+            Part("lineChart", Series(9, std::string(c.properties) + Cache("val", { "2", "6" })), kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        const DML_21_2_ser_Base* series = chart.Element()->m_pSers[0].get();
+        if (c.outline)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement()->GetSubTag(0), 0xCC0000FF);
+        if (c.fill)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement(), 0x00CC00FF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const std::vector<std::string> path = StrokedPath(log, c.expected);
+        ASSERT_FALSE(path.empty()) << c.what << "\n" << log;
+        EXPECT_EQ(path[0].rfind("moveTo ", 0), 0u) << c.what;
+        EXPECT_EQ(path.size(), 2u) << c.what << ": the line of two points";
+    }
+}
+
 TEST(ChartLines, ErrorBarCapsUnlessNoEndCapIsSet)
 {
     const struct {

@@ -68,7 +68,7 @@ FLOORS = {
     "line": {"words": 0.18, "colours": 0.81, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
-    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.42, "counts": 1.0, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.94, "ink": 0.42, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
