@@ -2293,18 +2293,25 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     // A side legend's keys stand 7 units in, clear of a plot area that
     // reaches into its box.
     double px = m_legendRect.x + (side && !m_bLegendManual ? 7 : 2) * s, py = m_legendRect.y + 2 * s;
-    // Keys placed by hand, a column or a row, stand in the middle of their
-    // box's height.
+    // Keys placed by hand stand in the middle of their box's height: a row
+    // at once, a column spread over the box, each key in the middle of an
+    // equal share of it.
+    double share = 0;
     if (m_bLegendManual) {
         double down = 0;
+        uint32_t shown = 0;
         for (const LegendEntry& entry : entries) {
             if (!entry.label && !entry.color)
                 continue;
             const double height = canvas.textSizeWithFont(entry.label, font.get()).height;
             down = side ? down + height : std::max(down, height);
+            ++shown;
         }
+        if (side && shown && down < m_legendRect.height)
+            share = m_legendRect.height / shown;
         py = std::max(py, m_legendRect.y + (m_legendRect.height - down) / 2);
     }
+    uint32_t slot = 0;
     // A row placed by hand shares its spare width into equal gaps.
     double spread = 0;
     if (!side && m_bLegendManual) {
@@ -2324,6 +2331,8 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         if (!entry.label && !entry.color)
             continue;
         const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
+        if (share > 0)
+            py = m_legendRect.y + share * (slot++ + 0.5) - size.height / 2;
         const double marker = 7 * s;
         if (entry.dashed) {
             const float my = float(py + size.height / 2);

@@ -1362,6 +1362,11 @@ TEST(ChartLegend, LineBesideBarsAndAManualRow)
     std::istringstream(stacked.substr(stacked.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
     EXPECT_DOUBLE_EQ(x5, x9);
     EXPECT_NEAR((y5 + y9 + rowHeight) / 2, 200, 0.01) << stacked;
+    // Spread over the box: four keys (the chart's two series without names
+    // between them), each in the middle of its quarter (40 to 120 ... 280
+    // to 360).
+    EXPECT_NEAR(y5 + rowHeight / 2, 80, 0.01) << stacked;
+    EXPECT_NEAR(y9 + rowHeight / 2, 320, 0.01) << stacked;
 
     // Placed at a point only (no size): the measured side legend stands
     // there, back inside the frame near its edge, and the plot area keeps

@@ -69,7 +69,7 @@ FLOORS = {
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.94, "ink": 0.42, "counts": 1.0, "caches": 1.0},
-    "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
+    "pie (XLS saves)": {"words": 0.42, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.71, "caches": 1.0},
@@ -107,10 +107,11 @@ def placed(ours, theirs, agreed):
             f"at LibreOffice's, ink {agreed}")
 
 
-# LibreOffice drops a series that has no values, and keeps a legend box of
-# its own size in which it spreads and wraps the keys.
-NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out; LibreOffice draws the legend's "
-             "box and spreads and wraps its keys over it")
+# LibreOffice drops a series that has no values; both spread the keys over
+# the legend's box, LibreOffice wrapping their names and drawing the box.
+NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out, so the keys spread over the "
+             "legend's box stand at fifths of it, LibreOffice's at quarters; LibreOffice draws the box and wraps the "
+             "names")
 # A line series without c:smooth is drawn straight; LibreOffice smooths it.
 UNSMOOTHED = ("no c:smooth: the series are straight, LibreOffice smooths them; " + placed(
     "x 23.0-340.5 y 15.0-205.8", "x 26.2-348.0 y 9.0-207.0", "0.91/0.89, and with c:smooth 0 written, 0.98/0.97"))
@@ -303,9 +304,6 @@ DELIBERATE = {
     "poi/spreadsheet/49581.xls as XLSX chart 1": {
         "words": "the right legend stands 7 units in from the edge, 1.04 times its entries wide, so its names start "
                  "15 units left of LibreOffice's"},
-    "poi/spreadsheet/WithThreeCharts.xls as XLSX chart 2": {
-        "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
-                 "(21 px)"},
     "poi/spreadsheet/external_name.xls as XLSX chart 1": {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
                  "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
