@@ -809,7 +809,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     }
     SetupChartArea(setup, root, *chart);
     // A series' own solid fill wins over its style's colour; a series drawn
-    // as a line takes its outline's.
+    // as a line takes its outline's, and keeps its style's colour when only
+    // its fill is set (the fill colours its markers' outlines alone).
     const bool lined = scope.Is(kind, Ns::C, u"lineChart") || scope.Is(kind, Ns::C, u"scatterChart")
         || scope.Is(kind, Ns::C, u"radarChart") || scope.Is(kind, Ns::C, u"stockChart");
     if (!byPoint) {
@@ -820,7 +821,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             if (series && lined && outline && scope.Child(outline, Ns::A, u"solidFill")
                 && GetSolidFillColor(setup, outline, nullptr, nullptr, &color))
                 series->SetColor_(color);
-            else if (series && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+            else if (series && !lined && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
                 series->SetColor_(color);
         }
     } else if (XMLTag* first = scope.Child(kind, Ns::C, u"ser")) {

@@ -260,6 +260,61 @@ XMLAttribute* KeptChildValue(const std::vector<Ref<XMLTag>>& children, std::u16s
     return nullptr;
 }
 
+// The dash lengths of a line's preset or custom dash, in canvas units for
+// a line of the given width (dashes scale with the line); none for a solid
+// line. A custom dash gives each dash and space in thousandths of a
+// percent of the width.
+std::vector<float> LineDashes(const XMLTag* line, float width)
+{
+    std::vector<float> out;
+    if (!line || !(width > 0))
+        return out;
+    static const Ref<String> val = String::Create(u"val"), d = String::Create(u"d"), sp = String::Create(u"sp");
+    if (const XMLTag* preset = SubTag(line, u"prstDash")) {
+        XMLAttribute* attribute = preset->FindAttribute(val.get());
+        const Ref<String> name = attribute ? attribute->GetUnquotedValue(true) : String::Create();
+        static const std::pair<std::u16string_view, std::vector<float>> kPresets[] = {
+            { u"dot", { 1, 3 } },
+            { u"dash", { 4, 3 } },
+            { u"lgDash", { 8, 3 } },
+            { u"dashDot", { 4, 3, 1, 3 } },
+            { u"lgDashDot", { 8, 3, 1, 3 } },
+            { u"lgDashDotDot", { 8, 3, 1, 3, 1, 3 } },
+            { u"sysDash", { 3, 1 } },
+            { u"sysDot", { 1, 1 } },
+            { u"sysDashDot", { 3, 1, 1, 1 } },
+            { u"sysDashDotDot", { 3, 1, 1, 1, 1, 1 } },
+        };
+        for (const auto& [preset_name, lengths] : kPresets)
+            if (name->View() == preset_name)
+                for (float length : lengths)
+                    out.push_back(length * width);
+        return out;
+    }
+    const XMLTag* custom = SubTag(line, u"custDash");
+    // A few dozen stops are any real pattern; past that the file is unsound.
+    constexpr uint32_t kMaxStops = 32;
+    for (uint32_t i = 0; custom && i < custom->GetSubTagCount() && out.size() < 2 * kMaxStops; ++i) {
+        const XMLTag* stop = custom->GetSubTag(i);
+        if (!stop || !HasLocalName(*stop, u"ds"))
+            continue;
+        for (const Ref<String>& name : { d, sp }) {
+            XMLAttribute* attribute = stop->FindAttribute(name.get());
+            const Ref<String> text = attribute ? attribute->GetUnquotedValue(true) : String::Create();
+            // The percentage form ("385.9%") of the strict schema too.
+            const bool percent = !text->View().empty() && text->View().back() == u'%';
+            const double value = ReadNumber(text.get(), 0) * (percent ? 1000 : 1);
+            out.push_back(float(std::clamp(value / 100000, 0.0, 1000.0) * width));
+        }
+    }
+    float total = 0;
+    for (float length : out)
+        total += length;
+    if (!(total > 0))
+        out.clear();
+    return out;
+}
+
 // The default run properties of a text body's first paragraph that has
 // them (a:p/a:pPr/a:defRPr), or none.
 XMLTag* DefaultRun(const XMLTag* body)
@@ -571,6 +626,34 @@ bool ElementMarkers(const DML_21_2_chart_Base* element)
         return style != 1 && style != 4;
     }
     return false;
+}
+
+// Whether a radar element fills its series (its style "filled").
+bool RadarFilled(const DML_21_2_chart_Base* element)
+{
+    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
+    return radar && radar->m_pRadarStyle && radar->m_pRadarStyle->m_eRadarStyle == 1;
+}
+
+// Whether a series' key shows its line and marker: those of line, scatter
+// and radar elements that are not filled.
+bool LinedKeys(const DML_21_2_chart_Base* element)
+{
+    return DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element)
+        || (DynamicCast<DML_21_2_radarChart>(element) && !RadarFilled(element));
+}
+
+// The marker shape a series is drawn with: a radar's when its style is
+// "marker" or the series names a symbol (never when filled); another
+// element's when it draws markers at all.
+int32_t SeriesMarkerShape(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series, uint32_t i)
+{
+    if (auto* radar = DynamicCast<DML_21_2_radarChart>(element)) {
+        const int32_t style = radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
+        const bool named = series && series->m_pMarker_ && series->m_pMarker_->m_pSymbol;
+        return style != 1 && (style == 2 || named) ? UIChartHelper::GetMarkerIndex(series, i) : 1;
+    }
+    return ElementMarkers(element) ? UIChartHelper::GetMarkerIndex(series, i) : 1;
 }
 
 // Marker size in points: the marker's own (2 to 72 in the schema), else 7.
@@ -1801,9 +1884,10 @@ QuvRect UIChartHelper::LayOut(
 void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
 {
     const QuvRect& r = m_plotAreaRect;
-    canvas.setLineWidth(0.75f * m_fScaleFactor);
-    // Gridlines in their own outline colour, light grey without one; none
-    // for an outline without a fill.
+    const float width = 0.75f * m_fScaleFactor;
+    canvas.setLineWidth(width);
+    // Gridlines in their own outline colour, light grey without one, and
+    // their own dashes; none for an outline without a fill.
     auto shown = [&](const DML_21_2_Base* axis) {
         const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
         if (!lines)
@@ -1815,6 +1899,8 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
         if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, &color)))
             color = 0xD9D9D9FF;
         canvas.setStrokeColorR(color);
+        const std::vector<float> dashes = LineDashes(line, width);
+        canvas.setLineDash(0, dashes.empty() ? nullptr : dashes.data(), dashes.size());
         return (color & 0xFF) != 0;
     };
     if (shown(m_pValAx)) {
@@ -1847,6 +1933,7 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
         }
     }
+    canvas.setLineDash(0, nullptr, 0);
 }
 
 void UIChartHelper::DrawBars(QuvCanvas& canvas)
@@ -2206,18 +2293,25 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     // A side legend's keys stand 7 units in, clear of a plot area that
     // reaches into its box.
     double px = m_legendRect.x + (side && !m_bLegendManual ? 7 : 2) * s, py = m_legendRect.y + 2 * s;
-    // Keys placed by hand, a column or a row, stand in the middle of their
-    // box's height.
+    // Keys placed by hand stand in the middle of their box's height: a row
+    // at once, a column spread over the box, each key in the middle of an
+    // equal share of it.
+    double share = 0;
     if (m_bLegendManual) {
         double down = 0;
+        uint32_t shown = 0;
         for (const LegendEntry& entry : entries) {
             if (!entry.label && !entry.color)
                 continue;
             const double height = canvas.textSizeWithFont(entry.label, font.get()).height;
             down = side ? down + height : std::max(down, height);
+            ++shown;
         }
+        if (side && shown && down < m_legendRect.height)
+            share = m_legendRect.height / shown;
         py = std::max(py, m_legendRect.y + (m_legendRect.height - down) / 2);
     }
+    uint32_t slot = 0;
     // A row placed by hand shares its spare width into equal gaps.
     double spread = 0;
     if (!side && m_bLegendManual) {
@@ -2237,6 +2331,8 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         if (!entry.label && !entry.color)
             continue;
         const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
+        if (share > 0)
+            py = m_legendRect.y + share * (slot++ + 0.5) - size.height / 2;
         const double marker = 7 * s;
         if (entry.dashed) {
             const float my = float(py + size.height / 2);
@@ -2660,15 +2756,23 @@ int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t 
 
 std::pair<uint32_t, uint32_t> UIChartHelper::MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const
 {
-    // The marker's own fill and outline, else the series colour.
+    // The marker's own fill, else the series colour; its own outline, else
+    // the series' fill (a series drawn as a line that sets only a fill
+    // keeps its style's colour for the line), else the marker's fill.
     const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
     const XMLTag* properties = marker && marker->m_pSpPr ? marker->m_pSpPr->GetElement() : nullptr;
-    uint32_t fill = color, outline = color;
-    if (m_pDrawn && properties) {
+    uint32_t fill = color;
+    if (m_pDrawn && properties)
         m_pDrawn->GetResolvedFill(properties, &fill);
-        if (!m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
-            outline = fill;
-    }
+    uint32_t outline = fill;
+    if (m_pDrawn && properties && m_pDrawn->GetResolvedFill(SubTag(properties, u"ln"), &outline))
+        return { fill, outline };
+    const DML_21_2_spPr* own = SeriesProperties(series);
+    const XMLTag* shape = own ? own->GetElement() : nullptr;
+    const XMLTag* line = SubTag(shape, u"ln");
+    if (m_pDrawn && shape && !SubTag(line, u"noFill") && !m_pDrawn->GetResolvedFill(line, &outline)
+        && !m_pDrawn->GetResolvedFill(shape, &outline))
+        outline = fill;
     return { fill, outline };
 }
 
@@ -2796,7 +2900,19 @@ uint32_t UIChartHelper::SeriesColor(
     const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const
 {
     KelmoDataSeries* data = chart->GetDataSeries(series && series->m_pIdx ? series->m_pIdx->m_uiIndex : position);
-    return data ? data->GetColor_() : 0x4472C4FF;
+    if (data)
+        return data->GetColor_();
+    // A series the chart holds no entry for (a scatter beside bars) shows
+    // its own colours: a line its outline's, else its fill's.
+    const XMLTag* shape = series && series->m_pSpPr ? series->m_pSpPr->GetElement() : nullptr;
+    const bool lined = DynamicCast<DML_21_2_ser_Line>(series) || DynamicCast<DML_21_2_ser_Scatter>(series)
+        || DynamicCast<DML_21_2_ser_Radar>(series);
+    uint32_t color = 0;
+    if (m_pDrawn && shape
+        && ((lined && m_pDrawn->GetResolvedFill(SubTag(shape, u"ln"), &color))
+            || m_pDrawn->GetResolvedFill(shape, &color)))
+        return color;
+    return 0x4472C4FF;
 }
 
 void UIChartHelper::DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y)
@@ -3735,12 +3851,12 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
-        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        const bool lined = LinedKeys(element);
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (lined && index < looks.size())
-                looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+                looks[index] = { true, SeriesMarkerShape(element, series, i) };
             if (DynamicCast<DML_21_2_bubble_chart_Base>(element) && index < looks.size()) {
                 looks[index] = { true, 256 };
                 discs[index] = true;
@@ -3834,15 +3950,14 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
         const DML_21_2_chart_Base* element = (*elements)[e].get();
-        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        const bool lined = LinedKeys(element);
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
             if (index < parts.size() && chart->GetDataSeries(index))
                 continue;
             const uint32_t color = SeriesColor(chart, series, position);
-            LegendEntry entry { SeriesName(series), color, lined,
-                lined && ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+            LegendEntry entry { SeriesName(series), color, lined, lined ? SeriesMarkerShape(element, series, i) : 1 };
             if (!entry.label || !entry.label->Length()) {
                 entry.made = numbered(i);
                 entry.label = entry.made.get();
@@ -4020,6 +4135,56 @@ bool UIChartHelper::PieLabelFits(double start, double sweep, double radius, doub
     return true;
 }
 
+QuvPoint UIChartHelper::ClearOfLabels(
+    std::vector<QuvRect>& taken, const QuvRect& box, double angle, const QuvRect& frame, float scale)
+{
+    // The nearest place, in steps of a fifth of its height, where the box
+    // covers no other and stays within the frame: along the pie's edge
+    // first (across near its top and bottom, where the slices' labels
+    // stand side by side, else up or down), away from the centre before
+    // towards it; then straight away from the pie, never into it. Without
+    // one it stays, within the frame.
+    const double gap = scale;
+    auto free = [&](const QuvRect& a) {
+        if (a.x < frame.x || a.y < frame.y || a.x + a.width > frame.x + frame.width
+            || a.y + a.height > frame.y + frame.height)
+            return false;
+        for (const QuvRect& b : taken)
+            if (a.x < b.x + b.width + gap && b.x < a.x + a.width + gap && a.y < b.y + b.height && b.y < a.y + a.height)
+                return false;
+        return true;
+    };
+    const bool across = std::fabs(std::sin(angle)) > std::fabs(std::cos(angle));
+    const double step = std::max(box.height / 5, 1.0);
+    const double sx = std::cos(angle) < 0 ? -step : step, sy = std::sin(angle) < 0 ? -step : step;
+    const QuvPoint ways[3] = { across ? QuvPoint { sx, 0 } : QuvPoint { 0, sy },
+        across ? QuvPoint { -sx, 0 } : QuvPoint { 0, -sy }, across ? QuvPoint { 0, sy } : QuvPoint { sx, 0 } };
+    QuvRect at = box;
+    // Past a few score labels a pie's slivers are beyond sorting out, and
+    // the search would grow with the square of their number.
+    constexpr size_t kMaxSearched = 128;
+    if (taken.size() <= kMaxSearched && !free(at)) {
+        // A frame's worth of steps bounds the search.
+        const int steps = int(std::min(400.0, (frame.width + frame.height) / step));
+        bool found = false;
+        for (int k = 1; k <= steps && !found; ++k)
+            for (const QuvPoint& way : ways) {
+                const QuvRect moved { box.x + way.x * k, box.y + way.y * k, box.width, box.height };
+                if (free(moved)) {
+                    at = moved;
+                    found = true;
+                    break;
+                }
+            }
+    }
+    if (at.width <= frame.width)
+        at.x = std::clamp(at.x, frame.x, frame.x + frame.width - at.width);
+    if (at.height <= frame.height)
+        at.y = std::clamp(at.y, frame.y, frame.y + frame.height - at.height);
+    taken.push_back(at);
+    return { at.x - box.x, at.y - box.y };
+}
+
 void UIChartHelper::DrawDataLabels(
     QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
@@ -4132,6 +4297,9 @@ void UIChartHelper::DrawDataLabels(
                 for (const Slice& slice : slices)
                     values.push_back(slice.value);
                 const std::vector<double> shares = WholeShares(values);
+                // The boxes of the labels standing outside so far: a label
+                // that would cover one moves off along the pie's edge.
+                std::vector<QuvRect> outside;
                 for (const Slice& slice : slices) {
                     Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
                         name(slice.category), shares[size_t(&slice - slices.data())]);
@@ -4196,8 +4364,20 @@ void UIChartHelper::DrawDataLabels(
                         placeMoved(at.x, at.y, out * ux, out * uy);
                         continue;
                     }
-                    placeMoved(r.x + r.width / 2 + radius * f * std::cos(a),
-                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                    double x = r.x + r.width / 2 + radius * f * std::cos(a);
+                    double y = r.y + r.height / 2 + radius * f * std::sin(a);
+                    if (where == u"outEnd" && !moved && text->Length()) {
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        const QuvPoint shift = ClearOfLabels(outside,
+                            { x + out * std::cos(a) * size.width - size.width / 2,
+                                y + out * std::sin(a) * size.height - size.height / 2, size.width, size.height },
+                            a, m_rectInner, s);
+                        x += shift.x;
+                        y += shift.y;
+                    }
+                    placeMoved(x, y, out * std::cos(a), out * std::sin(a));
                 }
                 continue;
             }
@@ -4327,13 +4507,26 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
     auto at = [this](uint32_t k, double value) { return RadarPoint(k, value); };
-    canvas.setStrokeColorR(0xD9D9D9FF);
+    // The rings in the value gridlines' own colour and the spokes in the
+    // value axis's, dark grey without them; an outline without a fill
+    // hides them.
+    uint32_t ring = 0x4C4C4CFF, spoke = 0;
+    const DML_21_2_majorGridlines* gridlines = MajorGridlines(m_pValAx);
+    const XMLTag* ringLine
+        = gridlines && gridlines->m_pSpPr ? SubTag(gridlines->m_pSpPr->GetElement(), u"ln") : nullptr;
+    if (ringLine && SubTag(ringLine, u"noFill"))
+        ring = 0;
+    else if (m_pDrawn)
+        m_pDrawn->GetResolvedFill(ringLine, &ring);
+    if (!AxisLineColor(m_pValAx, &spoke))
+        spoke = 0;
+    canvas.setStrokeColorR(ring);
     canvas.setLineWidth(0.75f * s);
     const uint32_t rings
         = m_fGridVerDivisions > 0 && m_fGridVerDivisions <= kMaxDivisions ? uint32_t(m_fGridVerDivisions + 0.0001f) : 0;
-    for (uint32_t ring = 1; ring <= rings; ++ring) {
+    for (uint32_t n = 1; ring && n <= rings; ++n) {
         Ref<QuvPath> path = canvas.makePath();
-        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * ring;
+        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * n;
         for (uint32_t k = 0; k < count; ++k) {
             const QuvPoint p = at(k, value);
             if (k == 0)
@@ -4358,22 +4551,27 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
     canvas.setFillColorR(TextColor(AxisBody(m_pCatAx)));
+    canvas.setStrokeColorR(spoke);
     for (uint32_t k = 0; k < count; ++k) {
         const QuvPoint rim = at(k, m_fGridVerMinValue + length);
-        canvas.drawLine({ cx, cy }, rim);
+        if (spoke)
+            canvas.drawLine({ cx, cy }, rim);
         if (k < names.size()) {
             const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
             const QuvPoint out = at(k, m_fGridVerMinValue + length * kRadarNamesOut);
             const double a = double(k) / count * kTwoPi - kTwoPi / 4;
-            canvas.drawTextAtPoint(names[k].get(),
-                { out.x - size.width / 2 + std::cos(a) * size.width / 2,
-                    out.y - size.height / 2 + std::sin(a) * size.height / 2 },
-                font.get());
+            QuvPoint corner { out.x - size.width / 2 + std::cos(a) * size.width / 2,
+                out.y - size.height / 2 + std::sin(a) * size.height / 2 };
+            // A name beside a narrow web stays within the frame.
+            const QuvRect& frame = m_rectInner;
+            if (size.width <= frame.width)
+                corner.x = std::clamp(corner.x, frame.x, frame.x + frame.width - size.width);
+            if (size.height <= frame.height)
+                corner.y = std::clamp(corner.y, frame.y, frame.y + frame.height - size.height);
+            canvas.drawTextAtPoint(names[k].get(), corner, font.get());
         }
     }
-    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
-    const int32_t style = radar && radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
-    const bool filled = style == 1;
+    const bool filled = RadarFilled(element);
     for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
         const DML_21_2_ser_Base* series = element->m_pSers[i].get();
         const uint32_t color = SeriesColor(chart, series, i);
@@ -4401,8 +4599,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             canvas.strokePath(path.get());
         }
         // A filled radar shows no markers; a plain one its series' own.
-        const int32_t shape
-            = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
+        const int32_t shape = SeriesMarkerShape(element, series, i);
         const float size = MarkerPoints(series) * s * m_fUnit / 72;
         const auto [fill, outline] = MarkerColors(series, color);
         for (const auto& [category, p] : points)

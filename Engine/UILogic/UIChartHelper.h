@@ -116,6 +116,11 @@ public:
     // names the only series, else "Chart Title"; without a title element a
     // chart of one series shows its name while the automatic title stays.
     static RefPtr<String> GetTitleString(const KelmoChartBase* chart);
+    // How far a label's box must move to stand clear of the boxes taken
+    // (near a pie's top or bottom across, else up or down, away from the
+    // centre along the angle) and within the frame; the box is then taken.
+    static QuvPoint ClearOfLabels(
+        std::vector<QuvRect>& taken, const QuvRect& box, double angle, const QuvRect& frame, float scale);
     // How many times the bar rectangles were built (a drawing of a new size
     // alone reuses them).
     uint32_t GetBarBuildCount() const { return m_uiBarBuilds; }

@@ -706,6 +706,46 @@ TEST(ChartAxes, GridlinesTakeTheirOwnOutline)
     }
 }
 
+TEST(ChartAxes, GridlinesTakeTheirOwnDashes)
+{
+    // Dashes and spaces scale with the gridline's width of 0.75: a preset
+    // gives multiples of it, a custom dash thousandths of a percent (or
+    // percentages) of it. Solid, an unknown preset and a dash of nothing
+    // draw solid; a hostile custom length stays bounded.
+    struct Case {
+        const char* dash;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<a:prstDash val=\"dash\"/>", "setLineDash 0 2 3 2.25" },
+        { "<a:prstDash val=\"sysDashDot\"/>", "setLineDash 0 4 2.25 0.75 0.75 0.75" },
+        { "<a:custDash><a:ds d=\"400000\" sp=\"200000\"/><a:ds d=\"100000\" sp=\"200000\"/></a:custDash>",
+            "setLineDash 0 4 3 1.5 0.75 1.5" },
+        { "<a:custDash><a:ds d=\"50%\" sp=\"150%\"/></a:custDash>", "setLineDash 0 2 0.375 1.125" },
+        { "<a:prstDash val=\"solid\"/>", "setLineDash 0 0" },
+        { "<a:prstDash val=\"wavy\"/>", "setLineDash 0 0" },
+        { "<a:custDash><a:ds d=\"0\" sp=\"0\"/></a:custDash>", "setLineDash 0 0" },
+        { "<a:custDash><a:ds d=\"-5\" sp=\"1e30\"/></a:custDash>", "setLineDash 0 2 0 750" },
+    };
+    for (const Case& c : cases) {
+        const std::string gridlines = std::string("<c:majorGridlines><c:spPr><a:ln w=\"0\"><a:solidFill>")
+            + "<a:srgbClr val=\"000000\"/></a:solidFill>" + c.dash + "</a:ln></c:spPr></c:majorGridlines>";
+        Chart chart(Part(Series(0, Values({ "1", "2" })), "", gridlines));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const Rect r = Plot(log);
+        std::ostringstream bottom;
+        bottom << "drawLine " << r.x << " " << r.y + r.h;
+        const size_t at = log.find(bottom.str());
+        ASSERT_NE(at, std::string::npos) << log;
+        const size_t dash = log.rfind("setLineDash ", at);
+        ASSERT_NE(dash, std::string::npos) << c.dash;
+        EXPECT_EQ(log.substr(dash, log.find('\n', dash) - dash), c.expected) << c.dash;
+        // The dashes end with the gridlines: the axis line after them is solid.
+        EXPECT_EQ(log.substr(log.rfind("setLineDash ")).rfind("setLineDash 0 0", 0), 0u) << c.dash;
+    }
+}
+
 TEST(ChartAxes, APlacedPlotAreaKeepsItsLabelsInTheFrame)
 {
     // 600 x 400, the box at (0.02, 0.05) sized 0.9 x 0.8: an outer box holds
@@ -1322,6 +1362,11 @@ TEST(ChartLegend, LineBesideBarsAndAManualRow)
     std::istringstream(stacked.substr(stacked.find("drawTextAtPoint \"1995\"") + 23)) >> x9 >> y9;
     EXPECT_DOUBLE_EQ(x5, x9);
     EXPECT_NEAR((y5 + y9 + rowHeight) / 2, 200, 0.01) << stacked;
+    // Spread over the box: four keys (the chart's two series without names
+    // between them), each in the middle of its quarter (40 to 120 ... 280
+    // to 360).
+    EXPECT_NEAR(y5 + rowHeight / 2, 80, 0.01) << stacked;
+    EXPECT_NEAR(y9 + rowHeight / 2, 320, 0.01) << stacked;
 
     // Placed at a point only (no size): the measured side legend stands
     // there, back inside the frame near its edge, and the plot area keeps

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,6 +318,82 @@ TEST(ChartPies, BestFitLabelsThatDoNotFitTheirSliceStandOutside)
     }
 }
 
+TEST(ChartPies, OutsideLabelsMoveClearOfEachOtherWithinTheFrame)
+{
+    // The nearest free place in fifths of the box's height: across near a
+    // pie's top or bottom (away from the centre first), up or down at its
+    // sides, never back into the pie; always within the frame.
+    struct Move {
+        const char* what;
+        QuvRect box;
+        double angle;
+        double dx, dy;
+    };
+    const QuvRect frame { 0, 0, 200, 100 };
+    // Boxes stand a gap of 1 apart across; a step is 2.
+    const std::vector<QuvRect> placed = { { 90, 40, 20, 10 } };
+    const Move moves[] = {
+        { "free: stays", { 10, 70, 20, 10 }, -kPi / 2, 0, 0 },
+        { "top, left of the centre: left", { 72, 40, 20, 10 }, -kPi / 2 - 0.2, -4, 0 },
+        { "top, right of the centre: right", { 106, 40, 20, 10 }, -kPi / 2 + 0.2, 6, 0 },
+        { "top, far across: up is nearer", { 85, 40, 20, 10 }, -kPi / 2 - 0.2, 0, -10 },
+        { "right side, upper half: up", { 95, 36, 20, 10 }, -0.3, 0, -6 },
+        { "right side, lower half: down", { 95, 44, 20, 10 }, 0.3, 0, 6 },
+        { "past the frame's left: in", { -15, 70, 20, 10 }, kPi, 15, 0 },
+        { "taller than the frame: left as it is down", { 150, -5, 20, 300 }, 0, 0, 0 },
+    };
+    for (const Move& m : moves) {
+        std::vector<QuvRect> taken = placed;
+        const QuvPoint shift = UIChartHelper::ClearOfLabels(taken, m.box, m.angle, frame, 1);
+        EXPECT_NEAR(shift.x, m.dx, 1e-9) << m.what;
+        EXPECT_NEAR(shift.y, m.dy, 1e-9) << m.what;
+        ASSERT_EQ(taken.size(), 2u) << m.what;
+        EXPECT_NEAR(taken[1].x, m.box.x + m.dx, 1e-9) << m.what;
+    }
+
+    // Past 128 labels there is no search: a covering box stays where it is
+    // (with 2 boxes it would move).
+    for (const size_t count : { size_t(2), size_t(200) }) {
+        std::vector<QuvRect> crowd(count, QuvRect { 90, 40, 20, 10 });
+        const QuvPoint kept = UIChartHelper::ClearOfLabels(crowd, { 95, 40, 20, 10 }, 0.3, frame, 1);
+        EXPECT_EQ(kept.y != 0, count == 2) << count;
+        EXPECT_EQ(crowd.size(), count + 1);
+    }
+
+    // Drawn: a large slice and four slivers at the top, labelled outside;
+    // no two labels cover each other and each stands in the frame.
+    const std::string labels = "<c:dLbls><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>";
+    Chart<KelmoPieChart> chart(
+        Part("pieChart", Series(0, labels + Cache("val", { "200.5", "1.25", "1.5", "1.75", "2.25" }))));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart, 300, 160));
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : lines) {
+        for (const char* text : { "\"200.5\"", "\"1.25\"", "\"1.5\"", "\"1.75\"", "\"2.25\"" }) {
+            if (line.rfind(std::string("drawTextAtPoint ") + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + std::string(text).size()));
+            if (line.rfind(std::string("textSizeWithFont ") + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 5u);
+    for (const auto& [text, a] : at) {
+        const std::vector<double>& sa = size[text];
+        EXPECT_GE(a[0], 0) << text;
+        EXPECT_GE(a[1], 0) << text;
+        EXPECT_LE(a[0] + sa[0], 300.001) << text;
+        EXPECT_LE(a[1] + sa[1], 160.001) << text;
+        for (const auto& [other, b] : at) {
+            if (other <= text)
+                continue;
+            const std::vector<double>& sb = size[other];
+            const bool cover = a[0] < b[0] + sb[0] && b[0] < a[0] + sa[0] && a[1] < b[1] + sb[1] && b[1] < a[1] + sa[1];
+            EXPECT_FALSE(cover) << text << " covers " << other;
+        }
+    }
+}
+
 TEST(ChartPies, DoughnutHoleAndHostileExplosions)
 {
     Chart<KelmoPieChart> ring(
@@ -535,6 +612,109 @@ TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
         diamond |= std::fabs(n[0] - (p.x + p.w - 3.5)) < 0.01 && std::fabs(n[1] - y) < 0.01;
     }
     EXPECT_TRUE(diamond) << log;
+}
+
+TEST(ChartLines, ASeriesFillWithoutAnOutlineColoursTheMarkersOutlinesAlone)
+{
+    // The line is stroked in the series colour (the import's: its
+    // outline's fill, else its style's), never in the series' fill; the
+    // squares are filled in the marker's own fill, else the series colour,
+    // and outlined in the series' outline fill, else the series' fill, else
+    // their own fill.
+    enum Outline { kNone, kGreen, kNoFill };
+    struct Case {
+        const char* what;
+        bool redFill;
+        Outline outline;
+        bool markerFill;
+        bool lined;
+        const char* fill;
+        const char* stroke;
+    };
+    const Case cases[] = {
+        { "a fill alone", true, kNone, false, true, "102030FF", "AA0000FF" },
+        { "a fill and an outline", true, kGreen, false, true, "102030FF", "00BB00FF" },
+        { "a fill and no outline", true, kNoFill, false, false, "102030FF", "102030FF" },
+        { "nothing of its own", false, kNone, false, true, "102030FF", "102030FF" },
+        { "the marker's own fill", true, kNone, true, true, "0000CCFF", "AA0000FF" },
+    };
+    for (const Case& c : cases) {
+        std::string own = c.redFill ? "<a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill>" : "";
+        if (c.outline == kGreen)
+            own += "<a:ln><a:solidFill><a:srgbClr val=\"00BB00\"/></a:solidFill></a:ln>";
+        if (c.outline == kNoFill)
+            own += "<a:ln><a:noFill/></a:ln>";
+        const std::string marker = std::string("<c:marker><c:symbol val=\"square\"/>")
+            + (c.markerFill ? "<c:spPr><a:solidFill><a:srgbClr val=\"0000CC\"/></a:solidFill></c:spPr>" : "")
+            + "</c:marker>";
+        Chart<KelmoLineChart> chart(Part("lineChart",
+            Series(0, (own.empty() ? "" : "<c:spPr>" + own + "</c:spPr>") + marker + Cache("val", { "2", "6" })),
+            kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        // The import leaves each fill resolved by the tag that holds it.
+        const DML_21_2_ser_Base* series = chart.Element()->m_pSers[0].get();
+        if (c.redFill)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement(), 0xAA0000FF);
+        if (c.outline == kGreen)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement()->GetSubTag(1), 0x00BB00FF);
+        if (c.markerFill)
+            chart.chart->SetResolvedFill_(series->m_pMarker_->m_pSpPr->GetElement(), 0x0000CCFF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        // The colours of the stroked paths that run through the points
+        // (the squares are rectangles).
+        std::set<std::string> lines;
+        std::string stroke;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            if (line.rfind("strokePath ", 0) != 0)
+                continue;
+            const std::string name = line.substr(11, line.find(' ', 11) - 11);
+            if (log.find("\n" + name + " lineTo ") != std::string::npos)
+                lines.insert(stroke);
+        }
+        EXPECT_EQ(lines, c.lined ? std::set<std::string> { "102030FF" } : std::set<std::string> {}) << c.what;
+        const std::string square = std::string("setFillColorR ") + c.fill + "\nsetStrokeColorR " + c.stroke + "\n";
+        EXPECT_NE(log.find(square), std::string::npos) << c.what << "\n" << log;
+    }
+}
+
+TEST(ChartLines, ASeriesTheChartHoldsNoEntryForShowsItsOwnColours)
+{
+    // A series past the chart object's entries (as one beside bars of
+    // another kind) is drawn in its outline's colour, else its fill's,
+    // else the default blue.
+    struct Case {
+        const char* what;
+        const char* properties;
+        bool outline;
+        bool fill;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "an outline", "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"CC0000\"/></a:solidFill></a:ln></c:spPr>", true,
+            false, "CC0000FF" },
+        { "a fill", "<c:spPr><a:solidFill><a:srgbClr val=\"00CC00\"/></a:solidFill></c:spPr>", false, true,
+            "00CC00FF" },
+        { "nothing of its own", "", false, false, "4472C4FF" },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(
+            Part("lineChart", Series(9, std::string(c.properties) + Cache("val", { "2", "6" })), kFixedTen));
+        chart.chart->SetShowLegend_(false);
+        const DML_21_2_ser_Base* series = chart.Element()->m_pSers[0].get();
+        if (c.outline)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement()->GetSubTag(0), 0xCC0000FF);
+        if (c.fill)
+            chart.chart->SetResolvedFill_(series->m_pSpPr->GetElement(), 0x00CC00FF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const std::vector<std::string> path = StrokedPath(log, c.expected);
+        ASSERT_FALSE(path.empty()) << c.what << "\n" << log;
+        EXPECT_EQ(path[0].rfind("moveTo ", 0), 0u) << c.what;
+        EXPECT_EQ(path.size(), 2u) << c.what << ": the line of two points";
+    }
 }
 
 TEST(ChartLines, ErrorBarCapsUnlessNoEndCapIsSet)
@@ -1232,6 +1412,130 @@ TEST(ChartRadar, NamesStandOffTheRimWithinThePlotArea)
     EXPECT_LE(at["\"3\""][1] + size["\"3\""][1], p.y + p.h + 0.01);
 }
 
+TEST(ChartRadar, NamesBesideANarrowWebStayInTheFrame)
+{
+    // A portrait frame: the web's radius follows its width, so the names at
+    // its sides would pass the frame's edges; they stand within it.
+    const std::string names = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"4\"/><c:pt idx=\"0\"><c:v>North</c:v>"
+                              "</c:pt><c:pt idx=\"1\"><c:v>Eastern reach</c:v></c:pt><c:pt idx=\"2\"><c:v>South</c:v>"
+                              "</c:pt><c:pt idx=\"3\"><c:v>Western reach</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+    Chart<KelmoLineChart> chart(Part("radarChart",
+        "<c:radarStyle val=\"marker\"/>" + Series(0, names + Cache("val", { "10", "5", "0", "5" })), kFixedTen));
+    chart.chart->SetShowLegend_(false);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 120, 400);
+    std::map<std::string, std::vector<double>> at, size;
+    for (const std::string& line : Lines(log)) {
+        for (const char* name : { "\"North\"", "\"Eastern reach\"", "\"South\"", "\"Western reach\"" }) {
+            const std::string text = name;
+            if (line.rfind("drawTextAtPoint " + text, 0) == 0)
+                at[text] = Numbers(line.substr(16 + text.size()));
+            if (line.rfind("textSizeWithFont " + text, 0) == 0)
+                size[text] = Numbers(line.substr(line.find("->") + 2));
+        }
+    }
+    ASSERT_EQ(at.size(), 4u) << log;
+    // Wider than the room beside the web: without the frame they would pass it.
+    const Plot p = PlotOf(renderer);
+    ASSERT_GT(size["\"Eastern reach\""][0], 120 - (p.x + p.w / 2)) << log;
+    for (const auto& [text, where] : at) {
+        EXPECT_GE(where[0], -0.001) << text;
+        EXPECT_LE(where[0] + size[text][0], 120.001) << text;
+    }
+    // The right name stands right of the centre, the left one left of it.
+    EXPECT_GT(at["\"Eastern reach\""][0] + size["\"Eastern reach\""][0],
+        at["\"Western reach\""][0] + size["\"Western reach\""][0]);
+}
+
+TEST(ChartRadar, LegendKeysShowTheLineUnlessFilled)
+{
+    // A radar series' key is a run of its line (the web strokes its
+    // series as paths, so a drawn line of the series' width is the key's);
+    // a filled radar's key is a box of its colour.
+    for (const char* style : { "marker", "standard", "filled" }) {
+        const bool filled = std::string(style) == "filled";
+        Chart<KelmoLineChart> chart(Part("radarChart",
+            std::string("<c:radarStyle val=\"") + style + "\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })),
+            kFixedTen));
+        chart.chart->GetDataSeries(0)->SetLabel(String::Create(u"Key").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const size_t name = log.find("drawTextAtPoint \"Key\"");
+        ASSERT_NE(name, std::string::npos) << style << "\n" << log;
+        const size_t line = log.find("setStrokeColorR 102030FF\nsetLineWidth 2.25\ndrawLine ");
+        EXPECT_EQ(line != std::string::npos && line < name, !filled) << style << "\n" << log;
+        if (filled) {
+            // The box: the last fill before the name is the series colour.
+            const size_t fill = log.rfind("setFillColorR ", log.rfind("fill", name));
+            EXPECT_EQ(log.substr(fill + 14, 8), "102030FF") << log;
+        }
+    }
+}
+
+TEST(ChartRadar, WebInTheValueGridlinesAndAxisColours)
+{
+    // The rings take the value gridlines' outline colour and the spokes the
+    // value axis's, dark grey without one; an outline without a fill hides
+    // them.
+    struct Case {
+        const char* what;
+        const char* axis;
+        const char* rings;
+        const char* spokes;
+    };
+    const char* grey = "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"808080\"/></a:solidFill></a:ln></c:spPr>";
+    const char* none = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+    const Case cases[] = {
+        { "nothing given", "", "4C4C4CFF", "4C4C4CFF" },
+        { "gridlines of their own", "grid grey", "808080FF", "4C4C4CFF" },
+        { "an axis of its own", "axis grey", "4C4C4CFF", "808080FF" },
+        { "both hidden", "both none", nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.axis;
+        const std::string grid = "<c:majorGridlines>"
+            + std::string(what == "grid grey" ? grey
+                    : what == "both none"     ? none
+                                              : "")
+            + "</c:majorGridlines>";
+        const std::string axis = what == "axis grey" ? grey : what == "both none" ? none : "";
+        Chart<KelmoLineChart> chart(
+            Part("radarChart", "<c:radarStyle val=\"marker\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })),
+                kFixedTen + grid + axis));
+        chart.chart->SetShowLegend_(false);
+        auto* valAx = DynamicCast<DML_21_2_valAx>(chart.tree->m_pChart_->m_pPlotArea->m_pAxes[1].get());
+        ASSERT_TRUE(valAx && valAx->m_pMajorGridlines) << c.what;
+        if (what == "grid grey")
+            chart.chart->SetResolvedFill_(valAx->m_pMajorGridlines->m_pSpPr->GetElement()->GetSubTag(0), 0x808080FF);
+        if (what == "axis grey")
+            chart.chart->SetResolvedFill_(valAx->m_pSpPr->GetElement()->GetSubTag(0), 0x808080FF);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 600, 400);
+        const Plot p = PlotOf(renderer);
+        const std::vector<std::string> lines = Lines(log);
+        // The colour in force at the first closed ring and at the spoke from
+        // the centre.
+        std::string stroke, ring, spoke;
+        std::ostringstream centre;
+        centre << "drawLine " << p.x + p.w / 2 << " " << p.y + p.h / 2;
+        for (const std::string& line : lines) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            if (ring.empty() && line.rfind("strokePath ", 0) == 0)
+                ring = stroke;
+            if (spoke.empty() && line.rfind(centre.str(), 0) == 0)
+                spoke = stroke;
+        }
+        if (!c.rings) {
+            EXPECT_EQ(ring, "102030FF") << c.what << ": the series' line is the first stroked path";
+            EXPECT_EQ(spoke, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(ring, c.rings) << c.what;
+        EXPECT_EQ(spoke, c.spokes) << c.what;
+    }
+}
+
 TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
 {
     for (const std::string style : { "marker", "filled" }) {
@@ -1265,11 +1569,12 @@ TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
         EXPECT_NEAR(vertices[1][0] - cx, radius / 2, 0.01) << style;
         EXPECT_NEAR(vertices[2][0], cx, 0.01) << style;
         EXPECT_NEAR(vertices[2][1], cy, 0.01) << style;
-        // Markers (diamonds of series 0) only on the radar that is not filled.
+        // Markers (diamonds of series 0) only on the radar that is not
+        // filled: one a point and one on its legend key's line.
         size_t markers = 0;
         for (size_t i = 0; i + 1 < lines.size(); ++i)
             markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
-        EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+        EXPECT_EQ(markers, style == "filled" ? 0u : 4u + 1u) << style;
         // The value labels up the first spoke, each ending left of it at
         // its ring: 0 at the centre, 10 at the rim.
         for (const auto& [text, y] : { std::pair<std::string, double> { "0", cy }, { "10", cy - radius } }) {

@@ -407,7 +407,8 @@ TEST(DrawingMLCharts, PieSlicesAndLineColours)
 {
     // A pie without category names has a numbered slice per value, and a
     // data point's own fill colours its slice; a line series takes its
-    // outline's colour, a bar series its fill's.
+    // outline's colour, a bar series its fill's; a line or scatter series
+    // with a fill and no outline keeps its style's colour.
     const std::u16string values = u"<c:val><c:numRef><c:numCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v>"
                                   u"</c:pt><c:pt idx=\"1\"><c:v>2</c:v></c:pt><c:pt idx=\"2\"><c:v>3</c:v></c:pt>"
                                   u"</c:numCache></c:numRef></c:val>";
@@ -429,6 +430,17 @@ TEST(DrawingMLCharts, PieSlicesAndLineColours)
     ASSERT_TRUE(line.chart && bar.chart);
     EXPECT_EQ(line.chart->GetDataSeries(0)->GetColor_(), 0x00BB00FFu);
     EXPECT_EQ(bar.chart->GetDataSeries(0)->GetColor_(), 0xAA0000FFu);
+
+    const std::u16string fillAlone = u"<c:spPr><a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill></c:spPr>";
+    for (const char16_t* kind : { u"lineChart", u"scatterChart" }) {
+        const std::u16string open = u"<c:" + std::u16string(kind) + u">", close = u"</c:" + std::u16string(kind) + u">";
+        ReadChart filled(ChartSpace(open + Series(0, u"", fillAlone + values) + close));
+        ReadChart plain(ChartSpace(open + Series(0, u"", values) + close));
+        ASSERT_TRUE(filled.chart && plain.chart && filled.chart->GetDataSeries(0) && plain.chart->GetDataSeries(0));
+        EXPECT_NE(filled.chart->GetDataSeries(0)->GetColor_(), 0xAA0000FFu) << String::Create(kind)->UTF8();
+        EXPECT_EQ(filled.chart->GetDataSeries(0)->GetColor_(), plain.chart->GetDataSeries(0)->GetColor_())
+            << String::Create(kind)->UTF8();
+    }
 }
 
 TEST(DrawingMLCharts, TextAndPlotAreaFillsResolvedAgainstTheTheme)

@@ -65,11 +65,11 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 FLOORS = {
     "bar": {"words": 0.52, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
     "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.83, "caches": 1.0},
-    "line": {"words": 0.18, "colours": 0.72, "caches": 1.0},
+    "line": {"words": 0.18, "colours": 0.81, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
     "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
-    "bar (XLS saves)": {"words": 0.31, "colours": 0.89, "ink": 0.42, "counts": 1.0, "caches": 1.0},
-    "pie (XLS saves)": {"words": 0.28, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
+    "bar (XLS saves)": {"words": 0.31, "colours": 0.94, "ink": 0.42, "counts": 1.0, "caches": 1.0},
+    "pie (XLS saves)": {"words": 0.42, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},
     "area (XLS saves)": {"words": 1.0, "colours": 1.0, "ink": 1.0},
     "scatter (XLS saves)": {"words": 0.71, "colours": 0.85, "ink": 0.71, "caches": 1.0},
@@ -107,10 +107,11 @@ def placed(ours, theirs, agreed):
             f"at LibreOffice's, ink {agreed}")
 
 
-# LibreOffice drops a series that has no values, and keeps a legend box of
-# its own size in which it spreads and wraps the keys.
-NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out; LibreOffice draws the legend's "
-             "box and spreads and wraps its keys over it")
+# LibreOffice drops a series that has no values; both spread the keys over
+# the legend's box, LibreOffice wrapping their names and drawing the box.
+NO_VALUES = ("a series without values is listed (Series5), LibreOffice leaves it out, so the keys spread over the "
+             "legend's box stand at fifths of it, LibreOffice's at quarters; LibreOffice draws the box and wraps the "
+             "names")
 # A line series without c:smooth is drawn straight; LibreOffice smooths it.
 UNSMOOTHED = ("no c:smooth: the series are straight, LibreOffice smooths them; " + placed(
     "x 23.0-340.5 y 15.0-205.8", "x 26.2-348.0 y 9.0-207.0", "0.91/0.89, and with c:smooth 0 written, 0.98/0.97"))
@@ -146,9 +147,16 @@ ON_THE_ENDS_WORDS = "without crossBetween a line chart's names stand at the axis
 # is read for scatter series only); LibreOffice smooths every line series
 # without c:smooth 0.
 SMOOTHED = "the line series are drawn straight; LibreOffice smooths those without c:smooth 0"
-# A line series whose shape properties hold a fill and no outline.
-FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the fills' colours, "
-                "LibreOffice draws no lines and paints every marker 99CCFF")
+# A line series whose shape properties hold a fill and no outline: its line
+# keeps its style's colour, here opaque black as the workbook has no theme;
+# the fill outlines its markers.
+FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the style's colour, "
+                "opaque black without a theme, the markers outlined in the fills' colours; LibreOffice draws no lines "
+                "and paints every marker 99CCFF")
+# Series past the sixth accent take the second cycle's tint of 0.7 in
+# linear light, the first six its shade.
+TINTS = ("series 7 to 9 are the accents tinted by 0.7 in linear light (A0B3D3 ...), the first six shaded by 0.7; "
+         "LibreOffice's tints are darker (8EA5CA ...)")
 DELIBERATE = {
     "poi/spreadsheet/45540_classic_Header.xlsx chart 1": dict(PIE_3D, ink=SHRUNK),
     "poi/spreadsheet/45540_classic_Header.xlsx chart 2": dict(PIE_3D, ink=SHRUNK),
@@ -219,7 +227,15 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
         "words": "the value labels end left of the first spoke, LibreOffice's start right of it (the web's radius, "
-                 "97.6 units, is LibreOffice's within 2)"},
+                 "97.6 units, is LibreOffice's within 2)",
+        "ink": "the web stands about 5 px right of and 3 px above LibreOffice's (the plot area keeps the renderer's "
+               "reserves for the title and the legend); the title's runs set no bold and it is drawn regular, "
+               "LibreOffice's bold"},
+    "radar_marker.xlsx chart 1": {
+        "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5",
+        "ink": "the rings stand at the value steps of 2 (five rings in the gridlines' dark grey), LibreOffice's at "
+               "steps of 5 (two)"},
+    "bubble_three.xlsx chart 1": {"words": ZERO_BASED, "ink": ZERO_BASED},
     "poi/spreadsheet/65016.xlsx chart 1": dict.fromkeys(
         ("words", "ink"), "no values: the scale is built over 0 to 1 (0 to 1.2 by 0.2) and Series1 is listed; "
                           "LibreOffice draws 0 to 12 by 2 and lists nothing"),
@@ -236,7 +252,6 @@ DELIBERATE = {
     "poi/spreadsheet/chartTitle_withTitle.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/chartTitle_withTitleFormula.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/49581.xls as XLSX chart 6": {"words": ZERO_BASED},
-    "bubble_three.xlsx chart 1": {"words": ZERO_BASED},
     "poi/spreadsheet/50939.xls as XLSX chart 1": {"words": UNNAMED},
     "poi/spreadsheet/34775.xls as XLSX chart 1": {"words": TURNED},
     "poi/spreadsheet/34775.xls as XLSX chart 2": {"words": TURNED, "ink": placed("x 61.5-588.7", "x 66.8-591.8",
@@ -259,11 +274,13 @@ DELIBERATE = {
     "poi/spreadsheet/EmbeddedChartHeaderTest.xls as XLSX chart 1": {"words": SECOND_STEP},
     "area_stacked.xlsx chart 1": {"words": SECOND_STEP},
     "poi/spreadsheet/ex42570-20305.xls as XLSX chart 1": {
-        "words": "a series without values is listed (Series2), LibreOffice leaves it out"},
+        "words": "a series without values is listed (Series2), LibreOffice leaves it out",
+        "colours": "neither drawing shows a point of the series in the plot: its navy is the legend key alone, 35 "
+                   "pixels of LibreOffice's picture, under the rule's 50"},
     "line_error_bars.xlsx chart 1": {
         "words": "the trendline has no c:dispEq or c:dispRSqr and shows no equation; LibreOffice shows f(x) and R²"},
     "line_markers.xlsx chart 1": {
-        "words": ON_THE_ENDS_WORDS,
+        "words": ON_THE_ENDS_WORDS, "colours": TINTS,
         "ink": ON_THE_ENDS + "; with crossBetween between written on both sides, ink 0.54/0.53: the plot area then "
                "ends at 232.1 pt, LibreOffice's at 237.0 (the names' line and 11 units kept below it); placed by hand "
                "at LibreOffice's, 0.64/0.63, the names' room still lifting its foot"},
@@ -287,9 +304,6 @@ DELIBERATE = {
     "poi/spreadsheet/49581.xls as XLSX chart 1": {
         "words": "the right legend stands 7 units in from the edge, 1.04 times its entries wide, so its names start "
                  "15 units left of LibreOffice's"},
-    "poi/spreadsheet/WithThreeCharts.xls as XLSX chart 2": {
-        "words": "the legend's entries stand a line apart (15 px), LibreOffice spreads them over its taller box "
-                 "(21 px)"},
     "poi/spreadsheet/external_name.xls as XLSX chart 1": {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
                  "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
@@ -298,8 +312,6 @@ DELIBERATE = {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
                  "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
                  "LibreOffice shows no names under the bars"},
-    "radar_marker.xlsx chart 1": {
-        "words": "the value labels step by 2, as many as fit a line apart up the spoke; LibreOffice steps by 5"},
 }
 # A failing ink rule whose unmatched pixels, ours and theirs, are mostly
 # light grey is the gridlines: the plot area keeps the renderer's reserves
