@@ -9,6 +9,7 @@
 #include "Engine/Document/Undo/DocItemUndoActions.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
@@ -332,10 +333,16 @@ ObjectAnchor* AddShapeItem(DocumentBase& document, int shapeType, const String* 
         if (!copy)
             return nullptr;
         copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
+        // The copy's own text: setting up from a shape leaves the text out.
+        DocumentGraphicWrapper::CopyShapeText_(*source, *copy);
     }
     made->SetExtent_(0, 0, width, height);
     if (!EnterFloatingItem(document, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
         return nullptr;
+    // The backing wrote a new shape of the kind; a copy's look goes over it,
+    // as it does when undo puts a shape back.
+    if (source)
+        item->GetGraphicWrapper()->LowLevelWriteLook();
     return anchor.get();
 }
 
