@@ -25,6 +25,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -858,6 +859,8 @@ struct ShapeLook {
     DocumentGraphicWrapper::AdjustValues adjust;
     std::vector<std::string> text;
     int textAlignment = 0;
+    bool rounded = false;
+    double cornerRatio = 0, apex = 0;
 };
 
 ShapeLook LookOf(FloatingItem& item)
@@ -879,6 +882,9 @@ ShapeLook LookOf(FloatingItem& item)
     look.adjust = item.GetAdjustValues();
     look.text = ShapeTextLines(item.GetShapeText());
     look.textAlignment = item.GetShapeText() ? item.GetTextAlignment() : 0;
+    look.rounded = item.GetRoundedCorners();
+    look.cornerRatio = look.rounded ? item.GetCornerRadiusRatio() : 0;
+    look.apex = item.GetApexRatio();
     return look;
 }
 
@@ -902,13 +908,16 @@ void ExpectSameLook(const ShapeLook& got, const ShapeLook& want)
     }
     EXPECT_EQ(got.text, want.text);
     EXPECT_EQ(got.textAlignment, want.textAlignment);
+    EXPECT_EQ(got.rounded, want.rounded);
+    EXPECT_NEAR(got.cornerRatio, want.cornerRatio, 1e-4);
+    EXPECT_NEAR(got.apex, want.apex, 1e-4);
 }
 
 // A shape of the type made on its own, as a chooser hands it over.
-Ref<KelmoGraphicObjectBase> LooseShape(int type)
+Ref<KelmoGraphicObjectBase> LooseShape(int type, const String* preset = nullptr)
 {
-    RefPtr<KelmoObjectBase> made
-        = KelmoObjectBase::CreateObjectFromType_(type, KelmoShapeTypeNames::PrstFromShapeType(type), nullptr);
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
+        type, preset ? preset : KelmoShapeTypeNames::PrstFromShapeType(type), nullptr);
     RefPtr<KelmoGraphicObjectBase> shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
     EXPECT_TRUE(shape);
     return *shape;
@@ -976,6 +985,27 @@ TEST(NewFloatingShapes, ACopyOfAGivenShapeKeepsItsLookThroughSaveAndReread)
                 return shape;
             },
             { "filled=\"f\"", "stroked=\"f\"", ">Boxed<" } },
+        { "a rounded rectangle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(8, KSTR("roundRect"));
+                DynamicCast<DorvelRectangle>(shape.get())->SetCornerRadiusRatio_(true, 0.25);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+                shape->GetOrCreateFillStyle()->SetColor_(0x6B7C8DFFu);
+                shape->GetLineStyle()->SetHasLine_(false);
+                return shape;
+            },
+            { "<v:roundrect", "arcsize=", "6B7C8D" } },
+        { "a triangle with its apex off the middle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(7);
+                DynamicCast<DorvelTriangle>(shape.get())->SetApexRatio_(0.2);
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x7C8D9EFFu);
+                line->SetThickness_(1.5);
+                return shape;
+            },
+            { "adj=\"4320", "7C8D9E" } },
         { "an arrow with its own adjust values, flipped upright",
             [](Document1&) {
                 Ref<KelmoGraphicObjectBase> shape = LooseShape(30);

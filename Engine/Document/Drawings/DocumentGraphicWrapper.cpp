@@ -756,6 +756,30 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
     auto* freshComplex = DynamicCast<KelmoComplexShape>(fresh);
     if (complex && freshComplex && AdjustValuesOf(*complex) != AdjustValuesOf(*freshComplex))
         LowLevelSetAdjustValues();
+    // The kinds' own geometry: a rectangle's rounded corners, a triangle's
+    // apex.
+    auto* rectangle = DynamicCast<DorvelRectangle>(shape);
+    auto* freshRectangle = DynamicCast<DorvelRectangle>(fresh);
+    if (rectangle && freshRectangle && rectangle->GetHasCornerRadius()
+        && (!freshRectangle->GetHasCornerRadius()
+            || rectangle->GetCornerRadiusRatio() != freshRectangle->GetCornerRadiusRatio())) {
+        const double ratio = rectangle->GetCornerRadiusRatio();
+        Mirror(
+            [&](OfficeArtSpContainer* container, DocumentBase*) {
+                OfficeBinaryHelper::SetRectangleRoundedCorners(container, true);
+                OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio);
+            },
+            [&](const DOCXTarget& t) { t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, true, ratio); });
+    }
+    auto* triangle = DynamicCast<DorvelTriangle>(shape);
+    auto* freshTriangle = DynamicCast<DorvelTriangle>(fresh);
+    if (triangle && freshTriangle && triangle->GetApexRatio() != freshTriangle->GetApexRatio()
+        && std::isfinite(triangle->GetApexRatio())) {
+        const double ratio = triangle->GetApexRatio();
+        Mirror([&](OfficeArtSpContainer* container,
+                   DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
+            [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
+    }
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
     if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
         LowLevelSetShapeText(document);
