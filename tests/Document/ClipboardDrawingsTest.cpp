@@ -1006,6 +1006,16 @@ TEST(NewFloatingShapes, ACopyOfAGivenShapeKeepsItsLookThroughSaveAndReread)
                 return shape;
             },
             { "adj=\"4320", "7C8D9E" } },
+        { "a right triangle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(7, KSTR("rtTriangle"));
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x8D9EAFFFu);
+                line->SetThickness_(1);
+                return shape;
+            },
+            { "o:spt=\"6\"", "8D9EAF" } },
         { "an arrow with its own adjust values, flipped upright",
             [](Document1&) {
                 Ref<KelmoGraphicObjectBase> shape = LooseShape(30);

@@ -28,11 +28,14 @@ def edit(binary, source, target, operations):
     return result.returncode == 0, result.stderr.strip()
 
 
+# Shapes kelmo makes, with the kind lxml must find in the file made.
 MADE = [
-    ("a rectangle", ["float-shape 0:0 8 1 1 2 1",
-                     "float-set 0 fill=3366CC border=3 line=993300 rotation=30 flipH=1 text=Hello"]),
-    ("a chevron with its adjust value", ["float-shape 0:0 21 1 1 2 1",
-                                        "float-set 0 fill=88AA22 border=1.5 line=224466 adj=30000 text=Chevron"]),
+    ("a rectangle", "rect", ["float-shape 0:0 8 1 1 2 1",
+                             "float-set 0 fill=3366CC border=3 line=993300 rotation=30 flipH=1 text=Hello"]),
+    ("a chevron with its adjust value", "chevron",
+     ["float-shape 0:0 21 1 1 2 1", "float-set 0 fill=88AA22 border=1.5 line=224466 adj=30000 text=Chevron"]),
+    ("a right triangle", "rtTriangle",
+     ["float-shape 0:0 rtTriangle 1 1 2 1", "float-set 0 fill=5A6B7C border=1 line=112233"]),
 ]
 
 
@@ -43,11 +46,14 @@ def main():
     for index, (label, run) in enumerate(shape_looks.SOURCES):
         source = shape_looks.write_source(os.path.join(out, "source-%d.docx" % index), run)
         cases.append((label, source, source, ["float-copy 0 0:0 4 1"]))
-    for index, (label, operations) in enumerate(MADE):
+    for index, (label, kind, operations) in enumerate(MADE):
         made = os.path.join(out, "made-%d.docx" % index)
         ok, message = edit(binary, None, made, operations)
         if not faults.check(ok, "%s: kelmo edit failed: %s" % (label, message)):
             continue
+        shapes = shape_looks.looks(made)
+        faults.check([look["kind"] for look in shapes] == [kind],
+                     "%s: the file made holds %r, wanted one %s" % (label, shapes, kind))
         cases.append((label + ", copied in the same run", None, made, operations + ["float-copy 0 0:0 4 1"]))
         cases.append((label + ", copied after reading", made, made, ["float-copy 0 0:0 4 1"]))
     compared = 0

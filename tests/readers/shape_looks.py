@@ -103,7 +103,8 @@ def write_source(path, run):
 
 
 # VML shape type numbers and element names as preset names.
-SPT_PRESETS = {1: "rect", 2: "roundRect", 3: "ellipse", 5: "triangle", 13: "rightArrow", 55: "chevron"}
+SPT_PRESETS = {1: "rect", 2: "roundRect", 3: "ellipse", 5: "triangle", 6: "rtTriangle", 13: "rightArrow",
+               55: "chevron"}
 ELEMENT_PRESETS = {"rect": "rect", "roundrect": "roundRect", "oval": "ellipse"}
 
 
