@@ -71,6 +71,11 @@ public:
     virtual bool SetFloatingRectangleRoundedCorners(
         DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
     virtual bool SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uint32_t offset, double ratio);
+    // A new triangle made right-angled (its apex over the left corner).
+    bool SetFloatingTriangleRight(DOCXDocumentObject* element, uint32_t offset)
+    {
+        return SetVMLRightTriangle(element, offset);
+    }
     // A preset shape's adjust values in the preset's own order and units:
     // "a:avLst" of DrawingML shapes, "adj" of VML shapes whose shape type
     // was written from the preset's formulas (others keep their own units
@@ -422,6 +427,9 @@ protected:
     bool SetVMLRoundedCorners(DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
     bool SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset, double fraction, bool firstOnly);
     bool SetVMLPresetAdjustValues(DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values);
+    // The VML triangle's shape type becomes the right triangle's: "o:spt"
+    // 6, its path and connection sites, no adjust value.
+    bool SetVMLRightTriangle(DOCXDocumentObject* element, uint32_t offset);
     // The new media entries, after the parts.
     bool AddMediaZipFiles(MutableArray& files);
 

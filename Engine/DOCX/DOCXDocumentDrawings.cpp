@@ -1518,36 +1518,80 @@ bool DOCXDocument::SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset
     });
 }
 
+namespace {
+
+// The shape type beside a VML "v:shape" of the drawing, as the shape names
+// it; none when there is none.
+XMLTag* ShapeTypeBeside(const DrawingAt& at, XMLTag* shape)
+{
+    XMLTag* pict = nullptr;
+    std::vector<XMLTag*> stack { at.drawing };
+    while (!stack.empty() && !pict) {
+        XMLTag* tag = stack.back();
+        stack.pop_back();
+        for (uint32_t i = 0; tag && i < tag->GetSubTagCount() && !pict; ++i) {
+            if (tag->GetSubTag(i) == shape)
+                pict = tag;
+            stack.push_back(tag->GetSubTag(i));
+        }
+    }
+    std::u16string type = AttrText(shape, u"type");
+    for (uint32_t i = 0; pict && type.size() > 1 && i < pict->GetSubTagCount(); ++i) {
+        XMLTag* child = pict->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(child->NameView()) == u"shapetype"
+            && AttrText(child, u"id") == std::u16string_view(type).substr(1))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool DOCXDocument::SetVMLRightTriangle(DOCXDocumentObject* element, uint32_t offset)
+{
+    DrawingAt at = FindForms(element, offset);
+    bool changed = false;
+    for (const Form& form : at.forms) {
+        if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) != u"shape")
+            continue;
+        XMLTag* shapeType = ShapeTypeBeside(at, form.tag);
+        if (!shapeType)
+            continue;
+        // The right triangle's own type: apex over the left corner, no
+        // adjust value, formulas or handles.
+        Prefixes p = PrefixesFor(at.tree->GetRootTag());
+        if (!p.ok)
+            continue;
+        p.Declare();
+        SetAttr(shapeType, p.Name(p.o, u"spt"), u"6");
+        SetAttr(shapeType, u"path", u"m,l,21600r21600,xe");
+        RemoveAttr(shapeType, u"adj");
+        RemoveAttr(form.tag, u"adj");
+        for (uint32_t i = shapeType->GetSubTagCount(); i-- > 0;) {
+            std::u16string_view local = XMLNamespaceScope::LocalName(shapeType->GetSubTag(i)->NameView());
+            if (local == u"formulas" || local == u"handles" || local == u"path")
+                shapeType->DeleteSubTagAtIndex(i);
+        }
+        XMLTag* path = Add(shapeType, p.Name(p.v, u"path"));
+        SetAttr(path, u"gradientshapeok", u"t");
+        SetAttr(path, p.Name(p.o, u"connecttype"), u"custom");
+        SetAttr(path, p.Name(p.o, u"connectlocs"), u"0,0;0,10800;0,21600;10800,21600;21600,21600;10800,10800");
+        SetAttr(path, u"textboxrect", u"1800,12600,12600,19800");
+        changed = true;
+    }
+    if (changed)
+        MarkPartChanged(at.tree);
+    return changed;
+}
+
 bool DOCXDocument::SetVMLPresetAdjustValues(
     DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values)
 {
     DrawingAt at = FindForms(element, offset);
-    auto parentOf = [&](XMLTag* child) -> XMLTag* {
-        std::vector<XMLTag*> stack { at.drawing };
-        while (!stack.empty()) {
-            XMLTag* tag = stack.back();
-            stack.pop_back();
-            for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i) {
-                if (tag->GetSubTag(i) == child)
-                    return tag;
-                stack.push_back(tag->GetSubTag(i));
-            }
-        }
-        return nullptr;
-    };
     auto edit = [&](const Form& form) {
         if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) != u"shape")
             return false;
-        // The shape type beside the shape, as the shape names it.
-        std::u16string type = AttrText(form.tag, u"type");
-        XMLTag* pict = parentOf(form.tag);
-        XMLTag* shapeType = nullptr;
-        for (uint32_t i = 0; pict && type.size() > 1 && i < pict->GetSubTagCount() && !shapeType; ++i) {
-            XMLTag* child = pict->GetSubTag(i);
-            if (XMLNamespaceScope::LocalName(child->NameView()) == u"shapetype"
-                && AttrText(child, u"id") == std::u16string_view(type).substr(1))
-                shapeType = child;
-        }
+        XMLTag* shapeType = ShapeTypeBeside(at, form.tag);
         if (!shapeType)
             return false;
         std::vector<std::u16string> formulas;

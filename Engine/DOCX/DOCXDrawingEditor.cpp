@@ -1095,6 +1095,10 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
         // The text box is made when missing, as the text's is.
         XMLTag* textBox = GetOrCreateChild(NodeOf(shape), V(u"textbox")).tag;
         SetStyleValue(textBox, u"v-text-anchor", kVMLAnchors[alignment]);
+        // A shape's own anchoring (a new shape has one) must not say
+        // otherwise.
+        if (!GetStyleValue(shape.node, u"v-text-anchor").empty())
+            SetStyleValue(shape.node, u"v-text-anchor", kVMLAnchors[alignment]);
         return true;
     }
     if (shape.kind != ShapeKind::kShape)

@@ -102,6 +102,11 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetFloatingTriangleApexRatio(e, offset, ratio);
     }
+    bool SetFloatingTriangleRight(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingTriangleRight(e, offset);
+    }
     bool SetFloatingShapeAdjustValues(Object* element, uint32_t offset, const std::vector<int32_t>& values) override
     {
         DOCXDocumentObject* e = ElementOf(element);

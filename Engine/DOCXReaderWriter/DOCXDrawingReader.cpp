@@ -1053,10 +1053,15 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
     XMLTag* content = DrChild(box, NsD::kWordprocessingML, u"txbxContent");
     if (content && context.setup->GetTextBoxReader()) {
         context.setup->GetTextBoxReader()(*content, *graphic);
-        if (std::optional<std::u16string> anchor = DrStyleValue(&element, u"v-text-anchor")) {
+        // The text box's anchoring, where it has one, over the shape's.
+        std::optional<std::u16string> anchor = DrStyleValue(box.tag, u"v-text-anchor");
+        if (!anchor)
+            anchor = DrStyleValue(&element, u"v-text-anchor");
+        if (anchor) {
             graphic->GetTextBoxInfo()->SetVerticalAlignment_(DOCXHelper::TVATFromVTextAnchor(*anchor));
-            if (RefPtr<KelmoDocumentObject> text = graphic->GetEmbeddedText(false))
-                text->SetTextAlignment_(DOCXHelper::ETATFromVTextAnchor(*anchor));
+            // The text itself is read later; its holder is made now, so the
+            // anchoring is not lost.
+            graphic->GetEmbeddedText(true)->SetTextAlignment_(DOCXHelper::ETATFromVTextAnchor(*anchor));
         }
         graphic->GetTextBoxInfo()->SetWrapTextInShape_(DrStyleValue(&element, u"mso-wrap-style") != u"none");
         std::u16string inset = DrAttrText(box.tag, u"inset");

@@ -9,6 +9,7 @@
 #include "Engine/Document/Undo/DocItemUndoActions.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
@@ -16,6 +17,9 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Platform/Foundation/Bundle.h"
@@ -306,6 +310,22 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
 
 namespace {
 
+// The rectangle's corners and text-box flag, the triangle's apex: what
+// setting up from a shape leaves to the kinds (model only).
+void CopyKindGeometry(KelmoGraphicObjectBase& source, KelmoGraphicObjectBase& copy)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(&source);
+    if (auto* to = DynamicCast<DorvelRectangle>(&copy); rectangle && to) {
+        to->SetCornerRadiusRatio_(rectangle->GetHasCornerRadius(), rectangle->GetCornerRadiusRatio());
+        to->SetTextBox_(rectangle->GetTextBox());
+    }
+    auto* triangle = DynamicCast<DorvelTriangle>(&source);
+    if (auto* to = DynamicCast<DorvelTriangle>(&copy); triangle && to) {
+        to->SetApexRatio_(triangle->GetApexRatio());
+        to->SetIsRightTriangle_(triangle->GetIsRightTriangle());
+    }
+}
+
 // A floating shape of the type at the place, its graphic made afresh or,
 // with a source, a copy of the source's properties (copied before the item
 // enters, so the copy makes no undo steps of its own; the place and size
@@ -332,10 +352,17 @@ ObjectAnchor* AddShapeItem(DocumentBase& document, int shapeType, const String* 
         if (!copy)
             return nullptr;
         copy->SetupFromShape(source, ~(KelmoGraphicObjectBase::kSetupPosition | KelmoGraphicObjectBase::kSetupEnd));
+        CopyKindGeometry(*source, *copy);
+        // The copy's own text: setting up from a shape leaves the text out.
+        DocumentGraphicWrapper::CopyShapeText_(*source, *copy);
     }
     made->SetExtent_(0, 0, width, height);
     if (!EnterFloatingItem(document, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
         return nullptr;
+    // The backing wrote a new shape of the kind; a copy's look goes over it,
+    // as it does when undo puts a shape back.
+    if (source)
+        item->GetGraphicWrapper()->LowLevelWriteLook();
     return anchor.get();
 }
 
@@ -355,8 +382,10 @@ ObjectAnchor* DocumentBase::AddFloatingShapeFromObject(
     auto* source = DynamicCast<KelmoGraphicObjectBase>(&shape);
     if (!source)
         return nullptr;
-    return AddShapeItem(
-        *this, KelmoObjectBase::GetShapeTypeFromObject_(&shape), nullptr, source, position, x, y, width, height);
+    // The source's preset, where its type has several ("rtTriangle").
+    auto* complex = DynamicCast<KelmoComplexShape>(source);
+    return AddShapeItem(*this, KelmoObjectBase::GetShapeTypeFromObject_(&shape),
+        complex ? complex->GetPresetShapeType() : nullptr, source, position, x, y, width, height);
 }
 
 } // namespace kelmo

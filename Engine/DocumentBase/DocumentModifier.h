@@ -56,6 +56,9 @@ public:
     virtual bool SetFloatingLineConnectionPoint(Object* element, uint32_t offset, double value) = 0;
     virtual bool SetFloatingRectangleRoundedCorners(Object* element, uint32_t offset, bool flag, double ratio) = 0;
     virtual bool SetFloatingTriangleApexRatio(Object* element, uint32_t offset, double ratio) = 0;
+    // A triangle just added, made right-angled (a backing whose new
+    // triangles are isosceles); false when nothing changed.
+    virtual bool SetFloatingTriangleRight(Object*, uint32_t) { return false; }
     // Text anchor 0-5.
     virtual bool SetFloatingShapeTextAlignment(Object* element, uint32_t offset, int alignment) = 0;
     // Replaces the text of the drawing's text box (kept alive by the backing).

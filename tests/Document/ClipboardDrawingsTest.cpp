@@ -13,6 +13,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -21,6 +22,10 @@
 #include "Engine/OfficeDocument/Styles/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -34,7 +39,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -831,5 +838,264 @@ TEST(ClipboardDrawings, NestedShapeTextTravelsUntilTheNestingCap)
         }
         ASSERT_TRUE(inner);
         EXPECT_EQ(ShapeTextLines(inner), std::vector<std::string> { "leaf" });
+    }
+}
+
+namespace clipboard_drawings_test {
+
+// What a floating shape shows, as the tests compare it: colours without
+// their alpha byte where the package keeps none.
+struct ShapeLook {
+    std::string preset;
+    int fillType = 0;
+    uint32_t fill = 0;
+    double opacity = 1;
+    bool border = false;
+    uint32_t line = 0;
+    double lineWidth = 0;
+    int dash = 0;
+    double rotation = 0;
+    bool flipX = false, flipY = false;
+    DocumentGraphicWrapper::AdjustValues adjust;
+    std::vector<std::string> text;
+    int textAlignment = 0;
+    bool rounded = false;
+    double cornerRatio = 0, apex = 0;
+};
+
+ShapeLook LookOf(FloatingItem& item)
+{
+    ShapeLook look;
+    if (String* preset = item.GetComplexShapeType())
+        look.preset = preset->UTF8();
+    look.fillType = item.GetFillType();
+    // The colour of a fill or line that does not show is not compared.
+    look.fill = look.fillType != KelmoFillStyle::kFillNone ? item.GetFillColor_() & 0xFFFFFF00u : 0;
+    look.opacity = item.GetOpacity();
+    look.border = item.GetBorder();
+    look.line = look.border ? item.GetBorderColor_() & 0xFFFFFF00u : 0;
+    look.lineWidth = look.border ? item.GetBorderWidth() : 0;
+    look.dash = look.border ? item.GetBorderStyle() : 0;
+    look.rotation = item.GetRotation();
+    look.flipX = item.GetFlipX();
+    look.flipY = item.GetFlipY();
+    look.adjust = item.GetAdjustValues();
+    look.text = ShapeTextLines(item.GetShapeText());
+    look.textAlignment = item.GetShapeText() ? item.GetTextAlignment() : 0;
+    look.rounded = item.GetRoundedCorners();
+    look.cornerRatio = look.rounded ? item.GetCornerRadiusRatio() : 0;
+    look.apex = item.GetApexRatio();
+    return look;
+}
+
+void ExpectSameLook(const ShapeLook& got, const ShapeLook& want)
+{
+    EXPECT_EQ(got.preset, want.preset);
+    EXPECT_EQ(got.fillType, want.fillType);
+    EXPECT_EQ(got.fill, want.fill) << std::hex << got.fill << " " << want.fill;
+    EXPECT_NEAR(got.opacity, want.opacity, 0.01);
+    EXPECT_EQ(got.border, want.border);
+    EXPECT_EQ(got.line, want.line) << std::hex << got.line << " " << want.line;
+    EXPECT_NEAR(got.lineWidth, want.lineWidth, 0.01);
+    EXPECT_EQ(got.dash, want.dash);
+    EXPECT_NEAR(got.rotation, want.rotation, 1e-3);
+    EXPECT_EQ(got.flipX, want.flipX);
+    EXPECT_EQ(got.flipY, want.flipY);
+    ASSERT_EQ(got.adjust.size(), want.adjust.size());
+    for (size_t i = 0; i < want.adjust.size(); ++i) {
+        EXPECT_EQ(got.adjust[i].first, want.adjust[i].first);
+        EXPECT_NEAR(got.adjust[i].second, want.adjust[i].second, 0.5);
+    }
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.textAlignment, want.textAlignment);
+    EXPECT_EQ(got.rounded, want.rounded);
+    EXPECT_NEAR(got.cornerRatio, want.cornerRatio, 1e-4);
+    EXPECT_NEAR(got.apex, want.apex, 1e-4);
+}
+
+// A shape of the type made on its own, as a chooser hands it over.
+Ref<KelmoGraphicObjectBase> LooseShape(int type, const String* preset = nullptr)
+{
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
+        type, preset ? preset : KelmoShapeTypeNames::PrstFromShapeType(type), nullptr);
+    RefPtr<KelmoGraphicObjectBase> shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
+    EXPECT_TRUE(shape);
+    return *shape;
+}
+
+void GiveText(KelmoGraphicObjectBase& shape, const std::vector<std::u16string>& lines, int alignment)
+{
+    Ref<EmbeddedDocument> text = ShapeText(lines);
+    RefPtr<KelmoDocumentObject> holder = shape.GetEmbeddedText(true);
+    holder->SetEmbeddedDocument_(text.get());
+    holder->LinkEmbeddedDocument();
+    holder->SetTextAlignment_(alignment);
+}
+
+} // namespace clipboard_drawings_test
+
+// A floating shape added as a copy of a given shape (one handed over by a
+// chooser, or one of the document's own) holds the source's fill, line,
+// turn, flips, adjust values and text in the model, in the package it is
+// saved to and in that package read back; undone and redone it comes back
+// the same.
+TEST(NewFloatingShapes, ACopyOfAGivenShapeKeepsItsLookThroughSaveAndReread)
+{
+    const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
+    struct Case {
+        const char* what;
+        std::function<Ref<KelmoGraphicObjectBase>(Document1&)> source;
+        std::vector<std::string> inPackage;
+    };
+    const Case cases[] = {
+        { "a rectangle with fill, dashed line, turn, flip and text",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(8);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+                shape->GetOrCreateFillStyle()->SetColor_(0x3366CCFFu);
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x993300FFu);
+                line->SetThickness_(2.5);
+                line->SetStyle_(2);
+                shape->SetRotation_(std::numbers::pi / 6);
+                shape->SetFlipX_(true);
+                GiveText(*shape, { u"Hello", u"world" }, 0);
+                return shape;
+            },
+            { "3366CC", "993300", ">Hello<", ">world<" } },
+        { "a half-clear ellipse without a line",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(6);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+                shape->GetOrCreateFillStyle()->SetColor_(0x88AA22FFu);
+                shape->GetOrCreateFillStyle()->SetOpacity_(0.5);
+                shape->GetLineStyle()->SetHasLine_(false);
+                return shape;
+            },
+            { "88AA22", "stroked=\"f\"" } },
+        { "a text box without fill or line, colours set on both",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(8);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillNone);
+                shape->GetOrCreateFillStyle()->SetColor_(0x446688FFu);
+                shape->GetLineStyle()->SetHasLine_(false);
+                shape->GetLineStyle()->SetColor_(0x113355FFu);
+                GiveText(*shape, { u"Boxed" }, 2);
+                return shape;
+            },
+            { "filled=\"f\"", "stroked=\"f\"", ">Boxed<" } },
+        { "a rounded rectangle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(8, KSTR("roundRect"));
+                DynamicCast<DorvelRectangle>(shape.get())->SetCornerRadiusRatio_(true, 0.25);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+                shape->GetOrCreateFillStyle()->SetColor_(0x6B7C8DFFu);
+                shape->GetLineStyle()->SetHasLine_(false);
+                return shape;
+            },
+            { "<v:roundrect", "arcsize=", "6B7C8D" } },
+        { "a triangle with its apex off the middle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(7);
+                DynamicCast<DorvelTriangle>(shape.get())->SetApexRatio_(0.2);
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x7C8D9EFFu);
+                line->SetThickness_(1.5);
+                return shape;
+            },
+            { "adj=\"4320", "7C8D9E" } },
+        { "a right triangle",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(7, KSTR("rtTriangle"));
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x8D9EAFFFu);
+                line->SetThickness_(1);
+                return shape;
+            },
+            { "o:spt=\"6\"", "8D9EAF" } },
+        { "an arrow with its own adjust values, flipped upright",
+            [](Document1&) {
+                Ref<KelmoGraphicObjectBase> shape = LooseShape(30);
+                auto* arrow = DynamicCast<KelmoComplexShape>(shape.get());
+                arrow->SetOrAddAdjustValue_(PresetShapeDefinitionsHelper::GetAdjustorId(KSTR("adj1")), 30000);
+                arrow->SetOrAddAdjustValue_(PresetShapeDefinitionsHelper::GetAdjustorId(KSTR("adj2")), 70000);
+                shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+                shape->GetOrCreateFillStyle()->SetColor_(0x5A6B7CFFu);
+                shape->SetFlipY_(true);
+                KelmoLineStyle* line = shape->GetLineStyle();
+                line->SetHasLine_(true);
+                line->SetColor_(0x224466FFu);
+                line->SetThickness_(0.5);
+                return shape;
+            },
+            { "5A6B7C", "224466" } },
+        { "a shape of the document edited through its item",
+            [](Document1& document) {
+                ObjectAnchor* anchor = document.AddFloatingShape(21, *At(document, 4), 0.5, 0.5, 2, 1);
+                EXPECT_TRUE(anchor);
+                FloatingItem& item = *anchor->GetFloatingItem();
+                item.SetFillType(KelmoFillStyle::kFillSolid);
+                item.SetFillColor_(0x0F1E2DFFu);
+                item.SetBorderDetails(true, 0, 3, 1);
+                item.SetBorderColor_(0xCC3300FFu);
+                item.SetRotation(1);
+                item.SetShapeText(ShapeText({ u"Inside" }).get());
+                return Ref<KelmoGraphicObjectBase>(*DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic()));
+            },
+            { "0F1E2D", "CC3300", ">Inside<" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage(body));
+        ASSERT_TRUE(document);
+        Ref<KelmoGraphicObjectBase> source = c.source(*document);
+        const size_t before = DrawingsOf(*document).floating.size();
+        // The source's look as an item of its own shows it.
+        Ref<ObjectAnchor> probeAnchor = ObjectAnchor::Create();
+        Ref<FloatingItem> probe = FloatingItem::Create(probeAnchor.get());
+        RefPtr<KelmoObjectBase> probeCopy = source->Clone();
+        probe->SetGraphic_(probeCopy.get());
+        DocumentGraphicWrapper::CopyShapeText_(*source, *probeCopy);
+        const ShapeLook want = LookOf(*probe);
+
+        ObjectAnchor* anchor = document->AddFloatingShapeFromObject(*source, *At(*document, 1), 1, 1.5, 2, 1);
+        ASSERT_TRUE(anchor);
+        FloatingItem& added = *anchor->GetFloatingItem();
+        EXPECT_NE(added.GetGraphic(), static_cast<KelmoObjectBase*>(source.get()));
+        ExpectSameLook(LookOf(added), want);
+        // A text of its own, not the source's.
+        if (!want.text.empty()) {
+            EXPECT_NE(added.GetShapeText(), probe->GetShapeText());
+        }
+
+        RefPtr<Data> saved = SavePackage(*document);
+        ASSERT_TRUE(saved);
+        const std::string xml = bodypackage::MainPart(*saved);
+        for (const std::string& text : c.inPackage)
+            EXPECT_EQ(bodypackage::Count(xml, text), before + 1) << text << "\n" << xml;
+        RefPtr<Document1> reread = ReadPackage(*saved);
+        ASSERT_TRUE(reread);
+        Drawings back = DrawingsOf(*reread);
+        ASSERT_EQ(back.floating.size(), before + 1);
+        ExpectSameLook(LookOf(*back.floating.front()), want);
+
+        // One step: undone it leaves the package, redone it is back whole.
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        RefPtr<Data> undone = SavePackage(*document);
+        ASSERT_TRUE(undone);
+        RefPtr<Document1> rereadUndone = ReadPackage(*undone);
+        ASSERT_TRUE(rereadUndone);
+        ASSERT_EQ(DrawingsOf(*rereadUndone).floating.size(), before);
+        ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+        RefPtr<Data> redone = SavePackage(*document);
+        ASSERT_TRUE(redone);
+        RefPtr<Document1> rereadRedone = ReadPackage(*redone);
+        ASSERT_TRUE(rereadRedone);
+        Drawings again = DrawingsOf(*rereadRedone);
+        ASSERT_EQ(again.floating.size(), before + 1);
+        ExpectSameLook(LookOf(*again.floating.front()), want);
     }
 }

@@ -686,11 +686,12 @@ TEST(FloatingItems, DeleteAndConversionAreOneUndoableEditEach)
         EXPECT_EQ(made->GetHeight(), 0.5);
         EXPECT_TRUE(made->GetFlipX());
         EXPECT_EQ(made->GetBorderColor_(), 0x336699FFu);
-        // The new element takes the look the model carried over (the
-        // border colour is not written while no border shows).
+        // The new element takes the look the model carried over: the
+        // border colour is not written while no border shows, and the
+        // border is taken off, as a new shape's element draws one.
         EXPECT_EQ(page.docx->Take(),
-            (std::vector<std::string> {
-                "DeleteFloatingItem(4)", "AddShape(4,8,1,0,0,2,0.5)", "SetFloatingItemFlipX(4,1)" }));
+            (std::vector<std::string> { "DeleteFloatingItem(4)", "AddShape(4,8,1,0,0,2,0.5)",
+                "SetFloatingItemFlipX(4,1)", "RemoveFloatingItemBorder(4)" }));
         // One undo takes the whole conversion back.
         ASSERT_TRUE(page.Undo());
         EXPECT_EQ(page.UndoCount(), before);

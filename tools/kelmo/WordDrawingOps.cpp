@@ -311,6 +311,8 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
         if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
             item.SetFillType(KelmoFillStyle::kFillSolid);
         item.SetFillColor_(colour);
+    } else if (key == "line") {
+        item.SetBorderColor_(ReadOperationColor(operation, key, value));
     } else if (key == "border") {
         double points = number();
         if (points < 0)
@@ -505,6 +507,17 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
                              : document.InsertShape(*place, type, w, h, preset.get()) != nullptr;
         if (!done)
             RefuseDrawing(operation, "the shape was refused");
+    } else if (verb == "float-copy") {
+        need(5, "float-copy N P:OFF X Y");
+        PackageOf(document, operation);
+        FloatingItem& item = FloatingAt(document, operation, words[1]);
+        Ref<FloatingItem> keep(item);
+        Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[2]);
+        double x = ReadOperationNumber(operation, words[3], "X", -kDrawingLimit, kDrawingLimit);
+        double y = ReadOperationNumber(operation, words[4], "Y", -kDrawingLimit, kDrawingLimit);
+        KelmoObjectBase* shape = item.GetGraphic();
+        if (!shape || !document.AddFloatingShapeFromObject(*shape, *place, x, y, item.GetWidth(), item.GetHeight()))
+            RefuseDrawing(operation, "the floating item's shape was not copied");
     } else if (verb == "float-set") {
         if (words.size() < 3)
             RefuseDrawing(operation, "the form is float-set N KEY=VALUE...");
@@ -573,13 +586,17 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           W by H inches\n"
     "  float-shape P:OFF TYPE X Y W H\n"
     "                           a floating one\n"
+    "  float-copy N P:OFF X Y   a floating shape made as a copy of floating item N's\n"
+    "                           shape (its look and text, its size) at P:OFF, X and\n"
+    "                           Y inches from the page's corner\n"
     "  float-set N KEY=VALUE... floating item N (from 0, in drawing order): left,\n"
     "                           top (inches from the page; also x, y), width,\n"
     "                           height (inches), xpct, ypct, wpct, hpct (percent),\n"
     "                           halign, valign, wrap (square|topbottom|none),\n"
     "                           below (1|0; also behind), z, rotation (degrees),\n"
     "                           flipH, flipV (1|0; also flipx, flipy), opacity,\n"
-    "                           fill (RRGGBB), border (points), text (a word or\n"
+    "                           fill (RRGGBB), border (points), line (RRGGBB: the\n"
+    "                           border's colour), text (a word or\n"
     "                           a quoted TEXT, blanks kept, \\p a new\n"
     "                           paragraph), anchor\n"
     "                           (P:OFF: the anchor moves there, the item stays),\n"

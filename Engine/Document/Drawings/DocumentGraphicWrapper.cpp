@@ -17,6 +17,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
@@ -722,7 +723,11 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
         LowLevelSetFlipX(shape->GetFlipX());
     if (shape->GetFlipY() != fresh->GetFlipY())
         LowLevelSetFlipY(shape->GetFlipY());
-    const bool freshLine = fresh->HasLineStyle_() && fresh->GetLineStyle()->GetHasLine();
+    // A new shape's element draws a line and fills itself until told
+    // otherwise (a new picture's does neither), so a shape whose line or
+    // fill is off says so.
+    const bool picture = DynamicCast<KelmoImage>(shape) != nullptr;
+    const bool freshLine = (fresh->HasLineStyle_() && fresh->GetLineStyle()->GetHasLine()) || !picture;
     if (shape->HasLineStyle_() && (shape->GetLineStyle()->GetHasLine() || freshLine)) {
         // Colour, width and dash first, so that turning the border on
         // writes the whole line at once.
@@ -736,18 +741,45 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
     if (KelmoFillStyle* fill = shape->GetFillStyle()) {
         Ref<KelmoFillStyle> defaults = KelmoFillStyle::Create(nullptr);
         KelmoFillStyle* base = fresh->GetFillStyle() ? fresh->GetFillStyle() : defaults.get();
-        // An image fill is the picture itself, which the element holds.
-        if (fill->GetFillType() != KelmoFillStyle::kFillPicture && fill->GetFillType() != base->GetFillType())
-            LowLevelSetFillType(fill->GetFillType());
         if (fill->GetColor_() != base->GetColor_())
             LowLevelSetFillColor(fill->GetColor_());
         if (fill->GetOpacity() != base->GetOpacity())
             LowLevelSetOpacity(fill->GetOpacity());
+        // The kind last: a colour turns filling on. An image fill is the
+        // picture itself, which the element holds.
+        const int type = fill->GetFillType();
+        if (type != KelmoFillStyle::kFillPicture
+            && (type != base->GetFillType() || (type == KelmoFillStyle::kFillNone && !picture)))
+            LowLevelSetFillType(type);
     }
     auto* complex = DynamicCast<KelmoComplexShape>(shape);
     auto* freshComplex = DynamicCast<KelmoComplexShape>(fresh);
     if (complex && freshComplex && AdjustValuesOf(*complex) != AdjustValuesOf(*freshComplex))
         LowLevelSetAdjustValues();
+    // The kinds' own geometry: a rectangle's rounded corners, a triangle's
+    // apex.
+    auto* rectangle = DynamicCast<DorvelRectangle>(shape);
+    auto* freshRectangle = DynamicCast<DorvelRectangle>(fresh);
+    if (rectangle && freshRectangle && rectangle->GetHasCornerRadius()
+        && (!freshRectangle->GetHasCornerRadius()
+            || rectangle->GetCornerRadiusRatio() != freshRectangle->GetCornerRadiusRatio())) {
+        const double ratio = rectangle->GetCornerRadiusRatio();
+        Mirror(
+            [&](OfficeArtSpContainer* container, DocumentBase*) {
+                OfficeBinaryHelper::SetRectangleRoundedCorners(container, true);
+                OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio);
+            },
+            [&](const DOCXTarget& t) { t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, true, ratio); });
+    }
+    auto* triangle = DynamicCast<DorvelTriangle>(shape);
+    auto* freshTriangle = DynamicCast<DorvelTriangle>(fresh);
+    if (triangle && freshTriangle && triangle->GetApexRatio() != freshTriangle->GetApexRatio()
+        && std::isfinite(triangle->GetApexRatio())) {
+        const double ratio = triangle->GetApexRatio();
+        Mirror([&](OfficeArtSpContainer* container,
+                   DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
+            [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
+    }
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
     if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
         LowLevelSetShapeText(document);

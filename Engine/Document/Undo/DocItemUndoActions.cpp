@@ -55,6 +55,16 @@ bool ItemIsRightTriangle(const KelmoObjectBase* graphic)
     return triangle && triangle->GetIsRightTriangle();
 }
 
+// The package writes a new triangle isosceles; a right one is made so
+// after (a backing that cannot keeps it isosceles). Answers written.
+bool RightTriangleInDOCX(
+    bool written, DocumentModifier& docx, Object* element, uint32_t offset, const KelmoObjectBase* graphic)
+{
+    if (written && ItemIsRightTriangle(graphic))
+        docx.SetFloatingTriangleRight(element, offset);
+    return written;
+}
+
 // The new node into the DOC record model, at its character's cp.
 bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
 {
@@ -146,7 +156,9 @@ bool WriteItemNodeToDOCX(BaseChildObject1& node)
         if (auto* picture = DynamicCast<KelmoImage>(graphic))
             return docx->InsertImage(element, offset, picture->GetImageAttributes());
         if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
-            return docx->AddShape(element, offset, type, true, 0, 0, item.GetWidth(), item.GetHeight());
+            return RightTriangleInDOCX(
+                docx->AddShape(element, offset, type, true, 0, 0, item.GetWidth(), item.GetHeight()), *docx, element,
+                offset, graphic);
         return false;
     }
     if (node.IsKind(NodeKind::ObjectAnchor)) {
@@ -158,8 +170,9 @@ bool WriteItemNodeToDOCX(BaseChildObject1& node)
             return docx->AddFloatingImage(
                 element, offset, item->GetLeft(), item->GetTop(), picture->GetImageAttributes());
         if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
-            return docx->AddShape(
-                element, offset, type, false, item->GetLeft(), item->GetTop(), item->GetWidth(), item->GetHeight());
+            return RightTriangleInDOCX(docx->AddShape(element, offset, type, false, item->GetLeft(), item->GetTop(),
+                                           item->GetWidth(), item->GetHeight()),
+                *docx, element, offset, graphic);
     }
     return false;
 }

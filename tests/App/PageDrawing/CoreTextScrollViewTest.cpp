@@ -11,6 +11,10 @@
 #include "App/Classes/TablePropertiesCookie.h"
 #include "App/PageDrawing/EditSessionSupport.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "CorpusSupport.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -18,7 +22,11 @@
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/UIImage.h"
 
 #include <gtest/gtest.h>
@@ -963,6 +971,71 @@ TEST(CoreTextPageView, AnInsertedShapeIsAFloatingCopyTwoInchesSquareAboutTheMidd
         EXPECT_TRUE(page.pageInfo()->floatingObjects().empty());
         EXPECT_TRUE(page.viewObjects().empty());
     }
+}
+
+TEST(CoreTextPageView, AnInsertedShapeIsSavedWithItsLook)
+{
+    // A shape inserted on the page view of a document read from a package
+    // is saved with its fill, line and text, and reads back so.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    RefPtr<Data> bytes = FileManager::ReadFileData(
+        (test::CorpusRoot() / "generated/gen-docx-pydocx-sections.docx").string(), uint64_t(1) << 26);
+    ASSERT_TRUE(bytes);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    const size_t before = document->GetDocumentContent()->GetObjectAnchors().size();
+    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
+    view->SetDocument(*document);
+    CoreTextPageView& page = *view->loadPage(0);
+    page.setFrame({ page.frame().x, page.frame().y, 612, 792 });
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    shape->GetOrCreateFillStyle()->SetFillType_(KelmoFillStyle::kFillSolid);
+    shape->GetOrCreateFillStyle()->SetColor_(0x3366CCFFu);
+    shape->GetLineStyle()->SetHasLine_(true);
+    shape->GetLineStyle()->SetColor_(0x993300FFu);
+    shape->GetLineStyle()->SetThickness_(2.5);
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    section->NewParagraph(testing::kEnd)->AddObject_(TextRun::Create(u"Inserted"), testing::kEnd);
+    text->GetDocumentContent()->ClearCache();
+    RefPtr<KelmoDocumentObject> holder = shape->GetEmbeddedText(true);
+    holder->SetEmbeddedDocument_(text.get());
+    holder->LinkEmbeddedDocument();
+    ASSERT_NE(page.InsertShape(*shape), nullptr);
+
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reread);
+    const auto& anchors = reread->GetDocumentContent()->GetObjectAnchors();
+    ASSERT_EQ(anchors.size(), before + 1);
+    FloatingItem* found = nullptr;
+    for (const auto& anchor : anchors) {
+        FloatingItem* item = anchor->GetFloatingItem();
+        if (item && item->GetFillColor_() == 0x3366CCFFu)
+            found = item;
+    }
+    ASSERT_NE(found, nullptr) << "no shape with the inserted fill";
+    EXPECT_EQ(found->GetFillType(), KelmoFillStyle::kFillSolid);
+    EXPECT_TRUE(found->GetBorder());
+    EXPECT_EQ(found->GetBorderColor_() & 0xFFFFFF00u, 0x99330000u);
+    EXPECT_NEAR(found->GetBorderWidth(), 2.5, 1e-6);
+    DocumentBase* shown = found->GetShapeText();
+    ASSERT_NE(shown, nullptr);
+    std::string words;
+    std::vector<BaseChildObject1*> work { shown->GetDocumentContent() };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (node->IsKind(NodeKind::TextRun))
+            words += static_cast<TextRun*>(node)->GetText_()->UTF8();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+    }
+    EXPECT_EQ(words, "Inserted");
 }
 
 TEST(CoreTextPageView, EndMarksShowOnScreenAtTheEndOfEachParagraphAndCell)
