@@ -15,7 +15,11 @@
 //
 // A class takes its blocks from here by declaring
 //     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+//     static void* operator new(size_t, std::align_val_t) = delete;
 //     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+// Blocks are aligned to kAlignment (8) only: such a class and its
+// subclasses hold no member aligned more strictly (no long double, no
+// alignas); the deleted aligned form refuses an over-aligned one.
 
 #include "Platform/Foundation/Object.h"
 
@@ -28,6 +32,7 @@ namespace kelmo {
 class BlockArena final : public Object {
 public:
     static constexpr size_t kLargestCut = 4096;
+    static constexpr size_t kAlignment = 8;
 
     // Cutting slabs unless the build keeps plain blocks.
     static Ref<BlockArena> Create();
@@ -54,8 +59,8 @@ public:
         BlockArena* m_pPrevious;
     };
 
-    // Never null: throws std::bad_alloc as operator new does. Aligned as
-    // operator new's blocks are.
+    // Never null: throws std::bad_alloc as operator new does. Aligned to
+    // kAlignment.
     static void* Allocate(size_t size);
     // p from Allocate, or null; from any thread.
     static void Free(void* p) noexcept;
