@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace kelmo {
@@ -75,5 +76,29 @@ private:
     size_t m_slabBytes = 0;
     std::vector<void*> m_slabs;
 };
+
+// A list's storage from the same blocks, so that the lists a record holds
+// are cut with it while a read holds an arena open (and are heap blocks
+// otherwise). The lists grow and shrink as std::vector's do; a block freed
+// in a slab is not reused, so a reader gives such a list its exact size.
+template <typename T> struct BlockAllocator {
+    using value_type = T;
+
+    BlockAllocator() noexcept = default;
+    template <typename U> BlockAllocator(const BlockAllocator<U>&) noexcept { }
+
+    T* allocate(size_t count)
+    {
+        static_assert(alignof(T) <= BlockArena::kAlignment, "blocks are aligned to 8 bytes only");
+        if (count > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(BlockArena::Allocate(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t) noexcept { BlockArena::Free(block); }
+
+    template <typename U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
+template <typename T> using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 } // namespace kelmo

@@ -107,6 +107,34 @@ TEST(BlockArena, SmallBlocksArePackedTightly)
     }
 }
 
+// A list's storage comes from the scope open when it grows: cut from the
+// slabs (holding the arena) inside one, a heap block outside; its items
+// survive each move to a larger block, and a copy made outside the scope
+// holds nothing of the arena.
+TEST(BlockArena, ListsTakeTheirStorageFromTheOpenScope)
+{
+    Ref<BlockArena> arena = BlockArena::Create(true);
+    BlockVector<uint32_t> grown;
+    {
+        BlockArena::Scope scope(arena.get());
+        for (uint32_t i = 0; i < 500; ++i)
+            grown.push_back(i * 7);
+        // Only the current block holds the arena; those outgrown let go.
+        EXPECT_EQ(arena->RefCount(), 2u);
+    }
+    const size_t slabBytes = arena->GetSlabBytes();
+    EXPECT_GT(slabBytes, 500 * sizeof(uint32_t));
+    BlockVector<uint32_t> copy = grown;
+    EXPECT_EQ(arena->RefCount(), 2u);
+    EXPECT_EQ(arena->GetSlabBytes(), slabBytes);
+    for (uint32_t i = 0; i < 500; ++i) {
+        ASSERT_EQ(grown[i], i * 7);
+        ASSERT_EQ(copy[i], i * 7);
+    }
+    grown = BlockVector<uint32_t>();
+    EXPECT_EQ(arena->RefCount(), 1u);
+}
+
 // Outside every scope, and in a scope of none, blocks are the heap's; a
 // nested scope gives way to the one around it when it closes.
 TEST(BlockArena, ScopesNestAndTheHeapIsTheDefault)
