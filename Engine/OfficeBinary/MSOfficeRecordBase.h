@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <new>
 
 namespace kelmo {
 
@@ -21,6 +22,7 @@ class MSOfficeRecordBase : public Object {
 public:
     // From the arena of the document being read, if one is open.
     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+    static void* operator new(size_t, std::align_val_t) = delete;
     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
 
     // Copies all four fields of a header read ahead by the parent.

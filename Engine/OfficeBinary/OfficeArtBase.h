@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class OfficeArtBase : public Object {
 public:
     // From the arena of the document being read, if one is open.
     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+    static void* operator new(size_t, std::align_val_t) = delete;
     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
 
     ~OfficeArtBase() override;

@@ -8,6 +8,7 @@
 // greater id. recLen and recInstance are set from the entries on write.
 
 #include "Engine/OfficeBinary/OfficeArtBase.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -136,7 +137,7 @@ public:
     // The entries' words and the complex block are kept as read.
     bool WritesAsRead() const override { return fopt.size() == rh.recInstance && GetBodyLength() == rh.recLen; }
 
-    std::vector<OfficeArtFOPTE> fopt;
+    BlockVector<OfficeArtFOPTE> fopt;
 
 protected:
     using OfficeArtBase::OfficeArtBase;

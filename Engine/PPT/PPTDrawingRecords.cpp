@@ -4,6 +4,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/ComparingOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/PPT/PPTLookAhead.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
@@ -588,6 +589,20 @@ bool WritesBack(PPTRecordBase& record, const uint8_t* expected, uint32_t length)
     return record.WriteToStream(out.get(), nullptr) && out->Matches();
 }
 
+// The records whose headers and bodies fit one after another in bytes.
+size_t CountRecordHeaders(const uint8_t* bytes, uint32_t length)
+{
+    size_t count = 0;
+    uint64_t at = 0;
+    while (length - at >= OfficeBinaryRecordHeaderBase::kLength) {
+        at += uint64_t { OfficeBinaryRecordHeaderBase::kLength } + LittleEndian::LoadU32(bytes + at + 4);
+        if (at > length)
+            break;
+        ++count;
+    }
+    return count;
+}
+
 class ClientListState {
 public:
     ClientListState() : m_state(std::move(t_clientListState))
@@ -618,19 +633,24 @@ private:
 
 bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, Factory factory)
 {
-    ClientListState helper;
-    PPTLookAhead ahead(stream, helper.get(), length);
     // A record whose class does not know it writes its bytes back is
     // compared as written against the stream's bytes, each on its own, so
     // the drawing holding the list need not be written whole to be checked.
-    // The stream's bytes are looked for with the first such record.
-    MemoryInputStream* memory = nullptr;
-    bool looked = false;
+    MemoryInputStream* memory = dynamic_cast<MemoryInputStream*>(stream);
+    // A text box holds a handful of records: one exact block for them,
+    // counted over their headers in the stream's bytes (a guess where the
+    // bytes are damaged: the read below decides), else room for a few.
+    size_t expected = kRecordsReserved;
+    if (memory && !stream->HasReadFailed()) {
+        uint32_t at = stream->GetOffset();
+        uint32_t within = std::min(length, stream->GetBytesRemaining());
+        expected = CountRecordHeaders(memory->GetBytes() + at, within);
+    }
+    ClientListState helper;
+    PPTLookAhead ahead(stream, helper.get(), length);
     m_bWritesAsRead = true;
-    // A text box holds a handful of records: one block for them up front
-    // rather than one per doubling.
     if (ahead.Has())
-        m_records.reserve(kRecordsReserved);
+        m_records.reserve(std::max<size_t>(expected, 1));
     while (ahead.Has()) {
         const RecordHeader& header = ahead.Header();
         uint16_t type = header.recType;
@@ -645,10 +665,6 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
             return false;
         bool claimed = kept || child->WritesAsRead();
         if (m_bWritesAsRead && (!claimed || kCompareClaims)) {
-            if (!looked) {
-                memory = dynamic_cast<MemoryInputStream*>(stream);
-                looked = true;
-            }
             uint64_t at = child->GetReadOffset();
             if (!memory) {
                 // Nothing to compare with: only a claim answers.

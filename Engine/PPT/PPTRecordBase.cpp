@@ -73,10 +73,15 @@ bool PPTRecordBase::SkipToEndOfRecord(
         kept->m_ulReadOffset = start + consumed;
         if (!kept->ReadBody(stream, helper))
             return false;
-        if (!m_pUnknownPPTRecords)
-            m_pUnknownPPTRecords = std::make_unique<std::vector<Ref<PPTBlobRecordBase>>>();
-        m_pUnknownPPTRecords->push_back(std::move(kept));
+        Kept().unknown.push_back(std::move(kept));
     }
+}
+
+PPTRecordBase::KeptBytes& PPTRecordBase::Kept()
+{
+    if (!m_pKept)
+        m_pKept = std::make_unique<KeptBytes>();
+    return *m_pKept;
 }
 
 const std::vector<Ref<PPTBlobRecordBase>>& PPTRecordBase::NoUnknownRecords() noexcept
@@ -126,13 +131,16 @@ bool PPTRecordBase::KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyS
     if (consumed > rh_.recLen)
         return false;
     SharedBytes rest = SharedBytes::Read(*stream, rh_.recLen - consumed);
-    m_pRestOfBody = rest.empty() ? nullptr : std::make_unique<SharedBytes>(std::move(rest));
+    if (!rest.empty())
+        Kept().rest = std::move(rest);
+    else if (m_pKept)
+        m_pKept->rest = SharedBytes();
     return true;
 }
 
 bool PPTRecordBase::WriteRestOfBody(BaseBinaryOutputStream* stream)
 {
-    return !m_pRestOfBody || WriteBytes(stream, *m_pRestOfBody);
+    return !m_pKept || m_pKept->rest.empty() || WriteBytes(stream, m_pKept->rest);
 }
 
 // --- ClosedLayoutRecordBase -----------------------------------------------

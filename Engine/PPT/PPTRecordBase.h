@@ -101,7 +101,7 @@ public:
 
     const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept
     {
-        return m_pUnknownPPTRecords ? *m_pUnknownPPTRecords : NoUnknownRecords();
+        return m_pKept ? m_pKept->unknown : NoUnknownRecords();
     }
 
     RecordHeader rh_;
@@ -123,18 +123,23 @@ protected:
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
     std::span<const uint8_t> GetRestOfBody() const noexcept
     {
-        return m_pRestOfBody ? m_pRestOfBody->Span() : std::span<const uint8_t>();
+        return m_pKept ? m_pKept->rest.Span() : std::span<const uint8_t>();
     }
 
-    // Kept unknown children, in file order; none (no list) for nearly every
-    // record, so the list is made with the first.
-    std::unique_ptr<std::vector<Ref<PPTBlobRecordBase>>> m_pUnknownPPTRecords;
     static const std::vector<Ref<PPTBlobRecordBase>>& NoUnknownRecords() noexcept;
 
 private:
-    // A view of the buffer read from where it can be kept alive; made only
-    // when there are such bytes (nearly no record has them).
-    std::unique_ptr<SharedBytes> m_pRestOfBody;
+    // Kept unknown children, in file order, and the body bytes a closed
+    // layout's class did not read (a view of the buffer read from where it
+    // can be kept alive). Nearly no record has either, so one pointer holds
+    // both, made with the first: a large deck holds tens of thousands of
+    // records.
+    struct KeptBytes {
+        std::vector<Ref<PPTBlobRecordBase>> unknown;
+        SharedBytes rest;
+    };
+    KeptBytes& Kept();
+    std::unique_ptr<KeptBytes> m_pKept;
 };
 
 // A record of closed layout: its class reads a fixed run of fields

@@ -36,8 +36,9 @@ bool ColorIndexStruct::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinar
 
 bool ColorIndexStruct::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) const
 {
-    return MH::WriteByte(stream, red) && MH::WriteByte(stream, green) && MH::WriteByte(stream, blue)
-        && MH::WriteByte(stream, index);
+    uint8_t bytes[4];
+    Store(bytes);
+    return stream->PassInline(bytes, 4) || MH::WriteData(stream, bytes, 0, 4);
 }
 
 bool WideColorStruct::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)

@@ -40,6 +40,15 @@ struct ColorIndexStruct {
     bool ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr);
     bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr) const;
     static uint32_t GetLength() { return 4; }
+    // The bytes WriteToStream writes, stored at out (a writer gathering
+    // fields on the stack takes them from here).
+    void Store(uint8_t* out) const noexcept
+    {
+        out[0] = red;
+        out[1] = green;
+        out[2] = blue;
+        out[3] = index;
+    }
     bool Match(const ColorIndexStruct& other) const
     {
         return red == other.red && green == other.green && blue == other.blue && index == other.index;

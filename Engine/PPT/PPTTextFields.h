@@ -62,13 +62,11 @@ public:
         LittleEndian::StoreU32(m_bytes + m_count, value);
         m_count += 4;
     }
-    void Bytes4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) noexcept
+    // A fixed structure as its own write stores it (Store, GetLength).
+    template <typename T> void Struct(const T& value) noexcept
     {
-        m_bytes[m_count] = a;
-        m_bytes[m_count + 1] = b;
-        m_bytes[m_count + 2] = c;
-        m_bytes[m_count + 3] = d;
-        m_count += 4;
+        value.Store(m_bytes + m_count);
+        m_count += T::GetLength();
     }
     // As WriteIf writes it.
     template <typename T> void WordIf(const std::optional<T>& field) noexcept

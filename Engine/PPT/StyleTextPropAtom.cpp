@@ -29,7 +29,7 @@ constexpr size_t kScratchRunsKept = 256;
 // outgrows what the body holds).
 template <typename Run>
 bool ReadRuns(
-    std::vector<Run>& runs, uint32_t length, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+    BlockVector<Run>& runs, uint32_t length, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
     thread_local std::vector<Run> scratch;
     // Emptied on every way out; a hostile block's thousands of runs are

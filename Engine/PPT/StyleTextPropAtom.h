@@ -10,6 +10,7 @@
 #include "Engine/PPT/PPTTextStyleRecordBase.h"
 #include "Engine/PPT/TextCFException.h"
 #include "Engine/PPT/TextPFException.h"
+#include "Platform/Foundation/BlockArena.h"
 
 #include <cstdint>
 #include <string>
@@ -70,8 +71,8 @@ public:
     // atom, else its characters atom (bytes / 2), else 0.
     static uint32_t TextLengthFromState(OfficeBinaryReadWriteHelper* helper);
 
-    std::vector<TextPFRun> rgTextPFRun;
-    std::vector<TextCFRun> rgTextCFRun;
+    BlockVector<TextPFRun> rgTextPFRun;
+    BlockVector<TextCFRun> rgTextCFRun;
 
 private:
     StyleTextPropAtom() : PPTTextStyleRecordBase(0, 0, kRecType) { }

@@ -155,7 +155,7 @@ bool TextCFException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinary
     run.WordIf(symbolFontRef);
     run.WordIf(fontSize);
     if (color)
-        run.Bytes4(color->red, color->green, color->blue, color->index);
+        run.Struct(*color);
     run.WordIf(position);
     return run.Flush(stream);
 }

@@ -235,7 +235,7 @@ bool TextPFException::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinary
     run.WordIf(bulletFontRef);
     run.WordIf(bulletSize);
     if (bulletColor)
-        run.Bytes4(bulletColor->red, bulletColor->green, bulletColor->blue, bulletColor->index);
+        run.Struct(*bulletColor);
     run.WordIf(textAlignment);
     run.WordIf(lineSpacing_);
     run.WordIf(spaceBefore_);

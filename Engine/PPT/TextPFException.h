@@ -9,6 +9,7 @@
 
 #include "Engine/PPT/PPTStructures.h"
 #include "Engine/PPT/PPTTextStyleRecordBase.h"
+#include "Platform/Foundation/BlockArena.h"
 
 #include <cstdint>
 #include <optional>
@@ -100,7 +101,7 @@ struct TabStop {
 
 struct TabStops {
     uint16_t count = 0;
-    std::vector<TabStop> rgTabStop;
+    BlockVector<TabStop> rgTabStop;
 
     // Fails, reading no stop, when count announces more stops than the
     // bytes left can hold.

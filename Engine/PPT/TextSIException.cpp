@@ -176,15 +176,29 @@ bool TextSIRun::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWr
 
 bool TextSpecialInfoAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t)
 {
-    // The view ends with the body, so the runs stop there.
+    // The view ends with the body, so the runs stop there. They are read
+    // into the thread's scratch list, then moved into one exact block (a
+    // list grown run by run, then trimmed, took two).
+    constexpr size_t kScratchRunsKept = 256;
+    thread_local std::vector<TextSIRun> scratch;
+    struct Empty {
+        ~Empty()
+        {
+            scratch.clear();
+            if (scratch.capacity() > kScratchRunsKept)
+                std::vector<TextSIRun>().swap(scratch);
+        }
+    } empty;
+    scratch.clear();
     rgSIRun.clear();
     while (stream->GetBytesRemaining() > 0) {
-        rgSIRun.emplace_back();
-        if (!rgSIRun.back().ReadFromStream(stream, helper))
+        scratch.emplace_back();
+        if (!scratch.back().ReadFromStream(stream, helper))
             return false;
     }
-    // The room the runs take, not what growing the list left over.
-    rgSIRun.shrink_to_fit();
+    rgSIRun.reserve(scratch.size());
+    for (TextSIRun& run : scratch)
+        rgSIRun.push_back(std::move(run));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Engine/PPT/PPTTextStyleRecordBase.h"
 #include "Engine/PPT/TextPFException.h"
+#include "Platform/Foundation/BlockArena.h"
 
 #include <array>
 #include <cstdint>
@@ -124,7 +125,7 @@ public:
     // "si START COUNT fields", one per run.
     void DescribeLines(std::vector<std::string>& lines) const override;
 
-    std::vector<TextSIRun> rgSIRun;
+    BlockVector<TextSIRun> rgSIRun;
 
 private:
     TextSpecialInfoAtom() : PPTTextStyleRecordBase(0, 0, kRecType) { }

@@ -145,7 +145,7 @@ namespace {
 // runs, so every character gets the formatting of a run that exists.
 template <typename Run> class RunCursor {
 public:
-    explicit RunCursor(const std::vector<Run>* runs) : m_runs(runs && !runs->empty() ? runs : nullptr)
+    explicit RunCursor(const BlockVector<Run>* runs) : m_runs(runs && !runs->empty() ? runs : nullptr)
     {
         if (m_runs)
             m_end = m_runs->front().count;
@@ -162,7 +162,7 @@ public:
     uint64_t End() const { return m_runs && m_index + 1 < m_runs->size() ? m_end : UINT64_MAX; }
 
 private:
-    const std::vector<Run>* m_runs;
+    const BlockVector<Run>* m_runs;
     size_t m_index = 0;
     uint64_t m_end = 0;
 };

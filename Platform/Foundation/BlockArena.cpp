@@ -14,10 +14,12 @@ namespace kelmo {
 
 namespace {
 
-// Each block starts with the arena it was cut from (null for a heap block),
-// padded to keep the block itself aligned as operator new's are.
-constexpr size_t kBlockPrefix = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-static_assert(kBlockPrefix >= sizeof(BlockArena*));
+// Each block starts with the arena it was cut from (null for a heap block);
+// blocks are cut in steps of the prefix, so each is aligned to 8 bytes.
+// Most records are a few dozen bytes: padding each to 16 would cost a
+// fifth of a large deck's records.
+constexpr size_t kBlockPrefix = BlockArena::kAlignment;
+static_assert(kBlockPrefix == sizeof(BlockArena*) && alignof(std::max_align_t) >= kBlockPrefix);
 constexpr size_t kFirstSlab = 64 * 1024;
 constexpr size_t kLargestSlab = 4 * 1024 * 1024;
 

@@ -15,12 +15,17 @@
 //
 // A class takes its blocks from here by declaring
 //     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+//     static void* operator new(size_t, std::align_val_t) = delete;
 //     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+// Blocks are aligned to kAlignment (8) only: such a class and its
+// subclasses hold no member aligned more strictly (no long double, no
+// alignas); the deleted aligned form refuses an over-aligned one.
 
 #include "Platform/Foundation/Object.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace kelmo {
@@ -28,6 +33,7 @@ namespace kelmo {
 class BlockArena final : public Object {
 public:
     static constexpr size_t kLargestCut = 4096;
+    static constexpr size_t kAlignment = 8;
 
     // Cutting slabs unless the build keeps plain blocks.
     static Ref<BlockArena> Create();
@@ -54,8 +60,8 @@ public:
         BlockArena* m_pPrevious;
     };
 
-    // Never null: throws std::bad_alloc as operator new does. Aligned as
-    // operator new's blocks are.
+    // Never null: throws std::bad_alloc as operator new does. Aligned to
+    // kAlignment.
     static void* Allocate(size_t size);
     // p from Allocate, or null; from any thread.
     static void Free(void* p) noexcept;
@@ -70,5 +76,29 @@ private:
     size_t m_slabBytes = 0;
     std::vector<void*> m_slabs;
 };
+
+// A list's storage from the same blocks, so that the lists a record holds
+// are cut with it while a read holds an arena open (and are heap blocks
+// otherwise). The lists grow and shrink as std::vector's do; a block freed
+// in a slab is not reused, so a reader gives such a list its exact size.
+template <typename T> struct BlockAllocator {
+    using value_type = T;
+
+    BlockAllocator() noexcept = default;
+    template <typename U> BlockAllocator(const BlockAllocator<U>&) noexcept { }
+
+    T* allocate(size_t count)
+    {
+        static_assert(alignof(T) <= BlockArena::kAlignment, "blocks are aligned to 8 bytes only");
+        if (count > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(BlockArena::Allocate(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t) noexcept { BlockArena::Free(block); }
+
+    template <typename U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
+template <typename T> using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -28,7 +29,7 @@ bool ArenaBlockIntact(const ArenaBlock& block)
 } // namespace
 
 // Blocks of mixed sizes, some past the largest cut and some past a slab,
-// taken in a scope of an arena of each kind: aligned as operator new's,
+// taken in a scope of an arena of each kind: aligned to 8 bytes,
 // none overlapping another, each holding the arena until it is freed (from
 // another thread for half of them), so the arena outlives its holder.
 TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
@@ -46,7 +47,7 @@ TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
             for (int round = 0; round < 60; ++round) {
                 for (size_t size : sizes) {
                     ArenaBlock block { static_cast<uint8_t*>(BlockArena::Allocate(size)), size, mark++ };
-                    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.bytes) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+                    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.bytes) % BlockArena::kAlignment, 0u);
                     std::memset(block.bytes, block.mark, block.size);
                     blocks.push_back(block);
                 }
@@ -83,6 +84,55 @@ TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
         }
         BlockArena::Free(nullptr);
     }
+}
+
+// Small blocks cut one after another sit their size, rounded up to 8, and
+// one pointer apart: a record of 40 or 44 bytes costs 48, not 64.
+TEST(BlockArena, SmallBlocksArePackedTightly)
+{
+    struct Case {
+        size_t size;
+        ptrdiff_t step;
+    };
+    const Case cases[] = { { 1, 16 }, { 8, 16 }, { 40, 48 }, { 44, 56 }, { 48, 56 }, { 72, 80 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Ref<BlockArena> arena = BlockArena::Create(true);
+        BlockArena::Scope scope(arena.get());
+        uint8_t* first = static_cast<uint8_t*>(BlockArena::Allocate(c.size));
+        uint8_t* second = static_cast<uint8_t*>(BlockArena::Allocate(c.size));
+        EXPECT_EQ(second - first, c.step);
+        BlockArena::Free(first);
+        BlockArena::Free(second);
+    }
+}
+
+// A list's storage comes from the scope open when it grows: cut from the
+// slabs (holding the arena) inside one, a heap block outside; its items
+// survive each move to a larger block, and a copy made outside the scope
+// holds nothing of the arena.
+TEST(BlockArena, ListsTakeTheirStorageFromTheOpenScope)
+{
+    Ref<BlockArena> arena = BlockArena::Create(true);
+    BlockVector<uint32_t> grown;
+    {
+        BlockArena::Scope scope(arena.get());
+        for (uint32_t i = 0; i < 500; ++i)
+            grown.push_back(i * 7);
+        // Only the current block holds the arena; those outgrown let go.
+        EXPECT_EQ(arena->RefCount(), 2u);
+    }
+    const size_t slabBytes = arena->GetSlabBytes();
+    EXPECT_GT(slabBytes, 500 * sizeof(uint32_t));
+    BlockVector<uint32_t> copy = grown;
+    EXPECT_EQ(arena->RefCount(), 2u);
+    EXPECT_EQ(arena->GetSlabBytes(), slabBytes);
+    for (uint32_t i = 0; i < 500; ++i) {
+        ASSERT_EQ(grown[i], i * 7);
+        ASSERT_EQ(copy[i], i * 7);
+    }
+    grown = BlockVector<uint32_t>();
+    EXPECT_EQ(arena->RefCount(), 1u);
 }
 
 // Outside every scope, and in a scope of none, blocks are the heap's; a

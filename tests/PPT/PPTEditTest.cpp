@@ -1026,7 +1026,7 @@ std::vector<uint8_t> ComplexBytesOf(OfficeArtSpContainer& records, uint16_t id)
     const OfficeArtFOPT* options = records.GetShapePrimaryOptions();
     const Data* block = options ? options->GetComplexData() : nullptr;
     uint32_t at = 0;
-    for (const OfficeArtFOPTE& entry : options ? options->fopt : std::vector<OfficeArtFOPTE>()) {
+    for (const OfficeArtFOPTE& entry : options ? options->fopt : BlockVector<OfficeArtFOPTE>()) {
         if (!entry.opid.fComplex)
             continue;
         if (entry.opid.opid == id) {

@@ -5,8 +5,31 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kelmo {
+
+namespace {
+
+// Bytes copied out of a stream, in the same heap block as their owner: a
+// deck read from borrowed bytes copies thousands of blobs, one block each
+// rather than two.
+class CopiedBytes final : public Object {
+public:
+    static Ref<CopiedBytes> Create(size_t count)
+    {
+        void* block = ::operator new(sizeof(CopiedBytes) + count);
+        return adoptRef(new (block) CopiedBytes());
+    }
+    static void operator delete(void* block) noexcept { ::operator delete(block); }
+
+    uint8_t* Bytes() noexcept { return reinterpret_cast<uint8_t*>(this + 1); }
+
+private:
+    CopiedBytes() = default;
+};
+
+} // namespace
 
 SharedBytes::SharedBytes(std::vector<uint8_t> bytes)
 {
@@ -34,9 +57,11 @@ SharedBytes SharedBytes::Read(BaseBinaryInputStream& stream, uint32_t count)
             return bytes;
         }
     }
-    std::vector<uint8_t> own(count);
-    stream.ReadDataEx(own.data(), 0, count, true);
-    return SharedBytes(std::move(own));
+    Ref<CopiedBytes> own = CopiedBytes::Create(count);
+    stream.ReadDataEx(own->Bytes(), 0, count, true);
+    bytes.m_view = std::span<const uint8_t>(own->Bytes(), count);
+    bytes.m_pOwner = std::move(own);
+    return bytes;
 }
 
 bool operator==(const SharedBytes& a, const SharedBytes& b) noexcept
