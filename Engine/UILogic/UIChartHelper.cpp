@@ -3935,6 +3935,15 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             entry.label = entry.made.get();
         }
         if (entry.line && parts[i]) {
+            // A series that sets a fill and no outline shows that fill in
+            // its key (its line keeps its style's colour in the plot).
+            const XMLTag* shape = parts[i]->m_pSpPr ? parts[i]->m_pSpPr->GetElement() : nullptr;
+            const XMLTag* outline = SubTag(shape, u"ln");
+            uint32_t color = 0, fill = 0;
+            const bool outlined
+                = outline && !SubTag(outline, u"noFill") && m_pDrawn && m_pDrawn->GetResolvedFill(outline, &color);
+            if (!outlined && shape && m_pDrawn && m_pDrawn->GetResolvedFill(shape, &fill) && (fill & 0xFF))
+                entry.color = fill;
             entry.stroked = !discs[i] && SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         } else {
@@ -4537,7 +4546,8 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         path->closeSubPath();
         canvas.strokePath(path.get());
     }
-    // The value labels stand up the first spoke, just left of it.
+    // The value labels stand up the first spoke, right-aligned 15 units
+    // left of it.
     if (!AxisLabelsHidden(m_pValAx)) {
         RefPtr<QuvFont> valueFont = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
         canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
@@ -4546,7 +4556,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             const QuvPoint p = at(0, m_fGridVerMinValue + double(m_fGridVerStep) * i);
             const QuvSize size = canvas.textSizeWithFont(values[i].get(), valueFont.get());
             canvas.drawTextAtPoint(
-                values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
+                values[i].get(), { p.x - 15 * s - size.width, p.y - size.height / 2 }, valueFont.get());
         }
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
@@ -4963,19 +4973,27 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     // Gridlines on the back wall and on the side wall (lines across) or
     // the floor (lines down), each cut in four so that the sort can put the
     // bars in front of or behind each piece.
+    // The gridlines' own dashes, as the flat grid draws them.
+    std::shared_ptr<const std::vector<float>> dashes;
+    auto gridLine = [&](const Vector3& a, const Vector3& b, uint32_t color) {
+        Polygon3D line = MakeLine(a, b, color);
+        line.dashes = dashes;
+        frame.push_back(line);
+    };
     auto across = [&](float y, uint32_t color) {
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ 0.25f * j, y, zb }, { 0.25f * (j + 1), y, zb }, color));
+            gridLine({ 0.25f * j, y, zb }, { 0.25f * (j + 1), y, zb }, color);
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ 0, y, zf + depth * 0.25f * j }, { 0, y, zf + depth * 0.25f * (j + 1) }, color));
+            gridLine({ 0, y, zf + depth * 0.25f * j }, { 0, y, zf + depth * 0.25f * (j + 1) }, color);
     };
     auto down = [&](float x, uint32_t color) {
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ x, 0.25f * j, zb }, { x, 0.25f * (j + 1), zb }, color));
+            gridLine({ x, 0.25f * j, zb }, { x, 0.25f * (j + 1), zb }, color);
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ x, 1, zf + depth * 0.25f * j }, { x, 1, zf + depth * 0.25f * (j + 1) }, color));
+            gridLine({ x, 1, zf + depth * 0.25f * j }, { x, 1, zf + depth * 0.25f * (j + 1) }, color);
     };
     auto gridColor = [&](const DML_21_2_Base* axis, uint32_t* color) {
+        dashes = nullptr;
         const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
         if (!lines)
             return false;
@@ -4984,6 +5002,8 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
             return false;
         if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
             *color = 0xD9D9D9FF;
+        if (std::vector<float> own = LineDashes(line, 0.75f * s); !own.empty())
+            dashes = std::make_shared<const std::vector<float>>(std::move(own));
         return (*color & 0xFF) != 0;
     };
     // Fractions along the value steps, and the category edges.
@@ -5058,7 +5078,11 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
             canvas.saveState();
             canvas.setLineWidth(0.75f * s);
             canvas.setStrokeColorR(polygon->color);
+            if (polygon->dashes)
+                canvas.setLineDash(0, polygon->dashes->data(), polygon->dashes->size());
             canvas.strokePath(path.get());
+            if (polygon->dashes)
+                canvas.setLineDash(0, nullptr, 0);
             canvas.restoreState();
             continue;
         }

@@ -455,6 +455,8 @@ public:
         // A bar's end: its outline closed and stroked in its colour.
         bool edged = false;
         bool line = false;
+        // A line's dashes (a gridline's own), none when solid.
+        std::shared_ptr<const std::vector<float>> dashes;
         // A face of a gradient-filled bar: the gradient, shaded by the
         // light, runs from one point to the other; without a range of its
         // own, down the face from its highest to its lowest corner.
