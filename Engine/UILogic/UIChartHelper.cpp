@@ -1605,6 +1605,7 @@ QuvRect UIChartHelper::LayOut(
     m_fInnerLabelsExtent = 0;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
+    m_bTitlePlaced = false;
     if (m_psTitle) {
         RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
         double width = 0, height = 0;
@@ -1614,6 +1615,19 @@ QuvRect UIChartHelper::LayOut(
             height += size.height;
         }
         m_titleRect = { x + (w - width) / 2, y + 6 * s, width, height };
+        // A title placed by hand has its top left corner at its fractions
+        // of the frame, each coordinate it gives.
+        DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+        const DML_21_2_title* title = tree && tree->m_pChart_ ? tree->m_pChart_->m_pTitle.get() : nullptr;
+        const DML_21_2_manualLayout* placed
+            = title && title->m_pLayout ? title->m_pLayout->m_pManualLayout.get() : nullptr;
+        float fx = 0, fy = 0;
+        if (placed && placed->m_x && FixedValue(placed->m_x.get(), fx)) {
+            m_titleRect.x = x + w * std::clamp(fx, 0.0f, 1.0f);
+            m_bTitlePlaced = true;
+        }
+        if (placed && placed->m_y && FixedValue(placed->m_y.get(), fy))
+            m_titleRect.y = y + h * std::clamp(fy, 0.0f, 1.0f);
     }
     // Legend: one entry per series.
     m_legendRect = {};
@@ -2405,8 +2419,11 @@ void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
     double y = m_titleRect.y;
     for (const Ref<String>& line : TextLines(m_psTitle.get())) {
         const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { r.width - 20 * s, r.height }, 0);
-        canvas.drawTextInRect(
-            line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0, QuvCanvas::kAlignCenter);
+        // Centred on the frame, or on its own box when placed by hand.
+        // (a unit of slack either side keeps its measured lines whole).
+        const QuvRect box = m_bTitlePlaced ? QuvRect { m_titleRect.x - s, y, m_titleRect.width + 2 * s, size.height }
+                                           : QuvRect { r.x + 10 * s, y, r.width - 20 * s, size.height };
+        canvas.drawTextInRect(line.get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
         y += size.height;
     }
 }

@@ -425,6 +425,8 @@ private:
     uint32_t m_uiBarBuilds = 0;
     float m_fLastGridVerDivisions = -1;
     QuvRect m_titleRect;
+    // The title stands where its manual layout puts it across.
+    bool m_bTitlePlaced = false;
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
     bool m_bRotateHorizontalAxisLabels = false;

@@ -1107,6 +1107,73 @@ TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
     EXPECT_EQ(log.find("two\n("), std::string::npos);
 }
 
+TEST(ChartTitle, ATitlePlacedByHandStandsAtItsFractions)
+{
+    // 800 x 600: a manual layout puts the title's top left corner at its
+    // fractions of the frame, each coordinate it gives; without one it is
+    // centred across. Fractions outside the frame are held to it.
+    struct Case {
+        const char* layout;
+        double left; // NAN: centred across the frame
+        double top; // NAN: the unplaced top
+    };
+    const Case cases[] = {
+        { "", NAN, NAN },
+        { "<c:x val=\"0.5\"/><c:y val=\"0.1\"/>", 400, 60 },
+        { "<c:y val=\"0.2\"/>", NAN, 120 },
+        { "<c:x val=\"0.25\"/>", 200, NAN },
+        { "<c:x val=\"-3\"/><c:y val=\"1e30\"/>", 0, 600 },
+    };
+    double unplacedTop = NAN;
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, Values({ "1" })));
+        const std::string layout = *c.layout
+            ? std::string("<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/>") + c.layout
+                + "</c:manualLayout></c:layout>"
+            : "";
+        part.replace(part.find("<c:plotArea>"), 0,
+            "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1400\"/><a:t>Placed</a:t></a:r></a:p>"
+            "</c:rich></c:tx>"
+                + layout + "</c:title>");
+        Chart chart(part);
+        chart.chart->SetTitle_(String::Create(u"Placed").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const size_t at = log.find("drawTextInRect \"Placed\" ");
+        ASSERT_NE(at, std::string::npos) << c.layout << "\n" << log;
+        auto numbers = [&log](size_t from) {
+            std::vector<double> out;
+            std::istringstream in(log.substr(from, log.find('\n', from) - from));
+            for (std::string word; in >> word;) {
+                char* end = nullptr;
+                const double v = std::strtod(word.c_str(), &end);
+                if (end && *end == 0)
+                    out.push_back(v);
+            }
+            return out;
+        };
+        const std::vector<double> box = numbers(at + 24);
+        ASSERT_GE(box.size(), 4u) << c.layout;
+        // The width the layout measured the title at.
+        const size_t measured = log.find("textSizeWithFont \"Placed\" ");
+        ASSERT_NE(measured, std::string::npos);
+        const std::vector<double> size = numbers(log.find("->", measured) + 2);
+        ASSERT_FALSE(size.empty());
+        const double width = size[0];
+        ASSERT_GT(width, 0);
+        if (std::isnan(c.left)) {
+            EXPECT_NEAR(box[0] + box[2] / 2, 400, 1e-3) << c.layout;
+        } else {
+            // Centred on its own measured width, a unit of slack each side.
+            EXPECT_NEAR(box[0] + box[2] / 2, c.left + width / 2, 1e-3) << c.layout;
+            EXPECT_GE(box[2], width) << c.layout;
+        }
+        if (!*c.layout)
+            unplacedTop = box[1];
+        EXPECT_NEAR(box[1], std::isnan(c.top) ? unplacedTop : c.top, 1e-3) << c.layout;
+    }
+}
+
 TEST(ChartAxes, TitlesBesideTheirLabels)
 {
     auto title = [](const char* text) {
