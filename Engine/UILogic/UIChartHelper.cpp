@@ -2304,6 +2304,15 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
+    // The legend's own outline round its box.
+    if (const uint32_t outline = legend ? OutlineColor(chart, legend->m_pSpPr.get()) : 0;
+        outline && m_legendRect.width > 0 && m_legendRect.height > 0) {
+        canvas.saveState();
+        canvas.setLineWidth(0.75f * s);
+        canvas.setStrokeColorR(outline);
+        canvas.strokeRect(m_legendRect);
+        canvas.restoreState();
+    }
     // A side legend's keys stand 7 units in, clear of a plot area that
     // reaches into its box.
     double px = m_legendRect.x + (side && !m_bLegendManual ? 7 : 2) * s, py = m_legendRect.y + 2 * s;

@@ -628,6 +628,71 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
     }
 }
 
+TEST(ChartLegend, ALegendWithAnOutlineDrawsItsBox)
+{
+    // The legend's outline, when it has a fill, is stroked round the box its
+    // keys stand in; no outline, one without a fill or a transparent one
+    // draw none.
+    struct Case {
+        const char* properties;
+        uint32_t resolved;
+        const char* stroke; // empty: no box
+    };
+    const Case cases[] = {
+        { "<a:noFill/><a:ln w=\"0\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>", 0x000000FF,
+            "000000FF" },
+        { "<a:ln><a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill></a:ln>", 0xAA0000FF, "AA0000FF" },
+        { "<a:ln><a:noFill/></a:ln>", 0, "" },
+        { "<a:ln><a:solidFill><a:srgbClr val=\"AA0000\"><a:alpha val=\"0\"/></a:srgbClr></a:solidFill></a:ln>",
+            0xAA000000, "" },
+        { "", 0, "" },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "2", "1" })));
+        part.replace(part.find("<c:plotArea>"), 0,
+            std::string("<c:legend><c:legendPos val=\"r\"/>") + (*c.properties ? "<c:spPr>" : "") + c.properties
+                + (*c.properties ? "</c:spPr>" : "") + "</c:legend>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        DML_21_2_legend* legend = chart.tree->m_pChart_->m_pLegend.get();
+        ASSERT_TRUE(legend);
+        if (c.resolved || *c.stroke == 0) {
+            const XMLTag* shape = legend->m_pSpPr ? legend->m_pSpPr->GetElement() : nullptr;
+            for (uint32_t i = 0; shape && i < shape->GetSubTagCount(); ++i)
+                chart.chart->SetResolvedFill_(shape->GetSubTag(i), c.resolved);
+        }
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        // The legend's box is the one stroked rectangle larger than a key.
+        std::istringstream in(log);
+        std::string stroke, boxStroke;
+        int boxes = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            double x = 0, y = 0, w = 0, h = 0;
+            if (line.rfind("strokeRect ", 0) == 0 && std::istringstream(line.substr(11)) >> x >> y >> w >> h && w > 20
+                && h > 20 && w < 400) {
+                boxStroke = stroke;
+                ++boxes;
+                // It holds the keys' names.
+                for (const char* name : { "drawTextAtPoint \"Series1\" ", "drawTextAtPoint \"Series2\" " }) {
+                    const size_t at = log.find(name);
+                    ASSERT_NE(at, std::string::npos) << log;
+                    double nx = 0, ny = 0;
+                    std::istringstream(log.substr(at + std::string(name).size())) >> nx >> ny;
+                    EXPECT_GT(nx, x);
+                    EXPECT_LT(nx, x + w);
+                    EXPECT_GT(ny, y);
+                    EXPECT_LT(ny, y + h);
+                }
+            }
+        }
+        EXPECT_EQ(boxes, *c.stroke ? 1 : 0) << c.properties;
+        EXPECT_EQ(boxStroke, c.stroke) << c.properties;
+    }
+}
+
 TEST(ChartLegend, ASideLegendKeepsItsGapWithALayoutOfItsOwn)
 {
     // The plot area's right edge against the right legend's first key (its
