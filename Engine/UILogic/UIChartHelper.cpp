@@ -432,6 +432,17 @@ double BodyTurn(const XMLTag* body)
     return std::isfinite(degrees) && std::fabs(degrees) <= 90 ? std::fabs(degrees) * 3.14159265358979323846 / 180 : 0;
 }
 
+// -1 when a text body turns its lines a quarter anticlockwise (reading
+// upwards), 1 when a quarter clockwise, else 0.
+int QuarterTurn(const XMLTag* body)
+{
+    static const Ref<String> rot = String::Create(u"rot");
+    XMLTag* properties = SubTag(body, u"bodyPr");
+    XMLAttribute* attribute = properties ? properties->FindAttribute(rot.get()) : nullptr;
+    const double angle = attribute ? ReadNumber(attribute->GetUnquotedValue(true).get(), 0) : 0;
+    return angle == -5400000 ? -1 : angle == 5400000 ? 1 : 0;
+}
+
 // The face a text body's runs name (a:latin), or none; a theme's face
 // name ("+mn-lt") needs the host and reads as none here.
 RefPtr<String> BodyFace(const XMLTag* body)
@@ -2040,6 +2051,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface && !m_bValuesOnRight) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+        // Labels up the left side may be turned a quarter by their text's
+        // body properties (60,000ths of a degree; -90 reads upwards).
+        const int turn = QuarterTurn(AxisBody(m_pValAx));
         for (uint32_t i = 0; i < labels.size(); ++i) {
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
@@ -2050,6 +2064,17 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             } else if (m_bHorizontal) {
                 const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y + r.height, front);
                 canvas.drawTextAtPoint(labels[i].get(), { at.x - size.width / 2, at.y + 5 * s }, font.get());
+            } else if (turn != 0) {
+                // Turned a quarter either way: the label's foot 8 units left
+                // of the axis, centred on its step.
+                const QuvPoint at = ThroughCamera(r.x, r.y + r.height * (1 - f), front);
+                const double ax = turn < 0 ? at.x - 8 * s - size.height : at.x - 8 * s;
+                const double ay = turn < 0 ? at.y + size.width / 2 : at.y - size.width / 2;
+                canvas.saveState();
+                canvas.translateCTM(float(ax), float(ay));
+                canvas.rotateCTM(turn < 0 ? -1.57079633f : 1.57079633f);
+                canvas.drawTextAtPoint(labels[i].get(), { 0, 0 }, font.get());
+                canvas.restoreState();
             } else {
                 const QuvPoint at = ThroughCamera(r.x, r.y + r.height * (1 - f), front);
                 canvas.drawTextAtPoint(

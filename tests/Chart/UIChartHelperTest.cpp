@@ -1239,6 +1239,69 @@ TEST(ChartTitle, ATitlePlacedByHandStandsAtItsFractions)
     }
 }
 
+TEST(ChartAxes, ValueLabelsTurnedAQuarterByTheirTextBody)
+{
+    // Values 0 to 6 by 2 up the left side. A rotation of -90 degrees turns
+    // each label to read upwards, +90 downwards: its foot stands 8 units
+    // left of the plot area, its middle on its step. Other rotations and
+    // none leave the labels level.
+    struct Case {
+        const char* rot;
+        int turn;
+    };
+    const Case cases[] = { { "-5400000", -1 }, { "5400000", 1 }, { "-2700000", 0 }, { "", 0 } };
+    for (const Case& c : cases) {
+        const std::string body = *c.rot ? std::string("<a:bodyPr rot=\"") + c.rot + "\"/>" : "<a:bodyPr/>";
+        Chart chart(Part(Series(0, Values({ "5", "6" })), "",
+            "<c:scaling><c:max val=\"6\"/><c:min val=\"0\"/></c:scaling><c:majorUnit val=\"2\"/><c:txPr>" + body
+                + "<a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const Rect r = Plot(log);
+        std::istringstream in(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        int seen = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (int v = 0; v <= 6; v += 2) {
+                const std::string head = "drawTextAtPoint \"" + std::to_string(v) + "\" ";
+                if (lines[i].rfind(head, 0) != 0)
+                    continue;
+                // The label's size as measured just before.
+                double w = 0, h = 0;
+                for (size_t k = i; k-- > 0;)
+                    if (lines[k].rfind("textSizeWithFont \"" + std::to_string(v) + "\" ", 0) == 0) {
+                        std::istringstream(lines[k].substr(lines[k].find("->") + 2)) >> w >> h;
+                        break;
+                    }
+                ASSERT_GT(w, 0);
+                const double step = r.y + r.h * (1 - v / 6.0);
+                double x = 0, y = 0;
+                std::istringstream(lines[i].substr(head.size())) >> x >> y;
+                if (c.turn == 0) {
+                    EXPECT_NEAR(x + w, r.x - 8, 1e-3) << c.rot << " " << v;
+                    EXPECT_NEAR(y + h / 2, step, 1e-3) << c.rot << " " << v;
+                    EXPECT_EQ(lines[i - 1].rfind("rotateCTM", 0), std::string::npos) << c.rot;
+                } else {
+                    ASSERT_GE(i, 2u);
+                    EXPECT_EQ(lines[i - 1], c.turn < 0 ? "rotateCTM -1.5707964" : "rotateCTM 1.5707964") << c.rot;
+                    ASSERT_EQ(lines[i - 2].rfind("translateCTM ", 0), 0u) << lines[i - 2];
+                    double ax = 0, ay = 0;
+                    std::istringstream(lines[i - 2].substr(13)) >> ax >> ay;
+                    EXPECT_NEAR(x, 0, 1e-9);
+                    // The turned box: h across, w down.
+                    const double right = c.turn < 0 ? ax + h : ax, middle = c.turn < 0 ? ay - w / 2 : ay + w / 2;
+                    EXPECT_NEAR(right, r.x - 8, 1e-3) << c.rot << " " << v;
+                    EXPECT_NEAR(middle, step, 1e-3) << c.rot << " " << v;
+                }
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, 4) << c.rot << "\n" << log;
+    }
+}
+
 TEST(ChartAxes, TitlesBesideTheirLabels)
 {
     auto title = [](const char* text) {
