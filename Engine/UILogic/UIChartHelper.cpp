@@ -432,6 +432,17 @@ double BodyTurn(const XMLTag* body)
     return std::isfinite(degrees) && std::fabs(degrees) <= 90 ? std::fabs(degrees) * 3.14159265358979323846 / 180 : 0;
 }
 
+// -1 when a text body turns its lines a quarter anticlockwise (reading
+// upwards), 1 when a quarter clockwise, else 0.
+int QuarterTurn(const XMLTag* body)
+{
+    static const Ref<String> rot = String::Create(u"rot");
+    XMLTag* properties = SubTag(body, u"bodyPr");
+    XMLAttribute* attribute = properties ? properties->FindAttribute(rot.get()) : nullptr;
+    const double angle = attribute ? ReadNumber(attribute->GetUnquotedValue(true).get(), 0) : 0;
+    return angle == -5400000 ? -1 : angle == 5400000 ? 1 : 0;
+}
+
 // The face a text body's runs name (a:latin), or none; a theme's face
 // name ("+mn-lt") needs the host and reads as none here.
 RefPtr<String> BodyFace(const XMLTag* body)
@@ -1605,6 +1616,7 @@ QuvRect UIChartHelper::LayOut(
     m_fInnerLabelsExtent = 0;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
+    m_bTitlePlaced = false;
     if (m_psTitle) {
         RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold, m_psTitleFace.get());
         double width = 0, height = 0;
@@ -1614,6 +1626,19 @@ QuvRect UIChartHelper::LayOut(
             height += size.height;
         }
         m_titleRect = { x + (w - width) / 2, y + 6 * s, width, height };
+        // A title placed by hand has its top left corner at its fractions
+        // of the frame, each coordinate it gives.
+        DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+        const DML_21_2_title* title = tree && tree->m_pChart_ ? tree->m_pChart_->m_pTitle.get() : nullptr;
+        const DML_21_2_manualLayout* placed
+            = title && title->m_pLayout ? title->m_pLayout->m_pManualLayout.get() : nullptr;
+        float fx = 0, fy = 0;
+        if (placed && placed->m_x && FixedValue(placed->m_x.get(), fx)) {
+            m_titleRect.x = x + w * std::clamp(fx, 0.0f, 1.0f);
+            m_bTitlePlaced = true;
+        }
+        if (placed && placed->m_y && FixedValue(placed->m_y.get(), fy))
+            m_titleRect.y = y + h * std::clamp(fy, 0.0f, 1.0f);
     }
     // Legend: one entry per series.
     m_legendRect = {};
@@ -2026,6 +2051,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
     if (!AxisLabelsHidden(m_pValAx) && !m_bFlatSurface && !m_bValuesOnRight) {
         const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
         const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+        // Labels up the left side may be turned a quarter by their text's
+        // body properties (60,000ths of a degree; -90 reads upwards).
+        const int turn = QuarterTurn(AxisBody(m_pValAx));
         for (uint32_t i = 0; i < labels.size(); ++i) {
             const double f = double(i) / (divisions > 0 ? divisions : 1);
             const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
@@ -2036,6 +2064,17 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
             } else if (m_bHorizontal) {
                 const QuvPoint at = ThroughCamera(r.x + r.width * f, r.y + r.height, front);
                 canvas.drawTextAtPoint(labels[i].get(), { at.x - size.width / 2, at.y + 5 * s }, font.get());
+            } else if (turn != 0) {
+                // Turned a quarter either way: the label's foot 8 units left
+                // of the axis, centred on its step.
+                const QuvPoint at = ThroughCamera(r.x, r.y + r.height * (1 - f), front);
+                const double ax = turn < 0 ? at.x - 8 * s - size.height : at.x - 8 * s;
+                const double ay = turn < 0 ? at.y + size.width / 2 : at.y - size.width / 2;
+                canvas.saveState();
+                canvas.translateCTM(float(ax), float(ay));
+                canvas.rotateCTM(turn < 0 ? -1.57079633f : 1.57079633f);
+                canvas.drawTextAtPoint(labels[i].get(), { 0, 0 }, font.get());
+                canvas.restoreState();
             } else {
                 const QuvPoint at = ThroughCamera(r.x, r.y + r.height * (1 - f), front);
                 canvas.drawTextAtPoint(
@@ -2290,6 +2329,15 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
     DML_21_2_legend* legend = tree && tree->m_pChart_ ? tree->m_pChart_->m_pLegend.get() : nullptr;
     const XMLTag* legendBody = legend && legend->m_pTxPr ? legend->m_pTxPr->GetElement() : nullptr;
+    // The legend's own outline round its box.
+    if (const uint32_t outline = legend ? OutlineColor(chart, legend->m_pSpPr.get()) : 0;
+        outline && m_legendRect.width > 0 && m_legendRect.height > 0) {
+        canvas.saveState();
+        canvas.setLineWidth(0.75f * s);
+        canvas.setStrokeColorR(outline);
+        canvas.strokeRect(m_legendRect);
+        canvas.restoreState();
+    }
     // A side legend's keys stand 7 units in, clear of a plot area that
     // reaches into its box.
     double px = m_legendRect.x + (side && !m_bLegendManual ? 7 : 2) * s, py = m_legendRect.y + 2 * s;
@@ -2405,8 +2453,11 @@ void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
     double y = m_titleRect.y;
     for (const Ref<String>& line : TextLines(m_psTitle.get())) {
         const QuvSize size = canvas.textSizeWithFont(line.get(), font.get(), { r.width - 20 * s, r.height }, 0);
-        canvas.drawTextInRect(
-            line.get(), { r.x + 10 * s, y, r.width - 20 * s, size.height }, font.get(), 0, QuvCanvas::kAlignCenter);
+        // Centred on the frame, or on its own box when placed by hand.
+        // (a unit of slack either side keeps its measured lines whole).
+        const QuvRect box = m_bTitlePlaced ? QuvRect { m_titleRect.x - s, y, m_titleRect.width + 2 * s, size.height }
+                                           : QuvRect { r.x + 10 * s, y, r.width - 20 * s, size.height };
+        canvas.drawTextInRect(line.get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
         y += size.height;
     }
 }
@@ -3935,6 +3986,15 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             entry.label = entry.made.get();
         }
         if (entry.line && parts[i]) {
+            // A series that sets a fill and no outline shows that fill in
+            // its key (its line keeps its style's colour in the plot).
+            const XMLTag* shape = parts[i]->m_pSpPr ? parts[i]->m_pSpPr->GetElement() : nullptr;
+            const XMLTag* outline = SubTag(shape, u"ln");
+            uint32_t color = 0, fill = 0;
+            const bool outlined
+                = outline && !SubTag(outline, u"noFill") && m_pDrawn && m_pDrawn->GetResolvedFill(outline, &color);
+            if (!outlined && shape && m_pDrawn && m_pDrawn->GetResolvedFill(shape, &fill) && (fill & 0xFF))
+                entry.color = fill;
             entry.stroked = !discs[i] && SeriesLineShown(parts[i]);
             std::tie(entry.markerFill, entry.markerLine) = MarkerColors(parts[i], entry.color);
         } else {
@@ -4537,7 +4597,8 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         path->closeSubPath();
         canvas.strokePath(path.get());
     }
-    // The value labels stand up the first spoke, just left of it.
+    // The value labels stand up the first spoke, right-aligned 15 units
+    // left of it.
     if (!AxisLabelsHidden(m_pValAx)) {
         RefPtr<QuvFont> valueFont = Font(canvas, m_fValuePoints, m_bValueBold, m_psValueFace.get());
         canvas.setFillColorR(TextColor(AxisBody(m_pValAx)));
@@ -4546,7 +4607,7 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
             const QuvPoint p = at(0, m_fGridVerMinValue + double(m_fGridVerStep) * i);
             const QuvSize size = canvas.textSizeWithFont(values[i].get(), valueFont.get());
             canvas.drawTextAtPoint(
-                values[i].get(), { p.x - 4 * s - size.width, p.y - size.height / 2 }, valueFont.get());
+                values[i].get(), { p.x - 15 * s - size.width, p.y - size.height / 2 }, valueFont.get());
         }
     }
     const std::vector<Ref<String>> names = CategoryLabels(element);
@@ -4963,19 +5024,27 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     // Gridlines on the back wall and on the side wall (lines across) or
     // the floor (lines down), each cut in four so that the sort can put the
     // bars in front of or behind each piece.
+    // The gridlines' own dashes, as the flat grid draws them.
+    std::shared_ptr<const std::vector<float>> dashes;
+    auto gridLine = [&](const Vector3& a, const Vector3& b, uint32_t color) {
+        Polygon3D line = MakeLine(a, b, color);
+        line.dashes = dashes;
+        frame.push_back(line);
+    };
     auto across = [&](float y, uint32_t color) {
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ 0.25f * j, y, zb }, { 0.25f * (j + 1), y, zb }, color));
+            gridLine({ 0.25f * j, y, zb }, { 0.25f * (j + 1), y, zb }, color);
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ 0, y, zf + depth * 0.25f * j }, { 0, y, zf + depth * 0.25f * (j + 1) }, color));
+            gridLine({ 0, y, zf + depth * 0.25f * j }, { 0, y, zf + depth * 0.25f * (j + 1) }, color);
     };
     auto down = [&](float x, uint32_t color) {
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ x, 0.25f * j, zb }, { x, 0.25f * (j + 1), zb }, color));
+            gridLine({ x, 0.25f * j, zb }, { x, 0.25f * (j + 1), zb }, color);
         for (uint32_t j = 0; j < 4; ++j)
-            frame.push_back(MakeLine({ x, 1, zf + depth * 0.25f * j }, { x, 1, zf + depth * 0.25f * (j + 1) }, color));
+            gridLine({ x, 1, zf + depth * 0.25f * j }, { x, 1, zf + depth * 0.25f * (j + 1) }, color);
     };
     auto gridColor = [&](const DML_21_2_Base* axis, uint32_t* color) {
+        dashes = nullptr;
         const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
         if (!lines)
             return false;
@@ -4984,6 +5053,8 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
             return false;
         if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
             *color = 0xD9D9D9FF;
+        if (std::vector<float> own = LineDashes(line, 0.75f * s); !own.empty())
+            dashes = std::make_shared<const std::vector<float>>(std::move(own));
         return (*color & 0xFF) != 0;
     };
     // Fractions along the value steps, and the category edges.
@@ -5058,7 +5129,11 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
             canvas.saveState();
             canvas.setLineWidth(0.75f * s);
             canvas.setStrokeColorR(polygon->color);
+            if (polygon->dashes)
+                canvas.setLineDash(0, polygon->dashes->data(), polygon->dashes->size());
             canvas.strokePath(path.get());
+            if (polygon->dashes)
+                canvas.setLineDash(0, nullptr, 0);
             canvas.restoreState();
             continue;
         }

@@ -425,6 +425,8 @@ private:
     uint32_t m_uiBarBuilds = 0;
     float m_fLastGridVerDivisions = -1;
     QuvRect m_titleRect;
+    // The title stands where its manual layout puts it across.
+    bool m_bTitlePlaced = false;
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
     bool m_bRotateHorizontalAxisLabels = false;
@@ -455,6 +457,8 @@ public:
         // A bar's end: its outline closed and stroked in its colour.
         bool edged = false;
         bool line = false;
+        // A line's dashes (a gridline's own), none when solid.
+        std::shared_ptr<const std::vector<float>> dashes;
         // A face of a gradient-filled bar: the gradient, shaded by the
         // light, runs from one point to the other; without a range of its
         // own, down the face from its highest to its lowest corner.

@@ -384,6 +384,53 @@ TEST(ChartBars3D, WallsBehindBarsFrontLast)
     EXPECT_EQ(renderer.GetBarBuildCount(), 1u);
 }
 
+TEST(ChartBars3D, GridlinesOnTheWallsTakeTheirOwnDashes)
+{
+    // Each piece of a wall's gridline is stroked with the gridlines' dashes,
+    // scaled by their width of 0.75, as the flat grid draws them; the axis
+    // lines and ticks after them stay solid.
+    struct Case {
+        const char* dash;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<a:prstDash val=\"dash\"/>", "setLineDash 0 2 3 2.25" },
+        { "<a:prstDash val=\"sysDot\"/>", "setLineDash 0 2 0.75 0.75" },
+        { "<a:custDash><a:ds d=\"400000\" sp=\"200000\"/></a:custDash>", "setLineDash 0 2 3 1.5" },
+        { "<a:prstDash val=\"solid\"/>", "" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, { "5", "3" }) + Series(1, { "4", "6" }));
+        const std::string plain = "<c:majorGridlines/>";
+        part.replace(part.find(plain), plain.size(),
+            std::string("<c:majorGridlines><c:spPr><a:ln w=\"9525\">") + c.dash
+                + "</a:ln></c:spPr></c:majorGridlines>");
+        Chart chart(part);
+        const Drawing drawing = Draw(chart);
+        // The dash in force at each two-point stroke, by its colour.
+        std::string dash, stroke;
+        size_t grid = 0, solidAfter = 0;
+        std::istringstream in(drawing.log);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("setLineDash ", 0) == 0)
+                dash = line == "setLineDash 0 0" ? "" : line;
+            else if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            else if (line.rfind("strokePath ", 0) == 0 && stroke == "D9D9D9FF") {
+                EXPECT_EQ(dash, c.expected) << c.dash;
+                ++grid;
+            } else if (line.rfind("strokePath ", 0) == 0 && grid > 0) {
+                EXPECT_EQ(dash, "") << c.dash << ": " << stroke;
+                ++solidAfter;
+            }
+        }
+        // Each gridline runs in four pieces over each of the two walls.
+        EXPECT_GE(grid, 8u) << c.dash;
+        EXPECT_GT(solidAfter, 0u) << c.dash;
+    }
+}
+
 TEST(ChartBars3D, ALoneBoxShowsItsFrontTopAndRightSide)
 {
     // Seen from the right and above, one box shows three faces: the front

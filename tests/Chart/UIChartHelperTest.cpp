@@ -628,6 +628,71 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
     }
 }
 
+TEST(ChartLegend, ALegendWithAnOutlineDrawsItsBox)
+{
+    // The legend's outline, when it has a fill, is stroked round the box its
+    // keys stand in; no outline, one without a fill or a transparent one
+    // draw none.
+    struct Case {
+        const char* properties;
+        uint32_t resolved;
+        const char* stroke; // empty: no box
+    };
+    const Case cases[] = {
+        { "<a:noFill/><a:ln w=\"0\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>", 0x000000FF,
+            "000000FF" },
+        { "<a:ln><a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill></a:ln>", 0xAA0000FF, "AA0000FF" },
+        { "<a:ln><a:noFill/></a:ln>", 0, "" },
+        { "<a:ln><a:solidFill><a:srgbClr val=\"AA0000\"><a:alpha val=\"0\"/></a:srgbClr></a:solidFill></a:ln>",
+            0xAA000000, "" },
+        { "", 0, "" },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "2", "1" })));
+        part.replace(part.find("<c:plotArea>"), 0,
+            std::string("<c:legend><c:legendPos val=\"r\"/>") + (*c.properties ? "<c:spPr>" : "") + c.properties
+                + (*c.properties ? "</c:spPr>" : "") + "</c:legend>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        DML_21_2_legend* legend = chart.tree->m_pChart_->m_pLegend.get();
+        ASSERT_TRUE(legend);
+        if (c.resolved || *c.stroke == 0) {
+            const XMLTag* shape = legend->m_pSpPr ? legend->m_pSpPr->GetElement() : nullptr;
+            for (uint32_t i = 0; shape && i < shape->GetSubTagCount(); ++i)
+                chart.chart->SetResolvedFill_(shape->GetSubTag(i), c.resolved);
+        }
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        // The legend's box is the one stroked rectangle larger than a key.
+        std::istringstream in(log);
+        std::string stroke, boxStroke;
+        int boxes = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("setStrokeColorR ", 0) == 0)
+                stroke = line.substr(16);
+            double x = 0, y = 0, w = 0, h = 0;
+            if (line.rfind("strokeRect ", 0) == 0 && std::istringstream(line.substr(11)) >> x >> y >> w >> h && w > 20
+                && h > 20 && w < 400) {
+                boxStroke = stroke;
+                ++boxes;
+                // It holds the keys' names.
+                for (const char* name : { "drawTextAtPoint \"Series1\" ", "drawTextAtPoint \"Series2\" " }) {
+                    const size_t at = log.find(name);
+                    ASSERT_NE(at, std::string::npos) << log;
+                    double nx = 0, ny = 0;
+                    std::istringstream(log.substr(at + std::string(name).size())) >> nx >> ny;
+                    EXPECT_GT(nx, x);
+                    EXPECT_LT(nx, x + w);
+                    EXPECT_GT(ny, y);
+                    EXPECT_LT(ny, y + h);
+                }
+            }
+        }
+        EXPECT_EQ(boxes, *c.stroke ? 1 : 0) << c.properties;
+        EXPECT_EQ(boxStroke, c.stroke) << c.properties;
+    }
+}
+
 TEST(ChartLegend, ASideLegendKeepsItsGapWithALayoutOfItsOwn)
 {
     // The plot area's right edge against the right legend's first key (its
@@ -1105,6 +1170,136 @@ TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
     EXPECT_EQ(log.find("two\n("), std::string::npos);
+}
+
+TEST(ChartTitle, ATitlePlacedByHandStandsAtItsFractions)
+{
+    // 800 x 600: a manual layout puts the title's top left corner at its
+    // fractions of the frame, each coordinate it gives; without one it is
+    // centred across. Fractions outside the frame are held to it.
+    struct Case {
+        const char* layout;
+        double left; // NAN: centred across the frame
+        double top; // NAN: the unplaced top
+    };
+    const Case cases[] = {
+        { "", NAN, NAN },
+        { "<c:x val=\"0.5\"/><c:y val=\"0.1\"/>", 400, 60 },
+        { "<c:y val=\"0.2\"/>", NAN, 120 },
+        { "<c:x val=\"0.25\"/>", 200, NAN },
+        { "<c:x val=\"-3\"/><c:y val=\"1e30\"/>", 0, 600 },
+    };
+    double unplacedTop = NAN;
+    for (const Case& c : cases) {
+        std::string part = Part(Series(0, Values({ "1" })));
+        const std::string layout = *c.layout
+            ? std::string("<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/>") + c.layout
+                + "</c:manualLayout></c:layout>"
+            : "";
+        part.replace(part.find("<c:plotArea>"), 0,
+            "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1400\"/><a:t>Placed</a:t></a:r></a:p>"
+            "</c:rich></c:tx>"
+                + layout + "</c:title>");
+        Chart chart(part);
+        chart.chart->SetTitle_(String::Create(u"Placed").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const size_t at = log.find("drawTextInRect \"Placed\" ");
+        ASSERT_NE(at, std::string::npos) << c.layout << "\n" << log;
+        auto numbers = [&log](size_t from) {
+            std::vector<double> out;
+            std::istringstream in(log.substr(from, log.find('\n', from) - from));
+            for (std::string word; in >> word;) {
+                char* end = nullptr;
+                const double v = std::strtod(word.c_str(), &end);
+                if (end && *end == 0)
+                    out.push_back(v);
+            }
+            return out;
+        };
+        const std::vector<double> box = numbers(at + 24);
+        ASSERT_GE(box.size(), 4u) << c.layout;
+        // The width the layout measured the title at.
+        const size_t measured = log.find("textSizeWithFont \"Placed\" ");
+        ASSERT_NE(measured, std::string::npos);
+        const std::vector<double> size = numbers(log.find("->", measured) + 2);
+        ASSERT_FALSE(size.empty());
+        const double width = size[0];
+        ASSERT_GT(width, 0);
+        if (std::isnan(c.left)) {
+            EXPECT_NEAR(box[0] + box[2] / 2, 400, 1e-3) << c.layout;
+        } else {
+            // Centred on its own measured width, a unit of slack each side.
+            EXPECT_NEAR(box[0] + box[2] / 2, c.left + width / 2, 1e-3) << c.layout;
+            EXPECT_GE(box[2], width) << c.layout;
+        }
+        if (!*c.layout)
+            unplacedTop = box[1];
+        EXPECT_NEAR(box[1], std::isnan(c.top) ? unplacedTop : c.top, 1e-3) << c.layout;
+    }
+}
+
+TEST(ChartAxes, ValueLabelsTurnedAQuarterByTheirTextBody)
+{
+    // Values 0 to 6 by 2 up the left side. A rotation of -90 degrees turns
+    // each label to read upwards, +90 downwards: its foot stands 8 units
+    // left of the plot area, its middle on its step. Other rotations and
+    // none leave the labels level.
+    struct Case {
+        const char* rot;
+        int turn;
+    };
+    const Case cases[] = { { "-5400000", -1 }, { "5400000", 1 }, { "-2700000", 0 }, { "", 0 } };
+    for (const Case& c : cases) {
+        const std::string body = *c.rot ? std::string("<a:bodyPr rot=\"") + c.rot + "\"/>" : "<a:bodyPr/>";
+        Chart chart(Part(Series(0, Values({ "5", "6" })), "",
+            "<c:scaling><c:max val=\"6\"/><c:min val=\"0\"/></c:scaling><c:majorUnit val=\"2\"/><c:txPr>" + body
+                + "<a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const Rect r = Plot(log);
+        std::istringstream in(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        int seen = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (int v = 0; v <= 6; v += 2) {
+                const std::string head = "drawTextAtPoint \"" + std::to_string(v) + "\" ";
+                if (lines[i].rfind(head, 0) != 0)
+                    continue;
+                // The label's size as measured just before.
+                double w = 0, h = 0;
+                for (size_t k = i; k-- > 0;)
+                    if (lines[k].rfind("textSizeWithFont \"" + std::to_string(v) + "\" ", 0) == 0) {
+                        std::istringstream(lines[k].substr(lines[k].find("->") + 2)) >> w >> h;
+                        break;
+                    }
+                ASSERT_GT(w, 0);
+                const double step = r.y + r.h * (1 - v / 6.0);
+                double x = 0, y = 0;
+                std::istringstream(lines[i].substr(head.size())) >> x >> y;
+                if (c.turn == 0) {
+                    EXPECT_NEAR(x + w, r.x - 8, 1e-3) << c.rot << " " << v;
+                    EXPECT_NEAR(y + h / 2, step, 1e-3) << c.rot << " " << v;
+                    EXPECT_EQ(lines[i - 1].rfind("rotateCTM", 0), std::string::npos) << c.rot;
+                } else {
+                    ASSERT_GE(i, 2u);
+                    EXPECT_EQ(lines[i - 1], c.turn < 0 ? "rotateCTM -1.5707964" : "rotateCTM 1.5707964") << c.rot;
+                    ASSERT_EQ(lines[i - 2].rfind("translateCTM ", 0), 0u) << lines[i - 2];
+                    double ax = 0, ay = 0;
+                    std::istringstream(lines[i - 2].substr(13)) >> ax >> ay;
+                    EXPECT_NEAR(x, 0, 1e-9);
+                    // The turned box: h across, w down.
+                    const double right = c.turn < 0 ? ax + h : ax, middle = c.turn < 0 ? ay - w / 2 : ay + w / 2;
+                    EXPECT_NEAR(right, r.x - 8, 1e-3) << c.rot << " " << v;
+                    EXPECT_NEAR(middle, step, 1e-3) << c.rot << " " << v;
+                }
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, 4) << c.rot << "\n" << log;
+    }
 }
 
 TEST(ChartAxes, TitlesBesideTheirLabels)

@@ -680,6 +680,69 @@ TEST(ChartLines, ASeriesFillWithoutAnOutlineColoursTheMarkersOutlinesAlone)
     }
 }
 
+TEST(ChartLines, ALegendKeyShowsTheFillOfASeriesWithoutAnOutline)
+{
+    // A line series' key takes the series' fill when it sets a fill and no
+    // outline (none, or one without a fill); otherwise the series colour.
+    struct Case {
+        const char* what;
+        const char* own;
+        const char* key;
+    };
+    const Case cases[] = {
+        { "a fill alone", "<a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill>", "AA0000FF" },
+        { "a fill and no outline", "<a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill><a:ln><a:noFill/></a:ln>",
+            "AA0000FF" },
+        { "a fill and an outline",
+            "<a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill>"
+            "<a:ln><a:solidFill><a:srgbClr val=\"00BB00\"/></a:solidFill></a:ln>",
+            "102030FF" },
+        { "nothing of its own", "", "102030FF" },
+    };
+    for (const Case& c : cases) {
+        const std::string own = *c.own ? std::string("<c:spPr>") + c.own + "</c:spPr>" : "";
+        Chart<KelmoLineChart> chart(Part("lineChart",
+            Series(0,
+                "<c:tx><c:v>Key</c:v></c:tx>" + own + "<c:marker><c:symbol val=\"square\"/></c:marker>"
+                    + Cache("val", { "2", "6" })),
+            kFixedTen));
+        const DML_21_2_ser_Base* series = chart.Element()->m_pSers[0].get();
+        if (*c.own) {
+            XMLTag* shape = series->m_pSpPr->GetElement();
+            chart.chart->SetResolvedFill_(shape, 0xAA0000FF);
+            if (std::string(c.own).find("00BB00") != std::string::npos)
+                chart.chart->SetResolvedFill_(shape->GetSubTag(1), 0x00BB00FF);
+        }
+        UIChartHelper renderer;
+        const std::vector<std::string> lines = Lines(Draw(renderer, *chart.chart));
+        // The key's square is the last fill before its name; its run of line
+        // the last line drawn before it.
+        size_t name = 0;
+        while (name < lines.size() && lines[name].rfind("drawTextAtPoint \"Key\"", 0) != 0)
+            ++name;
+        ASSERT_LT(name, lines.size()) << c.what;
+        std::string fill, stroke, squareFill, lineStroke;
+        bool squareSeen = false;
+        for (size_t i = 0; i < name; ++i) {
+            if (lines[i].rfind("setFillColorR ", 0) == 0)
+                fill = lines[i].substr(14);
+            if (lines[i].rfind("setStrokeColorR ", 0) == 0)
+                stroke = lines[i].substr(16);
+            if (lines[i].rfind("fillPath ", 0) == 0) {
+                squareFill = fill;
+                squareSeen = true;
+            }
+            if (lines[i].rfind("drawLine ", 0) == 0)
+                lineStroke = stroke;
+        }
+        ASSERT_TRUE(squareSeen) << c.what;
+        EXPECT_EQ(squareFill, c.key) << c.what;
+        if (std::string(c.own).find("noFill") == std::string::npos) {
+            EXPECT_EQ(lineStroke, c.key) << c.what;
+        }
+    }
+}
+
 TEST(ChartLines, ASeriesTheChartHoldsNoEntryForShowsItsOwnColours)
 {
     // A series past the chart object's entries (as one beside bars of
@@ -1760,6 +1823,45 @@ TEST(ChartRadar, ValueLabelsUpTheSpokeStayALineApart)
         EXPECT_GE(ys[i - 1] - ys[i], height) << i << "\n" << log;
     // Still reaching past the largest value.
     EXPECT_NE(log.find("drawTextAtPoint \"10\""), std::string::npos);
+}
+
+TEST(ChartRadar, ValueLabelsEndFifteenUnitsLeftOfTheSpoke)
+{
+    // Each value label is right-aligned 15 units left of the first spoke,
+    // which runs straight up from the web's centre, at every frame size.
+    Chart<KelmoLineChart> chart(Part(
+        "radarChart", "<c:radarStyle val=\"marker\"/>" + Series(0, Cache("val", { "9", "7", "3", "1" })), kFixedTen));
+    chart.chart->SetShowLegend_(false);
+    for (const auto& [width, height] : { std::pair { 450.0, 250.0 }, { 300.0, 600.0 }, { 1000.0, 1000.0 } }) {
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, width, height);
+        const double spoke = renderer.m_plotAreaRect.x + renderer.m_plotAreaRect.width / 2;
+        const double s = renderer.m_fScaleFactor;
+        ASSERT_GT(s, 0);
+        // The value labels are the numbers drawn in the font of the first
+        // ("0"); each is measured just before it is drawn.
+        std::string font;
+        double measured = -1;
+        std::vector<std::string> seen;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("textSizeWithFont \"", 0) == 0) {
+                measured = Numbers(line.substr(line.find("->") + 2))[0];
+                continue;
+            }
+            if (line.rfind("drawTextAtPoint \"", 0) != 0)
+                continue;
+            const std::string text = line.substr(17, line.find('"', 17) - 17);
+            const std::string face = line.substr(line.rfind(" font") + 1, line.find(" |") - line.rfind(" font") - 1);
+            if (font.empty() && text == "0")
+                font = face;
+            if (text.empty() || face != font || !std::all_of(text.begin(), text.end(), ::isdigit))
+                continue;
+            const double x = Numbers(line.substr(line.find('"', 17) + 1))[0];
+            EXPECT_NEAR(x + measured, spoke - 15 * s, 1e-3) << text << " in " << width << " x " << height;
+            seen.push_back(text);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string> { "0", "2", "4", "6", "8", "10" })) << log;
+    }
 }
 
 } // namespace chartkinds

@@ -151,8 +151,8 @@ SMOOTHED = "the line series are drawn straight; LibreOffice smooths those withou
 # keeps its style's colour, here opaque black as the workbook has no theme;
 # the fill outlines its markers.
 FILL_NO_LINE = ("the series have a fill and no outline: their lines and markers are drawn in the style's colour, "
-                "opaque black without a theme, the markers outlined in the fills' colours; LibreOffice draws no lines "
-                "and paints every marker 99CCFF")
+                "opaque black without a theme, the markers outlined and the legend keys drawn in the fills' colours; "
+                "LibreOffice draws no lines and paints every marker 99CCFF")
 # Series past the sixth accent take the second cycle's tint of 0.7 in
 # linear light, the first six its shade.
 TINTS = ("series 7 to 9 are the accents tinted by 0.7 in linear light (A0B3D3 ...), the first six shaded by 0.7; "
@@ -226,8 +226,8 @@ DELIBERATE = {
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 7": {"words": TURNED + "; " + HYPHEN},
     "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx chart 8": {"words": HYPHEN},
     "poi/slideshow/radar-chart.pptx chart 1": {
-        "words": "the value labels end left of the first spoke, LibreOffice's start right of it (the web's radius, "
-                 "97.6 units, is LibreOffice's within 2)",
+        "words": "the value labels end 15 units left of the first spoke, LibreOffice's start right of it (the web's "
+                 "radius, 97.6 units, is LibreOffice's within 2)",
         "ink": "the web stands about 5 px right of and 3 px above LibreOffice's (the plot area keeps the renderer's "
                "reserves for the title and the legend); the title's runs set no bold and it is drawn regular, "
                "LibreOffice's bold"},
@@ -306,8 +306,12 @@ DELIBERATE = {
                  "15 units left of LibreOffice's"},
     "poi/spreadsheet/external_name.xls as XLSX chart 1": {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
-                 "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
-                 "LibreOffice shows no names under the bars"},
+                 "0.2 (LibreOffice 5 to 11 by 1); LibreOffice splits the bars' category axis in two runs, a second "
+                 "value axis (0 to 100) standing about 72 % across, the names after it in another sequence, so some "
+                 "of our turned names (02, 03 ...) are not among its",
+        "ink": "no value is plotted on either side; LibreOffice splits the bars' category axis in two runs with a "
+               "second value axis (0 to 100) about 72 % across, draws the right axis 5 to 11 by 1 (ours 5 to 6.2 by "
+               "0.2) and lays the legend's five keys out in rows within its box placed by hand, ours in a column"},
     "poi/spreadsheet/external_name.xls as XLSX chart 4": {
         "words": "the scatter's right value axis has no values and a fixed minimum of 5: its scale is 5 to 6.2 by "
                  "0.2 (LibreOffice 5 to 11 by 1), and the bars' cached names (05, 12 ...) stand turned under them; "
