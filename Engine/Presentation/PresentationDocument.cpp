@@ -256,9 +256,9 @@ String* PresentationDocument::GetThemeHeadingFontNameForParent_(Object* parent) 
     return GetThemeHeadingFontName();
 }
 
-RefPtr<ParagraphStyleBase> PresentationDocument::CreateParagraphStyle_(Object* owner) const
+RefPtr<Object> PresentationDocument::CreateParagraphStyle_(Object* owner)
 {
-    return NonDocumentParagraphStyle::Create(owner);
+    return RefPtr<Object>(NonDocumentParagraphStyle::Create(owner));
 }
 
 } // namespace kelmo

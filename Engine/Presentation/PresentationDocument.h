@@ -89,7 +89,7 @@ public:
     String* GetThemeBodyFontNameForParent_(Object* parent) const override;
     String* GetThemeHeadingFontNameForParent_(Object* parent) const override;
     // Slide text uses the non-document paragraph style.
-    RefPtr<ParagraphStyleBase> CreateParagraphStyle_(Object* owner) const;
+    RefPtr<Object> CreateParagraphStyle_(Object* owner) override;
 
     // ---- Page state stamp ----
     // Bumped by every page edit; a page's resolved graphics list is kept

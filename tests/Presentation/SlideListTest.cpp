@@ -3,6 +3,7 @@
 
 #include "PresentationTestSupport.h"
 
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
 
@@ -219,6 +220,11 @@ TEST(PresentationSlideList, NewDocumentAndCreatePastTheEnd)
     EXPECT_EQ(document->GetSlideCount(), 0u);
     EXPECT_EQ(document->GetDefaultBackground(), nullptr);
     EXPECT_FALSE(document->IsDirty());
+    // Asked as any office document, a presentation makes slide text's
+    // paragraph style.
+    OfficeDocument& office = *document;
+    RefPtr<Object> style = office.CreateParagraphStyle_(nullptr);
+    EXPECT_NE(dynamic_cast<NonDocumentParagraphStyle*>(style.get()), nullptr);
 
     LayoutSlide* layout = document->NewMasterSlide()->CreateLayoutSlide();
     RefPtr<Slide> first = document->CreateSlide(7, layout);
