@@ -1914,15 +1914,10 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
     // Gridlines in their own outline colour, light grey without one, and
     // their own dashes; none for an outline without a fill.
     auto shown = [&](const DML_21_2_Base* axis) {
-        const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
-        if (!lines)
-            return false;
-        const XMLTag* line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
-        if (line && SubTag(line, u"noFill"))
-            return false;
         uint32_t color = 0;
-        if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, &color)))
-            color = 0xD9D9D9FF;
+        const XMLTag* line = nullptr;
+        if (!GridlineLook(axis, &color, &line))
+            return false;
         canvas.setStrokeColorR(color);
         const std::vector<float> dashes = LineDashes(line, width);
         canvas.setLineDash(0, dashes.empty() ? nullptr : dashes.data(), dashes.size());
@@ -2803,6 +2798,19 @@ int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t 
         shape = int32_t(1) << ((i + 3) % 10);
     }
     return shape > 2048 ? 1 : shape;
+}
+
+bool UIChartHelper::GridlineLook(const DML_21_2_Base* axis, uint32_t* color, const XMLTag** line) const
+{
+    const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
+    if (!lines)
+        return false;
+    *line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
+    if (*line && SubTag(*line, u"noFill"))
+        return false;
+    if (!(m_pDrawn && m_pDrawn->GetResolvedFill(*line, color)))
+        *color = 0xD9D9D9FF;
+    return true;
 }
 
 std::pair<uint32_t, uint32_t> UIChartHelper::MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const
@@ -5045,14 +5053,9 @@ void UIChartHelper::DrawBars3D(QuvCanvas& canvas)
     };
     auto gridColor = [&](const DML_21_2_Base* axis, uint32_t* color) {
         dashes = nullptr;
-        const DML_21_2_majorGridlines* lines = MajorGridlines(axis);
-        if (!lines)
+        const XMLTag* line = nullptr;
+        if (!GridlineLook(axis, color, &line))
             return false;
-        const XMLTag* line = lines->m_pSpPr ? SubTag(lines->m_pSpPr->GetElement(), u"ln") : nullptr;
-        if (line && SubTag(line, u"noFill"))
-            return false;
-        if (!(m_pDrawn && m_pDrawn->GetResolvedFill(line, color)))
-            *color = 0xD9D9D9FF;
         if (std::vector<float> own = LineDashes(line, 0.75f * s); !own.empty())
             dashes = std::make_shared<const std::vector<float>>(std::move(own));
         return (*color & 0xFF) != 0;

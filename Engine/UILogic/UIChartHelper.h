@@ -276,6 +276,10 @@ private:
         uint32_t outline = 0;
         std::shared_ptr<const KelmoChartGradient> gradient = nullptr;
     };
+    // An axis's major gridlines as drawn: false without them or when their
+    // outline has no fill; else their colour (light grey without one of
+    // their own) and their outline element, for its dashes.
+    bool GridlineLook(const DML_21_2_Base* axis, uint32_t* color, const XMLTag** line) const;
     // A series' marker fill and outline: the marker's own, else the colour.
     std::pair<uint32_t, uint32_t> MarkerColors(const DML_21_2_ser_Base* series, uint32_t color) const;
     // One entry per series, or per category of a pie.
