@@ -555,10 +555,15 @@ void DocumentGraphicWrapper::InternalSetTriangleApexRatio(double ratio)
     if (!triangle)
         return;
     triangle->SetApexRatio_(ratio);
+    LowLevelSetTriangleApexRatio(ratio);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetTriangleApexRatio(double ratio)
+{
     Mirror([&](OfficeArtSpContainer* container,
                DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
-    SetParentDirty();
 }
 
 void DocumentGraphicWrapper::InternalSetRectangleRoundedCorners(bool rounded)
@@ -774,12 +779,8 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
     auto* triangle = DynamicCast<DorvelTriangle>(shape);
     auto* freshTriangle = DynamicCast<DorvelTriangle>(fresh);
     if (triangle && freshTriangle && triangle->GetApexRatio() != freshTriangle->GetApexRatio()
-        && std::isfinite(triangle->GetApexRatio())) {
-        const double ratio = triangle->GetApexRatio();
-        Mirror([&](OfficeArtSpContainer* container,
-                   DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
-            [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
-    }
+        && std::isfinite(triangle->GetApexRatio()))
+        LowLevelSetTriangleApexRatio(triangle->GetApexRatio());
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
     if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
         LowLevelSetShapeText(document);

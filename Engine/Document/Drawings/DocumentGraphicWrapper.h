@@ -112,6 +112,7 @@ public:
     void LowLevelSetFillColor(uint32_t color);
     void LowLevelSetShapeText(DocumentBase* textDocument);
     void LowLevelSetEmbeddedTextAlignment(int alignment);
+    void LowLevelSetTriangleApexRatio(double ratio);
     // The shape's adjust values, with pending put over them first (the
     // shape's own setter mirrors before it changes the model).
     void LowLevelSetAdjustValues(std::optional<std::pair<uint32_t, double>> pending = std::nullopt);
