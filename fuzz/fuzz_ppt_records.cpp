@@ -42,18 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     leaving.eachLive = [&](const PPTRecordStreams&, const LiveRecordHolder& live) {
         const auto& kept = streams->GetHelper().m_pLiveRecords;
         if (shown >= kept.size() || kept[shown]->m_persistIdRef != live.m_persistIdRef
-            || !kept[shown]->m_pPPTRecord->Match(live.m_pPPTRecord.get()))
+            || !kept[shown]->Record().Match(&live.Record()))
             std::abort();
         ++shown;
     };
     RefPtr<PPTRecordStreams> left
         = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason, leaving);
+    // Both written from their records' fields, which the checks are of.
     RefPtr<Data> written;
     RefPtr<Data> writtenUser;
+    streams->SetWritesFromFields(true);
     if (!streams->WriteStreams(written, writtenUser, reason))
         return 0;
     RefPtr<Data> leftWritten;
     RefPtr<Data> leftUser;
+    if (left)
+        left->SetWritesFromFields(true);
     if (!left || shown != streams->GetHelper().m_pLiveRecords.size()
         || !left->WriteStreams(leftWritten, leftUser, reason) || leftWritten->Length() != written->Length()
         || !std::equal(written->Bytes(), written->Bytes() + written->Length(), leftWritten->Bytes())
@@ -68,13 +72,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<const PPTRecordBase*> before;
     for (const Ref<LiveRecordHolder>& live : streams->GetHelper().m_pLiveRecords) {
         if (live->m_bReached)
-            before.push_back(live->m_pPPTRecord.get());
+            before.push_back(&live->Record());
     }
-    if (!again || !again->GetProblems().empty() || again->GetHelper().m_pLiveRecords.size() != before.size())
+    auto same = [&](const PPTRecordStreams* read) {
+        if (!read || !read->GetProblems().empty() || read->GetHelper().m_pLiveRecords.size() != before.size())
+            return false;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (!read->GetHelper().m_pLiveRecords[i]->Record().Match(before[i]))
+                return false;
+        }
+        return true;
+    };
+    if (!same(again.get()))
         std::abort();
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (!again->GetHelper().m_pLiveRecords[i]->m_pPPTRecord->Match(before[i]))
-            std::abort();
+    // Saved as read, each persist object its read bytes again: read back
+    // into the records a fresh read makes (a write from the fields sets
+    // counts from what their lists hold, which a hostile deck may not
+    // agree with).
+    left->SetWritesFromFields(false);
+    RefPtr<Data> asRead;
+    RefPtr<Data> asReadUser;
+    if (!left->WriteStreams(asRead, asReadUser, reason))
+        std::abort();
+    RefPtr<PPTRecordStreams> fresh = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason);
+    if (!fresh)
+        std::abort();
+    before.clear();
+    for (const Ref<LiveRecordHolder>& live : fresh->GetHelper().m_pLiveRecords) {
+        if (live->m_bReached)
+            before.push_back(&live->Record());
     }
+    RefPtr<PPTRecordStreams> reread
+        = PPTRecordStreams::ReadStreams(std::span<const uint8_t>(asRead->Bytes(), asRead->Length()),
+            std::span<const uint8_t>(asReadUser->Bytes(), asReadUser->Length()), nullptr, status, reason);
+    if (!same(reread.get()))
+        std::abort();
     return 0;
 }

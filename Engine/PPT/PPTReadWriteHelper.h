@@ -12,13 +12,18 @@
 #include "Engine/PPT/PPTRecordBase.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace kelmo {
 
-// A top-level record and its persist id; the holder owns the record.
+// A top-level record and its persist id; the holder owns the record. A
+// record read from a stream keeps the bytes it was read from until anything
+// asks for it in a form that can change it: a save writes those bytes as
+// they stand, so a persist object nothing touched costs a copy, not a walk
+// of its records (its fields would write the same bytes).
 class LiveRecordHolder final : public Object {
 public:
     static Ref<LiveRecordHolder> Create(Ref<PPTRecordBase> record, uint32_t persistId)
@@ -26,7 +31,50 @@ public:
         return adoptRef(new LiveRecordHolder(std::move(record), persistId));
     }
 
-    Ref<PPTRecordBase> m_pPPTRecord;
+    // The record, to look at.
+    const PPTRecordBase& Record() const noexcept { return *m_pPPTRecord; }
+    // The record, to change or to hand to what may change it: from now on
+    // a save writes it from its fields.
+    PPTRecordBase& MutableRecord() noexcept
+    {
+        ForgetReadBytes();
+        return *m_pPPTRecord;
+    }
+    Ref<PPTRecordBase> MutableRecordRef() noexcept
+    {
+        ForgetReadBytes();
+        return m_pPPTRecord;
+    }
+    // The record for a save that writes it from its fields, which keeps
+    // its read bytes: the write sets only lengths and counts from what the
+    // record holds, which a sound deck's bytes already say.
+    PPTRecordBase& RecordToWrite() noexcept { return *m_pPPTRecord; }
+    // The record as a T to change, or null, and nothing changes, when it is
+    // not one.
+    template <typename T> T* MutableAs() noexcept
+    {
+        return dynamic_cast<const T*>(m_pPPTRecord.get()) ? dynamic_cast<T*>(&MutableRecord()) : nullptr;
+    }
+    void SetRecord(Ref<PPTRecordBase> record) noexcept
+    {
+        ForgetReadBytes();
+        m_pPPTRecord = std::move(record);
+    }
+
+    // The record's header and body as read, which owner keeps unchanged.
+    void KeepReadBytes(std::span<const uint8_t> bytes, Ref<Object> owner) noexcept
+    {
+        m_readBytes = bytes;
+        m_pReadBytesOwner = std::move(owner);
+    }
+    // Those bytes while the record is as read, else empty.
+    std::span<const uint8_t> GetReadBytes() const noexcept { return m_readBytes; }
+    void ForgetReadBytes() noexcept
+    {
+        m_readBytes = {};
+        m_pReadBytesOwner = nullptr;
+    }
+
     uint32_t m_persistIdRef;
     // False for a persist object nothing in the document names (no list,
     // external object or VBA information): kept while the deck is open,
@@ -35,10 +83,14 @@ public:
 
 private:
     LiveRecordHolder(Ref<PPTRecordBase> record, uint32_t persistId)
-        : m_pPPTRecord(std::move(record)),
-          m_persistIdRef(persistId)
+        : m_persistIdRef(persistId),
+          m_pPPTRecord(std::move(record))
     {
     }
+
+    Ref<PPTRecordBase> m_pPPTRecord;
+    std::span<const uint8_t> m_readBytes;
+    RefPtr<Object> m_pReadBytesOwner;
 };
 
 class PPTReadWriteHelper final : public OfficeBinaryReadWriteHelper {

@@ -120,13 +120,16 @@ public:
     // Writes the live records in their order, then per user edit a persist
     // directory and the edit atom, and points the current user atom at the
     // last edit. written, when given, receives each record's (offset,
-    // persist id) in write order. Only the last directory holds entries: readDirectory's as
-    // they stand when it maps exactly the ids and offsets written (the
+    // persist id) in write order. Only the last directory holds entries:
+    // readDirectory's as they stand when it maps exactly the ids and offsets written (the
     // sole directory of a deck read with one edit), else runs of
     // consecutive ids in id order. persistIdSeed never drops below the
-    // value read. False at the first failed write.
+    // value read. A live record still holding the bytes it was read from
+    // writes them, unless fromFields asks every record to write its fields.
+    // False at the first failed write.
     static bool WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper,
-        const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written = nullptr);
+        const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written = nullptr,
+        bool fromFields = false);
     // Entries for count (offset, persist id) pairs taken in id order: one
     // per run of consecutive ids, at most 4095 offsets each.
     static void SetupPersistDirectoryAtom(

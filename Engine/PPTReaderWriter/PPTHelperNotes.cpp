@@ -102,7 +102,7 @@ NotesContainer* PPTHelper::GetNotesMasterContainer(PPTInfo* info)
         return nullptr;
     for (const Ref<LiveRecordHolder>& live : helper->m_pLiveRecords) {
         if (live->m_persistIdRef == persistId)
-            return dynamic_cast<NotesContainer*>(live->m_pPPTRecord.get());
+            return live->MutableAs<NotesContainer>();
     }
     return nullptr;
 }
@@ -122,7 +122,7 @@ NotesContainer* PPTHelper::AddNotesMasterSlide(PPTInfo* info)
     // Readers take the first notes container for the notes master.
     auto& live = helper->m_pLiveRecords;
     for (size_t i = 0; i + 1 < live.size(); ++i) {
-        if (dynamic_cast<NotesContainer*>(live[i]->m_pPPTRecord.get())) {
+        if (dynamic_cast<const NotesContainer*>(&live[i]->Record())) {
             Ref<LiveRecordHolder> made = live.back();
             live.pop_back();
             live.insert(live.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));

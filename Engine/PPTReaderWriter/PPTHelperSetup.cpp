@@ -416,7 +416,7 @@ bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
     PPTReadWriteHelper* helper = info.GetReadWriteHelper();
     DocumentContainer* document = nullptr;
     for (size_t i = 0; helper && !document && i < helper->m_pLiveRecords.size(); ++i)
-        document = dynamic_cast<DocumentContainer*>(helper->m_pLiveRecords[i]->m_pPPTRecord.get());
+        document = helper->m_pLiveRecords[i]->MutableAs<DocumentContainer>();
     auto* group = document ? dynamic_cast<OfficeArtDggContainer*>(document->drawingGroup->GetOfficeArt()) : nullptr;
     Ref<String> name = String::Create(u"\\Pictures");
     auto* stream = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
@@ -465,9 +465,11 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
     Ref<PPTTraverserImpl> traverser = PPTTraverserImpl::Create(info);
     SetupState state;
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
-        state.live.emplace(holder->m_persistIdRef, holder->m_pPPTRecord.get());
+        // The model keeps the records it is built from, to change them.
+        PPTRecordBase& record = holder->MutableRecord();
+        state.live.emplace(holder->m_persistIdRef, &record);
         if (!state.document)
-            state.document = dynamic_cast<DocumentContainer*>(holder->m_pPPTRecord.get());
+            state.document = dynamic_cast<DocumentContainer*>(&record);
     }
     traverser->SetDocumentContainer(state.document);
     if (state.document) {
@@ -480,7 +482,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
 
     // Masters, in the live records' order.
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
-        const PPTRecordBase* record = holder->m_pPPTRecord.get();
+        const PPTRecordBase* record = &holder->Record();
         MainMasterContainer* main = MainMaster(record);
         if (!main || IsLayoutOrSlide(*record))
             continue;
@@ -494,7 +496,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
     }
     // Record layouts: title masters and the main masters of layouts.
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
-        const PPTRecordBase* record = holder->m_pPPTRecord.get();
+        const PPTRecordBase* record = &holder->Record();
         SlideContainerBase* item = MasterListItem(record);
         if (!item || IsMasterSlide(*record))
             continue;
@@ -516,7 +518,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
     // (its composite id names no original master) would leave its slides
     // without a parent: it is built as a master of its own.
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
-        MainMasterContainer* main = MainMaster(holder->m_pPPTRecord.get());
+        MainMasterContainer* main = MainMaster(&holder->Record());
         if (!main || state.pages.count(main))
             continue;
         MasterSlide* master = presentation.NewMasterSlide();
@@ -584,7 +586,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         }
     }
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
-        auto* container = dynamic_cast<NotesContainer*>(holder->m_pPPTRecord.get());
+        auto* container = holder->MutableAs<NotesContainer>();
         if (!container || state.pages.count(container))
             continue;
         auto slide = state.slidesById.find(container->notesAtom->slideIdRef);

@@ -109,7 +109,7 @@ DocumentContainer* PPTHelper::GetDocumentContainer(PPTInfo* info)
 {
     PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
     for (size_t i = 0; helper && i < helper->m_pLiveRecords.size(); ++i) {
-        if (auto* document = dynamic_cast<DocumentContainer*>(helper->m_pLiveRecords[i]->m_pPPTRecord.get()))
+        if (auto* document = helper->m_pLiveRecords[i]->MutableAs<DocumentContainer>())
             return document;
     }
     return nullptr;
@@ -290,7 +290,7 @@ uint32_t PPTHelper::PersistIdOf(const Object* record, PPTInfo* info)
 {
     PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
     for (size_t i = 0; helper && record && i < helper->m_pLiveRecords.size(); ++i) {
-        if (helper->m_pLiveRecords[i]->m_pPPTRecord.get() == record)
+        if (&helper->m_pLiveRecords[i]->Record() == record)
             return helper->m_pLiveRecords[i]->m_persistIdRef;
     }
     return 0;

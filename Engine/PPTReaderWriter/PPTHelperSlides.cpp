@@ -159,9 +159,8 @@ uint32_t PPTHelper::GetMasterIdRef(Object* masterContainer, PPTInfo* info)
         return 0;
     uint32_t persistId = 0;
     for (const Ref<LiveRecordHolder>& live : helper->m_pLiveRecords) {
-        auto* choice = dynamic_cast<MasterOrSlideContainer*>(live->m_pPPTRecord.get());
-        if (live->m_pPPTRecord.get() == masterContainer
-            || (choice && choice->m_pContainedItem_.get() == masterContainer)) {
+        auto* choice = dynamic_cast<const MasterOrSlideContainer*>(&live->Record());
+        if (&live->Record() == masterContainer || (choice && choice->m_pContainedItem_.get() == masterContainer)) {
             persistId = live->m_persistIdRef;
             break;
         }

@@ -316,7 +316,7 @@ bool PPTHelper::EncryptByteArrayRC4CryptoAPI(std::span<uint8_t> document,
 }
 
 bool PPTHelper::WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper,
-    const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written)
+    const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written, bool fromFields)
 {
     if (helper.m_pUserEditAtoms.empty())
         return false;
@@ -325,11 +325,11 @@ bool PPTHelper::WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper
     uint32_t highest = 0;
     for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords) {
         if (!live->m_bReached) {
-            const RecordHeader& header = live->m_pPPTRecord->Header();
+            const RecordHeader& header = live->Record().Header();
             char note[160];
             std::snprintf(note, sizeof note,
                 "dropped persist object %u (a record of type 0x%04X read at offset %u): nothing in the deck names it",
-                live->m_persistIdRef, header.recType, live->m_pPPTRecord->GetReadOffset());
+                live->m_persistIdRef, header.recType, live->Record().GetReadOffset());
             helper.Note(note);
             continue;
         }
@@ -338,7 +338,9 @@ bool PPTHelper::WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper
         if (written)
             written->emplace_back(offsets.back(), live->m_persistIdRef);
         highest = std::max(highest, live->m_persistIdRef);
-        bool written = live->m_pPPTRecord->WriteToStream(&stream, &helper);
+        std::span<const uint8_t> asRead = fromFields ? std::span<const uint8_t>() : live->GetReadBytes();
+        bool written = asRead.empty() ? live->RecordToWrite().WriteToStream(&stream, &helper)
+                                      : stream.WriteData(asRead.data(), 0, static_cast<uint32_t>(asRead.size())) >= 0;
         helper.ClearCurrentAtoms();
         if (!written)
             return false;

@@ -70,7 +70,7 @@ LiveRecordHolder* PPTRecordStreams::FindSession() const
 {
     for (const Ref<LiveRecordHolder>& live : m_pHelper->m_pLiveRecords) {
         if (m_sessionId && live->m_persistIdRef == m_sessionId
-            && dynamic_cast<const CryptSession10Container*>(live->m_pPPTRecord.get()))
+            && dynamic_cast<const CryptSession10Container*>(&live->Record()))
             return live.get();
     }
     return nullptr;
@@ -130,8 +130,9 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> 
         reason = "a record stream of 4 GiB or more";
         return nullptr;
     }
-    return ReadStreams(MemoryInputStream::Create(document.data(), static_cast<uint32_t>(document.size())), currentUser,
-        password, status, reason, options);
+    // One copy the records and their read bytes share.
+    return ReadStreams(
+        MemoryInputStream::CreateWithData(Data::Create(document)), currentUser, password, status, reason, options);
 }
 
 RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> document,
@@ -250,7 +251,7 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     ReadLiveRecords(sessionId, options);
     m_sessionId = sessionId;
     if (LiveRecordHolder* session = FindSession())
-        m_pReadSession = static_cast<CryptSession10Container&>(*session->m_pPPTRecord).data.get();
+        m_pReadSession = static_cast<const CryptSession10Container&>(session->Record()).data.get();
     status = Status::Read;
     return true;
 }
@@ -475,26 +476,34 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
     const bool documentRead = static_cast<bool>(document);
 
     // Each record as it takes its place in stream order: shown to the
-    // caller, then, when the records are left, kept as where it lies.
-    RefPtr<MemoryInputStream> source;
-    if (options.leaveLiveRecords)
-        source = KeptSource(*m_pDocument, m_documentSize);
+    // caller, then, when the records are left, kept as where it lies; and
+    // each keeps the bytes it was read from, which a save writes while
+    // nothing changes it.
+    Ref<MemoryInputStream> source = KeptSource(*m_pDocument, m_documentSize);
     auto place = [&](LiveRecordHolder& holder, std::optional<LiveKind> kind) {
         if (options.eachLive)
             options.eachLive(*this, holder);
-        if (source && kind)
-            holder.m_pPPTRecord
-                = LiveRecordInPlace::Create(*holder.m_pPPTRecord, *kind, Ref<MemoryInputStream>(*source));
+        if (!kind)
+            return;
+        const PPTRecordBase& record = holder.Record();
+        const uint32_t offset = record.GetReadOffset();
+        const uint32_t length = PPTRecordBase::GetHeaderLength() + record.Header().recLen;
+        if (options.leaveLiveRecords)
+            holder.SetRecord(LiveRecordInPlace::Create(record, *kind, Ref<MemoryInputStream>(*source)));
+        std::span<const uint8_t> bytes;
+        RefPtr<Object> owner;
+        if (source->SetOffset(offset) && source->ShareBytes(length, bytes, owner) && owner)
+            holder.KeepReadBytes(bytes, owner.releaseNonNull());
     };
     // The session, read before the others, goes before any object at or
     // after its offset (as the sort below places it); it stays read.
     std::vector<Ref<LiveRecordHolder>> early = helper.m_pLiveRecords;
     std::stable_sort(early.begin(), early.end(), [](const Ref<LiveRecordHolder>& a, const Ref<LiveRecordHolder>& b) {
-        return a->m_pPPTRecord->GetReadOffset() < b->m_pPPTRecord->GetReadOffset();
+        return a->Record().GetReadOffset() < b->Record().GetReadOffset();
     });
     size_t placedEarly = 0;
     auto placeEarly = [&](std::optional<uint32_t> before) {
-        for (; placedEarly < early.size() && (!before || early[placedEarly]->m_pPPTRecord->GetReadOffset() <= *before);
+        for (; placedEarly < early.size() && (!before || early[placedEarly]->Record().GetReadOffset() <= *before);
              ++placedEarly)
             place(*early[placedEarly], std::nullopt);
     };
@@ -526,7 +535,7 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
     // The session was read first; it goes in stream order with the others.
     std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
         [](const Ref<LiveRecordHolder>& a, const Ref<LiveRecordHolder>& b) {
-            return a->m_pPPTRecord->GetReadOffset() < b->m_pPPTRecord->GetReadOffset();
+            return a->Record().GetReadOffset() < b->Record().GetReadOffset();
         });
 }
 
@@ -560,7 +569,7 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
     const PersistDirectoryAtom* readDirectory = m_directories.size() == 1 ? m_directories.front().get() : nullptr;
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(m_documentSize + 64);
     std::vector<std::pair<uint32_t, uint32_t>> written;
-    if (!PPTHelper::WriteDocument(*out, helper, readDirectory, &written)) {
+    if (!PPTHelper::WriteDocument(*out, helper, readDirectory, &written, m_bWritesFromFields)) {
         reason = "a record of \"PowerPoint Document\" could not be written";
         return false;
     }
@@ -681,17 +690,13 @@ bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection
             edits.emplace_back(edit->bEncrypted, edit->encryptSessionPersistIdRef);
         uint32_t token = helper.m_pCurrentUserAtom->headerToken;
         std::vector<Ref<LiveRecordHolder>> live = helper.m_pLiveRecords;
-        LiveRecordHolder* holder = FindSession();
-        RefPtr<PPTRecordBase> record = holder ? RefPtr<PPTRecordBase>(holder->m_pPPTRecord.get()) : nullptr;
-        undo.Add([&helper, edits, token, live, holder, record]() {
+        undo.Add([&helper, edits, token, live]() {
             for (size_t i = 0; i < edits.size() && i < helper.m_pUserEditAtoms.size(); ++i) {
                 helper.m_pUserEditAtoms[i]->bEncrypted = edits[i].first;
                 helper.m_pUserEditAtoms[i]->encryptSessionPersistIdRef = edits[i].second;
             }
             helper.m_pCurrentUserAtom->headerToken = token;
             helper.m_pLiveRecords = live;
-            if (holder && record)
-                holder->m_pPPTRecord = Ref<PPTRecordBase>(*record);
         });
     }
     LiveRecordHolder* holder = FindSession();
@@ -713,8 +718,14 @@ bool PPTRecordStreams::Save(CompoundFile& file, const SaveProtection& protection
         Ref<CryptSession10Container> record = CryptSession10Container::Create();
         record->data = Ref<RC4_CryptoAPI_Encryption_Header>(*session);
         if (holder) {
+            // A new holder in its place: the one read comes back with the
+            // list afterwards.
             sessionId = holder->m_persistIdRef;
-            holder->m_pPPTRecord = std::move(record);
+            Ref<LiveRecordHolder> renewed = LiveRecordHolder::Create(std::move(record), sessionId);
+            renewed->m_bReached = holder->m_bReached;
+            std::replace_if(
+                helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
+                [&](const Ref<LiveRecordHolder>& live) { return live.get() == holder; }, renewed);
         } else {
             // Last, one id above the largest.
             uint32_t highest = 0;

@@ -72,8 +72,8 @@ public:
         return Read(file, password, status, reason, ReadOptions());
     }
     // The same from the two streams' bytes, borrowed for the read only
-    // (the records keep copies of what they hold; a protected deck is
-    // decrypted in a buffer its records share).
+    // (the document stream is copied once, and its records share the copy;
+    // a protected deck is decrypted in a buffer its records share).
     static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
         const String* password, Status& status, std::string& reason, const ReadOptions& options);
     static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
@@ -109,6 +109,12 @@ public:
         const String* password = nullptr;
         const RC4_CryptoAPI_Encryption_Header* parameters = nullptr;
     };
+
+    // A persist object written while it is as read (nothing asked for its
+    // record to change it) is its read bytes again; with this set every
+    // record writes its fields instead, which give the same bytes (for
+    // checking the records' writers).
+    void SetWritesFromFields(bool fromFields) noexcept { m_bWritesFromFields = fromFields; }
 
     // False with reason when the deck cannot be saved: damaged (what was
     // read would lose persist objects).
@@ -171,6 +177,7 @@ private:
     // "Current User" bytes after its atom, written back after it.
     std::vector<uint8_t> m_currentUserTail;
     bool m_bEncrypted = false;
+    bool m_bWritesFromFields = false;
     uint32_t m_sessionId = 0;
     RefPtr<RC4_CryptoAPI_Encryption_Header> m_pReadSession;
     RefPtr<RC4_CryptoAPI_EncryptedSummary> m_pSummary;

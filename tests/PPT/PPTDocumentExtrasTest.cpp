@@ -744,7 +744,7 @@ TEST(PPTDocumentExtras, StoragesAreLiveRecords)
     EXPECT_TRUE(streams->GetProblems().empty());
     Names live;
     for (const Ref<LiveRecordHolder>& holder : streams->GetHelper().m_pLiveRecords)
-        live.push_back(holder->m_pPPTRecord->GetClassName());
+        live.push_back(holder->Record().GetClassName());
     EXPECT_EQ(live, (Names { "DocumentContainer", "ExOleObjStg", "ExControlStg", "VbaProjectStg", "opaque" }));
     RefPtr<Data> written;
     RefPtr<Data> user;

@@ -816,9 +816,9 @@ TEST(PPTDocumentRecords, EveryPrefixOfAOneSlideDeck)
     ASSERT_TRUE(whole) << reason;
     ASSERT_TRUE(whole->GetProblems().empty()) << whole->GetProblems().front();
     ASSERT_EQ(whole->GetHelper().m_pLiveRecords.size(), 3u);
-    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[0]->m_pPPTRecord->GetClassName(), "DocumentContainer");
-    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[1]->m_pPPTRecord->GetClassName(), "SlideContainer");
-    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[2]->m_pPPTRecord->GetClassName(), "MasterOrSlideContainer");
+    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[0]->Record().GetClassName(), "DocumentContainer");
+    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[1]->Record().GetClassName(), "SlideContainer");
+    EXPECT_STREQ(whole->GetHelper().m_pLiveRecords[2]->Record().GetClassName(), "MasterOrSlideContainer");
     // Cut the document container's body short at every length, keeping
     // the stream's layout: each cut record reads as damaged, never as
     // sound, and never past its bytes.

@@ -7,6 +7,7 @@
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTFileStructureRecords.h"
 #include "Engine/PPT/PPTLimits.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
@@ -248,12 +249,68 @@ TEST(PPTRecordStreams, ASmallDeckReadsAndSavesByteForByte)
     ASSERT_TRUE(streams) << reason;
     EXPECT_TRUE(streams->GetProblems().empty());
     ASSERT_EQ(streams->GetHelper().m_pLiveRecords.size(), 3u);
-    EXPECT_EQ(streams->GetHelper().m_pLiveRecords[1]->m_pPPTRecord->GetReadOffset(), deck.offsets[1]);
+    EXPECT_EQ(streams->GetHelper().m_pLiveRecords[1]->Record().GetReadOffset(), deck.offsets[1]);
     RefPtr<Data> document;
     RefPtr<Data> user;
     ASSERT_TRUE(streams->WriteStreams(document, user, reason)) << reason;
     EXPECT_EQ(Bytes(document->Bytes(), document->Bytes() + document->Length()), deck.document);
     EXPECT_EQ(Bytes(user->Bytes(), user->Bytes() + user->Length()), deck.currentUser);
+}
+
+// A persist object nothing asked to change writes the bytes it was read
+// from (a change made behind the holder's back does not show); written from
+// its fields, or once asked for to change, it writes its fields, and the
+// others still copy theirs.
+TEST(PPTRecordStreams, AnUntouchedRecordWritesItsReadBytes)
+{
+    test::TinyDeck deck = test::MakeSmallDeck();
+    PPTRecordStreams::Status status;
+    std::string reason;
+    RefPtr<PPTRecordStreams> streams = ReadDeck(deck, status, reason);
+    ASSERT_TRUE(streams) << reason;
+    auto& live = streams->GetHelper().m_pLiveRecords;
+    ASSERT_EQ(live.size(), 3u);
+    for (const Ref<LiveRecordHolder>& holder : live) {
+        std::span<const uint8_t> bytes = holder->GetReadBytes();
+        const uint32_t at = holder->Record().GetReadOffset();
+        ASSERT_EQ(bytes.size(), 8 + holder->Record().Header().recLen);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), deck.document.begin() + at));
+    }
+    auto write = [&](bool fromFields) {
+        streams->SetWritesFromFields(fromFields);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        EXPECT_TRUE(streams->WriteStreams(document, user, reason)) << reason;
+        return document ? Bytes(document->Bytes(), document->Bytes() + document->Length()) : Bytes();
+    };
+    auto slideWidth = [&](const Bytes& document) {
+        RefPtr<PPTRecordStreams> read
+            = PPTRecordStreams::ReadStreams(document, deck.currentUser, nullptr, status, reason);
+        auto* container
+            = read ? dynamic_cast<const DocumentContainer*>(&read->GetHelper().m_pLiveRecords[0]->Record()) : nullptr;
+        return container ? container->documentAtom->slideSize.x : -1;
+    };
+    auto& sneaked = const_cast<DocumentContainer&>(dynamic_cast<const DocumentContainer&>(live[0]->Record()));
+    sneaked.documentAtom->slideSize.x = 5760;
+    EXPECT_EQ(write(false), deck.document);
+    const Bytes fields = write(true);
+    EXPECT_NE(fields, deck.document);
+    EXPECT_EQ(slideWidth(fields), 5760);
+    // Written from its fields, the holder still copies its read bytes.
+    EXPECT_EQ(write(false), deck.document);
+
+    auto* document = live[0]->MutableAs<DocumentContainer>();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(live[0]->GetReadBytes().empty());
+    EXPECT_FALSE(live[1]->MutableAs<DocumentContainer>());
+    EXPECT_FALSE(live[1]->GetReadBytes().empty());
+    document->documentAtom->slideSize.x = 7200;
+    const Bytes changed = write(false);
+    EXPECT_EQ(slideWidth(changed), 7200);
+    EXPECT_EQ(changed.size(), deck.document.size());
+    // The slides after it come out as read.
+    const uint32_t slides = live[1]->Record().GetReadOffset();
+    EXPECT_TRUE(std::equal(changed.begin() + slides, changed.begin() + deck.directory, deck.document.begin() + slides));
 }
 
 // Every kept byte block of the tree under record, children first found.
@@ -303,7 +360,7 @@ TEST(PPTRecordStreams, KeptBytesShareTheStreamBuffer)
         file = nullptr;
         std::vector<const PPTBlobRecordBase*> blobs;
         for (const Ref<LiveRecordHolder>& live : streams->GetHelper().m_pLiveRecords)
-            CollectBlobs(*live->m_pPPTRecord, blobs);
+            CollectBlobs(live->MutableRecord(), blobs);
         ASSERT_FALSE(blobs.empty());
         size_t inside = 0;
         for (const PPTBlobRecordBase* blob : blobs) {
@@ -330,8 +387,9 @@ TEST(PPTRecordStreams, KeptBytesShareTheStreamBuffer)
         if (!encrypted) {
             EXPECT_EQ(Bytes(before->Bytes(), before->Bytes() + before->Length()), document);
         }
-        // Copy on write: the new bytes are the record's own, every other
-        // record and the buffer unchanged.
+        // Copy on write (the records were taken to change them above): the
+        // new bytes are the record's own, every other record and the buffer
+        // unchanged.
         auto* edited = const_cast<PPTBlobRecordBase*>(blobs.front());
         std::span<const uint8_t> old = edited->GetData();
         const Bytes kept(old.begin(), old.end());
@@ -363,8 +421,7 @@ struct LiveLine {
 
 LiveLine LineOf(const LiveRecordHolder& live)
 {
-    return { live.m_persistIdRef, live.m_pPPTRecord->GetClassName(), live.m_pPPTRecord->GetReadOffset(),
-        live.m_bReached };
+    return { live.m_persistIdRef, live.Record().GetClassName(), live.Record().GetReadOffset(), live.m_bReached };
 }
 
 std::pair<Bytes, Bytes> WrittenStreams(PPTRecordStreams& streams)
@@ -512,8 +569,8 @@ TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
     EXPECT_TRUE(reread->GetProblems().empty());
     EXPECT_EQ(reread->GetHelper().m_pUserEditAtoms.size(), 2u);
     ASSERT_EQ(reread->GetHelper().m_pLiveRecords.size(), 2u);
-    EXPECT_TRUE(reread->GetHelper().m_pLiveRecords[1]->m_pPPTRecord->Match(
-        streams->GetHelper().m_pLiveRecords[1]->m_pPPTRecord.get()));
+    EXPECT_TRUE(
+        reread->GetHelper().m_pLiveRecords[1]->Record().Match(&streams->GetHelper().m_pLiveRecords[1]->Record()));
 }
 
 // A live record that, like a text record, leaves itself as the helper's

@@ -49,7 +49,7 @@ RefPtr<PresentationDocument> Reopen(PresentationDocument& presentation)
 MainMasterContainer* MasterRecords(PPTInfo* info)
 {
     for (const Ref<LiveRecordHolder>& live : info->GetReadWriteHelper()->m_pLiveRecords) {
-        auto* choice = dynamic_cast<MasterOrSlideContainer*>(live->m_pPPTRecord.get());
+        auto* choice = dynamic_cast<const MasterOrSlideContainer*>(&live->Record());
         if (auto* main = choice ? dynamic_cast<MainMasterContainer*>(choice->m_pContainedItem_.get()) : nullptr)
             return main;
     }
@@ -99,7 +99,7 @@ void ExpectDrawingCountsTrue(PPTInfo* info)
     std::set<uint32_t> drawings;
     uint32_t shapes = 0;
     for (const Ref<LiveRecordHolder>& live : info->GetReadWriteHelper()->m_pLiveRecords) {
-        Object* record = live->m_pPPTRecord.get();
+        Object* record = &live->MutableRecord();
         if (auto* choice = dynamic_cast<MasterOrSlideContainer*>(record))
             record = choice->m_pContainedItem_.get();
         OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(record);

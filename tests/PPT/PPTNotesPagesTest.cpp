@@ -115,7 +115,7 @@ TEST(PPTNotesPages, FirstNotesMakeTheirRecordsAndReadBack)
             EXPECT_EQ(placements, (std::vector<uint8_t> { 5, 6, 7, 8, 9, 10 }));
         }
         for (const Ref<LiveRecordHolder>& live : info->GetReadWriteHelper()->m_pLiveRecords) {
-            if (auto* notes = dynamic_cast<NotesContainer*>(live->m_pPPTRecord.get())) {
+            if (auto* notes = dynamic_cast<const NotesContainer*>(&live->Record())) {
                 EXPECT_EQ(notes, notesMaster);
                 break;
             }

@@ -60,10 +60,10 @@ std::map<uint32_t, Bytes> LiveBytes(PresentationDocument& presentation)
     std::map<uint32_t, Bytes> out;
     PPTReadWriteHelper& helper = StreamsOf(presentation).GetHelper();
     for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords) {
-        if (dynamic_cast<CryptSession10Container*>(live->m_pPPTRecord.get()))
+        if (dynamic_cast<const CryptSession10Container*>(&live->Record()))
             continue;
         Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(64);
-        EXPECT_TRUE(live->m_pPPTRecord->WriteToStream(stream.get(), &helper));
+        EXPECT_TRUE(live->RecordToWrite().WriteToStream(stream.get(), &helper));
         helper.ClearCurrentAtoms();
         out[live->m_persistIdRef] = Written(stream);
     }
@@ -73,7 +73,7 @@ std::map<uint32_t, Bytes> LiveBytes(PresentationDocument& presentation)
 const CryptSession10Container* SessionOf(PresentationDocument& presentation, uint32_t* persistId = nullptr)
 {
     for (const Ref<LiveRecordHolder>& live : StreamsOf(presentation).GetHelper().m_pLiveRecords) {
-        if (auto* session = dynamic_cast<CryptSession10Container*>(live->m_pPPTRecord.get())) {
+        if (auto* session = dynamic_cast<const CryptSession10Container*>(&live->Record())) {
             if (persistId)
                 *persistId = live->m_persistIdRef;
             return session;
@@ -524,8 +524,8 @@ TEST(PPTSave, HostileSessionsAreRefused)
     ASSERT_TRUE(read) << reason;
     uint32_t body = 0;
     for (const Ref<LiveRecordHolder>& live : read->GetHelper().m_pLiveRecords) {
-        if (dynamic_cast<CryptSession10Container*>(live->m_pPPTRecord.get()))
-            body = live->m_pPPTRecord->GetReadOffset() + 8;
+        if (dynamic_cast<const CryptSession10Container*>(&live->Record()))
+            body = live->Record().GetReadOffset() + 8;
     }
     ASSERT_GT(body, 0u);
     const uint32_t verifier = body + 12 + GetU32(document, body + 8);
@@ -580,7 +580,7 @@ TEST(PPTSave, RecordsOutliveTheirDeckFromEitherAllocator)
         ASSERT_TRUE(read) << reason;
         std::vector<Ref<PPTRecordBase>> kept;
         for (const Ref<LiveRecordHolder>& live : read->GetHelper().m_pLiveRecords)
-            kept.push_back(live->m_pPPTRecord);
+            kept.push_back(live->RecordToWrite());
         ASSERT_GT(kept.size(), 60u);
         read = nullptr;
         Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();

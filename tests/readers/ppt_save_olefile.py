@@ -1,6 +1,8 @@
 # kelmo-check
 """kelmo edit FILE.ppt -o OUT.ppt (no operation: a save through the
-records) for every PPT deck of the corpus, in one kelmo batch, read back
+records, each as the bytes it was read from) for every PPT deck of the
+corpus, in one kelmo batch, and the same with --from-fields (every record
+written from its fields) giving the same file, read back
 with olefile and ppt_walk: a deck with one user edit whose live records
 fill its stream ahead of the directory gives back "PowerPoint Document" and
 "Current User" byte for byte; a deck of several edits gives back each live
@@ -37,6 +39,10 @@ for r in kc.rows(corpus):
     job = ["edit", kc.file_path(corpus, r), "-o", out]
     cases.append((r, details, out, job))
 results = kc.batch(kelmo, [job for _, _, _, job in cases])
+# The same saves with every record written from its fields rather than the
+# bytes it was read from: the records' writers give the same file.
+fields_results = kc.batch(kelmo, [["edit", "--from-fields", job[1], "-o", out + ".fields"]
+                                  for _, _, out, job in cases])
 
 
 def record_bytes(document, offset):
@@ -60,10 +66,15 @@ def fills_stream(details):
 
 
 faults = kc.Faults()
-identical = several = refused = raised = drops = 0
-for (r, details, out, _), result in zip(cases, results):
+identical = several = refused = raised = drops = from_fields = 0
+for (r, details, out, _), result, fields_result in zip(cases, results, fields_results):
     rel, path = r["path"], kc.file_path(corpus, r)
     err = kc.lines(result.stderr)
+    if result.returncode == 0:
+        same_file = fields_result.returncode == 0 and open(out, "rb").read() == open(out + ".fields", "rb").read()
+        faults.check(same_file, "%s: written from the records' fields, the file differs from the save as read: %d %s"
+                     % (rel, fields_result.returncode, kc.lines(fields_result.stderr)))
+        from_fields += same_file
     if any("damaged" in line for line in kc.lines(
             kc.run(kelmo, "dump", path, "records").stderr)):
         faults.check(result.returncode == 1 and len(err) == 1 and "not saved" in err[0] and not os.path.exists(out),
@@ -116,6 +127,6 @@ for (r, details, out, _), result in zip(cases, results):
                  "%s: the saved stream holds more than the live records and the edits" % rel)
     several += len(details["edits"]) > 1
 print("%d decks given back byte for byte (%d with persistIdSeed raised to the highest id), %d of several "
-      "edits with their records kept, %d refused; %d persist objects nothing names dropped" % (
-          identical, raised, several, refused, drops))
+      "edits with their records kept, %d refused; %d persist objects nothing names dropped; %d saves the same "
+      "written from the records' fields" % (identical, raised, several, refused, drops, from_fields))
 faults.finish(len(cases), "PPT saves")

@@ -342,8 +342,10 @@ void ApplyRecordOperations(PresentationDocument& deck, const std::vector<std::st
 }
 
 int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
-    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump, bool fromFields)
 {
+    if (fromFields && (!operations.empty() || !dump.empty()))
+        throw UsageError { "--from-fields goes with a PPT deck saved with no operation" };
     if (!dump.empty() && dump != "text")
         throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump FILE VIEW" };
     bool asked = false;
@@ -354,7 +356,7 @@ int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, co
         return password;
     };
     if (operations.empty() && dump.empty() && identity.GetCompoundFile()
-        && SavePPTAsRead(*identity.GetCompoundFile(), input, output, obtain))
+        && SavePPTAsRead(*identity.GetCompoundFile(), input, output, obtain, fromFields))
         return kExitOK;
     DocumentService::OpenRequest request;
     request.depth = DocumentDepth::Model;
@@ -506,8 +508,11 @@ int RunEdit(const std::vector<std::string>& args)
     std::string paper;
     std::vector<wp::LayoutPoint> taps;
     double layoutWidth = 320;
+    bool fromFields = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" || args[i] == "-e") {
+        if (args[i] == "--from-fields") {
+            fromFields = true;
+        } else if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
                 throw UsageError { args[i] + " needs an argument" };
             if (args[i] == "-o") {
@@ -575,6 +580,8 @@ int RunEdit(const std::vector<std::string>& args)
         } else
             rest.push_back(args[i]);
     }
+    if (fromFields && !newKind.empty())
+        throw UsageError { "--from-fields goes with a PPT deck saved with no operation" };
     if (newKind == "docx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -686,7 +693,10 @@ int RunEdit(const std::vector<std::string>& args)
     {
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
         if (identity->GetKind() == OfficeFileKind::PPT)
-            return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+            return SavePPTFile(
+                input, *identity, options, output.empty() ? input : output, operations, dump, fromFields);
+        if (fromFields)
+            throw UsageError { "--from-fields goes with a PPT deck saved with no operation" };
         // A DOC file's model takes the operations for a view; its saves
         // are still of its records.
         if (identity->GetKind() == OfficeFileKind::DOC && !dump.empty() && output.empty()) {
@@ -778,7 +788,10 @@ std::string EditDetails()
                        "parameters and password.\n\n"
                        "A PPT deck is saved back through its records: \"PowerPoint Document\" and\n"
                        "\"Current User\" written from them (each live record as read, one persist\n"
-                       "directory and user edit per edit), every other stream as read. A\n"
+                       "directory and user edit per edit), every other stream as read. A live\n"
+                       "record nothing changed is written as the bytes it was read from; with\n"
+                       "--from-fields (and no operation) every record writes its fields instead,\n"
+                       "which give the same bytes. A\n"
                        "protected deck is encrypted again under its own password and key size\n"
                        "with a new encryption session (new salt and verifier), \"Pictures\" and\n"
                        "the encrypted summary with it. It takes, through its model, insert,\n"
@@ -857,7 +870,7 @@ std::string EditDetails()
 
 KelmoCommandRegistration s_edit({ "edit",
     "[--password-file F] (FILE | --new csv|xlsx|xls|docx|doc|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
-    "[--script F] [--dump "
+    "[--script F] [--from-fields] [--dump "
     "cells|tree|lists|styles|shapes|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 

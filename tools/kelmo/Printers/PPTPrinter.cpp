@@ -262,7 +262,7 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
     options.eachLive = [&](const PPTRecordStreams& read, const LiveRecordHolder& live) {
         start(read);
         std::fprintf(out, "live\t%" PRIu32 "\n", live.m_persistIdRef);
-        PrintRecord(*live.m_pPPTRecord, out);
+        PrintRecord(live.Record(), out);
     };
     Ref<PPTRecordStreams> streams = ReadRecords(file, password, path, options);
     start(*streams);
@@ -287,7 +287,7 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
 }
 
 bool SavePPTAsRead(CompoundFile& file, const std::string& path, const std::string& output,
-    const std::function<RefPtr<String>()>& obtainPassword)
+    const std::function<RefPtr<String>()>& obtainPassword, bool fromFields)
 {
     PPTRecordStreams::ReadOptions reading;
     reading.leaveLiveRecords = true;
@@ -310,6 +310,7 @@ bool SavePPTAsRead(CompoundFile& file, const std::string& path, const std::strin
     }
     if (!streams || !streams->GetProblems().empty())
         return false;
+    streams->SetWritesFromFields(fromFields);
     // Under the password it was read with, as the model's save does.
     PPTRecordStreams::SaveProtection protection;
     protection.password = streams->IsEncrypted() ? password.get() : nullptr;

@@ -33,8 +33,10 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
 // when the records do not read cleanly (damaged, refused, no password):
 // the model's road then says why. Notes go to stderr naming path; a save
 // that fails raises CommandError.
+// fromFields: every record writes its fields, not the bytes it was read
+// from (the same bytes; for checking the records' writers).
 bool SavePPTAsRead(CompoundFile& file, const std::string& path, const std::string& output,
-    const std::function<RefPtr<String>()>& obtainPassword);
+    const std::function<RefPtr<String>()>& obtainPassword, bool fromFields = false);
 // What reading and saving the records of the deck document opened into
 // kept or dropped without understanding it, one stderr line each naming
 // path; nothing for a document not read from PPT.
