@@ -262,7 +262,7 @@ void XLSXSheet::ForgetKeptResults()
 {
     std::deque<StoredResult>().swap(m_keptResults);
     std::vector<Ref<String>>().swap(m_keptTexts);
-    m_bKeptResultsSorted = true;
+    m_keptSorted = 0;
 }
 
 XLSXSheet::KeptFormulaResult XLSXSheet::Given(const StoredResult& stored) const
@@ -297,26 +297,45 @@ void XLSXSheet::KeepFormulaResult(KeptFormulaResult&& result, bool replace)
             return;
         }
     }
-    if (!m_keptResults.empty() && m_keptResults.back().offset >= stored.offset)
-        m_bKeptResultsSorted = false;
+    const bool inOrder = m_keptSorted == m_keptResults.size()
+        && (m_keptResults.empty() || m_keptResults.back().offset < stored.offset);
     m_keptResults.push_back(stored);
+    if (inOrder)
+        m_keptSorted = m_keptResults.size();
 }
 
 void XLSXSheet::SortKeptResults()
 {
-    if (m_bKeptResultsSorted)
+    if (m_keptSorted == m_keptResults.size())
         return;
-    std::sort(m_keptResults.begin(), m_keptResults.end(),
-        [](const StoredResult& a, const StoredResult& b) { return a.offset < b.offset; });
-    m_bKeptResultsSorted = true;
+    // Only the results given since the last sort are sorted, then merged
+    // with the rest (a buffer the size of the newer ones at most).
+    auto before = [](const StoredResult& a, const StoredResult& b) { return a.offset < b.offset; };
+    const auto middle = m_keptResults.begin() + std::ptrdiff_t(m_keptSorted);
+    std::sort(middle, m_keptResults.end(), before);
+    std::inplace_merge(m_keptResults.begin(), middle, m_keptResults.end(), before);
+    m_keptSorted = m_keptResults.size();
 }
 
 XLSXSheet::StoredResult* XLSXSheet::FindKeptResult(uint32_t offset)
 {
-    SortKeptResults();
-    auto found = std::lower_bound(m_keptResults.begin(), m_keptResults.end(), offset,
-        [](const StoredResult& kept, uint32_t at) { return kept.offset < at; });
-    return found != m_keptResults.end() && found->offset == offset && found->type != kTakenResult ? &*found : nullptr;
+    // A result given again is most often one of the last few given: those
+    // are looked at first, so that results given out of the part's order
+    // and then again do not sort the whole list each time. Offsets are
+    // unique among the kept results.
+    constexpr size_t kRecent = 16;
+    const size_t unsorted = m_keptResults.size() - m_keptSorted;
+    for (size_t back = 1; back <= std::min(unsorted, kRecent); ++back) {
+        StoredResult& kept = m_keptResults[m_keptResults.size() - back];
+        if (kept.offset == offset)
+            return kept.type != kTakenResult ? &kept : nullptr;
+    }
+    if (unsorted > kRecent)
+        SortKeptResults();
+    const auto end = m_keptResults.begin() + std::ptrdiff_t(m_keptSorted);
+    auto found = std::lower_bound(
+        m_keptResults.begin(), end, offset, [](const StoredResult& kept, uint32_t at) { return kept.offset < at; });
+    return found != end && found->offset == offset && found->type != kTakenResult ? &*found : nullptr;
 }
 
 bool XLSXSheet::TakeKeptFormulaResult(uint32_t offset, KeptFormulaResult& result)

@@ -498,7 +498,8 @@ private:
     };
     std::deque<StoredResult> m_keptResults;
     std::vector<Ref<String>> m_keptTexts;
-    bool m_bKeptResultsSorted = true;
+    // How many of the kept results, from the first, are sorted by offset.
+    size_t m_keptSorted = 0;
     void SortKeptResults();
     StoredResult* FindKeptResult(uint32_t offset);
     KeptFormulaResult Given(const StoredResult& stored) const;

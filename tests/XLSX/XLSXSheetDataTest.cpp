@@ -473,6 +473,71 @@ TEST(XLSXSheetDataTest, CorpusFormulaResultsSaveAsTheTreeSavesThem)
     std::printf("corpus sheets with formula results compared: %d\n", compared);
 }
 
+TEST(XLSXSheetDataTest, ResultsGivenInAnyOrderAndAgainSaveAsTheTreeSavesThem)
+{
+    // Results in a scattered order, each cell's given again: at once, a
+    // few results later, long after, and after a row bound in the middle
+    // took its own; numbers and texts alike.
+    constexpr int kRows = 240;
+    std::string body = "<sheetData>";
+    for (int r = 1; r <= kRows; ++r) {
+        const std::string n = std::to_string(r);
+        body += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><f>" + n + "+1</f><v>0</v></c></row>";
+    }
+    body += "</sheetData>";
+    Ref<Data> bytes = MakeZip(MakeWorkbookEntries({ { "S", body } }));
+    auto saved = [&](bool tree, bool* kept) {
+        Ref<XLSXDocument> package = ReadPackage(*bytes);
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        EXPECT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+        if (!sheet)
+            return std::string();
+        if (tree)
+            sheet->BindSheetData();
+        std::vector<XLSXCell*> cells;
+        for (XLSXRow* row : sheet->GetXLSXRows())
+            for (XLSXCell* cell : row->GetXLSXCells())
+                cells.push_back(cell);
+        EXPECT_EQ(cells.size(), size_t(kRows));
+        std::vector<XLSXCell*> given;
+        auto give = [&](XLSXCell* cell, int n) {
+            if (n % 3 == 0)
+                cell->SetFormulaResult(
+                    XLSXCell::kFormulaString, String::CreateFromLatin1("r<" + std::to_string(n)).get());
+            else
+                cell->SetFormulaNumberResult(double(n) + 0.5);
+        };
+        int n = 0;
+        for (int k = 0; k < kRows; ++k) {
+            // 7 and 240 share no factor: every cell once, out of order.
+            given.push_back(cells[size_t(k * 7 % kRows)]);
+            give(given.back(), ++n);
+            if (k % 4 == 1)
+                give(given.back(), ++n);
+            if (k % 5 == 2 && k >= 20)
+                give(given[size_t(k - 20)], ++n);
+            if (k % 9 == 0 && k >= 100)
+                give(given[size_t(k - 100)], ++n);
+            if (k == kRows / 2)
+                (void)sheet->GetXLSXRows()[kRows / 3]->GetXMLRowTag();
+        }
+        for (int k = 0; k < kRows; k += 11)
+            give(given[size_t(k)], ++n);
+        if (kept)
+            *kept = sheet->GetSheetData() != nullptr;
+        RefPtr<String> path = sheet->GetPath();
+        RefPtr<Data> data = package->SaveToData();
+        return data && path ? EntriesOf(*data)[path->UTF8()] : std::string("(not saved)");
+    };
+    bool kept = false;
+    const std::string fromText = saved(false, &kept);
+    EXPECT_TRUE(kept);
+    const std::string fromTree = saved(true, nullptr);
+    EXPECT_EQ(fromText, fromTree);
+    // The last result given to A1 (the first cell given) is in its row.
+    EXPECT_NE(fromTree.find("<c r=\"A1\" t=\"str\"><f>1+1</f><v>r&lt;"), std::string::npos) << fromTree.substr(0, 400);
+}
+
 TEST(XLSXSheetDataTest, FormulaRecordsLetGoAreReadAgainTheSame)
 {
     Ref<XLSXDocument> package = PackageOf(kPlainRows);

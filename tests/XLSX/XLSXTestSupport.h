@@ -133,10 +133,17 @@ inline RefPtr<Data> ReadCorpusFile(const std::string& relative)
 {
     if (SharedDir().empty())
         return nullptr;
-    std::ifstream in(SharedDir() + "/corpus/" + relative, std::ios::binary);
+    std::ifstream in(SharedDir() + "/corpus/" + relative, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: byte by byte, the unoptimised tests spend
+    // seconds over the corpus.
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0))
+        return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return nullptr;
     return Data::Create(std::move(bytes));
 }
 

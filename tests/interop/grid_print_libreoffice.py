@@ -189,6 +189,11 @@ import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
 import peer_cache  # noqa: E402
 
+try:
+    import numpy
+except ImportError:  # the pure matcher gives the same answers, slower
+    numpy = None
+
 KELMO = os.environ.get("KELMO", "build/test/tools/kelmo/kelmo")
 CORPUS = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus")
 FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}'
@@ -730,11 +735,43 @@ KEPT = 0.6
 BOTH_WAYS = "cut: ours keeps more characters of some cells, fewer of others (the column widths and the room around text)"
 
 
+class TextMatcher(difflib.SequenceMatcher):
+    """difflib's matcher of two texts without junk, its longest matches in
+    large ranges found with numpy: the same blocks (the longest, earliest
+    in the first text, then in the second), found in seconds where a row
+    of tens of thousands of digits (bug62181 [List 2]) took minutes."""
+
+    def find_longest_match(self, alo=0, ahi=None, blo=0, bhi=None):
+        ahi = len(self.a) if ahi is None else ahi
+        bhi = len(self.b) if bhi is None else bhi
+        if numpy is None or (ahi - alo) * (bhi - blo) < 1 << 20:
+            return super().find_longest_match(alo, ahi, blo, bhi)
+        # Row by row of the first text, the length of the common run ending
+        # at each place of the second.
+        b = numpy.frombuffer(self.b[blo:bhi].encode("utf-32-le"), dtype=numpy.uint32)
+        same = {}
+        before = numpy.zeros(len(b) + 1, dtype=numpy.int32)
+        now = numpy.zeros(len(b) + 1, dtype=numpy.int32)
+        best = (alo, blo, 0)
+        for i in range(alo, ahi):
+            c = self.a[i]
+            if c not in same:
+                same[c] = b == ord(c)
+            numpy.add(before[:-1], 1, out=now[1:])
+            now[1:] *= same[c]
+            k = int(now.max())
+            if k > best[2]:
+                j = blo + int(now.argmax()) - 1
+                best = (i - k + 1, j - k + 1, k)
+            before, now = now, before
+        return difflib.Match(*best)
+
+
 def cut_both_ways(a, b):
     """Whether two rows differ only by characters each keeps and the other
     lacks (cells cut at their edges, some wider on one page, some on the
     other), most characters common."""
-    ops = difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes()
+    ops = TextMatcher(None, a, b, autojunk=False).get_opcodes()
     common = sum(a1 - a0 for tag, a0, a1, _, _ in ops if tag == "equal")
     return all(tag != "replace" for tag, _, _, _, _ in ops) and common >= KEPT * max(len(a), len(b)) \
         and common < min(len(a), len(b))

@@ -27,6 +27,11 @@ import sys
 import tempfile
 import zlib
 
+try:
+    import numpy
+except ImportError:  # pixel by pixel then, the same sums
+    numpy = None
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import libreoffice  # noqa: E402
@@ -211,6 +216,14 @@ def ink(p):
     return min(p) < 200
 
 
+def arrays(image, left, top, width, height):
+    """The image's pixels of a box as a height x width x 3 array, or None
+    when the box leaves the image."""
+    if left < 0 or top < 0 or left + width > image.width or top + height > image.height:
+        return None
+    return numpy.asarray(image)[top:top + height, left:left + width]
+
+
 def run(tool, work):
     items = objects()
     picture = png(240, 120, picture_pixel)
@@ -245,13 +258,27 @@ def run(tool, work):
 
         def M(px, py):
             return mine.getpixel((int(round(ix)) - grow + px, int(round(iy)) - grow + py))
+        # The box's pixels of both pages as arrays, where numpy is there and
+        # the box lies inside both (else pixel by pixel, as getpixel reads).
+        boxes = None
+        if numpy is not None:
+            boxes = (arrays(theirs, int(round(x)) - grow, int(round(y)) - grow, W, H),
+                     arrays(mine, int(round(ix)) - grow, int(round(iy)) - grow, W, H))
+            if boxes[0] is None or boxes[1] is None:
+                boxes = None
+        # The inner part the fill checks read, when it has pixels.
+        inner_box = boxes if boxes and H - grow - 2 > grow + 2 and W - grow - 2 > grow + 2 else None
         checks = []
         both = either = 0
-        for py in range(H):
-            for px in range(W):
-                a, b = ink(T(px, py)), ink(M(px, py))
-                both += a and b
-                either += a or b
+        if boxes:
+            a, b = boxes[0].min(axis=2) < 200, boxes[1].min(axis=2) < 200
+            both, either = int((a & b).sum()), int((a | b).sum())
+        else:
+            for py in range(H):
+                for px in range(W):
+                    a, b = ink(T(px, py)), ink(M(px, py))
+                    both += a and b
+                    either += a or b
         iou = both / either if either else 1.0
         checks.append(("outline IoU", iou, iou >= 0.97))
         inner = [(int(W * fx), int(H * fy)) for fx, fy in ((0.5, 0.5), (0.3, 0.6), (0.6, 0.4))]
@@ -270,7 +297,10 @@ def run(tool, work):
             worst = max(max(abs(a - b) for a, b in zip(T(*q), M(*q))) for q in points)
             checks.append(("gradient max channel difference", worst, worst <= 24))
         elif o["kind"] == "pattern":
-            def share(get):
+            def share(get, box):
+                if box is not None:
+                    inside = box[grow + 2:H - grow - 2, grow + 2:W - grow - 2].astype(int)
+                    return int((inside[..., 2] > inside[..., 0]).sum()) / (inside.shape[0] * inside.shape[1])
                 fg = total = 0
                 for py in range(grow + 2, H - grow - 2):
                     for px in range(grow + 2, W - grow - 2):
@@ -278,15 +308,19 @@ def run(tool, work):
                         total += 1
                         fg += p[2] > p[0]
                 return fg / total
-            a, b = share(T), share(M)
+            a, b = share(T, inner_box[0] if inner_box else None), share(M, inner_box[1] if inner_box else None)
             checks.append(("foreground share difference", abs(a - b), abs(a - b) <= 0.10))
         elif o["kind"] == "picture":
             se = n = 0
-            for py in range(grow + 2, H - grow - 2):
-                for px in range(grow + 2, W - grow - 2):
-                    for a, b in zip(T(px, py), M(px, py)):
-                        se += (a - b) ** 2
-                        n += 1
+            if inner_box:
+                a, b = (box[grow + 2:H - grow - 2, grow + 2:W - grow - 2].astype(numpy.int64) for box in inner_box)
+                se, n = int(((a - b) ** 2).sum()), int(a.size)
+            else:
+                for py in range(grow + 2, H - grow - 2):
+                    for px in range(grow + 2, W - grow - 2):
+                        for a, b in zip(T(px, py), M(px, py)):
+                            se += (a - b) ** 2
+                            n += 1
             psnr = 10 * math.log10(255 ** 2 / (se / n)) if se else 99.0
             checks.append(("PSNR dB", psnr, psnr >= 30 or o.get("grey", False)))
         ok = all(c[2] for c in checks)

@@ -333,6 +333,21 @@ def workers():
     return chosen if chosen > 0 else min(4, max(1, (os.cpu_count() or 1) // 4))
 
 
+def bounded_sanitizer_options(options):
+    """ASAN_OPTIONS for a batch whose jobs run in children under bounds.
+    Such a child is forked and leaves with _exit, so it makes no leak check
+    of its own: the stack kept with every allocation would serve only the
+    detail of a report (where the block was made and freed), and keeping
+    them costs about a tenth of a job's time. The checks stay as they are,
+    and a report still shows the stack of the bad access; the job run alone
+    after a crash of the batch shows the rest. The batch process itself
+    reads no fonts, so its leak check has nothing to suppress by a stack.
+    An option the caller set is kept."""
+    if "malloc_context_size=" in options:
+        return options
+    return ":".join(o for o in (options, "malloc_context_size=0") if o)
+
+
 def batch(program, jobs, timeout=3600, bounds=None):
     """Runs many kelmo command lines through one `kelmo batch` process, so
     a corpus loop pays one start-up instead of one per file. Each job is an
@@ -351,7 +366,8 @@ def batch(program, jobs, timeout=3600, bounds=None):
         env = dict(os.environ)
         env.pop("KELMO_PASSWORD", None)
         options = ["--job-timeout", str(bounds[0]), "--job-memory", str(bounds[1])] if bounds else []
-        p = subprocess.run([program, "batch"] + options + [path], env=env, stdin=subprocess.DEVNULL,
+        light = dict(env, ASAN_OPTIONS=bounded_sanitizer_options(env.get("ASAN_OPTIONS", ""))) if bounds else env
+        p = subprocess.run([program, "batch"] + options + [path], env=light, stdin=subprocess.DEVNULL,
                            capture_output=True, timeout=timeout)
     finally:
         os.remove(path)

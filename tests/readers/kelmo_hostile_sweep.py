@@ -2,7 +2,7 @@
 """Every verb over every corpus file, every built hostile file
 (hostile_files.py) and the seeds of the fuzz targets that take a whole
 file, one `kelmo batch` per verb with each job in a child of
-its own under a time and memory bound. A job fails the check when it
+its own under a time and memory bound (once for files of the same bytes). A job fails the check when it
 crashes (a signal, a status kelmo never gives), prints a sanitizer report,
 passes a bound, fails without a reason, reports success although a part
 was refused, or writes outside its output. A hostile file whose part a size
@@ -18,6 +18,7 @@ writes every run's time and peak memory to F as JSON. The verbs run a few
 at once (kelmo_check.workers())."""
 
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -222,9 +223,29 @@ def main():
             for item, args in work:
                 os.makedirs(args[-1])
 
+    # Files of the same bytes (a corpus file kept as a fuzz seed too) get the
+    # same answers: a verb runs once over those bytes, with its password,
+    # and its result is judged for each of them.
+    digests = {}
+    for item in items:
+        with open(item.path, "rb") as f:
+            digests[id(item)] = hashlib.sha256(f.read()).hexdigest()
+    ran = {}  # verb -> the arguments run, and each job's place among them
+    for verb, work in by_verb.items():
+        unique, places, at = [], [], {}
+        for item, args in work:
+            key = (digests[id(item)], item.password, item.refused)
+            if key not in at:
+                at[key] = len(unique)
+                unique.append(args)
+            places.append(at[key])
+        ran[verb] = (unique, places)
+
     def run(verb):
         started = time.monotonic()
-        return kc.batch(KELMO, [a for _, a in by_verb[verb]], bounds=(TIMEOUT, memory)), time.monotonic() - started
+        unique, places = ran[verb]
+        results = kc.batch(KELMO, unique, bounds=(TIMEOUT, memory))
+        return [results[k] for k in places], time.monotonic() - started
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=kc.workers()) as pool:
         running = {pool.submit(run, verb): verb for verb in by_verb}
@@ -265,9 +286,11 @@ def main():
     if os.path.exists(CLIMBED) and os.stat(CLIMBED).st_mtime != climbed_before:
         faults.bad("a picture name climbed out of its folder to %s" % CLIMBED)
 
-    print("%d files (%d corpus, %d built or fuzz seeds) x %d verbs: %d runs%s" % (
-        len(items), sum(i.corpus for i in items), sum(not i.corpus for i in items), len(by_verb), runs,
-        "" if every else " (a sanitizer build: the corpus files that reach distinct paths)"))
+    print("%d files (%d corpus, %d built or fuzz seeds) x %d verbs: %d runs%s; %d run, the rest over bytes "
+          "an earlier file has" % (
+              len(items), sum(i.corpus for i in items), sum(not i.corpus for i in items), len(by_verb), runs,
+              "" if every else " (a sanitizer build: the corpus files that reach distinct paths)",
+              sum(len(unique) for unique, _ in ran.values())))
     print("worst time %.1f s (%s); worst peak memory %.0f MB (%s)" % (
         worst["time"][0] / 1000.0, worst["time"][1], worst["peak"][0] / 1024.0, worst["peak"][1]))
     print("worst peak / (16 x input + 64 MB) over the corpus: %.3f (%s)%s" % (

@@ -243,6 +243,10 @@ def cell_xml_values(path):
             continue
         for _, c in etree.iterparse(io.BytesIO(data), tag="{*}c", resolve_entities=False, no_network=True):
             kind, v = c.get("t", "n"), c.findtext("{*}v")
+            # Most of such a sheet's cells are styled places without a value.
+            if v is None and kind not in ("inlineStr", "str"):
+                c.clear()
+                continue
             letters, row = coordinate_from_string(c.get("r"))
             key = (sheet, row, column_index_from_string(letters))
             if kind == "inlineStr":
