@@ -223,9 +223,9 @@ def main():
             for item, args in work:
                 os.makedirs(args[-1])
 
-    # Files of the same bytes (a corpus file kept as a fuzz seed too) get the
-    # same answers: a verb runs once over those bytes, with its password,
-    # and its result is judged for each of them.
+    # Files of the same bytes and name ending (a corpus file kept as a fuzz
+    # seed too) get the same answers: a verb runs once over those bytes,
+    # with its password, and its result is judged for each of them.
     digests = {}
     for item in items:
         with open(item.path, "rb") as f:
@@ -234,7 +234,8 @@ def main():
     for verb, work in by_verb.items():
         unique, places, at = [], [], {}
         for item, args in work:
-            key = (digests[id(item)], item.password, item.refused)
+            # The name's ending too: a text file's kind may come from it.
+            key = (digests[id(item)], os.path.splitext(item.path)[1].lower(), item.password, item.refused)
             if key not in at:
                 at[key] = len(unique)
                 unique.append(args)
