@@ -128,7 +128,13 @@ protected:
     // A record of closed layout ends its ReadBody with this: the body bytes
     // its class did not read (from bodyStart) are kept. False when the class
     // read past the body.
-    bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart);
+    bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart)
+    {
+        // Nearly every record's fields fill its body.
+        if (stream->GetOffset() - bodyStart == rh_.recLen && !m_pKept)
+            return true;
+        return KeepRestOfBodySlowly(stream, bodyStart);
+    }
     // And ends its WriteBody with this: the kept bytes, written back.
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
     std::span<const uint8_t> GetRestOfBody() const noexcept
@@ -139,6 +145,8 @@ protected:
     static const std::vector<Ref<PPTBlobRecordBase>>& NoUnknownRecords() noexcept;
 
 private:
+    bool KeepRestOfBodySlowly(BaseBinaryInputStream* stream, uint32_t bodyStart);
+
     // Kept unknown children, in file order, and the body bytes a closed
     // layout's class did not read (a view of the buffer read from where it
     // can be kept alive). Nearly no record has either, so one pointer holds

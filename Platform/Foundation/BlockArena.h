@@ -83,7 +83,7 @@ public:
 
     // Never null: throws std::bad_alloc as operator new does. Aligned to
     // kAlignment. A block cut from the open scope's slab is taken inline.
-    static void* Allocate(size_t size)
+    [[gnu::always_inline]] static void* Allocate(size_t size)
     {
         BlockArena* arena = t_pCutting;
         if (arena && size <= kLargestCut) {
