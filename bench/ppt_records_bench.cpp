@@ -131,6 +131,24 @@ void BM_StreamsLeftAndSaved(benchmark::State& state, Streams streams)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
 }
 
+// The tree's release alone: read untimed, then let go.
+void BM_ReleaseTheTree(benchmark::State& state, Streams streams)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read
+            = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason);
+        if (!read) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        state.ResumeTiming();
+        read = nullptr;
+    }
+}
+
 // The tree alone: the streams read into records, every live record by the
 // class the document names, each child read once.
 void BM_ReadTheTree(benchmark::State& state, Streams streams)
@@ -349,6 +367,8 @@ BENCHMARK(BM_TimeTreeReadAndWrite)->RangeMultiplier(10)->Range(100, 10000)->Comp
         benchmark::RegisterBenchmark(("BM_FileRecordsAndBack/" + streams.name).c_str(), BM_FileRecordsAndBack, streams)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ReadTheTree/" + streams.name).c_str(), BM_ReadTheTree, streams)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReleaseTheTree/" + streams.name).c_str(), BM_ReleaseTheTree, streams)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             ("BM_StreamsLeftAndSaved/" + streams.name).c_str(), BM_StreamsLeftAndSaved, streams)

@@ -23,6 +23,16 @@ public:
     // From the arena of the document being read, if one is open.
     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
     static void* operator new(size_t, std::align_val_t) = delete;
+    // A record's release frees its children's blocks in one batch.
+    static void operator delete(MSOfficeRecordBase* record, std::destroying_delete_t) noexcept
+    {
+        BlockArena::ReleaseBatch batch;
+        void* block = dynamic_cast<void*>(record);
+        BlockArena::PrefetchAfter(block);
+        record->~MSOfficeRecordBase();
+        BlockArena::Free(block);
+    }
+    // For a constructor that throws.
     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
 
     // Copies all four fields of a header read ahead by the parent.

@@ -80,21 +80,6 @@ bool OfficeArtBase::WriteBody(BaseBinaryOutputStream*)
     return true;
 }
 
-bool OfficeArtBase::ChildFits(
-    BaseBinaryInputStream* stream, uint64_t bodyEnd, const OfficeBinaryRecordHeaderBase& header)
-{
-    uint64_t at = stream->GetOffset();
-    return at <= bodyEnd && header.recLen <= bodyEnd - at && header.recLen <= stream->GetBytesRemaining();
-}
-
-bool OfficeArtBase::ReadChildHeader(BaseBinaryInputStream* stream, uint64_t bodyEnd, OfficeArtRecordHeader& header)
-{
-    uint64_t at = stream->GetOffset();
-    if (at > bodyEnd || bodyEnd - at < OfficeBinaryRecordHeaderBase::kLength)
-        return false;
-    return header.Read(stream) && ChildFits(stream, bodyEnd, header);
-}
-
 bool OfficeArtBase::SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t start, uint32_t length)
 {
     uint64_t end = BodyEnd(start, length);

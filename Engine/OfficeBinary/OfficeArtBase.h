@@ -35,6 +35,16 @@ public:
     // From the arena of the document being read, if one is open.
     static void* operator new(size_t size) { return BlockArena::Allocate(size); }
     static void* operator new(size_t, std::align_val_t) = delete;
+    // A record's release frees its children's blocks in one batch.
+    static void operator delete(OfficeArtBase* record, std::destroying_delete_t) noexcept
+    {
+        BlockArena::ReleaseBatch batch;
+        void* block = dynamic_cast<void*>(record);
+        BlockArena::PrefetchAfter(block);
+        record->~OfficeArtBase();
+        BlockArena::Free(block);
+    }
+    // For a constructor that throws.
     static void operator delete(void* p) noexcept { BlockArena::Free(p); }
 
     ~OfficeArtBase() override;
@@ -113,11 +123,21 @@ protected:
 
     // Whether a child of header's length, its header just read, fits before
     // bodyEnd and in what the stream holds.
-    static bool ChildFits(BaseBinaryInputStream* stream, uint64_t bodyEnd, const OfficeBinaryRecordHeaderBase& header);
+    static bool ChildFits(BaseBinaryInputStream* stream, uint64_t bodyEnd, const OfficeBinaryRecordHeaderBase& header)
+    {
+        uint64_t at = stream->GetOffset();
+        return at <= bodyEnd && header.recLen <= bodyEnd - at && header.recLen <= stream->GetBytesRemaining();
+    }
     // The stream offset at which the body ends (start + recLen, in 64 bits).
     static uint64_t BodyEnd(uint32_t start, uint32_t length) { return uint64_t { start } + length; }
     // Reads the header of the next child; false when none fits before bodyEnd.
-    static bool ReadChildHeader(BaseBinaryInputStream* stream, uint64_t bodyEnd, OfficeArtRecordHeader& header);
+    static bool ReadChildHeader(BaseBinaryInputStream* stream, uint64_t bodyEnd, OfficeArtRecordHeader& header)
+    {
+        uint64_t at = stream->GetOffset();
+        if (at > bodyEnd || bodyEnd - at < OfficeBinaryRecordHeaderBase::kLength)
+            return false;
+        return header.Read(stream) && ChildFits(stream, bodyEnd, header);
+    }
 
     // Made with the first kept child: most records keep none.
     std::unique_ptr<std::vector<Ref<OfficeArtBase>>> m_pUnknownOARecords;

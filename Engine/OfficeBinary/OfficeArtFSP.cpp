@@ -23,10 +23,19 @@ uint32_t OfficeArtFSP::GetFlags() const
 
 void OfficeArtFSP::SetFlags(uint32_t word)
 {
-    bool* flags[] = { &fGroup, &fChild, &fPatriarch, &fDeleted, &fOleShape, &fHaveMaster, &fFlipH, &fFlipV, &fConnector,
-        &fHaveAnchor, &fBackground, &fHaveSpt };
-    for (uint32_t bit = 0; bit < 12; ++bit)
-        *flags[bit] = (word >> bit) & 1;
+    // Field by field: every shape of a deck comes here.
+    fGroup = word & 1;
+    fChild = (word >> 1) & 1;
+    fPatriarch = (word >> 2) & 1;
+    fDeleted = (word >> 3) & 1;
+    fOleShape = (word >> 4) & 1;
+    fHaveMaster = (word >> 5) & 1;
+    fFlipH = (word >> 6) & 1;
+    fFlipV = (word >> 7) & 1;
+    fConnector = (word >> 8) & 1;
+    fHaveAnchor = (word >> 9) & 1;
+    fBackground = (word >> 10) & 1;
+    fHaveSpt = (word >> 11) & 1;
 }
 
 bool OfficeArtFSP::ReadBody(BaseBinaryInputStream* stream)

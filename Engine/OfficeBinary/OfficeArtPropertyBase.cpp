@@ -210,19 +210,26 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
     // Entries past recLen fail the read before any is made.
     if (entriesLength > rh.recLen || rh.recLen > stream->GetBytesRemaining())
         return false;
-    fopt.reserve(rh.recInstance);
-    // The entries lie within the bytes left (checked above): read a block of
-    // them at a time rather than two reads each.
+    // The entries lie within the bytes left (checked above): made in place
+    // in one pass over a block of them at a time, the complex values'
+    // offsets counted on the way.
+    fopt.resize(rh.recInstance);
     constexpr uint32_t kEntriesAtOnce = 64;
     uint8_t bytes[kEntriesAtOnce * 6];
+    OfficeArtFOPTE* entry = fopt.data();
+    uint64_t running = 0;
+    bool anyComplex = false;
     for (uint32_t done = 0; done < rh.recInstance;) {
         uint32_t count = std::min<uint32_t>(kEntriesAtOnce, rh.recInstance - done);
-        stream->ReadDataEx(bytes, 0, count * 6, true);
-        for (uint32_t i = 0; i < count; ++i) {
-            OfficeArtFOPTE entry;
-            entry.opid = OfficeArtFOPTEOPID::FromWord(LittleEndian::LoadU16(bytes + 6 * i));
-            entry.op = LittleEndian::LoadU32(bytes + 6 * i + 2);
-            fopt.push_back(std::move(entry));
+        stream->ReadFixedBytes(bytes, count * 6);
+        for (const uint8_t* at = bytes; at != bytes + 6 * count; at += 6, ++entry) {
+            entry->opid = OfficeArtFOPTEOPID::FromWord(LittleEndian::LoadU16(at));
+            entry->op = LittleEndian::LoadU32(at + 2);
+            if (entry->opid.fComplex) {
+                entry->m_uiDataOffset = static_cast<uint32_t>(std::min<uint64_t>(running, UINT32_MAX));
+                running += entry->op;
+                anyComplex = true;
+            }
         }
         done += count;
     }
@@ -236,14 +243,12 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
     // Complex values that add up past the block leave the entries beyond it
     // without data; their offsets still count, and the block is written
     // back as read.
-    uint64_t running = 0;
-    for (OfficeArtFOPTE& entry : fopt) {
-        if (!entry.opid.fComplex)
-            continue;
-        entry.m_uiDataOffset = static_cast<uint32_t>(std::min<uint64_t>(running, UINT32_MAX));
-        if (running + entry.op <= m_ulComplexDataLength)
-            entry.m_pData_ = m_pComplexData;
-        running += entry.op;
+    if (!anyComplex)
+        return true;
+    for (OfficeArtFOPTE& complex : fopt) {
+        // An offset held at 0xFFFFFFFF (the values past 4 GiB) is past it.
+        if (complex.opid.fComplex && uint64_t { complex.m_uiDataOffset } + complex.op <= m_ulComplexDataLength)
+            complex.m_pData_ = m_pComplexData;
     }
     return true;
 }

@@ -6,19 +6,6 @@
 
 namespace kelmo {
 
-bool OfficeBinaryRecordHeaderBase::Read(BaseBinaryInputStream* stream)
-{
-    // Every record reads one: the three fields in one read.
-    uint8_t bytes[kLength];
-    stream->ReadFixedBytes(bytes, kLength);
-    uint16_t word = LittleEndian::LoadU16(bytes);
-    recVer = static_cast<uint8_t>(word & 0xF);
-    recInstance = static_cast<uint16_t>(word >> 4);
-    recType = LittleEndian::LoadU16(bytes + 2);
-    recLen = LittleEndian::LoadU32(bytes + 4);
-    return true;
-}
-
 bool OfficeBinaryRecordHeaderBase::Write(BaseBinaryOutputStream* stream) const
 {
     // Every record writes a header (a patched length writes it twice): the

@@ -6,11 +6,13 @@
 // header not counted). Fields are kept unpacked and wider than the file
 // holds; only their low 4 and 12 bits are written.
 
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+
 #include <cstdint>
 
 namespace kelmo {
 
-class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
 class OfficeBinaryRecordHeaderBase {
@@ -33,7 +35,18 @@ public:
         recType = type;
     }
     // Raises the stream's Read Error when fewer than 8 bytes are left.
-    bool Read(BaseBinaryInputStream* stream);
+    // Inline: every record reads one, the three fields in one read.
+    bool Read(BaseBinaryInputStream* stream)
+    {
+        uint8_t bytes[kLength];
+        stream->ReadFixedBytes(bytes, kLength);
+        uint16_t word = LittleEndian::LoadU16(bytes);
+        recVer = static_cast<uint8_t>(word & 0xF);
+        recInstance = static_cast<uint16_t>(word >> 4);
+        recType = LittleEndian::LoadU16(bytes + 2);
+        recLen = LittleEndian::LoadU32(bytes + 4);
+        return true;
+    }
     // False at the first write that fails.
     bool Write(BaseBinaryOutputStream* stream) const;
     static uint32_t GetLength_() { return kLength; }

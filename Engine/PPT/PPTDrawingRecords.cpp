@@ -636,7 +636,7 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     // A record whose class does not know it writes its bytes back is
     // compared as written against the stream's bytes, each on its own, so
     // the drawing holding the list need not be written whole to be checked.
-    MemoryInputStream* memory = dynamic_cast<MemoryInputStream*>(stream);
+    MemoryInputStream* memory = FinalCast<MemoryInputStream>(stream);
     // A text box holds a handful of records: one exact block for them,
     // counted over their headers in the stream's bytes (a guess where the
     // bytes are damaged: the read below decides), else room for a few.
@@ -761,7 +761,7 @@ bool PPTOfficeArtClientData::Match(const OfficeArtBase& other) const
 
 PlaceholderAtom* PPTOfficeArtClientData::GetPlaceholderAtom() const
 {
-    return dynamic_cast<PlaceholderAtom*>(m_children.Find(PlaceholderAtom::kRecType));
+    return FinalCast<PlaceholderAtom>(m_children.Find(PlaceholderAtom::kRecType));
 }
 
 bool PPTOfficeArtClientTextbox::ReadBody(BaseBinaryInputStream* stream)
@@ -956,18 +956,32 @@ void PPTOfficeArtSpContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper&
 
 void PPTOfficeArtSpgrContainer::ForEachShape(const std::function<void(const PPTOfficeArtSpContainer&)>& visit) const
 {
-    std::vector<const OfficeArtSpgrContainer*> groups { this };
-    while (!groups.empty()) {
-        const OfficeArtSpgrContainer* group = groups.back();
-        groups.pop_back();
+    // Groups nest a few deep: their stack lives here until it outgrows
+    // the room (the read caps the depth).
+    constexpr size_t kRoom = 32;
+    const OfficeArtSpgrContainer* room[kRoom] = { this };
+    size_t inRoom = 1;
+    std::vector<const OfficeArtSpgrContainer*> more;
+    while (inRoom || !more.empty()) {
+        const OfficeArtSpgrContainer* group;
+        if (!more.empty()) {
+            group = more.back();
+            more.pop_back();
+        } else {
+            group = room[--inRoom];
+        }
         for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
             OfficeArtBase* held = block->GetContainedObject();
             // The shape class is final: its exact type is the cast, without
             // dynamic_cast's search (every shape of a deck comes here).
             if (held && typeid(*held) == typeid(PPTOfficeArtSpContainer))
                 visit(static_cast<const PPTOfficeArtSpContainer&>(*held));
-            else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
-                groups.push_back(nested);
+            else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
+                if (inRoom < kRoom && more.empty())
+                    room[inRoom++] = nested;
+                else
+                    more.push_back(nested);
+            }
         }
     }
 }

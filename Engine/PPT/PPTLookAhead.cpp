@@ -19,29 +19,6 @@ uint32_t PPTLookAhead::Consumed() const noexcept
     return m_bHas ? m_headerAt - m_start : m_stream->GetOffset() - m_start;
 }
 
-void PPTLookAhead::Next()
-{
-    m_bHas = false;
-    if (m_bFailed)
-        return;
-    uint32_t consumed = m_stream->GetOffset() - m_start;
-    if (consumed > m_length) {
-        m_bFailed = true;
-        return;
-    }
-    uint32_t left = m_length - consumed;
-    if (left < OfficeBinaryRecordHeaderBase::kLength)
-        return;
-    m_headerAt = m_stream->GetOffset();
-    m_header.Read(m_stream);
-    if (m_header.recLen > left - OfficeBinaryRecordHeaderBase::kLength) {
-        m_bFailed = true;
-        m_stream->SetOffset(m_headerAt);
-        return;
-    }
-    m_bHas = true;
-}
-
 bool PPTLookAhead::Take(PPTRecordBase& child)
 {
     if (!m_bHas || m_bFailed) {

@@ -8,13 +8,13 @@
 // and keeps whatever the container did not take, so nothing inside a
 // container moves out of it on a save.
 
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
 
 #include <cstdint>
 
 namespace kelmo {
 
-class BaseBinaryInputStream;
 class OfficeBinaryReadWriteHelper;
 class PPTRecordBase;
 
@@ -44,7 +44,29 @@ public:
     void Stop();
 
 private:
-    void Next();
+    // Inline: a deck reads tens of thousands of children through it.
+    void Next()
+    {
+        m_bHas = false;
+        if (m_bFailed)
+            return;
+        uint32_t consumed = m_stream->GetOffset() - m_start;
+        if (consumed > m_length) {
+            m_bFailed = true;
+            return;
+        }
+        uint32_t left = m_length - consumed;
+        if (left < OfficeBinaryRecordHeaderBase::kLength)
+            return;
+        m_headerAt = m_stream->GetOffset();
+        m_header.Read(m_stream);
+        if (m_header.recLen > left - OfficeBinaryRecordHeaderBase::kLength) {
+            m_bFailed = true;
+            m_stream->SetOffset(m_headerAt);
+            return;
+        }
+        m_bHas = true;
+    }
 
     BaseBinaryInputStream* m_stream;
     OfficeBinaryReadWriteHelper* m_helper;

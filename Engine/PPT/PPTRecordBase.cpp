@@ -125,11 +125,17 @@ void PPTRecordBase::CollectChildren(std::vector<const PPTRecordBase*>& children)
         children.push_back(record.get());
 }
 
-bool PPTRecordBase::KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart)
+bool PPTRecordBase::KeepRestOfBodySlowly(BaseBinaryInputStream* stream, uint32_t bodyStart)
 {
     uint32_t consumed = stream->GetOffset() - bodyStart;
     if (consumed > rh_.recLen)
         return false;
+    // Nearly every record's fields fill its body.
+    if (consumed == rh_.recLen) {
+        if (m_pKept)
+            m_pKept->rest = SharedBytes();
+        return true;
+    }
     SharedBytes rest = SharedBytes::Read(*stream, rh_.recLen - consumed);
     if (!rest.empty())
         Kept().rest = std::move(rest);

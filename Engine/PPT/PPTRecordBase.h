@@ -23,12 +23,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
 
 class OfficeBinaryTraverserBase;
 class PPTBlobRecordBase;
+
+// The cast to a final class: its exact type, without dynamic_cast's search
+// of the hierarchy (the read asks it of thousands of records).
+template <typename Final, typename T> Final* FinalCast(T* object) noexcept
+{
+    static_assert(std::is_final_v<std::remove_const_t<Final>>);
+    return object && typeid(*object) == typeid(Final) ? static_cast<Final*>(object) : nullptr;
+}
 
 class PPTRecordBase : public MSOfficeRecordBase {
 public:
@@ -118,7 +128,13 @@ protected:
     // A record of closed layout ends its ReadBody with this: the body bytes
     // its class did not read (from bodyStart) are kept. False when the class
     // read past the body.
-    bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart);
+    bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart)
+    {
+        // Nearly every record's fields fill its body.
+        if (stream->GetOffset() - bodyStart == rh_.recLen && !m_pKept)
+            return true;
+        return KeepRestOfBodySlowly(stream, bodyStart);
+    }
     // And ends its WriteBody with this: the kept bytes, written back.
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
     std::span<const uint8_t> GetRestOfBody() const noexcept
@@ -129,6 +145,8 @@ protected:
     static const std::vector<Ref<PPTBlobRecordBase>>& NoUnknownRecords() noexcept;
 
 private:
+    bool KeepRestOfBodySlowly(BaseBinaryInputStream* stream, uint32_t bodyStart);
+
     // Kept unknown children, in file order, and the body bytes a closed
     // layout's class did not read (a view of the buffer read from where it
     // can be kept alive). Nearly no record has either, so one pointer holds

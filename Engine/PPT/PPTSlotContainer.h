@@ -9,6 +9,7 @@
 // gives back its bytes.
 
 #include "Engine/PPT/PPTRecordBase.h"
+#include "Platform/Foundation/BlockArena.h"
 
 #include <vector>
 
@@ -53,10 +54,11 @@ private:
     void PresentChildren(std::vector<PPTRecordBase*>& present) const;
 
     // The children in the order read, when that is not the writing order
-    // (else empty).
-    std::vector<Ref<PPTRecordBase>> m_readOrder;
+    // (else empty). Both lists are cut with the records while a read holds
+    // an arena open.
+    BlockVector<Ref<PPTRecordBase>> m_readOrder;
     // Records kept for a slot met twice: they are written where read.
-    std::vector<Ref<PPTRecordBase>> m_extras;
+    BlockVector<Ref<PPTRecordBase>> m_extras;
 };
 
 } // namespace kelmo

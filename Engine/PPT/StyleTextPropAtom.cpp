@@ -69,11 +69,11 @@ class ParagraphMarks {
 public:
     ParagraphMarks(const PPTRecordBase* atom, uint32_t length) : m_length(length)
     {
-        if (auto* chars = dynamic_cast<const TextCharsAtom*>(atom)) {
+        if (auto* chars = FinalCast<const TextCharsAtom>(atom)) {
             m_data = chars->GetData();
             m_kind = Kind::Chars;
             m_limit = static_cast<uint32_t>(std::min<size_t>(m_data.size() / 2, length));
-        } else if (auto* bytes = dynamic_cast<const TextBytesAtom*>(atom)) {
+        } else if (auto* bytes = FinalCast<const TextBytesAtom>(atom)) {
             m_data = bytes->GetData();
             m_kind = Kind::Bytes;
             m_limit = static_cast<uint32_t>(std::min<size_t>(m_data.size(), length));
@@ -181,9 +181,9 @@ uint32_t StyleTextPropAtom::TextLengthFromState(OfficeBinaryReadWriteHelper* hel
     auto* state = PPTReadWriteHelper::From(helper);
     if (!state)
         return 0;
-    if (auto* bytes = dynamic_cast<TextBytesAtom*>(state->m_pCurrentTextBytesAtom))
+    if (auto* bytes = FinalCast<TextBytesAtom>(state->m_pCurrentTextBytesAtom))
         return bytes->GetCharCount();
-    if (auto* chars = dynamic_cast<TextCharsAtom*>(state->m_pCurrentTextCharsAtom))
+    if (auto* chars = FinalCast<TextCharsAtom>(state->m_pCurrentTextCharsAtom))
         return chars->GetCharCount();
     return 0;
 }

@@ -165,10 +165,9 @@ uint32_t TextCFException::GetLength() const
     // The fields the write stores, so a length taken first is the length
     // written.
     uint32_t length = 4 + (fontStyle ? 2 : 0) + (color ? 4 : 0);
-    for (bool present : { fontRef.has_value(), oldEAFontRef.has_value(), ansiFontRef.has_value(),
-             symbolFontRef.has_value(), fontSize.has_value(), position.has_value() })
-        length += present ? 2 : 0;
-    return length;
+    uint32_t present = uint32_t { fontRef.has_value() } + oldEAFontRef.has_value() + ansiFontRef.has_value()
+        + symbolFontRef.has_value() + fontSize.has_value() + position.has_value();
+    return length + 2 * present;
 }
 
 bool TextCFException::Match(const TextCFException& other) const

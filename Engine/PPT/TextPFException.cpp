@@ -14,6 +14,8 @@
 #include "Engine/PPT/TextCFException.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
+#include <memory>
+
 namespace kelmo {
 
 namespace {
@@ -160,7 +162,10 @@ bool TabStops::Match(const TabStops& other) const
 
 bool TextPFException::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    *this = TextPFException();
+    // Made afresh in place: an assignment from a new one built it on the
+    // stack and copied it over, its byte-wise stores read back wide.
+    std::destroy_at(this);
+    std::construct_at(this);
     if (!masks.ReadFromStream(stream, helper))
         return false;
     if (masks.HasBulletFlagBits()) {
@@ -257,12 +262,11 @@ uint32_t TextPFException::GetLength() const
     // What the write stores: the groups as held, the fields as present.
     uint32_t length = 4 + (masks.HasBulletFlagBits() ? 2 : 0) + (masks.HasWrapBits() ? 2 : 0) + (bulletColor ? 4 : 0)
         + (tabStops ? tabStops->GetLength() : 0);
-    for (bool present :
-        { bulletChar.has_value(), bulletFontRef.has_value(), bulletSize.has_value(), textAlignment.has_value(),
-            lineSpacing_.has_value(), spaceBefore_.has_value(), spaceAfter_.has_value(), leftMargin.has_value(),
-            indent.has_value(), defaultTabSize.has_value(), fontAlign.has_value(), textDirection.has_value() })
-        length += present ? 2 : 0;
-    return length;
+    uint32_t present = uint32_t { bulletChar.has_value() } + bulletFontRef.has_value() + bulletSize.has_value()
+        + textAlignment.has_value() + lineSpacing_.has_value() + spaceBefore_.has_value() + spaceAfter_.has_value()
+        + leftMargin.has_value() + indent.has_value() + defaultTabSize.has_value() + fontAlign.has_value()
+        + textDirection.has_value();
+    return length + 2 * present;
 }
 
 bool TextPFException::Match(const TextPFException& other) const

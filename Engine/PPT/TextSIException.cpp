@@ -5,6 +5,8 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/PPT/PPTTextFields.h"
 
+#include <memory>
+
 namespace kelmo {
 
 namespace {
@@ -63,7 +65,10 @@ bool SmartTags::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWr
 
 bool TextSIException::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    *this = TextSIException();
+    // Made afresh in place: an assignment from a new one built it on the
+    // stack and copied it over, its byte-wise stores read back wide.
+    std::destroy_at(this);
+    std::construct_at(this);
     uint32_t flags = MH::ReadUIntX(stream);
     unusedFlags = flags & ~kSIFlagBits;
     if (Bit(flags, 0)) {
@@ -246,7 +251,10 @@ void TextSpecialInfoAtom::DescribeLines(std::vector<std::string>& lines) const
 
 bool TextRuler::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    *this = TextRuler();
+    // Made afresh in place: an assignment from a new one built it on the
+    // stack and copied it over, its byte-wise stores read back wide.
+    std::destroy_at(this);
+    std::construct_at(this);
     uint32_t flags = MH::ReadUIntX(stream);
     unused = flags & ~kRulerFlagBits;
     // cLevels comes first on the file although its flag is bit 1.

@@ -14,12 +14,9 @@ namespace kelmo {
 
 namespace {
 
-// Each block starts with the arena it was cut from (null for a heap block);
-// blocks are cut in steps of the prefix, so each is aligned to 8 bytes.
 // Most records are a few dozen bytes: padding each to 16 would cost a
-// fifth of a large deck's records.
-constexpr size_t kBlockPrefix = BlockArena::kAlignment;
-static_assert(kBlockPrefix == sizeof(BlockArena*) && alignof(std::max_align_t) >= kBlockPrefix);
+// fifth of a large deck's records, so blocks are cut in steps of 8.
+static_assert(BlockArena::kAlignment == sizeof(BlockArena*) && alignof(std::max_align_t) >= BlockArena::kAlignment);
 constexpr size_t kFirstSlab = 64 * 1024;
 constexpr size_t kLargestSlab = 4 * 1024 * 1024;
 
@@ -77,17 +74,8 @@ void GiveBackSlab(void* slab, size_t size) noexcept
     ::operator delete(slab);
 }
 
-thread_local BlockArena* t_blockArena = nullptr;
-
-constexpr size_t RoundedToPrefix(size_t size)
-{
-    return (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
-}
-
-BlockArena** PrefixOf(void* block)
-{
-    return static_cast<BlockArena**>(static_cast<void*>(static_cast<uint8_t*>(block) - kBlockPrefix));
-}
+// Blocks a scope may cut before it takes the count again.
+constexpr size_t kCredit = 4096;
 
 // Each slab is twice the size of all before it, up to the largest.
 size_t BlockArenaSlabSize(size_t bytesBefore)
@@ -117,17 +105,26 @@ BlockArena::~BlockArena()
     }
 }
 
-BlockArena::Scope::Scope(BlockArena* arena) noexcept : m_pPrevious(t_blockArena)
+constinit thread_local BlockArena* BlockArena::t_pCutting = nullptr;
+constinit thread_local BlockArena* BlockArena::t_pBatchArena = nullptr;
+constinit thread_local size_t BlockArena::t_batchBlocks = 0;
+constinit thread_local uint32_t BlockArena::t_releaseDepth = 0;
+
+BlockArena::Scope::Scope(BlockArena* arena) noexcept : m_pPrevious(t_pCutting)
 {
-    t_blockArena = arena;
+    t_pCutting = arena && arena->m_bCutsSlabs ? arena : nullptr;
 }
 
 BlockArena::Scope::~Scope()
 {
-    t_blockArena = m_pPrevious;
+    // The credit goes back unless the scope around this one cuts from the
+    // same arena.
+    if (t_pCutting && t_pCutting != m_pPrevious)
+        t_pCutting->ReturnCredit();
+    t_pCutting = m_pPrevious;
 }
 
-void* BlockArena::Cut(size_t bytes)
+void BlockArena::NewSlab(size_t bytes)
 {
     if (m_carveLeft < bytes) {
         // Slabs double, so a large read makes few; the rest of the old one
@@ -139,19 +136,39 @@ void* BlockArena::Cut(size_t bytes)
         m_carveLeft = size;
         m_slabBytes += size;
     }
-    void* block = m_pCarve;
-    m_pCarve += bytes;
-    m_carveLeft -= bytes;
-    return block;
+    if (m_credit == 0) {
+        // The blocks hold the arena from the first taken to the last freed.
+        if (m_blocks.fetch_add(kCredit, std::memory_order_relaxed) == 0)
+            ref();
+        m_credit = kCredit;
+    }
 }
 
-void* BlockArena::Allocate(size_t size)
+void BlockArena::ReturnCredit() noexcept
 {
-    BlockArena* arena = t_blockArena;
+    size_t credit = m_credit;
+    m_credit = 0;
+    if (credit)
+        ReleaseBlocks(credit);
+}
+
+void BlockArena::ReleaseBlocks(size_t count) noexcept
+{
+    if (m_blocks.fetch_sub(count, std::memory_order_acq_rel) == count)
+        deref();
+}
+
+void* BlockArena::AllocateSlowly(size_t size)
+{
+    BlockArena* arena = t_pCutting;
     uint8_t* block;
-    if (arena && arena->m_bCutsSlabs && size <= kLargestCut) {
-        block = static_cast<uint8_t*>(arena->Cut(kBlockPrefix + RoundedToPrefix(size)));
-        arena->ref();
+    if (arena && size <= kLargestCut) {
+        size_t bytes = kBlockPrefix + (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
+        arena->NewSlab(bytes);
+        block = arena->m_pCarve;
+        arena->m_pCarve += bytes;
+        arena->m_carveLeft -= bytes;
+        --arena->m_credit;
     } else {
         if (size > SIZE_MAX - kBlockPrefix)
             throw std::bad_alloc();
@@ -162,15 +179,30 @@ void* BlockArena::Allocate(size_t size)
     return block + kBlockPrefix;
 }
 
-void BlockArena::Free(void* p) noexcept
+void BlockArena::FreeSlowly(void* p, BlockArena* arena) noexcept
 {
-    if (!p)
+    if (!arena) {
+        ::operator delete(static_cast<uint8_t*>(p) - kBlockPrefix);
         return;
-    BlockArena** prefix = PrefixOf(p);
-    if (BlockArena* arena = *prefix)
-        arena->deref();
-    else
-        ::operator delete(prefix);
+    }
+    if (t_releaseDepth == 0) {
+        arena->ReleaseBlocks(1);
+        return;
+    }
+    // Another arena's blocks in the same release: the first's go back now.
+    if (t_pBatchArena)
+        EndBatch();
+    t_pBatchArena = arena;
+    t_batchBlocks = 1;
+}
+
+void BlockArena::EndBatch() noexcept
+{
+    BlockArena* arena = t_pBatchArena;
+    size_t count = t_batchBlocks;
+    t_pBatchArena = nullptr;
+    t_batchBlocks = 0;
+    arena->ReleaseBlocks(count);
 }
 
 } // namespace kelmo

@@ -23,6 +23,7 @@
 
 #include "Platform/Foundation/Object.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -44,6 +45,9 @@ public:
     bool CutsSlabs() const noexcept { return m_bCutsSlabs; }
     // The slabs' bytes (0 for plain blocks).
     size_t GetSlabBytes() const noexcept { return m_slabBytes; }
+    // Blocks cut and not yet freed, with no scope open on the arena (a
+    // scope holds a count for the blocks it has still to cut).
+    size_t GetLiveBlocks() const noexcept { return m_blocks.load(std::memory_order_acquire) - m_credit; }
 
     // The arena this thread's blocks come from until the scope closes (the
     // one open before it is restored then); null for the heap. The arena
@@ -60,20 +64,95 @@ public:
         BlockArena* m_pPrevious;
     };
 
+    // While one is open on a thread (a record's release opens one), the
+    // blocks freed there to one arena are counted and handed back to it in
+    // one step when the outermost closes: a tree's release frees tens of
+    // thousands of blocks of one arena, and each hand-back is an atomic
+    // step. The arena lives until then.
+    class ReleaseBatch {
+    public:
+        ReleaseBatch() noexcept { ++t_releaseDepth; }
+        ~ReleaseBatch()
+        {
+            if (--t_releaseDepth == 0 && t_pBatchArena)
+                EndBatch();
+        }
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    };
+
     // Never null: throws std::bad_alloc as operator new does. Aligned to
-    // kAlignment.
-    static void* Allocate(size_t size);
+    // kAlignment. A block cut from the open scope's slab is taken inline.
+    [[gnu::always_inline]] static void* Allocate(size_t size)
+    {
+        BlockArena* arena = t_pCutting;
+        if (arena && size <= kLargestCut) {
+            size_t bytes = kBlockPrefix + (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
+            if (arena->m_carveLeft >= bytes && arena->m_credit) {
+                uint8_t* block = arena->m_pCarve;
+                arena->m_pCarve += bytes;
+                arena->m_carveLeft -= bytes;
+                --arena->m_credit;
+                *static_cast<BlockArena**>(static_cast<void*>(block)) = arena;
+                return block + kBlockPrefix;
+            }
+        }
+        return AllocateSlowly(size);
+    }
     // p from Allocate, or null; from any thread.
-    static void Free(void* p) noexcept;
+    static void Free(void* p) noexcept
+    {
+        if (!p)
+            return;
+        BlockArena* arena = *static_cast<BlockArena**>(static_cast<void*>(static_cast<uint8_t*>(p) - kBlockPrefix));
+        if (arena && arena == t_pBatchArena) {
+            ++t_batchBlocks;
+            return;
+        }
+        FreeSlowly(p, arena);
+    }
+
+    // Asks for the cache lines that follow a block about to be released:
+    // a tree is released in about the order its blocks were cut, and
+    // each release begins with an atomic step on the next block, which
+    // waits for its line.
+    static void PrefetchAfter(const void* block) noexcept
+    {
+        __builtin_prefetch(static_cast<const char*>(block) + 256, 1);
+        __builtin_prefetch(static_cast<const char*>(block) + 512, 1);
+    }
 
 private:
+    // Each block starts with the arena it was cut from (null for a heap
+    // block); blocks are cut in steps of the prefix, so each is aligned to
+    // 8 bytes.
+    static constexpr size_t kBlockPrefix = kAlignment;
+
     explicit BlockArena(bool cutsSlabs) noexcept : m_bCutsSlabs(cutsSlabs) { }
-    void* Cut(size_t bytes);
+    static void* AllocateSlowly(size_t size);
+    static void FreeSlowly(void* p, BlockArena* arena) noexcept;
+    static void EndBatch() noexcept;
+    void NewSlab(size_t bytes);
+    // The blocks' count goes down by count; the last lets go of the arena.
+    void ReleaseBlocks(size_t count) noexcept;
+    void ReturnCredit() noexcept;
+
+    // The open scope's arena when it cuts slabs, else null.
+    static constinit thread_local BlockArena* t_pCutting;
+    static constinit thread_local BlockArena* t_pBatchArena;
+    static constinit thread_local size_t t_batchBlocks;
+    static constinit thread_local uint32_t t_releaseDepth;
 
     bool m_bCutsSlabs;
     uint8_t* m_pCarve = nullptr;
     size_t m_carveLeft = 0;
     size_t m_slabBytes = 0;
+    // Live blocks plus the credit: blocks the open scope may still cut
+    // without touching the count, taken in advance many at a time. While
+    // it is above 0 the blocks hold one reference to the arena.
+    std::atomic<size_t> m_blocks { 0 };
+    // Only the thread holding the arena open changes it.
+    size_t m_credit = 0;
     std::vector<void*> m_slabs;
 };
 

@@ -57,7 +57,9 @@ TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
             ASSERT_TRUE(ArenaBlockIntact(block));
         // Two per round are larger than a cut: heap blocks of their own.
         const uint32_t cut = slabs ? static_cast<uint32_t>(blocks.size() - 2 * 60) : 0;
-        EXPECT_EQ(arena->RefCount(), 1 + cut);
+        EXPECT_EQ(arena->GetLiveBlocks(), cut);
+        // The holder's reference, and one the live blocks hold together.
+        EXPECT_EQ(arena->RefCount(), slabs ? 2u : 1u);
         EXPECT_EQ(arena->GetSlabBytes() > 0, slabs);
         // The holder lets go first; the blocks keep it.
         BlockArena* held = arena.get();
@@ -66,7 +68,8 @@ TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
             Ref<BlockArena> gone = std::move(arena);
         }
         if (slabs) {
-            EXPECT_EQ(held->RefCount(), cut);
+            EXPECT_EQ(held->RefCount(), 1u);
+            EXPECT_EQ(held->GetLiveBlocks(), cut);
         }
         std::thread other([&] {
             for (size_t i = 0; i < blocks.size(); i += 2)
@@ -75,7 +78,7 @@ TEST(BlockArena, BlocksHoldTheArenaUntilFreed)
         other.join();
         if (slabs) {
             // The odd half is left, less its heap blocks (one per round).
-            EXPECT_EQ(held->RefCount(), cut / 2);
+            EXPECT_EQ(held->GetLiveBlocks(), cut / 2);
             EXPECT_EQ(held->GetSlabBytes(), slabBytes);
         }
         for (size_t i = 1; i < blocks.size(); i += 2) {
@@ -119,19 +122,20 @@ TEST(BlockArena, ListsTakeTheirStorageFromTheOpenScope)
         BlockArena::Scope scope(arena.get());
         for (uint32_t i = 0; i < 500; ++i)
             grown.push_back(i * 7);
-        // Only the current block holds the arena; those outgrown let go.
-        EXPECT_EQ(arena->RefCount(), 2u);
+        // Only the current block is live; those outgrown are freed.
+        EXPECT_EQ(arena->GetLiveBlocks(), 1u);
     }
     const size_t slabBytes = arena->GetSlabBytes();
     EXPECT_GT(slabBytes, 500 * sizeof(uint32_t));
     BlockVector<uint32_t> copy = grown;
-    EXPECT_EQ(arena->RefCount(), 2u);
+    EXPECT_EQ(arena->GetLiveBlocks(), 1u);
     EXPECT_EQ(arena->GetSlabBytes(), slabBytes);
     for (uint32_t i = 0; i < 500; ++i) {
         ASSERT_EQ(grown[i], i * 7);
         ASSERT_EQ(copy[i], i * 7);
     }
     grown = BlockVector<uint32_t>();
+    EXPECT_EQ(arena->GetLiveBlocks(), 0u);
     EXPECT_EQ(arena->RefCount(), 1u);
 }
 
@@ -146,11 +150,11 @@ TEST(BlockArena, ScopesNestAndTheHeapIsTheDefault)
     {
         BlockArena::Scope first(outer.get());
         blocks.push_back(BlockArena::Allocate(32));
-        EXPECT_EQ(outer->RefCount(), 2u);
+        EXPECT_EQ(outer->GetLiveBlocks(), 1u);
         {
             BlockArena::Scope second(inner.get());
             blocks.push_back(BlockArena::Allocate(32));
-            EXPECT_EQ(inner->RefCount(), 2u);
+            EXPECT_EQ(inner->GetLiveBlocks(), 1u);
             {
                 BlockArena::Scope none(nullptr);
                 blocks.push_back(BlockArena::Allocate(32));
@@ -160,20 +164,101 @@ TEST(BlockArena, ScopesNestAndTheHeapIsTheDefault)
         blocks.push_back(BlockArena::Allocate(32));
     }
     blocks.push_back(BlockArena::Allocate(32));
-    EXPECT_EQ(outer->RefCount(), 3u);
-    EXPECT_EQ(inner->RefCount(), 3u);
+    EXPECT_EQ(outer->GetLiveBlocks(), 2u);
+    EXPECT_EQ(inner->GetLiveBlocks(), 2u);
     // A scope is the thread's own.
     std::thread other([&] { blocks.push_back(BlockArena::Allocate(32)); });
     {
         BlockArena::Scope first(outer.get());
         other.join();
     }
-    EXPECT_EQ(outer->RefCount(), 3u);
+    EXPECT_EQ(outer->GetLiveBlocks(), 2u);
     for (void* block : blocks)
         BlockArena::Free(block);
     BlockArena::Free(before);
+    EXPECT_EQ(outer->GetLiveBlocks(), 0u);
+    EXPECT_EQ(inner->GetLiveBlocks(), 0u);
     EXPECT_EQ(outer->RefCount(), 1u);
     EXPECT_EQ(inner->RefCount(), 1u);
+}
+
+namespace {
+
+// An object that says when it is gone, cut from the open scope's arena.
+struct Watched final : Object {
+    static void* operator new(size_t size) { return BlockArena::Allocate(size); }
+    static void operator delete(void* p) noexcept { BlockArena::Free(p); }
+    explicit Watched(bool& gone) : m_gone(gone) { }
+    ~Watched() override { m_gone = true; }
+    bool& m_gone;
+};
+
+} // namespace
+
+// Blocks freed in a release batch go back to their arena when the
+// outermost batch closes: the arena, its holder gone, lives until then;
+// blocks of another arena freed in between hand the first arena's back at
+// once, and a free outside every batch at once too.
+TEST(BlockArena, ABatchHandsBackItsBlocksWhenItCloses)
+{
+    Ref<BlockArena> first = BlockArena::Create(true);
+    Ref<BlockArena> second = BlockArena::Create(true);
+    std::vector<void*> ofFirst;
+    std::vector<void*> ofSecond;
+    {
+        BlockArena::Scope scope(first.get());
+        for (int i = 0; i < 10; ++i)
+            ofFirst.push_back(BlockArena::Allocate(24));
+    }
+    {
+        BlockArena::Scope scope(second.get());
+        for (int i = 0; i < 4; ++i)
+            ofSecond.push_back(BlockArena::Allocate(24));
+    }
+    // The watched object holds the first arena's slabs alive by one block.
+    bool gone = false;
+    RefPtr<Watched> watched;
+    {
+        BlockArena::Scope scope(first.get());
+        watched = adoptRef(new Watched(gone));
+    }
+    EXPECT_EQ(first->GetLiveBlocks(), 11u);
+    BlockArena* held = first.get();
+    {
+        BlockArena::ReleaseBatch outer;
+        for (int i = 0; i < 5; ++i)
+            BlockArena::Free(ofFirst[i]);
+        {
+            BlockArena::ReleaseBatch inner;
+            BlockArena::Free(ofFirst[5]);
+        }
+        // Still counted in the batch.
+        EXPECT_EQ(held->GetLiveBlocks(), 11u);
+        BlockArena::Free(ofSecond[0]);
+        EXPECT_EQ(held->GetLiveBlocks(), 5u);
+        EXPECT_EQ(second->GetLiveBlocks(), 4u);
+        BlockArena::Free(ofSecond[1]);
+    }
+    EXPECT_EQ(second->GetLiveBlocks(), 2u);
+    BlockArena::Free(ofSecond[2]);
+    EXPECT_EQ(second->GetLiveBlocks(), 1u);
+    {
+        Ref<BlockArena> let = std::move(first);
+    }
+    EXPECT_EQ(held->RefCount(), 1u);
+    {
+        BlockArena::ReleaseBatch batch;
+        for (int i = 6; i < 10; ++i)
+            BlockArena::Free(ofFirst[i]);
+        watched = nullptr;
+        EXPECT_TRUE(gone);
+        // The blocks' reference still holds the arena.
+        EXPECT_EQ(held->RefCount(), 1u);
+        EXPECT_EQ(held->GetLiveBlocks(), 5u);
+    }
+    BlockArena::Free(ofSecond[3]);
+    EXPECT_EQ(second->GetLiveBlocks(), 0u);
+    EXPECT_EQ(second->RefCount(), 1u);
 }
 
 // The build's choice reaches the arena: plain blocks where the address

@@ -1,27 +1,32 @@
 #include "Engine/Base/Streams/SharedBytes.h"
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Platform/Foundation/BlockArena.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <typeinfo>
 
 namespace kelmo {
 
 namespace {
 
-// Bytes copied out of a stream, in the same heap block as their owner: a
-// deck read from borrowed bytes copies thousands of blobs, one block each
-// rather than two.
+// Bytes copied out of a stream, in the same block as their owner: a deck
+// read from borrowed bytes copies thousands of blobs, one block each rather
+// than two, cut from the read's arena with its records when one is open.
 class CopiedBytes final : public Object {
 public:
     static Ref<CopiedBytes> Create(size_t count)
     {
-        void* block = ::operator new(sizeof(CopiedBytes) + count);
+        if (count > SIZE_MAX - sizeof(CopiedBytes))
+            throw std::bad_alloc();
+        void* block = BlockArena::Allocate(sizeof(CopiedBytes) + count);
         return adoptRef(new (block) CopiedBytes());
     }
-    static void operator delete(void* block) noexcept { ::operator delete(block); }
+    static void operator delete(void* block) noexcept { BlockArena::Free(block); }
 
     uint8_t* Bytes() noexcept { return reinterpret_cast<uint8_t*>(this + 1); }
 
@@ -47,7 +52,9 @@ SharedBytes SharedBytes::Read(BaseBinaryInputStream& stream, uint32_t count)
     SharedBytes bytes;
     if (!count)
         return bytes;
-    if (auto* memory = dynamic_cast<MemoryInputStream*>(&stream)) {
+    // The memory stream is final: its exact type is the cast.
+    if (typeid(stream) == typeid(MemoryInputStream)) {
+        auto* memory = static_cast<MemoryInputStream*>(&stream);
         RefPtr<Object> owner;
         std::span<const uint8_t> view;
         if (memory->ShareBytes(count, view, owner)) {
