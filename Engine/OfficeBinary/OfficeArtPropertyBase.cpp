@@ -216,13 +216,17 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
     fopt.resize(rh.recInstance);
     constexpr uint32_t kEntriesAtOnce = 64;
     uint8_t bytes[kEntriesAtOnce * 6];
+    // Where the stream's bytes lie in memory the entries are read there.
+    const uint8_t* inPlace = stream->TakeInPlace(static_cast<uint32_t>(entriesLength));
     OfficeArtFOPTE* entry = fopt.data();
     uint64_t running = 0;
     bool anyComplex = false;
     for (uint32_t done = 0; done < rh.recInstance;) {
         uint32_t count = std::min<uint32_t>(kEntriesAtOnce, rh.recInstance - done);
-        stream->ReadFixedBytes(bytes, count * 6);
-        for (const uint8_t* at = bytes; at != bytes + 6 * count; at += 6, ++entry) {
+        const uint8_t* chunk = inPlace ? inPlace + 6 * size_t { done } : bytes;
+        if (!inPlace)
+            stream->ReadFixedBytes(bytes, count * 6);
+        for (const uint8_t* at = chunk; at != chunk + 6 * count; at += 6, ++entry) {
             entry->opid = OfficeArtFOPTEOPID::FromWord(LittleEndian::LoadU16(at));
             entry->op = LittleEndian::LoadU32(at + 2);
             if (entry->opid.fComplex) {

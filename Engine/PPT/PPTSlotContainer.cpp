@@ -151,14 +151,33 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
         return false;
     SlotChildList list;
     std::vector<PPTRecordBase*>& children = *list;
-    PresentChildren(children);
-    auto byOffset
-        = [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); };
     m_readOrder.clear();
     // Nearly every container is read in its writing order, which then needs
-    // no list of its own.
-    if (std::is_sorted(children.begin(), children.end(), byOffset))
+    // no list of its own: the slots, extras and kept records are looked at
+    // in that order in one pass, the absent slots passed over.
+    children.clear();
+    children.reserve(kSlotsReserved);
+    GetSlots(children);
+    uint32_t last = 0;
+    bool inOrder = true;
+    auto follows = [&](const PPTRecordBase* child) {
+        if (!child)
+            return;
+        uint32_t at = child->GetReadOffset();
+        inOrder = inOrder && at >= last;
+        last = at;
+    };
+    for (const PPTRecordBase* child : children)
+        follows(child);
+    for (const Ref<PPTRecordBase>& extra : m_extras)
+        follows(extra.get());
+    for (const Ref<PPTBlobRecordBase>& unknown : GetUnknownRecords())
+        follows(unknown.get());
+    if (inOrder)
         return true;
+    auto byOffset
+        = [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); };
+    PresentChildren(children);
     std::stable_sort(children.begin(), children.end(), byOffset);
     m_readOrder.reserve(children.size());
     for (PPTRecordBase* child : children)

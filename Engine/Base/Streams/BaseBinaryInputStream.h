@@ -75,6 +75,17 @@ public:
     // count bytes of fixed fields in one bound check, raising Read Error
     // as the typed reads do (a record header's eight).
     void ReadFixedBytes(uint8_t* buffer, uint32_t count) { ReadFixed(buffer, count); }
+    // The next count bytes where they lie, moving past them, when the read
+    // window holds them all (a table read in one pass); else null, nothing
+    // moved, and the reader takes them with ReadFixedBytes.
+    const uint8_t* TakeInPlace(uint32_t count) noexcept
+    {
+        if (count > static_cast<uintptr_t>(m_pReadEnd - m_pReadAt))
+            return nullptr;
+        const uint8_t* bytes = m_pReadAt;
+        m_pReadAt += count;
+        return bytes;
+    }
     uint64_t ReadULongLong();
     float ReadFloat();
     double ReadDouble();
