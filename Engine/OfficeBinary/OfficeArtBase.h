@@ -38,11 +38,7 @@ public:
     // A record's release frees its children's blocks in one batch.
     static void operator delete(OfficeArtBase* record, std::destroying_delete_t) noexcept
     {
-        BlockArena::ReleaseBatch batch;
-        void* block = dynamic_cast<void*>(record);
-        BlockArena::PrefetchAfter(block);
-        record->~OfficeArtBase();
-        BlockArena::Free(block);
+        BlockArena::DestroyInBatch(record);
     }
     // For a constructor that throws.
     static void operator delete(void* p) noexcept { BlockArena::Free(p); }

@@ -112,6 +112,18 @@ public:
         FreeSlowly(p, arena);
     }
 
+    // Destroys a polymorphic object whose block came from Allocate and frees
+    // the block, in a release batch (its children's blocks go back with it
+    // in one step): for a class's destroying operator delete.
+    template <typename T> static void DestroyInBatch(T* object) noexcept
+    {
+        ReleaseBatch batch;
+        void* block = dynamic_cast<void*>(object);
+        PrefetchAfter(block);
+        object->~T();
+        Free(block);
+    }
+
     // Asks for the cache lines that follow a block about to be released:
     // a tree is released in about the order its blocks were cut, and
     // each release begins with an atomic step on the next block, which
