@@ -40,11 +40,6 @@ public:
         ForgetReadBytes();
         return *m_pPPTRecord;
     }
-    Ref<PPTRecordBase> MutableRecordRef() noexcept
-    {
-        ForgetReadBytes();
-        return m_pPPTRecord;
-    }
     // The record for a save that writes it from its fields, which keeps
     // its read bytes: the write sets only lengths and counts from what the
     // record holds, which a sound deck's bytes already say.
@@ -69,11 +64,6 @@ public:
     }
     // Those bytes while the record is as read, else empty.
     std::span<const uint8_t> GetReadBytes() const noexcept { return m_readBytes; }
-    void ForgetReadBytes() noexcept
-    {
-        m_readBytes = {};
-        m_pReadBytesOwner = nullptr;
-    }
 
     uint32_t m_persistIdRef;
     // False for a persist object nothing in the document names (no list,
@@ -86,6 +76,12 @@ private:
         : m_persistIdRef(persistId),
           m_pPPTRecord(std::move(record))
     {
+    }
+
+    void ForgetReadBytes() noexcept
+    {
+        m_readBytes = {};
+        m_pReadBytesOwner = nullptr;
     }
 
     Ref<PPTRecordBase> m_pPPTRecord;
