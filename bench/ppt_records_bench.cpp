@@ -24,8 +24,11 @@
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,57 @@ void BM_ReadTheTree(benchmark::State& state, Streams streams)
         benchmark::DoNotOptimize(read.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when absent.
+size_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+    }
+    return 0;
+}
+
+// The peak resident memory of one read and write-back above the process
+// before it (free heap given back to the system first, and the peak reset),
+// against the two streams: with every record held until the write
+// ("held"), or each persist object let go once read, as a save with nothing
+// changed does it ("left"). Both read the compound file in memory, as kelmo
+// does, so the records share its buffer. The process's earlier work makes
+// heap it reuses: bench/ppt_records_bench.py runs each in a process of its
+// own, with one file.
+void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
+{
+    PPTRecordStreams::ReadOptions options;
+    options.leaveLiveRecords = leave;
+    malloc_trim(0);
+    const size_t before = StatusBytes("VmRSS");
+    const bool reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+    if (!reset || !before) {
+        state.SkipWithError("the resident memory's peak cannot be read or reset here");
+        return;
+    }
+    size_t peak = 0;
+    for (auto _ : state) {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason, options);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        if (!read || !read->WriteStreams(document, user, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        // With the records and what they were written to still held.
+        peak = std::max(peak, StatusBytes("VmHWM"));
+    }
+    const double over = peak > before ? static_cast<double>(peak - before) : 0.0;
+    state.counters["peak_over_MB"] = over / 1e6;
+    state.counters["streams_MB"] = static_cast<double>(streams.document.size() + streams.user.size()) / 1e6;
+    state.counters["peak_per_stream"] = over / static_cast<double>(streams.document.size() + streams.user.size());
 }
 
 // N ids added twice (a newer edit replacing each), then each looked up.
@@ -372,6 +426,12 @@ BENCHMARK(BM_TimeTreeReadAndWrite)->RangeMultiplier(10)->Range(100, 10000)->Comp
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             ("BM_StreamsLeftAndSaved/" + streams.name).c_str(), BM_StreamsLeftAndSaved, streams)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PeakMemory/held/" + streams.name).c_str(), BM_PeakMemory, streams, false)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PeakMemory/left/" + streams.name).c_str(), BM_PeakMemory, streams, true)
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

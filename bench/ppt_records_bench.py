@@ -6,12 +6,14 @@
 Makes a 500-slide PPT (LibreOffice's conversion of bench/pptx_package_bench.py's
 deck; kept at KEEP500.ppt for later runs), then, on numbers2.ppt,
 alterman_security.ppt, 42474-2.ppt and that deck, in the same run: the
-streams-to-records-and-back time of ppt_records_bench, catppt's whole
+streams-to-records-and-back time of ppt_records_bench (median of five), catppt's whole
 process (its text walk) and the olefile walker of tests/readers/ppt_walk.py
 (open, edit chain, directories, every record header), the median of five;
 and the peak RSS of `kelmo dump FILE records` above that of the smallest
 deck, against the two streams' size, and of `kelmo edit FILE -o OUT` above
-the same, against the file's size. For 42474-2.ppt and the 500-slide
+the same, against the file's size; and ppt_records_bench's own peak memory
+of a read and write-back, every record held or each persist object let go
+once read, each in a process of its own, against the streams. For 42474-2.ppt and the 500-slide
 deck it also prints the tree read alone (ppt_records_bench's ReadTheTree)
 against catppt, and the read and save against LibreOffice's
 --headless --convert-to ppt of the same file, with the save as read
@@ -73,13 +75,15 @@ def peak(command):
 
 files = [os.path.join(corpus, "poi/slideshow", name) for name in
          ("numbers2.ppt", "alterman_security.ppt", "42474-2.ppt")] + [deck500()]
-out = subprocess.run([bench, "--benchmark_format=json",
+out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
+                      "--benchmark_report_aggregates_only=true",
                       "--benchmark_filter=StreamsToRecords|ReadTheTree|StreamsLeftAndSaved"],
                      env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
-runs = json.loads(out.stdout)["benchmarks"]
-ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsToRecords" in b["name"]}
-tree = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "ReadTheTree" in b["name"]}
-left = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["name"]}
+# Medians of five repetitions: a single run on a shared machine strays.
+runs = [b for b in json.loads(out.stdout)["benchmarks"] if b.get("aggregate_name") == "median"]
+ours = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsToRecords" in b["run_name"]}
+tree = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "ReadTheTree" in b["run_name"]}
+left = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["run_name"]}
 
 
 def libreoffice_round_trip(path):
@@ -130,4 +134,27 @@ for path in files:
 print("(kelmo ms: ppt_records_bench, streams to records and back in-process; dump ms: kelmo dump FILE records,"
       " whole process; RSS over: its peak above empty.ppt's, least of three; edit RSS: kelmo edit FILE -o OUT's"
       " peak above empty.ppt's, against the file)")
+
+
+def peak_in_process(path, mode):
+    """ppt_records_bench's PeakMemory of one read and write-back, in a
+    process of its own that holds only this file: its peak resident bytes
+    above the process before the read, against the streams."""
+    run = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=BM_PeakMemory/%s/" % mode],
+                         env=dict(os.environ, KELMO_PPT_BENCH_FILES=path), capture_output=True, check=True)
+    counters = json.loads(run.stdout)["benchmarks"][0]
+    return counters["peak_over_MB"], counters["peak_per_stream"]
+
+
+print("%-22s %8s %12s %9s %12s %9s" % ("file", "streams", "held peak", "/streams", "left peak", "/streams"))
+for path in files:
+    with olefile.OleFileIO(path) as o:
+        streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
+    held = min((peak_in_process(path, "held") for _ in range(3)), key=lambda p: p[0])
+    left = min((peak_in_process(path, "left") for _ in range(3)), key=lambda p: p[0])
+    print("%-22s %7.2fM %11.2fM %9.2f %11.2fM %9.2f" % (
+        os.path.basename(path)[:22], streams / 1e6, held[0], held[1], left[0], left[1]))
+print("(held: streams to records and back with every record held until written; left: each persist object let go"
+      " once read, as a save with nothing changed does it; peak resident memory above the process before the read,"
+      " the written streams included, least of three)")
 shutil.rmtree(tmp)

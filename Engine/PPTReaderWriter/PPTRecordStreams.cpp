@@ -150,8 +150,8 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> do
     streams->m_currentUser = currentUser;
     streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
     // Records kept as records are cut from the deck's arena; records left in
-    // the stream are read one at a time and freed at once, so they take heap
-    // blocks that are reused.
+    // the stream are read one object at a time, each from an arena of its
+    // own (ReadLiveRecords).
     if (!options.leaveLiveRecords)
         streams->m_pArena = BlockArena::Create(options.cutRecordsFromSlabs);
     BlockArena::Scope arena(streams->m_pArena.get());
@@ -435,6 +435,16 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
     // the deck marked damaged (kind then says so).
     auto read
         = [&](const PersistObjectEntry& entry, LiveKind& kind, const RecordHeader& header) -> RefPtr<PPTRecordBase> {
+        // An object left in the stream is let go once it is placed: its
+        // records are cut from an arena of their own, whose slabs go back to
+        // the next object's when they are (the heap's many small frees cost
+        // more than the read).
+        RefPtr<BlockArena> arena;
+        std::optional<BlockArena::Scope> cutting;
+        if (options.leaveLiveRecords) {
+            arena = BlockArena::Create(options.cutRecordsFromSlabs);
+            cutting.emplace(arena.get());
+        }
         Ref<PPTRecordBase> record = MakeLive(kind, header);
         bool ok = false;
         try {

@@ -476,6 +476,9 @@ TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
         std::vector<LiveLine> shown;
         PPTRecordStreams::ReadOptions leaving;
         leaving.leaveLiveRecords = true;
+        // Each object left is cut from slabs of its own arena whatever the
+        // build's default, so their hand-back to the next is what saves.
+        leaving.cutRecordsFromSlabs = true;
         leaving.eachLive
             = [&](const PPTRecordStreams&, const LiveRecordHolder& live) { shown.push_back(LineOf(live)); };
         RefPtr<PPTRecordStreams> left = read(leaving, leftStatus, leftReason);
