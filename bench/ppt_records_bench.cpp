@@ -22,6 +22,7 @@
 #include "Engine/PPT/PPTAnimationRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+#include "Platform/Foundation/BlockArena.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -183,7 +184,8 @@ size_t StatusBytes(const std::string& field)
 }
 
 // The peak resident memory of one read and write-back above the process
-// before it (free heap given back to the system first, and the peak reset),
+// before it (after a first one, with the free heap given back to the
+// system and the peak reset),
 // against the two streams: with every record held until the write
 // ("held"), or each persist object let go once read, as a save with nothing
 // changed does it ("left"). Both read the compound file in memory, as kelmo
@@ -194,6 +196,21 @@ void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
 {
     PPTRecordStreams::ReadOptions options;
     options.leaveLiveRecords = leave;
+    // One read and write-back first, so that the code's own pages are in
+    // and only the data's are measured; then the slabs it left for later
+    // arenas and the heap it freed go back to the system.
+    {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason, options);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        if (!read || !read->WriteStreams(document, user, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+    }
+    BlockArena::ReleaseKeptSlabs();
     malloc_trim(0);
     const size_t before = StatusBytes("VmRSS");
     const bool reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");

@@ -75,12 +75,18 @@ def peak(command):
 
 files = [os.path.join(corpus, "poi/slideshow", name) for name in
          ("numbers2.ppt", "alterman_security.ppt", "42474-2.ppt")] + [deck500()]
-out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
-                      "--benchmark_report_aggregates_only=true",
-                      "--benchmark_filter=StreamsToRecords|ReadTheTree|StreamsLeftAndSaved"],
-                     env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
-# Medians of five repetitions: a single run on a shared machine strays.
-runs = [b for b in json.loads(out.stdout)["benchmarks"] if b.get("aggregate_name") == "median"]
+# Each file in a process of its own, as kelmo reads one deck: the general
+# allocator's thresholds move with what a process freed before, and a
+# larger deck read after smaller ones may then get fresh pages for its
+# stream copies on every repetition. Medians of five repetitions: a single
+# run on a shared machine strays.
+runs = []
+for path in files:
+    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true",
+                          "--benchmark_filter=StreamsToRecords|ReadTheTree|StreamsLeftAndSaved"],
+                         env=dict(os.environ, KELMO_PPT_BENCH_FILES=path), capture_output=True, check=True)
+    runs += [b for b in json.loads(out.stdout)["benchmarks"] if b.get("aggregate_name") == "median"]
 ours = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsToRecords" in b["run_name"]}
 tree = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "ReadTheTree" in b["run_name"]}
 left = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["run_name"]}
@@ -155,6 +161,7 @@ for path in files:
     print("%-22s %7.2fM %11.2fM %9.2f %11.2fM %9.2f" % (
         os.path.basename(path)[:22], streams / 1e6, held[0], held[1], left[0], left[1]))
 print("(held: streams to records and back with every record held until written; left: each persist object let go"
-      " once read, as a save with nothing changed does it; peak resident memory above the process before the read,"
-      " the written streams included, least of three)")
+      " once read, as a save with nothing changed does it; peak resident memory above the process before the read"
+      " (after a first read and write-back, whose slabs and freed heap go back first), the written streams included,"
+      " least of three)")
 shutil.rmtree(tmp)

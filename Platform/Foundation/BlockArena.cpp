@@ -74,6 +74,14 @@ void GiveBackSlab(void* slab, size_t size) noexcept
     ::operator delete(slab);
 }
 
+std::vector<std::pair<void*, size_t>> TakeKeptSlabs() noexcept
+{
+    KeptSlabs& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.bytes = 0;
+    return std::exchange(kept.slabs, {});
+}
+
 // Blocks a scope may cut before it takes the count again.
 constexpr size_t kCredit = 4096;
 
@@ -88,6 +96,16 @@ size_t BlockArenaSlabSize(size_t bytesBefore)
 Ref<BlockArena> BlockArena::Create()
 {
     return Create(CutsSlabsByDefault());
+}
+
+size_t BlockArena::ReleaseKeptSlabs() noexcept
+{
+    size_t bytes = 0;
+    for (const auto& [slab, size] : TakeKeptSlabs()) {
+        ::operator delete(slab);
+        bytes += size;
+    }
+    return bytes;
 }
 
 bool BlockArena::CutsSlabsByDefault() noexcept

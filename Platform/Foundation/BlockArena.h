@@ -42,6 +42,11 @@ public:
     static bool CutsSlabsByDefault() noexcept;
     ~BlockArena() override;
 
+    // Slabs of arenas gone are kept for the next arenas (up to 16 MB):
+    // this gives them back to the system (on a low-memory warning, or
+    // before a measure of what one read holds). The bytes given back.
+    static size_t ReleaseKeptSlabs() noexcept;
+
     bool CutsSlabs() const noexcept { return m_bCutsSlabs; }
     // The slabs' bytes (0 for plain blocks).
     size_t GetSlabBytes() const noexcept { return m_slabBytes; }

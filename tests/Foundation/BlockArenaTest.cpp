@@ -272,3 +272,27 @@ TEST(BlockArena, TheSanitizerBuildKeepsPlainBlocks)
     GTEST_SKIP() << "not a sanitizer build";
 #endif
 }
+
+// An arena's slabs outlive it for the next arena, until they are asked
+// back: then every one goes, and arenas after it cut fresh ones.
+TEST(BlockArena, KeptSlabsGoBackWhenAsked)
+{
+    BlockArena::ReleaseKeptSlabs();
+    size_t slabBytes = 0;
+    {
+        Ref<BlockArena> arena = BlockArena::Create(true);
+        BlockArena::Scope scope(arena.get());
+        for (int i = 0; i < 100; ++i)
+            BlockArena::Free(BlockArena::Allocate(BlockArena::kLargestCut));
+        slabBytes = arena->GetSlabBytes();
+    }
+    ASSERT_GT(slabBytes, 100 * BlockArena::kLargestCut);
+    EXPECT_EQ(BlockArena::ReleaseKeptSlabs(), slabBytes);
+    EXPECT_EQ(BlockArena::ReleaseKeptSlabs(), 0u);
+    Ref<BlockArena> after = BlockArena::Create(true);
+    BlockArena::Scope scope(after.get());
+    void* block = BlockArena::Allocate(40);
+    std::memset(block, 0x5A, 40);
+    EXPECT_EQ(after->GetLiveBlocks(), 1u);
+    BlockArena::Free(block);
+}
