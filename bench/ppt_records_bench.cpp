@@ -92,22 +92,38 @@ void BM_StreamsToRecordsAndBack(benchmark::State& state, Streams streams)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
 }
 
+// The deck's records read from its compound file in memory, as kelmo reads
+// a deck (the records share the document stream's buffer), and written
+// back; the records and the streams written are held while it is.
+struct ReadAndWritten {
+    RefPtr<PPTRecordStreams> read;
+    RefPtr<Data> document;
+    RefPtr<Data> user;
+    std::string reason;
+    bool ok = false;
+};
+
+ReadAndWritten ReadFileAndWriteBack(const Streams& streams, const PPTRecordStreams::ReadOptions& options)
+{
+    ReadAndWritten result;
+    PPTRecordStreams::Status status;
+    result.read = PPTRecordStreams::Read(*streams.file, nullptr, status, result.reason, options);
+    result.ok = result.read && result.read->WriteStreams(result.document, result.user, result.reason);
+    return result;
+}
+
 // The same from the compound file in memory, as kelmo reads a deck: the
 // records share the document stream's buffer, so the kept blobs are views
 // rather than copies.
 void BM_FileRecordsAndBack(benchmark::State& state, Streams streams)
 {
     for (auto _ : state) {
-        PPTRecordStreams::Status status;
-        std::string reason;
-        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason);
-        RefPtr<Data> document;
-        RefPtr<Data> user;
-        if (!read || !read->WriteStreams(document, user, reason)) {
-            state.SkipWithError(reason.c_str());
+        ReadAndWritten done = ReadFileAndWriteBack(streams, {});
+        if (!done.ok) {
+            state.SkipWithError(done.reason.c_str());
             return;
         }
-        benchmark::DoNotOptimize(document.get());
+        benchmark::DoNotOptimize(done.document.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
 }
@@ -184,12 +200,10 @@ size_t StatusBytes(const std::string& field)
 }
 
 // The peak resident memory of one read and write-back above the process
-// before it (after a first one, with the free heap given back to the
-// system and the peak reset),
-// against the two streams: with every record held until the write
-// ("held"), or each persist object let go once read, as a save with nothing
-// changed does it ("left"). Both read the compound file in memory, as kelmo
-// does, so the records share its buffer. The process's earlier work makes
+// before it (after a first one, with the free heap given back to the system
+// and the peak reset), against the two streams: with every record held until
+// the write ("held"), or each persist object let go once read, as a save
+// with nothing changed does it ("left"). The process's earlier work makes
 // heap it reuses: bench/ppt_records_bench.py runs each in a process of its
 // own, with one file.
 void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
@@ -199,16 +213,9 @@ void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
     // One read and write-back first, so that the code's own pages are in
     // and only the data's are measured; then the slabs it left for later
     // arenas and the heap it freed go back to the system.
-    {
-        PPTRecordStreams::Status status;
-        std::string reason;
-        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason, options);
-        RefPtr<Data> document;
-        RefPtr<Data> user;
-        if (!read || !read->WriteStreams(document, user, reason)) {
-            state.SkipWithError(reason.c_str());
-            return;
-        }
+    if (ReadAndWritten first = ReadFileAndWriteBack(streams, options); !first.ok) {
+        state.SkipWithError(first.reason.c_str());
+        return;
     }
     BlockArena::ReleaseKeptSlabs();
     malloc_trim(0);
@@ -220,13 +227,9 @@ void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
     }
     size_t peak = 0;
     for (auto _ : state) {
-        PPTRecordStreams::Status status;
-        std::string reason;
-        RefPtr<PPTRecordStreams> read = PPTRecordStreams::Read(*streams.file, nullptr, status, reason, options);
-        RefPtr<Data> document;
-        RefPtr<Data> user;
-        if (!read || !read->WriteStreams(document, user, reason)) {
-            state.SkipWithError(reason.c_str());
+        ReadAndWritten done = ReadFileAndWriteBack(streams, options);
+        if (!done.ok) {
+            state.SkipWithError(done.reason.c_str());
             return;
         }
         // With the records and what they were written to still held.

@@ -6,9 +6,10 @@
 Makes a 500-slide PPT (LibreOffice's conversion of bench/pptx_package_bench.py's
 deck; kept at KEEP500.ppt for later runs), then, on numbers2.ppt,
 alterman_security.ppt, 42474-2.ppt and that deck, in the same run: the
-streams-to-records-and-back time of ppt_records_bench (median of five), catppt's whole
-process (its text walk) and the olefile walker of tests/readers/ppt_walk.py
-(open, edit chain, directories, every record header), the median of five;
+streams-to-records-and-back time of ppt_records_bench (median of five, each
+file in a process of its own), catppt's whole process (its text walk, median
+of nine) and the olefile walker of tests/readers/ppt_walk.py (open, edit
+chain, directories, every record header, median of five);
 and the peak RSS of `kelmo dump FILE records` above that of the smallest
 deck, against the two streams' size, and of `kelmo edit FILE -o OUT` above
 the same, against the file's size; and ppt_records_bench's own peak memory
@@ -92,6 +93,14 @@ tree = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "R
 left = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["run_name"]}
 
 
+# catppt's whole process, the median of nine, once per file for both tables
+# below (one process start strays by a fifth on a shared machine).
+cats = {os.path.basename(path): median(lambda: subprocess.run(["catppt", "-d", "utf-8", path],
+                                                              stdout=subprocess.DEVNULL,
+                                                              stderr=subprocess.DEVNULL), 9)
+        for path in files}
+
+
 def libreoffice_round_trip(path):
     """LibreOffice's --headless --convert-to ppt of the deck (a read and a
     save), its own profile made beforehand; the median of three."""
@@ -106,8 +115,7 @@ def libreoffice_round_trip(path):
 for path in files:
     if os.path.basename(path) in ("42474-2.ppt", "deck500.ppt") or path.endswith(os.path.basename(deck500())):
         name = os.path.basename(path)
-        cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL))
+        cat = cats[name]
         lo = libreoffice_round_trip(path)
         print("read the tree %-16s %8.2f ms; catppt %8.2f ms (%.2fx); read and save %8.2f ms; LibreOffice's round"
               " trip %9.1f ms (1/%.0f)" % (name[:16], tree[name] * 1000, cat * 1000, tree[name] / cat,
@@ -124,8 +132,7 @@ print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s %9s %8s" % (
     "edit RSS", "/file"))
 for path in files:
     name = os.path.basename(path)
-    cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL))
+    cat = cats[name]
     ole = median(lambda: walk(path, ""))
     with olefile.OleFileIO(path) as o:
         streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
