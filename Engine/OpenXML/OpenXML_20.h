@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 
 namespace kelmo {
 
@@ -201,8 +200,7 @@ public:
     {
         // The context class is final, so its exact type is the one match: a
         // type compare instead of a cast search on every attribute and child.
-        return context && typeid(*context) == typeid(OpenXMLParseContext) ? static_cast<OpenXMLParseContext*>(context)
-                                                                          : nullptr;
+        return FinalCast<OpenXMLParseContext>(context);
     }
     // The maker of a plain element's object.
     static Ref<OpenXMLBase> MakePlain(XMLTag* element) { return OpenXMLBase::Create(element); }

@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <typeinfo>
 
 namespace kelmo {
 
@@ -972,10 +971,9 @@ void PPTOfficeArtSpgrContainer::ForEachShape(const std::function<void(const PPTO
         }
         for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
             OfficeArtBase* held = block->GetContainedObject();
-            // The shape class is final: its exact type is the cast, without
-            // dynamic_cast's search (every shape of a deck comes here).
-            if (held && typeid(*held) == typeid(PPTOfficeArtSpContainer))
-                visit(static_cast<const PPTOfficeArtSpContainer&>(*held));
+            // Every shape of a deck comes here: the final class's exact cast.
+            if (auto* shape = FinalCast<const PPTOfficeArtSpContainer>(held))
+                visit(*shape);
             else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
                 if (inRoom < kRoom && more.empty())
                     room[inRoom++] = nested;
@@ -1003,10 +1001,7 @@ void PPTOfficeArtDgContainer::UpdateNextPlaceholderPosition(PPTReadWriteHelper& 
     if (!group)
         return;
     group->ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) {
-        const OfficeArtBase* client = shape.clientData.get();
-        auto* data = client && typeid(*client) == typeid(PPTOfficeArtClientData)
-            ? static_cast<const PPTOfficeArtClientData*>(client)
-            : nullptr;
+        auto* data = FinalCast<const PPTOfficeArtClientData>(shape.clientData.get());
         if (PlaceholderAtom* atom = data ? data->GetPlaceholderAtom() : nullptr)
             helper.UpdateNextPlaceholderPosition(atom->position);
     });

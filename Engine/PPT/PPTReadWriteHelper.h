@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
@@ -99,8 +98,7 @@ public:
     // search (the text records ask it once each).
     static PPTReadWriteHelper* From(OfficeBinaryReadWriteHelper* helper) noexcept
     {
-        return helper && typeid(*helper) == typeid(PPTReadWriteHelper) ? static_cast<PPTReadWriteHelper*>(helper)
-                                                                       : nullptr;
+        return FinalCast<PPTReadWriteHelper>(helper);
     }
 
     // Appends the record (the list takes it) and raises the persist counter

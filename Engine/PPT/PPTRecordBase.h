@@ -23,22 +23,12 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
 
 class OfficeBinaryTraverserBase;
 class PPTBlobRecordBase;
-
-// The cast to a final class: its exact type, without dynamic_cast's search
-// of the hierarchy (the read asks it of thousands of records).
-template <typename Final, typename T> Final* FinalCast(T* object) noexcept
-{
-    static_assert(std::is_final_v<std::remove_const_t<Final>>);
-    return object && typeid(*object) == typeid(Final) ? static_cast<Final*>(object) : nullptr;
-}
 
 class PPTRecordBase : public MSOfficeRecordBase {
 public:

@@ -3,7 +3,6 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Platform/Foundation/Exception.h"
 
-#include <typeinfo>
 #include <vector>
 
 namespace kelmo {
@@ -23,9 +22,7 @@ bool PPTTextStyleRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
     // gives the view of its own bytes, any other a copy.
     std::vector<uint8_t> body;
     RefPtr<MemoryInputStream> view;
-    // The memory stream is final: its exact type is the cast.
-    if (typeid(*stream) == typeid(MemoryInputStream)) {
-        auto* memory = static_cast<MemoryInputStream*>(stream);
+    if (auto* memory = FinalCast<MemoryInputStream>(stream)) {
         // A deck holds thousands of these records: the thread's one view is
         // pointed at each body in turn rather than a new one made (a read
         // nested in another's takes a view of its own).

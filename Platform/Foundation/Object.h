@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace kelmo {
@@ -246,6 +247,14 @@ template <typename T> inline T* DynamicCast(Object* object) noexcept
 template <typename T> inline const T* DynamicCast(const Object* object) noexcept
 {
     return dynamic_cast<const T*>(object);
+}
+
+// The cast to a final class: its exact type, without dynamic_cast's search
+// of the hierarchy (readers ask it of thousands of records and streams).
+template <typename Final, typename T> inline Final* FinalCast(T* object) noexcept
+{
+    static_assert(std::is_final_v<std::remove_const_t<Final>>);
+    return object && typeid(*object) == typeid(Final) ? static_cast<Final*>(object) : nullptr;
 }
 
 template <typename T, typename U> inline RefPtr<T> DynamicCast(RefPtr<U>&& object) noexcept

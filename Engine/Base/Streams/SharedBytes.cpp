@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <typeinfo>
 
 namespace kelmo {
 
@@ -52,9 +51,7 @@ SharedBytes SharedBytes::Read(BaseBinaryInputStream& stream, uint32_t count)
     SharedBytes bytes;
     if (!count)
         return bytes;
-    // The memory stream is final: its exact type is the cast.
-    if (typeid(stream) == typeid(MemoryInputStream)) {
-        auto* memory = static_cast<MemoryInputStream*>(&stream);
+    if (auto* memory = FinalCast<MemoryInputStream>(&stream)) {
         RefPtr<Object> owner;
         std::span<const uint8_t> view;
         if (memory->ShareBytes(count, view, owner)) {
