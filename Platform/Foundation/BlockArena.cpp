@@ -179,21 +179,15 @@ void BlockArena::ReleaseBlocks(size_t count) noexcept
 void* BlockArena::AllocateSlowly(size_t size)
 {
     BlockArena* arena = t_pCutting;
-    uint8_t* block;
     if (arena && size <= kLargestCut) {
-        size_t bytes = kBlockPrefix + (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
+        size_t bytes = CutBytes(size);
         arena->NewSlab(bytes);
-        block = arena->m_pCarve;
-        arena->m_pCarve += bytes;
-        arena->m_carveLeft -= bytes;
-        --arena->m_credit;
-    } else {
-        if (size > SIZE_MAX - kBlockPrefix)
-            throw std::bad_alloc();
-        block = static_cast<uint8_t*>(::operator new(kBlockPrefix + size));
-        arena = nullptr;
+        return arena->Cut(bytes);
     }
-    *static_cast<BlockArena**>(static_cast<void*>(block)) = arena;
+    if (size > SIZE_MAX - kBlockPrefix)
+        throw std::bad_alloc();
+    auto* block = static_cast<uint8_t*>(::operator new(kBlockPrefix + size));
+    *static_cast<BlockArena**>(static_cast<void*>(block)) = nullptr;
     return block + kBlockPrefix;
 }
 

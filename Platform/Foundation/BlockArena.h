@@ -92,15 +92,9 @@ public:
     {
         BlockArena* arena = t_pCutting;
         if (arena && size <= kLargestCut) {
-            size_t bytes = kBlockPrefix + (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
-            if (arena->m_carveLeft >= bytes && arena->m_credit) {
-                uint8_t* block = arena->m_pCarve;
-                arena->m_pCarve += bytes;
-                arena->m_carveLeft -= bytes;
-                --arena->m_credit;
-                *static_cast<BlockArena**>(static_cast<void*>(block)) = arena;
-                return block + kBlockPrefix;
-            }
+            size_t bytes = CutBytes(size);
+            if (arena->m_carveLeft >= bytes && arena->m_credit)
+                return arena->Cut(bytes);
         }
         return AllocateSlowly(size);
     }
@@ -146,6 +140,22 @@ private:
     static constexpr size_t kBlockPrefix = kAlignment;
 
     explicit BlockArena(bool cutsSlabs) noexcept : m_bCutsSlabs(cutsSlabs) { }
+    // The slab bytes a block of size takes, its prefix included.
+    static constexpr size_t CutBytes(size_t size) noexcept
+    {
+        return kBlockPrefix + (size + kBlockPrefix - 1) / kBlockPrefix * kBlockPrefix;
+    }
+    // Cuts bytes from the slab, which has them and a credit left; the block
+    // after its prefix.
+    uint8_t* Cut(size_t bytes) noexcept
+    {
+        uint8_t* block = m_pCarve;
+        m_pCarve += bytes;
+        m_carveLeft -= bytes;
+        --m_credit;
+        *static_cast<BlockArena**>(static_cast<void*>(block)) = this;
+        return block + kBlockPrefix;
+    }
     static void* AllocateSlowly(size_t size);
     static void FreeSlowly(void* p, BlockArena* arena) noexcept;
     static void EndBatch() noexcept;
