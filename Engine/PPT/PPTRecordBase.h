@@ -23,12 +23,24 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelmo {
 
 class OfficeBinaryTraverserBase;
 class PPTBlobRecordBase;
+
+// Makes a structure afresh where it lies, for a read that starts from the
+// defaults: an assignment from a new one would build it aside and copy it
+// over. The object is gone between the two steps, so making it must not
+// throw.
+template <typename T> void RemakeInPlace(T& object) noexcept
+{
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+    std::destroy_at(&object);
+    std::construct_at(&object);
+}
 
 class PPTRecordBase : public MSOfficeRecordBase {
 public:

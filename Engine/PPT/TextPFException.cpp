@@ -14,8 +14,6 @@
 #include "Engine/PPT/TextCFException.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
-#include <memory>
-
 namespace kelmo {
 
 namespace {
@@ -162,10 +160,7 @@ bool TabStops::Match(const TabStops& other) const
 
 bool TextPFException::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    // Made afresh in place: an assignment from a new one built it on the
-    // stack and copied it over, its byte-wise stores read back wide.
-    std::destroy_at(this);
-    std::construct_at(this);
+    RemakeInPlace(*this);
     if (!masks.ReadFromStream(stream, helper))
         return false;
     if (masks.HasBulletFlagBits()) {

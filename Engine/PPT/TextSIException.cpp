@@ -5,8 +5,6 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/PPT/PPTTextFields.h"
 
-#include <memory>
-
 namespace kelmo {
 
 namespace {
@@ -65,10 +63,7 @@ bool SmartTags::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWr
 
 bool TextSIException::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    // Made afresh in place: an assignment from a new one built it on the
-    // stack and copied it over, its byte-wise stores read back wide.
-    std::destroy_at(this);
-    std::construct_at(this);
+    RemakeInPlace(*this);
     uint32_t flags = MH::ReadUIntX(stream);
     unusedFlags = flags & ~kSIFlagBits;
     if (Bit(flags, 0)) {
@@ -251,10 +246,7 @@ void TextSpecialInfoAtom::DescribeLines(std::vector<std::string>& lines) const
 
 bool TextRuler::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    // Made afresh in place: an assignment from a new one built it on the
-    // stack and copied it over, its byte-wise stores read back wide.
-    std::destroy_at(this);
-    std::construct_at(this);
+    RemakeInPlace(*this);
     uint32_t flags = MH::ReadUIntX(stream);
     unused = flags & ~kRulerFlagBits;
     // cLevels comes first on the file although its flag is bit 1.
