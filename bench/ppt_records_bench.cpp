@@ -236,9 +236,10 @@ void BM_PeakMemory(benchmark::State& state, Streams streams, bool leave)
         peak = std::max(peak, StatusBytes("VmHWM"));
     }
     const double over = peak > before ? static_cast<double>(peak - before) : 0.0;
+    const auto streamBytes = static_cast<double>(streams.document.size() + streams.user.size());
     state.counters["peak_over_MB"] = over / 1e6;
-    state.counters["streams_MB"] = static_cast<double>(streams.document.size() + streams.user.size()) / 1e6;
-    state.counters["peak_per_stream"] = over / static_cast<double>(streams.document.size() + streams.user.size());
+    state.counters["streams_MB"] = streamBytes / 1e6;
+    state.counters["peak_per_stream"] = over / streamBytes;
 }
 
 // N ids added twice (a newer edit replacing each), then each looked up.

@@ -14,8 +14,8 @@ and the peak RSS of `kelmo dump FILE records` above that of the smallest
 deck, against the two streams' size, and of `kelmo edit FILE -o OUT` above
 the same, against the file's size; and ppt_records_bench's own peak memory
 of a read and write-back, every record held or each persist object let go
-once read, each in a process of its own, against the streams. For 42474-2.ppt and the 500-slide
-deck it also prints the tree read alone (ppt_records_bench's ReadTheTree)
+once read, each in a process of its own, against the streams. For
+42474-2.ppt and the 500-slide deck it also prints the tree read alone (ppt_records_bench's ReadTheTree)
 against catppt, and the read and save against LibreOffice's
 --headless --convert-to ppt of the same file, with the save as read
 (ppt_records_bench's StreamsLeftAndSaved) and `kelmo edit FILE -o OUT`'s
@@ -93,6 +93,14 @@ tree = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "R
 left = {b["run_name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsLeftAndSaved" in b["run_name"]}
 
 
+def stream_bytes_of(path):
+    """The two record streams' bytes, as olefile reads them."""
+    with olefile.OleFileIO(path) as o:
+        return o.get_size("PowerPoint Document") + o.get_size("Current User")
+
+
+stream_bytes = {os.path.basename(path): stream_bytes_of(path) for path in files}
+
 # catppt's whole process, the median of nine, once per file for both tables
 # below (one process start strays by a fifth on a shared machine).
 cats = {os.path.basename(path): median(lambda: subprocess.run(["catppt", "-d", "utf-8", path],
@@ -134,8 +142,7 @@ for path in files:
     name = os.path.basename(path)
     cat = cats[name]
     ole = median(lambda: walk(path, ""))
-    with olefile.OleFileIO(path) as o:
-        streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
+    streams = stream_bytes[name]
     dump = median(lambda: subprocess.run([kelmo, "dump", path, "records"], stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL))
     rss = min(peak([kelmo, "dump", path, "records"]) for _ in range(3)) - baseline
@@ -161,8 +168,7 @@ def peak_in_process(path, mode):
 
 print("%-22s %8s %12s %9s %12s %9s" % ("file", "streams", "held peak", "/streams", "left peak", "/streams"))
 for path in files:
-    with olefile.OleFileIO(path) as o:
-        streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
+    streams = stream_bytes[os.path.basename(path)]
     held = min((peak_in_process(path, "held") for _ in range(3)), key=lambda p: p[0])
     left = min((peak_in_process(path, "left") for _ in range(3)), key=lambda p: p[0])
     print("%-22s %7.2fM %11.2fM %9.2f %11.2fM %9.2f" % (
