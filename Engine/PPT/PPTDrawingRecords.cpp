@@ -647,7 +647,8 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     }
     ClientListState helper;
     PPTLookAhead ahead(stream, helper.get(), length);
-    m_bWritesAsRead = true;
+    // Records read to be checked are not written back as read.
+    m_bWritesAsRead = !PPTCheckingRead::IsOpen();
     if (ahead.Has())
         m_records.reserve(std::max<size_t>(expected, 1));
     while (ahead.Has()) {
@@ -662,7 +663,7 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
         m_records.push_back(*child);
         if (!ahead.Take(*child))
             return false;
-        bool claimed = kept || child->WritesAsRead();
+        bool claimed = m_bWritesAsRead && (kept || child->WritesAsRead());
         if (m_bWritesAsRead && (!claimed || kCompareClaims)) {
             uint64_t at = child->GetReadOffset();
             if (!memory) {
@@ -1033,6 +1034,8 @@ bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
         if (read)
             m_officeArt = record;
         AfterRead(helper);
+        if (read && PPTCheckingRead::IsOpen())
+            return true;
         // Records whose classes keep every byte they read need no compare.
         bool claimed = read && record->WritesAsRead();
         if (claimed && !kCompareClaims)

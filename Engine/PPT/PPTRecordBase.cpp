@@ -21,6 +21,8 @@ bool WriteBytes(BaseBinaryOutputStream* stream, std::span<const uint8_t> bytes)
 
 } // namespace
 
+constinit thread_local bool PPTCheckingRead::t_bOpen = false;
+
 bool PPTRecordBase::ReadHeader(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
 {
     m_ulReadOffset = stream->GetOffset();

@@ -31,6 +31,25 @@ namespace kelmo {
 class OfficeBinaryTraverserBase;
 class PPTBlobRecordBase;
 
+// Open while records are read only to be checked and let go, as a save
+// that writes each persist object's read bytes reads them: what only a
+// later write of these same records would use (the order their children
+// came in, whether their classes give back the bytes read) is not worked
+// out. Such records are written from their fields, if at all.
+class PPTCheckingRead {
+public:
+    PPTCheckingRead() noexcept : m_outer(t_bOpen) { t_bOpen = true; }
+    ~PPTCheckingRead() { t_bOpen = m_outer; }
+    PPTCheckingRead(const PPTCheckingRead&) = delete;
+    PPTCheckingRead& operator=(const PPTCheckingRead&) = delete;
+
+    static bool IsOpen() noexcept { return t_bOpen; }
+
+private:
+    bool m_outer;
+    static constinit thread_local bool t_bOpen;
+};
+
 // Makes a structure afresh where it lies, for a read that starts from the
 // defaults: an assignment from a new one would build it aside and copy it
 // over. The object is gone between the two steps, so making it must not

@@ -149,9 +149,11 @@ bool PPTSlotContainer::FinishRead(PPTLookAhead& ahead)
 {
     if (!ahead.Finish(*this))
         return false;
+    m_readOrder.clear();
+    if (PPTCheckingRead::IsOpen())
+        return true;
     SlotChildList list;
     std::vector<PPTRecordBase*>& children = *list;
-    m_readOrder.clear();
     // Nearly every container is read in its writing order, which then needs
     // no list of its own: the slots, extras and kept records are looked at
     // in that order in one pass, the absent slots passed over.

@@ -441,9 +441,13 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
         // more than the read).
         RefPtr<BlockArena> arena;
         std::optional<BlockArena::Scope> cutting;
+        std::optional<PPTCheckingRead> checking;
         if (options.leaveLiveRecords) {
             arena = BlockArena::Create(options.cutRecordsFromSlabs);
             cutting.emplace(arena.get());
+            // Seen by nobody before it is let go: only checked.
+            if (!options.eachLive)
+                checking.emplace();
         }
         Ref<PPTRecordBase> record = MakeLive(kind, header);
         bool ok = false;

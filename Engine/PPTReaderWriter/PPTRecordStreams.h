@@ -52,6 +52,8 @@ public:
     // lies and read again when it is written, so the deck holds its
     // document stream once instead of records several times its size.
     // Records left so are for a save as read: nothing else looks into them.
+    // Left without eachLive, they are read only to be checked
+    // (PPTCheckingRead).
     struct ReadOptions {
         bool leaveLiveRecords = false;
         std::function<void(const PPTRecordStreams&, const LiveRecordHolder&)> eachLive;

@@ -440,8 +440,9 @@ std::pair<Bytes, Bytes> WrittenStreams(PPTRecordStreams& streams)
 // caller is shown each one as it is read, in the order, with the classes,
 // a full read keeps; the problems and notes are the same; and the streams
 // written from what was left (read again from bytes the file no longer
-// holds) are those the full read writes. Borrowed bytes are copied: the
-// caller's buffer is overwritten before the save.
+// holds) are those the full read writes. The same for objects left unseen,
+// which are only checked. Borrowed bytes are copied: the caller's buffer is
+// overwritten before the save.
 TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
 {
     std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
@@ -485,6 +486,16 @@ TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
         ASSERT_EQ(static_cast<bool>(full), static_cast<bool>(left));
         EXPECT_EQ(fullStatus, leftStatus);
         EXPECT_EQ(fullReason, leftReason);
+        // Left unseen, as a save reads them: only checked.
+        PPTRecordStreams::ReadOptions saving;
+        saving.leaveLiveRecords = true;
+        saving.cutRecordsFromSlabs = true;
+        PPTRecordStreams::Status savingStatus = PPTRecordStreams::Status::Read;
+        std::string savingReason;
+        RefPtr<PPTRecordStreams> checked = read(saving, savingStatus, savingReason);
+        ASSERT_EQ(static_cast<bool>(full), static_cast<bool>(checked));
+        EXPECT_EQ(fullStatus, savingStatus);
+        EXPECT_EQ(fullReason, savingReason);
         if (!full)
             continue;
         ++decks;
@@ -495,6 +506,16 @@ TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
         EXPECT_EQ(left->GetHelper().m_pLiveRecords.size(), kept.size());
         EXPECT_EQ(full->GetProblems(), left->GetProblems());
         EXPECT_EQ(full->GetHelper().GetNotes(), left->GetHelper().GetNotes());
+        EXPECT_EQ(full->GetProblems(), checked->GetProblems());
+        EXPECT_EQ(full->GetHelper().GetNotes(), checked->GetHelper().GetNotes());
+        EXPECT_EQ(full->GetHelper().GetNextContainerID(), checked->GetHelper().GetNextContainerID());
+        std::vector<uint32_t> keptIds;
+        std::vector<uint32_t> checkedIds;
+        for (const Ref<LiveRecordHolder>& live : full->GetHelper().m_pLiveRecords)
+            keptIds.push_back(live->m_persistIdRef);
+        for (const Ref<LiveRecordHolder>& live : checked->GetHelper().m_pLiveRecords)
+            checkedIds.push_back(live->m_persistIdRef);
+        EXPECT_EQ(keptIds, checkedIds);
         std::string why;
         if (!full->CanSave(why))
             continue;
@@ -502,6 +523,7 @@ TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
         file = nullptr;
         std::pair<Bytes, Bytes> expected = WrittenStreams(*full);
         EXPECT_EQ(WrittenStreams(*left), expected);
+        EXPECT_EQ(WrittenStreams(*checked), expected);
         ++saved;
         if (password)
             continue;
