@@ -985,26 +985,19 @@ void PPTOfficeArtSpgrContainer::ForEachShape(const std::function<void(const PPTO
     }
 }
 
-void PPTOfficeArtSpgrContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
-{
-    ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) { shape.UpdateNextContainerID(helper); });
-}
-
-void PPTOfficeArtDgContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
-{
-    if (auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(groupShape.get()))
-        group->UpdateNextContainerID(helper);
-}
-
-void PPTOfficeArtDgContainer::UpdateNextPlaceholderPosition(PPTReadWriteHelper& helper) const
+void PPTOfficeArtDgContainer::UpdateCounters(OfficeBinaryReadWriteHelper& helper) const
 {
     auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(groupShape.get());
     if (!group)
         return;
-    group->ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) {
-        auto* data = FinalCast<const PPTOfficeArtClientData>(shape.clientData.get());
+    PPTReadWriteHelper* state = PPTReadWriteHelper::From(&helper);
+    group->ForEachShape([&helper, state](const PPTOfficeArtSpContainer& shape) {
+        shape.UpdateNextContainerID(helper);
+        // New placeholders must not take a position a read one holds: it
+        // indexes the master's text styles.
+        auto* data = state ? FinalCast<const PPTOfficeArtClientData>(shape.clientData.get()) : nullptr;
         if (PlaceholderAtom* atom = data ? data->GetPlaceholderAtom() : nullptr)
-            helper.UpdateNextPlaceholderPosition(atom->position);
+            state->UpdateNextPlaceholderPosition(atom->position);
     });
 }
 
@@ -1100,11 +1093,7 @@ void DrawingContainer::AfterRead(OfficeBinaryReadWriteHelper* helper)
 {
     if (!helper || !m_officeArt)
         return;
-    GetDrawing()->UpdateNextContainerID(*helper);
-    // New placeholders must not take a position a read one holds: it
-    // indexes the master's text styles.
-    if (auto* state = PPTReadWriteHelper::From(helper))
-        GetDrawing()->UpdateNextPlaceholderPosition(*state);
+    GetDrawing()->UpdateCounters(*helper);
 }
 
 } // namespace kelmo

@@ -236,8 +236,6 @@ public:
     // Every shape of the group and its nested groups; a worklist, so the
     // depth costs no stack.
     void ForEachShape(const std::function<void(const PPTOfficeArtSpContainer&)>& visit) const;
-    // Raises the counter past the spid of every shape.
-    void UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const;
 
 private:
     PPTOfficeArtSpgrContainer() = default;
@@ -247,11 +245,11 @@ class PPTOfficeArtDgContainer final : public OfficeArtDgContainer {
 public:
     static Ref<PPTOfficeArtDgContainer> Create() { return adoptRef(new PPTOfficeArtDgContainer()); }
 
-    // The top group's shapes only: the background and deleted shapes do
-    // not take ids from the counter.
-    void UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const;
-    // Raises the next placeholder position past every position read.
-    void UpdateNextPlaceholderPosition(PPTReadWriteHelper& helper) const;
+    // Raises the shape-id counter past the top group's shapes (the
+    // background and deleted shapes do not take ids from it) and, for a
+    // deck's helper, the next placeholder position past every position
+    // read; one walk over the shapes.
+    void UpdateCounters(OfficeBinaryReadWriteHelper& helper) const;
 
 protected:
     RefPtr<OfficeArtSpgrContainer> NewGroupShape() override { return PPTOfficeArtSpgrContainer::Create(); }
