@@ -135,9 +135,9 @@ for path in files:
 empty = os.path.join(corpus, "poi/slideshow/empty.ppt")
 baseline = min(peak([kelmo, "dump", empty, "records"]) for _ in range(3))
 edit_baseline = min(peak([kelmo, "edit", empty, "-o", os.path.join(tmp, "edit.ppt")]) for _ in range(3))
-print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s %9s %8s" % (
-    "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str",
-    "edit RSS", "/file"))
+print("%-22s %8s %8s %8s %9s %8s %8s %8s %8s %8s %9s %8s %9s %8s" % (
+    "file", "kelmo ms", "saved ms", "dump ms", "catppt ms", "olefile", "/catppt", "saved/", "/olefile", "streams",
+    "RSS over", "RSS/str", "edit RSS", "/file"))
 for path in files:
     name = os.path.basename(path)
     cat = cats[name]
@@ -148,12 +148,15 @@ for path in files:
     rss = min(peak([kelmo, "dump", path, "records"]) for _ in range(3)) - baseline
     edit_rss = min(peak([kelmo, "edit", path, "-o", os.path.join(tmp, "edit.ppt")]) for _ in range(3)) - edit_baseline
     size = os.path.getsize(path)
-    print("%-22s %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %7.2fM %8.2fM %8.2f %8.2fM %8.2f" % (
-        name[:22], ours[name] * 1000, dump * 1000, cat * 1000, ole * 1000, ours[name] / cat, ours[name] / ole,
-        streams / 1e6, rss / 1e6, rss / streams, edit_rss / 1e6, edit_rss / size))
-print("(kelmo ms: ppt_records_bench, streams to records and back in-process; dump ms: kelmo dump FILE records,"
-      " whole process; RSS over: its peak above empty.ppt's, least of three; edit RSS: kelmo edit FILE -o OUT's"
-      " peak above empty.ppt's, against the file)")
+    print("%-22s %8.2f %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %8.3f %7.2fM %8.2fM %8.2f %8.2fM %8.2f" % (
+        name[:22], ours[name] * 1000, left[name] * 1000, dump * 1000, cat * 1000, ole * 1000, ours[name] / cat,
+        left[name] / cat, ours[name] / ole, streams / 1e6, rss / 1e6, rss / streams, edit_rss / 1e6,
+        edit_rss / size))
+print("(kelmo ms: ppt_records_bench, streams to records and back in-process, every record held until written;"
+      " saved ms: the same with each persist object let go once read and checked, as a save with nothing changed"
+      " does it (StreamsLeftAndSaved), and saved/ against catppt; dump ms: kelmo dump FILE records, whole process;"
+      " RSS over: its peak above empty.ppt's, least of three; edit RSS: kelmo edit FILE -o OUT's peak above"
+      " empty.ppt's, against the file)")
 
 
 def peak_in_process(path, mode):
@@ -170,9 +173,9 @@ print("%-22s %8s %12s %9s %12s %9s" % ("file", "streams", "held peak", "/streams
 for path in files:
     streams = stream_bytes[os.path.basename(path)]
     held = min((peak_in_process(path, "held") for _ in range(3)), key=lambda p: p[0])
-    left = min((peak_in_process(path, "left") for _ in range(3)), key=lambda p: p[0])
+    let_go = min((peak_in_process(path, "left") for _ in range(3)), key=lambda p: p[0])
     print("%-22s %7.2fM %11.2fM %9.2f %11.2fM %9.2f" % (
-        os.path.basename(path)[:22], streams / 1e6, held[0], held[1], left[0], left[1]))
+        os.path.basename(path)[:22], streams / 1e6, held[0], held[1], let_go[0], let_go[1]))
 print("(held: streams to records and back with every record held until written; left: each persist object let go"
       " once read, as a save with nothing changed does it; peak resident memory above the process before the read"
       " (after a first read and write-back, whose slabs and freed heap go back first), the written streams included,"

@@ -84,7 +84,7 @@ public:
     // known from its class or compared as written at the read.
     bool WritesAsRead() const noexcept { return m_bWritesAsRead; }
 
-    std::vector<Ref<PPTRecordBase>> m_records;
+    BlockVector<Ref<PPTRecordBase>> m_records;
     // Bytes too few for a header at the body's end, or null.
     RefPtr<PPTBlobRecordBase> m_tail;
 

@@ -254,7 +254,7 @@ public:
     // links first, in that order, rulers and master indents after; true
     // when a header, exactly one text atom and a style atom were found and
     // no link is left unpaired.
-    static bool ValidateShapeTextBox(std::vector<Ref<PPTRecordBase>>& records);
+    static bool ValidateShapeTextBox(BlockVector<Ref<PPTRecordBase>>& records);
     // Low bytes of the string from offset (and a 0 after them when
     // terminated); the offset after the last byte. buffer grows to fit.
     static uint32_t AnsiStringToData(

@@ -382,7 +382,7 @@ PPTHelper::TextRecords PPTHelper::CreateTextRecords(
     return records;
 }
 
-bool PPTHelper::ValidateShapeTextBox(std::vector<Ref<PPTRecordBase>>& records)
+bool PPTHelper::ValidateShapeTextBox(BlockVector<Ref<PPTRecordBase>>& records)
 {
     size_t next = 0;
     auto typeAt = [&](size_t i) { return records[i]->rh_.recType; };
@@ -437,7 +437,7 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
     auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(shape->clientTextbox.get());
     if (!box)
         return false;
-    std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+    BlockVector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
 
     // Text kept in the slide list is rewritten where the reference points.
     for (const Ref<PPTRecordBase>& child : children) {
@@ -503,7 +503,7 @@ bool PPTHelper::SetShapeType(Object* shapeContainer, int32_t placeholderType)
     if (!box)
         return false;
     const int32_t textType = TextTypeEnumFromShapeType(placeholderType);
-    std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+    BlockVector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
     for (const Ref<PPTRecordBase>& child : children) {
         if (auto* header = dynamic_cast<TextHeaderAtom*>(child.get())) {
             header->textType = textType;

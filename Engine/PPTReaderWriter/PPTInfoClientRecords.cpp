@@ -98,7 +98,7 @@ void PPTInfo::SetupClientTextBox(OfficeArtSpContainer* shape)
         return;
     DocumentContainer* document = PPTHelper::GetDocumentContainer(this);
     Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
-    std::vector<Ref<PPTRecordBase>>& records = box->m_children.m_records;
+    BlockVector<Ref<PPTRecordBase>>& records = box->m_children.m_records;
     Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
     header->textType = PPTTextStyleChain::kOtherText;
     records.push_back(header);
@@ -129,7 +129,7 @@ void PPTInfo::SetupMasterTextBox(OfficeArtSpContainer* shape, int32_t textType, 
         return;
     const uint16_t language = PPTHelper::DeckTextLanguage(PPTHelper::GetDocumentContainer(this));
     Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
-    std::vector<Ref<PPTRecordBase>>& records = box->m_children.m_records;
+    BlockVector<Ref<PPTRecordBase>>& records = box->m_children.m_records;
     Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
     header->textType = textType;
     records.push_back(header);

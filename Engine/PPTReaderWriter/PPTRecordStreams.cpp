@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace kelmo {
 
@@ -359,14 +358,42 @@ Ref<MemoryInputStream> KeptSource(MemoryInputStream& document, uint32_t size)
     return MemoryInputStream::CreateWithData(Data::Create(std::span<const uint8_t>(whole->GetBytes(), size)));
 }
 
-// What the document's lists name. An id named twice keeps its first kind.
-std::unordered_map<uint32_t, LiveKind> LiveKinds(const DocumentContainer& document, uint32_t documentId)
+// The persist ids the document's lists name, with their kinds; an id named
+// twice keeps its first kind. One sorted block: a deck names an id or two
+// per slide.
+class LiveKindTable {
+public:
+    void Name(uint32_t id, LiveKind kind) { m_named.push_back({ id, kind }); }
+    // After the last Name.
+    void Seal()
+    {
+        std::stable_sort(m_named.begin(), m_named.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        m_named.erase(
+            std::unique(m_named.begin(), m_named.end(), [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+            m_named.end());
+    }
+    const LiveKind* Find(uint32_t id) const
+    {
+        auto at = std::lower_bound(
+            m_named.begin(), m_named.end(), id, [](const Entry& entry, uint32_t wanted) { return entry.id < wanted; });
+        return at != m_named.end() && at->id == id ? &at->kind : nullptr;
+    }
+
+private:
+    struct Entry {
+        uint32_t id;
+        LiveKind kind;
+    };
+    std::vector<Entry> m_named;
+};
+
+LiveKindTable LiveKinds(const DocumentContainer& document, uint32_t documentId)
 {
-    std::unordered_map<uint32_t, LiveKind> kinds;
-    kinds.emplace(documentId, LiveKind::Document);
+    LiveKindTable kinds;
+    kinds.Name(documentId, LiveKind::Document);
     auto name = [&](uint32_t id, LiveKind kind) {
         if (id)
-            kinds.emplace(id, kind);
+            kinds.Name(id, kind);
     };
     name(document.documentAtom->notesMasterPersistIdRef, LiveKind::Notes);
     name(document.documentAtom->handoutMasterPersistIdRef, LiveKind::Handout);
@@ -400,6 +427,7 @@ std::unordered_map<uint32_t, LiveKind> LiveKinds(const DocumentContainer& docume
                 name(vba->vbaInfoAtom->persistIdRef, LiveKind::VbaStorage);
         }
     }
+    kinds.Seal();
     return kinds;
 }
 
@@ -474,7 +502,7 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
     };
 
     // The document first: its lists say what every other object is.
-    std::unordered_map<uint32_t, LiveKind> kinds;
+    LiveKindTable kinds;
     RefPtr<PPTRecordBase> document;
     LiveKind documentKind = LiveKind::Document;
     uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
@@ -534,14 +562,14 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId, const ReadOptions& op
             RecordHeader header;
             if (!locate(entry, header))
                 continue;
-            auto named = kinds.find(entry.m_persistId);
-            kind = named == kinds.end() ? LiveKind::Opaque : named->second;
+            const LiveKind* named = kinds.Find(entry.m_persistId);
+            kind = named ? *named : LiveKind::Opaque;
             record = read(entry, kind, header);
         }
         if (record) {
             helper.AddLiveRecord(record.releaseNonNull(), entry.m_persistId);
             LiveRecordHolder& holder = *helper.m_pLiveRecords.back();
-            holder.m_bReached = !documentRead || kinds.count(entry.m_persistId);
+            holder.m_bReached = !documentRead || kinds.Find(entry.m_persistId);
             place(holder, kind);
         }
     }

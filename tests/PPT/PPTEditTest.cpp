@@ -206,7 +206,7 @@ TEST(PPTEdit, PresetShapeEditsReachTheRecords)
     ASSERT_TRUE(box && RecordsOf(*box));
     auto headerType = [](KelmoGraphicObjectBase& object) {
         auto* text = dynamic_cast<PPTOfficeArtClientTextbox*>(RecordsOf(object)->clientTextbox.get());
-        for (const Ref<PPTRecordBase>& child : text ? text->m_children.m_records : std::vector<Ref<PPTRecordBase>>()) {
+        for (const Ref<PPTRecordBase>& child : text ? text->m_children.m_records : BlockVector<Ref<PPTRecordBase>>()) {
             if (auto* header = dynamic_cast<TextHeaderAtom*>(child.get()))
                 return header->textType;
         }
@@ -834,7 +834,7 @@ namespace pptedit {
 namespace {
 
 // The record kinds of a client record list, in order.
-std::vector<uint16_t> KindsOf(const std::vector<Ref<PPTRecordBase>>& records)
+std::vector<uint16_t> KindsOf(const BlockVector<Ref<PPTRecordBase>>& records)
 {
     std::vector<uint16_t> kinds;
     for (const Ref<PPTRecordBase>& record : records)
@@ -886,7 +886,7 @@ TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
             auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(records.clientTextbox.get());
             ASSERT_EQ(!!box, s.textBox);
             if (box) {
-                const std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+                const BlockVector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
                 ASSERT_EQ(KindsOf(children), boxKinds);
                 EXPECT_EQ(static_cast<TextHeaderAtom&>(*children[0]).textType, 4);
                 auto& style = static_cast<StyleTextPropAtom&>(*children[1]);

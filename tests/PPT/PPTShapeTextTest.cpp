@@ -193,7 +193,7 @@ TEST(PPTShapeText, FontCollection)
 
 TEST(PPTShapeText, BoxRecordOrder)
 {
-    auto types = [](const std::vector<Ref<PPTRecordBase>>& records) {
+    auto types = [](const BlockVector<Ref<PPTRecordBase>>& records) {
         std::vector<uint16_t> out;
         for (const auto& record : records)
             out.push_back(record->rh_.recType);
@@ -202,7 +202,7 @@ TEST(PPTShapeText, BoxRecordOrder)
     auto record = [](uint16_t type, uint16_t instance = 0) -> Ref<PPTRecordBase> {
         return PPTRecordBase::Create(0, instance, type);
     };
-    std::vector<Ref<PPTRecordBase>> box
+    BlockVector<Ref<PPTRecordBase>> box
         = { record(0x0FA6), record(0x0FA1), record(0x0F9F), record(0x0FAA), record(0x0FA0) };
     EXPECT_TRUE(PPTHelper::ValidateShapeTextBox(box));
     EXPECT_EQ(types(box), std::vector<uint16_t>({ 0x0F9F, 0x0FA0, 0x0FA1, 0x0FAA, 0x0FA6 }));
@@ -221,7 +221,7 @@ TEST(PPTShapeText, BoxRecordOrder)
             Invalid { "no style", { 0x0F9F, 0x0FA0 } },
             Invalid { "a link left open", { 0x0F9F, 0x0FA0, 0x0FA1, 0x0FF2 } } }) {
         SCOPED_TRACE(c.name);
-        std::vector<Ref<PPTRecordBase>> records;
+        BlockVector<Ref<PPTRecordBase>> records;
         for (uint16_t type : c.records)
             records.push_back(record(type));
         EXPECT_FALSE(PPTHelper::ValidateShapeTextBox(records));
