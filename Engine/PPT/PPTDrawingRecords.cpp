@@ -663,13 +663,14 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
         m_records.push_back(*child);
         if (!ahead.Take(*child))
             return false;
-        bool claimed = m_bWritesAsRead && (kept || child->WritesAsRead());
-        if (m_bWritesAsRead && (!claimed || kCompareClaims)) {
-            uint64_t at = child->GetReadOffset();
+        // Asked only while the list still writes as read.
+        if (m_bWritesAsRead) {
+            bool claimed = kept || child->WritesAsRead();
             if (!memory) {
                 // Nothing to compare with: only a claim answers.
                 m_bWritesAsRead = claimed;
-            } else {
+            } else if (!claimed || kCompareClaims) {
+                uint64_t at = child->GetReadOffset();
                 bool back = at + full <= memory->GetLength()
                     && WritesBack(*child, memory->GetBytes() + at, static_cast<uint32_t>(full));
                 if (claimed && !back)

@@ -509,13 +509,13 @@ TEST(PPTRecordStreams, RecordsLeftInTheStreamSaveAsTheReadOnes)
         EXPECT_EQ(full->GetProblems(), checked->GetProblems());
         EXPECT_EQ(full->GetHelper().GetNotes(), checked->GetHelper().GetNotes());
         EXPECT_EQ(full->GetHelper().GetNextContainerID(), checked->GetHelper().GetNextContainerID());
-        std::vector<uint32_t> keptIds;
-        std::vector<uint32_t> checkedIds;
-        for (const Ref<LiveRecordHolder>& live : full->GetHelper().m_pLiveRecords)
-            keptIds.push_back(live->m_persistIdRef);
-        for (const Ref<LiveRecordHolder>& live : checked->GetHelper().m_pLiveRecords)
-            checkedIds.push_back(live->m_persistIdRef);
-        EXPECT_EQ(keptIds, checkedIds);
+        auto ids = [](const PPTRecordStreams& streams) {
+            std::vector<uint32_t> out;
+            for (const Ref<LiveRecordHolder>& live : streams.GetHelper().m_pLiveRecords)
+                out.push_back(live->m_persistIdRef);
+            return out;
+        };
+        EXPECT_EQ(ids(*full), ids(*checked));
         std::string why;
         if (!full->CanSave(why))
             continue;
