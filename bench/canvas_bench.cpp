@@ -2,7 +2,7 @@
 // in one run: 10,000 path fills and strokes, 1,000 one-line texts; and the
 // recording canvas's calls per second.
 
-#include "App/Classes/UI/QuviOSCanvas.h"
+#include "App/Classes/UI/Canvas/QuviOSCanvas.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 
 #include <benchmark/benchmark.h>

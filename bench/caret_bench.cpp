@@ -4,8 +4,8 @@
 // redrawn paragraph band against the engine's InsertText alone; one
 // auto-scroll tick of a finger held at the bottom edge.
 
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"

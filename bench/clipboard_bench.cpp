@@ -5,7 +5,7 @@
 // ImageMagick's convert of the same pixels to PNG (process start-up
 // included; BM_ConvertStartUp measures it on a 1 x 1 picture).
 
-#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Editing/DocData.h"

@@ -7,9 +7,9 @@
 //   menu items), against `hunspell -d en_US -a` on the same word, its
 //   start-up (the same command on no input) measured apart to subtract.
 
-#include "App/Classes/CoreTextPageInfo.h"
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/MarginInfo.h"

@@ -4,8 +4,8 @@
 // stroked on raw Cairo; and flattening a group of 10,000 members into
 // their frames.
 
-#include "App/Classes/UI/FloatingItemContainerView.h"
-#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"

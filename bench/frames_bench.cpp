@@ -2,7 +2,7 @@
 // the frame's outline drawn again) against that drawing alone, hit testing and selecting among 200
 // and 2,000 frames, and making the frames of 1,000 objects.
 
-#include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -10,8 +10,8 @@
 
 #include "BenchCorpus.h"
 
-#include "App/Classes/UI/GridController.h"
-#include "App/Classes/UI/GridView.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"

@@ -9,8 +9,8 @@
 // --convert-to png as a whole process, whose start-up is measured on a
 // metafile of one record in the same run, to be taken off.
 
-#include "App/Classes/UI/UIEMF.h"
-#include "App/Classes/UI/UIWMF.h"
+#include "App/Classes/UI/Canvas/UIEMF.h"
+#include "App/Classes/UI/Canvas/UIWMF.h"
 #include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 

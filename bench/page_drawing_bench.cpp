@@ -6,9 +6,9 @@
 // page-number field or a gradient-filled run against the same page with
 // the number as text or the run in a solid colour.
 
-#include "App/Classes/CoreTextPageView.h"
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"

@@ -3,9 +3,9 @@
 // the walk from the page's first column for every line, and a page of
 // 1,000 tracked changes drawn with and without its review markup.
 
-#include "App/Classes/CoreTextPageView.h"
-#include "App/Classes/DocumentInfo.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"

@@ -5,7 +5,7 @@
 // items, kept in order by one insertion each, against re-sorting the list
 // after every insertion.
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"

@@ -4,8 +4,8 @@
 // frame's work on a large picture (downSize and the greyscale recolour)
 // against the same scaling and greyscale done by Cairo and a plain loop.
 
-#include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
-#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/iPhone/PictureFilters.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"

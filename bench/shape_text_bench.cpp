@@ -3,11 +3,11 @@
 // resized after one cell's text grows, and one shape's text edited and
 // written back in a 500-shape page against the same edit of a lone shape.
 
-#include "App/Classes/CoreTextPageView.h"
-#include "App/Classes/UI/FloatingItemContainerView.h"
-#include "App/Classes/UI/ShapeFrameView.h"
-#include "App/Classes/UI/TableFrameView.h"
-#include "App/Classes/UIRichTextView.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/TableFrameView.h"
+#include "App/Classes/PageView/UIRichTextView.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -4,8 +4,8 @@
 // again from the edited page to the end (the ceiling) and against the
 // engine's InsertText alone (the floor).
 
-#include "App/Classes/CoreTextPageInfo.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"

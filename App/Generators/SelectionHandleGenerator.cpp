@@ -3,7 +3,7 @@
 // pixels, hard-edged like the caret bar, on a clear ground.
 // Run by the build (App/CMakeLists.txt); not installed.
 
-#include "App/Classes/SelectionHandleImage.h"
+#include "App/Classes/PageView/SelectionHandleImage.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <cstdio>

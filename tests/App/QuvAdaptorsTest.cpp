@@ -1,6 +1,6 @@
-#include "App/Classes/QuvAdaptors.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 
 #include "App/AppTestSupport.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"

@@ -1,8 +1,8 @@
-#include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
 
 #include "App/AppTestSupport.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
-#include "App/Classes/QuvAdaptors.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Base/Drawing/KelmoColor.h"

@@ -1,4 +1,4 @@
-#include "App/Classes/UI/QuviOSCanvas.h"
+#include "App/Classes/UI/Canvas/QuviOSCanvas.h"
 
 #include "App/AppTestSupport.h"
 #include "App/Classes/iPhone/FontManager.h"

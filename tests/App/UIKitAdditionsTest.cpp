@@ -3,7 +3,7 @@
 // of a page.
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
-#include "App/Classes/HeaderAndFooterContentView.h"
+#include "App/Classes/PageView/HeaderAndFooterContentView.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"

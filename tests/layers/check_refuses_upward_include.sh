@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs tools/dev/check-layers.sh on scratch copies of the engine, the
-# platform layers and the tool, each with one include planted, and checks that it refuses exactly
+# platform layers, the app and the tool, each with one include planted, and checks that it refuses exactly
 # the ones the level table (and the tool's printer rule) forbids, naming the
 # file and the include.
 set -eu
@@ -15,6 +15,8 @@ fresh_copy() {
   cp -R "$src/Engine" "$scratch/tree/Engine"
   cp -R "$src/Platform" "$scratch/tree/Platform"
   cp -R "$src/tools/kelmo" "$scratch/tree/tools/kelmo"
+  mkdir -p "$scratch/tree/App"
+  cp -R "$src/App/Classes" "$src/App/OtherSources" "$src/App/Generators" "$src/App/Levels.txt" "$scratch/tree/App/"
   cp "$src/tools/dev/check-layers.sh" "$scratch/tree/tools/dev/"
 }
 
@@ -42,10 +44,10 @@ check_case() {
   fi
 }
 
-# The engine as it is must pass, or the cases below prove nothing.
+# The tree as it is must pass, or the cases below prove nothing.
 fresh_copy
 if ! "$scratch/tree/tools/dev/check-layers.sh" "$scratch/tree" >"$scratch/out" 2>&1; then
-  echo "FAIL the engine as checked out breaks its levels:" >&2
+  echo "FAIL the tree as checked out breaks its levels:" >&2
   cat "$scratch/out" >&2
   exit 1
 fi
@@ -88,6 +90,35 @@ check_case "a platform layer reaching the app" \
   Platform/Foundation/RunLoop.cpp App/Classes/Animations/Jub/ObjectAdditions.h fail
 check_case "a new platform layer reaching the app" \
   Platform/Text/FontCollection.cpp App/Classes/iPhone/SharedHelpers.h fail
+
+check_case "the engine reaching the app's graphics layer" \
+  Engine/Base/XML/XMLTag.h Platform/Graphics/GraphicsContext.h fail
+check_case "the engine reaching the UI layer" \
+  Engine/Spreadsheet/Workbook.cpp Platform/UI/UIView.h fail
+check_case "the engine using the foundation and crypto layers" \
+  Engine/OfficeDocument/Drawing/KelmoRect.h Platform/Crypto/CryptoDigest.h pass
+check_case "the page layout reaching the page view" \
+  App/Classes/PageLayout/DocumentInfo.h App/Classes/PageView/CoreTextScrollView.h fail
+check_case "the page view using the page layout" \
+  App/Classes/PageView/CoreTextRange.cpp App/Classes/PageLayout/DocumentInfo.h pass
+check_case "a shared screen part reaching an editor" \
+  App/Classes/UI/Grid/GridView.cpp App/Classes/DocumentEditor/DocumentEditorScreen.h fail
+check_case "one editor reaching another" \
+  App/Classes/DocumentEditor/DocumentEditorScreen.cpp App/Classes/UI/Presentation/PresentationEditor.h fail
+check_case "the other room of the same group" \
+  App/Classes/UI/Grid/GridView.cpp App/Classes/UI/Worksheet/WorksheetScrollView.h pass
+check_case "a room beneath the adaptors reaching them" \
+  App/Classes/PageLayout/TabStopHelper.cpp App/Classes/Adaptors/QuvAdaptors.h fail
+check_case "a screen part reaching a format back-end" \
+  App/Classes/UI/Grid/GridController.cpp Engine/XLSX/XLSXDocument.h fail
+check_case "the adaptors using a format back-end" \
+  App/Classes/Adaptors/QuvAdaptors.cpp Engine/XLSX/XLSXDocument.h pass
+check_case "a new app file in no room" \
+  App/Classes/LooseScreen.cpp App/Classes/PageView/CoreTextRange.h fail
+check_case "an app include of a file in no room" \
+  App/Classes/PageView/CoreTextRange.cpp App/Classes/Misc/Helper.h fail
+check_case "the toolkit reaching the page view" \
+  App/Classes/Animations/Jub/GeometryUtilities.cpp App/Classes/PageView/CoreTextRange.h fail
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed" >&2

@@ -76,6 +76,94 @@ if [ -n "$reached" ]; then
   echo "check-layers: a tool file outside tools/kelmo/Printers includes a format back-end" >&2
   exit 1
 fi
+# The engine stands on the engine's platform layers only: of Platform/ it
+# may include Foundation and Crypto, never the app's layers (Graphics, UI...).
+platform=$(find Engine -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort \
+  | xargs -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Platform/' \
+  | grep -v -E '#[[:space:]]*include[[:space:]]*[<"]Platform/(Foundation|Crypto)/' || true)
+if [ -n "$platform" ]; then
+  echo "$platform" >&2
+  echo "check-layers: an engine file includes a platform layer other than Foundation and Crypto" >&2
+  exit 1
+fi
+# The app's rooms (App/Levels.txt): a room includes only rooms of lower
+# levels and the other rooms of its group; a file's room is the longest
+# room its path (under App/) starts with. Only the adaptors' room includes
+# a format back-end.
+if [ -d App ]; then
+  if [ ! -f App/Levels.txt ]; then
+    echo "check-layers: App/Levels.txt not found under $root" >&2
+    exit 1
+  fi
+  # Every source file first (line 0: only its room is asked), then each
+  # include of the app or the engine.
+  { find App -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' -o -name '*.in' \) | LC_ALL=C sort | sed 's/$/:0:/'
+    find App -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort \
+      | xargs -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(App|Engine)/'; } \
+    | awk -v table=App/Levels.txt -v backends="$backends" '
+      function roomof(path,    best, r) {
+        best = ""
+        for (r in level)
+          if ((path == r || index(path, r "/") == 1 || index(path, r ".") == 1) && length(r) > length(best))
+            best = r
+        return best
+      }
+      BEGIN {
+        while ((getline line < table) > 0) {
+          if (line ~ /^[[:space:]]*(#|$)/)
+            continue
+          n = split(line, f, /[[:space:]]+/)
+          for (i = 3; i <= n; ++i) {
+            level[f[i]] = f[1]
+            group[f[i]] = f[2]
+          }
+        }
+        bad = 0
+      }
+      {
+        split($0, parts, ":")
+        file = parts[1]
+        where = parts[1] ":" parts[2]
+        include = $0
+        sub(/^[^"]*"/, "", include)
+        sub(/".*$/, "", include)
+        from = roomof(substr(file, 5))
+        if (from == "") {
+          if (parts[2] == 0)
+            print file ": in no room of " table
+          else
+            print where ": " file " is in no room of " table ": " include
+          bad = 1
+          next
+        }
+        if (parts[2] == 0)
+          next
+        if (include ~ /^Engine\//) {
+          split(include, target, "/")
+          if (target[2] ~ ("^(" backends ")$") && from != "Classes/Adaptors") {
+            print where ": room " from " may not include the format back-end " include " (only Classes/Adaptors does)"
+            bad = 1
+          }
+          next
+        }
+        to = roomof(substr(include, 5))
+        if (to == "") {
+          print where ": includes " include ", which is in no room of " table
+          bad = 1
+          next
+        }
+        if (from == to || group[from] == group[to])
+          next
+        if (level[to] < level[from])
+          next
+        print where ": room " from " (level " level[from] ") may not include " include " (" to ", level " level[to] ")"
+        bad = 1
+      }
+      END { exit bad }' >&2 || {
+    echo "check-layers: an app file is in no room, or includes a room it may not reach; see App/Levels.txt" >&2
+    exit 1
+  }
+fi
 # The app sits on top: nothing in the engine or the platform layers may
 # include it (the app's libraries link them, never the reverse).
 upward=$(find Engine Platform -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort \

@@ -14,7 +14,7 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/UILogic/UIChartHelper.h"
 #if KELMO_HAVE_APP
-#include "App/Classes/UI/UIChart.h"
+#include "App/Classes/UI/Canvas/UIChart.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #endif
 

@@ -3,7 +3,7 @@
 #include "DocumentViews.h"
 #include "OutputQuoting.h"
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"

@@ -26,7 +26,7 @@
 #include "SlideFrameViews.h"
 #endif
 #if KELMO_HAVE_PAGE_LAYOUT
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #endif

@@ -12,8 +12,8 @@
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
 #if KELMO_HAVE_PAGE_LAYOUT
-#include "App/Classes/DocumentInfo.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #endif

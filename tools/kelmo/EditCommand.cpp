@@ -25,7 +25,7 @@
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
 #if KELMO_HAVE_PAGE_LAYOUT
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #endif
 
 #include "Engine/Document/Document1.h"

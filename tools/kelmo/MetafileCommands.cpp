@@ -14,8 +14,8 @@
 #include "Engine/UILogic/UIWMFHelper.h"
 #include "Platform/Foundation/Exception.h"
 #if KELMO_HAVE_APP
-#include "App/Classes/UI/UIEMF.h"
-#include "App/Classes/UI/UIWMF.h"
+#include "App/Classes/UI/Canvas/UIEMF.h"
+#include "App/Classes/UI/Canvas/UIWMF.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #endif
 

@@ -3,8 +3,8 @@
 #include "Command.h"
 #include "CommandFiles.h"
 
-#include "App/Classes/DocumentLayoutHelper.h"
-#include "App/Classes/PrintPageDriver.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/Printing/PrintPageDriver.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/Graphics/ImageDecoder.h"

@@ -5,8 +5,8 @@
 #include "PageRendering.h"
 #include "SheetEditOps.h"
 
-#include "App/Classes/UI/GridController.h"
-#include "App/Classes/UI/GridView.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"

@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 
-#include "App/Classes/UI/SingleSlideView.h"
+#include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Graphics/GraphicsContext.h"

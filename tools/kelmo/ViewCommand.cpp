@@ -9,7 +9,7 @@
 #include "ViewEditMenu.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
-#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"

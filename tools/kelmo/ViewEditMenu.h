@@ -5,7 +5,7 @@
 // it, a click anywhere else closes the list.
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
-#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 
 namespace kelmo::tool {
 

@@ -7,9 +7,9 @@
 #include "WordEditOps.h"
 
 #if KELMO_HAVE_APP
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/PageItemRecords.h"
-#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/DocumentService/DocumentService.h"

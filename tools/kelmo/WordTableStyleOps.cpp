@@ -9,7 +9,7 @@
 #include "WordEditOps.h"
 #include "WordTableOps.h"
 
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "Engine/Document/Tables/Table1.h"
 

@@ -5,7 +5,7 @@
 #include "EditOperationWords.h"
 #include "WordEditOps.h"
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 
 #include <string>

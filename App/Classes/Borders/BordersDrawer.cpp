@@ -1,8 +1,8 @@
 #include "App/Classes/Borders/BordersDrawer.h"
 
-#include "App/Classes/BackgroundShadingHelper.h"
-#include "App/Classes/CharacterStyleHelper.h"
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageLayout/BackgroundShadingHelper.h"
+#include "App/Classes/PageLayout/CharacterStyleHelper.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderInfoBase.h"

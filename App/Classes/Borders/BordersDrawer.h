@@ -5,7 +5,7 @@
 // around the bordering rectangle, corners joined where two sides match.
 // Lengths are points, y down.
 
-#include "App/Classes/TextUnitMetricsProtocol.h"
+#include "App/Classes/PageLayout/TextUnitMetricsProtocol.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "App/Frames/FrameTestSupport.h"
 #include "ZipEntriesSupport.h"
-#include "App/Classes/QuvAdaptors.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"

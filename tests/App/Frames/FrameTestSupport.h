@@ -8,7 +8,7 @@
 // item's position is added to the graphic's own rectangle, and touches on
 // a frame are measured from the object's corner.
 
-#include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 

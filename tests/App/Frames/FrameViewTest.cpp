@@ -4,7 +4,7 @@
 
 #include "App/AppTestSupport.h"
 #include "App/Frames/FrameTestSupport.h"
-#include "App/Classes/UI/AnimatableFrameView.h"
+#include "App/Classes/UI/Frames/AnimatableFrameView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/OfficeDocument/Drawing/HandleBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"

@@ -1,6 +1,6 @@
 #include "App/Frames/FrameTestSupport.h"
-#include "App/Classes/UI/ImageFrameView.h"
-#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ImageFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"

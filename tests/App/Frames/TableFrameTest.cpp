@@ -1,5 +1,5 @@
-#include "App/Classes/UI/FloatingItemContainerView.h"
-#include "App/Classes/UI/TableFrameView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/UI/Frames/TableFrameView.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -6,11 +6,11 @@
 
 #include "../../XLSX/XLSXTestSupport.h"
 
-#include "App/Classes/CoreTextPageInfo.h"
-#include "App/Classes/DocumentLayoutHelper.h"
-#include "App/Classes/UI/GridIconStrips.h"
-#include "App/Classes/UI/ShapeFrameView.h"
-#include "App/Classes/UI/ShapeTextView.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/UI/Grid/GridIconStrips.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 

@@ -4,8 +4,8 @@
 
 #include "GridTestSupport.h"
 
-#include "App/Classes/UI/WorkSheetViewController.h"
-#include "App/Classes/UI/WorksheetScrollView.h"
+#include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
+#include "App/Classes/UI/Worksheet/WorksheetScrollView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"

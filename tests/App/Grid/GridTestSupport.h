@@ -4,9 +4,9 @@
 // tests: the sheets, their controller and the view, and a frame drawn into
 // an image with its facade calls recorded.
 
-#include "App/Classes/UI/Canvas.h"
-#include "App/Classes/UI/GridController.h"
-#include "App/Classes/UI/GridView.h"
+#include "App/Classes/UI/Canvas/Canvas.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"

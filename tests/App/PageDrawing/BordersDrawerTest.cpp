@@ -1,9 +1,9 @@
 // Paragraph and cell borders, probed in the pixels they draw.
 
-#include "App/Classes/BackgroundShadingHelper.h"
+#include "App/Classes/PageLayout/BackgroundShadingHelper.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "App/Classes/Borders/BordersDrawer.h"
-#include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"

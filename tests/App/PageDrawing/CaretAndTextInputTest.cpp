@@ -3,8 +3,8 @@
 // slop, taps, typing, marked text, arrows with the goal column, boundaries,
 // the caret/point round trip, zoom and interrupted touches.
 
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/SelectionHandleImage.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageView/SelectionHandleImage.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/DocumentBase/DocumentBase.h"

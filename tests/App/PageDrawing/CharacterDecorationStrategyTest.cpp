@@ -1,7 +1,7 @@
 // Which stretches of a laid-out line the decoration strategy decorates,
 // which neighbours share a stroke, and the search for a line's first run.
 
-#include "App/Classes/CharacterDecorationStrategy.h"
+#include "App/Classes/PageView/CharacterDecorationStrategy.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"

@@ -1,6 +1,6 @@
 // The strokes of character decorations, probed in the pixels they draw.
 
-#include "App/Classes/CharacterStyleHelper.h"
+#include "App/Classes/PageLayout/CharacterStyleHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 

@@ -4,9 +4,9 @@
 // pictures, the menu's rules, when and where it shows, hyperlinks and
 // writing direction.
 
-#include "App/Classes/CoreTextPageInfo.h"
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/PageItemRecords.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"

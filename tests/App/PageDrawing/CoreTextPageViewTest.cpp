@@ -2,8 +2,8 @@
 // note references and their notes under the separator, decorations over
 // the text.
 
-#include "App/Classes/CoreTextPageView.h"
-#include "App/Classes/PageItemRecords.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Drawings/InlineItem.h"

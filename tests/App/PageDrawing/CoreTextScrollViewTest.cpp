@@ -3,12 +3,12 @@
 // printing, the frames of floating objects and their stacking, touches,
 // page furniture, and an object dragged to another page.
 
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/HeaderAndFooterContentView.h"
-#include "App/Classes/PageItemRecords.h"
-#include "App/Classes/PrintPageDriver.h"
-#include "App/Classes/QuvWordAdaptors.h"
-#include "App/Classes/TablePropertiesCookie.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageView/HeaderAndFooterContentView.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
+#include "App/Classes/Printing/PrintPageDriver.h"
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
+#include "App/Classes/PageLayout/TablePropertiesCookie.h"
 #include "App/PageDrawing/EditSessionSupport.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "CorpusSupport.h"

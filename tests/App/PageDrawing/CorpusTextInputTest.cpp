@@ -6,8 +6,8 @@
 // counted by reason and printed), and the caret/point round trip on every
 // offset of their first pages.
 
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"

@@ -3,7 +3,7 @@
 // A page view in a tablet window over a hand-built document, for the
 // formatting commands and the object taps.
 
-#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UITestHarness.h"

@@ -1,4 +1,4 @@
-#include "App/Classes/UI/ImageAttributesImage.h"
+#include "App/Classes/UI/Canvas/ImageAttributesImage.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Platform/Foundation/Data.h"

@@ -2,7 +2,7 @@
 // bullet and a missing picture's circle stand against the first line, the
 // faint label of an empty item, and the page view's picture cache.
 
-#include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"

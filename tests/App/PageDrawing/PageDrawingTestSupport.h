@@ -4,7 +4,7 @@
 // (a body of 468 x 648 points), 12-point Liberation Serif at exactly 18
 // points a line, laid out by the page layout.
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"

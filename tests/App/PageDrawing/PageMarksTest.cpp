@@ -2,9 +2,9 @@
 // selections, marked text, misspelling marks, review markup and the note
 // rules.
 
-#include "App/Classes/CoreTextPageView.h"
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"

@@ -2,7 +2,7 @@
 // text, opened up for every relayout and shrunk after it, typed into
 // through the harness like the page view.
 
-#include "App/Classes/UIRichTextView.h"
+#include "App/Classes/PageView/UIRichTextView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Platform/UI/UITestHarness.h"

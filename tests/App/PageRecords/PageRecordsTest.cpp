@@ -3,8 +3,8 @@
 // misspellings), its hit tests and geometry helpers, on hand-built
 // documents and hand-made frames.
 
-#include "App/Classes/DocumentLayoutHelper.h"
-#include "App/Classes/PageLayoutLimits.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/PageLayoutLimits.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"

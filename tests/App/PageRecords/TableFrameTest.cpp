@@ -2,8 +2,8 @@
 // and column commands that change the engine table in that style, on
 // tables laid out by the pagination engine.
 
-#include "App/Classes/DocumentLayoutHelper.h"
-#include "App/Classes/TablePropertiesCookie.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/TablePropertiesCookie.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"

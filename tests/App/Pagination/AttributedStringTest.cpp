@@ -1,7 +1,7 @@
 // The strings the page layout measures: paragraph settings, character
 // looks, capitals, inline-object room and page-number fields.
 
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"

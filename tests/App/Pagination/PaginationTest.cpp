@@ -2,9 +2,9 @@
 // sections, columns, balancing, headers and footers, tables, tab stops,
 // laziness and the quick relayout after typing.
 
-#include "App/Classes/DocumentLayoutHelper.h"
-#include "App/Classes/PageItemRecords.h"
-#include "App/Classes/TabStopHelper.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
+#include "App/Classes/PageLayout/TabStopHelper.h"
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Drawings/FloatingItem.h"

@@ -11,8 +11,8 @@
 //   kelmo_adaptor_probe scene NAME PNG  a canvas scene drawn into 100 x 100
 //                                       pixels
 
-#include "App/Classes/QuvAdaptors.h"
-#include "App/Classes/UI/QuviOSCanvas.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/UI/Canvas/QuviOSCanvas.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"

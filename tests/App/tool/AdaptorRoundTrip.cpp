@@ -6,7 +6,7 @@
 //   PATH\tunopened\tCODE      the reader's error code (hexadecimal)
 //   PATH\tunsaved\tCODE       opened, but the save failed
 
-#include "App/Classes/QuvAdaptors.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"

@@ -20,7 +20,7 @@
 //                                         each step printed as SEED, op and
 //                                         its paragraph indexes, tab-separated
 
-#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"

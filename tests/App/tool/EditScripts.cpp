@@ -23,8 +23,8 @@
 //       tap selected the word, "chosen": K, "text": the body's text after,
 //       "items": [[title, action], ...]}, "" for no action.
 
-#include "App/Classes/CoreTextScrollView.h"
-#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/iPhone/FontManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/PageDrawing/EditSessionSupport.h"

@@ -7,8 +7,8 @@
 // PNG's pixels. For tests/interop/painted_frames_libreoffice.py.
 
 #include "App/Frames/FrameTestSupport.h"
-#include "App/Classes/UI/ImageFrameView.h"
-#include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ImageFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"

@@ -4,7 +4,7 @@
 // drive it with real X events on the real clock. With --png OUT it renders
 // the page headless instead.
 
-#include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/UI/UITestHarness.h"

@@ -1,0 +1,1179 @@
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+
+#include "App/Classes/PageLayout/ParagraphLayoutHelper.h"
+#include "App/Classes/Borders/BordersDrawer.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Platform/Graphics/GraphicsPath.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// Positions of the layout are absolute glyph offsets in their story.
+Ref<DocumentPosition> PositionAt(BaseChildObject1& story, uint64_t offset)
+{
+    return DocumentPosition::Create(&story, static_cast<int32_t>(std::min<uint64_t>(offset, INT32_MAX)));
+}
+
+uint32_t OffsetOf(const DocumentPosition& position)
+{
+    return static_cast<uint32_t>(std::clamp<int64_t>(position.GetGlyphOffset(), 0, UINT32_MAX));
+}
+
+BaseChildObject1& StoryOf(const DocumentPosition& position)
+{
+    return *position.GetStart();
+}
+
+// The block container a column starting at offset fills: the section of
+// the main story that holds it, or the whole story of a header, footer or
+// note.
+BaseChildObject1* ContainerAt(BaseChildObject1& story, uint32_t offset)
+{
+    if (!story.IsKind(NodeKind::DocumentContent))
+        return &story;
+    BaseChildObject1* last = nullptr;
+    for (uint32_t i = 0; i < story.GetObjectCount(); ++i) {
+        BaseChildObject1* section = story.GetObjectEx(i);
+        if (!section || !section->IsKind(NodeKind::Section))
+            continue;
+        last = section;
+        if (offset < section->GetGlyphOffset() + section->GetGlyphLength())
+            return section;
+    }
+    return last;
+}
+
+struct BlockState {
+    DocumentInfo& info;
+    CoreTextPageInfo& page;
+    ColumnInfo& column;
+    GraphicsRect remaining;
+    uint32_t tableLevel = 0;
+    bool pageBreak = false;
+    bool columnBreak = false;
+    // Where each cell of a split row continues, when the column starts
+    // inside that row; the table that meets it first takes it.
+    const TableContinuationObject* resume = nullptr;
+};
+
+int32_t LayoutBlocks(
+    BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out);
+
+// The widths of the table's grid columns (points) across the width.
+std::vector<double> GridWidths(Table1& table, double width)
+{
+    std::vector<double> widths;
+    const uint32_t count = std::min<uint32_t>(table.GetGridEntryCount(), 4096);
+    double total = 0;
+    for (uint32_t c = 0; c < count; ++c) {
+        double w = table.GetColumnWidth(c) * 72;
+        if (!std::isfinite(w) || w < 0)
+            w = 0;
+        widths.push_back(w);
+        total += w;
+    }
+    if (widths.empty() || total <= 0) {
+        const uint32_t cells = table.GetRowCount() ? std::max<uint32_t>(1, table.GetMaxColumnCount()) : 1;
+        widths.assign(std::min<uint32_t>(cells, 4096), width / std::min<uint32_t>(cells, 4096));
+    } else if (total > width && width > 0) {
+        // A grid wider than the room shrinks to it.
+        for (double& w : widths)
+            w *= width / total;
+    }
+    return widths;
+}
+
+// A cell's top or bottom margin in points, within reason.
+double CellMarginPoints(double inches)
+{
+    return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 72.0) : 0;
+}
+
+// Lays a row that does not fit out again with its cells cut to the room:
+// the offset where each cell stops, or nothing when a cell that had text
+// left placed none of it (the row then moves whole).
+template <typename CellFrom>
+std::vector<uint32_t> SplitRow(
+    BlockState& state, Table1& table, TableRowFrame& rowFrame, double room, CellFrom cellFrom)
+{
+    TableRow1* engineRow = table.GetRow(rowFrame.rowIndex);
+    std::vector<uint32_t> stops;
+    if (!engineRow)
+        return stops;
+    bool cut = false;
+    size_t index = 0;
+    for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
+        auto* cell = dynamic_cast<TableCell1*>(engineRow->GetObjectEx(c));
+        if (!cell) {
+            // Keeps the stops in step with the row's cells.
+            stops.push_back(stops.empty() ? engineRow->GetGlyphOffset() : stops.back());
+            continue;
+        }
+        if (index >= rowFrame.cells().size())
+            return {};
+        TableCellFrame& cellFrame = *rowFrame.cells()[index++];
+        ColumnInfo& cellColumn = *cellFrame.columnInfo();
+        const uint32_t from = cellFrom(c, *cell);
+        const uint32_t end = cell->GetGlyphOffset() + cell->GetGlyphLength();
+        cellColumn.EmptyParagraphFrames();
+        // The cell's text stands inside its top and bottom margins.
+        const double top = cellColumn.rect.y - rowFrame.rect.y - (state.remaining.height - room);
+        cellColumn.rect.height = std::max(0.0,
+            room - std::max(0.0, top)
+                - CellMarginPoints(table.GetCellMargins(rowFrame.rowIndex, c)->GetBottomMargin()));
+        cellColumn.setStart(PositionAt(*state.column.start()->GetStart(), from).get());
+        BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
+        uint32_t at = from;
+        LayoutBlocks(inner, *cell, at, end, nullptr);
+        if (at == from && from < end)
+            return {};
+        cut = cut || at < end;
+        cellColumn.setEnd(PositionAt(*state.column.start()->GetStart(), at).get());
+        cellColumn.rect.height = std::max(0.0, inner.remaining.y - cellColumn.rect.y);
+        stops.push_back(std::min(at, end));
+    }
+    // Every cell fitted after all: nothing to split.
+    return cut ? stops : std::vector<uint32_t> {};
+}
+
+// Lays the table's rows, from the row that holds offset, into the
+// remaining rectangle. A row that does not fit splits between its cells'
+// lines when each cell with text left places a line (and the row may
+// split); otherwise it moves whole to the next column, unless the column
+// holds nothing yet: then it takes the row, cut to the room, so that
+// pagination always advances. Answers whether the column may take more.
+bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    const uint32_t tableStart = table.GetGlyphOffset();
+    const uint32_t tableEnd = tableStart + table.GetGlyphLength();
+    uint32_t row = 0;
+    while (row + 1 < table.GetRowCount() && table.GetRow(row + 1) && table.GetRow(row + 1)->GetGlyphOffset() <= offset)
+        ++row;
+    // A split row goes on from where each of its cells stopped.
+    const TableContinuationObject* resume = nullptr;
+    if (state.resume && state.resume->table == &table && state.resume->rowIndex < table.GetRowCount()
+        && !state.resume->cellContinutationObjects().empty()) {
+        resume = state.resume;
+        row = resume->rowIndex;
+    }
+    state.resume = nullptr;
+    const bool columnWasEmpty = state.column.columnFrames().empty();
+    // The space after the paragraph above stands between it and the table.
+    const double above = std::clamp(state.column.spaceAfterLastParagraph, 0.0, std::max(0.0, state.remaining.height));
+    state.remaining.y += above;
+    state.remaining.height -= above;
+    state.column.spaceAfterLastParagraph = 0;
+    Ref<TableFrame> frame = TableFrame::initWithTable(&table, *PositionAt(story, offset));
+    frame->availableWidth = state.remaining.width;
+    // An in-line table stands at its indent, less its first cell's left
+    // margin in the files laid out so.
+    // A centred or right-aligned one stands where its grid's width puts it.
+    const std::vector<double> grid = GridWidths(table, state.remaining.width);
+    double tableX = state.remaining.x;
+    const DocumentTableProperties* properties = table.GetTableProperties();
+    const bool inLine = !(properties && properties->GetWrapTextAround());
+    const int32_t alignment = properties ? properties->GetHorzPositionOffsetFrom() : 1;
+    if (inLine && (alignment == 2 || alignment == 3)) {
+        double gridWidth = 0;
+        for (double w : grid)
+            gridWidth += w;
+        const double spare = std::isfinite(gridWidth) ? std::max(0.0, state.remaining.width - gridWidth) : 0;
+        tableX += alignment == 3 ? spare / 2 : spare;
+    } else if (inLine) {
+        if (properties && alignment == 1) {
+            const double indent = properties->GetHorzPositionOffset() * 72;
+            if (std::isfinite(indent))
+                tableX += std::clamp(indent, -state.remaining.width, state.remaining.width);
+        }
+        const DocumentContent* content = state.info.document().GetDocumentContent();
+        if (content && content->GetTablesOutdentedByCellMargin() && table.GetRowCount() > 0) {
+            Ref<TableCellMargins> first = table.GetCellMargins(0, 0);
+            const double margin = first->GetLeftMargin() * 72;
+            tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
+        }
+    }
+    frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
+    state.column.addTableFrame(frame);
+    bool more = true;
+    // Where each cell of a row split at the column's foot goes on.
+    std::vector<uint32_t> split;
+    for (; row < table.GetRowCount(); ++row) {
+        TableRow1* engineRow = table.GetRow(row);
+        if (!engineRow)
+            continue;
+        // Each cell's first offset in this row: a resumed row's from its
+        // record, clamped to the cell.
+        auto cellFrom = [&](uint32_t c, TableCell1& cell) {
+            const uint32_t start = cell.GetGlyphOffset();
+            const uint32_t end = start + cell.GetGlyphLength();
+            if (!resume || resume->rowIndex != row || c >= resume->cellContinutationObjects().size())
+                return start;
+            const ColumnContinuationObject* record = resume->cellContinutationObjects()[c].get();
+            DocumentPosition* at = record ? record->firstDocumentPosition() : nullptr;
+            return at ? std::clamp(OffsetOf(*at), start, end) : start;
+        };
+        TableRowFrame* rowFrame = frame->makeTableRowFrame(engineRow);
+        rowFrame->rowIndex = row;
+        double x = tableX;
+        double tallest = 0;
+        // The row's top lines stand above its text, and the table's bottom
+        // lines below its last row's.
+        double topRoom = 0, bottomRoom = 0;
+        for (uint32_t c = 0; c < engineRow->GetObjectCount() && c < 4096; ++c) {
+            const TableCellBordersDrawer borders = TableCellBordersDrawer::initWithTable(table, row, c);
+            // A line between two rows is drawn once: as the row above's
+            // bottom or this row's top.
+            if (borders.showTop)
+                topRoom = std::max(topRoom, borders.borderTop.totalLinesThickness());
+            else if (row > 0)
+                topRoom = std::max(topRoom,
+                    TableCellBordersDrawer::initWithTable(table, row - 1, c).borderBottom.totalLinesThickness());
+            if (row + 1 == table.GetRowCount() && borders.showBottom)
+                bottomRoom = std::max(bottomRoom, borders.borderBottom.totalLinesThickness());
+        }
+        topRoom = std::isfinite(topRoom) ? std::min(topRoom, 72.0) : 0;
+        bottomRoom = std::isfinite(bottomRoom) ? std::min(bottomRoom, 72.0) : 0;
+        for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
+            auto* cell = dynamic_cast<TableCell1*>(engineRow->GetObjectEx(c));
+            if (!cell)
+                continue;
+            double width = 0;
+            const uint32_t span = std::max<uint32_t>(1, cell->GetColSpan());
+            for (uint64_t g = cell->GetFirstCol(); g < uint64_t(cell->GetFirstCol()) + span && g < grid.size(); ++g)
+                width += grid[g];
+            if (width <= 0)
+                width = grid.empty() ? state.remaining.width : grid.back();
+            double left = 5.4, right = 5.4;
+            Ref<TableCellMargins> margins = table.GetCellMargins(row, c);
+            if (std::isfinite(margins->GetLeftMargin()) && margins->GetLeftMargin() >= 0)
+                left = margins->GetLeftMargin() * 72;
+            if (std::isfinite(margins->GetRightMargin()) && margins->GetRightMargin() >= 0)
+                right = margins->GetRightMargin() * 72;
+            left = std::min(left, width / 2), right = std::min(right, width / 2);
+            const double top = CellMarginPoints(margins->GetTopMargin());
+            const double bottom = CellMarginPoints(margins->GetBottomMargin());
+            TableCellFrame* cellFrame = rowFrame->makeTableCellFrame(cell);
+            cellFrame->containerFrameRect = { x, state.remaining.y, width, 0 };
+            ColumnInfo& cellColumn = *cellFrame->columnInfo();
+            cellColumn.sectionInfo = state.column.sectionInfo;
+            cellColumn.rect = { x + left, state.remaining.y + topRoom + top, std::max(1.0, width - left - right), 1e5 };
+            const uint32_t cellStart = cellFrom(c, *cell);
+            cellColumn.setStart(PositionAt(story, cellStart).get());
+            BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
+            uint32_t at = cellStart;
+            LayoutBlocks(inner, *cell, at, cell->GetGlyphOffset() + cell->GetGlyphLength(), nullptr);
+            cellColumn.setEnd(PositionAt(story, at).get());
+            // A cell ends below its last paragraph's space after.
+            const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
+                + std::clamp(inner.column.spaceAfterLastParagraph, 0.0, 1584.0);
+            cellColumn.rect.height = used;
+            tallest = std::max(tallest, used + top + bottom);
+            x += width;
+        }
+        const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
+        rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
+        const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1;
+        if (height > std::max(0.0, state.remaining.height) + 0.01) {
+            const DocumentTableRowProperties* rowProperties = engineRow->GetTableRowProperties();
+            const double room = state.remaining.height - topRoom;
+            // Only a table in the body splits its rows: a split inside a
+            // cell could not be taken up again where it stopped.
+            if (state.tableLevel == 0 && !(rowProperties && rowProperties->GetCantSplit()) && room > 0)
+                split = SplitRow(state, table, *rowFrame, room, cellFrom);
+            if (!split.empty()) {
+                rowFrame->rect.height = std::max(0.0, state.remaining.height);
+                for (const Ref<TableCellFrame>& cell : rowFrame->cells())
+                    cell->SetHeight(rowFrame->rect.height);
+                state.remaining.y += rowFrame->rect.height;
+                state.remaining.height = 0;
+                more = false;
+                break;
+            }
+            if (!nothingPlacedYet) {
+                frame->RemoveLastRow();
+                more = false;
+                break;
+            }
+        }
+        const double placed = std::min(height, std::max(0.0, state.remaining.height));
+        rowFrame->rect.height = placed;
+        for (const Ref<TableCellFrame>& cell : rowFrame->cells())
+            cell->SetHeight(placed);
+        state.remaining.y += placed;
+        state.remaining.height -= placed;
+    }
+    frame->rect.height = state.remaining.y - frame->rect.y;
+    if (row >= table.GetRowCount()) {
+        offset = tableEnd;
+        frame->setEndPosition(*PositionAt(story, tableEnd));
+        state.column.spaceAfterLastParagraph = 0;
+        return more;
+    }
+    const uint32_t rowStart = table.GetRow(row) ? table.GetRow(row)->GetGlyphOffset() : tableEnd;
+    // A split row's text goes on from its first cell's stop.
+    offset = split.empty() ? rowStart : split.front();
+    frame->setEndPosition(*PositionAt(story, split.empty() ? rowStart : *std::max_element(split.begin(), split.end())));
+    if (frame->rows().empty())
+        state.column.RemoveLastColumnFrame();
+    if (out) {
+        Ref<TableContinuationObject> position = TableContinuationObject::object();
+        position->table = &table;
+        position->rowIndex = row;
+        position->tableOffset = tableStart;
+        position->setFirstDocumentPosition(PositionAt(story, rowStart));
+        for (uint32_t stop : split) {
+            Ref<ColumnContinuationObject> cell = ColumnContinuationObject::object();
+            cell->setPosition(PositionAt(story, stop).get());
+            position->addCellContinuationObject(std::move(cell));
+        }
+        out->setPosition(nullptr);
+        out->setTablePosition(std::move(position));
+    }
+    return false;
+}
+
+bool IsPageBreakBefore(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    bool value = false;
+    return style && style->GetPageBreakBefore(&value) && value;
+}
+
+int32_t LayoutBlocks(
+    BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    const uint32_t containerEnd = container.GetGlyphOffset() + container.GetGlyphLength();
+    const uint32_t count = container.GetObjectCount();
+    for (uint32_t i = 0; i < count && offset < limit; ++i) {
+        BaseChildObject1* block = container.GetObjectEx(i);
+        if (!block)
+            continue;
+        const uint32_t blockStart = block->GetGlyphOffset();
+        const uint32_t blockEnd = blockStart + block->GetGlyphLength();
+        if (blockEnd <= offset)
+            continue;
+        offset = std::max(offset, blockStart);
+        if (block->IsParagraph()) {
+            auto& paragraph = static_cast<Paragraph1&>(*block);
+            if (state.tableLevel == 0 && offset == blockStart && IsPageBreakBefore(paragraph)
+                && !state.page.isEmpty()) {
+                state.pageBreak = true;
+                if (out)
+                    out->setPosition(PositionAt(story, offset).get());
+                return ColumnLayoutPageBreak;
+            }
+            const bool first = i == 0 && container.IsKind(NodeKind::Section);
+            const bool last = i + 1 == count && container.IsKind(NodeKind::Section) && containerEnd > blockEnd;
+            // A cell's text cannot end in a table, so the files close such a
+            // cell with an empty paragraph: it is not laid out, and the cell
+            // ends below its table.
+            if (i > 0 && i + 1 == count && container.IsKind(NodeKind::TableCell) && paragraph.GetGlyphLength() <= 1
+                && container.GetObjectEx(i - 1) && container.GetObjectEx(i - 1)->IsTable()) {
+                offset = std::min(blockEnd, limit);
+                continue;
+            }
+            while (offset < std::min(blockEnd, limit)) {
+                bool pageBreak = false, columnBreak = false;
+                ParagraphLayoutHelper helper(state.column, state.remaining, paragraph, offset,
+                    std::min(blockEnd, limit), state.info, state.page, out, state.tableLevel, &pageBreak, &columnBreak,
+                    first, last);
+                const bool more = helper.compute();
+                if (state.tableLevel == 0 && columnBreak) {
+                    state.columnBreak = true;
+                    return ColumnLayoutColumnBreak;
+                }
+                if (state.tableLevel == 0 && pageBreak) {
+                    state.pageBreak = true;
+                    if (offset >= blockEnd && i + 1 == count)
+                        break;
+                    return ColumnLayoutPageBreak;
+                }
+                if (!more && !pageBreak && !columnBreak)
+                    return ColumnLayoutFull;
+            }
+            continue;
+        }
+        if (block->IsTable() && state.tableLevel < DocumentLayoutHelper::kMaxTableLevel) {
+            if (!LayoutTable(state, static_cast<Table1&>(*block), offset, out))
+                return ColumnLayoutFull;
+            continue;
+        }
+        if (block->IsTable()) {
+            // Too deep to lay out as a table: its cells' text, one after the
+            // other.
+            if (LayoutBlocks(state, *block, offset, std::min(blockEnd, limit), out) == ColumnLayoutFull
+                && offset < blockEnd)
+                return ColumnLayoutFull;
+            continue;
+        }
+        if (block->IsKind(NodeKind::TableRow) || block->IsKind(NodeKind::TableCell)) {
+            if (LayoutBlocks(state, *block, offset, std::min(blockEnd, limit), out) == ColumnLayoutFull
+                && offset < blockEnd)
+                return ColumnLayoutFull;
+            continue;
+        }
+        offset = blockEnd;
+    }
+    if (offset < limit && limit < containerEnd)
+        return ColumnLayoutFull;
+    if (limit < containerEnd && offset >= limit)
+        return ColumnLayoutFull;
+    // Past the section's mark.
+    offset = std::max(offset, containerEnd);
+    if (out)
+        out->setPosition(PositionAt(story, offset).get());
+    state.column.setEnd(PositionAt(story, offset).get());
+    return offset >= story.GetGlyphLength() ? ColumnLayoutDocumentEnd : ColumnLayoutContainerEnd;
+}
+
+} // namespace
+
+Ref<DocumentInfo> DocumentLayoutHelper::documentInfoFromDocument(DocumentBase& document, double pixelsPerLogicalUnit)
+{
+    return DocumentInfo::initWithDocument(document, pixelsPerLogicalUnit);
+}
+
+double DocumentLayoutHelper::ColumnWidth(double printableWidth, uint32_t count, double spacing)
+{
+    const uint32_t n = std::clamp<uint32_t>(count, 1, kMaxColumnCount);
+    const double room = std::isfinite(printableWidth) ? printableWidth : 0;
+    double gap = std::isfinite(spacing) && spacing > 0 ? spacing : 0;
+    // Gaps never leave the columns less than their minimum.
+    if (n > 1 && room - (n - 1) * gap < n * kMinimumColumnWidth)
+        gap = std::max(0.0, (room - n * kMinimumColumnWidth) / (n - 1));
+    return std::max(kMinimumColumnWidth, (room - (n - 1) * gap) / n);
+}
+
+bool DocumentLayoutHelper::anyDocumentLeftToLayout(const DocumentInfo& info, const DocumentPosition* position)
+{
+    return position && position->GetGlyphOffset() < static_cast<int64_t>(info.textLength());
+}
+
+CoreTextPageInfo* DocumentLayoutHelper::EnsurePagePositionSetup(int64_t index, DocumentInfo& info)
+{
+    if (index < 0 || index >= info.pageCount())
+        return nullptr;
+    CoreTextPageInfo* page = info.pageInfos()[index].get();
+    if (!page->isSetup && !page->markedForDeletion)
+        return ensurePageSetup(index, info);
+    return page;
+}
+
+CoreTextPageInfo* DocumentLayoutHelper::ensurePageSetup(int64_t index, DocumentInfo& info)
+{
+    if (index < 0)
+        return nullptr;
+    // Forwards from the first page not set up, never by recursion: asking
+    // for page 100,000 first lays out each page once, in order.
+    int64_t next = 0;
+    while (next < info.pageCount() && next < index && info.pageInfos()[next]->isSetup)
+        ++next;
+    for (; next <= index; ++next) {
+        if (next == info.pageCount()) {
+            CoreTextPageInfo* previous = next ? info.pageInfos()[next - 1].get() : nullptr;
+            DocumentPosition* start = previous ? previous->pageContinuationInfo().firstDocumentPosition() : nullptr;
+            const bool make = !previous || (previous->pageFilledByLastAction && anyDocumentLeftToLayout(info, start))
+                || !previous->isSetup;
+            if (!make)
+                return nullptr;
+            info.makeEmptyPageInfo();
+        }
+        CoreTextPageInfo& page = *info.pageInfos()[next];
+        if (page.isSetup || page.markedForDeletion)
+            continue;
+        DocumentPosition* following = layoutPage(page, info);
+        if (!page.footnotes().empty() && page.footnoteHeight == 0)
+            following = PerformLayoutIterationForCorrectFootnotePlacement(page, info, following);
+        if (!anyDocumentLeftToLayout(info, following)) {
+            // Pages past the end of the text from an earlier layout.
+            while (info.pageCount() > next + 1) {
+                Ref<CoreTextPageInfo> dropped = info.mutablePageInfos().back();
+                dropped->markedForDeletion = true;
+                info.mutablePageInfos().pop_back();
+                info.orphanPage(std::move(dropped));
+            }
+            LayoutEndNotesFromPage(page, info, 0);
+            if (next < index)
+                return nullptr;
+        }
+    }
+    return index < info.pageCount() ? info.pageInfos()[index].get() : nullptr;
+}
+
+CoreTextPageInfo* DocumentLayoutHelper::previousPageInfo(const CoreTextPageInfo& page, DocumentInfo& info)
+{
+    if (page.pageIndex <= 0 || page.pageIndex > info.pageCount())
+        return nullptr;
+    return info.pageInfos()[page.pageIndex - 1].get();
+}
+
+SectionInfo* DocumentLayoutHelper::addNextSectionInfoForPage(
+    CoreTextPageInfo& page, DocumentInfo& info, ColumnContinuationObject& start)
+{
+    start.reset();
+    BaseChildObject1* story = info.mainStory();
+    if (!story)
+        return nullptr;
+    CoreTextPageInfo* previous = previousPageInfo(page, info);
+    if (page.pageContinuationInfo().isEmpty()) {
+        if (previous) {
+            page.setPageNumber(previous->pageNumber() + 1);
+            start.Copy(previous->pageContinuationInfo());
+        } else {
+            page.setPageNumber(1);
+            start.setPosition(PositionAt(*story, 0).get());
+        }
+    } else {
+        start.Copy(page.pageContinuationInfo());
+    }
+    DocumentPosition* first = start.firstDocumentPosition();
+    if (!first)
+        return nullptr;
+    auto* section = dynamic_cast<Section1*>(ContainerAt(*story, OffsetOf(*first)));
+    if (!section)
+        return nullptr;
+    if (section->GetGlyphOffset() >= OffsetOf(*first) && section->GetPageNumberRestart())
+        page.setPageNumber(section->GetPageNumber());
+    Ref<SectionInfo> record = info.sectionInfoFromSection(*section);
+    page.addSectionInfo(record);
+    return record.get();
+}
+
+ColumnInfo* DocumentLayoutHelper::addNextColumnForSection(
+    SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info, double& nextY)
+{
+    const uint32_t allowed
+        = info.wrapToScreenWidth ? 1 : std::clamp<uint32_t>(section.section().GetColumnCount(), 1, kMaxColumnCount);
+    const uint32_t have = page.countOfColumnsForSectionInfo(section);
+    if (have >= allowed)
+        return nullptr;
+    return AddColumnInfo(have, section, page, info, nextY, have);
+}
+
+ColumnInfo* DocumentLayoutHelper::AddColumnInfo(uint32_t index, SectionInfo& section, CoreTextPageInfo& page,
+    DocumentInfo& info, double& nextY, uint32_t lastColumnIndex)
+{
+    const uint32_t n
+        = info.wrapToScreenWidth ? 1 : std::clamp<uint32_t>(section.section().GetColumnCount(), 1, kMaxColumnCount);
+    if (index >= n)
+        return nullptr;
+    const double spacing
+        = std::isfinite(section.section().GetColumnSpacing()) ? section.section().GetColumnSpacing() * 72 : 0;
+    double width = ColumnWidth(page.printableWidth() * 72, n, spacing);
+    double gap = n > 1 ? std::max(0.0, (page.printableWidth() * 72 - n * width) / (n - 1)) : 0;
+    double x = section.leftMargin() * 72;
+    if (info.wrapToScreenWidth) {
+        width
+            = std::max(kMinimumColumnWidth, (info.screenWidthInLogicalUnits - 2 * info.xMarginWhenScreenWrapping) * 72);
+        x = info.xMarginWhenScreenWrapping * 72;
+        gap = 0;
+    }
+    const double top = std::max(nextY, page.bodyTop);
+    nextY = top;
+    double height
+        = std::max(0.0, page.bodyBottom - top - (page.footnoteHeight > 0 ? (page.footnoteHeight + 0.1) * 72 : 0));
+    if (lastColumnIndex + 1 == n && info.unconstrainLastColumnHeight)
+        height = kUnconstrainedColumnHeight * 72;
+    else if (lastColumnIndex + 1 < n && !info.wrapToScreenWidth)
+        height += page.footnoteHeight > 0 ? (page.footnoteHeight + 0.1) * 72 : 0;
+    x += index * (width + gap);
+    ColumnInfo* column = page.makeColumn();
+    column->rect = { x, top, width, height };
+    column->m_bRectSetup = false;
+    column->sectionInfo = &section;
+    return column;
+}
+
+int32_t DocumentLayoutHelper::layoutColumn(ColumnInfo& column, uint32_t tableLevel, ColumnContinuationObject& start,
+    const DocumentPosition* end, DocumentInfo& info, CoreTextPageInfo& page, ColumnContinuationObject* out,
+    double* usedHeight)
+{
+    column.EmptyParagraphFrames();
+    DocumentPosition* first = start.firstDocumentPosition();
+    if (!first) {
+        if (usedHeight)
+            *usedHeight = 0;
+        return ColumnLayoutDocumentEnd;
+    }
+    Ref<DocumentPosition> current = first->Clone();
+    column.setStart(current.get());
+    column.setEnd(nullptr);
+    BaseChildObject1& story = StoryOf(*current);
+    uint32_t offset = OffsetOf(*current);
+    BaseChildObject1* container = ContainerAt(story, offset);
+    const double top = column.rect.y;
+    BlockState state { info, page, column, column.rect, tableLevel };
+    // The record may be rewritten while the column is laid out.
+    RefPtr<TableContinuationObject> resume;
+    if (start.tablePosition())
+        resume = start.tablePosition()->Clone();
+    state.resume = resume.get();
+    int32_t result = ColumnLayoutDocumentEnd;
+    if (container) {
+        uint32_t limit = container->GetGlyphOffset() + container->GetGlyphLength();
+        if (end)
+            limit = std::min(limit, OffsetOf(*end));
+        result = LayoutBlocks(state, *container, offset, limit, out);
+    }
+    Ref<DocumentPosition> reached = PositionAt(story, offset);
+    if (!column.end())
+        column.setEnd(reached.get());
+    if (result == ColumnLayoutColumnBreak || result == ColumnLayoutPageBreak) {
+        if (out)
+            out->setPosition(reached.get());
+    }
+    if (!start.tablePosition() || (out && !out->tablePosition()))
+        start.setTablePosition(nullptr);
+    start.setPosition(reached.get());
+    if (out && out->tablePosition())
+        start.Copy(*out);
+    column.UpdateRectFromParagraphFrames();
+    if (column.columnFrames().empty())
+        column.rect.height = 0;
+    if (usedHeight)
+        *usedHeight = state.remaining.y - top;
+    return result;
+}
+
+uint32_t DocumentLayoutHelper::offsetOfNextParagraphEnd(const DocumentPosition& position)
+{
+    Paragraph1* paragraph = position.GetParagraph();
+    if (!paragraph)
+        return kNoParagraphEnd;
+    const uint64_t value = uint64_t(paragraph->GetGlyphOffset()) + paragraph->GetGlyphLength();
+    // An empty first paragraph ends at glyph 1, not at the no-limit value.
+    return static_cast<uint32_t>(std::min<uint64_t>(value, kNoParagraphEnd - 1));
+}
+
+// The page's header or footer record, made on first asking: its slot's rect
+// and the section's header or footer the page shows there.
+static HeaderFooterInfo* HeaderOrFooterForPage(CoreTextPageInfo& page, DocumentInfo& info, bool header)
+{
+    if (HeaderFooterInfo* made = header ? page.headerInfo() : page.footerInfo())
+        return made;
+    Ref<HeaderFooterInfo> record = page.makeHeaderFooterInfo();
+    if (header)
+        page.setHeaderInfo(record);
+    else
+        page.setFooterInfo(record);
+    const GraphicsRect area = header ? page.headerRect() : page.footerRect();
+    record->rect = { area.x * 72, area.y * 72, area.width * 72, area.height * 72 };
+    SectionInfo* main = page.mainSectionInfo();
+    if (!main)
+        return record.get();
+    CoreTextPageInfo* previous = DocumentLayoutHelper::previousPageInfo(page, info);
+    DocumentPosition* previousEnd = previous ? previous->pageContinuationInfo().firstDocumentPosition() : nullptr;
+    const bool firstOfSection = !previousEnd || main->section().GetGlyphOffset() >= OffsetOf(*previousEnd);
+    const uint32_t pageInSection = firstOfSection ? 0 : 2147483647;
+    record->headerOrFooter = header ? main->headerForPage(page.pageIndex, pageInSection, &record->slot)
+                                    : main->footerForPage(page.pageIndex, pageInSection, &record->slot);
+    return record.get();
+}
+
+HeaderFooterInfo* DocumentLayoutHelper::headerForPage(CoreTextPageInfo& page, DocumentInfo& info)
+{
+    return HeaderOrFooterForPage(page, info, true);
+}
+
+HeaderFooterInfo* DocumentLayoutHelper::footerForPage(CoreTextPageInfo& page, DocumentInfo& info)
+{
+    return HeaderOrFooterForPage(page, info, false);
+}
+
+void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, DocumentInfo& info, double& nextY)
+{
+    auto layOut = [&](HeaderFooterInfo& record, double height) {
+        HeaderFooter1& story = *record.headerOrFooter;
+        record.rect.height = height;
+        Ref<ColumnContinuationObject> start = ColumnContinuationObject::initWithDocumentPosition(*PositionAt(story, 0));
+        Ref<DocumentPosition> end = PositionAt(story, story.GetGlyphLength());
+        double used = 0;
+        layoutColumn(record, 0, *start, end.get(), info, page, nullptr, &used);
+        return used;
+    };
+    const double paperHeight = page.paperHeight() * 72;
+    page.bodyTop = page.topMargin() * 72;
+    page.bodyBottom = paperHeight - page.bottomMargin() * 72;
+    HeaderFooterInfo* header = headerForPage(page, info);
+    if (header && header->headerOrFooter) {
+        // The last paragraph's space after stays under the header's text,
+        // as under a footer's: a header that pushes the body down keeps it.
+        const double used = layOut(*header, paperHeight) + std::clamp(header->spaceAfterLastParagraph, 0.0, 1584.0);
+        header->rect.height = used;
+        nextY = std::max(page.topMargin() * 72, header->rect.y + used);
+        page.bodyTop = nextY;
+    }
+    HeaderFooterInfo* footer = footerForPage(page, info);
+    if (footer && footer->headerOrFooter) {
+        const GraphicsRect area = page.footerRect();
+        const double bottom = (area.y + area.height) * 72;
+        // The last paragraph's space after stays under the footer's text:
+        // the footer ends that far above its bottom.
+        const double measured = layOut(*footer, paperHeight);
+        const double used = measured + std::clamp(footer->spaceAfterLastParagraph, 0.0, 1584.0);
+        // Measured, then laid again so that it ends at the footer's bottom
+        // and grows upwards.
+        footer->rect.y = bottom - used;
+        layOut(*footer, paperHeight);
+        footer->rect.height = used;
+        page.bodyBottom = std::min(page.bodyBottom, footer->rect.y);
+    }
+    // A body squeezed to nothing still gets a line's room to take text.
+    if (page.bodyBottom < page.bodyTop)
+        page.bodyBottom = page.bodyTop;
+}
+
+double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section, CoreTextPageInfo& page,
+    DocumentInfo& info, const ColumnContinuationObject& sectionStart, double)
+{
+    std::vector<ColumnInfo*> columns;
+    for (const Ref<ColumnInfo>& column : page.columnInfos())
+        if (column->sectionInfo == &section)
+            columns.push_back(column.get());
+    if (columns.empty() || !columns.front()->start())
+        return 0;
+    uint32_t endOffset = 0;
+    for (ColumnInfo* column : columns)
+        if (column->end())
+            endOffset = OffsetOf(*column->end());
+    const double top = columns.front()->rect.y;
+    const double startHeight = columns.front()->rect.height * 1.05;
+    if (startHeight <= 0)
+        return 0;
+    Ref<DocumentPosition> firstStart = columns.front()->start()->Clone();
+    BaseChildObject1& story = StoryOf(*firstStart);
+    auto probeAt = [&](double height, bool final) {
+        Ref<ColumnContinuationObject> next = ColumnContinuationObject::object();
+        next->Copy(sectionStart);
+        Ref<ColumnContinuationObject> start = ColumnContinuationObject::object();
+        Ref<DocumentPosition> end = PositionAt(story, endOffset);
+        for (ColumnInfo* column : columns) {
+            start->Copy(*next);
+            column->EmptyParagraphFrames();
+            column->rect = { column->rect.x, top, column->rect.width, height };
+            DocumentPosition* from = start->firstDocumentPosition();
+            if (from && OffsetOf(*from) < endOffset) {
+                layoutColumn(*column, 0, *start, final ? end.get() : nullptr, info, page, next.get(), nullptr);
+                column->rect = { column->rect.x, top, column->rect.width, height };
+            } else {
+                Ref<DocumentPosition> at = from ? from->Clone() : PositionAt(story, endOffset);
+                column->setStart(at.get());
+                column->setEnd(at.get());
+            }
+        }
+        // An empty column takes its first line whatever its height: a
+        // probe below that line fits nothing, else the next section is laid
+        // over the line.
+        for (ColumnInfo* column : columns) {
+            const auto* first = column->columnFrames().empty()
+                ? nullptr
+                : dynamic_cast<const ParagraphFrame*>(column->columnFrames().front().get());
+            if (first && lineHeightInFrame(*first, 0) > height)
+                return false;
+        }
+        ColumnInfo* last = columns.back();
+        return !last->end() || OffsetOf(*last->end()) >= endOffset;
+    };
+    double best = startHeight, previous = startHeight, probe = startHeight / 2;
+    for (int i = 0; i < 10; ++i) {
+        const bool fitted = probeAt(probe * 1.001, false);
+        const double step = std::fabs(previous - probe) / 2;
+        previous = probe;
+        if (fitted) {
+            best = probe;
+            probe -= step;
+        } else {
+            probe += step;
+        }
+    }
+    // The columns are laid at the probe's height with its margin: the next
+    // section starts below that, never over their last lines.
+    probeAt(best * 1.001, true);
+    return best * 1.001;
+}
+
+// How many times a page is laid out at most for its text to flow around
+// the boxes its wrapping floating items take: once more when the items
+// stand where the last layout left room for them.
+constexpr int kWrapLayoutPasses = 3;
+
+DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)
+{
+    ++info.pagesLaidOut;
+    // An item's box depends on where its anchoring paragraph was laid: the
+    // page is laid out without rooms, then again with the boxes its
+    // wrapping items took, and once more when that brought new items onto
+    // it. An item keeps the box its text flowed around, although the
+    // flowing may have moved what places it.
+    page.wrapRooms.clear();
+    // Each item's room by the item.
+    std::unordered_map<const FloatingItem*, size_t> rooms;
+    for (int pass = 1;; ++pass) {
+        DocumentPosition* next = layoutPagePass(page, info);
+        bool added = false;
+        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects())
+            if (rooms.try_emplace(room.item, page.wrapRooms.size()).second) {
+                page.wrapRooms.push_back(room);
+                added = true;
+            }
+        if (!added || pass >= kWrapLayoutPasses) {
+            for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
+                const auto kept = rooms.find(record->floatingItem());
+                if (kept == rooms.end())
+                    continue;
+                const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
+                const GraphicsRect now = record->GetRect(page, false);
+                if (now.x != rect.x || now.y != rect.y)
+                    record->wrappedRect = rect;
+            }
+            return next;
+        }
+    }
+}
+
+DocumentPosition* DocumentLayoutHelper::layoutPagePass(CoreTextPageInfo& page, DocumentInfo& info)
+{
+    // The footnote pass decides the reserved height; a layout keeps it.
+    const double footnoteHeight = page.footnoteHeight;
+    page.setNeedsLayout(false);
+    page.footnoteHeight = footnoteHeight;
+    page.pageFilledByLastAction = false;
+    page.lastPage = false;
+    page.invalidatePageContinuationInfo();
+    double nextY = 0;
+    bool firstPass = true;
+    Ref<ColumnContinuationObject> start = ColumnContinuationObject::object();
+    BaseChildObject1* story = info.mainStory();
+    // Each pass lays out one section; a document has finitely many.
+    for (uint32_t guard = 0; story && guard <= story->GetObjectCount() + 1; ++guard) {
+        SectionInfo* section = addNextSectionInfoForPage(page, info, *start);
+        if (!section)
+            break;
+        if (firstPass) {
+            firstPass = false;
+            page.bodyTop = page.topMargin() * 72;
+            page.bodyBottom = page.paperHeight() * 72 - page.bottomMargin() * 72;
+            if (!info.wrapToScreenWidth) {
+                page.resetHeaderFooterRects();
+                layoutHeadersAndFooters(page, info, nextY);
+            }
+            page.invalidatePageContinuationInfo();
+            page.startOffset = start->firstDocumentPosition() ? OffsetOf(*start->firstDocumentPosition()) : 0;
+        }
+        bool allColumnsUsed = false;
+        bool columnBreakSeen = false;
+        int32_t result = ColumnLayoutFull;
+        while (true) {
+            ColumnInfo* column = addNextColumnForSection(*section, page, info, nextY);
+            if (!column) {
+                allColumnsUsed = true;
+                break;
+            }
+            result = layoutColumn(*column, 0, *start, nullptr, info, page, &page.pageContinuationInfo(), nullptr);
+            if (column->end() && column->start() && OffsetOf(*column->end()) == OffsetOf(*column->start())
+                && column->columnFrames().empty()) {
+                page.RemoveColumn(*column);
+                break;
+            }
+            if (result == ColumnLayoutContainerEnd || result == ColumnLayoutDocumentEnd
+                || result == ColumnLayoutPageBreak)
+                break;
+            if (result == ColumnLayoutColumnBreak) {
+                columnBreakSeen = true;
+                start->Copy(page.pageContinuationInfo());
+                continue;
+            }
+            start->Copy(page.pageContinuationInfo());
+        }
+        DocumentPosition* continues = page.pageContinuationInfo().firstDocumentPosition();
+        Section1* nextSection = continues && anyDocumentLeftToLayout(info, continues)
+            ? dynamic_cast<Section1*>(ContainerAt(*story, OffsetOf(*continues)))
+            : nullptr;
+        const int32_t breakType = nextSection ? nextSection->GetBreakType() : Section1::kContinuous;
+        // A next-column break ends the page too: with columns left the new
+        // section's first column would be laid over the finished section's
+        // text, since nothing moves the next y below it.
+        const bool breakEndsPage = breakType != Section1::kContinuous;
+        (void)allColumnsUsed;
+        if (result == ColumnLayoutPageBreak) {
+            page.pageFilledByLastAction = true;
+            break;
+        }
+        if (breakType == Section1::kContinuous || breakType < 0 || breakType > Section1::kOddPage) {
+            if (!nextSection || nextSection == &section->section()) {
+                page.pageFilledByLastAction = true;
+                page.lastPage = result == ColumnLayoutDocumentEnd;
+                break;
+            }
+            if (section->section().GetColumnCount() > 1 && !columnBreakSeen && !info.wrapToScreenWidth
+                && result != ColumnLayoutFull) {
+                Ref<ColumnContinuationObject> sectionStart = ColumnContinuationObject::object();
+                if (ColumnInfo* firstColumn = page.columnInfoAtIndex(0, *section))
+                    if (firstColumn->start())
+                        sectionStart->setPosition(firstColumn->start());
+                double y = nextY;
+                while (addNextColumnForSection(*section, page, info, y))
+                    y = nextY;
+                const double height = RedistributeLinesAcrossColumns(*section, page, info, *sectionStart, nextY);
+                if (height == 0) {
+                    page.pageFilledByLastAction = true;
+                    break;
+                }
+                nextY += height;
+                page.pageContinuationInfo().setPosition(continues);
+                continue;
+            }
+            if (result == ColumnLayoutContainerEnd || result == ColumnLayoutDocumentEnd) {
+                nextY += page.maxColumnHeightForSectionInfo(*section);
+                continue;
+            }
+            page.pageFilledByLastAction = true;
+            break;
+        }
+        if (breakEndsPage)
+            page.pageFilledByLastAction = true;
+        page.lastPage = result == ColumnLayoutDocumentEnd;
+        if (breakEndsPage)
+            break;
+    }
+    page.isSetup = true;
+    addItemRecordsForPage(page, info);
+    // Footnotes met by text that went on to the next page are its.
+    if (DocumentPosition* next = page.pageContinuationInfo().firstDocumentPosition();
+        next && anyDocumentLeftToLayout(info, next))
+        page.removeFootnotesFrom(OffsetOf(*next));
+    possibleCleanUpEndNotes(page);
+    return page.pageContinuationInfo().firstDocumentPosition();
+}
+
+GraphicsRect DocumentLayoutHelper::footnoteRectForPage(const CoreTextPageInfo& page)
+{
+    const double height = std::max(0.0, page.footnoteHeight * 72);
+    GraphicsRect column { page.leftMargin() * 72, 0, page.printableWidth() * 72, 0 };
+    if (!page.columnInfos().empty())
+        column = page.columnInfos().back()->rect;
+    return { column.x, page.bodyBottom - height, column.width, height };
+}
+
+double DocumentLayoutHelper::lastSectionColumnWidthForPage(const CoreTextPageInfo& page)
+{
+    SectionInfo* last = page.lastSectionInfo();
+    const uint32_t n = last ? last->section().GetColumnCount() : 1;
+    const double spacing
+        = last && std::isfinite(last->section().GetColumnSpacing()) ? last->section().GetColumnSpacing() * 72 : 0;
+    return ColumnWidth(page.printableWidth() * 72, n, spacing);
+}
+
+double DocumentLayoutHelper::frameHeightForFootnoteInfo(
+    FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page)
+{
+    if (!note.text)
+        note.text = info.attributedStringFromFootnote(*note.footnote, &page);
+    Ref<Framesetter> setter = Framesetter::Create(*note.text);
+    return setter->suggestFrameSize({ 0, 0 }, { std::max(1.0, rect.width), 0 }).height;
+}
+
+void DocumentLayoutHelper::frameForFootnoteInfo(
+    FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page)
+{
+    if (!note.text)
+        note.text = info.attributedStringFromFootnote(*note.footnote, &page);
+    Ref<Framesetter> setter = Framesetter::Create(*note.text);
+    // A note taller than its room still shows its first line.
+    const double height = std::clamp(rect.height, 0.0, 1e5);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, std::max(1.0, rect.width), height });
+    Ref<TextFrame> frame = setter->createFrame({ 0, 0 }, *path, true);
+    Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(frame, *PositionAt(*note.footnote, 0));
+    placed->SetRect(rect);
+    placed->pathTop = rect.y;
+    placed->pathHeight = height;
+    for (size_t i = 0; i < frame->lines().size() && i < frame->lineOrigins().size(); ++i) {
+        const TextLine& line = *frame->lines()[i];
+        const TypographicBounds bounds = line.typographicBounds();
+        placed->lines.push_back(
+            { line.stringRange().location, line.stringRange().length, rect.x + frame->lineOrigins()[i].x,
+                rect.y + height - frame->lineOrigins()[i].y, bounds.width, bounds.ascent, bounds.descent });
+    }
+    note.frame = placed;
+    note.drawRect = rect;
+}
+
+DocumentPosition* DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
+    CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart)
+{
+    double trial = 0.25;
+    const double step = page.printableHeight() / 10;
+    DocumentPosition* next = nextStart;
+    for (int i = 0; i < 10; ++i) {
+        const double left = page.remainingHeightOnPage();
+        const double needed = page.CalculateFootnotesHeight();
+        if (left >= needed) {
+            page.footnoteHeight = needed;
+            break;
+        }
+        page.setNeedsLayout(false);
+        page.footnoteHeight = trial;
+        next = layoutPage(page, info);
+        trial += step;
+        if (page.footnotes().empty())
+            break;
+    }
+    page.makeFootnoteFrames();
+    return next;
+}
+
+int32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo& first, DocumentInfo& info, int32_t firstEndnote)
+{
+    DocumentContent* content = info.GetDocument().GetDocumentContent();
+    if (!content)
+        return 0;
+    CoreTextPageInfo* page = &first;
+    const double top = page->bodyTop;
+    double available = page->availableHeightForMainTextLayout() * 72;
+    GraphicsRect rect { page->leftMargin() * 72, page->nextAvailableY() + 20, page->printableWidth() * 72, available };
+    double y = rect.y;
+    int32_t index = -1;
+    int32_t placed = 0;
+    for (const Ref<FootEndNote>& note : content->GetFootEndNotes()) {
+        if (!note->IsEndnote())
+            continue;
+        if (++index < firstEndnote)
+            continue;
+        FootnoteInfo* record = &page->findOrCreateEndnoteInfo(*note);
+        const double height = frameHeightForFootnoteInfo(*record, info, rect, *page);
+        // An endnote taller than an empty page still takes that page.
+        if (y + height > available + top && y > top + 0.01) {
+            Ref<FootnoteInfo> moved = *record;
+            page->removeEndnoteInfo(*record);
+            CoreTextPageInfo& fresh = info.makeEmptyPageInfo();
+            fresh.pageIndex = page->pageIndex + 1;
+            fresh.setPageNumber(page->pageNumber() + 1);
+            if (SectionInfo* main = page->mainSectionInfo())
+                fresh.addSectionInfo(SectionInfo::initWithSection(main->section()));
+            fresh.bodyTop = fresh.topMargin() * 72;
+            fresh.bodyBottom = fresh.paperHeight() * 72 - fresh.bottomMargin() * 72;
+            fresh.isSetup = true;
+            fresh.endNotesPageOnly = true;
+            fresh.addEndnoteInfo(moved);
+            page = &fresh;
+            record = moved.get();
+            available = page->availableHeightForMainTextLayout() * 72;
+            y = page->bodyTop;
+            rect = { page->leftMargin() * 72, y, page->printableWidth() * 72, available };
+        }
+        rect.y = y;
+        frameForFootnoteInfo(*record, info, { rect.x, y, rect.width, height }, *page);
+        rect.height -= height;
+        y += height;
+        ++placed;
+    }
+    return placed;
+}
+
+void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo& page)
+{
+    if (!page.columnInfos().empty())
+        page.endNotesPageOnly = false;
+    if (page.pageFilledByLastAction)
+        page.removeEndNotes();
+}
+
+double CoreTextPageInfo::CalculateFootnotesHeight()
+{
+    const GraphicsRect room { 0, 0, DocumentLayoutHelper::lastSectionColumnWidthForPage(*this),
+        printableHeight() * 72 };
+    double total = 0;
+    for (const Ref<FootnoteInfo>& note : m_footnotes) {
+        if (!note->footnote || note->footnote->IsEndnote())
+            continue;
+        // Each note gets 5 % more room than its lines measure.
+        total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), room, *this) * 1.05;
+    }
+    return total / 72;
+}
+
+void CoreTextPageInfo::makeFootnoteFrames()
+{
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(*this);
+    // The notes sit at the area's foot: the first starts as far above its
+    // bottom edge as the notes' room measures.
+    double y = area.y + area.height - CalculateFootnotesHeight() * 72;
+    for (const Ref<FootnoteInfo>& note : m_footnotes) {
+        if (!note->footnote || note->footnote->IsEndnote())
+            continue;
+        const double height = DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), area, *this);
+        DocumentLayoutHelper::frameForFootnoteInfo(
+            *note, documentInfo(), { area.x, y, area.width, area.height }, *this);
+        y += height;
+    }
+}
+
+bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(
+    const DocumentPosition& position, CoreTextPageInfo& page, int32_t delta, DocumentInfo& info)
+{
+    const uint32_t at = OffsetOf(position);
+    ColumnInfo* column = nullptr;
+    ParagraphFrame* frame = nullptr;
+    for (const Ref<ColumnInfo>& each : page.columnInfos())
+        for (const Ref<ColumnFrame>& candidate : each->columnFrames()) {
+            if (frame || candidate->kind() != ColumnFrame::Kind::Paragraph || !candidate->startPosition()
+                || !candidate->endPosition())
+                continue;
+            const uint32_t from = OffsetOf(*candidate->startPosition());
+            const uint32_t to = OffsetOf(*candidate->endPosition());
+            if (at >= from && at < to) {
+                frame = static_cast<ParagraphFrame*>(candidate.get());
+                column = each.get();
+            }
+        }
+    if (!frame)
+        return true;
+    Ref<DocumentPosition> start = frame->startPosition()->Clone();
+    const int64_t movedEnd = int64_t(OffsetOf(*frame->endPosition())) + delta;
+    if (movedEnd <= int64_t(OffsetOf(*start)))
+        return true;
+    Paragraph1* paragraph = start->GetParagraph();
+    if (!paragraph)
+        return true;
+    const double oldHeight = frame->rect.height;
+    const std::vector<ParagraphFrame::LinePlacement> oldLines = frame->lines;
+    const GraphicsRect rect { frame->rect.x, frame->pathTop, frame->rect.width, frame->drawRect.height };
+    frame->Reuse();
+    uint32_t from = OffsetOf(*start);
+    if (!ParagraphLayoutHelper::UpdateParagraphFrame(*frame, rect, *paragraph, from, static_cast<uint32_t>(movedEnd),
+            info, page, frame->isLastColumnFrameInSection()))
+        return true;
+    // Absorbed only when the lines stand where they stood: later frames
+    // then keep their places and only their offsets move.
+    if (from != movedEnd || frame->rect.height != oldHeight || frame->lines.size() != oldLines.size())
+        return true;
+    for (size_t i = 0; i < oldLines.size(); ++i)
+        if (frame->lines[i].baseline != oldLines[i].baseline || frame->lines[i].ascent != oldLines[i].ascent
+            || frame->lines[i].descent != oldLines[i].descent)
+            return true;
+    if (column)
+        column->UpdateDocumentOffsetsFromParagraphFrames();
+    return false;
+}
+
+} // namespace kelmo

@@ -1,0 +1,207 @@
+#include "App/Classes/Slides/SingleSlideView.h"
+
+#include "App/Classes/UI/Frames/RectangleFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Presentation/PresentationGraphicWrapper.h"
+#include "Engine/Presentation/Slide.h"
+#include "Engine/Presentation/SlideBase.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+// A slide narrower than this (inches) is taken as the default width.
+constexpr double kSmallestSlideWidth = 0.01;
+
+} // namespace
+
+SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool playMode)
+    : FloatingItemContainerView(frame),
+      m_slideWidth(std::isfinite(slideWidth) && slideWidth > kSmallestSlideWidth ? slideWidth : 10.0),
+      m_playMode(playMode)
+{
+    setTopLevelView(true);
+    setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    // View units per inch: the slide fills the view's width.
+    setScaleFactor(frame.width / m_slideWidth);
+}
+
+RefPtr<SingleSlideView> SingleSlideView::initWithFrame(GraphicsRect frame, double slideWidth)
+{
+    if (!IsAcceptableRect(frame) || !(frame.width > 0))
+        return nullptr;
+    return adoptRef(new SingleSlideView(frame, slideWidth, false));
+}
+
+RefPtr<SingleSlideView> SingleSlideView::initBasicWithFrame(GraphicsRect frame, double slideWidth)
+{
+    if (!IsAcceptableRect(frame) || !(frame.width > 0))
+        return nullptr;
+    return adoptRef(new SingleSlideView(frame, slideWidth, true));
+}
+
+SingleSlideView::~SingleSlideView()
+{
+    removeAllObjects();
+}
+
+void SingleSlideView::setPage(Slide* slide)
+{
+    if (slide == m_slide.get())
+        return;
+    removeAllObjects();
+    m_slide = slide;
+    loadObjectsFromPage();
+    updateSubViewsFromObjectPositions();
+    setPlayMode(m_playMode);
+    setNeedsDisplay();
+}
+
+void SingleSlideView::loadObjectsFromPage()
+{
+    if (!m_slide)
+        return;
+    const uint32_t count = m_slide->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        RefPtr<PresentationGraphicWrapper> entry = m_slide->GetObjectAtIndex(i);
+        if (!entry || !entry->IsVisible())
+            continue;
+        KelmoObjectBase* object = entry->GetGraphic();
+        if (!object) {
+            KELMO_BASIC_ASSERT(!"officeObject");
+            continue;
+        }
+        m_insertEditable = entry->IsEditable();
+        RefPtr<BaseOfficeDocumentFrameView> frame = insertDorvelObject(object);
+        m_insertEditable = true;
+        if (auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get()))
+            SetupRectangleFramePlaceholderDocument(*rectangle, *entry);
+    }
+}
+
+RefPtr<BaseOfficeDocumentFrameView> SingleSlideView::insertDorvelObject(KelmoObjectBase* object)
+{
+    // Members of a group take touches even when the group is inherited.
+    const bool editable = m_insertEditable || dynamic_cast<KelmoObjectGroup*>(object);
+    const bool kept = std::exchange(m_insertEditable, true);
+    RefPtr<BaseOfficeDocumentFrameView> frame = FloatingItemContainerView::insertDorvelObject(object);
+    m_insertEditable = kept;
+    if (frame) {
+        frame->setMayAllowUserInteraction(editable);
+        frame->setUserInteractionEnabled(editable && !m_playMode);
+    }
+    return frame;
+}
+
+std::u16string_view SingleSlideView::placeholderPromptKey(int shapeType)
+{
+    switch (shapeType) {
+    case 1: // title
+    case 3: // centred title
+    case 6: // master title
+    case 8: // master centred title
+    case 19: // vertical title
+        return u"Double tap to add title";
+    case 9: // master subtitle
+    case 18: // subtitle
+        return u"Double tap to add subtitle";
+    default:
+        return u"Double tap to add text";
+    }
+}
+
+Ref<String> SingleSlideView::placeholderTextFromGraphicWrapper(const PresentationGraphicWrapper& wrapper)
+{
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(wrapper.GetGraphic());
+    return Bundle::LocalizedString(placeholderPromptKey(shape ? shape->GetShapeType_() : 0), u"Quv_Localizable");
+}
+
+void SingleSlideView::SetupRectangleFramePlaceholderDocument(
+    RectangleFrameView& frame, const PresentationGraphicWrapper& wrapper)
+{
+    RefPtr<KelmoDocumentObject> text = wrapper.GetPlaceholderDocument();
+    auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+    if (!document)
+        return;
+    if (!wrapper.IsPlaceholderCustomised()) {
+        Ref<String> prompt = placeholderTextFromGraphicWrapper(wrapper);
+        if (RefPtr<DocumentPosition> start = document->GetStartPosition())
+            document->InsertText(*start, prompt->View());
+    }
+    // The frame keeps a copy of its own.
+    frame.setPlaceholderDocument(*document);
+}
+
+void SingleSlideView::setPlayMode(bool on)
+{
+    m_playMode = on;
+    if (on)
+        deselectActiveFrame();
+    const FrameList frames = viewObjects();
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : frames) {
+        frame->setUserInteractionEnabled(!on && frame->mayAllowUserInteraction());
+        frame->setNeedsDisplay();
+    }
+    setNeedsDisplay();
+}
+
+void SingleSlideView::drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context)
+{
+    KelmoFillStyle* fill = slide ? slide->GetBackground() : nullptr;
+    if (!fill || fill->GetFillType() != 1)
+        return;
+    const uint32_t rgba = fill->GetColor_();
+    double opacity = fill->GetOpacity();
+    if (!std::isfinite(opacity))
+        opacity = 1;
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    context.SetFillColor(
+        { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0, opacity });
+    context.FillRect(rect);
+}
+
+void SingleSlideView::layoutFramesIfNeeded()
+{
+    layoutIfNeeded();
+    // Frames hold frames (tables, diagrams): a worklist, not recursion.
+    std::vector<Ref<BaseOfficeDocumentFrameView>> open(viewObjects().begin(), viewObjects().end());
+    while (!open.empty()) {
+        Ref<BaseOfficeDocumentFrameView> frame = std::move(open.back());
+        open.pop_back();
+        frame->layoutIfNeeded();
+        for (const Ref<BaseOfficeDocumentFrameView>& inner : frame->viewObjects())
+            open.push_back(inner);
+    }
+}
+
+void SingleSlideView::drawSlideInContext(GraphicsContext& context)
+{
+    layoutFramesIfNeeded();
+    const GraphicsRect all = bounds();
+    context.SaveState();
+    context.SetFillColor({ 1, 1, 1, 1 });
+    context.FillRect(all);
+    if (m_slide) {
+        drawSlideBackground(m_slide->GetMasterSlide(), all, context);
+        drawSlideBackground(m_slide.get(), all, context);
+    }
+    context.RestoreState();
+    drawFramesInContext(context);
+}
+
+} // namespace kelmo

@@ -1,0 +1,77 @@
+#pragma once
+
+// One slide shown as a container of frames: one frame per visible drawing
+// object of the slide, its layout and its master, in drawing order, over
+// the slide's background. The view's scale is its width over the slide's
+// width in inches, so a logical unit (an inch) is that many view units;
+// its frames get that scale as containers pass theirs on.
+//
+// In edit mode the slide's own objects take touches and an empty
+// placeholder shows its prompt ("Double tap to add title") in grey inside a
+// light grey outline. In play mode (the slide show, printing, thumbnails)
+// no frame takes touches and no prompt is drawn.
+
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+
+#include <string>
+
+namespace kelmo {
+
+class GraphicsContext;
+class PresentationGraphicWrapper;
+class RectangleFrameView;
+class Slide;
+class SlideBase;
+class String;
+
+class SingleSlideView : public FloatingItemContainerView {
+public:
+    // An editing view (play mode off); slideWidth in inches.
+    static RefPtr<SingleSlideView> initWithFrame(GraphicsRect frame, double slideWidth);
+    // A view for playing and rendering (play mode on).
+    static RefPtr<SingleSlideView> initBasicWithFrame(GraphicsRect frame, double slideWidth);
+    ~SingleSlideView() override;
+
+    // Shows another slide: the frames of its resolved graphics, prompts
+    // set up for its rectangles. The same slide again does nothing; none
+    // shows a blank slide.
+    void setPage(Slide* slide);
+    Slide* GetSlide() const { return m_slide.get(); }
+    double slideWidth() const { return m_slideWidth; }
+
+    // Inserts with the editable flag of the entry being loaded: its frame
+    // takes touches only when editable. Group members are always editable.
+    RefPtr<BaseOfficeDocumentFrameView> insertDorvelObject(KelmoObjectBase* object) override;
+
+    // The prompt key for a placeholder kind: title kinds, subtitle kinds,
+    // and text for every other kind (none included).
+    static std::u16string_view placeholderPromptKey(int shapeType);
+    // The localised prompt of the wrapper's object.
+    static Ref<String> placeholderTextFromGraphicWrapper(const PresentationGraphicWrapper& wrapper);
+    // Hands the frame the placeholder's text, the prompt at its start
+    // unless the placeholder was customised.
+    static void SetupRectangleFramePlaceholderDocument(
+        RectangleFrameView& frame, const PresentationGraphicWrapper& wrapper);
+
+    // Play mode: no frame takes touches, none stays selected, no prompt.
+    bool playMode() const { return m_playMode; }
+    void setPlayMode(bool on);
+
+    // Lays out the view and every frame it holds that waits for it.
+    void layoutFramesIfNeeded();
+    // The master's background, then the slide's own (its layout's or
+    // master's when unset), solid fills only; then the frames.
+    void drawSlideInContext(GraphicsContext& context);
+    static void drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context);
+
+private:
+    SingleSlideView(GraphicsRect frame, double slideWidth, bool playMode);
+    void loadObjectsFromPage();
+
+    RefPtr<Slide> m_slide;
+    double m_slideWidth;
+    bool m_playMode;
+    bool m_insertEditable = true;
+};
+
+} // namespace kelmo

@@ -1,0 +1,403 @@
+#include "App/Classes/UI/Canvas/Canvas.h"
+
+#include "App/Classes/iPhone/DrawingHelpers.h"
+#include "Platform/Text/StringDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace kelmo {
+
+namespace {
+
+// Fonts by (face, bold, italic, size): a frame asks for the same few faces
+// for every cell. Cleared when full, so invented names cannot grow it.
+constexpr size_t kMaxCachedFonts = 256;
+
+Ref<Font> CachedFont(const std::string& face, double size, bool bold, bool italic)
+{
+    using Key = std::tuple<std::string, bool, bool, double>;
+    thread_local std::map<Key, Ref<Font>> cache;
+    const double clamped = Font::ClampSize(size);
+    Key key { face, bold, italic, clamped };
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() >= kMaxCachedFonts)
+        cache.clear();
+    const uint32_t traits = (bold ? uint32_t(FontTraitBold) : 0u) | (italic ? uint32_t(FontTraitItalic) : 0u);
+    Ref<Font> font = Font::CreateWithUTF8(face, clamped, traits);
+    cache.emplace(std::move(key), font);
+    return font;
+}
+
+bool Finite(double a, double b, double c, double d)
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// The context's painting of a path for the paint's type.
+int DrawingModeOf(const Paint& paint)
+{
+    switch (paint.paintType()) {
+    case Paint::kStroke:
+        return GraphicsContext::kStroke;
+    case Paint::kFillAndStroke:
+        return GraphicsContext::kFillStroke;
+    default:
+        return GraphicsContext::kFill;
+    }
+}
+
+} // namespace
+
+Ref<DashPathEffect> DashPathEffect::initWithFloats(std::vector<double> lengths, double phase)
+{
+    Ref<DashPathEffect> effect = adoptRef(new DashPathEffect());
+    const bool usable = !lengths.empty()
+        && std::all_of(lengths.begin(), lengths.end(), [](double v) { return std::isfinite(v) && v > 0; });
+    if (usable)
+        effect->m_lengths = std::move(lengths);
+    effect->m_phase = std::isfinite(phase) ? phase : 0;
+    return effect;
+}
+
+Ref<LinearGradient> LinearGradient::initWithLeft(
+    double left, double top, double right, double bottom, uint32_t startColor, uint32_t endColor, int tileMode)
+{
+    Ref<LinearGradient> gradient = adoptRef(new LinearGradient());
+    gradient->m_start = { left, top };
+    gradient->m_end = { right, bottom };
+    gradient->m_startColor = startColor;
+    gradient->m_endColor = endColor;
+    gradient->m_tileMode = tileMode;
+    return gradient;
+}
+
+PaintPath& PaintPath::reusablePath()
+{
+    thread_local Ref<PaintPath> shared = PaintPath::create();
+    shared->rewind();
+    return *shared;
+}
+
+Paint::Paint() : m_font(CachedFont(std::string(), 12, false, false)) { }
+
+Ref<Paint> Paint::initWithContext(GraphicsContext*)
+{
+    return adoptRef(new Paint());
+}
+
+void Paint::reset()
+{
+    m_color = 0x000000ff;
+    m_type = kFill;
+    m_strokeWidth = 1;
+    m_textAlign = kAlignLeft;
+    m_antiAlias = true;
+    m_shader = nullptr;
+    m_pathEffect = nullptr;
+}
+
+Paint& Paint::reusable_PaintForFill(uint32_t color, GraphicsContext*)
+{
+    thread_local Ref<Paint> shared = adoptRef(new Paint());
+    shared->reset();
+    shared->m_color = color;
+    return *shared;
+}
+
+Paint& Paint::reusable_PaintForStroke(uint32_t color, GraphicsContext*, double width)
+{
+    thread_local Ref<Paint> shared = adoptRef(new Paint());
+    shared->reset();
+    shared->m_color = color;
+    shared->m_type = kStroke;
+    shared->setStrokeWidth(width);
+    return *shared;
+}
+
+Paint& Paint::reusable_PaintForText(GraphicsContext*)
+{
+    thread_local Ref<Paint> shared = adoptRef(new Paint());
+    shared->reset();
+    return *shared;
+}
+
+void Paint::setFontFace(std::string_view face, double size, bool bold, bool italic)
+{
+    m_faceName = std::string(face);
+    m_bold = bold;
+    m_italic = italic;
+    m_font = CachedFont(m_faceName, size, bold, italic);
+}
+
+void Paint::setFontSize(double size)
+{
+    m_font = CachedFont(m_faceName, size, m_bold, m_italic);
+}
+
+double Paint::measureText(std::u16string_view text) const
+{
+    return StringDrawing::SizeOnOneLine(*m_font, text).width;
+}
+
+double Paint::measureText(std::u16string_view text, size_t start, size_t end) const
+{
+    end = std::min(end, text.size());
+    if (start >= end)
+        return 0;
+    return measureText(text.substr(start, end - start));
+}
+
+void Paint::drawTextWithOutlineAndShadow(
+    std::u16string_view text, size_t start, size_t end, double x, double baseline, Canvas& canvas, int flags)
+{
+    end = std::min(end, text.size());
+    if (start >= end)
+        return;
+    std::u16string_view part = text.substr(start, end - start);
+    const int align = m_textAlign;
+    m_textAlign = kAlignLeft;
+    if (flags & 2) {
+        const double shift = 0.05 * (descent() - ascent());
+        const uint32_t color = m_color;
+        m_color = (color & 0xffffff00u) | ((color & 0xffu) / 2);
+        canvas.drawText(part, x + shift, baseline + shift, *this);
+        m_color = color;
+        baseline -= shift;
+    }
+    // Outlined glyphs are drawn filled: the text layer gives no glyph outline
+    // path to stroke.
+    canvas.drawText(part, x, baseline, *this);
+    m_textAlign = align;
+}
+
+void Paint::drawUnderline(float width, float ascent, float descent, float x, float baseline, int kind, Canvas& canvas)
+{
+    if (!(width > 0) || !Finite(width, ascent, descent, x) || !std::isfinite(baseline))
+        return;
+    const double thickness = std::max(1.0, (double(descent) - ascent) / 16);
+    const double first = baseline + std::max(1.0, descent / 3.0);
+    Paint& fill = reusable_PaintForFill(m_color, canvas.ctx());
+    fill.setAntiAlias(false);
+    canvas.drawRect(x, first, x + width, first + thickness, fill);
+    if (kind == 2)
+        canvas.drawRect(x, first + 2 * thickness, x + width, first + 3 * thickness, fill);
+}
+
+Ref<Canvas> Canvas::initWithContext(GraphicsContext* context)
+{
+    return adoptRef(new Canvas(context));
+}
+
+void Canvas::record(
+    CanvasRecord::Kind kind, double a, double b, double c, double d, const Paint& paint, std::u16string_view text)
+{
+    if (!m_records)
+        return;
+    GraphicsTransform ctm = m_context ? m_context->GetUserCTM() : GraphicsTransform::Identity();
+    auto mapX = [&](double x, double y) { return ctm.a * x + ctm.c * y + ctm.tx; };
+    auto mapY = [&](double x, double y) { return ctm.b * x + ctm.d * y + ctm.ty; };
+    CanvasRecord entry;
+    entry.kind = kind;
+    if (kind == CanvasRecord::kCircle || kind == CanvasRecord::kText || kind == CanvasRecord::kPath) {
+        entry.a = mapX(a, b);
+        entry.b = mapY(a, b);
+        entry.c = kind == CanvasRecord::kCircle ? c * ctm.a : mapX(c, d);
+        entry.d = kind == CanvasRecord::kCircle ? 0 : mapY(c, d);
+    } else {
+        entry.a = mapX(a, b);
+        entry.b = mapY(a, b);
+        entry.c = mapX(c, d);
+        entry.d = mapY(c, d);
+    }
+    entry.color = paint.color();
+    entry.paintType = paint.paintType();
+    entry.strokeWidth = paint.strokeWidth();
+    if (paint.pathEffect())
+        entry.dashes = paint.pathEffect()->lengths();
+    entry.text = std::u16string(text);
+    entry.fontSize = paint.fontSize();
+    m_records->push_back(std::move(entry));
+}
+
+void Canvas::save()
+{
+    if (m_context)
+        m_context->SaveState();
+}
+
+void Canvas::restore()
+{
+    if (m_context)
+        m_context->RestoreState();
+}
+
+void Canvas::translate(double dx, double dy)
+{
+    if (m_context)
+        m_context->TranslateCTM(dx, dy);
+}
+
+void Canvas::clipRect(double left, double top, double right, double bottom)
+{
+    if (!m_context || !Finite(left, top, right, bottom))
+        return;
+    m_context->ClipToRect({ left, top, std::max(0.0, right - left), std::max(0.0, bottom - top) });
+}
+
+void Canvas::applyPaint(const Paint& paint)
+{
+    const GraphicsColor color = GraphicsColorFromCOLORREF(paint.color());
+    m_context->SetFillColor(color);
+    m_context->SetStrokeColor(color);
+    m_context->SetLineWidth(paint.strokeWidth());
+    m_context->SetAntialias(paint.antiAlias());
+    const DashPathEffect* dash = paint.pathEffect();
+    if (dash && !dash->lengths().empty())
+        m_context->SetLineDash(dash->phase(), dash->lengths().data(), dash->lengths().size());
+    else
+        m_context->SetLineDash(0, nullptr, 0);
+}
+
+void Canvas::fillWithShader(const GraphicsRect& rect, const LinearGradient& shader)
+{
+    std::vector<GraphicsColor> colors { GraphicsColorFromCOLORREF(shader.startColor()),
+        GraphicsColorFromCOLORREF(shader.endColor()) };
+    Ref<GraphicsGradient> gradient = GraphicsGradient::Create(colors, { 0.0, 1.0 });
+    m_context->SaveState();
+    m_context->ClipToRect(rect);
+    // Clamping paints the end colours past the ends; a repeating tile is
+    // drawn as one copy per axis length across the rect.
+    const GraphicsPoint a = shader.start(), b = shader.end();
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (shader.tileMode() == 0 || !(length > 0)) {
+        m_context->DrawLinearGradient(*gradient, a, b, { true, true });
+    } else {
+        // Copies from the rect's far corners' projections onto the axis.
+        double lo = 0, hi = 0;
+        const double corners[4][2] = { { rect.MinX(), rect.MinY() }, { rect.MaxX(), rect.MinY() },
+            { rect.MinX(), rect.MaxY() }, { rect.MaxX(), rect.MaxY() } };
+        for (int i = 0; i < 4; ++i) {
+            const double t = ((corners[i][0] - a.x) * dx + (corners[i][1] - a.y) * dy) / (length * length);
+            lo = i ? std::min(lo, t) : t;
+            hi = i ? std::max(hi, t) : t;
+        }
+        const double first = std::floor(lo), last = std::min(std::ceil(hi), first + 4096);
+        for (double k = first; k < last; ++k) {
+            m_context->DrawLinearGradient(*gradient, { a.x + dx * k, a.y + dy * k },
+                { a.x + dx * (k + 1), a.y + dy * (k + 1) }, { k == first, k + 1 >= last });
+        }
+    }
+    m_context->RestoreState();
+}
+
+void Canvas::drawRect(double left, double top, double right, double bottom, const Paint& paint)
+{
+    if (!m_context || !Finite(left, top, right, bottom))
+        return;
+    record(CanvasRecord::kRect, left, top, right, bottom, paint);
+    const GraphicsRect rect { left, top, right - left, bottom - top };
+    m_context->SaveState();
+    applyPaint(paint);
+    if (paint.shader()) {
+        fillWithShader(rect.Standardized(), *paint.shader());
+    } else {
+        if (paint.paintType() != Paint::kStroke)
+            m_context->FillRect(rect);
+        if (paint.paintType() != Paint::kFill)
+            m_context->StrokeRect(rect);
+    }
+    m_context->RestoreState();
+}
+
+void Canvas::drawLine(double x1, double y1, double x2, double y2, const Paint& paint)
+{
+    if (!m_context || !Finite(x1, y1, x2, y2))
+        return;
+    record(CanvasRecord::kLine, x1, y1, x2, y2, paint);
+    m_context->SaveState();
+    applyPaint(paint);
+    m_context->BeginPath();
+    m_context->MoveTo(x1, y1);
+    m_context->LineTo(x2, y2);
+    m_context->StrokePath();
+    m_context->RestoreState();
+}
+
+void Canvas::drawPath(const PaintPath& path, const Paint& paint)
+{
+    if (!m_context || path.points().empty())
+        return;
+    const PaintPath::Point& first = path.points().front();
+    const PaintPath::Point& last = path.points().back();
+    record(CanvasRecord::kPath, first.x, first.y, last.x, last.y, paint);
+    m_context->SaveState();
+    applyPaint(paint);
+    m_context->BeginPath();
+    for (const PaintPath::Point& point : path.points()) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            continue;
+        if (point.move || !m_context->HasCurrentPoint())
+            m_context->MoveTo(point.x, point.y);
+        else
+            m_context->LineTo(point.x, point.y);
+    }
+    m_context->DrawPath(DrawingModeOf(paint));
+    m_context->RestoreState();
+}
+
+void Canvas::drawCircle(double cx, double cy, double radius, const Paint& paint)
+{
+    if (!m_context || !Finite(cx, cy, radius, 0) || !(radius > 0))
+        return;
+    record(CanvasRecord::kCircle, cx, cy, radius, 0, paint);
+    m_context->SaveState();
+    applyPaint(paint);
+    m_context->BeginPath();
+    m_context->AddEllipticalArc(cx, cy, radius, radius, 0, 2 * M_PI);
+    m_context->ClosePath();
+    m_context->DrawPath(DrawingModeOf(paint));
+    m_context->RestoreState();
+}
+
+void Canvas::drawText(std::u16string_view text, double x, double baseline, const Paint& paint)
+{
+    if (!m_context || text.empty() || !std::isfinite(x) || !std::isfinite(baseline))
+        return;
+    if (paint.textAlign() == Paint::kAlignCenter)
+        x -= paint.measureText(text) / 2;
+    else if (paint.textAlign() == Paint::kAlignRight)
+        x -= paint.measureText(text);
+    record(CanvasRecord::kText, x, baseline, x + paint.measureText(text), baseline, paint, text);
+    m_context->SaveState();
+    applyPaint(paint);
+    StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
+    m_context->RestoreState();
+}
+
+void Canvas::drawBitmap(const GraphicsImage& image, GraphicsRect source, GraphicsRect destination, const Paint* paint)
+{
+    if (!m_context || destination.IsEmpty() || source.IsEmpty())
+        return;
+    RefPtr<GraphicsImage> part = image.CreateCropped(source);
+    if (!part)
+        return;
+    if (m_records) {
+        Ref<Paint> plain = Paint::initWithContext(m_context.get());
+        record(CanvasRecord::kBitmap, destination.x, destination.y, destination.x + destination.width,
+            destination.y + destination.height, paint ? *paint : *plain);
+    }
+    // The context draws an image's first row at the rect's greatest y.
+    m_context->SaveState();
+    m_context->TranslateCTM(destination.x, destination.y + destination.height);
+    m_context->ScaleCTM(1, -1);
+    m_context->DrawImage({ 0, 0, destination.width, destination.height }, *part);
+    m_context->RestoreState();
+}
+
+} // namespace kelmo

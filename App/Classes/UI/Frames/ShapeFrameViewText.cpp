@@ -1,0 +1,317 @@
+// The text side of the shape frame: its text view, where it lies, how it
+// turns, and how editing starts and ends.
+
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/iPhone/DrawingHelpers.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/OfficeDocument.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/CALayer.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool AnyNaN(const GraphicsRect& r)
+{
+    return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.width) || std::isnan(r.height);
+}
+
+// A turn the platform can take: not finite is no turn.
+double Degrees(double radians)
+{
+    const double d = radians * 180 / kPi;
+    return std::isfinite(d) ? std::fmod(d, 360) : 0;
+}
+
+} // namespace
+
+KelmoGraphicObjectBase* ShapeFrameView::shapeOfTextView() const
+{
+    return dynamic_cast<KelmoGraphicObjectBase*>(dorvelItem());
+}
+
+GraphicsRect ShapeFrameView::GetTextFrame()
+{
+    KelmoGraphicObjectBase* o = shapeOfTextView();
+    if (!o)
+        return GetRectInner();
+    if (!o->HasTextBoxInfo_())
+        o->GetTextBoxInfo()->SetWrapTextInShape_(true);
+    KelmoTextBoxInfo* info = o->GetTextBoxInfo();
+    const double iL = UnitFromLogicalUnit(info->GetInternalMarginLeft()),
+                 iT = UnitFromLogicalUnit(info->GetInternalMarginTop()),
+                 iR = UnitFromLogicalUnit(info->GetInternalMarginRight()),
+                 iB = UnitFromLogicalUnit(info->GetInternalMarginBottom());
+    const Ref<KelmoRect> e = o->GetEmbeddedTextRect();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    o->GetDisplayExtent(&left, &top, &right, &bottom);
+    const GraphicsRect t { UnitFromLogicalUnit(e->GetX() - left), UnitFromLogicalUnit(e->GetY() - top),
+        UnitFromLogicalUnit(e->GetWidth()), UnitFromLogicalUnit(e->GetHeight()) };
+    if (AnyNaN(t))
+        KELMO_BASIC_ASSERT(!"!(isnan(left) || isnan(top) || isnan(width) || isnan(height))");
+    const GraphicsRect r = GetRectInner();
+    if (AnyNaN(r))
+        KELMO_BASIC_ASSERT(!"!(isnan(rectInner.origin.x) || isnan(rectInner.origin.y) || "
+                            "isnan(rectInner.size.height) || isnan(rectInner.size.width))");
+    // NaN insets count as none; an inset larger than the rectangle leaves
+    // an empty frame, never a negative one.
+    auto inset = [](double v) { return std::isfinite(v) ? v : 0; };
+    GraphicsRect f { r.x + t.x + inset(iL), r.y + t.y + inset(iT), std::max(0.0, t.width - inset(iL) - inset(iR)),
+        std::max(0.0, t.height - inset(iT) - inset(iB)) };
+    if (std::isnan(f.width))
+        f.width = 0;
+    if (std::isnan(f.height))
+        f.height = 0;
+    const float a = float(getTextRotationAngle() * kPi / 180);
+    if (a == 0)
+        return f;
+    const CGRect turned = GetBoundingBoxOfRotatedRect(CGRectMake(f.x, f.y, f.width, f.height), a);
+    return { turned.origin.x, turned.origin.y, turned.size.width, turned.size.height };
+}
+
+float ShapeFrameView::getTextRotationAngle()
+{
+    KelmoGraphicObjectBase* o = shapeOfTextView();
+    if (!o)
+        return 0;
+    KelmoTextBoxInfo* info = o->HasTextBoxInfo_() ? o->GetTextBoxInfo() : nullptr;
+    double a = 0;
+    if (info && info->GetDoNotRotateText()) {
+        a = -Degrees(o->GetDisplayRotation());
+    } else {
+        a = Degrees(o->GetTextRotation());
+        if (o->GetDisplayFlipY())
+            a += 180;
+    }
+    switch (info ? info->GetDirection() : 0) {
+    case 1:
+        a -= 90;
+        break;
+    case 2:
+    case 5:
+    case 6:
+        a += 90;
+        break;
+    default:
+        break;
+    }
+    return float(a);
+}
+
+void ShapeFrameView::AddTransforms()
+{
+    AnimatableFrameView::AddTransforms();
+    ShapeTextView* view = m_shapeTextView.get();
+    const float a = float(getTextRotationAngle() * kPi / 180);
+    if (!view || a == 0)
+        return;
+    const double cx = view->textFrameCenterX, cy = view->textFrameCenterY;
+    // The anchor moves to the top-left corner without moving the view.
+    view->setTransform({});
+    const GraphicsRect placed = view->frame();
+    view->layer().setAnchorPoint({ 0, 0 });
+    view->setFrame(placed);
+    view->setTransform(GraphicsTransform::Concat(
+        GraphicsTransform::Concat(GraphicsTransform::Translation(-cx, -cy), GraphicsTransform::Rotation(a)),
+        GraphicsTransform::Translation(cx, cy)));
+}
+
+void ShapeFrameView::DoPositionShapeTextView(bool flag)
+{
+    if (!SupportsEmbeddedText() || !m_shapeTextView)
+        return;
+    const GraphicsTransform saved = transform();
+    setTransform({});
+    DoPositionShapeTextView(*m_shapeTextView, flag);
+    setTransform(saved);
+}
+
+void ShapeFrameView::DoPositionShapeTextView(ShapeTextView& textView, bool flag)
+{
+    // A width change lays the text out again while it is placed, which may
+    // change its height: then it is placed once more.
+    const double before = textView.GetContentHeight();
+    placeShapeTextView(textView, flag);
+    if (textView.GetContentHeight() != before)
+        placeShapeTextView(textView, flag);
+}
+
+void ShapeFrameView::placeShapeTextView(ShapeTextView& textView, bool)
+{
+    const GraphicsRect f = GetTextFrame();
+    const double ch = textView.GetContentHeight();
+    // The last paragraph's space after is no part of the anchored text.
+    const double text = ch - textView.trailingParagraphSpace();
+    GraphicsRect p;
+    switch (m_eVerticalAlign) {
+    case 0:
+    case 3:
+        p = { f.x, f.y, f.width, ch };
+        break;
+    case 1:
+    case 4:
+        p = { f.x, f.y + (f.height - text) / 2, f.width, ch };
+        break;
+    case 2:
+    case 5:
+        p = { f.x, f.y + f.height - text, f.width, ch };
+        break;
+    default:
+        break;
+    }
+    if (AnyNaN(p)) {
+        KELMO_BASIC_ASSERT(!"Bad frame rect in shapeframeview");
+        p = {};
+    }
+    textView.textFrameCenterX = f.x + f.width / 2 - p.x;
+    textView.textFrameCenterY = f.y + f.height / 2 - p.y;
+    const GraphicsTransform saved = textView.transform();
+    textView.setTransform({});
+    textView.setFrame(p);
+    textView.setTransform(saved);
+    AddTransforms();
+    if (textView.isFirstResponder())
+        textView.updateCursorPositionWithoutInformingDelegate();
+    textView.setNeedsDisplay();
+}
+
+void ShapeFrameView::SetVerticalAlign(int32_t value)
+{
+    m_eVerticalAlign = value;
+    positionShapeTextView();
+    if (KelmoGraphicObjectBase* shape = shapeOfTextView())
+        if (RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, true))
+            text->SetTextAlignment(value);
+}
+
+void ShapeFrameView::setupShapeTextView()
+{
+    KelmoGraphicObjectBase* shape = shapeOfTextView();
+    if (!shape || !SupportsEmbeddedText() || m_shapeTextView)
+        return;
+    BaseOfficeDocumentFrameView* top = getTopLevelView();
+    const GraphicsRect f = GetTextFrame();
+    if (AnyNaN(f))
+        KELMO_BASIC_ASSERT(!"Bad frame rect in shapeframeview");
+    Ref<ShapeTextView> view = ShapeTextView::initWithFrame(AnyNaN(f) ? GraphicsRect {} : f);
+    view->setEditDelegate(this);
+    view->setUserInteractionEnabled(false);
+    view->setClipsToBounds(false);
+    view->setLoopParentView(this);
+    // The text view multiplies its units by the scale factor it is given:
+    // its units per inch are the container's at a scale of 1.
+    BaseOfficeDocumentFrameView* parent = parentFrame();
+    const double perInch = parent ? parent->UnitFromLogicalUnit(1) : UnitFromLogicalUnit(1);
+    const double scale = getScaleFactor();
+    view->setPixelsPerLogicalUnit(scale > 0 && std::isfinite(scale) ? perInch / scale : perInch);
+    view->SetScaleFactor(scale * m_fTextScaleFactor);
+    view->setDocumentDelegate(documentDelegate());
+    auto* page = dynamic_cast<CoreTextPageView*>(top);
+    if (page)
+        view->containingPageInfo = page->pageInfo();
+    // On a word-processing page the text is clipped to the frame.
+    if (auto* container = dynamic_cast<FloatingItemContainerView*>(top))
+        clipTextToBounds = container->getDocumentParentType() == 0;
+    m_shapeTextView = view.get();
+    RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, false);
+    if (text) {
+        if (auto* document = DynamicCast<DocumentBase>(text->GetEmbeddedDocument()))
+            view->SetDocument(document);
+    } else if ((text = QuvAdaptors::embeddedText(*shape, true))) {
+        auto* document = DynamicCast<DocumentBase>(text->GetOrCreateEmbeddedDocument());
+        auto* rectangle = dynamic_cast<DorvelRectangle*>(shape);
+        if (rectangle && rectangle->GetTextBox()) {
+            text->SetTextAlignment_(0);
+        } else {
+            text->SetTextAlignment_(1);
+            if (document)
+                if (RefPtr<ParagraphStyleBase> centred = document->CreateParagraphStyle()) {
+                    centred->SetAlignment_(ParagraphStyleBase::kCentre);
+                    document->SetParagraphStyle(0, 0, *centred);
+                }
+        }
+        if (document)
+            view->SetDocument(document);
+    }
+    drawShadow(shape);
+    m_eVerticalAlign = text ? text->GetTextAlignment() : 0;
+    if (DocumentBase* document = view->GetDocument())
+        document->SetClean(false);
+    addSubview(view.get()[0]);
+    DoPositionShapeTextView(true);
+}
+
+void ShapeFrameView::SetTextScaleFactor(double factor)
+{
+    m_fTextScaleFactor = factor;
+    setScaleFactor(getScaleFactor());
+}
+
+void ShapeFrameView::SetPixelsPerLogicalUnit(double pixels)
+{
+    if (m_shapeTextView)
+        m_shapeTextView->setPixelsPerLogicalUnit(pixels);
+}
+
+void ShapeFrameView::EditShapeTextAtPoint(GraphicsPoint point)
+{
+    ShapeTextView* view = m_shapeTextView.get();
+    if (!view || !view->canBecomeFirstResponder())
+        return;
+    positionShapeTextView();
+    view->becomeFirstResponder();
+    view->setUserInteractionEnabled(true);
+    editing = true;
+    didStartEditing();
+    view->updateInsertionPointFromPoint(point);
+    view->updateCursorPositionWithoutInformingDelegate();
+}
+
+void ShapeFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    AnimatableFrameView::touchesEnded(touches, event);
+    if (touches.empty() || !m_shapeTextView)
+        return;
+    UITouch* touch = touches.front();
+    if (touch && touch->tapCount() == 2)
+        EditShapeTextAtPoint(touch->locationInView(m_shapeTextView.get()));
+}
+
+void ShapeFrameView::shapeTextViewDidResignFirstResponder(ShapeTextView&)
+{
+    editing = false;
+    didFinishEditing();
+    setNeedsDisplay();
+}
+
+void ShapeFrameView::drawShapeText(GraphicsContext& context)
+{
+    ShapeTextView* view = m_shapeTextView.get();
+    CoreTextPageView* page = view ? view->pageView() : nullptr;
+    if (!page || view->isHidden())
+        return;
+    const GraphicsTransform toFrame = view->transformToSuperlayer(), toView = page->transformToSuperlayer();
+    if (!toFrame.IsInvertible() || !toView.IsInvertible())
+        return;
+    context.SaveState();
+    if (clipTextToBounds)
+        context.ClipToRect(bounds());
+    context.ConcatCTM(toFrame);
+    context.ConcatCTM(toView);
+    page->drawPageInContext(context);
+    context.RestoreState();
+}
+
+} // namespace kelmo
