@@ -11,9 +11,7 @@
 #include "Printers/DOCPrinter.h"
 #include "SheetFiles.h"
 #if KELMO_HAVE_APP
-#include "PageRendering.h"
-#include "SheetRendering.h"
-#include "SlideRendering.h"
+#include "PrintFiles.h"
 #endif
 
 #include "Engine/Presentation/PresentationDocument.h"

@@ -1,7 +1,4 @@
-#include "PageRendering.h"
-
-#include "Command.h"
-#include "CommandFiles.h"
+#include "App/Classes/Printing/PagePrinting.h"
 
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/Printing/PrintPageDriver.h"
@@ -13,29 +10,35 @@
 #include <cmath>
 #include <cstdio>
 
-namespace kelmo::tool {
+namespace kelmo {
 
-Ref<GraphicsContext> StartStreamedPDF(StreamedOutputFile& file, GraphicsRect paper)
+std::string PrintNoticeText(const char* format, double first, double second)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
+Ref<GraphicsContext> StartStreamedPDF(PrintOutput& output, GraphicsRect paper)
 {
     RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFStream(
-        [&file](std::span<const uint8_t> bytes) { return file.Write(bytes); }, paper);
+        [&output](std::span<const uint8_t> bytes) { return output.WriteStream(bytes); }, paper);
     if (!pdf)
-        throw CommandError { "the PDF could not be started" };
+        throw PrintFailure { "the PDF could not be started" };
     return pdf.releaseNonNull();
 }
 
-void FinishStreamedPDF(GraphicsContext& pdf, StreamedOutputFile& file)
+void FinishStreamedPDF(GraphicsContext& pdf, PrintOutput& output)
 {
     if (!pdf.ClosePDF()) {
-        if (file.Failed())
-            file.Commit();
-        throw CommandError { "the PDF could not be finished" };
+        if (output.StreamFailed())
+            output.CommitStream();
+        throw PrintFailure { "the PDF could not be finished" };
     }
-    file.Commit();
+    output.CommitStream();
 }
 
-void RenderDocumentPages(
-    Document1& document, const std::string& out, PageOutputKind kind, const PageOutputOptions& options)
+void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind kind, const PageOutputOptions& options)
 {
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
@@ -65,8 +68,7 @@ void RenderDocumentPages(
                               : PrintPageDriver::printPages(*view, first, count, begin, end);
     };
     if (kind == PageOutputKind::PDF) {
-        StreamedOutputFile file(out);
-        Ref<GraphicsContext> pdf = StartStreamedPDF(file);
+        Ref<GraphicsContext> pdf = StartStreamedPDF(output);
         std::string failure;
         draw(
             0, -1,
@@ -87,19 +89,19 @@ void RenderDocumentPages(
                 pdf->EndPage();
             });
         if (!failure.empty())
-            throw CommandError { failure };
-        FinishStreamedPDF(pdf, file);
+            throw PrintFailure { failure };
+        FinishStreamedPDF(pdf, output);
         return;
     }
     if (!(options.dpi > 0) || !std::isfinite(options.dpi))
-        throw CommandError { "--dpi takes a resolution above 0" };
+        throw PrintFailure { "--dpi takes a resolution above 0" };
     if (options.page < 1)
-        throw CommandError { "--page takes a page number from 1" };
+        throw PrintFailure { "--page takes a page number from 1" };
     const int64_t first = options.everyPage ? 0 : options.page - 1;
     if (!options.everyPage) {
         CoreTextPageInfo* page = view->documentInfo()->pageInfoForPage(first);
         if (!page)
-            throw CommandError { "the document has " + std::to_string(view->documentInfo()->pageCount())
+            throw PrintFailure { "the document has " + std::to_string(view->documentInfo()->pageCount())
                 + " pages, not " + std::to_string(options.page) };
     }
     RefPtr<GraphicsContext> image;
@@ -118,8 +120,8 @@ void RenderDocumentPages(
             const double cap = std::min(sideCap, areaCap) * 0.999;
             if (scale > cap) {
                 if (!capNoted)
-                    std::fprintf(stderr, "kelmo convert: %g dpi is more than a page image holds; drawn at %g dpi\n",
-                        options.dpi, std::floor(cap * 72));
+                    output.Notice(PrintNoticeText(
+                        "%g dpi is more than a page image holds; drawn at %g dpi", options.dpi, std::floor(cap * 72)));
                 capNoted = true;
                 scale = std::floor(cap * 72) / 72;
             }
@@ -141,26 +143,24 @@ void RenderDocumentPages(
                 failure = "page " + std::to_string(index + 1) + "'s image could not be encoded";
                 return;
             }
-            std::string path = out;
-            path.replace(path.find("%d"), 2, std::to_string(index + 1));
-            WriteWholeFile(path, png);
+            output.WriteWhole(index + 1, png);
             image = nullptr;
             ++written;
         });
     if (options.everyPage) {
         if (!failure.empty())
-            throw CommandError { failure };
+            throw PrintFailure { failure };
         if (!written)
-            throw CommandError { "the document has no page to draw" };
+            throw PrintFailure { "the document has no page to draw" };
         return;
     }
     if (!failure.empty() || !image)
-        throw CommandError { failure.empty() ? "the page could not be drawn" : failure };
+        throw PrintFailure { failure.empty() ? "the page could not be drawn" : failure };
     RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
-        throw CommandError { "the page image could not be encoded" };
-    WriteWholeFile(out, png);
+        throw PrintFailure { "the page image could not be encoded" };
+    output.WriteWhole(0, png);
 }
 
-} // namespace kelmo::tool
+} // namespace kelmo

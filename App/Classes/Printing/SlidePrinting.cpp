@@ -1,7 +1,4 @@
-#include "SlideRendering.h"
-
-#include "Command.h"
-#include "CommandFiles.h"
+#include "App/Classes/Printing/SlidePrinting.h"
 
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -17,7 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace kelmo::tool {
+namespace kelmo {
 
 namespace {
 
@@ -45,15 +42,15 @@ RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen
 
 } // namespace
 
-void RenderSlides(
-    PresentationDocument& presentation, const std::string& out, SlideOutputKind kind, const SlideOutputOptions& options)
+void PrintSlides(
+    PresentationDocument& presentation, PrintOutput& output, SlideOutputKind kind, const SlideOutputOptions& options)
 {
     const GraphicsSize size = SlidePoints(presentation);
     const uint32_t count = presentation.GetSlideCount();
     if (kind == SlideOutputKind::PDF) {
         RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
         if (!pdf)
-            throw CommandError { "the PDF could not be started" };
+            throw PrintFailure { "the PDF could not be started" };
         for (uint32_t s = 0; s < count; ++s) {
             Slide* slide = presentation.FindSlideByIndex(s);
             // The show and the printout leave hidden slides out.
@@ -61,10 +58,10 @@ void RenderSlides(
                 continue;
             RefPtr<SingleSlideView> view = ViewOfSlide(*slide, size, options.screen);
             if (!view)
-                throw CommandError { "slide " + std::to_string(s + 1) + " could not be shown" };
+                throw PrintFailure { "slide " + std::to_string(s + 1) + " could not be shown" };
             const GraphicsRect box { 0, 0, size.width, size.height };
             if (!pdf->BeginPage(&box))
-                throw CommandError { "slide " + std::to_string(s + 1) + " could not be begun" };
+                throw PrintFailure { "slide " + std::to_string(s + 1) + " could not be begun" };
             pdf->SaveState();
             // PDF space is y up; slides draw y down.
             pdf->TranslateCTM(0, size.height);
@@ -78,39 +75,39 @@ void RenderSlides(
             UIApplication::discardPending();
         }
         if (!pdf->ClosePDF())
-            throw CommandError { "the PDF could not be finished" };
-        WriteWholeFile(out, pdf->GetPDFBytes());
+            throw PrintFailure { "the PDF could not be finished" };
+        output.WriteWhole(0, pdf->GetPDFBytes());
         return;
     }
     if (!(options.dpi > 0) || !std::isfinite(options.dpi))
-        throw CommandError { "--dpi takes a resolution above 0" };
+        throw PrintFailure { "--dpi takes a resolution above 0" };
     if (options.slide < 1 || options.slide > int64_t(count))
-        throw CommandError { "the presentation has " + std::to_string(count) + " slides, not "
+        throw PrintFailure { "the presentation has " + std::to_string(count) + " slides, not "
             + std::to_string(options.slide) };
     Slide* slide = presentation.FindSlideByIndex(uint32_t(options.slide - 1));
     RefPtr<SingleSlideView> view = slide ? ViewOfSlide(*slide, size, options.screen) : nullptr;
     if (!view)
-        throw CommandError { "slide " + std::to_string(options.slide) + " could not be shown" };
+        throw PrintFailure { "slide " + std::to_string(options.slide) + " could not be shown" };
     double scale = options.dpi / 72;
     // The largest image a context holds caps the resolution.
     const double sideCap = GraphicsLimits::kMaxImageSide / std::max(size.width, size.height);
     const double areaCap = std::sqrt(double(GraphicsLimits::kMaxImagePixels) / (size.width * size.height));
     const double cap = std::min(sideCap, areaCap) * 0.999;
     if (scale > cap) {
-        std::fprintf(stderr, "kelmo convert: %g dpi is more than a slide image holds; drawn at %g dpi\n", options.dpi,
-            std::floor(cap * 72));
+        output.Notice(PrintNoticeText(
+            "%g dpi is more than a slide image holds; drawn at %g dpi", options.dpi, std::floor(cap * 72)));
         scale = std::floor(cap * 72) / 72;
     }
     RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext(size, scale);
     if (!image)
-        throw CommandError { "the slide image could not be made" };
+        throw PrintFailure { "the slide image could not be made" };
     image->Clear({ 1, 1, 1, 1 });
     view->drawSlideInContext(*image);
     RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
-        throw CommandError { "the slide image could not be encoded" };
-    WriteWholeFile(out, png);
+        throw PrintFailure { "the slide image could not be encoded" };
+    output.WriteWhole(0, png);
 }
 
-} // namespace kelmo::tool
+} // namespace kelmo

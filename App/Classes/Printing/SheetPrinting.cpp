@@ -1,9 +1,4 @@
-#include "SheetRendering.h"
-
-#include "Command.h"
-#include "CommandFiles.h"
-#include "PageRendering.h"
-#include "SheetEditOps.h"
+#include "App/Classes/Printing/SheetPrinting.h"
 
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
@@ -16,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kelmo::tool {
+namespace kelmo {
 
 namespace {
 
@@ -26,30 +21,6 @@ constexpr GraphicsRect kLetter { 0, 0, 612, 792 };
 constexpr GraphicsRect kLetterPrintable { 36, 36, 540, 720 };
 constexpr double kRangeMargin = 18;
 constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
-
-int32_t SheetIndexOf(Workbook& workbook, const SheetOutputOptions& options)
-{
-    if (workbook.GetWorksheetCount() == 0)
-        throw CommandError { "the workbook has no sheet to draw" };
-    if (options.sheet.empty())
-        return int32_t(std::min(workbook.GetActiveWorksheetIndex(), workbook.GetWorksheetCount() - 1));
-    return SheetIndex(workbook, options.sheet, "--sheet");
-}
-
-// The range the option names, whole inside the sheet's grid.
-Region RegionOf(const std::string& text)
-{
-    int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
-    Ref<String> range = StringOf(text);
-    if (!SpreadsheetBaseHelper::GetRangeIndexes(range.get(), &col1, &row1, &col2, &row2) || col1 < 0 || row1 < 0
-        || col2 >= GridView::kMaxColumns || row2 >= GridView::kMaxRows)
-        throw UsageError { "--range takes a range of cells within A1:XFD1048576, not '" + text + "'" };
-    if (col2 < col1)
-        std::swap(col1, col2);
-    if (row2 < row1)
-        std::swap(row1, row2);
-    return RegionMake(row1, col1, row2 - row1 + 1, col2 - col1 + 1, false, false);
-}
 
 // The cells a sheet uses, at least A1.
 Region UsedRegionOf(Worksheet& sheet)
@@ -80,17 +51,16 @@ GraphicsRect RangePaper(GridView& grid, const Region& region, GraphicsRect& prin
 }
 
 // onlyPage: the one page to print (a sheet's index), or -1 for all.
-void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
+void RenderPDF(GridView& grid, PrintOutput& output, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
 {
-    StreamedOutputFile file(out);
-    Ref<GraphicsContext> pdf = StartStreamedPDF(file, paper);
+    Ref<GraphicsContext> pdf = StartStreamedPDF(output, paper);
     grid.prepareForPrintRendering(printable);
     const int32_t pages = grid.numberOfPrintPages();
     for (int32_t page = 0; page < pages; ++page) {
         if (onlyPage >= 0 && page != onlyPage)
             continue;
         if (!pdf->BeginPage(&paper))
-            throw CommandError { "page " + std::to_string(page + 1) + " could not be begun" };
+            throw PrintFailure { "page " + std::to_string(page + 1) + " could not be begun" };
         pdf->SaveState();
         // PDF space is y up; the grid draws y down, from the printable
         // area's corner.
@@ -105,13 +75,13 @@ void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, Graphic
         pdf->EndPage();
     }
     grid.finishPrintRendering();
-    FinishStreamedPDF(pdf, file);
+    FinishStreamedPDF(pdf, output);
 }
 
-void RenderPNG(GridView& grid, const Region& region, double dpi, const std::string& out)
+void RenderPNG(GridView& grid, const Region& region, double dpi, PrintOutput& output)
 {
     if (!std::isfinite(dpi) || !(dpi > 0))
-        throw CommandError { "--dpi takes a resolution above 0" };
+        throw PrintFailure { "--dpi takes a resolution above 0" };
     // The range's corner just below and right of the headers.
     const double hw = grid.getHeaderColumnWidth(), hh = grid.getHeaderRowHeight();
     const double x0 = grid.XFromCol(region.col), y0 = grid.YFromRow(region.row);
@@ -124,15 +94,15 @@ void RenderPNG(GridView& grid, const Region& region, double dpi, const std::stri
     if (!(scale <= cap)) {
         const double capped = std::floor(cap * 96);
         if (!(capped >= 1))
-            throw CommandError { "the range is larger than an image holds; name a smaller --range" };
-        std::fprintf(stderr, "kelmo convert: %g dpi is more than the image holds; drawn at %g dpi\n", dpi, capped);
+            throw PrintFailure { "the range is larger than an image holds; name a smaller --range" };
+        output.Notice(PrintNoticeText("%g dpi is more than the image holds; drawn at %g dpi", dpi, capped));
         scale = capped / 96;
     }
     const int pixelsWide = std::max(1, int(std::ceil(width * scale)));
     const int pixelsHigh = std::max(1, int(std::ceil(height * scale)));
     RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(pixelsWide, pixelsHigh);
     if (!image)
-        throw CommandError { "the sheet image could not be made" };
+        throw PrintFailure { "the sheet image could not be made" };
     image->Clear({ 1, 1, 1, 1 });
     image->ScaleCTM(scale, scale);
     grid.SetContentOffset({ x0 - hw, y0 - hh });
@@ -142,15 +112,32 @@ void RenderPNG(GridView& grid, const Region& region, double dpi, const std::stri
     RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
-        throw CommandError { "the sheet image could not be encoded" };
-    WriteWholeFile(out, png);
+        throw PrintFailure { "the sheet image could not be encoded" };
+    output.WriteWhole(0, png);
 }
 
 } // namespace
 
-void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind, const SheetOutputOptions& options)
+bool SheetPrintRangeOf(const std::string& text, Region& region)
 {
-    const int32_t index = SheetIndexOf(workbook, options);
+    int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+    RefPtr<String> range = String::CreateFromUTF8(text);
+    if (!range || !SpreadsheetBaseHelper::GetRangeIndexes(range.get(), &col1, &row1, &col2, &row2) || col1 < 0
+        || row1 < 0 || col2 >= GridView::kMaxColumns || row2 >= GridView::kMaxRows)
+        return false;
+    if (col2 < col1)
+        std::swap(col1, col2);
+    if (row2 < row1)
+        std::swap(row1, row2);
+    region = RegionMake(row1, col1, row2 - row1 + 1, col2 - col1 + 1, false, false);
+    return true;
+}
+
+void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, const SheetPrintOptions& options)
+{
+    if (workbook.GetWorksheetCount() == 0)
+        throw PrintFailure { "the workbook has no sheet to draw" };
+    const int32_t index = options.sheet;
     Ref<GridController> controller = GridController::Create(&workbook);
     controller->setWorksheetIndex(index);
     Ref<GridView> grid = GridView::initWithFrame({ 0, 0, 1024, 768 });
@@ -158,12 +145,12 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
     grid->worksheetDidLoad();
     Worksheet* sheet = controller->currentWorksheet();
     if (!sheet)
-        throw CommandError { "the workbook has no sheet to draw" };
+        throw PrintFailure { "the workbook has no sheet to draw" };
     if (kind == PageOutputKind::PDF) {
         int32_t onlyPage = -1;
         GraphicsRect paper = kLetter, printable = kLetterPrintable;
-        if (!options.range.empty()) {
-            const Region region = RegionOf(options.range);
+        if (options.range) {
+            const Region region = *options.range;
             grid->setSelectedRegion(region);
             paper = RangePaper(*grid, region, printable);
             // A one-cell range prints as its sheet's page (A1 alone is the
@@ -171,10 +158,10 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
             if (region.colExtent == 1 && region.rowExtent == 1)
                 onlyPage = index;
         }
-        RenderPDF(*grid, out, onlyPage, paper, printable);
+        RenderPDF(*grid, output, onlyPage, paper, printable);
         return;
     }
-    RenderPNG(*grid, options.range.empty() ? UsedRegionOf(*sheet) : RegionOf(options.range), options.dpi, out);
+    RenderPNG(*grid, options.range ? *options.range : UsedRegionOf(*sheet), options.dpi, output);
 }
 
-} // namespace kelmo::tool
+} // namespace kelmo
