@@ -4,6 +4,7 @@
 // redrawn paragraph band against the engine's InsertText alone; one
 // auto-scroll tick of a finger held at the bottom edge.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
@@ -63,12 +64,8 @@ struct DensePage {
             paragraph->NewTextRun(kEnd)->SetText_(*String::Create(Line(i)));
         }
         document->GetDocumentContent()->ClearCache();
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
-        view->loadPage(1);
+        view = DocumentScreens::pageView(
+            *document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 2 });
         view->becomeFirstResponder();
     }
 };

@@ -5,6 +5,7 @@
 // ImageMagick's convert of the same pixels to PNG (process start-up
 // included; BM_ConvertStartUp measures it on a 1 x 1 picture).
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -78,12 +79,8 @@ struct Target {
     RefPtr<CoreTextScrollView> view;
     Target()
     {
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
-        view->loadPage(1);
+        view = DocumentScreens::pageView(
+            *document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 2 });
         view->selectRange(*DocumentRange::Create(document->GetDocumentContent(), 10, 10));
     }
 };

@@ -7,6 +7,7 @@
 //   menu items), against `hunspell -d en_US -a` on the same word, its
 //   start-up (the same command on no input) measured apart to subtract.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
@@ -57,11 +58,8 @@ struct TableView {
         document->GetDocumentContent()->ClearCache();
         Ref<DocumentPosition> at = DocumentPosition::Create(document->GetDocumentContent(), 6);
         table = document->CreateTable(*at, 3, kRows);
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
+        view = DocumentScreens::pageView(
+            *document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 1 });
         view->invalidateAllPages();
         view->relayoutVisiblePages();
         CoreTextPageInfo* page = view->documentInfo()->pageInfoForPage(0);

@@ -6,6 +6,7 @@
 // page-number field or a gradient-filled run against the same page with
 // the number as text or the run in a solid colour.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
@@ -325,8 +326,7 @@ void BM_Scroll200Pages(benchmark::State& state)
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-        view->SetDocument(*document);
+        Ref<CoreTextScrollView> view = DocumentScreens::pageView(*document, { .frame = { 0, 0, 800, 600 } });
         if (laidOut)
             view->loadAllPages();
         state.ResumeTiming();

@@ -7,6 +7,7 @@
 #include "WordEditOps.h"
 
 #if KELMO_HAVE_APP
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
@@ -41,9 +42,8 @@ void MoveObject(DocumentBase& document, const EditOperation& operation)
         RefuseEditOperation(operation, "floating item " + words[1] + " has no drawing to drag");
 
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 1000, 800 });
-    view->SetDocument(document);
-    view->loadAllPages();
+    Ref<CoreTextScrollView> view
+        = DocumentScreens::pageView(document, { .frame = { 0, 0, 1000, 800 }, .loadedPages = -1 });
     DocumentInfo& info = *view->documentInfo();
     if (pageNumber < 1 || pageNumber > info.pageCount())
         RefuseEditOperation(
@@ -92,9 +92,8 @@ void TypeInShape(DocumentBase& document, const EditOperation& operation)
     const double x = ReadOperationLength(operation, words[2], "X");
     const double y = ReadOperationLength(operation, words[3], "Y");
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 1000, 800 });
-    view->SetDocument(document);
-    view->loadAllPages();
+    Ref<CoreTextScrollView> view
+        = DocumentScreens::pageView(document, { .frame = { 0, 0, 1000, 800 }, .loadedPages = -1 });
     CoreTextPageInfo* source = graphic ? view->documentInfo()->FindPageInfoContainingKelmoObjectBase(graphic) : nullptr;
     if (!source)
         RefuseEditOperation(operation, "floating item " + words[1] + " is on no page");

@@ -1,5 +1,7 @@
 #include "App/Classes/Printing/PagePrinting.h"
 
+#include "App/Classes/Screens/DocumentScreens.h"
+
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/Printing/PrintPageDriver.h"
 #include "Engine/Document/Document1.h"
@@ -42,11 +44,12 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
 {
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
     // Nothing is edited here: the final view is laid out with deleted
     // paragraph marks joined, as the changes accepted would show it.
     RefPtr<Document1> joined = options.original ? nullptr : document.GetJoinedFinalDocument();
-    view->SetDocument(joined ? *joined : document);
+    PageScreenOptions screen;
+    screen.frame = { 0, 0, 612, 792 };
+    Ref<CoreTextScrollView> view = DocumentScreens::pageView(joined ? *joined : document, screen);
     // The screen shows review markup with its leaders and the changes in
     // their authors' colours, never the printout.
     view->setShowTrackChangesMarkup(options.screen);

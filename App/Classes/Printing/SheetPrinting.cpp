@@ -1,5 +1,7 @@
 #include "App/Classes/Printing/SheetPrinting.h"
 
+#include "App/Classes/Screens/DocumentScreens.h"
+
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -138,12 +140,9 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
     if (workbook.GetWorksheetCount() == 0)
         throw PrintFailure { "the workbook has no sheet to draw" };
     const int32_t index = options.sheet;
-    Ref<GridController> controller = GridController::Create(&workbook);
-    controller->setWorksheetIndex(index);
-    Ref<GridView> grid = GridView::initWithFrame({ 0, 0, 1024, 768 });
-    grid->setController(controller.get());
-    grid->worksheetDidLoad();
-    Worksheet* sheet = controller->currentWorksheet();
+    SheetScreen screen = DocumentScreens::sheetView(&workbook, index, { 0, 0, 1024, 768 });
+    Ref<GridView> grid = screen.grid;
+    Worksheet* sheet = screen.controller->currentWorksheet();
     if (!sheet)
         throw PrintFailure { "the workbook has no sheet to draw" };
     if (kind == PageOutputKind::PDF) {

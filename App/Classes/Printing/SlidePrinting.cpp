@@ -1,5 +1,7 @@
 #include "App/Classes/Printing/SlidePrinting.h"
 
+#include "App/Classes/Screens/DocumentScreens.h"
+
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
@@ -32,12 +34,7 @@ GraphicsSize SlidePoints(const PresentationDocument& presentation)
 // A view of the slide, one view unit a point.
 RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen)
 {
-    const GraphicsRect frame { 0, 0, size.width, size.height };
-    RefPtr<SingleSlideView> view = screen ? SingleSlideView::initWithFrame(frame, size.width / 72)
-                                          : SingleSlideView::initBasicWithFrame(frame, size.width / 72);
-    if (view)
-        view->setPage(&slide);
-    return view;
+    return DocumentScreens::slideView(&slide, { 0, 0, size.width, size.height }, size.width / 72, screen);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/Slides/SingleSlideView.h"
@@ -46,10 +47,7 @@ RefPtr<PresentationDocument> EmptyPlaceholderDeck()
 RefPtr<SingleSlideView> ViewOf(PresentationDocument& deck, bool edit)
 {
     const GraphicsRect frame { 0, 0, 720, 540 };
-    RefPtr<SingleSlideView> view = edit ? SingleSlideView::initWithFrame(frame, deck.GetSlideWidth())
-                                        : SingleSlideView::initBasicWithFrame(frame, deck.GetSlideWidth());
-    view->setPage(deck.FindSlideByIndex(0));
-    return view;
+    return DocumentScreens::slideView(deck.FindSlideByIndex(0), frame, deck.GetSlideWidth(), edit);
 }
 
 std::vector<RectangleFrameView*> Placeholders(SingleSlideView& view)

@@ -4,6 +4,7 @@
 // tests: the sheets, their controller and the view, and a frame drawn into
 // an image with its facade calls recorded.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Canvas/Canvas.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
@@ -39,11 +40,9 @@ struct GridFixture {
     void Attach()
     {
         sheet = book->FindWorksheetByIndex(0);
-        controller = GridController::Create(book.get());
-        controller->setWorksheetIndex(0);
-        view = GridView::initWithFrame({ 0, 0, 800, 600 });
-        view->setController(controller.get());
-        view->worksheetDidLoad();
+        SheetScreen screen = DocumentScreens::sheetView(book.get(), 0, { 0, 0, 800, 600 });
+        controller = screen.controller;
+        view = screen.grid;
     }
 
     void Set(int32_t col, int32_t row, std::u16string_view text)

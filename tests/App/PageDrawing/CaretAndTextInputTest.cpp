@@ -3,6 +3,7 @@
 // slop, taps, typing, marked text, arrows with the goal column, boundaries,
 // the caret/point round trip, zoom and interrupted touches.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageView/SelectionHandleImage.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
@@ -51,13 +52,8 @@ struct Session {
         if (more)
             more(doc, section);
         doc.Content().ClearCache();
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*doc.document);
-        view->setViewDelegate(&screen);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
-        view->loadPage(1);
+        view = DocumentScreens::pageView(*doc.document,
+            { .frame = harness.window().bounds(), .delegate = &screen, .parent = &harness.window(), .loadedPages = 2 });
     }
     DocumentInfo& info() { return *view->documentInfo(); }
     std::u16string text()

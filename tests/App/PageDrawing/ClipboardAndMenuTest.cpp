@@ -4,6 +4,7 @@
 // pictures, the menu's rules, when and where it shows, hyperlinks and
 // writing direction.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
@@ -83,9 +84,7 @@ struct Session {
     {
         doc.document = document;
         doc.Content().ClearCache();
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*doc.document);
-        view->setViewDelegate(&screen);
+        view = DocumentScreens::pageView(*doc.document, { .frame = harness.window().bounds(), .delegate = &screen });
         view->setDocumentDelegate(&links);
         harness.window().addSubview(*view);
         view->setPage(0);

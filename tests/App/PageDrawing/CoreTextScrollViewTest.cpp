@@ -3,6 +3,7 @@
 // printing, the frames of floating objects and their stacking, touches,
 // page furniture, and an object dragged to another page.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageView/HeaderAndFooterContentView.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
@@ -59,8 +60,7 @@ struct ShortDoc : LaidDoc {
 Ref<CoreTextScrollView> ViewOf(LaidDoc& doc, GraphicsRect frame = { 0, 0, 800, 600 })
 {
     doc.Content().ClearCache();
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(frame);
-    view->SetDocument(*doc.document);
+    Ref<CoreTextScrollView> view = DocumentScreens::pageView(*doc.document, { .frame = frame });
     return view;
 }
 
@@ -985,8 +985,7 @@ TEST(CoreTextPageView, AnInsertedShapeIsSavedWithItsLook)
     RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
     ASSERT_TRUE(document);
     const size_t before = document->GetDocumentContent()->GetObjectAnchors().size();
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-    view->SetDocument(*document);
+    Ref<CoreTextScrollView> view = DocumentScreens::pageView(*document, { .frame = { 0, 0, 800, 600 } });
     CoreTextPageView& page = *view->loadPage(0);
     page.setFrame({ page.frame().x, page.frame().y, 612, 792 });
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));

@@ -6,6 +6,7 @@
 // counted by reason and printed), and the caret/point round trip on every
 // offset of their first pages.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
@@ -161,8 +162,7 @@ TEST(TextInputBoundaries, WordsAndSentencesMatchIcuWhereTheRulesAgree)
         RefPtr<Document1> document = OpenCorpusDocx(name);
         if (!document)
             continue;
-        Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-        view->SetDocument(*document);
+        Ref<CoreTextScrollView> view = DocumentScreens::pageView(*document, { .frame = { 0, 0, 800, 600 } });
         DocumentInfo& info = *view->documentInfo();
         DocumentContent& content = *document->GetDocumentContent();
         std::vector<Paragraph1*> body;
@@ -273,9 +273,8 @@ RoundTrip CaretRoundTrip(Document1& document)
 {
     RoundTrip result;
     UITestHarness harness { UIScreenProfile::Tablet() };
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-    view->SetDocument(document);
-    harness.window().addSubview(*view);
+    Ref<CoreTextScrollView> view
+        = DocumentScreens::pageView(document, { .frame = harness.window().bounds(), .parent = &harness.window() });
     view->setPage(0);
     DocumentInfo& info = *view->documentInfo();
     DocumentContent* content = &*document.GetDocumentContent();
@@ -396,8 +395,7 @@ TEST(TextInputRoundTrip, ALoneSurrogateTypedIsSavedAsTheReplacementCharacter)
     KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Document1> document = OpenCorpusDocx("generated/gen-docx-pydocx-sections.docx");
     ASSERT_TRUE(document);
-    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-    view->SetDocument(*document);
+    Ref<CoreTextScrollView> view = DocumentScreens::pageView(*document, { .frame = { 0, 0, 800, 600 } });
     view->selectRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 0));
     const std::u16string lone(1, char16_t(0xDC01));
     view->setMarkedText(lone, 1, 0);
@@ -408,8 +406,7 @@ TEST(TextInputRoundTrip, ALoneSurrogateTypedIsSavedAsTheReplacementCharacter)
     ASSERT_TRUE(saved);
     RefPtr<Document1> back = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), ui.get());
     ASSERT_TRUE(back && back->GetDocumentContent());
-    Ref<CoreTextScrollView> reader = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-    reader->SetDocument(*back);
+    Ref<CoreTextScrollView> reader = DocumentScreens::pageView(*back, { .frame = { 0, 0, 800, 600 } });
     const std::u16string first(
         reader->documentInfo()->textFromSelection(*DocumentRange::Create(back->GetDocumentContent(), 0, 2))->View());
     const std::u16string before(

@@ -3,6 +3,7 @@
 // A page view in a tablet window over a hand-built document, for the
 // formatting commands and the object taps.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -36,12 +37,8 @@ struct EditSession {
         if (more)
             more(doc, section);
         doc.Content().ClearCache();
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*doc.document);
-        view->setViewDelegate(&screen);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
+        view = DocumentScreens::pageView(*doc.document,
+            { .frame = harness.window().bounds(), .delegate = &screen, .parent = &harness.window(), .loadedPages = 1 });
     }
     DocumentInfo& info() { return *view->documentInfo(); }
     void select(uint32_t start, uint32_t end)

@@ -2,6 +2,7 @@
 // selections, marked text, misspelling marks, review markup and the note
 // rules.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
@@ -377,8 +378,7 @@ TEST(PageMarks, InsertionsAreDottedAndOtherChangesBarredWithLeadersWhenMarkupIsO
     doc.Add(section, Words(3));
     Paragraph1& removed = doc.Add(section, u"removed words");
     doc.Content().ClearCache();
-    Ref<CoreTextScrollView> scroll = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-    scroll->SetDocument(*doc.document);
+    Ref<CoreTextScrollView> scroll = DocumentScreens::pageView(*doc.document, { .frame = { 0, 0, 800, 600 } });
     CoreTextPageView& view = *scroll->loadPage(0);
     Ref<TrackChangeObject> insertion = Change(*doc.document, inserted, false, u"Ann");
     Ref<TrackChangeObject> deletion = Change(*doc.document, removed, true, u"Ann");
@@ -484,8 +484,7 @@ TEST(PageMarks, HostileRangesNotesAndNestingDrawSafely)
     Paragraph1& long_ = doc.Add(section, Words(1200));
     doc.Add(section, u"closing words");
     doc.Content().ClearCache();
-    Ref<CoreTextScrollView> scroll = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
-    scroll->SetDocument(*doc.document);
+    Ref<CoreTextScrollView> scroll = DocumentScreens::pageView(*doc.document, { .frame = { 0, 0, 800, 600 } });
     CoreTextPageView& second = *scroll->loadPage(1);
     CoreTextPageInfo& page = *second.pageInfo();
     ASSERT_GT(page.startOffset, 0u);

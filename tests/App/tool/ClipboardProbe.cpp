@@ -20,6 +20,7 @@
 //                                         each step printed as SEED, op and
 //                                         its paragraph indexes, tab-separated
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
@@ -54,11 +55,8 @@ struct View {
     RefPtr<CoreTextScrollView> view;
     explicit View(Document1& document)
     {
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
+        view = DocumentScreens::pageView(
+            document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 1 });
     }
 };
 
@@ -192,11 +190,8 @@ int Script(const std::string& path, unsigned seed, const std::string& dir)
     // Both views in one window, as two open documents share the pasteboard.
     UITestHarness harness { UIScreenProfile::Tablet() };
     auto show = [&](Document1& document) {
-        RefPtr<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
+        RefPtr<CoreTextScrollView> view = DocumentScreens::pageView(
+            document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 1 });
         return view;
     };
     RefPtr<CoreTextScrollView> firstView = show(*first);

@@ -23,6 +23,7 @@
 //       tap selected the word, "chosen": K, "text": the body's text after,
 //       "items": [[title, action], ...]}, "" for no action.
 
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/iPhone/FontManager.h"
@@ -114,11 +115,8 @@ struct View {
     RefPtr<CoreTextScrollView> view;
     explicit View(Document1& document)
     {
-        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        view->loadPage(0);
+        view = DocumentScreens::pageView(
+            document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 1 });
     }
     DocumentInfo& info() { return *view->documentInfo(); }
     void select(int64_t start, int64_t end)
@@ -274,11 +272,8 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
             View v(*document);
             // The second document, open beside the first: pastes go there.
             Ref<Document1> second = DOCXReaderWriter::NewDocumentForDOCX();
-            RefPtr<CoreTextScrollView> secondView = CoreTextScrollView::initWithFrame(v.harness.window().bounds());
-            secondView->SetDocument(*second);
-            v.harness.window().addSubview(*secondView);
-            secondView->setPage(0);
-            secondView->loadPage(0);
+            RefPtr<CoreTextScrollView> secondView = DocumentScreens::pageView(
+                *second, { .frame = v.harness.window().bounds(), .parent = &v.harness.window(), .loadedPages = 1 });
             std::vector<Entry> secondEntries { Entry { nullptr, u"", {}, {} } };
             bool secondUsed = false;
             std::vector<std::u16string> pastedFirst;

@@ -1,13 +1,12 @@
 #pragma once
 
-// kelmo view's edit menu: the shared menu's items that the page view can
-// perform now, drawn as a list at the pointer; a click on an item chooses
-// it, a click anywhere else closes the list.
+// The document editor's edit menu: the shared menu's items that the page
+// view can perform now, drawn as a list at the pointer; a click on an item
+// chooses it, a click anywhere else closes the list.
 
-#if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/PageView/CoreTextScrollView.h"
 
-namespace kelmo::tool {
+namespace kelmo {
 
 class EditMenuPopup final : public UIView {
 public:
@@ -29,5 +28,4 @@ private:
     GraphicsRect m_list;
 };
 
-} // namespace kelmo::tool
-#endif
+} // namespace kelmo

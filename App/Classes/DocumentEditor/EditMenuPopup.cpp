@@ -1,6 +1,5 @@
-#include "ViewEditMenu.h"
+#include "App/Classes/DocumentEditor/EditMenuPopup.h"
 
-#if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/Foundation/Unicode.h"
@@ -11,7 +10,7 @@
 
 #include <algorithm>
 
-namespace kelmo::tool {
+namespace kelmo {
 
 namespace {
 
@@ -73,5 +72,4 @@ void EditMenuPopup::touchesEnded(const UITouchSet& touches, UIEvent*)
     close();
 }
 
-} // namespace kelmo::tool
-#endif
+} // namespace kelmo

@@ -1,0 +1,82 @@
+#pragma once
+
+// The document editor's screen: a word-processing document's pages in a
+// window, read or typed into, with the editor's key commands (Control+S
+// saves, Control+Z and Control+Shift+Z undo and redo, Control+C, X and V
+// copy, cut and paste, Control+B, I and U the character traits, Control+E,
+// L, R and J the alignments), Shift and an arrow extending the selection,
+// Control and the wheel zooming between half and four times the page, and
+// the edit menu at the secondary click.
+
+#include "App/Classes/DocumentEditor/EditMenuPopup.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelmo {
+
+class UIWindow;
+
+class DocumentEditorScreen final : public CoreTextScrollViewDelegate, public UIScrollViewDelegate {
+public:
+    struct Options {
+        // The pages shown at this many pixels an inch.
+        double pixelsPerInch = 96;
+        // Nothing is edited; the caret is not shown.
+        bool readOnly = false;
+        // Control+S: writes the document where its host keeps it and
+        // answers whether it was saved (the host tells the person why not).
+        std::function<bool()> save;
+    };
+
+    static constexpr double kMinimumZoom = 0.5;
+    static constexpr double kMaximumZoom = 4;
+
+    // The page view over document, filling window, shown from the first
+    // page.
+    static std::unique_ptr<DocumentEditorScreen> open(UIWindow& window, DocumentBase& document, Options options);
+    ~DocumentEditorScreen() override;
+    // Once the window is shown: unless read-only, the page view takes the
+    // keys with the caret at the text's start.
+    void begin();
+
+    CoreTextScrollView& pageView() { return *m_view; }
+    // A key with its modifiers, named as the keyboard names it ("s", "Z",
+    // "Left"): true when the screen took it.
+    bool keyCommand(const std::string& name, bool control, bool shift);
+    // The secondary (right) button at a window point: the edit menu there.
+    void secondaryClick(GraphicsPoint at);
+    void closeMenu();
+    const EditMenuPopup* menu() const { return m_menu.get(); }
+    // Whether an edit since the last save is not saved.
+    bool unsaved() const { return m_unsaved; }
+
+    void SetDocumentWrapToScreenWidth(bool, bool) override { }
+    void scrollViewDidScroll(UIScrollView&) override;
+    UIView* viewForZoomingInScrollView(UIScrollView&) override { return &m_view->GetContentWrapperView(); }
+    void scrollViewDidEndZooming(UIScrollView&, UIView*, double scale) override;
+    void contentAdded() override { m_unsaved = true; }
+    void contentDeleted() override { m_unsaved = true; }
+
+private:
+    DocumentEditorScreen(UIWindow& window, DocumentBase& document, Ref<CoreTextScrollView> view, Options options);
+
+    bool format(const std::string& name);
+    void save();
+    void undo(bool back);
+    bool editKey(const std::string& name);
+    void extend(const std::string& arrow);
+
+    UIWindow& m_window;
+    DocumentBase& m_document;
+    Ref<CoreTextScrollView> m_view;
+    Options m_options;
+    bool m_unsaved = false;
+    bool m_folding = false;
+    RefPtr<CoreTextPosition> m_anchor, m_free;
+    RefPtr<EditMenuPopup> m_menu;
+};
+
+} // namespace kelmo
