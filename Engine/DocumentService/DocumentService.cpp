@@ -860,6 +860,60 @@ bool DocumentService::ReadyForDrawingEdits(Document1& document)
     return package && package->GetBodyTag();
 }
 
+OutputNameKind OutputNameKindOf(std::string_view name) noexcept
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
+        return OutputNameKind::None;
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    static constexpr struct {
+        const char* extension;
+        OutputNameKind kind;
+    } kNames[] = {
+        { "docx", OutputNameKind::DOCX },
+        { "docm", OutputNameKind::DOCM },
+        { "doc", OutputNameKind::DOC },
+        { "xlsx", OutputNameKind::XLSX },
+        { "xlsm", OutputNameKind::XLSM },
+        { "xls", OutputNameKind::XLS },
+        { "csv", OutputNameKind::CSV },
+        { "txt", OutputNameKind::Text },
+        { "pdf", OutputNameKind::PDF },
+        { "png", OutputNameKind::PNG },
+    };
+    for (const auto& each : kNames)
+        if (extension == each.extension)
+            return each.kind;
+    return OutputNameKind::None;
+}
+
+DocumentOpenResult DocumentService::OpenFile(
+    const std::string& path, const OpenRequest& request, FileManager::ReadStatus* readFailure)
+{
+    if (request.depth == DocumentDepth::Model) {
+        DocumentOpenResult lying = OpenPackageWhereItLies(path, request);
+        if (lying.document)
+            return lying;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        if (std::optional<DocumentOpenResult> deck = OpenPPTWhereItLies(path, request))
+            return std::move(*deck);
+    }
+    FileManager::ReadStatus status;
+    RefPtr<Data> bytes = ReadFile(path, &status);
+    if (!bytes) {
+        if (readFailure)
+            *readFailure = status;
+        DocumentOpenResult failed;
+        failed.reason = "cannot be read";
+        return failed;
+    }
+    return OpenData(bytes.releaseNonNull(), request);
+}
+
 RefPtr<Data> DocumentService::ReadFile(const std::string& path, FileManager::ReadStatus* status)
 {
     return FileManager::ReadFileData(path, kMaxFileBytes, status);

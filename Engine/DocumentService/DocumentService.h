@@ -134,6 +134,12 @@ struct DocumentSaveResult {
     std::string reason;
 };
 
+// What an output file's name asks to be written, by the extension of its
+// last path component in any case ("Report.DOCX", "page.Png"); None for no
+// extension or one no writer takes.
+enum class OutputNameKind : uint8_t { None, DOCX, DOCM, DOC, XLSX, XLSM, XLS, CSV, Text, PDF, PNG };
+OutputNameKind OutputNameKindOf(std::string_view name) noexcept;
+
 // The formats a document can be written in besides its own.
 enum class DocumentWriteFormat : uint8_t {
     Same, // its own format, keeping what no edit touched
@@ -215,6 +221,13 @@ public:
     // anything else, and for a package its parts refuse: the caller then
     // opens the file whole, which says why.
     static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
+    // The file at path, its readers tried in one order for every front
+    // end: at model depth a package where it lies, then a PPT deck where it
+    // lies (only the streams it reads loaded), then the whole file's bytes
+    // as OpenData reads them. A file that cannot be read is Failed with
+    // readFailure (when given) saying why.
+    static DocumentOpenResult OpenFile(
+        const std::string& path, const OpenRequest& request, FileManager::ReadStatus* readFailure = nullptr);
     // The same, from a package directory already read (taking its archive
     // when it is a presentation's).
     static DocumentOpenResult OpenPresentationPackage(PackageAtPath& lying, const OpenRequest& request);

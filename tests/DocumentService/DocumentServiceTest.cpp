@@ -669,3 +669,81 @@ TEST(DocumentService, SavesAnEditedDOCAsDOC)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Every output name says what it asks for by its extension in any case,
+// the last path component's only.
+TEST(DocumentService, OutputNamesMapToTheirKindInAnyCase)
+{
+    const struct {
+        const char* name;
+        OutputNameKind kind;
+    } cases[] = {
+        { "a.docx", OutputNameKind::DOCX },
+        { "Report.DOCX", OutputNameKind::DOCX },
+        { "macro.DocM", OutputNameKind::DOCM },
+        { "old.doc", OutputNameKind::DOC },
+        { "book.xlsx", OutputNameKind::XLSX },
+        { "book.XLSM", OutputNameKind::XLSM },
+        { "book.Xls", OutputNameKind::XLS },
+        { "sheet.CSV", OutputNameKind::CSV },
+        { "notes.Txt", OutputNameKind::Text },
+        { "out.PDF", OutputNameKind::PDF },
+        { "p.Png", OutputNameKind::PNG },
+        { "dir.d/p.png", OutputNameKind::PNG },
+        { "archive.tar.gz", OutputNameKind::None },
+        { "dir.png/file", OutputNameKind::None },
+        { "noextension", OutputNameKind::None },
+        { "trailing.", OutputNameKind::None },
+        { "", OutputNameKind::None },
+        { ".png", OutputNameKind::PNG },
+        { "a.docxx", OutputNameKind::None },
+        { "a.do", OutputNameKind::None },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputNameKindOf(c.name), c.kind) << c.name;
+}
+
+// One open order for every front end: a package or a PPT deck where it
+// lies, else the whole file; an unreadable path says why.
+TEST(DocumentService, OpenFileTriesTheReadersInOneOrder)
+{
+    const std::filesystem::path dir = CorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << "corpus not found";
+    const struct {
+        const char* file;
+        DocumentDepth depth;
+        DocumentKind kind;
+    } cases[] = {
+        { "generated/gen-pptx-lo-shapes.pptx", DocumentDepth::Model, DocumentKind::Presentation },
+        { "generated/gen-pptx-lo-shapes.pptx", DocumentDepth::Package, DocumentKind::Presentation },
+        { "poi/slideshow/42474-2.ppt", DocumentDepth::Model, DocumentKind::Presentation },
+        { "generated/gen-docx-pydocx-sections.docx", DocumentDepth::Model, DocumentKind::WordProcessing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DocumentService::OpenRequest request;
+        request.depth = c.depth;
+        FileManager::ReadStatus unread;
+        DocumentOpenResult opened = DocumentService::OpenFile((dir / c.file).string(), request, &unread);
+        ASSERT_TRUE(opened.document) << opened.reason;
+        EXPECT_EQ(opened.document->GetKind(), c.kind);
+        EXPECT_EQ(opened.document->GetDepth(), c.depth);
+        EXPECT_EQ(unread.failure, FileManager::ReadFailure::None);
+    }
+    for (const std::string& bad : { (dir / "no-such-file.docx").string(), dir.string() }) {
+        SCOPED_TRACE(bad);
+        DocumentService::OpenRequest request;
+        FileManager::ReadStatus unread;
+        DocumentOpenResult opened = DocumentService::OpenFile(bad, request, &unread);
+        EXPECT_FALSE(opened.document);
+        EXPECT_EQ(opened.outcome, DocumentOutcome::Failed);
+        EXPECT_NE(unread.failure, FileManager::ReadFailure::None);
+    }
+}
+
+} // namespace
+} // namespace kelmo

@@ -4,7 +4,8 @@ drawn by `kelmo convert` at 99 x 99, where one unit is one pixel: the fill
 of shapes, the rows and mirroring of bitmaps, a bitmap whose source
 transform is all zeros drawing nothing while the shapes after it keep their
 place, and a rectangle drawn between a 1/16 and a left-multiplied 16 world
-transform at its own size."""
+transform at its own size. An output named in another case ("shapes.Png")
+is the same picture."""
 
 import kelmo_check as kc
 kc.need_modules("PIL")
@@ -35,8 +36,13 @@ work = kc.scratch_dir("kelmo-emf-pixels-")
 names = sorted(PROBES)
 jobs = [["convert", os.path.join(SEEDS, name + ".emf"), os.path.join(work, name + ".png"), "--size", "99x99"]
         for name in names]
+jobs.append(["convert", os.path.join(SEEDS, "shapes.emf"), os.path.join(work, "shapes-case.Png"), "--size", "99x99"])
 results = kc.batch(kc.kelmo(), jobs)
 faults = 0
+cased = results.pop()
+if cased.returncode != 0:
+    print("shapes.Png: convert ended %d: %s" % (cased.returncode, cased.stderr[-200:]))
+    faults += 1
 probes = 0
 for name, result in zip(names, results):
     if result.returncode != 0:
@@ -54,6 +60,11 @@ for name, result in zip(names, results):
             ok = a > 100 and all(abs(c - w) < 40 for c, w in zip((r, g, b), want))
         if not ok:
             print("%s: pixel %d,%d is %s, not %s" % (name, x, y, (r, g, b, a), "clear" if want is None else want))
+            faults += 1
+if cased.returncode == 0:
+    with open(os.path.join(work, "shapes-case.Png"), "rb") as a, open(os.path.join(work, "shapes.png"), "rb") as b:
+        if a.read() != b.read():
+            print("shapes.Png differs from shapes.png")
             faults += 1
 print("%d probes" % probes)
 kc.compared(len(names), "seeds", faults)

@@ -8,6 +8,7 @@
 #include "Printers/FormatPrinter.h"
 #include "ShapeViews.h"
 
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
@@ -87,17 +88,6 @@ uint32_t VisitCharts(const std::string& path, const PasswordOptions& options, co
     return count;
 }
 
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    if (text.size() < tail.size())
-        return false;
-    std::string end = text.substr(text.size() - tail.size());
-    for (char& c : end)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return end == tail;
-}
-
 } // namespace
 
 bool HasChartOption(const std::vector<std::string>& args)
@@ -148,8 +138,9 @@ int RunChartConvert(const std::vector<std::string>& args)
         throw UsageError { "needs an input and an output file" };
     const std::string& in = options.files[0];
     const std::string& out = options.files[1];
-    const bool pdf = EndsWith(out, ".pdf");
-    if (!pdf && !EndsWith(out, ".png"))
+    const OutputNameKind kind = OutputNameKindOf(out);
+    const bool pdf = kind == OutputNameKind::PDF;
+    if (!pdf && kind != OutputNameKind::PNG)
         throw CommandError { "a chart is converted to PDF or PNG (OUT.pdf, OUT.png)" };
     if (!pdf && chart.number == 0)
         throw CommandError { "--chart all goes with a PDF: one page a chart" };

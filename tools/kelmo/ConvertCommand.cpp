@@ -14,6 +14,7 @@
 #include "PrintFiles.h"
 #endif
 
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
 #include "Engine/Spreadsheet/Workbook.h"
@@ -57,21 +58,22 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
 {
     if (special || out.find("%s") != std::string::npos)
         return DocumentWriteFormat::CSV;
-    const size_t dot = out.rfind('.');
-    std::string extension
-        = dot == std::string::npos || out.find('/', dot) != std::string::npos ? std::string() : out.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "docx" || extension == "docm")
+    switch (OutputNameKindOf(out)) {
+    case OutputNameKind::DOCX:
+    case OutputNameKind::DOCM:
         return DocumentWriteFormat::FreshDOCX;
-    if (extension == "xlsx" || extension == "xlsm")
+    case OutputNameKind::XLSX:
+    case OutputNameKind::XLSM:
         return DocumentWriteFormat::XLSX;
-    if (extension == "csv")
+    case OutputNameKind::CSV:
         return DocumentWriteFormat::CSV;
-    if (extension == "xls")
+    case OutputNameKind::XLS:
         return DocumentWriteFormat::XLS;
-    if (extension == "txt")
+    case OutputNameKind::Text:
         return DocumentWriteFormat::Text;
+    default:
+        break;
+    }
     throw CommandError { "OUT is written as CSV, XLSX, XLS, DOCX, DOC, plain text, PDF or PNG (OUT.csv, OUT.xlsx, "
                          "OUT.xls, OUT.docx, OUT.doc, OUT.txt, OUT.pdf, OUT.png)" };
 }
@@ -79,27 +81,20 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
 // Whether OUT names a DOC file (any case).
 bool IsDOCPath(const std::string& out)
 {
-    const size_t dot = out.rfind('.');
-    if (dot == std::string::npos || out.find('/', dot) != std::string::npos || out.size() - dot != 4)
-        return false;
-    std::string extension = out.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == "doc";
+    return OutputNameKindOf(out) == OutputNameKind::DOC;
 }
 
 // The page output OUT names by its extension (any case), if any.
 std::optional<std::string> PageExtensionOf(const std::string& out)
 {
-    const size_t dot = out.rfind('.');
-    if (dot == std::string::npos || out.find('/', dot) != std::string::npos)
+    switch (OutputNameKindOf(out)) {
+    case OutputNameKind::PDF:
+        return "pdf";
+    case OutputNameKind::PNG:
+        return "png";
+    default:
         return std::nullopt;
-    std::string extension = out.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "pdf" || extension == "png")
-        return extension;
-    return std::nullopt;
+    }
 }
 
 // A word-processing IN written as DOCX: a package IN keeps its package (its

@@ -36,14 +36,11 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept
 
 DocumentOpenResult OpenFileResult(const std::string& path, const DocumentService::OpenRequest& request)
 {
-    // A PPT deck is read where it lies: only the streams it reads are
-    // loaded, so a deck of large pictures is not held twice.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) {
-        if (std::optional<DocumentOpenResult> deck = DocumentService::OpenPPTWhereItLies(path, request))
-            return std::move(*deck);
-    }
-    return DocumentService::OpenData(ReadWholeFile(path), request);
+    FileManager::ReadStatus unread;
+    DocumentOpenResult opened = DocumentService::OpenFile(path, request, &unread);
+    if (unread.failure != FileManager::ReadFailure::None)
+        FailRead(path, unread);
+    return opened;
 }
 
 DocumentService::OpenRequest DocumentOpenRequest(
@@ -82,13 +79,6 @@ Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOpt
     const char* verb, bool typedText, bool readOnly)
 {
     DocumentService::OpenRequest request = DocumentOpenRequest(path, options, depth, typedText, readOnly);
-    // A presentation package is read where it lies, its model as ever;
-    // anything else whole.
-    if (depth == DocumentDepth::Model) {
-        DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(path, request);
-        if (lying.document)
-            return lying.document.releaseNonNull();
-    }
     DocumentOpenResult opened = OpenFileResult(path, request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };

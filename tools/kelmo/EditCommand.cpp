@@ -28,6 +28,7 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #endif
 
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
@@ -475,11 +476,7 @@ void EditPlainText(ServiceDocument& document, const std::string& output, const s
         }
     }
     if (!output.empty()) {
-        const size_t dot = output.rfind('.');
-        std::string extension = dot == std::string::npos ? std::string() : output.substr(dot + 1);
-        for (char& c : extension)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (extension == "docx") {
+        if (OutputNameKindOf(output) == OutputNameKind::DOCX) {
             Ref<Data> bytes = WriteDocumentBytes(document, DocumentWriteFormat::FreshDOCX, output);
             WriteWholeFile(output, bytes->Span());
         } else

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
@@ -269,7 +270,7 @@ int RunMetafileConvert(const std::vector<std::string>& args)
     if (files.size() != 2)
         throw UsageError { "needs an input and an output file" };
     const std::string& out = files[1];
-    if (out.size() < 4 || (out.substr(out.size() - 4) != ".png" && out.substr(out.size() - 4) != ".PNG"))
+    if (OutputNameKindOf(out) != OutputNameKind::PNG)
         throw CommandError { "a metafile is converted to PNG (OUT.png)" };
     if (IsEMFFile(files[0]))
         return RunEMFConvert(files, size);

@@ -14,6 +14,7 @@
 #include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #endif
 
+#include "Engine/DocumentService/DocumentService.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,12 +66,7 @@ RunPasteboard& TheRunPasteboard()
 
 bool EndsWithTxt(const std::string& path)
 {
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".txt";
+    return OutputNameKindOf(path) == OutputNameKind::Text;
 }
 
 void Need(const EditOperation& operation, size_t low, size_t high, const char* form)
