@@ -239,7 +239,7 @@ std::string GLDisplay::describe()
 {
     GLDisplayState& state = OpenedState();
     if (!state.ok)
-        return "GL: absent (" + state.reason + ")";
+        return state.reason.rfind("off", 0) == 0 ? "GL: " + state.reason : "GL: absent (" + state.reason + ")";
     const GLLimits& limits = state.info.limits;
     return "GL: EGL " + state.info.eglVersion + " " + state.info.eglVendor + " surfaceless, " + state.info.renderer
         + ", " + state.info.version + "; largest texture " + std::to_string(limits.maxTextureSize) + ", renderbuffer "

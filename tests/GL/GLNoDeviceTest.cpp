@@ -51,7 +51,8 @@ void GLNoDeviceCheckRoad(const std::string& reasonPart, const std::vector<std::s
     std::string reason;
     EXPECT_FALSE(GLDisplay::available(&reason));
     EXPECT_NE(reason.find(reasonPart), std::string::npos) << reason;
-    EXPECT_NE(GLDisplay::describe().find("GL: absent (" + reason + ")"), std::string::npos);
+    const std::string described = GLDisplay::describe();
+    EXPECT_TRUE(described == "GL: absent (" + reason + ")" || described == "GL: " + reason) << described;
     // The reason is logged once, however often it is asked.
     EXPECT_FALSE(GLDisplay::available());
     size_t logged = 0;
