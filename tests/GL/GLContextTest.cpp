@@ -302,6 +302,12 @@ TEST(GLContexts, PictureUploadsRefuseNullAndScaleDownLargePictures)
     EXPECT_NE(empty, 0u);
     EXPECT_EQ(what, "image");
     EXPECT_FALSE(GLTexture::uploadImage(nullptr, &what));
+    // A picture of no pixels, where one can be made, is refused the same way.
+    if (RefPtr<GraphicsImage> none = GraphicsImage::CreateFromRGBA(0, 0, {})) {
+        what.clear();
+        EXPECT_FALSE(GLTexture::uploadImage(none.get(), &what));
+        EXPECT_EQ(what, "image");
+    }
     int w = 0, h = 0;
     const int side = GLDisplay::info().limits.textureSide();
     GLTexture::uploadSize(16000, 16000, w, h);

@@ -7,6 +7,7 @@
 #include "Platform/UI/UITestHarness.h"
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 namespace kelmo {
@@ -89,6 +90,27 @@ TEST(GLNoDevice, MissingEGLLibraryTakesTheNoDeviceRoad)
 {
     GLNoDeviceSetting setting(nullptr, "libkelmo-no-such-EGL.so.1");
     GLNoDeviceCheckRoad("no EGL library", setting.lines);
+}
+
+// Run only as the child of the test below, whose environment points Mesa
+// at no driver, so eglInitialize fails on a display opened afresh.
+TEST(GLNoDevice, DISABLED_FailingInitializeChild)
+{
+    std::vector<std::string> lines;
+    GLDisplay::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    GLNoDeviceCheckRoad("eglInitialize failed", lines);
+    GLDisplay::setLogSink(nullptr);
+}
+
+TEST(GLNoDevice, FailingInitializeTakesTheNoDeviceRoad)
+{
+    // A process of its own: this one's display is initialised already.
+    const std::string command = "LIBGL_DRIVERS_PATH=/nonexistent KELMO_GL= /proc/self/exe --gtest_brief=1"
+                                " --gtest_also_run_disabled_tests"
+                                " --gtest_filter=GLNoDevice.DISABLED_FailingInitializeChild >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

@@ -210,7 +210,7 @@ TEST(GLScenes, PerspectiveTurnMatchesTheProjectedHomography)
     struct Size {
         int w, h;
         float fov;
-    } sizes[] = { { 1024, 768, 106.24f }, { 768, 1024, 66.47f }, { 400, 400, 90 } };
+    } sizes[] = { { 1024, 768, 106.24f }, { 768, 1024, 66.47f }, { 400, 400, 90 }, { 300, 200, 112.9067f } };
     for (const Size& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
         const int w = size.w, h = size.h;
