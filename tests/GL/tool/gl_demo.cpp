@@ -1,8 +1,10 @@
-// A window holding a GL view: the labelled picture drawn once through the
+// A window holding a GL view: the labelled picture drawn through the
 // effects' shaders (from the bundle) turned 30 degrees about y, presented
-// into the view's GL layer.
-//   gl_demo --png OUT   renders the window headless at scale 1
-//   gl_demo             shows it in an X11 window (DISPLAY) until closed
+// into the view's GL layer; a second frame turns it the other way.
+//   gl_demo --png OUT [--second]   renders the window headless at scale 1
+//                                  after the first (or the second) frame
+//   gl_demo                        shows it in an X11 window (DISPLAY) until
+//                                  closed, the second frame 1 s after the first
 // Exits 77 when GL is absent.
 
 #include "Platform/Foundation/Bundle.h"
@@ -11,6 +13,7 @@
 #include "Platform/GL/GLLayer.h"
 #include "Platform/GL/GLProgram.h"
 #include "Platform/GL/GLTexture.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #ifdef KELMO_HAVE_X11
@@ -21,7 +24,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +38,34 @@ struct GLDemoScene {
     GLuint colour = 0, depth = 0, framebuffer = 0, buffer = 0, texture = 0;
     GLProgramBuild build;
 };
+
+// One frame: the picture turned by angle about y, over a clear colour.
+bool GLDemoFrame(GLDemoScene& scene, float angle, float blue)
+{
+    GLContext::setCurrentContext(scene.context.get());
+    const GLFunctions& gl = GLDisplay::functions();
+    const float c = std::cos(angle), s = std::sin(angle);
+    const std::array<float, 16> rotation { c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1 };
+    gl.glUniformMatrix4fv(gl.glGetUniformLocation(scene.build.program, "rotation"), 1, GL_FALSE, rotation.data());
+    const float quad[24] = { -1, -1, 0, 0, 0, 1, 1, -1, 0, 1, 0, 1, -1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1 };
+    gl.glClearColor(0.1f, 0.1f, blue, 1);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 3; ++i)
+        gl.glEnableVertexAttribArray(i);
+    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(0));
+    gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+    gl.glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(20));
+    gl.glBindTexture(GL_TEXTURE_2D, scene.texture);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    return scene.context->presentRenderbuffer(GL_RENDERBUFFER);
+}
+
+bool GLDemoSecondFrame(GLDemoScene& scene)
+{
+    return GLDemoFrame(scene, -float(M_PI) / 6, 0.5f);
+}
 
 // Draws the picture into the view's layer and presents it; false with a
 // line on stderr when a step fails.
@@ -78,10 +111,7 @@ bool GLDemoDraw(GLLayerView& view, GLDemoScene& scene)
     projection[10] = (100 + 0.1f) / (0.1f - 100);
     projection[11] = -1;
     projection[14] = 2 * 100 * 0.1f / (0.1f - 100);
-    const float c = std::cos(float(M_PI) / 6), s = std::sin(float(M_PI) / 6);
-    const std::array<float, 16> rotation { c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1 };
     gl.glUniformMatrix4fv(gl.glGetUniformLocation(scene.build.program, "modelView"), 1, GL_FALSE, projection.data());
-    gl.glUniformMatrix4fv(gl.glGetUniformLocation(scene.build.program, "rotation"), 1, GL_FALSE, rotation.data());
     gl.glUniform4f(gl.glGetUniformLocation(scene.build.program, "origin"), 0, 0, -1.6f, 1);
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
@@ -95,19 +125,7 @@ bool GLDemoDraw(GLLayerView& view, GLDemoScene& scene)
     RefPtr<GraphicsImage> picture = GraphicsImage::CreateFromRGBA(w, h, std::move(rgba));
     scene.texture = GLTexture::createFromImage(context, picture.get());
     scene.buffer = context.genBuffer();
-    const float quad[24] = { -1, -1, 0, 0, 0, 1, 1, -1, 0, 1, 0, 1, -1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1 };
-    gl.glClearColor(0.1f, 0.1f, 0.3f, 1);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, scene.buffer);
-    gl.glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    for (GLuint i = 0; i < 3; ++i)
-        gl.glEnableVertexAttribArray(i);
-    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(0));
-    gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
-    gl.glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(20));
-    gl.glBindTexture(GL_TEXTURE_2D, scene.texture);
-    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    return context.presentRenderbuffer(GL_RENDERBUFFER);
+    return GLDemoFrame(scene, float(M_PI) / 6, 0.3f);
 }
 
 void GLDemoFree(GLDemoScene& scene)
@@ -126,6 +144,26 @@ void GLDemoFree(GLDemoScene& scene)
     scene.context = nullptr;
 }
 
+#ifdef KELMO_HAVE_X11
+// A one-point view whose first drawing calls back once.
+class GLDemoStarter final : public UIView {
+public:
+    static Ref<GLDemoStarter> Create(std::function<void()> started)
+    {
+        return adoptRef(new GLDemoStarter(std::move(started)));
+    }
+    void drawRect(const GraphicsRect&) override
+    {
+        if (m_started)
+            std::exchange(m_started, nullptr)();
+    }
+
+private:
+    explicit GLDemoStarter(std::function<void()> started) : UIView({ 0, 0, 1, 1 }), m_started(std::move(started)) { }
+    std::function<void()> m_started;
+};
+#endif
+
 Ref<GLLayerView> GLDemoBuild(UIWindow& window)
 {
     Ref<UIView> backdrop = UIView::Create({ 0, 0, 320, 240 });
@@ -141,11 +179,14 @@ Ref<GLLayerView> GLDemoBuild(UIWindow& window)
 int main(int argc, char** argv)
 {
     const char* png = nullptr;
+    bool second = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
             png = argv[++i];
+        } else if (!std::strcmp(argv[i], "--second")) {
+            second = true;
         } else {
-            std::fprintf(stderr, "usage: gl_demo [--png OUT]\n");
+            std::fprintf(stderr, "usage: gl_demo [--png OUT [--second]]\n");
             return 2;
         }
     }
@@ -162,7 +203,7 @@ int main(int argc, char** argv)
     if (png) {
         UITestHarness harness(profile);
         Ref<GLLayerView> view = GLDemoBuild(harness.window());
-        if (GLDemoDraw(view, scene))
+        if (GLDemoDraw(view, scene) && (!second || GLDemoSecondFrame(scene)))
             result = harness.writePNG(png, 1) ? 0 : 1;
         GLDemoFree(scene);
         return result;
@@ -183,7 +224,18 @@ int main(int argc, char** argv)
         GLDemoFree(scene);
         return 1;
     }
+    // The second frame comes from the window's run loop, as an effect's
+    // frames do: presenting marks the layer, and the window shows it. The
+    // loop is the window's once it runs, so the timer is set from the
+    // first paint.
+    RefPtr<Timer> later;
+    Ref<GLDemoStarter> starter = GLDemoStarter::Create([&scene, &later] {
+        later = UIApplication::runLoop().ScheduleTimer(1, false, [&scene](Timer&) { GLDemoSecondFrame(scene); });
+    });
+    window->addSubview(starter);
     result = x11->run();
+    if (later)
+        later->Invalidate();
     GLDemoFree(scene);
     return result;
 #else
