@@ -6,7 +6,9 @@
 
 #include "Platform/UI/UITestHarness.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
 
@@ -104,13 +106,25 @@ TEST(GLNoDevice, DISABLED_FailingInitializeChild)
 
 TEST(GLNoDevice, FailingInitializeTakesTheNoDeviceRoad)
 {
-    // A process of its own: this one's display is initialised already.
-    const std::string command = "LIBGL_DRIVERS_PATH=/nonexistent KELMO_GL= /proc/self/exe --gtest_brief=1"
-                                " --gtest_also_run_disabled_tests"
-                                " --gtest_filter=GLNoDevice.DISABLED_FailingInitializeChild >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A process of its own: this one's display is initialised already. It
+    // runs the child case alone, whatever shard this process is.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ASSERT_EQ(self.find('\''), std::string::npos);
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LIBGL_DRIVERS_PATH=/nonexistent"
+                                " KELMO_GL= '"
+        + self
+        + "' --gtest_also_run_disabled_tests"
+          " --gtest_filter=GLNoDevice.DISABLED_FailingInitializeChild 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char chunk[4096];
+    while (size_t n = std::fread(chunk, 1, sizeof chunk, child))
+        output.append(chunk, n);
+    const int status = ::pclose(child);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 } // namespace
