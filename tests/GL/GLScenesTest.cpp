@@ -304,6 +304,102 @@ TEST(GLScenes, PerspectiveTurnMatchesTheProjectedHomography)
     }
 }
 
+// The poses the effects rely on, through the project's shaders: the rest
+// quad, the Ferris wheel's first pose and the Vortex sheet's first and last
+// all fill the view, the first three with the picture upright and
+// unmirrored; and a triangle clockwise in the effects' x-y plane faces the
+// viewer under GL's default front face.
+TEST(GLScenes, ProjectShadersMeetTheEffectsPoses)
+{
+    KELMO_REQUIRE_GL();
+    const auto vertexText = Bundle::Resource("VertexShader", "vsh");
+    const auto fragmentText = Bundle::Resource("FragmentShader", "fsh");
+    ASSERT_TRUE(vertexText && fragmentText);
+    GLScenesMatrix identity {};
+    identity[0] = identity[5] = identity[10] = identity[15] = 1;
+    GLScenesMatrix backOne = identity;
+    backOne[14] = -1;
+    const GLScenesMatrix halfTurn = GLScenesRotation(float(M_PI), 0, 1, 0);
+    struct Pose {
+        const char* name;
+        const GLScenesMatrix* rotation;
+        float origin[4];
+        bool sheet; // the Vortex sheet: x from 0 to 2
+        bool mirrored;
+    } poses[] = {
+        { "rest", &identity, { 0, 0, -1, 1 }, false, false },
+        { "Ferris wheel's first", &backOne, { 0, 0, 0, 1 }, false, false },
+        { "Vortex sheet's first", &identity, { 1, 0, -1, 1 }, true, false },
+        { "Vortex sheet's last", &halfTurn, { -1, 0, -1, 1 }, true, true },
+    };
+    for (auto [w, h] : { std::pair { 1024, 768 }, std::pair { 768, 1024 } }) {
+        Scene scene;
+        std::string why;
+        ASSERT_TRUE(scene.make(w, h, &why)) << why;
+        std::vector<uint8_t> rgba = LabelledPicture(w, h, false);
+        const std::vector<uint8_t> source = rgba;
+        RefPtr<GraphicsImage> picture = GraphicsImage::CreateFromRGBA(w, h, std::move(rgba));
+        GLProgramBuild build;
+        const GLuint program = GLScenesProgram(*scene.context, *vertexText, *fragmentText, build);
+        const GLFunctions& gl = GLDisplay::functions();
+        const float aspect = -(float(h) / float(w));
+        const float fov = aspect > -1 ? 80 * aspect + 166.24f : -45.34f * aspect + 6.02f;
+        const GLScenesMatrix projection = GLScenesPerspective(fov, aspect, 0.1f, 100);
+        gl.glUniformMatrix4fv(gl.glGetUniformLocation(program, "modelView"), 1, GL_FALSE, projection.data());
+        const GLuint texture = GLTexture::createFromImage(*scene.context, picture.get());
+        for (const Pose& pose : poses) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + pose.name);
+            gl.glUniformMatrix4fv(gl.glGetUniformLocation(program, "rotation"), 1, GL_FALSE, pose.rotation->data());
+            gl.glUniform4f(gl.glGetUniformLocation(program, "origin"), pose.origin[0], pose.origin[1], pose.origin[2],
+                pose.origin[3]);
+            std::array<Vertex, 4> quad = RestQuad();
+            if (pose.sheet) {
+                for (Vertex& v : quad)
+                    v.x = 2 * v.s;
+            }
+            scene.clear(0, 0, 0, 0);
+            scene.draw(GL_TRIANGLE_STRIP, quad, texture);
+            ASSERT_TRUE(scene.present());
+            const std::vector<Pixel> got = PremultipliedPixels(*scene.layer->contents());
+            size_t bad = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int sx = pose.mirrored ? w - 1 - x : x;
+                    const uint8_t* p = &source[(size_t(y) * size_t(w) + size_t(sx)) * 4];
+                    const Pixel& g = got[size_t(y) * size_t(w) + size_t(x)];
+                    for (int ch = 0; ch < 4; ++ch)
+                        bad += std::abs(g[size_t(ch)] - int(p[ch])) > 1;
+                }
+            }
+            EXPECT_EQ(bad, 0u);
+        }
+        // Facing: a triangle clockwise in x-y (y up) shows with back faces
+        // culled; the same triangle counter-clockwise does not.
+        gl.glUniformMatrix4fv(gl.glGetUniformLocation(program, "rotation"), 1, GL_FALSE, identity.data());
+        gl.glUniform4f(gl.glGetUniformLocation(program, "origin"), 0, 0, -1, 1);
+        gl.glEnable(GL_CULL_FACE);
+        gl.glCullFace(GL_BACK);
+        for (bool clockwise : { true, false }) {
+            SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+            std::array<Vertex, 3> triangle { { { -0.5f, -0.5f, 0, 0.5f, 0.5f, 1 }, { 0, 0.5f, 0, 0.5f, 0.5f, 1 },
+                { 0.5f, -0.5f, 0, 0.5f, 0.5f, 1 } } };
+            if (!clockwise)
+                std::swap(triangle[1], triangle[2]);
+            scene.clear(0, 0, 0, 0);
+            scene.draw(GL_TRIANGLES, triangle, texture);
+            ASSERT_TRUE(scene.present());
+            const std::vector<Pixel> got = PremultipliedPixels(*scene.layer->contents());
+            // The picture's middle (red and green near 128) or the clear black.
+            EXPECT_EQ(got[size_t(h / 2) * size_t(w) + size_t(w / 2)][0] > 100, clockwise);
+        }
+        gl.glDisable(GL_CULL_FACE);
+        scene.context->deleteObject(GLObjectKind::kTexture, texture);
+        GLProgram::destroy(*scene.context, build);
+        scene.destroy();
+        EXPECT_EQ(scene.context->liveObjectCount(), 0u);
+    }
+}
+
 const char* GLScenesFlatVertexShader()
 {
     return "attribute vec3 vertexCoords;\n"
