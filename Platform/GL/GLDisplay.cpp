@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
-#include <thread>
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -20,8 +20,6 @@ struct GLDisplayState {
     GLFunctions functions;
     EGLDisplay display = EGL_NO_DISPLAY;
     GLDisplay::Info info;
-    std::thread::id mainThread;
-    bool mainThreadKnown = false;
     int liveContexts = 0;
     std::string eglLibrary;
     std::string glesLibrary;
@@ -190,10 +188,6 @@ GLDisplayState& OpenedState()
     GLDisplayState& state = DisplayState();
     if (!state.opened) {
         state.opened = true;
-        if (!state.mainThreadKnown) {
-            state.mainThread = std::this_thread::get_id();
-            state.mainThreadKnown = true;
-        }
         state.ok = OpenDisplay(state);
         if (state.ok) {
             GLDisplay::log("GL: " + state.info.renderer + ", " + state.info.version);
@@ -248,12 +242,9 @@ std::string GLDisplay::describe()
 
 bool GLDisplay::isMainThread()
 {
-    GLDisplayState& state = DisplayState();
-    if (!state.mainThreadKnown) {
-        state.mainThread = std::this_thread::get_id();
-        state.mainThreadKnown = true;
-    }
-    return state.mainThread == std::this_thread::get_id();
+    // The process's first thread, whichever thread asks first: its thread
+    // id is the process id.
+    return ::gettid() == ::getpid();
 }
 
 bool GLDisplay::checkMainThread(const char* operation)

@@ -2,9 +2,9 @@
 
 // The one EGL display of the process, on Mesa's surfaceless platform: no
 // window system, no device file, contexts made current with no surface.
-// Opened on first use (the thread that first asks is the main thread from
-// then on); every GL call of the layer checks it runs there and is refused,
-// with one line in the log, from any other thread.
+// Opened on first use. Every GL call of the layer checks it runs on the
+// main thread (the process's first) and is refused, with one line on
+// standard error per operation, from any other thread.
 //
 // KELMO_GL=off in the environment makes the display answer "off", so the
 // no-device road can be taken on a machine that has one.

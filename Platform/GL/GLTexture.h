@@ -5,7 +5,9 @@
 // GL_RGBA / GL_UNSIGNED_BYTE level 0 into the bound 2-D texture, rows so
 // that texture row 0 (t = 0) is the picture's top row. A picture larger
 // than the largest texture (GLLimits::textureSide) is scaled down to fit,
-// keeping its shape, with one line in the log.
+// keeping its shape, with one line in the log. The bitmap's bytes are
+// already R, G, B, A, so no swizzle is needed (GL_EXT_texture_format_BGRA8888
+// is not used).
 
 #include "Platform/GL/GLContext.h"
 #include "Platform/Graphics/GraphicsImage.h"
