@@ -12,11 +12,9 @@
 #include <limits>
 #include <thread>
 
-namespace kelmo {
+namespace kelmo::GLTestSupport {
 
 namespace {
-
-using namespace GLTestSupport;
 
 // Captures the layer's log lines while alive.
 struct GLContextLogCapture {
@@ -438,4 +436,4 @@ TEST(GLContexts, DescribeNamesTheRendererAndLimits)
 
 } // namespace
 
-} // namespace kelmo
+} // namespace kelmo::GLTestSupport

@@ -12,11 +12,9 @@
 #include <sys/wait.h>
 #include <gtest/gtest.h>
 
-namespace kelmo {
+namespace kelmo::GLTestSupport {
 
 namespace {
-
-using namespace GLTestSupport;
 
 // Reopens the display for one test under a setting, and as it was after.
 struct GLNoDeviceSetting {
@@ -129,4 +127,4 @@ TEST(GLNoDevice, FailingInitializeTakesTheNoDeviceRoad)
 
 } // namespace
 
-} // namespace kelmo
+} // namespace kelmo::GLTestSupport

@@ -13,11 +13,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace kelmo {
+namespace kelmo::GLTestSupport {
 
 namespace {
-
-using namespace GLTestSupport;
 
 using GLScenesMatrix = std::array<float, 16>;
 
@@ -617,4 +615,4 @@ TEST(GLScenes, WindowRenderShowsThePresentedFrame)
 
 } // namespace
 
-} // namespace kelmo
+} // namespace kelmo::GLTestSupport
