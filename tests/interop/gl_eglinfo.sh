@@ -14,6 +14,9 @@ if [ -z "$line" ]; then
     echo "SKIP: kelmo was built without the GL layer"
     exit 77
 fi
+case "$line" in
+    "GL: off"*) echo "SKIP: GL is turned off here ($line)"; exit 77 ;;
+esac
 info=$(XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp} eglinfo -B -p surfaceless 2>/dev/null || true)
 surfaceless=$(printf '%s\n' "$info" | sed -n '/^Surfaceless platform:/,/^[A-Z][a-z]* platform:/p')
 vendor=$(printf '%s\n' "$surfaceless" | sed -n 's/^EGL vendor string: //p' | head -n 1)
