@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace kelmo {
@@ -250,7 +251,9 @@ bool GLContext::renderbufferStorageFromDrawable(GLenum target, GLLayer* layer)
     if (!width || !height)
         return false;
     if (capped) {
-        GLDisplay::log("GL: a layer of " + std::to_string(b.width) + " x " + std::to_string(b.height)
+        char size[64];
+        std::snprintf(size, sizeof size, "%.6g x %.6g", b.width, b.height);
+        GLDisplay::log(std::string("GL: a layer of ") + size
             + " points is larger than the largest drawable; its storage is " + std::to_string(width) + " x "
             + std::to_string(height));
     }
