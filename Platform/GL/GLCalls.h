@@ -78,6 +78,11 @@ namespace kelmo {
     X(glUniform1f)                                                                                                     \
     X(glUniform1i)                                                                                                     \
     X(glUniform4f)                                                                                                     \
+    X(glUniform2f)                                                                                                     \
+    X(glUniform3f)                                                                                                     \
+    X(glUniform1fv)                                                                                                    \
+    X(glUniform4fv)                                                                                                    \
+    X(glUniformMatrix3fv)                                                                                              \
     X(glUniformMatrix4fv)                                                                                              \
     X(glEnableVertexAttribArray)                                                                                       \
     X(glDisableVertexAttribArray)                                                                                      \
@@ -92,6 +97,12 @@ namespace kelmo {
     X(glEnable)                                                                                                        \
     X(glDisable)                                                                                                       \
     X(glBlendFunc)                                                                                                     \
+    X(glBlendFuncSeparate)                                                                                             \
+    X(glBlendEquation)                                                                                                 \
+    X(glColorMask)                                                                                                     \
+    X(glDepthRangef)                                                                                                   \
+    X(glIsEnabled)                                                                                                     \
+    X(glGetFloatv)                                                                                                     \
     X(glDepthFunc)                                                                                                     \
     X(glDepthMask)                                                                                                     \
     X(glCullFace)                                                                                                      \

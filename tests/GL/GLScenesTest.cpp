@@ -610,6 +610,14 @@ TEST(GLScenes, WindowRenderShowsThePresentedFrame)
     context->deleteObject(GLObjectKind::kFramebuffer, framebuffer);
     context->deleteObject(GLObjectKind::kRenderbuffer, colour);
     EXPECT_EQ(context->liveObjectCount(), 0u);
+    // A finished run's view keeps showing its last frame after its
+    // context has gone.
+    GLContext::setCurrentContext(nullptr);
+    context = nullptr;
+    RefPtr<GraphicsContext> finished = harness.render(1);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->GetPixel(50, 50), (GraphicsPixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(finished->GetPixel(50, 25), (GraphicsPixel { 255, 0, 0, 255 }));
     view->removeFromSuperview();
 }
 
