@@ -152,4 +152,18 @@ std::string Language()
     return state.language;
 }
 
+std::optional<std::string_view> Resource(std::string_view name, std::string_view type)
+{
+    if (name.empty() || name.find('/') != std::string_view::npos || type.find('/') != std::string_view::npos)
+        return std::nullopt;
+    const std::string file = std::string(name) + (type.empty() ? "" : "." + std::string(type));
+    for (const EmbeddedResource* r = EmbeddedResources(); r->name; ++r) {
+        const std::string_view path(r->name);
+        const size_t slash = path.rfind('/');
+        if (path.substr(slash == std::string_view::npos ? 0 : slash + 1) == file)
+            return std::string_view(r->data, r->size);
+    }
+    return std::nullopt;
+}
+
 } // namespace kelmo::Bundle

@@ -7,6 +7,7 @@
 #include "Object.h"
 #include "String.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ std::string Language();
 // Exposed for tests of the table format.
 bool ParseStringsTable(
     std::string_view text, void (*sink)(void* context, std::u16string key, std::u16string value), void* context);
+
+// The bytes of the resource file "name.type" compiled into the program (in
+// any folder of resources/, e.g. "VertexShader", "vsh"); nullopt when there
+// is none. The bytes live as long as the program.
+std::optional<std::string_view> Resource(std::string_view name, std::string_view type);
 
 } // namespace kelmo::Bundle

@@ -140,6 +140,20 @@ TEST(Bundle, LooksUpEmbeddedTablesAndFallsBackToTheKey)
     EXPECT_TRUE(Bundle::LocalizedString(u"MAY_", u"NoSuchTable")->Equals(u"MAY_"));
 }
 
+TEST(Bundle, ResourcesAreFoundByNameAndTypeInAnyFolder)
+{
+    const auto vertex = Bundle::Resource("VertexShader", "vsh");
+    ASSERT_TRUE(vertex);
+    EXPECT_NE(vertex->find("vertexCoords"), std::string_view::npos);
+    EXPECT_TRUE(Bundle::Resource("FragmentShader", "fsh"));
+    EXPECT_TRUE(Bundle::Resource("Quv_Localizable", "strings"));
+    // The type is part of the name; folders are not.
+    EXPECT_FALSE(Bundle::Resource("VertexShader", "fsh"));
+    EXPECT_FALSE(Bundle::Resource("VertexShader", ""));
+    EXPECT_FALSE(Bundle::Resource("shaders/VertexShader", "vsh"));
+    EXPECT_FALSE(Bundle::Resource("", "vsh"));
+}
+
 TEST(Bundle, TableParserSkipsMalformedLines)
 {
     std::vector<std::pair<std::u16string, std::u16string>> got;

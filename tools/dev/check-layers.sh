@@ -173,3 +173,14 @@ if [ -n "$upward" ]; then
   echo "check-layers: a file under Engine/ or Platform/ includes App/" >&2
   exit 1
 fi
+# The GL layer stands over the app's platform layers and beside the app:
+# the engine and the layers beneath it (Foundation, Crypto, Graphics, Text,
+# UI, Image) never include it, so nothing but the app and the tools that
+# ask for GL ever links it.
+gl=$(find Engine Platform/Foundation Platform/Crypto Platform/Graphics Platform/Text Platform/UI Platform/Image -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) 2>/dev/null | LC_ALL=C sort \
+  | xargs -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Platform/GL/' || true)
+if [ -n "$gl" ]; then
+  echo "$gl" >&2
+  echo "check-layers: a file of the engine or of a platform layer beneath Platform/GL includes it" >&2
+  exit 1
+fi

@@ -8,6 +8,9 @@
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
 #include "Platform/Foundation/FixedClock.h"
+#if KELMO_HAVE_GL
+#include "Platform/GL/GLDisplay.h"
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -79,6 +82,11 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
     }
     if (first == "--version") {
         std::printf("kelmo %s\n", kelmo::EngineDefaults::GetEngineVersion()->UTF8().c_str());
+#if KELMO_HAVE_GL
+        // The line itself says what the display's log would.
+        kelmo::GLDisplay::setLogSink([](const std::string&) {});
+        std::printf("%s\n", kelmo::GLDisplay::describe().c_str());
+#endif
         return kExitOK;
     }
     const KelmoCommand* command = FindCommand(first.c_str());
