@@ -373,7 +373,8 @@ void UIWindow::viewDidBecomeUntouchable(UIView& view)
 
 UIResponder* UIWindow::keyTarget() const
 {
-    return UIApplication::firstResponder();
+    // A window on an external screen has no keyboard.
+    return takesInput() ? UIApplication::firstResponder() : nullptr;
 }
 
 void UIWindow::sendShake()
@@ -393,8 +394,6 @@ void UIWindow::sendShake()
 
 void UIWindow::sendText(const std::u16string& text)
 {
-    if (!takesInput())
-        return;
     if (text.empty() || text.size() > UILimits::kMaxInsertedText)
         return;
     if (auto* input = dynamic_cast<UIKeyInput*>(keyTarget()))
@@ -403,8 +402,6 @@ void UIWindow::sendText(const std::u16string& text)
 
 void UIWindow::sendKey(UIKey key)
 {
-    if (!takesInput())
-        return;
     UIResponder* target = keyTarget();
     auto* input = dynamic_cast<UIKeyInput*>(target);
     if (!input)
@@ -459,8 +456,6 @@ void UIWindow::sendKey(UIKey key)
 
 void UIWindow::sendMarkedText(const std::u16string& text)
 {
-    if (!takesInput())
-        return;
     if (text.size() > UILimits::kMaxInsertedText)
         return;
     if (auto* input = dynamic_cast<UITextInput*>(keyTarget()))
@@ -469,8 +464,6 @@ void UIWindow::sendMarkedText(const std::u16string& text)
 
 void UIWindow::commitMarkedText(const std::u16string& text)
 {
-    if (!takesInput())
-        return;
     if (text.size() > UILimits::kMaxInsertedText)
         return;
     UIResponder* target = keyTarget();

@@ -222,6 +222,35 @@ TEST(UIScreenExternal, AWindowOnAnExternalScreenTakesNoInput)
     EXPECT_TRUE(harness.window().isKeyWindow());
 }
 
+TEST(UIScreenExternal, AWindowOnAnExternalScreenTakesNoKeys)
+{
+    UITestHarness harness;
+    class Typing : public UIView, public UIKeyInput {
+    public:
+        Typing() : UIView({ 0, 0, 100, 100 }) { }
+        bool canBecomeFirstResponder() override { return true; }
+        bool hasText() override { return !typed.empty(); }
+        void insertText(const std::u16string& text) override { typed += text; }
+        void deleteBackward() override { typed += u"<"; }
+        std::u16string typed;
+    };
+    Ref<Typing> typing = adoptRef(new Typing());
+    harness.window().addSubview(typing);
+    ASSERT_TRUE(typing->becomeFirstResponder());
+    harness.typeText("a");
+    RefPtr<UIScreen> screen = harness.connectScreen({ 640, 480 });
+    Ref<UIWindow> external = WindowOn(*screen, { 1, 0, 0, 1 });
+    external->sendText(u"b");
+    external->sendKey(UIKey::kBackSpace);
+    external->sendShake();
+    EXPECT_EQ(typing->typed, u"a") << "keys sent to the projector's window go nowhere";
+    // The main window moved to the external screen loses its first responder.
+    harness.window().setScreen(*screen);
+    EXPECT_FALSE(typing->isFirstResponder());
+    harness.typeText("c");
+    EXPECT_EQ(typing->typed, u"a");
+}
+
 TEST(UIScreenExternal, RenderUsesTheWindowsScreenScale)
 {
     UITestHarness harness; // main screen at scale 2

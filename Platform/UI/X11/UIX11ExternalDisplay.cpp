@@ -1,0 +1,285 @@
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr const char* kTitle = "Kelmo Office \xe2\x80\x94 external display";
+
+std::optional<int> Side(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 1 || value > kMaxSide)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<UIExternalDisplayOption> UIExternalDisplayOption::Parse(std::string_view text)
+{
+    UIExternalDisplayOption option;
+    if (text == "off")
+        return option;
+    if (text == "auto") {
+        option.kind = Kind::kAuto;
+        return option;
+    }
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> w = Side(text.substr(0, x)), h = Side(text.substr(x + 1));
+    if (!w || !h)
+        return std::nullopt;
+    option.kind = Kind::kSize;
+    option.width = *w;
+    option.height = *h;
+    return option;
+}
+
+struct UIX11ExternalDisplay::Impl {
+    Display* display = nullptr;
+    int xscreen = 0;
+    // Covering a whole X screen, without the window manager's frame.
+    bool covering = false;
+    int width = 0, height = 0;
+    std::vector<UIScreenMode> modes;
+    ::Window window = 0;
+    // A window closed here whose last events may still come.
+    ::Window closed = 0;
+    cairo_surface_t* surface = nullptr;
+    Atom deleteWindow = 0;
+    bool connectAtStart = true;
+};
+
+UIX11ExternalDisplay::UIX11ExternalDisplay(UIX11Window& host, std::unique_ptr<Impl> impl)
+    : m_host(host),
+      m_impl(std::move(impl))
+{
+    m_host.addCompanion(*this);
+}
+
+std::unique_ptr<UIX11ExternalDisplay> UIX11ExternalDisplay::Create(
+    UIX11Window& host, const UIExternalDisplayOption& option, std::string* error)
+{
+    auto fail = [&](const char* reason) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+    if (option.kind == UIExternalDisplayOption::Kind::kOff)
+        return fail("the external display is off");
+    auto impl = std::make_unique<Impl>();
+    impl->display = static_cast<Display*>(host.nativeDisplay());
+    Display* d = impl->display;
+    if (option.kind == UIExternalDisplayOption::Kind::kAuto) {
+        if (ScreenCount(d) < 2)
+            return fail("the display has no second screen");
+        impl->xscreen = 1;
+        impl->covering = true;
+        impl->width = DisplayWidth(d, 1);
+        impl->height = DisplayHeight(d, 1);
+        impl->modes = { { { double(impl->width), double(impl->height) }, 1 } };
+    } else {
+        impl->xscreen = DefaultScreen(d);
+        impl->width = option.width;
+        impl->height = option.height;
+        impl->modes = { { { double(option.width), double(option.height) }, 1 }, { { 1024, 768 }, 1 },
+            { { 1280, 720 }, 1 }, { { 1920, 1080 }, 1 } };
+    }
+    impl->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    return std::unique_ptr<UIX11ExternalDisplay>(new UIX11ExternalDisplay(host, std::move(impl)));
+}
+
+UIX11ExternalDisplay::~UIX11ExternalDisplay()
+{
+    m_host.removeCompanion(*this);
+    disconnectDisplay();
+}
+
+void UIX11ExternalDisplay::openWindow()
+{
+    Impl& impl = *m_impl;
+    if (impl.window)
+        return;
+    Display* d = impl.display;
+    const int s = impl.xscreen;
+    XSetWindowAttributes attributes {};
+    attributes.background_pixel = BlackPixel(d, s);
+    attributes.override_redirect = impl.covering ? True : False;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask;
+    impl.window = XCreateWindow(d, RootWindow(d, s), 0, 0, unsigned(impl.width), unsigned(impl.height), 0,
+        CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const auto* title = reinterpret_cast<const unsigned char*>(kTitle);
+    const int length = int(std::strlen(kTitle));
+    XChangeProperty(d, impl.window, XA_WM_NAME, utf8, 8, PropModeReplace, title, length);
+    XChangeProperty(d, impl.window, XInternAtom(d, "_NET_WM_NAME", False), utf8, 8, PropModeReplace, title, length);
+    XSetWMProtocols(d, impl.window, &impl.deleteWindow, 1);
+    impl.surface = cairo_xlib_surface_create(d, impl.window, DefaultVisual(d, s), impl.width, impl.height);
+    XMapWindow(d, impl.window);
+    XFlush(d);
+}
+
+void UIX11ExternalDisplay::closeWindow()
+{
+    Impl& impl = *m_impl;
+    if (impl.surface) {
+        cairo_surface_destroy(impl.surface);
+        impl.surface = nullptr;
+    }
+    if (impl.window) {
+        XDestroyWindow(impl.display, impl.window);
+        impl.closed = impl.window;
+        impl.window = 0;
+        XFlush(impl.display);
+    }
+}
+
+bool UIX11ExternalDisplay::connectDisplay()
+{
+    m_impl->connectAtStart = false;
+    if (m_screen)
+        return true;
+    const UIScreenMode first = m_impl->modes.front();
+    RefPtr<UIScreen> screen = UIScreen::connect(first.size, m_impl->modes);
+    if (!screen)
+        return false;
+    m_impl->width = int(first.size.width);
+    m_impl->height = int(first.size.height);
+    openWindow();
+    m_screen = screen;
+    NotificationCenter::Default().AddObserver(
+        this, &UIScreenModeDidChangeNotification(), m_screen.get(), [this](const Notification&) { modeChanged(); });
+    m_dirty = true;
+    return true;
+}
+
+void UIX11ExternalDisplay::disconnectDisplay()
+{
+    m_impl->connectAtStart = false;
+    if (!m_screen)
+        return;
+    NotificationCenter::Default().RemoveObserver(this);
+    Ref<UIScreen> screen = *m_screen;
+    m_screen = nullptr;
+    closeWindow();
+    UIScreen::disconnect(screen);
+}
+
+void UIX11ExternalDisplay::modeChanged()
+{
+    Impl& impl = *m_impl;
+    if (!m_screen || !impl.window)
+        return;
+    const GraphicsRect b = m_screen->bounds();
+    const int w = int(b.width), h = int(b.height);
+    if (w == impl.width && h == impl.height)
+        return;
+    impl.width = w;
+    impl.height = h;
+    // A window of its own size follows the mode; one covering an X screen
+    // has that screen's only mode.
+    if (!impl.covering)
+        XResizeWindow(impl.display, impl.window, unsigned(w), unsigned(h));
+    cairo_xlib_surface_set_size(impl.surface, w, h);
+    m_dirty = true;
+}
+
+void UIX11ExternalDisplay::repaint()
+{
+    Impl& impl = *m_impl;
+    m_dirty = false;
+    if (!m_screen || !impl.surface)
+        return;
+    RefPtr<GraphicsContext> image = UIWindow::renderScreen(*m_screen);
+    if (!image)
+        return;
+    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    if (!snapshot)
+        return;
+    cairo_t* cr = cairo_create(impl.surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, snapshot->GetSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(impl.surface);
+    XFlush(impl.display);
+}
+
+bool UIX11ExternalDisplay::handleEvent(void* raw)
+{
+    Impl& impl = *m_impl;
+    XEvent& event = *static_cast<XEvent*>(raw);
+    const ::Window target = event.xany.window;
+    if (impl.closed && target == impl.closed)
+        return true;
+    if (impl.window && target == impl.window) {
+        switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0)
+                m_dirty = true;
+            break;
+        case ConfigureNotify:
+            if (impl.surface)
+                cairo_xlib_surface_set_size(
+                    impl.surface, std::max(1, event.xconfigure.width), std::max(1, event.xconfigure.height));
+            m_dirty = true;
+            break;
+        case ClientMessage:
+            // Closing the external window unplugs it; the program goes on.
+            if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)
+                disconnectDisplay();
+            break;
+        case DestroyNotify:
+            // Another client destroyed it: nothing is left to destroy.
+            impl.closed = impl.window;
+            impl.window = 0;
+            disconnectDisplay();
+            break;
+        default:
+            // A projector has no keys and no pointer of its own.
+            break;
+        }
+        return true;
+    }
+    if (event.type == KeyPress && target == ::Window(m_host.nativeWindow()) && (event.xkey.state & ControlMask)
+        && (event.xkey.state & Mod1Mask)) {
+        const KeySym key = XLookupKeysym(&event.xkey, 0);
+        if (key == XK_d || key == XK_D) {
+            if (m_screen)
+                disconnectDisplay();
+            else
+                connectDisplay();
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIX11ExternalDisplay::afterPass(bool marked)
+{
+    if (m_impl->connectAtStart)
+        connectDisplay();
+    if (m_screen && (marked || m_dirty))
+        repaint();
+}
+
+} // namespace kelmo
