@@ -152,4 +152,16 @@ std::string Language()
     return state.language;
 }
 
+RefPtr<String> InfoString(std::u16string_view key)
+{
+    static const std::pair<std::u16string_view, std::u16string_view> kInfo[] = {
+        { u"KelmoGroupContainer", u"org.kelmo.office.presentation" },
+    };
+    for (const auto& [name, value] : kInfo) {
+        if (name == key)
+            return String::Create(value);
+    }
+    return nullptr;
+}
+
 } // namespace kelmo::Bundle
