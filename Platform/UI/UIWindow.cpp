@@ -170,12 +170,20 @@ RefPtr<GraphicsContext> UIWindow::renderScreen(UIScreen& screen)
 {
     if (!screen.isConnected())
         return nullptr;
-    UIApplication::runDisplayPass();
     const GraphicsRect b = screen.bounds();
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, screen.scale());
-    if (!context)
+    if (!context || !renderScreenInContext(screen, *context))
         return nullptr;
-    context->Clear({ 0, 0, 0, 1 });
+    return context;
+}
+
+bool UIWindow::renderScreenInContext(UIScreen& screen, GraphicsContext& context)
+{
+    if (!screen.isConnected())
+        return false;
+    UIApplication::runDisplayPass();
+    context.SaveState();
+    context.Clear({ 0, 0, 0, 1 });
     std::vector<Ref<UIWindow>> shown;
     for (UIWindow* w : AllWindows()) {
         if (&w->screen() == &screen && w->isShownOnScreen())
@@ -185,12 +193,13 @@ RefPtr<GraphicsContext> UIWindow::renderScreen(UIScreen& screen)
         [](const Ref<UIWindow>& a, const Ref<UIWindow>& b) { return a->m_shownOrder < b->m_shownOrder; });
     for (const Ref<UIWindow>& w : shown) {
         const GraphicsRect f = w->frame();
-        context->SaveState();
-        context->TranslateCTM(f.x, f.y);
-        w->renderInContext(*context);
-        context->RestoreState();
+        context.SaveState();
+        context.TranslateCTM(f.x, f.y);
+        w->renderInContext(context);
+        context.RestoreState();
     }
-    return context;
+    context.RestoreState();
+    return true;
 }
 
 bool UIWindow::isKeyWindow() const

@@ -69,6 +69,10 @@ public:
     // in the order they were shown (the last on top), at the screen's
     // scale; null for a screen no longer connected.
     static RefPtr<GraphicsContext> renderScreen(UIScreen& screen);
+    // The same into a context the caller keeps (of the screen's pixel
+    // size), so a back end repainting every frame allocates nothing; false
+    // for a screen no longer connected.
+    static bool renderScreenInContext(UIScreen& screen, GraphicsContext& context);
     // Hides the windows on a screen that went (UIScreen::disconnect).
     static void screenDidDisconnect(UIScreen& screen);
 

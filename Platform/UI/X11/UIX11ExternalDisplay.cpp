@@ -1,7 +1,6 @@
 #include "Platform/UI/X11/UIX11ExternalDisplay.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <X11/Xatom.h>
@@ -65,6 +64,8 @@ struct UIX11ExternalDisplay::Impl {
     // A window closed here whose last events may still come.
     ::Window closed = 0;
     cairo_surface_t* surface = nullptr;
+    // The screen's last image, kept so each frame allocates nothing.
+    RefPtr<GraphicsContext> frame;
     Atom deleteWindow = 0;
     bool connectAtStart = true;
 };
@@ -209,15 +210,17 @@ void UIX11ExternalDisplay::repaint()
     m_dirty = false;
     if (!m_screen || !impl.surface)
         return;
-    RefPtr<GraphicsContext> image = UIWindow::renderScreen(*m_screen);
-    if (!image)
+    const GraphicsRect b = m_screen->bounds();
+    if (!impl.frame || impl.frame->GetWidth() != int(b.width) || impl.frame->GetHeight() != int(b.height))
+        impl.frame = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
+    if (!impl.frame || !UIWindow::renderScreenInContext(*m_screen, *impl.frame))
         return;
-    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
-    if (!snapshot)
+    cairo_surface_t* pixels = impl.frame->GetImageSurface();
+    if (!pixels)
         return;
     cairo_t* cr = cairo_create(impl.surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, snapshot->GetSurface(), 0, 0);
+    cairo_set_source_surface(cr, pixels, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(impl.surface);
