@@ -57,6 +57,8 @@ DistributedNotificationCenter::DistributedNotificationCenter(std::string root) :
 
 DistributedNotificationCenter::~DistributedNotificationCenter()
 {
+    if (m_timer)
+        m_timer->Invalidate();
     if (m_socket >= 0) {
         close(m_socket);
         unlink(m_socketPath.c_str());
@@ -213,6 +215,13 @@ size_t DistributedNotificationCenter::deliverPending()
         }
     }
     return delivered;
+}
+
+void DistributedNotificationCenter::attach(RunLoop& loop, double interval)
+{
+    if (m_timer)
+        m_timer->Invalidate();
+    m_timer = loop.ScheduleTimer(interval, true, [this](Timer&) { deliverPending(); });
 }
 
 } // namespace kelmo

@@ -13,6 +13,10 @@
 // at most kMaxPerPass datagrams a call (the rest wait in the socket's
 // bounded queue; what does not fit there is dropped by the kernel and
 // counted by the sender) and calls each observer of the name on that loop.
+// A loop with no descriptors to watch (a run loop) can attach the centre
+// instead: it is then read on that loop at a short interval.
+
+#include "Platform/Foundation/RunLoop.h"
 
 #include <cstddef>
 #include <functional>
@@ -49,6 +53,9 @@ public:
     int descriptor() const { return m_socket; }
     // Reads what has come and calls the observers; the notices delivered.
     size_t deliverPending();
+    // Reads the socket on loop every interval seconds (until the centre
+    // goes, or is attached elsewhere).
+    void attach(RunLoop& loop, double interval = 0.05);
 
     struct Counts {
         size_t delivered = 0;
@@ -68,6 +75,7 @@ private:
     std::string m_folder;
     std::string m_socketPath;
     int m_socket = -1;
+    RefPtr<Timer> m_timer;
     std::vector<std::pair<std::string, Callback>> m_observers;
     Counts m_counts;
 };

@@ -296,6 +296,25 @@ TEST(WatchNotices, APostReachesEveryObserverOfTheContainer)
     EXPECT_FALSE(std::filesystem::exists(stalePath));
 }
 
+TEST(WatchNotices, AnAttachedCentreDeliversOnItsLoop)
+{
+    Folder root;
+    RunLoop loop;
+    std::vector<std::string> heard;
+    {
+        DistributedNotificationCenter watch(root.path());
+        ASSERT_TRUE(watch.addObserver("", [&](const std::string& name) { heard.push_back(name); }));
+        watch.attach(loop);
+        DistributedNotificationCenter(root.path()).post(WatchChannel::kStartNotice);
+        EXPECT_TRUE(heard.empty()) << "nothing is delivered outside the loop";
+        loop.Advance(0.05);
+        EXPECT_EQ(heard, (std::vector<std::string> { "org.kelmo.wearable.start" }));
+    }
+    // The centre gone, its timer is too.
+    EXPECT_EQ(loop.PendingCount(), 0u);
+    loop.Advance(1);
+}
+
 TEST(WatchNotices, MalformedDatagramsAndFloodsAreDroppedAndCounted)
 {
     Folder root;
