@@ -2,11 +2,13 @@
 demo's window on X screen 1 (xwininfo) against the headless render of that
 screen (import, within 1 a channel), Control+Alt+D from xdotool unplugging
 and plugging it again, and on a one-screen server a WxH window with its
-modes, closed as an unplug while the program goes on. Run by
+modes, closed as an unplug while the program goes on; and a RandR monitor
+set beside the main one followed in and out. Run by
 external_display_xvfb.sh."""
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -31,9 +33,9 @@ def fail(message):
 class Demo:
     """ui_demo in a window, its notice lines gathered as they come."""
 
-    def __init__(self, env, *args):
+    def __init__(self, env, *args, errors=None):
         self.process = subprocess.Popen([DEMO] + list(args), env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True)
+                                        stderr=errors or subprocess.DEVNULL, text=True)
         self.lines = []
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
@@ -206,12 +208,54 @@ def one_screen():
         server.wait()
 
 
+def randr_monitor(work):
+    """A RandR monitor set beside the main window's: auto connects to it
+    (the window placed on it) and follows its removal. Xvfb sends no event
+    for a monitor set by a client; the program asks the list again."""
+    if not shutil.which("xrandr"):
+        print("randr: skipped, xrandr is not installed (Debian package x11-xserver-utils)")
+        return
+    server, display = xvfb.start_xvfb("2048x768x24")
+    env = dict(os.environ, DISPLAY=display)
+    try:
+        errors_path = os.path.join(work, "randr-errors.txt")
+        with open(errors_path, "w") as errors:
+            demo = Demo(env, "--external-display", "auto", errors=errors)
+            main_window(env)
+            time.sleep(0.5)
+        with open(errors_path) as errors:
+            said = errors.read()
+        if "no external display" in said:
+            demo.stop()
+            print("randr: skipped, ui_demo was built without libxrandr (" + said.strip() + ")")
+            return
+        if demo.notices():
+            fail("auto connected with the main window's monitor alone")
+        subprocess.run(["xrandr", "--setmonitor", "kelmo-second", "1024/270x768/203+1024+0", "none"], env=env,
+                       check=True)
+        first = demo.wait_notices(1)[0]
+        if first != {"screen": "connect", "width": 1024, "height": 768, "screens": 2}:
+            fail(f"monitor connect notice {first}")
+        wait_for(lambda: any("1024x768+1024+0" in line for line in windows_named(env, display, TITLE)),
+                 "the window on the monitor")
+        subprocess.run(["xrandr", "--delmonitor", "kelmo-second"], env=env, check=True)
+        if demo.wait_notices(2)[1]["screen"] != "disconnect":
+            fail("removing the monitor did not disconnect")
+        wait_for(lambda: not windows_named(env, display, TITLE), "the window to go with its monitor")
+        demo.stop()
+        print("randr: a monitor set beside the main one connects, its removal disconnects: ok")
+    finally:
+        server.kill()
+        server.wait()
+
+
 def main():
     if not os.path.exists(DEMO):
         fail(DEMO + " is not built")
     with tempfile.TemporaryDirectory() as work:
         two_screens(work)
         one_screen()
+        randr_monitor(work)
 
 
 if __name__ == "__main__":

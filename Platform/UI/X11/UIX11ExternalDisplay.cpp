@@ -7,10 +7,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#ifdef KELMO_HAVE_XRANDR
+#include <X11/extensions/Xrandr.h>
+#endif
 #include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -58,8 +62,13 @@ struct UIX11ExternalDisplay::Impl {
     int xscreen = 0;
     // Covering a whole X screen, without the window manager's frame.
     bool covering = false;
-    int width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
     std::vector<UIScreenMode> modes;
+    // The external display is the screen's second RandR monitor.
+    bool monitor = false;
+    bool monitorPresent = false;
+    int randrEvents = 0;
+    std::chrono::steady_clock::time_point lastMonitorCheck {};
     ::Window window = 0;
     // A window closed here whose last events may still come.
     ::Window closed = 0;
@@ -90,9 +99,27 @@ std::unique_ptr<UIX11ExternalDisplay> UIX11ExternalDisplay::Create(
     auto impl = std::make_unique<Impl>();
     impl->display = static_cast<Display*>(host.nativeDisplay());
     Display* d = impl->display;
+    if (option.kind == UIExternalDisplayOption::Kind::kAuto && ScreenCount(d) < 2) {
+#ifdef KELMO_HAVE_XRANDR
+        int events = 0, errors = 0, major = 0, minor = 0;
+        if (!XRRQueryExtension(d, &events, &errors) || !XRRQueryVersion(d, &major, &minor) || major * 100 + minor < 105)
+            return fail("the display has no second screen and no monitor list");
+        impl->xscreen = DefaultScreen(d);
+        impl->covering = true;
+        impl->monitor = true;
+        impl->randrEvents = events;
+        XRRSelectInput(d, RootWindow(d, impl->xscreen),
+            RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        auto display = std::unique_ptr<UIX11ExternalDisplay>(new UIX11ExternalDisplay(host, std::move(impl)));
+        // With one monitor now, a second one plugged later connects.
+        display->m_impl->monitorPresent = display->findMonitor();
+        display->m_impl->connectAtStart = display->m_impl->monitorPresent;
+        return display;
+#else
+        return fail("the display has no second screen");
+#endif
+    }
     if (option.kind == UIExternalDisplayOption::Kind::kAuto) {
-        if (ScreenCount(d) < 2)
-            return fail("the display has no second screen");
         impl->xscreen = 1;
         impl->covering = true;
         impl->width = DisplayWidth(d, 1);
@@ -126,7 +153,7 @@ void UIX11ExternalDisplay::openWindow()
     attributes.background_pixel = BlackPixel(d, s);
     attributes.override_redirect = impl.covering ? True : False;
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask;
-    impl.window = XCreateWindow(d, RootWindow(d, s), 0, 0, unsigned(impl.width), unsigned(impl.height), 0,
+    impl.window = XCreateWindow(d, RootWindow(d, s), impl.x, impl.y, unsigned(impl.width), unsigned(impl.height), 0,
         CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     const auto* title = reinterpret_cast<const unsigned char*>(kTitle);
@@ -159,6 +186,9 @@ bool UIX11ExternalDisplay::connectDisplay()
     m_impl->connectAtStart = false;
     if (m_screen)
         return true;
+    // A monitor that is not there (any more) cannot be plugged by hand.
+    if (m_impl->monitor && !findMonitor())
+        return false;
     const UIScreenMode first = m_impl->modes.front();
     RefPtr<UIScreen> screen = UIScreen::connect(first.size, m_impl->modes);
     if (!screen)
@@ -263,6 +293,14 @@ bool UIX11ExternalDisplay::handleEvent(void* raw)
         }
         return true;
     }
+#ifdef KELMO_HAVE_XRANDR
+    if (impl.monitor
+        && (event.type == impl.randrEvents + RRScreenChangeNotify || event.type == impl.randrEvents + RRNotify)) {
+        XRRUpdateConfiguration(&event);
+        monitorsChanged();
+        return true;
+    }
+#endif
     if (event.type == KeyPress && target == ::Window(m_host.nativeWindow()) && (event.xkey.state & ControlMask)
         && (event.xkey.state & Mod1Mask)) {
         const KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -281,8 +319,73 @@ void UIX11ExternalDisplay::afterPass(bool marked)
 {
     if (m_impl->connectAtStart)
         connectDisplay();
+    // A monitor set by a client (xrandr --setmonitor) comes with no event:
+    // the list is asked again now and then.
+    if (m_impl->monitor) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_impl->lastMonitorCheck >= std::chrono::seconds(1)) {
+            m_impl->lastMonitorCheck = now;
+            monitorsChanged();
+        }
+    }
     if (m_screen && (marked || m_dirty))
         repaint();
+}
+
+// The external monitor's place and size: the first monitor that does not
+// hold the main window's top left corner; false when there is none.
+bool UIX11ExternalDisplay::findMonitor()
+{
+#ifdef KELMO_HAVE_XRANDR
+    Impl& impl = *m_impl;
+    const ::Window root = RootWindow(impl.display, impl.xscreen);
+    int mainX = 0, mainY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(impl.display, ::Window(m_host.nativeWindow()), root, 0, 0, &mainX, &mainY, &child);
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(impl.display, root, True, &count);
+    if (!monitors)
+        return false;
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        if (m.width <= 0 || m.height <= 0 || m.width > kMaxSide || m.height > kMaxSide)
+            continue;
+        const bool holdsMain = mainX >= m.x && mainX < m.x + m.width && mainY >= m.y && mainY < m.y + m.height;
+        if (holdsMain)
+            continue;
+        impl.x = m.x;
+        impl.y = m.y;
+        impl.width = m.width;
+        impl.height = m.height;
+        impl.modes = { { { double(impl.width), double(impl.height) }, 1 } };
+        found = true;
+    }
+    XRRFreeMonitors(monitors);
+    return found;
+#else
+    return false;
+#endif
+}
+
+// A monitor plugged, unplugged or changed: the display follows it (one
+// unplugged by hand stays so until its monitor changes).
+void UIX11ExternalDisplay::monitorsChanged()
+{
+    Impl& impl = *m_impl;
+    const int x = impl.x, y = impl.y, w = impl.width, h = impl.height;
+    const bool was = impl.monitorPresent;
+    impl.monitorPresent = findMonitor();
+    if (!impl.monitorPresent) {
+        if (was)
+            disconnectDisplay();
+        return;
+    }
+    const bool moved = x != impl.x || y != impl.y || w != impl.width || h != impl.height;
+    if (was && !moved)
+        return;
+    disconnectDisplay();
+    connectDisplay();
 }
 
 } // namespace kelmo

@@ -9,8 +9,9 @@
 // Where it comes from (--external-display):
 // - auto: the display's second X screen (Xvfb's "-screen 1 ..."), a
 //   borderless window covering it; its one mode is the X screen's size.
-//   Without a second X screen there is none (a RandR monitor is not
-//   looked for: the library is not part of the build).
+//   Without one, the second RandR monitor of the screen (where the build
+//   has libxrandr), a borderless window covering that monitor; a monitor
+//   added or removed later connects or disconnects it.
 // - WxH: a second top-level window of that size titled "Kelmo Office —
 //   external display"; its modes are WxH, then 1024 x 768, 1280 x 720 and
 //   1920 x 1080, and a change of mode resizes the window.
@@ -65,6 +66,8 @@ private:
     void openWindow();
     void closeWindow();
     void modeChanged();
+    bool findMonitor();
+    void monitorsChanged();
 
     UIX11Window& m_host;
     std::unique_ptr<Impl> m_impl;
