@@ -3,11 +3,14 @@
 // against the same drawing straight onto a Cairo surface; hit tests over
 // 10,000 views; 10,000 touch events delivered; and, when DISPLAY names an
 // X server, a window repaint of a 1024 x 768 tree against XPutImage of the
-// same pixels.
+// same pixels; and the main window repainted together with a 1920 x 1080
+// external display showing a slide, against the main window alone and an
+// XPutImage of the external display's pixels (the floor of its cost).
 
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UITestHarness.h"
 #ifdef KELMO_HAVE_X11
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -189,6 +192,102 @@ void BM_XPutImage1024x768(benchmark::State& state)
     XCloseDisplay(d);
 }
 BENCHMARK(BM_XPutImage1024x768)->Unit(benchmark::kMillisecond);
+
+// A slide as the external display shows one: a title, body lines and a few
+// shapes on a white page, letterboxed in black.
+void FillSlide(UIWindow& window, kelmo::Font& font)
+{
+    const GraphicsRect b = window.bounds();
+    const double h = b.width * 9 / 16;
+    Ref<UIView> page = UIView::Create({ 0, (b.height - h) / 2, b.width, h });
+    page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    window.addSubview(page);
+    for (int i = 0; i < 40; ++i) {
+        Ref<Cell> cell = Cell::Create({ 80 + double(i % 8) * 200, 120 + double(i / 8) * 150, 180, 120 }, font);
+        cell->setBackgroundColor(GraphicsColor { 0.85, 0.9, 1, 1 });
+        page->addSubview(cell);
+    }
+}
+
+void ExternalRepaint(benchmark::State& state, bool withMain)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    UIScreen::setProfile(Profile(1024, 768));
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, 1024, 768 });
+    Ref<kelmo::Font> font = kelmo::Font::CreateWithUTF8("DejaVu Sans", 11);
+    std::vector<Ref<Cell>> cells = Fill(window, 1000, font);
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(window, nullptr, nullptr);
+    if (!x11) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    std::unique_ptr<UIX11ExternalDisplay> external;
+    RefPtr<UIWindow> slide;
+    if (state.range(0)) {
+        external = UIX11ExternalDisplay::Create(*x11, { UIExternalDisplayOption::Kind::kSize, 1920, 1080 }, nullptr);
+        if (!external || !external->connectDisplay()) {
+            state.SkipWithError("no external display");
+            return;
+        }
+        slide = UIWindow::Create(external->screen()->bounds());
+        slide->setScreen(*external->screen());
+        FillSlide(*slide, font);
+        slide->makeKeyAndVisible();
+    }
+    Display* d = static_cast<Display*>(x11->nativeDisplay());
+    for (auto _ : state) {
+        if (withMain)
+            x11->repaint();
+        if (external)
+            external->repaint();
+        XSync(d, False);
+    }
+    slide = nullptr;
+    external.reset();
+    UIScreen::resetConnectedScreens();
+}
+
+// Arg 0: the main window alone; 1: the main window and the external one.
+void BM_MainAndExternalRepaint(benchmark::State& state)
+{
+    ExternalRepaint(state, true);
+}
+BENCHMARK(BM_MainAndExternalRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ExternalRepaintAlone1920x1080(benchmark::State& state)
+{
+    ExternalRepaint(state, false);
+}
+BENCHMARK(BM_ExternalRepaintAlone1920x1080)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_XPutImage1920x1080(benchmark::State& state)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const int screen = DefaultScreen(d);
+    ::Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, 1920, 1080, 0, 0, 0);
+    XMapWindow(d, w);
+    std::vector<uint32_t> pixels(1920 * 1080, 0xffd9e6ff);
+    XImage* image = XCreateImage(
+        d, DefaultVisual(d, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), 1920, 1080, 32, 0);
+    GC gc = XCreateGC(d, w, 0, nullptr);
+    for (auto _ : state) {
+        XPutImage(d, w, gc, image, 0, 0, 0, 0, 1920, 1080);
+        XSync(d, False);
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(d, gc);
+    XDestroyWindow(d, w);
+    XCloseDisplay(d);
+}
+BENCHMARK(BM_XPutImage1920x1080)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

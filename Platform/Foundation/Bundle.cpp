@@ -166,4 +166,16 @@ std::optional<std::string_view> Resource(std::string_view name, std::string_view
     return std::nullopt;
 }
 
+RefPtr<String> InfoString(std::u16string_view key)
+{
+    static const std::pair<std::u16string_view, std::u16string_view> kInfo[] = {
+        { u"KelmoGroupContainer", u"org.kelmo.office.presentation" },
+    };
+    for (const auto& [name, value] : kInfo) {
+        if (name == key)
+            return String::Create(value);
+    }
+    return nullptr;
+}
+
 } // namespace kelmo::Bundle

@@ -1,6 +1,6 @@
 #pragma once
 
-// Localisation tables. The tables are text files in resources/<language>/
+// Localisation tables and the application's information entries. The tables are text files in resources/<language>/
 // ("KEY" = "text"; lines, /* comments */), compiled into the program at build
 // time so no file is read at run time. A key a table lacks is its own text.
 
@@ -21,6 +21,10 @@ Ref<String> LocalizedString(std::u16string_view key, std::u16string_view table);
 // for keys a language lacks).
 void SetLanguage(const std::string& language);
 std::string Language();
+
+// The application's information entry of key, or null: "KelmoGroupContainer"
+// names the app group whose shared store the paired watch reads.
+RefPtr<String> InfoString(std::u16string_view key);
 
 // Parses one table's text into key/text pairs; malformed lines are skipped.
 // Exposed for tests of the table format.

@@ -1597,6 +1597,14 @@ void GraphicsContext::DrawWithFill(const std::function<void(cairo_t* cr)>& draw)
     cairo_path_destroy(saved);
 }
 
+cairo_surface_t* GraphicsContext::GetImageSurface() const
+{
+    if (m_kind == Kind::kPDF)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    return m_surface;
+}
+
 RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot() const
 {
     if (m_kind == Kind::kPDF)

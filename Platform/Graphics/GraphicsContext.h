@@ -215,6 +215,11 @@ public:
     // and shadow: draw adds shapes to cr's path in device space and fills.
     void DrawWithFill(const std::function<void(cairo_t* cr)>& draw);
 
+    // The image or bitmap context's own pixels, flushed, to be read (as a
+    // window back end copies a kept frame to the screen) while nothing
+    // draws; null for PDF contexts.
+    cairo_surface_t* GetImageSurface() const;
+
     // A copy of the pixels (image and bitmap contexts), or of the pixels
     // inside rect (in points, scaled to pixels); null for PDF contexts.
     RefPtr<GraphicsImage> CreateImageSnapshot() const;

@@ -14,6 +14,7 @@ Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 {
     UIApplication::reset();
     UIApplication::setRunLoop(&loop);
+    UIScreen::resetConnectedScreens();
     UIScreen::setProfile(profile);
     UIMenuController::sharedMenuController().reset();
     Ref<UIWindow> window = UIWindow::Create(UIScreen::mainScreen().bounds());
@@ -30,6 +31,7 @@ UITestHarness::~UITestHarness()
 {
     m_window->cancelAllTouches();
     m_window->setRootViewController(nullptr);
+    UIScreen::resetConnectedScreens();
     UIApplication::reset();
     UIMenuController::sharedMenuController().reset();
     UIApplication::setRunLoop(nullptr);
@@ -215,6 +217,26 @@ bool UITestHarness::writePNG(const std::string& path, double scale)
 {
     RefPtr<GraphicsContext> context = render(scale);
     return context && context->WritePNG(path);
+}
+
+RefPtr<UIScreen> UITestHarness::connectScreen(GraphicsSize size, const std::vector<UIScreenMode>& modes)
+{
+    return UIScreen::connect(size, modes);
+}
+
+bool UITestHarness::disconnectScreen(UIScreen& screen)
+{
+    return UIScreen::disconnect(screen);
+}
+
+bool UITestHarness::setScreenMode(UIScreen& screen, size_t index)
+{
+    return screen.setCurrentModeIndex(index);
+}
+
+RefPtr<GraphicsContext> UITestHarness::renderScreen(UIScreen& screen)
+{
+    return UIWindow::renderScreen(screen);
 }
 
 } // namespace kelmo

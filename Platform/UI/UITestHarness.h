@@ -70,6 +70,15 @@ public:
     RefPtr<GraphicsContext> render(double scale = 0);
     bool writePNG(const std::string& path, double scale = 0);
 
+    // External screens: connected as a cable would (the notice on the next
+    // pass), disconnected, switched to their index-th mode; and the image a
+    // screen shows (UIWindow::renderScreen), null for one that is gone.
+    // Every screen connected here is gone again when the harness ends.
+    RefPtr<UIScreen> connectScreen(GraphicsSize size, const std::vector<UIScreenMode>& modes = {});
+    bool disconnectScreen(UIScreen& screen);
+    bool setScreenMode(UIScreen& screen, size_t index);
+    RefPtr<GraphicsContext> renderScreen(UIScreen& screen);
+
 private:
     RunLoop m_loop;
     Ref<UIWindow> m_window;

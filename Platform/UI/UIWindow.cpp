@@ -20,6 +20,19 @@ UIWindow*& KeyWindowSlot()
     return key;
 }
 
+// Every window alive, borrowed: each removes itself as it goes.
+std::vector<UIWindow*>& AllWindows()
+{
+    static auto* windows = new std::vector<UIWindow*>();
+    return *windows;
+}
+
+uint64_t NextShownOrder()
+{
+    static uint64_t order = 0;
+    return ++order;
+}
+
 double Distance(GraphicsPoint a, GraphicsPoint b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -46,7 +59,13 @@ void CallHandler(UIView& view, UITouchPhase phase, const UITouchSet& touches, UI
 
 } // namespace
 
-UIWindow::UIWindow(GraphicsRect frame) : UIView(frame) { }
+UIWindow::UIWindow(GraphicsRect frame)
+    : UIView(frame),
+      m_screen(&UIScreen::mainScreen()),
+      m_shownOrder(NextShownOrder())
+{
+    AllWindows().push_back(this);
+}
 
 Ref<UIWindow> UIWindow::Create(GraphicsRect frame)
 {
@@ -57,6 +76,8 @@ UIWindow::~UIWindow()
 {
     if (KeyWindowSlot() == this)
         KeyWindowSlot() = nullptr;
+    auto& all = AllWindows();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void UIWindow::setRootViewController(UIViewController* controller)
@@ -82,8 +103,103 @@ void UIWindow::setRootViewController(UIViewController* controller)
 
 void UIWindow::makeKeyAndVisible()
 {
-    KeyWindowSlot() = this;
+    // A window on an external screen is shown but never key.
+    if (m_screen->isMain())
+        KeyWindowSlot() = this;
     setHidden(false);
+}
+
+UIScreen& UIWindow::screen() const
+{
+    return *m_screen;
+}
+
+void UIWindow::setScreen(UIScreen& screen)
+{
+    if (m_screen.get() == &screen)
+        return;
+    Ref<UIWindow> keep(*this);
+    if (!screen.isMain()) {
+        if (KeyWindowSlot() == this)
+            KeyWindowSlot() = nullptr;
+        // Touches and the first responder end while input still comes here.
+        cancelAllTouches();
+        viewDidBecomeUntouchable(*this);
+    }
+    m_screen = &screen;
+    if (!screen.isConnected())
+        UIView::setHidden(true);
+    setNeedsDisplay();
+}
+
+void UIWindow::setHidden(bool hidden)
+{
+    if (!hidden && !m_screen->isConnected())
+        return;
+    if (!hidden && isHidden())
+        m_shownOrder = NextShownOrder();
+    UIView::setHidden(hidden);
+}
+
+bool UIWindow::isShownOnScreen() const
+{
+    return !isHidden() && m_screen->isConnected();
+}
+
+bool UIWindow::takesInput() const
+{
+    return m_screen->isMain();
+}
+
+void UIWindow::screenDidDisconnect(UIScreen& screen)
+{
+    // Copied: hiding may drop windows (a handler letting go of its last).
+    std::vector<Ref<UIWindow>> on;
+    for (UIWindow* w : AllWindows()) {
+        if (&w->screen() == &screen)
+            on.push_back(*w);
+    }
+    for (const Ref<UIWindow>& w : on) {
+        if (KeyWindowSlot() == w.get())
+            KeyWindowSlot() = nullptr;
+        w->UIView::setHidden(true);
+    }
+}
+
+RefPtr<GraphicsContext> UIWindow::renderScreen(UIScreen& screen)
+{
+    if (!screen.isConnected())
+        return nullptr;
+    const GraphicsRect b = screen.bounds();
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, screen.scale());
+    if (!context || !renderScreenInContext(screen, *context))
+        return nullptr;
+    return context;
+}
+
+bool UIWindow::renderScreenInContext(UIScreen& screen, GraphicsContext& context)
+{
+    if (!screen.isConnected())
+        return false;
+    UIApplication::runDisplayPass();
+    context.SaveState();
+    context.Clear({ 0, 0, 0, 1 });
+    std::vector<Ref<UIWindow>> shown;
+    for (UIWindow* w : AllWindows()) {
+        if (&w->screen() == &screen && w->isShownOnScreen())
+            shown.push_back(*w);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+        [](const Ref<UIWindow>& a, const Ref<UIWindow>& b) { return a->m_shownOrder < b->m_shownOrder; });
+    for (const Ref<UIWindow>& w : shown) {
+        const GraphicsRect f = w->frame();
+        context.SaveState();
+        context.TranslateCTM(f.x, f.y);
+        w->renderInContext(context);
+        context.RestoreState();
+    }
+    context.RestoreState();
+    return true;
 }
 
 bool UIWindow::isKeyWindow() const
@@ -107,6 +223,8 @@ Ref<UIEvent> UIWindow::makeEvent(UIEventType type) const
 
 void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
 {
+    if (!takesInput())
+        return;
     Ref<UIWindow> keep(*this);
     const double now = UIApplication::now();
     // Taps are counted on the input's own clock when it gives one.
@@ -264,11 +382,14 @@ void UIWindow::viewDidBecomeUntouchable(UIView& view)
 
 UIResponder* UIWindow::keyTarget() const
 {
-    return UIApplication::firstResponder();
+    // A window on an external screen has no keyboard.
+    return takesInput() ? UIApplication::firstResponder() : nullptr;
 }
 
 void UIWindow::sendShake()
 {
+    if (!takesInput())
+        return;
     Ref<UIWindow> keep(*this);
     Ref<UIEvent> event = makeEvent(UIEventType::kMotion);
     event->m_subtype = UIEventSubtype::kMotionShake;
@@ -366,7 +487,7 @@ void UIWindow::commitMarkedText(const std::u16string& text)
 RefPtr<GraphicsContext> UIWindow::render(double scale)
 {
     if (!(scale > 0) || !std::isfinite(scale))
-        scale = UIScreen::mainScreen().scale();
+        scale = m_screen->scale();
     UIApplication::runDisplayPass();
     const GraphicsRect b = bounds();
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);

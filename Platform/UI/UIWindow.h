@@ -14,17 +14,25 @@
 //
 // Keys and text go to the first responder (see UITextInput.h).
 //
+// A window is on a screen (the main screen when made). A window on an
+// external screen is shown there but never becomes key and takes no
+// touches, keys or motions (a projector has none). A window whose screen
+// disconnects is hidden, and stays hidden while it is on a screen that is
+// gone, until it is moved to a connected screen and shown again.
+//
 // What the app uses: delivery, tap counts, cancellation; shake; keys;
-// windowWithFrame, root controller.
+// windowWithFrame, root controller; screens.
 
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UIView.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelmo {
 
+class UIScreen;
 class UIViewController;
 
 struct UITouchSample {
@@ -49,6 +57,25 @@ public:
     bool isKeyWindow() const;
     static UIWindow* keyWindow();
 
+    UIScreen& screen() const;
+    // Moves the window to screen; a key window leaving the main screen
+    // stops being key.
+    void setScreen(UIScreen& screen);
+    // Refused (the window stays hidden) while its screen is gone.
+    void setHidden(bool hidden) override;
+    // Not hidden and on a connected screen.
+    bool isShownOnScreen() const;
+    // The image of screen: black, then each window shown on it at its frame,
+    // in the order they were shown (the last on top), at the screen's
+    // scale; null for a screen no longer connected.
+    static RefPtr<GraphicsContext> renderScreen(UIScreen& screen);
+    // The same into a context the caller keeps (of the screen's pixel
+    // size), so a back end repainting every frame allocates nothing; false
+    // for a screen no longer connected.
+    static bool renderScreenInContext(UIScreen& screen, GraphicsContext& context);
+    // Hides the windows on a screen that went (UIScreen::disconnect).
+    static void screenDidDisconnect(UIScreen& screen);
+
     // One event: each sample a touch that begins, moves, stays, ends or is
     // cancelled. Samples for identifiers not down (or already down, for
     // kBegan) are ignored.
@@ -70,7 +97,7 @@ public:
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);
 
-    // The tree rendered at scale (0: the screen's), after a display pass.
+    // The tree rendered at scale (0: its screen's), after a display pass.
     RefPtr<GraphicsContext> render(double scale = 0);
 
     // Called when a view leaves the window or is hidden: the touches it or
@@ -88,6 +115,7 @@ private:
     void deliver(UITouchPhase phase, const std::vector<Ref<UITouch>>& touches, UIEvent& event);
     Ref<UIEvent> makeEvent(UIEventType type) const;
     UIResponder* keyTarget() const;
+    bool takesInput() const;
 
     RefPtr<UIViewController> m_root;
     std::vector<Ref<UITouch>> m_touches;
@@ -95,6 +123,9 @@ private:
     GraphicsPoint m_lastTapLocation;
     int m_lastTapCount = 0;
     double m_inputTime = -1;
+    RefPtr<UIScreen> m_screen;
+    // When the window was last shown, for the order on its screen.
+    uint64_t m_shownOrder = 0;
 };
 
 } // namespace kelmo

@@ -7,13 +7,17 @@ import subprocess
 import time
 
 
-def start_xvfb(screen="1024x768x24", timeout=20):
-    """Starts Xvfb with one screen of the given size and depth. Returns the
-    server process and its display name (":N"), or raises RuntimeError when
-    the server reported no display within the timeout."""
+def start_xvfb(screen="1024x768x24", timeout=20, more_screens=()):
+    """Starts Xvfb with one screen of the given size and depth (and further
+    X screens 1, 2... of the sizes in more_screens). Returns the server
+    process and its display name (":N"), or raises RuntimeError when the
+    server reported no display within the timeout."""
     read, write = os.pipe()
+    screens = ["-screen", "0", screen]
+    for number, size in enumerate(more_screens, start=1):
+        screens += ["-screen", str(number), size]
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write)] + screens + ["-nolisten", "tcp"],
         pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     number = b""

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/select.h>
+#include <vector>
 
 #include "Platform/Foundation/Unicode.h"
 
@@ -79,6 +80,7 @@ struct UIX11Window::Impl {
     long importAskedAt = -1;
     // The character type in force before the window took a UTF-8 one.
     std::string savedCharacterType;
+    std::vector<UIX11Companion*> companions;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
     ~Impl()
     {
@@ -394,6 +396,10 @@ void UIX11Window::handle(void* raw)
     XEvent& event = *static_cast<XEvent*>(raw);
     if (XFilterEvent(&event, None))
         return;
+    for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions)) {
+        if (companion->handleEvent(&event))
+            return;
+    }
     UIWindow& root = impl.root;
     switch (event.type) {
     case Expose:
@@ -561,6 +567,9 @@ int UIX11Window::run()
         }
         impl.loop.RunDue();
         syncPasteboard(false);
+        const bool marked = impl.dirty || impl.moving;
+        for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
+            companion->afterPass(marked);
         if (impl.dirty || impl.moving)
             repaint();
         // Layers still moving are shown again on the next pass.
@@ -575,6 +584,27 @@ int UIX11Window::run()
         select(fd + 1, &read, nullptr, nullptr, &wait);
     }
     return 0;
+}
+
+void UIX11Window::addCompanion(UIX11Companion& companion)
+{
+    m_impl->companions.push_back(&companion);
+}
+
+void UIX11Window::removeCompanion(UIX11Companion& companion)
+{
+    auto& list = m_impl->companions;
+    list.erase(std::remove(list.begin(), list.end(), &companion), list.end());
+}
+
+void* UIX11Window::nativeDisplay() const
+{
+    return m_impl->display;
+}
+
+unsigned long UIX11Window::nativeWindow() const
+{
+    return m_impl->window;
 }
 
 } // namespace kelmo

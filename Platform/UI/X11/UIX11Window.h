@@ -27,6 +27,19 @@
 
 namespace kelmo {
 
+// Another window served by a UIX11Window's connection and loop (the
+// external display's): it sees each event first, and runs after each pass
+// of the loop's work.
+class UIX11Companion {
+public:
+    virtual ~UIX11Companion() = default;
+    // An XEvent; true when the companion took it.
+    virtual bool handleEvent(void* event) = 0;
+    // marked: the trees were marked for display since the last pass, or
+    // layers are moving.
+    virtual void afterPass(bool marked) = 0;
+};
+
 class UIX11Window final {
 public:
     // Opens the display (DISPLAY when null) and maps a window of the
@@ -52,6 +65,13 @@ public:
     void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
     // A press of the secondary (right) button, at its window point.
     void setSecondaryClickHandler(std::function<void(GraphicsPoint)> handler) { m_secondaryClick = std::move(handler); }
+
+    // Companions are borrowed; each removes itself before it goes.
+    void addCompanion(UIX11Companion& companion);
+    void removeCompanion(UIX11Companion& companion);
+    // The connection (a Display*) and the window (an X Window id).
+    void* nativeDisplay() const;
+    unsigned long nativeWindow() const;
 
     struct Impl;
 
