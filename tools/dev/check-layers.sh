@@ -85,3 +85,14 @@ if [ -n "$upward" ]; then
   echo "check-layers: a file under Engine/ or Platform/ includes App/" >&2
   exit 1
 fi
+# The secure container stands over Foundation alone: the engine, the app's
+# layers (Graphics, Text, UI...) and Crypto stay out of it, so the command
+# line and the app share one container without the window's libraries.
+container=$([ -d Platform/Container ] && find Platform/Container -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort \
+  | xargs -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Engine|Platform)/' \
+  | grep -v -E '#[[:space:]]*include[[:space:]]*[<"]Platform/(Foundation|Container)/' || true)
+if [ -n "$container" ]; then
+  echo "$container" >&2
+  echo "check-layers: Platform/Container may include only Platform/Foundation" >&2
+  exit 1
+fi
