@@ -337,9 +337,23 @@ int ContainerFileSystem::openBeneath(const std::vector<std::string_view>& compon
             long fd = ::syscall(SYS_openat2, m_rootFd, relative.c_str(), &how, sizeof how);
             if (fd >= 0)
                 return static_cast<int>(fd);
-            if ((errno == EAGAIN || errno == EINTR) && attempt < 8)
+            int err = errno;
+            if ((err == EAGAIN || err == EINTR) && attempt < 8)
                 continue;
-            FailErrno(error, path, errno, "open");
+            // O_DIRECTORY | O_NOFOLLOW on a link answers ENOTDIR; say it is a link.
+            if (err == ENOTDIR && (flags & O_DIRECTORY)) {
+                open_how probe {};
+                probe.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+                probe.resolve = how.resolve;
+                long link = ::syscall(SYS_openat2, m_rootFd, relative.c_str(), &probe, sizeof probe);
+                if (link >= 0) {
+                    struct stat st;
+                    if (::fstat(static_cast<int>(link), &st) == 0 && S_ISLNK(st.st_mode))
+                        err = ELOOP;
+                    ::close(static_cast<int>(link));
+                }
+            }
+            FailErrno(error, path, err, "open");
             return -1;
         }
     }

@@ -243,6 +243,14 @@ TEST(ContainerFileSystem, RefusalsSayWhy)
     };
     for (bool walk : { false, true }) {
         ContainerFileSystem::SetForceComponentWalk(walk);
+        ContainerError error;
+        EXPECT_FALSE(fixture.fs().list("/Documents/etc", &error));
+        EXPECT_EQ(error.code, ContainerErrorCode::Link) << error.message;
+        EXPECT_FALSE(fixture.fs().list("/Documents/plain.txt", &error));
+        EXPECT_EQ(error.code, ContainerErrorCode::NotAFolder) << error.message;
+    }
+    for (bool walk : { false, true }) {
+        ContainerFileSystem::SetForceComponentWalk(walk);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.path + (walk ? " (walk)" : ""));
             ContainerError error;
