@@ -229,3 +229,52 @@ TEST(SecureContainer, TheStandInAppsAnswerRequests)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Everything the layer made in a root in use: every folder 0700, every
+// file 0600, the socket 0600, whatever the umask.
+TEST(SecureContainer, EverythingItMakesIsPrivate)
+{
+    mode_t old = ::umask(0);
+    testing::TemporaryFolder parent;
+    {
+        RunLoop loop;
+        auto container = SecureContainer::Open(parent.path() + "/root", loop);
+        ASSERT_TRUE(container);
+        ASSERT_TRUE(container->startBus());
+        const ContainerFileSystem& fs = container->fileSystem();
+        std::string original = parent.path() + "/given.docx";
+        testing::WriteHostFile(original, "bytes");
+        auto imported = container->inbox().importHostFile(original);
+        ASSERT_TRUE(imported);
+        ASSERT_TRUE(fs.createFolder("/Documents/a/b"));
+        ASSERT_TRUE(fs.copy(*imported, "/Documents/a/b/c.docx"));
+        ASSERT_TRUE(container->outbox().sendFile("/Documents/a/b/c.docx"));
+        ASSERT_TRUE(container->outbox().printFile("/Documents/a/b/c.docx", "me"));
+        std::string id;
+        auto peer = ContainerBusClient::Connect(container->root());
+        ASSERT_TRUE(peer);
+        peer->send(*JSONValue::Parse(R"({"type":"register","app":"p","services":[]})"));
+        ASSERT_TRUE(peer->receive(5000));
+        ASSERT_TRUE(
+            container->bus().sendRequest("p", "s", "1", "m", JSONValue(), { "/Documents/a/b/c.docx" }, false, &id));
+        ASSERT_TRUE(peer->receive(5000));
+        size_t checked = 0;
+        for (auto& entry : std::filesystem::recursive_directory_iterator(parent.path() + "/root")) {
+            SCOPED_TRACE(entry.path().string());
+            ++checked;
+            if (entry.is_directory())
+                EXPECT_EQ(testing::Mode(entry.path()), 0700u);
+            else
+                EXPECT_EQ(testing::Mode(entry.path()), 0600u);
+        }
+        EXPECT_GT(checked, 15u);
+        EXPECT_TRUE(std::filesystem::is_socket(parent.path() + "/root/run/bus.sock"));
+    }
+    ::umask(old);
+}
+
+} // namespace
+} // namespace kelmo
