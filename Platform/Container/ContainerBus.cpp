@@ -413,7 +413,9 @@ void ContainerBus::refuse(Peer& peer, const std::string& reason, bool close)
 void ContainerBus::readPeer(Peer& peer)
 {
     uint8_t buffer[65536];
-    for (;;) {
+    // A few reads per pass, so one peer sending without pause cannot keep
+    // the others waiting.
+    for (int reads = 0; reads < 16; ++reads) {
         ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
@@ -549,11 +551,14 @@ void ContainerBus::handleFrame(Peer& peer, const JSONValue& message)
         reply.bringToFront = BooleanMember(message, "front");
         reply.attachments = std::move(attachments);
         reply.requestId = StringMember(message, "id");
-        if (auto handler = m_replyHandler) {
-            m_mutex.unlock();
+        // The answer to one of ours: its copies are no longer needed.
+        bool ours = m_outstanding.erase(reply.requestId) > 0;
+        m_mutex.unlock();
+        if (ours)
+            m_root.fileSystem().remove("/tmp/outgoing/" + reply.requestId);
+        if (auto handler = m_replyHandler)
             handler(reply);
-            m_mutex.lock();
-        }
+        m_mutex.lock();
         return;
     }
     if (type == "open") {
@@ -708,11 +713,14 @@ bool ContainerBus::sendRequest(const std::string& address, const std::string& se
         // answer would be.
         std::string outgoing = "/tmp/outgoing/" + id;
         lock.lock();
-        m_jobs.push_back([provider, replyHandler, request, address, outgoing] {
+        const ContainerFileSystem* fs = &m_root.fileSystem();
+        m_jobs.push_back([provider, replyHandler, request, address, outgoing, fs] {
             ContainerReply reply;
             reply.application = address;
             reply.parameters = provider(request, outgoing);
             reply.requestId = request.requestId;
+            // The stand-in has taken what it needs of the copies.
+            fs->remove(outgoing);
             if (replyHandler)
                 replyHandler(reply);
         });
@@ -734,6 +742,8 @@ bool ContainerBus::sendRequest(const std::string& address, const std::string& se
         message.set("id", JSONValue::String(id));
         message.set("foreground", JSONValue::Boolean(foreground));
         queueFrame(*peer, message);
+        if (!copies.empty())
+            m_outstanding.insert(id);
         lock.unlock();
         wake();
         return true;

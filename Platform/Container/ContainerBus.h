@@ -37,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,6 +158,7 @@ private:
     std::function<void(int64_t, int64_t)> m_authorisationHandler;
     std::map<std::string, std::function<JSONValue(const ContainerRequest&, const std::string&)>> m_localProviders;
     std::vector<std::function<void()>> m_jobs; // for the bus's thread
+    std::set<std::string> m_outstanding; // requests whose copies wait for a reply
     std::atomic<uint64_t> m_nextId { 1 };
 };
 

@@ -198,6 +198,7 @@ TEST(ContainerBus, ARequestReachesThePeerWithCopiedAttachments)
     EXPECT_EQ(fixture.replies[0].requestId, id);
     EXPECT_EQ(fixture.replies[0].parameters.find("domain")->string(), "org.example.edit");
     EXPECT_EQ(*fixture.replies[0].parameters.find("code")->integer(), 2);
+    EXPECT_FALSE(fixture.root->fileSystem().exists("/tmp/outgoing/" + id)) << "the copies go once answered";
 
     // The peer's own request: the seven parts, the sender the registered
     // app whatever the frame claims.
