@@ -146,10 +146,13 @@ std::unique_ptr<ContainerRoot> ContainerRoot::Open(const std::string& hostPath, 
             return nullptr;
         }
         // The layer's own folders are private even when an older build
-        // made them with another mode.
+        // made them with another mode: group and others lose their bits,
+        // the owner's stay as they are (a read-only folder stays so).
         int sub = root->fileSystem().openFolder("/" + folder);
+        struct stat folderStatus;
         if (sub >= 0) {
-            ::fchmod(sub, S_IRWXU);
+            if (::fstat(sub, &folderStatus) == 0 && (folderStatus.st_mode & (S_IRWXG | S_IRWXO)))
+                ::fchmod(sub, folderStatus.st_mode & S_IRWXU);
             ::close(sub);
         }
     }

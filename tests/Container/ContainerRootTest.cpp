@@ -2,6 +2,7 @@
 
 #include "ContainerTestSupport.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelmo {
@@ -126,6 +127,58 @@ TEST(ContainerRoot, RefusesARootOfAnotherUser)
     EXPECT_EQ(error.code, ContainerErrorCode::Refused);
     EXPECT_NE(error.message.find("uid 65534"), std::string::npos) << error.message;
     EXPECT_FALSE(std::filesystem::exists(root + "/Documents"));
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A root the user may not write (root reads through modes, so the check
+// runs as another uid in a child).
+TEST(ContainerRoot, AReadOnlyRootFailsClearly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a child as another uid";
+    testing::TemporaryFolder parent;
+    ::chmod(parent.path().c_str(), 0711);
+    std::string bare = parent.path() + "/bare";
+    std::string made = parent.path() + "/made";
+    std::filesystem::create_directory(bare);
+    ASSERT_TRUE(ContainerRoot::Open(made));
+    for (const std::string& path : { bare, made, made + "/Documents" })
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    for (const std::string& folder : ContainerRoot::StandardFolders())
+        ASSERT_EQ(::chown((made + "/" + folder).c_str(), 65534, 65534), 0);
+    ::chmod(bare.c_str(), 0500);
+    ::chmod(made.c_str(), 0500);
+    ::chmod((made + "/Documents").c_str(), 0500);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(10);
+        ContainerError error;
+        // Its folders cannot be made: refused, with the reason.
+        if (ContainerRoot::Open(bare, &error) || error.code != ContainerErrorCode::IO
+            || error.message.find("Permission denied") == std::string::npos)
+            ::_exit(11);
+        // Made before: opens, but a write fails and leaves nothing behind.
+        auto root = ContainerRoot::Open(made, &error);
+        if (!root)
+            ::_exit(12);
+        std::vector<uint8_t> bytes { 'x' };
+        if (root->fileSystem().writeFile("/Documents/new", bytes, &error) || error.code != ContainerErrorCode::IO)
+            ::_exit(13);
+        if (root->fileSystem().exists("/Documents/new") || !root->fileSystem().list("/Documents")->empty())
+            ::_exit(14);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::chmod(parent.path().c_str(), 0700);
 }
 
 } // namespace
