@@ -147,11 +147,10 @@ bool ContainerBus::start(ContainerError* error)
         stop();
         return Fail(error, ContainerErrorCode::IO, std::string("socket: ") + std::strerror(err), err);
     }
-    // The socket is made private at once; run/ is 0700 meanwhile.
-    mode_t old = ::umask(0177);
+    // The socket is made private at once; run/ (0700) keeps others out
+    // meanwhile. The umask is left alone: it is the whole process's.
     int bound = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     int bindErrno = errno;
-    ::umask(old);
     if (bound != 0 || ::fchmodat(m_runFd, kSocketName, S_IRUSR | S_IWUSR, 0) != 0 || ::listen(m_listenFd, 128) != 0) {
         int err = bound != 0 ? bindErrno : errno;
         stop();
