@@ -20,10 +20,6 @@ namespace kelmo {
 
 namespace {
 
-// A frame not finished within this many seconds closes its connection, so
-// a peer dribbling bytes holds a slot only for so long.
-constexpr int kFrameSeconds = 30;
-
 std::vector<uint8_t> LengthPrefix(uint32_t length)
 {
     return { uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length) };
@@ -264,7 +260,8 @@ void ContainerBus::run()
                 entries.push_back({ peer->fd, events, 0 });
             }
         }
-        int ready = ::poll(entries.data(), entries.size(), 1000);
+        int ready = ::poll(
+            entries.data(), entries.size(), int(std::min<int64_t>(1000, std::max<int64_t>(10, m_frameTimeout.load()))));
         if (ready < 0 && errno != EINTR)
             break;
         if (m_stopping)
@@ -314,8 +311,9 @@ void ContainerBus::run()
                 readPeer(peer);
                 lock.lock();
             }
-            if (!peer.closed && !peer.input.empty() && now - peer.frameStarted > std::chrono::seconds(kFrameSeconds))
-                closePeer(peer, "sent no whole frame within " + std::to_string(kFrameSeconds) + " s");
+            if (!peer.closed && !peer.input.empty()
+                && now - peer.frameStarted > std::chrono::milliseconds(m_frameTimeout.load()))
+                closePeer(peer, "sent no whole frame within " + std::to_string(m_frameTimeout.load()) + " ms");
         }
         for (auto it = m_peers.begin(); it != m_peers.end();) {
             if ((*it)->closed) {

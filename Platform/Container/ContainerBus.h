@@ -17,7 +17,8 @@
 // The bus answers {"type": "ok"} to a register, and {"type": "error",
 // "reason": ...} to a frame it refuses; a frame that breaks the format (a
 // length of 0 or over the cap, invalid JSON, no type) is answered with an
-// error and the connection closed. Every refusal logs one line.
+// error and the connection closed. Every refusal logs one line. A frame not
+// finished within 30 s closes its connection.
 //
 // Attachments travel as container paths. Those a peer sends must name
 // regular files inside the root; those the app sends are copied, when the
@@ -120,6 +121,11 @@ public:
     bool replyToRequest(const std::string& address, const JSONValue& parameters, bool bringToFront,
         const std::vector<std::string>& attachments, const std::string& requestId, ContainerError* error = nullptr);
 
+    // A frame not finished within this many milliseconds (30,000 unless
+    // set) closes its connection, so a peer dribbling bytes holds a slot
+    // only for so long.
+    void setFrameTimeout(int64_t milliseconds) { m_frameTimeout = milliseconds; }
+
     // Peers connected (tests).
     size_t peerCount() const;
     // The host path of the socket.
@@ -160,6 +166,7 @@ private:
     std::vector<std::function<void()>> m_jobs; // for the bus's thread
     std::set<std::string> m_outstanding; // requests whose copies wait for a reply
     std::atomic<uint64_t> m_nextId { 1 };
+    std::atomic<int64_t> m_frameTimeout { 30000 };
 };
 
 // The other end, for programs that talk to the app (kelmo container peer,

@@ -308,6 +308,19 @@ TEST(ContainerBus, HostileFramesCloseOrAnswerAndOthersAreStillServed)
     EXPECT_NE(answer->find("reason")->string().find("unknown frame type"), std::string::npos);
 }
 
+TEST(ContainerBus, APeerThatNeverFinishesAFrameIsClosed)
+{
+    BusFixture fixture;
+    fixture.bus->setFrameTimeout(50);
+    auto dribbling = fixture.connect("org.example.dribble");
+    ASSERT_TRUE(SendRaw(*dribbling, std::string("\0\0", 2)));
+    EXPECT_TRUE(fixture.logged("sent no whole frame within 50 ms"));
+    std::string reason;
+    EXPECT_FALSE(dribbling->receive(5000, &reason));
+    EXPECT_EQ(reason, "connection closed");
+    EXPECT_TRUE(fixture.connect("org.example.next"));
+}
+
 TEST(ContainerBus, ConnectionsBeyondTheCapAreClosed)
 {
     BusFixture fixture;
