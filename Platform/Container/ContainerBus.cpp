@@ -694,6 +694,8 @@ bool ContainerBus::sendRequest(const std::string& address, const std::string& se
     const std::string& method, const JSONValue& parameters, const std::vector<std::string>& attachments,
     bool foreground, std::string* requestId, ContainerError* error)
 {
+    if (!m_thread.joinable())
+        return Fail(error, ContainerErrorCode::Refused, "the bus is not running");
     std::string id = newRequestId();
     std::vector<std::string> copies;
     if (!copyAttachments(attachments, id, copies, error))

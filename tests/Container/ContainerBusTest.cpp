@@ -146,6 +146,8 @@ TEST(ContainerBus, TheSocketIsPrivate)
     EXPECT_FALSE(second.start(&error));
     EXPECT_NE(error.message.find("another program listens"), std::string::npos) << error.message;
     EXPECT_TRUE(fixture.connect("org.example.peer"));
+    EXPECT_FALSE(second.sendRequest("org.example.peer", "S", "1", "m", JSONValue(), {}, false, nullptr, &error));
+    EXPECT_EQ(error.message, "the bus is not running");
 }
 
 TEST(ContainerBus, ARequestReachesThePeerWithCopiedAttachments)
