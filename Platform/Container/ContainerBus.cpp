@@ -75,13 +75,56 @@ std::vector<uint8_t> EncodeContainerFrame(const JSONValue& message)
     return frame;
 }
 
+void ContainerFrameReader::append(std::span<const uint8_t> bytes)
+{
+    if (!m_fault.empty())
+        return;
+    if (m_at) {
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_at));
+        m_at = 0;
+    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+}
+
+ContainerFrameReader::Result ContainerFrameReader::next(JSONValue& message, std::string& fault)
+{
+    if (!m_fault.empty()) {
+        fault = m_fault;
+        return Result::Fault;
+    }
+    size_t held = m_buffer.size() - m_at;
+    if (held < 4)
+        return Result::NeedMore;
+    const uint8_t* head = m_buffer.data() + m_at;
+    uint32_t length
+        = (uint32_t(head[0]) << 24) | (uint32_t(head[1]) << 16) | (uint32_t(head[2]) << 8) | uint32_t(head[3]);
+    if (length == 0 || length > kMaxFrameBytes) {
+        m_fault = "frame of " + std::to_string(length) + " bytes (1 to " + std::to_string(kMaxFrameBytes) + ")";
+        fault = m_fault;
+        return Result::Fault;
+    }
+    if (held - 4 < length)
+        return Result::NeedMore;
+    std::string_view text(reinterpret_cast<const char*>(head + 4), length);
+    m_at += 4 + size_t(length);
+    std::string why;
+    std::optional<JSONValue> value = JSONValue::Parse(text, &why);
+    if (!value) {
+        m_fault = "invalid JSON: " + why;
+        fault = m_fault;
+        return Result::Fault;
+    }
+    message = std::move(*value);
+    return Result::Frame;
+}
+
 struct ContainerBus::Peer {
     int fd = -1;
     uid_t uid = 0;
     pid_t pid = 0;
     std::string app; // empty until registered
     std::vector<ContainerService> services;
-    std::vector<uint8_t> input;
+    ContainerFrameReader input;
     std::vector<uint8_t> output;
     size_t outputSent = 0;
     std::chrono::steady_clock::time_point frameStarted;
@@ -311,7 +354,7 @@ void ContainerBus::run()
                 readPeer(peer);
                 lock.lock();
             }
-            if (!peer.closed && !peer.input.empty()
+            if (!peer.closed && peer.input.holdsPartialFrame()
                 && now - peer.frameStarted > std::chrono::milliseconds(m_frameTimeout.load()))
                 closePeer(peer, "sent no whole frame within " + std::to_string(m_frameTimeout.load()) + " ms");
         }
@@ -420,39 +463,33 @@ void ContainerBus::readPeer(Peer& peer)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         if (n <= 0) {
-            closePeer(peer, peer.input.empty() ? "connection ended" : "connection ended inside a frame");
+            closePeer(peer, peer.input.holdsPartialFrame() ? "connection ended inside a frame" : "connection ended");
             return;
         }
-        if (peer.input.empty())
+        if (!peer.input.holdsPartialFrame())
             peer.frameStarted = std::chrono::steady_clock::now();
-        peer.input.insert(peer.input.end(), buffer, buffer + n);
+        peer.input.append({ buffer, size_t(n) });
         // Every whole frame now held; the rest waits.
-        size_t used = 0;
-        while (!peer.closed && peer.input.size() - used >= 4) {
-            const uint8_t* head = peer.input.data() + used;
-            uint32_t length
-                = (uint32_t(head[0]) << 24) | (uint32_t(head[1]) << 16) | (uint32_t(head[2]) << 8) | uint32_t(head[3]);
-            if (length == 0 || length > kMaxFrameBytes) {
-                refuse(peer,
-                    "frame of " + std::to_string(length) + " bytes (1 to " + std::to_string(kMaxFrameBytes) + ")",
-                    true);
-                return;
-            }
-            if (peer.input.size() - used - 4 < length)
+        for (;;) {
+            JSONValue message;
+            std::string fault;
+            ContainerFrameReader::Result result = peer.input.next(message, fault);
+            if (result == ContainerFrameReader::Result::NeedMore)
                 break;
-            std::string_view text(reinterpret_cast<const char*>(head + 4), length);
-            used += 4 + size_t(length);
-            std::string why;
-            std::optional<JSONValue> message = JSONValue::Parse(text, &why);
-            if (!message || !message->isObject() || !message->find("type") || !message->find("type")->isString()) {
-                refuse(peer, message ? "a frame is not an object with a type" : "invalid JSON: " + why, true);
+            if (result == ContainerFrameReader::Result::Fault) {
+                refuse(peer, fault, true);
                 return;
             }
-            handleFrame(peer, *message);
-        }
-        peer.input.erase(peer.input.begin(), peer.input.begin() + static_cast<std::ptrdiff_t>(used));
-        if (!peer.input.empty() && used)
+            if (!message.isObject() || !message.find("type") || !message.find("type")->isString()) {
+                refuse(peer, "a frame is not an object with a type", true);
+                return;
+            }
+            handleFrame(peer, message);
+            if (peer.closed)
+                return;
+            // The next frame's time starts when this one is done.
             peer.frameStarted = std::chrono::steady_clock::now();
+        }
     }
 }
 
@@ -831,20 +868,15 @@ std::optional<JSONValue> ContainerBusClient::receive(int timeoutMilliseconds, st
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     for (;;) {
-        if (m_buffer.size() >= 4) {
-            uint32_t length = (uint32_t(m_buffer[0]) << 24) | (uint32_t(m_buffer[1]) << 16)
-                | (uint32_t(m_buffer[2]) << 8) | uint32_t(m_buffer[3]);
-            if (length == 0 || length > ContainerBus::kMaxFrameBytes) {
-                if (reason)
-                    *reason = "frame of " + std::to_string(length) + " bytes";
-                return std::nullopt;
-            }
-            if (m_buffer.size() - 4 >= length) {
-                std::string text(m_buffer.begin() + 4, m_buffer.begin() + 4 + length);
-                m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 4 + length);
-                std::optional<JSONValue> message = JSONValue::Parse(text, reason);
-                return message;
-            }
+        JSONValue message;
+        std::string fault;
+        ContainerFrameReader::Result result = m_reader.next(message, fault);
+        if (result == ContainerFrameReader::Result::Frame)
+            return message;
+        if (result == ContainerFrameReader::Result::Fault) {
+            if (reason)
+                *reason = fault;
+            return std::nullopt;
         }
         int wait = -1;
         if (timeoutMilliseconds >= 0) {
@@ -873,7 +905,7 @@ std::optional<JSONValue> ContainerBusClient::receive(int timeoutMilliseconds, st
                 *reason = "connection closed";
             return std::nullopt;
         }
-        m_buffer.insert(m_buffer.end(), buffer, buffer + n);
+        m_reader.append({ buffer, size_t(n) });
     }
 }
 

@@ -38,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <thread>
@@ -75,9 +76,29 @@ struct ContainerProvider {
 // The bytes of one frame: the length, then the JSON text.
 std::vector<uint8_t> EncodeContainerFrame(const JSONValue& message);
 
+// Cuts a stream of bytes, however it arrives, into frames. The first fault
+// (a length of 0 or over the cap, text that is not JSON) sticks: the
+// stream cannot be trusted past it. Holds at most one frame and a chunk.
+class ContainerFrameReader {
+public:
+    enum class Result { NeedMore, Frame, Fault };
+    static constexpr uint32_t kMaxFrameBytes = 1 << 20;
+
+    void append(std::span<const uint8_t> bytes);
+    // The next whole frame's value, or the fault's reason.
+    Result next(JSONValue& message, std::string& fault);
+    // Whether bytes of a frame not yet whole are held.
+    bool holdsPartialFrame() const noexcept { return m_at < m_buffer.size(); }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    size_t m_at = 0;
+    std::string m_fault;
+};
+
 class ContainerBus {
 public:
-    static constexpr uint32_t kMaxFrameBytes = 1 << 20;
+    static constexpr uint32_t kMaxFrameBytes = ContainerFrameReader::kMaxFrameBytes;
     static constexpr size_t kMaxPeers = 64;
     static constexpr size_t kMaxAttachments = 256;
     // A peer that does not read what it is sent is closed past this.
@@ -185,7 +206,7 @@ public:
 private:
     explicit ContainerBusClient(int fd) : m_fd(fd) { }
     int m_fd;
-    std::vector<uint8_t> m_buffer;
+    ContainerFrameReader m_reader;
 };
 
 } // namespace kelmo

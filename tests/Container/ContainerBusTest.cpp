@@ -388,3 +388,60 @@ TEST(ContainerBus, APeerOfAnotherUserIsClosedBeforeReading)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The frames of a stream, read in pieces of step bytes: their texts, then
+// the fault that ended it ("" when none).
+std::vector<std::string> ReadInSteps(const std::string& stream, size_t step, std::string& fault)
+{
+    ContainerFrameReader reader;
+    std::vector<std::string> frames;
+    fault.clear();
+    for (size_t at = 0; at < stream.size() && fault.empty(); at += step) {
+        size_t length = std::min(step, stream.size() - at);
+        // Each piece ends its own heap block, so ASan sees a read past it.
+        std::unique_ptr<uint8_t[]> piece(new uint8_t[length]);
+        std::memcpy(piece.get(), stream.data() + at, length);
+        reader.append({ piece.get(), length });
+        for (;;) {
+            JSONValue message;
+            ContainerFrameReader::Result result = reader.next(message, fault);
+            if (result != ContainerFrameReader::Result::Frame)
+                break;
+            frames.push_back(message.Serialize());
+        }
+    }
+    return frames;
+}
+
+TEST(ContainerFrameReader, EveryChunkingReadsTheSameFrames)
+{
+    std::string stream = Frame("{\"type\":\"register\",\"app\":\"a\"}") + Frame("[1,2,3]") + Frame("\"\xc3\xa9\"")
+        + Frame("{\"type\":\"request\",\"attachments\":[\"/Documents/x\"]}");
+    for (size_t step : { size_t(1), size_t(7), size_t(4096) }) {
+        SCOPED_TRACE(step);
+        std::string fault;
+        std::vector<std::string> frames = ReadInSteps(stream, step, fault);
+        EXPECT_EQ(fault, "");
+        ASSERT_EQ(frames.size(), 4u);
+        EXPECT_EQ(frames[1], "[1,2,3]");
+        EXPECT_EQ(frames[2], "\"\xc3\xa9\"");
+        // A fault after good frames: those before it stand, nothing after.
+        std::vector<std::string> cut
+            = ReadInSteps(Frame("{}") + std::string("\0\0\0\0", 4) + Frame("{\"type\":\"after\"}"), step, fault);
+        EXPECT_EQ(cut, std::vector<std::string> { "{}" });
+        EXPECT_EQ(fault, "frame of 0 bytes (1 to 1048576)");
+    }
+    // Every prefix of the stream reads only the frames wholly inside it.
+    for (size_t length = 0; length <= stream.size(); ++length) {
+        std::string fault;
+        std::vector<std::string> frames = ReadInSteps(stream.substr(0, length), 4096, fault);
+        EXPECT_EQ(fault, "") << length;
+        EXPECT_LE(frames.size(), 4u);
+    }
+}
+
+} // namespace
+} // namespace kelmo
