@@ -18,6 +18,7 @@ const EVP_MD* FetchedDigest(DigestAlgorithm algorithm)
     static EVP_MD* const s_md5 = crypto->EVP_MD_fetch(nullptr, "MD5", nullptr);
     static EVP_MD* const s_sha1 = crypto->EVP_MD_fetch(nullptr, "SHA1", nullptr);
     static EVP_MD* const s_sha512 = crypto->EVP_MD_fetch(nullptr, "SHA512", nullptr);
+    static EVP_MD* const s_sha256 = crypto->EVP_MD_fetch(nullptr, "SHA256", nullptr);
     switch (algorithm) {
     case DigestAlgorithm::MD5:
         return s_md5;
@@ -25,6 +26,8 @@ const EVP_MD* FetchedDigest(DigestAlgorithm algorithm)
         return s_sha1;
     case DigestAlgorithm::SHA512:
         return s_sha512;
+    case DigestAlgorithm::SHA256:
+        return s_sha256;
     }
     return nullptr;
 }

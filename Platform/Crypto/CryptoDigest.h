@@ -2,16 +2,17 @@
 
 // Digests and HMAC of the platform's crypto service (libcrypto underneath;
 // nothing above Platform/Crypto sees its headers). MD5, SHA-1 and SHA-512
-// only: the document formats need no others.
+// for the document formats; SHA-256 for the container's checks of files
+// other programs received.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace kelmo {
 
-enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA512 };
+enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA512, SHA256 };
 
-// Bytes of a digest of that kind: 16, 20 or 64.
+// Bytes of a digest of that kind: 16, 20, 64 or 32.
 constexpr size_t DigestLength(DigestAlgorithm algorithm)
 {
     switch (algorithm) {
@@ -21,6 +22,8 @@ constexpr size_t DigestLength(DigestAlgorithm algorithm)
         return 20;
     case DigestAlgorithm::SHA512:
         return 64;
+    case DigestAlgorithm::SHA256:
+        return 32;
     }
     return 0;
 }

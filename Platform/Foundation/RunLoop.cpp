@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace kelmo {
 
 void Timer::Invalidate()
@@ -31,6 +34,8 @@ RunLoop::RunLoop(RunLoopClock& clock) : m_clock(&clock) { }
 
 RunLoop::~RunLoop()
 {
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
     // Timers outlive the loop when someone holds them; they must not reach
     // back into it.
     for (auto& [sequence, entry] : m_entries) {
@@ -147,8 +152,51 @@ void RunLoop::CancelPerforms(const Object& target, const std::string* name)
         Remove(sequence);
 }
 
+void RunLoop::PostFromAnyThread(std::function<void()> action)
+{
+    if (!action)
+        return;
+    std::lock_guard<std::mutex> lock(m_postMutex);
+    m_posts.push_back(std::move(action));
+    if (m_wakeFd >= 0) {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+int RunLoop::WakeDescriptor()
+{
+    std::lock_guard<std::mutex> lock(m_postMutex);
+    if (m_wakeFd < 0) {
+        m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (m_wakeFd >= 0 && !m_posts.empty()) {
+            uint64_t one = 1;
+            [[maybe_unused]] ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+        }
+    }
+    return m_wakeFd;
+}
+
+void RunLoop::TakePosts()
+{
+    std::vector<std::function<void()>> posts;
+    {
+        std::lock_guard<std::mutex> lock(m_postMutex);
+        if (m_posts.empty())
+            return;
+        posts.swap(m_posts);
+        if (m_wakeFd >= 0) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+        }
+    }
+    for (std::function<void()>& action : posts)
+        Perform(std::move(action));
+}
+
 void RunLoop::RunUntil(double until, bool moveClock)
 {
+    TakePosts();
     bool wasRunning = std::exchange(m_running, true);
     while (!m_queue.empty()) {
         auto [due, sequence] = m_queue.front();

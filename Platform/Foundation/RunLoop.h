@@ -5,7 +5,8 @@
 // the loop. The time comes from a clock the loop is given, so tests step a
 // virtual clock and nothing waits on real time; a window back end drives
 // the same loop from the real clock. Not thread-safe: one thread owns the
-// loop and every call on it.
+// loop and every call on it, except PostFromAnyThread and WakeDescriptor,
+// the one way other threads (a socket's reader, a worker) reach the loop.
 //
 // Work scheduled while the loop runs and already due (a zero-delay perform,
 // a timer dated now or earlier) runs on the next pass, after the current
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 #include <memory>
@@ -108,6 +110,14 @@ public:
     void CancelPerforms(const Object& target, const std::string* name = nullptr);
     size_t PendingCount() const noexcept { return m_entries.size(); }
 
+    // From any thread: runs action on the loop's thread at its next pass
+    // (RunDue or Advance), after the posts made before it.
+    void PostFromAnyThread(std::function<void()> action);
+    // A descriptor that turns readable when a post waits, for a front end
+    // to poll beside its own (made on the first call; the loop closes it).
+    // -1 when the system gives none.
+    int WakeDescriptor();
+
     // Runs everything that is due by the clock's present time, in order of
     // due time, then returns.
     void RunDue();
@@ -137,6 +147,8 @@ private:
     // Runs what is due by until; moves the own clock to each due time when
     // moveClock is set.
     void RunUntil(double until, bool moveClock);
+    // Moves the posts of other threads into the loop, in order.
+    void TakePosts();
 
     std::unique_ptr<VirtualClock> m_ownClock;
     RunLoopClock* m_clock;
@@ -147,6 +159,9 @@ private:
     std::vector<uint64_t> m_deferred;
     uint64_t m_nextSequence = 1;
     bool m_running = false;
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posts;
+    int m_wakeFd = -1;
 };
 
 } // namespace kelmo

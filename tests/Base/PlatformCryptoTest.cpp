@@ -77,6 +77,27 @@ TEST(PlatformCrypto, DigestsMatchPublishedVectors)
     EXPECT_EQ(MobileHelper::HashAlgorithm(1, nullptr, 0), nullptr);
 }
 
+TEST(PlatformCrypto, SHA256MatchesFIPS180Vectors)
+{
+    struct Case {
+        const char* input;
+        const char* digest;
+    } cases[] = {
+        { "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
+        { "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" },
+        { "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::vector<uint8_t> input = Bytes(c.input);
+        uint8_t digest[32];
+        ASSERT_EQ(DigestLength(DigestAlgorithm::SHA256), 32u);
+        ASSERT_TRUE(DigestContext::Compute(DigestAlgorithm::SHA256, input.data(), input.size(), digest));
+        EXPECT_EQ(ToHex(digest, 32), c.digest);
+    }
+}
+
 TEST(PlatformCrypto, ReusedDigestContextMatchesOneShot)
 {
     // The iterated key derivations reuse one context; a digest finished in

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
 
 using namespace kelmo;
 
@@ -200,3 +203,66 @@ TEST(RunLoop, ATimerRedatedOverAndOverFiresOnceAtItsLastDate)
     loop.Advance(100);
     EXPECT_EQ(fired, (std::vector<double> { 2 + 9999 * 0.001 }));
 }
+
+namespace kelmo {
+namespace {
+
+TEST(RunLoopPosts, PostsFromOtherThreadsRunInOrderAtTheNextPass)
+{
+    RunLoop loop;
+    int wake = loop.WakeDescriptor();
+    ASSERT_GE(wake, 0);
+    auto readable = [wake] {
+        pollfd entry { wake, POLLIN, 0 };
+        return ::poll(&entry, 1, 0) == 1;
+    };
+    EXPECT_FALSE(readable());
+    std::vector<int> ran;
+    std::vector<std::thread> threads;
+    constexpr int kThreads = 4, kEach = 250;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&loop, &ran, t] {
+            for (int i = 0; i < kEach; ++i)
+                loop.PostFromAnyThread([&ran, t, i] { ran.push_back(t * 1000 + i); });
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs on the posting thread";
+    EXPECT_TRUE(readable());
+    loop.Advance(0);
+    ASSERT_EQ(ran.size(), size_t(kThreads * kEach));
+    EXPECT_FALSE(readable()) << "the wake-up is taken with the posts";
+    // Each thread's posts in the order it made them.
+    for (int t = 0; t < kThreads; ++t) {
+        int last = -1;
+        for (int value : ran) {
+            if (value / 1000 == t) {
+                EXPECT_GT(value % 1000, last);
+                last = value % 1000;
+            }
+        }
+    }
+}
+
+TEST(RunLoopPosts, APostMadeDuringAPassWaitsForTheNext)
+{
+    RunLoop loop;
+    std::vector<std::string> ran;
+    loop.Perform([&] {
+        ran.push_back("perform");
+        std::thread([&] { loop.PostFromAnyThread([&] { ran.push_back("posted"); }); }).join();
+    });
+    loop.Advance(0);
+    EXPECT_EQ(ran, (std::vector<std::string> { "perform" }));
+    loop.RunDue();
+    EXPECT_EQ(ran, (std::vector<std::string> { "perform", "posted" }));
+    // A post made before the descriptor existed still wakes it.
+    RunLoop other;
+    other.PostFromAnyThread([] {});
+    pollfd entry { other.WakeDescriptor(), POLLIN, 0 };
+    EXPECT_EQ(::poll(&entry, 1, 0), 1);
+}
+
+} // namespace
+} // namespace kelmo

@@ -577,11 +577,16 @@ int UIX11Window::run()
             impl.moving = true;
         if (XPending(impl.display))
             continue;
+        // Posts from other threads (the container's bus, workers) wake the
+        // loop at once instead of at the next tick.
+        const int wake = impl.loop.WakeDescriptor();
         fd_set read;
         FD_ZERO(&read);
         FD_SET(fd, &read);
+        if (wake >= 0)
+            FD_SET(wake, &read);
         timeval wait { 0, 10000 };
-        select(fd + 1, &read, nullptr, nullptr, &wait);
+        select(std::max(fd, wake) + 1, &read, nullptr, nullptr, &wait);
     }
     return 0;
 }
