@@ -65,7 +65,7 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-unsigned Mode(const std::string& path)
+unsigned WatchFileMode(const std::string& path)
 {
     struct stat info { };
     return ::lstat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0;
@@ -110,8 +110,8 @@ TEST(WatchStore, APublishWritesTheGroupFilePrivatelyAndReadsBack)
     ASSERT_TRUE(store->synchronize());
     const std::string path = root.path() + "/Group/" + kGroup + ".json";
     EXPECT_EQ(store->path(), path);
-    EXPECT_EQ(Mode(path), 0600u);
-    EXPECT_EQ(Mode(root.path() + "/Group"), 0700u);
+    EXPECT_EQ(WatchFileMode(path), 0600u);
+    EXPECT_EQ(WatchFileMode(root.path() + "/Group"), 0700u);
     EXPECT_EQ(ReadFile(path),
         "{\"state\":{\"currentSlide\":3,\"elapsedTime\":61.5,\"externalDisplayPresent\":true,"
         "\"timerDisplayThreshold\":\"timerDisplayRunning \xc3\xa9\\\"\\\\\",\"totalSlides\":12}}\n");
@@ -263,9 +263,9 @@ TEST(WatchNotices, APostReachesEveryObserverOfTheContainer)
     ASSERT_TRUE(watch.addObserver(
         std::string(WatchChannel::kUpdateNotice), [&](const std::string& name) { heard.push_back("update:" + name); }));
     ASSERT_TRUE(watch.addObserver("", [&](const std::string& name) { heard.push_back("any:" + name); }));
-    EXPECT_EQ(Mode(root.path() + "/run"), 0700u);
-    EXPECT_EQ(Mode(root.path() + "/run/notify"), 0700u);
-    EXPECT_EQ(Mode(watch.socketPath()) & 0777, 0600u);
+    EXPECT_EQ(WatchFileMode(root.path() + "/run"), 0700u);
+    EXPECT_EQ(WatchFileMode(root.path() + "/run/notify"), 0700u);
+    EXPECT_EQ(WatchFileMode(watch.socketPath()) & 0777, 0600u);
     EXPECT_EQ(app.post(WatchChannel::kUpdateNotice), 1u);
     EXPECT_EQ(app.post(WatchChannel::kStartNotice), 1u);
     EXPECT_EQ(watch.deliverPending(), 2u);
