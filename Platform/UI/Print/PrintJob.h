@@ -54,6 +54,7 @@ public:
 
 protected:
     bool isCancelled() const { return m_cancelled && m_cancelled->load(); }
+    const std::atomic<bool>* cancelFlag() const { return m_cancelled; }
 
 private:
     const std::atomic<bool>* m_cancelled = nullptr;

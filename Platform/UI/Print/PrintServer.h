@@ -37,6 +37,9 @@ class PrintServer final {
 public:
     // Seconds a call waits on the server with nothing happening.
     static constexpr double kTimeoutSeconds = 10;
+    // The limit of the lists the panel asks for on the main thread.
+    static constexpr double kListingSeconds = 2;
+    static double ListingSeconds();
     // The limit in force (tests shorten it).
     static double TimeoutSeconds();
     static void SetTimeoutSeconds(double seconds);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +21,8 @@ std::atomic<double> s_timeoutSeconds { PrintServer::kTimeoutSeconds };
 }
 
 double PrintServer::TimeoutSeconds() { return s_timeoutSeconds.load(); }
+
+double PrintServer::ListingSeconds() { return std::min(TimeoutSeconds(), kListingSeconds); }
 
 void PrintServer::SetTimeoutSeconds(double seconds)
 {
@@ -40,9 +46,78 @@ const char* PrintDestination::StateTitle(State state)
 
 namespace {
 
-struct Deadline {
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    const std::atomic<bool>* cancelled = nullptr;
+// Ends a connection's waits once nothing happened on it for the limit:
+// libcups's own per-call waits are longer (a minute) than a print service
+// may wait, so a watching thread shuts the socket, which wakes the call.
+class Deadline {
+public:
+    explicit Deadline(double seconds, const std::atomic<bool>* cancelled = nullptr)
+        : m_seconds(seconds),
+          m_cancelled(cancelled),
+          m_watcher([this] { watch(); })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_watcher.join();
+    }
+    void watchConnection(http_t* http)
+    {
+        std::lock_guard lock(m_mutex);
+        m_http = http;
+    }
+    // The limit runs only inside calls on the server, from their start:
+    // a job waiting for its next page is not a server that stopped.
+    class Call {
+    public:
+        explicit Call(Deadline& deadline) : m_deadline(deadline) { m_deadline.setInCall(true); }
+        ~Call() { m_deadline.setInCall(false); }
+
+    private:
+        Deadline& m_deadline;
+    };
+    void setInCall(bool inCall)
+    {
+        std::lock_guard lock(m_mutex);
+        m_inCall = inCall;
+        m_last = std::chrono::steady_clock::now();
+    }
+    bool expired() const { return m_expired.load(); }
+    bool cancelled() const { return m_cancelled && m_cancelled->load(); }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_changed.wait_for(lock, std::chrono::milliseconds(50));
+            const double idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_last).count();
+            if (!m_stop && m_http && !m_expired && ((m_inCall && idle > m_seconds) || cancelled()))
+                m_expired = true;
+            // Again on each turn: libcups may connect anew after a failure
+            // and wait on the new socket.
+            if (m_expired && m_http) {
+                const int fd = httpGetFd(m_http);
+                if (fd >= 0)
+                    shutdown(fd, SHUT_RDWR);
+            }
+        }
+    }
+    double m_seconds;
+    const std::atomic<bool>* m_cancelled;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    http_t* m_http = nullptr;
+    bool m_stop = false;
+    bool m_inCall = true;
+    std::atomic<bool> m_expired { false };
+    std::thread m_watcher;
 };
 
 // Called by libcups each time a wait runs out with nothing received:
@@ -50,25 +125,47 @@ struct Deadline {
 int KeepWaiting(http_t*, void* data)
 {
     const Deadline* deadline = static_cast<const Deadline*>(data);
-    if (deadline->cancelled && deadline->cancelled->load())
-        return 0;
-    const double waited
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - deadline->started).count();
-    return waited < PrintServer::TimeoutSeconds() ? 1 : 0;
+    return deadline->expired() || deadline->cancelled() ? 0 : 1;
 }
 
 // A connection to the server CUPS is set up for (CUPS_SERVER, client.conf),
-// with the time limit; null when there is none.
-http_t* Connect(Deadline& deadline, int* cancel = nullptr)
+// watched by deadline; null when there is none.
+http_t* Connect(Deadline& deadline)
 {
     // libcups keeps the server per thread once read: read CUPS_SERVER and
     // client.conf again, so a server named since is the one reached.
     cupsSetServer(nullptr);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-        static_cast<int>(PrintServer::TimeoutSeconds() * 1000), cancel);
-    if (http)
-        httpSetTimeout(http, 1.0, KeepWaiting, &deadline);
+        static_cast<int>(PrintServer::TimeoutSeconds() * 1000), nullptr);
+    if (!http)
+        return nullptr;
+    httpSetTimeout(http, 1.0, KeepWaiting, &deadline);
+    deadline.watchConnection(http);
+    // A first question on this connection: some of libcups's calls ask on
+    // a connection of their own, which the deadline cannot end, so a
+    // server is asked here first and left alone when it does not answer.
+    ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (!response) {
+        deadline.watchConnection(nullptr);
+        httpClose(http);
+        return nullptr;
+    }
+    ippDelete(response);
     return http;
+}
+
+// Closes a connection the deadline watches.
+void Disconnect(Deadline& deadline, http_t* http)
+{
+    deadline.watchConnection(nullptr);
+    httpClose(http);
+}
+
+std::string TimedOut(const Deadline& deadline, std::string error)
+{
+    return deadline.expired() && !deadline.cancelled() ? "the print server did not answer within "
+            + std::to_string(static_cast<int>(PrintServer::TimeoutSeconds())) + " seconds"
+                                                       : error;
 }
 
 PrintDestination::State StateOf(const cups_dest_t& dest)
@@ -97,7 +194,17 @@ public:
 
     bool begin(std::string& error) override
     {
-        m_http = Connect(m_deadline);
+        m_deadline = std::make_unique<Deadline>(PrintServer::TimeoutSeconds(), cancelFlag());
+        Deadline::Call call(*m_deadline);
+        const bool ok = start(error);
+        if (!ok)
+            error = TimedOut(*m_deadline, error);
+        return ok;
+    }
+
+    bool start(std::string& error)
+    {
+        m_http = Connect(*m_deadline);
         if (!m_http) {
             error = LastError("the print server could not be reached");
             return false;
@@ -149,10 +256,10 @@ public:
 
     bool write(std::span<const uint8_t> bytes, std::string& error) override
     {
-        m_deadline.started = std::chrono::steady_clock::now();
+        Deadline::Call call(*m_deadline);
         if (cupsWriteRequestData(m_http, reinterpret_cast<const char*>(bytes.data()), bytes.size())
             != HTTP_STATUS_CONTINUE) {
-            error = LastError("the print server stopped taking the job");
+            error = TimedOut(*m_deadline, LastError("the print server stopped taking the job"));
             return false;
         }
         return true;
@@ -160,11 +267,11 @@ public:
 
     bool finish(std::string& error) override
     {
-        m_deadline.started = std::chrono::steady_clock::now();
+        Deadline::Call call(*m_deadline);
         m_started = false;
         const ipp_status_t status = cupsFinishDestDocument(m_http, m_dest, m_info);
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            error = LastError("the print server did not accept the job");
+            error = TimedOut(*m_deadline, LastError("the print server did not accept the job"));
             return false;
         }
         m_finished = true;
@@ -175,10 +282,10 @@ public:
     {
         if (m_jobID && !m_finished) {
             // A fresh connection: the job's own may be mid-request or gone.
-            Deadline deadline;
+            Deadline deadline(PrintServer::TimeoutSeconds());
             if (http_t* http = Connect(deadline)) {
                 cupsCancelDestJob(http, m_dest, m_jobID);
-                httpClose(http);
+                Disconnect(deadline, http);
             }
             m_jobID = 0;
         }
@@ -193,6 +300,11 @@ public:
 private:
     void close()
     {
+        closeConnection();
+        m_deadline.reset();
+    }
+    void closeConnection()
+    {
         if (m_info)
             cupsFreeDestInfo(m_info);
         m_info = nullptr;
@@ -200,13 +312,13 @@ private:
             cupsFreeDests(1, m_dest);
         m_dest = nullptr;
         if (m_http)
-            httpClose(m_http);
+            Disconnect(*m_deadline, m_http);
         m_http = nullptr;
     }
 
     std::string m_printer;
     PrintJobOptions m_options;
-    Deadline m_deadline;
+    std::unique_ptr<Deadline> m_deadline;
     http_t* m_http = nullptr;
     cups_dest_t* m_dest = nullptr;
     cups_dinfo_t* m_info = nullptr;
@@ -222,7 +334,7 @@ bool PrintServer::IsBuiltWithCUPS() { return true; }
 std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
 {
     std::vector<PrintDestination> list;
-    Deadline deadline;
+    Deadline deadline(ListingSeconds());
     http_t* http = Connect(deadline);
     if (!http) {
         if (error)
@@ -245,7 +357,7 @@ std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
         list.push_back(std::move(d));
     }
     cupsFreeDests(count, dests);
-    httpClose(http);
+    Disconnect(deadline, http);
     std::stable_sort(list.begin(), list.end(), [](const PrintDestination& a, const PrintDestination& b) {
         return a.isDefault != b.isDefault ? a.isDefault : a.name < b.name;
     });
@@ -255,7 +367,7 @@ std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
 std::vector<PrintPaper> PrintServer::Papers(const std::string& printer, std::optional<PrintPaper>* defaultPaper)
 {
     std::vector<PrintPaper> papers;
-    Deadline deadline;
+    Deadline deadline(ListingSeconds());
     http_t* http = Connect(deadline);
     if (!http)
         return papers;
@@ -284,7 +396,7 @@ std::vector<PrintPaper> PrintServer::Papers(const std::string& printer, std::opt
     }
     if (dest)
         cupsFreeDests(1, dest);
-    httpClose(http);
+    Disconnect(deadline, http);
     return papers;
 }
 

@@ -397,6 +397,31 @@ void UIPrintInteractionController::complete(bool completed, const std::string& e
     }
 }
 
+void UIPrintInteractionController::reset()
+{
+    if (m_run) {
+        if (m_run->timer)
+            m_run->timer->Invalidate();
+        if (m_run->job)
+            m_run->job->cancel();
+        m_run.reset();
+    }
+    m_completion = nullptr;
+    m_panel = nullptr;
+    m_progress = nullptr;
+    m_parent = nullptr;
+    m_formatterRenderer = nullptr;
+    printInfo = nullptr;
+    printPageRenderer = nullptr;
+    printFormatter = nullptr;
+    delegate = nullptr;
+    m_permission = nullptr;
+    m_saveFolder.clear();
+    m_spoolFolder.clear();
+    m_destinationSource = nullptr;
+    m_anchor = {};
+}
+
 // ---- UIPrintProgressViewController ----
 
 void UIPrintProgressViewController::loadView()

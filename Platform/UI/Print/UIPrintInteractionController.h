@@ -100,6 +100,11 @@ public:
     {
         m_destinationSource = std::move(source);
     }
+    // Back to its first state: a job stopped (its worker joined), the
+    // panel dropped without callbacks, the hooks and properties cleared.
+    // For a harness that ends while a print is up.
+    void reset();
+
     // Seconds of the run loop between pages drawn.
     static constexpr double kStepSeconds = 0.01;
     static constexpr const char* kSpoolTitle = "Test Spool";
