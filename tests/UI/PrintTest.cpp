@@ -49,7 +49,10 @@ std::string RunShell(const std::string& command)
     return out;
 }
 
-bool HavePdfinfo() { return std::system("command -v pdfinfo >/dev/null 2>&1") == 0; }
+bool HavePdfinfo()
+{
+    return std::system("command -v pdfinfo >/dev/null 2>&1") == 0;
+}
 
 // pdfinfo's page count, -1 when it cannot read the file.
 int PdfPages(const fs::path& pdf)
@@ -474,8 +477,8 @@ TEST_F(PrintTest, SaveAsPDFWithoutAServer)
 {
     if (!HavePdfinfo())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    Ref<UISimpleTextPrintFormatter> text = UISimpleTextPrintFormatter::Create(
-        std::u16string(4000, u'w') + u"\nThe end", Font::SystemFont(14));
+    Ref<UISimpleTextPrintFormatter> text
+        = UISimpleTextPrintFormatter::Create(std::u16string(4000, u'w') + u"\nThe end", Font::SystemFont(14));
     Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
     renderer->addPrintFormatter(*text, 0);
     for (int round = 0; round < 2; ++round) {
@@ -620,9 +623,10 @@ TEST_F(PrintTest, HostileDestinationListScrolls)
         std::vector<PrintDestination> list;
         for (int i = 0; i < 10000; ++i) {
             PrintDestination d;
-            d.name = i == 0 ? std::string("evil\x1b[2J\r\nname\x01") : i == 1 ? std::string("bad\xC3\x28utf")
-                : i == 2                                                     ? std::string(10000, 'L')
-                                                                             : "queue" + std::to_string(i);
+            d.name = i == 0 ? std::string("evil\x1b[2J\r\nname\x01")
+                : i == 1    ? std::string("bad\xC3\x28utf")
+                : i == 2    ? std::string(10000, 'L')
+                            : "queue" + std::to_string(i);
             d.state = PrintDestination::State(i % 3);
             d.isDefault = i == 5;
             list.push_back(d);

@@ -185,8 +185,8 @@ int RunPrint(const std::vector<std::string>& args)
         if (running)
             return;
         job.paper = paper.value_or(PrintPaper { PrintPapers::NameForSize(first), "", first });
-        std::unique_ptr<PrintJobSink> sink = out.empty() ? PrintServer::CreateJobSink(printer, job)
-                                                         : std::make_unique<OutputFileSink>(out);
+        std::unique_ptr<PrintJobSink> sink
+            = out.empty() ? PrintServer::CreateJobSink(printer, job) : std::make_unique<OutputFileSink>(out);
         if (!sink)
             throw CommandError { "this kelmo is built without CUPS: write a PDF with -o" };
         running = std::make_unique<PrintJob>(std::move(sink));
@@ -218,7 +218,8 @@ int RunPrint(const std::vector<std::string>& args)
     running->close();
     running->waitUntilDone(1e9);
     if (!running->succeeded())
-        throw CommandError { in + ": " + (running->error().empty() ? std::string("the job failed") : running->error()) };
+        throw CommandError { in + ": "
+            + (running->error().empty() ? std::string("the job failed") : running->error()) };
     std::fprintf(stderr, "kelmo print: %s: sent to %s\n", in.c_str(), running->description().c_str());
     return kExitOK;
 #else

@@ -64,8 +64,8 @@ PrintPagesResult SendRenderedFile(const std::function<void(const std::string&)>&
 
 } // namespace
 
-PrintPagesResult DrawPrintPages(ServiceDocument& opened, const std::string& path, const PrintPagesRequest& request,
-    const PrintBytesSink& write)
+PrintPagesResult DrawPrintPages(
+    ServiceDocument& opened, const std::string& path, const PrintPagesRequest& request, const PrintBytesSink& write)
 {
     const bool whole = request.first == 0 && request.count < 0 && !request.paper;
     if (Workbook* workbook = opened.GetWorkbook()) {

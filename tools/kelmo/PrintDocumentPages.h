@@ -42,7 +42,7 @@ struct PrintPagesResult {
 // failed). CommandError on failure, UsageError for a request the kind
 // cannot take (a page range of a workbook).
 using PrintBytesSink = std::function<bool(std::span<const uint8_t>)>;
-PrintPagesResult DrawPrintPages(ServiceDocument& document, const std::string& path, const PrintPagesRequest& request,
-    const PrintBytesSink& write);
+PrintPagesResult DrawPrintPages(
+    ServiceDocument& document, const std::string& path, const PrintPagesRequest& request, const PrintBytesSink& write);
 
 } // namespace kelmo::tool

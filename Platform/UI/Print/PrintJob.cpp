@@ -33,7 +33,10 @@ std::string JSONString(const std::string& s)
     return out + "\"";
 }
 
-std::string Reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+std::string Reason(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error);
+}
 
 } // namespace
 
@@ -47,7 +50,10 @@ PrintFolderSink::PrintFolderSink(std::string folder, std::string baseName, Print
 {
 }
 
-PrintFolderSink::~PrintFolderSink() { abort(); }
+PrintFolderSink::~PrintFolderSink()
+{
+    abort();
+}
 
 std::string PrintFolderSink::FreeName(const std::string& folder, const std::string& base, int* copy)
 {
@@ -120,16 +126,15 @@ bool PrintFolderSink::finish(std::string& error)
         return false;
     }
     if (!m_logName.empty()) {
-        const std::string line = "{\"file\":" + JSONString(m_finalPath.substr(m_folder.size() + 1))
-            + ",\"job-name\":" + JSONString(m_options.jobName) + ",\"copies\":" + std::to_string(m_options.copies)
-            + ",\"media\":" + JSONString(m_options.paper.name)
-            + ",\"orientation-requested\":" + (m_options.landscape ? "4" : "3")
+        const std::string line = "{\"file\":" + JSONString(m_finalPath.substr(m_folder.size() + 1)) + ",\"job-name\":"
+            + JSONString(m_options.jobName) + ",\"copies\":" + std::to_string(m_options.copies) + ",\"media\":"
+            + JSONString(m_options.paper.name) + ",\"orientation-requested\":" + (m_options.landscape ? "4" : "3")
             + ",\"sides\":" + JSONString(m_options.sides) + ",\"pages\":" + std::to_string(m_options.pages) + "}\n";
-        const int fd = open((m_folder + "/" + m_logName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-            0600);
-        const int failed = fd < 0 ? errno
-                                  : AtomicFileWriter::WriteFully(
-                                      fd, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+        const int fd
+            = open((m_folder + "/" + m_logName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int failed = fd < 0
+            ? errno
+            : AtomicFileWriter::WriteFully(fd, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
         if (fd >= 0)
             close(fd);
         if (failed) {
@@ -152,8 +157,7 @@ void PrintFolderSink::abort()
 
 // ---- PrintPDFStream ----
 
-PrintPDFStream::PrintPDFStream(const GraphicsRect& paper)
-    : m_paper(paper)
+PrintPDFStream::PrintPDFStream(const GraphicsRect& paper) : m_paper(paper)
 {
     m_context = GraphicsContext::CreatePDFStream(
         [this](std::span<const uint8_t> bytes) {
@@ -179,12 +183,14 @@ void PrintPDFStream::endPage()
     m_context->EndPage();
 }
 
-bool PrintPDFStream::close() { return m_context && m_context->ClosePDF(); }
+bool PrintPDFStream::close()
+{
+    return m_context && m_context->ClosePDF();
+}
 
 // ---- PrintJob ----
 
-PrintJob::PrintJob(std::unique_ptr<PrintJobSink> sink)
-    : m_sink(std::move(sink))
+PrintJob::PrintJob(std::unique_ptr<PrintJobSink> sink) : m_sink(std::move(sink))
 {
     m_sink->setCancelFlag(&m_cancelled);
 }
@@ -198,7 +204,10 @@ PrintJob::~PrintJob()
     }
 }
 
-void PrintJob::start() { m_worker = std::thread([this] { run(); }); }
+void PrintJob::start()
+{
+    m_worker = std::thread([this] { run(); });
+}
 
 bool PrintJob::hasRoom() const
 {

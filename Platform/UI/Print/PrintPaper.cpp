@@ -49,7 +49,10 @@ size_t DecodeUTF8(const std::string& s, size_t i, char32_t& c)
     return length;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
 
 // Valid UTF-8 without control characters; max bytes cut at a boundary.
 std::string Clean(const std::string& s, size_t maxBytes)
@@ -104,10 +107,11 @@ PrintPaper PrintPapers::A4()
 
 bool PrintPapers::LocalePrefersLetter()
 {
-    static const char* const kLetterCountries[] = { "US", "CA", "MX", "PH", "CL", "CO", "VE", "CR", "GT", "PR", "SV", "PA", "BZ", "NI", "DO" };
+    static const char* const kLetterCountries[]
+        = { "US", "CA", "MX", "PH", "CL", "CO", "VE", "CR", "GT", "PR", "SV", "PA", "BZ", "NI", "DO" };
     const std::string country = CountryOfLocale();
-    return std::any_of(std::begin(kLetterCountries), std::end(kLetterCountries),
-        [&](const char* c) { return country == c; });
+    return std::any_of(
+        std::begin(kLetterCountries), std::end(kLetterCountries), [&](const char* c) { return country == c; });
 }
 
 std::vector<PrintPaper> PrintPapers::SaveAsPDFPapers()
@@ -172,7 +176,10 @@ std::string PrintPapers::TitleForName(const std::string& name)
     return PrintJobNames::ForDisplay(shown, 40);
 }
 
-std::string PrintJobNames::ForServer(const std::string& title) { return Clean(title, 255); }
+std::string PrintJobNames::ForServer(const std::string& title)
+{
+    return Clean(title, 255);
+}
 
 std::string PrintJobNames::ForFile(const std::string& title)
 {

@@ -52,7 +52,8 @@ public:
     static std::vector<PrintDestination> Destinations(std::string* error = nullptr);
     // A printer's papers (media-supported), ignoring sizes no page can
     // have; defaultPaper gets its media-default when that is one of them.
-    static std::vector<PrintPaper> Papers(const std::string& printer, std::optional<PrintPaper>* defaultPaper = nullptr);
+    static std::vector<PrintPaper> Papers(
+        const std::string& printer, std::optional<PrintPaper>* defaultPaper = nullptr);
     // A job of PDF bytes for the named printer with the options as IPP
     // attributes (copies, media, orientation-requested, sides, job-name).
     // Null when the build has no CUPS.

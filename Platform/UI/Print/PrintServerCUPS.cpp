@@ -20,9 +20,15 @@ namespace {
 std::atomic<double> s_timeoutSeconds { PrintServer::kTimeoutSeconds };
 }
 
-double PrintServer::TimeoutSeconds() { return s_timeoutSeconds.load(); }
+double PrintServer::TimeoutSeconds()
+{
+    return s_timeoutSeconds.load();
+}
 
-double PrintServer::ListingSeconds() { return std::min(TimeoutSeconds(), kListingSeconds); }
+double PrintServer::ListingSeconds()
+{
+    return std::min(TimeoutSeconds(), kListingSeconds);
+}
 
 void PrintServer::SetTimeoutSeconds(double seconds)
 {
@@ -218,7 +224,7 @@ public:
             const char* message = cupsGetOption("printer-state-message", m_dest->num_options, m_dest->options);
             const char* reasons = cupsGetOption("printer-state-reasons", m_dest->num_options, m_dest->options);
             error = "the printer " + m_printer + " is stopped"
-                + (message && *message ? std::string(": ") + message
+                + (message && *message        ? std::string(": ") + message
                         : reasons && *reasons ? std::string(" (") + reasons + ")"
                                               : std::string());
             return false;
@@ -244,8 +250,8 @@ public:
             m_jobID = 0;
             return false;
         }
-        if (cupsStartDestDocument(m_http, m_dest, m_info, m_jobID, m_options.jobName.c_str(), CUPS_FORMAT_PDF, 0,
-                nullptr, 1)
+        if (cupsStartDestDocument(
+                m_http, m_dest, m_info, m_jobID, m_options.jobName.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1)
             != HTTP_STATUS_CONTINUE) {
             error = LastError("the print server refused the document");
             return false;
@@ -329,7 +335,10 @@ private:
 
 } // namespace
 
-bool PrintServer::IsBuiltWithCUPS() { return true; }
+bool PrintServer::IsBuiltWithCUPS()
+{
+    return true;
+}
 
 std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
 {
@@ -382,7 +391,9 @@ std::vector<PrintPaper> PrintServer::Papers(const std::string& printer, std::opt
             size.media[sizeof size.media - 1] = 0;
             std::optional<PrintPaper> paper = PrintPapers::FromHundredthsOfMillimetre(
                 size.media, size.width, size.length, size.left, size.top, size.right, size.bottom);
-            if (paper && std::none_of(papers.begin(), papers.end(), [&](const PrintPaper& p) { return p.name == paper->name; }))
+            if (paper && std::none_of(papers.begin(), papers.end(), [&](const PrintPaper& p) {
+                    return p.name == paper->name;
+                }))
                 papers.push_back(*paper);
         }
         cups_size_t size {};
@@ -407,7 +418,10 @@ std::unique_ptr<PrintJobSink> PrintServer::CreateJobSink(const std::string& prin
 
 #else
 
-bool PrintServer::IsBuiltWithCUPS() { return false; }
+bool PrintServer::IsBuiltWithCUPS()
+{
+    return false;
+}
 
 std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
 {
@@ -416,9 +430,15 @@ std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
     return {};
 }
 
-std::vector<PrintPaper> PrintServer::Papers(const std::string&, std::optional<PrintPaper>*) { return {}; }
+std::vector<PrintPaper> PrintServer::Papers(const std::string&, std::optional<PrintPaper>*)
+{
+    return {};
+}
 
-std::unique_ptr<PrintJobSink> PrintServer::CreateJobSink(const std::string&, const PrintJobOptions&) { return nullptr; }
+std::unique_ptr<PrintJobSink> PrintServer::CreateJobSink(const std::string&, const PrintJobOptions&)
+{
+    return nullptr;
+}
 
 #endif
 

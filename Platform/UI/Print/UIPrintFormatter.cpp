@@ -13,7 +13,8 @@ void UIPrintFormatter::removeFromPrintPageRenderer()
     if (UIPrintPageRenderer* renderer = m_renderer) {
         m_renderer = nullptr;
         auto& list = renderer->m_formatters;
-        list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<UIPrintFormatter>& f) { return f.get() == this; }),
+        list.erase(std::remove_if(
+                       list.begin(), list.end(), [this](const Ref<UIPrintFormatter>& f) { return f.get() == this; }),
             list.end());
     }
 }

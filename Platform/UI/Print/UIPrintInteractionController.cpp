@@ -119,7 +119,8 @@ bool UIPrintInteractionController::presentFromBarButtonItem(
 bool UIPrintInteractionController::presentFromRect(
     GraphicsRect rect, UIView& view, bool animated, CompletionHandler completion)
 {
-    return present(animated, std::move(completion), FiniteRect(rect) ? view.convertRectToView(rect, nullptr) : GraphicsRect {});
+    return present(
+        animated, std::move(completion), FiniteRect(rect) ? view.convertRectToView(rect, nullptr) : GraphicsRect {});
 }
 
 bool UIPrintInteractionController::present(bool animated, CompletionHandler completion, GraphicsRect anchor)
@@ -152,7 +153,9 @@ bool UIPrintInteractionController::present(bool animated, CompletionHandler comp
     if (pages) {
         std::optional<PrintPaper> chosen;
         std::vector<PrintPaper> first = papers(list.front(), &chosen);
-        const PrintPaper paper = Oriented(chosen ? *chosen : first.empty() ? PrintPapers::A4() : first.front(),
+        const PrintPaper paper = Oriented(chosen ? *chosen
+                : first.empty()                  ? PrintPapers::A4()
+                                                 : first.front(),
             printInfo->orientation == UIPrintInfo::Orientation::kLandscape);
         pages->setPaperRect(paper.paperRect(), paper.printableRect());
         count = std::clamp<int64_t>(pages->numberOfPages(), 0, PrintJob::kMaxPages);
@@ -320,7 +323,8 @@ void UIPrintInteractionController::step()
     }
     if (run.job->isDone()) {
         const bool ok = run.job->succeeded() && run.closed;
-        std::string error = run.job->succeeded() && !run.closed ? "the job ended before its last page" : run.job->error();
+        std::string error
+            = run.job->succeeded() && !run.closed ? "the job ended before its last page" : run.job->error();
         finishJob(ok, run.failure.empty() ? error : run.failure);
         return;
     }
@@ -452,6 +456,9 @@ void UIPrintProgressViewController::setStatus(const std::string& text)
         m_status->setText(Unicode::DecodeUTF8Lossy(text));
 }
 
-std::string UIPrintProgressViewController::status() const { return m_text; }
+std::string UIPrintProgressViewController::status() const
+{
+    return m_text;
+}
 
 } // namespace kelmo

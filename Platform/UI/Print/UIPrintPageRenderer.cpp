@@ -83,12 +83,14 @@ void UIPrintPageRenderer::drawPageAtIndex(int64_t index, const GraphicsRect& pri
     const double header = content.y - printableRect.y;
     const double footer = std::max(0.0, printableRect.height - header - content.height);
     if (header > 0)
-        inState([&] { drawHeaderForPageAtIndex(index, { printableRect.x, printableRect.y, printableRect.width, header }); });
+        inState([&] {
+            drawHeaderForPageAtIndex(index, { printableRect.x, printableRect.y, printableRect.width, header });
+        });
     inState([&] { drawContentForPageAtIndex(index, content); });
     if (footer > 0)
         inState([&] {
-            drawFooterForPageAtIndex(
-                index, { printableRect.x, printableRect.y + printableRect.height - footer, printableRect.width, footer });
+            drawFooterForPageAtIndex(index,
+                { printableRect.x, printableRect.y + printableRect.height - footer, printableRect.width, footer });
         });
     for (const Ref<UIPrintFormatter>& formatter : printFormattersForPageAtIndex(index))
         inState([&] { drawPrintFormatter(*formatter, index); });

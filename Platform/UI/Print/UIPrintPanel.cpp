@@ -18,7 +18,10 @@ constexpr GraphicsColor kDetailText { 0.45, 0.45, 0.45, 1 };
 constexpr GraphicsColor kSeparator { 0.85, 0.85, 0.87, 1 };
 constexpr GraphicsColor kSelectedRow { 0.88, 0.93, 1.0, 1 };
 
-std::u16string U16(const std::string& s) { return Unicode::DecodeUTF8Lossy(s); }
+std::u16string U16(const std::string& s)
+{
+    return Unicode::DecodeUTF8Lossy(s);
+}
 
 Ref<UILabel> MakeLabel(UIView& parent, GraphicsRect frame, const std::string& text, double size, long tag = 0)
 {
@@ -87,10 +90,12 @@ void UIPrintPanelButton::touchesEnded(const UITouchSet& touches, UIEvent*)
 
 // ---- UIPrintPanelList ----
 
-Ref<UIPrintPanelList> UIPrintPanelList::Create(GraphicsRect frame) { return adoptRef(new UIPrintPanelList(frame)); }
+Ref<UIPrintPanelList> UIPrintPanelList::Create(GraphicsRect frame)
+{
+    return adoptRef(new UIPrintPanelList(frame));
+}
 
-UIPrintPanelList::UIPrintPanelList(GraphicsRect frame)
-    : UIScrollView(frame)
+UIPrintPanelList::UIPrintPanelList(GraphicsRect frame) : UIScrollView(frame)
 {
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
 }

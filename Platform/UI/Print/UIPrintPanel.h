@@ -23,7 +23,8 @@ namespace kelmo {
 // when a touch ends inside it while enabled.
 class UIPrintPanelButton final : public UIView {
 public:
-    static Ref<UIPrintPanelButton> Create(GraphicsRect frame, std::string title, long tag, std::function<void()> action);
+    static Ref<UIPrintPanelButton> Create(
+        GraphicsRect frame, std::string title, long tag, std::function<void()> action);
     const std::string& title() const { return m_title; }
     void setTitle(std::string title);
     bool isEnabled() const { return m_enabled; }
