@@ -22,6 +22,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -753,6 +754,36 @@ TEST_F(PrintTest, RealServerJobs)
     EXPECT_EQ(outcome.error, "");
     EXPECT_LT(renderer->drawn.size(), 300u);
     EXPECT_EQ(renderer->finished, 1);
+}
+
+// The server killed mid-job (tests/interop/print_cups.sh names its process):
+// the job fails with an error, never reported as printed.
+TEST_F(PrintTest, RealServerGoesAwayMidJob)
+{
+    const char* printer = std::getenv("KELMO_PRINT_TEST_PRINTER");
+    const char* server = std::getenv("KELMO_PRINT_TEST_SERVER");
+    const char* pid = std::getenv("KELMO_PRINT_TEST_SERVER_PID");
+    if (!printer || !server || !pid || !PrintServer::IsBuiltWithCUPS())
+        GTEST_SKIP() << "no print server to stop (tests/interop/print_cups.sh runs this with one)";
+    setenv("CUPS_SERVER", server, 1);
+    PrintServer::SetTimeoutSeconds(3);
+    Ref<RecordingRenderer> renderer = RecordingRenderer::Create(300);
+    ASSERT_TRUE(present(*renderer, "gone"));
+    tapDestination(printer);
+    tapTag(Panel::kTagPrint);
+    while (renderer->drawn.size() < 30 && !outcome.called)
+        harness.advance(Controller::kStepSeconds);
+    ASSERT_FALSE(outcome.called);
+    // Real time for the worker to have the server's job under way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(std::atoi(pid), SIGKILL), 0);
+    runToCompletion();
+    PrintServer::SetTimeoutSeconds(PrintServer::kTimeoutSeconds);
+    ASSERT_TRUE(outcome.called);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(renderer->finished, 1);
+    std::printf("the server gone mid-job: %s\n", outcome.error.c_str());
 }
 
 } // namespace

@@ -327,6 +327,30 @@ def main():
         else:
             failures.append("no document of three pages for --pages 2-3")
 
+        # A hostile file name as the job's name, copies held to 1..99, -o.
+        evil = os.path.join(workdir, f"{tag}-evil\x01\x1b[2Jname.docx")
+        shutil.copyfile(documents[0][0], evil)
+        printed = run([kelmo, "print", evil, "--printer", QUEUE, "--copies", "10000"], env)
+        m = re.search(r"sent to " + QUEUE + r"-(\d+)", printed.stderr)
+        if not m or "outside 1 to 99; printing 99" not in printed.stderr:
+            failures.append(f"--copies 10000: {printed.returncode} {printed.stderr.strip()}")
+        else:
+            wait_done(socket, m.group(1), workdir)
+            attributes = job_attributes(socket, m.group(1), workdir)
+            print(f"hostile name: job-name {attributes.get('job-name')!r}, copies {attributes.get('copies')}")
+            # ipptool shows a backslash of its own before the "[".
+            name = attributes.get("job-name") or ""
+            if any(ord(c) < 32 for c in name) or name.replace("\\", "") != f"{tag}-evil[2Jname.docx" \
+                    or attributes.get("copies") != "99":
+                failures.append(f"hostile name: {attributes.get('job-name')!r} copies {attributes.get('copies')}")
+        out_pdf = os.path.join(workdir, "out.pdf")
+        written = run([kelmo, "print", documents[-1][0], "-o", out_pdf, "--copies", "0"], env)
+        if written.returncode != 0 or not os.path.exists(out_pdf) or pdf_info(out_pdf)[0] != documents[-1][2] \
+                or "printing 1" not in written.stderr:
+            failures.append(f"-o OUT.pdf: {written.returncode} {written.stderr.strip()}")
+        elif run(["qpdf", "--check", out_pdf]).returncode not in (0, 3) if shutil.which("qpdf") else False:
+            failures.append("-o OUT.pdf: qpdf --check fails")
+
         # A stopped queue.
         run(["cupsdisable", "-r", "out of toner", QUEUE], env)
         stopped = run([kelmo, "print", os.path.join(workdir, f"{tag}-0.docx"), "--printer", QUEUE], env)
@@ -368,6 +392,12 @@ def main():
                     failures.append(f"the cancelled job: {states.get(tag + '-cancel')}")
                 if (tag + "-stopped") in states:
                     failures.append("a job was made for the stopped queue")
+            # Last: the server killed while the panel's job is sent.
+            gone = run([uitests, "--gtest_filter=PrintTest.RealServerGoesAwayMidJob"],
+                       dict(panel_env, KELMO_PRINT_TEST_SERVER_PID=str(server.pid)), timeout=600)
+            print(next((line for line in gone.stdout.splitlines() if "gone mid-job" in line), "no line"))
+            if gone.returncode != 0 or "[  PASSED  ] 1 test" not in gone.stdout:
+                failures.append("the check of a server gone mid-job failed:\n" + gone.stdout[-3000:])
         else:
             failures.append(f"{uitests} is not built")
     finally:

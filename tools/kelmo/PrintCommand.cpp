@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
+#include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "PrintDocumentPages.h"
 
@@ -147,6 +148,9 @@ int RunPrint(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "needs one FILE" };
     const std::string& in = options.files[0];
+    // The file's name and the server's words are outside text: escaped
+    // before they reach the terminal.
+    const std::string shown = PlainEscaped(in);
     if (copies < 1 || copies > UIPrintPanelViewController::kMaxCopies) {
         const int64_t held = std::clamp<int64_t>(copies, 1, UIPrintPanelViewController::kMaxCopies);
         std::fprintf(stderr, "kelmo print: %lld copies is outside 1 to %d; printing %lld\n",
@@ -209,7 +213,7 @@ int RunPrint(const std::vector<std::string>& args)
             running->cancel();
             running->waitUntilDone(PrintServer::TimeoutSeconds() * 2);
             if (!running->error().empty())
-                throw CommandError { in + ": " + running->error() };
+                throw CommandError { shown + ": " + PlainEscaped(running->error()) };
         }
         throw;
     }
@@ -218,9 +222,9 @@ int RunPrint(const std::vector<std::string>& args)
     running->close();
     running->waitUntilDone(1e9);
     if (!running->succeeded())
-        throw CommandError { in + ": "
-            + (running->error().empty() ? std::string("the job failed") : running->error()) };
-    std::fprintf(stderr, "kelmo print: %s: sent to %s\n", in.c_str(), running->description().c_str());
+        throw CommandError { shown + ": "
+            + (running->error().empty() ? std::string("the job failed") : PlainEscaped(running->error())) };
+    std::fprintf(stderr, "kelmo print: %s: sent to %s\n", shown.c_str(), PlainEscaped(running->description()).c_str());
     return kExitOK;
 #else
     (void)args;

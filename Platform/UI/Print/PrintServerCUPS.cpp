@@ -263,9 +263,15 @@ public:
     bool write(std::span<const uint8_t> bytes, std::string& error) override
     {
         Deadline::Call call(*m_deadline);
-        if (cupsWriteRequestData(m_http, reinterpret_cast<const char*>(bytes.data()), bytes.size())
-            != HTTP_STATUS_CONTINUE) {
-            error = TimedOut(*m_deadline, LastError("the print server stopped taking the job"));
+        const http_status_t status
+            = cupsWriteRequestData(m_http, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (status != HTTP_STATUS_CONTINUE) {
+            // A failed write leaves libcups's last IPP message as it was:
+            // the connection's own error says what happened.
+            const int failure = httpError(m_http);
+            error = TimedOut(*m_deadline,
+                std::string("the print server stopped taking the job: ")
+                    + (failure ? std::strerror(failure) : httpStatus(status)));
             return false;
         }
         return true;
