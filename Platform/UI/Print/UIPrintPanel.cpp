@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
