@@ -258,6 +258,9 @@ TEST(PrintPaperTest, PrintableRectsOfPapersAndPrinterMargins)
     EXPECT_EQ(PrintPapers::NameForSize({ 612, 792 }), "na_letter_8.5x11in");
     EXPECT_EQ(PrintPapers::NameForSize({ 595.3, 841.9 }), "iso_a4_210x297mm");
     EXPECT_EQ(PrintPapers::NameForSize({ 609, 789 }).rfind("custom_", 0), 0u);
+    EXPECT_EQ(PrintPapers::TitleForName("iso_a4_210x297mm_borderless"), "A4 (borderless)");
+    EXPECT_EQ(
+        PrintPapers::TitleForName("custom_148.52x209.9mm_148.52x209.9mm_borderless"), "148.52x209.9mm (borderless)");
     // Entries no page can have are dropped: 0 mm, 10^6 mm, margins that
     // leave nothing, negative margins.
     EXPECT_FALSE(PrintPapers::FromHundredthsOfMillimetre("zero", 0, 0, 0, 0, 0, 0));

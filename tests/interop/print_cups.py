@@ -21,6 +21,9 @@ CUPS_SERVER names the socket. Then:
   - a stopped queue (cupsdisable): status 1 with the server's reason;
   - no server (CUPS_SERVER naming a missing socket): `--list` lists only
     "Save as PDF", a print fails with status 1;
+  - under Xvfb, Control + P in `kelmo view FILE` and a click on the
+    panel's Print (xdotool): a completed job whose cups-pdf PDF has kelmo
+    convert's pages and page size;
   - the headless print panel (UITests' PrintTest.RealServerJobs): a tap on
     the queue and on Print gives a completed job, a stopped queue fails it,
     Cancel during 300 pages leaves the server's job canceled.
@@ -226,6 +229,56 @@ def pick_documents(kelmo, corpus, workdir, count=10):
     return chosen, sum(1 for d in chosen if d in letters), sum(1 for d in chosen if d in a4s)
 
 
+def check_view(kelmo, env, socket, workdir, tag, document, failures):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import xvfb
+    source, ref, pages, size = document
+    job_name = f"{tag}-view.docx"
+    copy = os.path.join(workdir, job_name)
+    shutil.copyfile(source, copy)
+    server, display = xvfb.start_xvfb("1024x1100x24")
+    view = None
+    try:
+        view_env = dict(env, DISPLAY=display)
+        before = listing()
+        view = subprocess.Popen([kelmo, "view", copy], env=view_env, stderr=subprocess.PIPE, text=True)
+        window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], view_env,
+                     timeout=60).stdout.split()[0]
+        time.sleep(1.0)
+        run(["xdotool", "key", "--window", window, "ctrl+p"], view_env)
+        time.sleep(1.5)
+        # The panel's Print button: the window's top right.
+        run(["xdotool", "mousemove", "--window", window, "852", "22", "click", "1"], view_env)
+        job_id, state = None, None
+        until = time.time() + 120
+        while time.time() < until and state not in ("completed", "canceled", "aborted"):
+            time.sleep(0.5)
+            for candidate in range(1, 200):
+                attributes = job_attributes(socket, candidate, workdir)
+                if not attributes.get("job-name"):
+                    break
+                if attributes["job-name"] == job_name:
+                    job_id, state = candidate, attributes.get("job-state")
+        out = cups_pdf_output(job_name, before) if state == "completed" else None
+        got = pdf_info(out) if out else None
+        print(f"kelmo view under Xvfb: job {job_id} {state}, cups-pdf {got}, convert {pages} pages of {size}")
+        if not got or got[0] != pages or abs(got[1][0] - size[0]) > 1.5 or abs(got[1][1] - size[1]) > 1.5:
+            failures.append(f"kelmo view's print: job {job_id} {state}, {got} against {pages} pages of {size}")
+        elif any(ascii_words(page_text(out, p)) != ascii_words(page_text(ref, p)) for p in range(1, pages + 1)
+                 if page_text(out, p)):
+            failures.append("kelmo view's print: a page's text differs from kelmo convert's")
+        if out:
+            os.remove(out)
+    finally:
+        if view:
+            view.terminate()
+            try:
+                view.wait(10)
+            except subprocess.TimeoutExpired:
+                view.kill()
+        server.kill()
+
+
 def main():
     kelmo, uitests, corpus, workdir = sys.argv[1:5]
     failures = []
@@ -370,6 +423,13 @@ def main():
         listed = run([kelmo, "print", "--list"], env)
         if not listed.stdout.startswith(QUEUE + "\tIdle\tdefault"):
             failures.append(f"--list: {listed.stdout!r}")
+
+        # Under Xvfb: Control + P in kelmo view, a click on Print.
+        if shutil.which("Xvfb") and shutil.which("xdotool") and len(documents) > 1:
+            longest = max((d for d in documents if d[2] <= 8), key=lambda d: d[2])
+            check_view(kelmo, env, socket, workdir, tag, longest, failures)
+        else:
+            print("kelmo view under Xvfb: not run (Xvfb or xdotool is not installed)")
 
         # The headless panel.
         if os.access(uitests, os.X_OK):

@@ -5,6 +5,7 @@
 // protocol, page by page; a workbook and a presentation as kelmo convert
 // draws them to PDF. The only place kelmo print calls those renderers.
 
+#include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
@@ -14,7 +15,9 @@
 #include <string>
 
 namespace kelmo {
+class CoreTextScrollView;
 class ServiceDocument;
+class UIPrintPageRenderer;
 }
 
 namespace kelmo::tool {
@@ -44,5 +47,12 @@ struct PrintPagesResult {
 using PrintBytesSink = std::function<bool(std::span<const uint8_t>)>;
 PrintPagesResult DrawPrintPages(
     ServiceDocument& document, const std::string& path, const PrintPagesRequest& request, const PrintBytesSink& write);
+
+// A print service renderer over a page scroll view's printing protocol:
+// the pages laid out at the printable height less the bands, each page
+// drawn into the content rectangle, the view left in print mode from the
+// first page asked for to finishedPrinting. The paper the panel offers
+// first is the document's first page's.
+Ref<UIPrintPageRenderer> CreatePageViewPrintRenderer(CoreTextScrollView& view);
 
 } // namespace kelmo::tool

@@ -6,6 +6,8 @@
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "OutputQuoting.h"
+#include "PrintDocumentPages.h"
 #include "ViewEditMenu.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
@@ -13,6 +15,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -70,14 +73,29 @@ bool IsModifierKeyName(const std::string& name)
 
 // The screen around the page view: shows the page under the middle of the
 // window as the user scrolls, and the program's own key bindings.
-class ViewScreen final : public CoreTextScrollViewDelegate, public UIScrollViewDelegate {
+class ViewScreen final : public CoreTextScrollViewDelegate,
+                         public UIScrollViewDelegate,
+                         public UIPrintInteractionControllerDelegate {
 public:
-    ViewScreen(ServiceDocument& opened, DocumentBase& document, CoreTextScrollView& view, std::string out)
+    ViewScreen(
+        ServiceDocument& opened, DocumentBase& document, CoreTextScrollView& view, std::string out, std::string title)
         : m_opened(opened),
           m_document(document),
           m_view(view),
-          m_out(std::move(out))
+          m_out(std::move(out)),
+          m_title(std::move(title))
     {
+        m_printHost->setView(&m_view);
+    }
+    ~ViewScreen() override
+    {
+        UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+        if (printer.delegate == this)
+            printer.reset();
+    }
+    UIViewController* printInteractionControllerParentViewController(UIPrintInteractionController&) override
+    {
+        return m_printHost.get();
     }
     void SetDocumentWrapToScreenWidth(bool, bool) override { }
     void scrollViewDidScroll(UIScrollView&) override
@@ -113,6 +131,17 @@ public:
 
     bool key(const UIX11Window::KeyCommand& key)
     {
+        // The print panel or its job up: the document takes no keys.
+        UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+        if (printer.isPresented() || printer.isJobRunning()) {
+            if (key.name == "Escape")
+                printer.dismissAnimated(true);
+            return true;
+        }
+        if (key.control && (key.name == "p" || key.name == "P")) {
+            print();
+            return true;
+        }
         if (key.control && (key.name == "s" || key.name == "S")) {
             save();
             return true;
@@ -178,6 +207,28 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Control + P: the print panel over the page view; Save as PDF writes
+    // beside OUT (the current folder without one).
+    void print()
+    {
+        UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+        closeMenu();
+        const std::filesystem::path folder = std::filesystem::path(m_out.empty() ? "." : m_out).parent_path();
+        printer.setSaveAsPDFFolder(folder.empty() ? "." : folder.string());
+        printer.delegate = this;
+        Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
+        info->jobName = m_title;
+        printer.printInfo = info;
+        printer.printPageRenderer = CreatePageViewPrintRenderer(m_view);
+        printer.presentAnimated(true, [](UIPrintInteractionController&, bool completed, const UIPrintError* error) {
+            if (completed)
+                std::fprintf(stderr, "kelmo view: printed\n");
+            else
+                std::fprintf(stderr, "kelmo view: not printed%s%s\n", error ? ": " : "",
+                    error ? PlainEscaped(error->message).c_str() : "");
+        });
     }
 
     void save()
@@ -282,13 +333,15 @@ private:
     DocumentBase& m_document;
     CoreTextScrollView& m_view;
     std::string m_out;
+    std::string m_title;
+    Ref<UIViewController> m_printHost = UIViewController::Create();
     bool m_unsaved = false;
     bool m_folding = false;
     RefPtr<CoreTextPosition> m_anchor, m_free;
     RefPtr<EditMenuPopup> m_menu;
 };
 
-int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out)
+int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title)
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { kWindowWidth, kWindowHeight };
@@ -309,7 +362,7 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     view->setMaximumZoomScale(kMaximumZoom);
     view->readOnly = out.empty();
     view->SetDocument(document);
-    ViewScreen screen(opened, document, *view, out);
+    ViewScreen screen(opened, document, *view, out, title);
     view->setViewDelegate(&screen);
     view->setDelegate(&screen);
     window->addSubview(*view);
@@ -363,7 +416,7 @@ int RunView(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
-    return RunWindow(*opened, document, out);
+    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string());
 #else
     (void)input;
     throw CommandError { "built without a window back end (libx11-dev)" };
@@ -389,6 +442,8 @@ const KelmoCommandRegistration s_viewCommand({
     "Without -o the view is read-only. With -o OUT (checked writable before the\n"
     "window opens):\n"
     "  Control + S          saves to OUT (a temporary file renamed over it)\n"
+    "  Control + P          the print panel: a printer of the print server, or\n"
+    "                       Save as PDF (beside OUT, else in the current folder)\n"
     "  Control + Z          undoes the last edit\n"
     "  Control + Shift + Z  redoes it\n"
     "  Control + C, X, V    copy, cut and paste (text also to and from the X\n"

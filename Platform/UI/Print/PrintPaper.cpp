@@ -167,13 +167,20 @@ std::string PrintPapers::NameForSize(GraphicsSize points)
 
 std::string PrintPapers::TitleForName(const std::string& name)
 {
+    // A printer's variants of a size ("iso_a4_210x297mm_borderless") keep
+    // the size's title.
+    std::string base = name;
+    const bool borderless = base.size() > 11 && base.compare(base.size() - 11, 11, "_borderless") == 0;
+    if (borderless)
+        base.resize(base.size() - 11);
+    const std::string suffix = borderless ? " (borderless)" : "";
     for (const StandardPaper& p : kStandard)
-        if (name == p.name)
-            return p.title;
+        if (base == p.name)
+            return p.title + suffix;
     // "na_foo_8x10in" -> "8x10in"; a name without that shape as it is.
-    const size_t last = name.rfind('_');
-    const std::string shown = last == std::string::npos ? name : name.substr(last + 1);
-    return PrintJobNames::ForDisplay(shown, 40);
+    const size_t last = base.rfind('_');
+    const std::string shown = last == std::string::npos ? base : base.substr(last + 1);
+    return PrintJobNames::ForDisplay(shown, 40) + suffix;
 }
 
 std::string PrintJobNames::ForServer(const std::string& title)

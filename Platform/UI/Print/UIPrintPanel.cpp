@@ -219,14 +219,21 @@ void UIPrintPanelViewController::loadPapers()
     m_paper = 0;
     // The document's own paper when the destination has it, else the
     // destination's default.
+    // Of the entries of the document's size: a standard name's with
+    // margins first, then a standard name's, then any.
     bool matched = false;
-    if (m_preferredPaper)
-        for (size_t i = 0; i < m_papers.size() && !matched; ++i)
-            if (std::abs(m_papers[i].size.width - m_preferredPaper->width) < 1
-                && std::abs(m_papers[i].size.height - m_preferredPaper->height) < 1) {
+    for (const int pass : { 0, 1, 2 })
+        for (size_t i = 0; m_preferredPaper && i < m_papers.size() && !matched; ++i) {
+            const PrintPaper& p = m_papers[i];
+            const bool hasBorder = p.left > 0 || p.top > 0 || p.right > 0 || p.bottom > 0;
+            const bool standard = p.name.rfind(PrintPapers::NameForSize(p.size), 0) == 0;
+            const bool wanted = pass == 0 ? standard && hasBorder : pass == 1 ? standard : true;
+            if (wanted && std::abs(p.size.width - m_preferredPaper->width) < 1
+                && std::abs(p.size.height - m_preferredPaper->height) < 1) {
                 m_paper = i;
                 matched = true;
             }
+        }
     if (!matched && chosen)
         for (size_t i = 0; i < m_papers.size(); ++i)
             if (m_papers[i].name == chosen->name)
