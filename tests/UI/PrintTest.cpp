@@ -512,6 +512,26 @@ TEST_F(PrintTest, SaveAsPDFWithoutAServer)
     EXPECT_FALSE(fs::exists(dir / "escape.pdf"));
 }
 
+// The container's own write, handed in by the caller, takes Save as PDF.
+TEST_F(PrintTest, SaveAsPDFThroughTheCallersWriter)
+{
+    const fs::path container = dir / "container-Documents";
+    fs::create_directories(container);
+    std::vector<std::string> asked;
+    controller().setSaveAsPDFWriter([&](const std::string& base, const PrintJobOptions& options) {
+        asked.push_back(base);
+        return std::make_unique<PrintFolderSink>(container.string(), base, options);
+    });
+    Ref<RecordingRenderer> renderer = RecordingRenderer::Create(2);
+    ASSERT_TRUE(present(*renderer, "../../Budget\n"));
+    tapTag(Panel::kTagPrint);
+    runToCompletion();
+    EXPECT_TRUE(outcome.completed) << outcome.error;
+    EXPECT_EQ(asked, (std::vector<std::string> { "-..-Budget" }));
+    EXPECT_TRUE(fs::exists(container / "-..-Budget.pdf"));
+    EXPECT_TRUE(filesIn(documents).empty());
+}
+
 TEST_F(PrintTest, RefusedJobsFailWithTheirReason)
 {
     harness.installPrintSpool(spool.string());

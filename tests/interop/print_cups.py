@@ -404,6 +404,13 @@ def main():
         elif run(["qpdf", "--check", out_pdf]).returncode not in (0, 3) if shutil.which("qpdf") else False:
             failures.append("-o OUT.pdf: qpdf --check fails")
 
+        # A page range past the document: nothing sent, status 1.
+        past = run([kelmo, "print", documents[0][0], "-o", os.path.join(workdir, "past.pdf"), "--pages", "900-901"],
+                   env)
+        if past.returncode != 1 or "no page to print" not in past.stderr \
+                or os.path.exists(os.path.join(workdir, "past.pdf")):
+            failures.append(f"--pages 900-901: {past.returncode} {past.stderr.strip()}")
+
         # A stopped queue.
         run(["cupsdisable", "-r", "out of toner", QUEUE], env)
         stopped = run([kelmo, "print", os.path.join(workdir, f"{tag}-0.docx"), "--printer", QUEUE], env)

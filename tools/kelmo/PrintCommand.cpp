@@ -198,8 +198,9 @@ int RunPrint(const std::vector<std::string>& args)
     };
     // The job starts when the first page's paper is known: its media.
     request.firstPaper = start;
+    PrintPagesResult drawn;
     try {
-        DrawPrintPages(*opened, in, request, [&](std::span<const uint8_t> bytes) {
+        drawn = DrawPrintPages(*opened, in, request, [&](std::span<const uint8_t> bytes) {
             if (!running)
                 start({ 612, 792 });
             if (running->isDone())
@@ -217,6 +218,11 @@ int RunPrint(const std::vector<std::string>& args)
         }
         throw;
     }
+    // A word-processing document whose pages the range missed: nothing is
+    // sent (an empty PDF would print as success).
+    if (drawn.documentPages >= 0 && drawn.pages == 0)
+        throw CommandError { shown + ": the document has " + std::to_string(drawn.documentPages)
+            + " pages: no page to print" };
     if (!running)
         start({ 612, 792 });
     running->close();

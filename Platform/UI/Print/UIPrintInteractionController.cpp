@@ -273,6 +273,10 @@ void UIPrintInteractionController::startJob()
         sink = std::make_unique<PrintFolderSink>(destination.folder, options.jobName, options, kSpoolLog);
         break;
     case PrintDestination::Kind::kSaveAsPDF:
+        if (m_saveWriter) {
+            sink = m_saveWriter(PrintJobNames::ForFile(options.jobName), options);
+            break;
+        }
         if (destination.folder.empty()) {
             finishJob(false, "there is no folder to save the PDF in");
             return;
@@ -373,8 +377,7 @@ void UIPrintInteractionController::finishJob(bool completed, std::string error)
         run->job.reset();
     }
     // The renderer is told once, whatever ended the job.
-    if (run->renderer.get() == renderer())
-        run->renderer->finishedPrinting();
+    run->renderer->finishedPrinting();
     if (m_progress) {
         m_progress->dismissViewControllerAnimated(false);
         m_progress = nullptr;
@@ -421,6 +424,7 @@ void UIPrintInteractionController::reset()
     delegate = nullptr;
     m_permission = nullptr;
     m_saveFolder.clear();
+    m_saveWriter = nullptr;
     m_spoolFolder.clear();
     m_destinationSource = nullptr;
     m_anchor = {};

@@ -92,6 +92,12 @@ public:
     // Where "Save as PDF" writes (the container's Documents folder).
     void setSaveAsPDFFolder(std::string folder) { m_saveFolder = std::move(folder); }
     const std::string& saveAsPDFFolder() const { return m_saveFolder; }
+    // Or a writer of the caller's (the container's own write): given the
+    // cleaned base name (no path separators, no leading dots), it answers
+    // the job's sink, which the worker thread drives; null fails the job.
+    using SaveAsPDFWriter
+        = std::function<std::unique_ptr<PrintJobSink>(const std::string& baseName, const PrintJobOptions& options)>;
+    void setSaveAsPDFWriter(SaveAsPDFWriter writer) { m_saveWriter = std::move(writer); }
     // A destination "Test Spool" that writes each job's PDF and a JSON
     // line of its options (jobs.jsonl) into folder; empty removes it.
     void installSpoolDestination(std::string folder) { m_spoolFolder = std::move(folder); }
@@ -125,6 +131,7 @@ private:
 
     std::function<bool()> m_permission;
     std::string m_saveFolder;
+    SaveAsPDFWriter m_saveWriter;
     std::string m_spoolFolder;
     std::function<std::vector<PrintDestination>()> m_destinationSource;
     CompletionHandler m_completion;
