@@ -666,6 +666,8 @@ TEST_F(PrintTest, HostileDestinationListScrolls)
     EXPECT_EQ(panel.destinations()[1].title, "bad\xEF\xBF\xBD(utf");
     EXPECT_EQ(Unicode::DecodeUTF8Lossy(panel.destinations()[2].title).size(), 65u);
     EXPECT_EQ(panel.destinations().back().title, Controller::kSaveAsPDFTitle);
+    // No server to ask for the queue's papers: Letter and A4 still offered.
+    EXPECT_EQ(panel.papers().size(), 2u);
     // Drawn and scrolled to the end without a view a row.
     ASSERT_TRUE(harness.writePNG((dir / "panel-top.png").string()));
     tapDestination("queue9999");
