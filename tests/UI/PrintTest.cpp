@@ -186,7 +186,8 @@ protected:
         const std::optional<size_t> row = panel->list().rowTitled(title);
         ASSERT_TRUE(row) << title;
         const GraphicsRect r = panel->list().rectForRow(*row);
-        panel->list().setContentOffset({ 0, std::max(0.0, r.y - 10) });
+        const double end = panel->list().contentSize().height - panel->list().bounds().height;
+        panel->list().setContentOffset({ 0, std::clamp(r.y - 10, 0.0, std::max(0.0, end)) });
         harness.tap(harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
         ASSERT_EQ(panel->selectedDestination().title, title);
     }
@@ -662,16 +663,21 @@ TEST_F(PrintTest, HostileDestinationListScrolls)
     ASSERT_TRUE(present(*renderer));
     Panel& panel = *controller().panel();
     ASSERT_EQ(panel.list().rowCount(), 10001u);
-    EXPECT_EQ(panel.destinations()[0].title, "evil\\x1B[2J\\x0D\\x0Aname\\x01");
-    EXPECT_EQ(panel.destinations()[1].title, "bad\xEF\xBF\xBD(utf");
-    EXPECT_EQ(Unicode::DecodeUTF8Lossy(panel.destinations()[2].title).size(), 65u);
+    // The default first, then the server's order.
+    EXPECT_EQ(panel.destinations()[0].title, "queue5");
+    EXPECT_EQ(panel.destinations()[1].title, "evil\\x1B[2J\\x0D\\x0Aname\\x01");
+    EXPECT_EQ(panel.destinations()[2].title, "bad\xEF\xBF\xBD(utf");
+    EXPECT_EQ(Unicode::DecodeUTF8Lossy(panel.destinations()[3].title).size(), 65u);
     EXPECT_EQ(panel.destinations().back().title, Controller::kSaveAsPDFTitle);
     // No server to ask for the queue's papers: Letter and A4 still offered.
     EXPECT_EQ(panel.papers().size(), 2u);
     // Drawn and scrolled to the end without a view a row.
-    ASSERT_TRUE(harness.writePNG((dir / "panel-top.png").string()));
+    // KELMO_PRINT_TEST_PNG_DIR keeps the renders for a person to look at.
+    const char* keep = std::getenv("KELMO_PRINT_TEST_PNG_DIR");
+    const fs::path shots = keep ? fs::path(keep) : dir;
+    ASSERT_TRUE(harness.writePNG((shots / "print-panel-top.png").string()));
     tapDestination("queue9999");
-    ASSERT_TRUE(harness.writePNG((dir / "panel-end.png").string()));
+    ASSERT_TRUE(harness.writePNG((shots / "print-panel-end.png").string()));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 

@@ -87,6 +87,8 @@ std::vector<PrintDestination> UIPrintInteractionController::destinations()
         d.kind = PrintDestination::Kind::kPrinter;
         d.title = PrintJobNames::ForDisplay(d.title.empty() ? d.name : d.title);
     }
+    // The default first, whoever made the list.
+    std::stable_partition(list.begin(), list.end(), [](const PrintDestination& d) { return d.isDefault; });
     if (!m_spoolFolder.empty()) {
         PrintDestination spool;
         spool.kind = PrintDestination::Kind::kSpool;
