@@ -384,6 +384,8 @@ TEST_F(PrintTest, SpoolJobDrawsOnlyTheChosenPagesAndReportsInOrder)
     RecordingDelegate delegate;
     controller().delegate = &delegate;
     ASSERT_TRUE(present(*renderer, "Quarterly / report"));
+    controller().printInfo->outputType = UIPrintInfo::OutputType::kGrayscale;
+    controller().printInfo->duplex = UIPrintInfo::Duplex::kLongEdge;
     // A second present while the panel is up answers NO.
     EXPECT_FALSE(controller().presentAnimated(false, record()));
     tapDestination(Controller::kSpoolTitle);
@@ -435,7 +437,8 @@ TEST_F(PrintTest, SpoolJobDrawsOnlyTheChosenPagesAndReportsInOrder)
     ASSERT_TRUE(std::getline(log, line));
     EXPECT_EQ(line,
         "{\"file\":\"Quarterly - report.pdf\",\"job-name\":\"Quarterly / report\",\"copies\":2,\"media\":\"na_"
-        "letter_8.5x11in\",\"orientation-requested\":3,\"sides\":\"one-sided\",\"pages\":3}");
+        "letter_8.5x11in\",\"orientation-requested\":3,\"sides\":\"two-sided-long-edge\",\"print-color-mode\":"
+        "\"monochrome\",\"pages\":3}");
     // Only the PDF and its log: no temporary file left.
     EXPECT_EQ(filesIn(spool).size(), 2u);
 }

@@ -126,10 +126,12 @@ bool PrintFolderSink::finish(std::string& error)
         return false;
     }
     if (!m_logName.empty()) {
-        const std::string line = "{\"file\":" + JSONString(m_finalPath.substr(m_folder.size() + 1)) + ",\"job-name\":"
-            + JSONString(m_options.jobName) + ",\"copies\":" + std::to_string(m_options.copies) + ",\"media\":"
-            + JSONString(m_options.paper.name) + ",\"orientation-requested\":" + (m_options.landscape ? "4" : "3")
-            + ",\"sides\":" + JSONString(m_options.sides) + ",\"pages\":" + std::to_string(m_options.pages) + "}\n";
+        const std::string line = "{\"file\":" + JSONString(m_finalPath.substr(m_folder.size() + 1))
+            + ",\"job-name\":" + JSONString(m_options.jobName) + ",\"copies\":" + std::to_string(m_options.copies)
+            + ",\"media\":" + JSONString(m_options.paper.name) + ",\"orientation-requested\":"
+            + (m_options.landscape ? "4" : "3") + ",\"sides\":" + JSONString(m_options.sides)
+            + (m_options.monochrome ? ",\"print-color-mode\":\"monochrome\"" : "")
+            + ",\"pages\":" + std::to_string(m_options.pages) + "}\n";
         const int fd
             = open((m_folder + "/" + m_logName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         const int failed = fd < 0

@@ -31,6 +31,8 @@ struct PrintJobOptions {
     bool landscape = false;
     // The IPP "sides" keyword.
     std::string sides = "one-sided";
+    // Greyscale output: print-color-mode monochrome.
+    bool monochrome = false;
     // The pages the PDF holds.
     int64_t pages = 0;
 };

@@ -242,6 +242,8 @@ public:
             count = cupsAddOption("media", m_options.paper.name.c_str(), count, &options);
         count = cupsAddOption("orientation-requested", m_options.landscape ? "4" : "3", count, &options);
         count = cupsAddOption("sides", m_options.sides.c_str(), count, &options);
+        if (m_options.monochrome)
+            count = cupsAddOption("print-color-mode", "monochrome", count, &options);
         const ipp_status_t created
             = cupsCreateDestJob(m_http, m_dest, m_info, &m_jobID, m_options.jobName.c_str(), count, options);
         cupsFreeOptions(count, options);

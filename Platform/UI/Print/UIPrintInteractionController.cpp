@@ -265,6 +265,7 @@ void UIPrintInteractionController::startJob()
     options.paper = paper;
     options.landscape = panel->isLandscape();
     options.sides = printInfo ? printInfo->sidesKeyword() : "one-sided";
+    options.monochrome = printInfo && printInfo->outputType == UIPrintInfo::OutputType::kGrayscale;
     options.pages = run.total;
     std::unique_ptr<PrintJobSink> sink;
     switch (destination.kind) {
