@@ -485,8 +485,10 @@ TEST_F(PrintTest, SaveAsPDFWithoutAServer)
 {
     if (!HavePdfinfo())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    Ref<UISimpleTextPrintFormatter> text
-        = UISimpleTextPrintFormatter::Create(std::u16string(4000, u'w') + u"\nThe end", Font::SystemFont(14));
+    std::u16string lines = std::u16string(4000, u'w') + u"\n";
+    for (int i = 0; i < 120; ++i)
+        lines += u"Line " + Unicode::DecodeUTF8Lossy(std::to_string(i)) + u"\n";
+    Ref<UISimpleTextPrintFormatter> text = UISimpleTextPrintFormatter::Create(lines + u"The end", Font::SystemFont(14));
     Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
     renderer->addPrintFormatter(*text, 0);
     for (int round = 0; round < 2; ++round) {
@@ -498,6 +500,13 @@ TEST_F(PrintTest, SaveAsPDFWithoutAServer)
         EXPECT_EQ(panel.destinations()[0].title, Controller::kSaveAsPDFTitle);
         // The locale's paper first, Letter and A4 offered.
         ASSERT_EQ(panel.papers().size(), 2u);
+        // Landscape pages hold fewer lines: the count follows.
+        const int64_t portrait = panel.pageCount();
+        tapTag(Panel::kTagOrientation);
+        EXPECT_TRUE(panel.isLandscape());
+        EXPECT_GT(panel.pageCount(), portrait);
+        tapTag(Panel::kTagOrientation);
+        EXPECT_EQ(panel.pageCount(), portrait);
         const int64_t pages = renderer->numberOfPages();
         tapTag(Panel::kTagPrint);
         runToCompletion();

@@ -151,18 +151,18 @@ bool UIPrintInteractionController::present(bool animated, CompletionHandler comp
                                                                 : PrintPapers::SaveAsPDFPapers();
           };
     const std::optional<GraphicsSize> preferred = pages ? pages->preferredPaperSize : std::nullopt;
-    int64_t count = 0;
-    if (pages) {
-        std::optional<PrintPaper> chosen;
-        std::vector<PrintPaper> first = papers(list.front(), &chosen);
-        const PrintPaper paper = Oriented(chosen ? *chosen
-                : first.empty()                  ? PrintPapers::A4()
-                                                 : first.front(),
-            printInfo->orientation == UIPrintInfo::Orientation::kLandscape);
+    m_panel = UIPrintPanelViewController::Create(std::move(list), 0, printInfo->orientation, papers, preferred);
+    // The count follows the paper and orientation chosen in the panel.
+    Ref<UIPrintPanelViewController> panel = *m_panel;
+    const auto count = [this, panel]() -> int64_t {
+        UIPrintPageRenderer* pages = renderer();
+        if (!pages)
+            return 0;
+        const PrintPaper paper = Oriented(panel->paper(), panel->isLandscape());
         pages->setPaperRect(paper.paperRect(), paper.printableRect());
-        count = std::clamp<int64_t>(pages->numberOfPages(), 0, PrintJob::kMaxPages);
-    }
-    m_panel = UIPrintPanelViewController::Create(std::move(list), count, printInfo->orientation, papers, preferred);
+        return std::clamp<int64_t>(pages->numberOfPages(), 0, PrintJob::kMaxPages);
+    };
+    m_panel->setPageCounter(count);
     m_panel->onCancel = [this] { cancelPanel(true); };
     m_panel->onPrint = [this] { startJob(); };
     if (delegate)

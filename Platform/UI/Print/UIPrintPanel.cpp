@@ -303,13 +303,29 @@ void UIPrintPanelViewController::loadView()
     add({ 16, y, w - 32, 32 }, "", kTagPaper, [this] {
         if (!m_papers.empty()) {
             m_paper = (m_paper + 1) % m_papers.size();
-            refresh();
+            recount();
         }
     });
     y += 40;
     add({ 16, y, w - 32, 32 }, "", kTagOrientation, [this] { setLandscape(!m_landscape); });
     y += 40;
     m_status = MakeLabel(*root, { 16, y, w - 32, 20 }, "", 13, kTagStatus);
+    refresh();
+}
+
+void UIPrintPanelViewController::setPageCounter(std::function<int64_t()> counter)
+{
+    m_pageCounter = std::move(counter);
+    recount();
+}
+
+void UIPrintPanelViewController::recount()
+{
+    if (!m_pageCounter)
+        return;
+    m_pageCount = std::max<int64_t>(m_pageCounter(), 1);
+    m_to = m_allPages ? m_pageCount : std::min(m_to, m_pageCount);
+    m_from = std::min(m_from, m_to);
     refresh();
 }
 
@@ -321,6 +337,7 @@ bool UIPrintPanelViewController::selectDestination(size_t index)
     loadPapers();
     if (m_list)
         m_list->setSelectedRow(index);
+    recount();
     refresh();
     return true;
 }
@@ -368,7 +385,7 @@ bool UIPrintPanelViewController::selectPaperTitled(const std::string& wanted)
     for (size_t i = 0; i < m_papers.size(); ++i)
         if (m_papers[i].title == wanted || m_papers[i].name == wanted) {
             m_paper = i;
-            refresh();
+            recount();
             return true;
         }
     return false;
@@ -379,7 +396,7 @@ void UIPrintPanelViewController::setLandscape(bool landscape)
     if (m_running)
         return;
     m_landscape = landscape;
-    refresh();
+    recount();
 }
 
 void UIPrintPanelViewController::setStatus(const std::string& text)

@@ -108,6 +108,11 @@ public:
     bool isLandscape() const { return m_landscape; }
     void setLandscape(bool landscape);
 
+    // Asked for the page count whenever the paper or orientation changes
+    // (and at once); a page range past the new count is cut to it.
+    void setPageCounter(std::function<int64_t()> counter);
+    int64_t pageCount() const { return m_pageCount; }
+
     void setStatus(const std::string& text);
     std::string status() const;
     // While a job runs only Cancel works.
@@ -124,12 +129,14 @@ private:
     UIPrintPanelViewController(std::vector<PrintDestination> destinations, int64_t pageCount, bool landscape,
         PaperSource papers, std::optional<GraphicsSize> preferredPaper);
     void loadPapers();
+    void recount();
     void refresh();
     UIPrintPanelButton* button(long tag);
 
     std::vector<PrintDestination> m_destinations;
     int64_t m_pageCount;
     PaperSource m_paperSource;
+    std::function<int64_t()> m_pageCounter;
     std::optional<GraphicsSize> m_preferredPaper;
     size_t m_selected = 0;
     int m_copies = 1;
