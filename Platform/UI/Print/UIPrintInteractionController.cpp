@@ -153,7 +153,8 @@ bool UIPrintInteractionController::present(bool animated, CompletionHandler comp
     const std::optional<GraphicsSize> preferred = pages ? pages->preferredPaperSize : std::nullopt;
     m_panel = UIPrintPanelViewController::Create(std::move(list), 0, printInfo->orientation, papers, preferred);
     // The count follows the paper and orientation chosen in the panel.
-    Ref<UIPrintPanelViewController> panel = *m_panel;
+    // The panel holds the counter: a raw pointer back, no cycle.
+    UIPrintPanelViewController* panel = m_panel.get();
     const auto count = [this, panel]() -> int64_t {
         UIPrintPageRenderer* pages = renderer();
         if (!pages)
