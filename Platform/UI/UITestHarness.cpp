@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
 
 #include <cmath>
 
@@ -13,6 +14,7 @@ namespace {
 Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 {
     UIApplication::reset();
+    UIPrintInteractionController::sharedPrintController().reset();
     UIApplication::setRunLoop(&loop);
     UIScreen::resetConnectedScreens();
     UIScreen::setProfile(profile);
@@ -30,6 +32,7 @@ UITestHarness::UITestHarness(const UIScreenProfile& profile) : m_window(MakeWind
 UITestHarness::~UITestHarness()
 {
     m_window->cancelAllTouches();
+    UIPrintInteractionController::sharedPrintController().reset();
     m_window->setRootViewController(nullptr);
     UIScreen::resetConnectedScreens();
     UIApplication::reset();
@@ -206,6 +209,11 @@ bool UITestHarness::tapMenuItem(const std::string& title)
     const bool ok = UIMenuController::sharedMenuController().tapItemWithTitle(title);
     advance(0);
     return ok;
+}
+
+void UITestHarness::installPrintSpool(const std::string& folder)
+{
+    UIPrintInteractionController::sharedPrintController().installSpoolDestination(folder);
 }
 
 RefPtr<GraphicsContext> UITestHarness::render(double scale)

@@ -67,6 +67,10 @@ public:
     bool tapAlertButton(const std::string& title);
     bool tapMenuItem(const std::string& title);
 
+    // The print service's test destination "Test Spool": each job's PDF
+    // and a JSON line of its options (jobs.jsonl) land in folder.
+    void installPrintSpool(const std::string& folder);
+
     RefPtr<GraphicsContext> render(double scale = 0);
     bool writePNG(const std::string& path, double scale = 0);
 

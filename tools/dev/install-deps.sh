@@ -10,6 +10,8 @@ PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev 
 # text layers: Cairo, the picture libraries, Pango and the project's fonts.
 PACKAGES="$PACKAGES libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libfontconfig-dev libfreetype-dev"
 PACKAGES="$PACKAGES libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
+# Printing goes through CUPS when its library is there (optional).
+PACKAGES="$PACKAGES libcups2-dev"
 PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
 # The GL layer (Platform/GL): EGL and OpenGL ES 2 headers, and Mesa's EGL
 # driver, whose surfaceless platform needs no window system or device.
@@ -21,6 +23,8 @@ if [ "${1:-}" = "--tests" ]; then
   # The external display's RandR monitors (optional elsewhere).
   PACKAGES="$PACKAGES libxrandr-dev"
   PACKAGES="$PACKAGES libharfbuzz-bin pango1.0-tools python3-fonttools hunspell glslang-tools mesa-utils"
+  # A private print server with a PDF printer for the printing checks.
+  PACKAGES="$PACKAGES cups-daemon cups-client cups-ipp-utils printer-driver-cups-pdf"
   PACKAGES="$PACKAGES poppler-utils ghostscript librsvg2-bin qpdf libjpeg-turbo-progs python3-pil"
   PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
 fi

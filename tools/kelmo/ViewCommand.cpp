@@ -5,6 +5,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
+#include "OutputQuoting.h"
 #include "PasswordInput.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
@@ -55,7 +56,7 @@ void CheckWritable(const std::string& out)
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 
-int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out)
+int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title)
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { kWindowWidth, kWindowHeight };
@@ -67,6 +68,17 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
     options.readOnly = out.empty();
+    options.title = title;
+    // Save as PDF writes beside OUT (the current folder without one).
+    const std::filesystem::path folder = std::filesystem::path(out.empty() ? "." : out).parent_path();
+    options.printFolder = folder.empty() ? "." : folder.string();
+    options.printed = [](bool printed, const std::string& reason) {
+        if (printed)
+            std::fprintf(stderr, "kelmo view: printed\n");
+        else
+            std::fprintf(stderr, "kelmo view: not printed%s%s\n", reason.empty() ? "" : ": ",
+                reason.empty() ? "" : PlainEscaped(reason).c_str());
+    };
     options.save = [&opened, &out]() {
         if (out.empty()) {
             std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
@@ -121,7 +133,7 @@ int RunView(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
-    return RunWindow(*opened, document, out);
+    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string());
 #else
     (void)input;
     throw CommandError { "built without a window back end (libx11-dev)" };
@@ -147,6 +159,8 @@ const KelmoCommandRegistration s_viewCommand({
     "Without -o the view is read-only. With -o OUT (checked writable before the\n"
     "window opens):\n"
     "  Control + S          saves to OUT (a temporary file renamed over it)\n"
+    "  Control + P          the print panel: a printer of the print server, or\n"
+    "                       Save as PDF (beside OUT, else in the current folder)\n"
     "  Control + Z          undoes the last edit\n"
     "  Control + Shift + Z  redoes it\n"
     "  Control + C, X, V    copy, cut and paste (text also to and from the X\n"

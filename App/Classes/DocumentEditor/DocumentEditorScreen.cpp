@@ -2,6 +2,7 @@
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextRange.h"
+#include "App/Classes/Printing/PageViewPrintRenderer.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -62,10 +63,14 @@ DocumentEditorScreen::DocumentEditorScreen(
       m_view(std::move(view)),
       m_options(std::move(options))
 {
+    m_printHost->setView(m_view.ptr());
 }
 
 DocumentEditorScreen::~DocumentEditorScreen()
 {
+    UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+    if (printer.delegate == this)
+        printer.reset();
     closeMenu();
     m_view->setDelegate(nullptr);
     m_view->setViewDelegate(nullptr);
@@ -112,6 +117,17 @@ void DocumentEditorScreen::scrollViewDidEndZooming(UIScrollView&, UIView*, doubl
 
 bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, bool shift)
 {
+    // The print panel or its job up: the document takes no keys.
+    UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+    if (printer.isPresented() || printer.isJobRunning()) {
+        if (name == "Escape")
+            printer.dismissAnimated(true);
+        return true;
+    }
+    if (control && (name == "p" || name == "P")) {
+        print();
+        return true;
+    }
     if (control && (name == "s" || name == "S")) {
         save();
         return true;
@@ -230,6 +246,24 @@ bool DocumentEditorScreen::editKey(const std::string& name)
         return false;
     }
     return true;
+}
+
+// Control + P: the print panel over the page view.
+void DocumentEditorScreen::print()
+{
+    UIPrintInteractionController& printer = UIPrintInteractionController::sharedPrintController();
+    closeMenu();
+    printer.setSaveAsPDFFolder(m_options.printFolder.empty() ? "." : m_options.printFolder);
+    printer.delegate = this;
+    Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
+    info->jobName = m_options.title;
+    printer.printInfo = info;
+    printer.printPageRenderer = CreatePageViewPrintRenderer(*m_view);
+    auto told = m_options.printed;
+    printer.presentAnimated(true, [told](UIPrintInteractionController&, bool completed, const UIPrintError* error) {
+        if (told)
+            told(completed, error ? error->message : std::string());
+    });
 }
 
 // Shift and an arrow: the selection's free end moves through the text

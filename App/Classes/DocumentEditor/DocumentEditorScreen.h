@@ -4,12 +4,14 @@
 // window, read or typed into, with the editor's key commands (Control+S
 // saves, Control+Z and Control+Shift+Z undo and redo, Control+C, X and V
 // copy, cut and paste, Control+B, I and U the character traits, Control+E,
-// L, R and J the alignments), Shift and an arrow extending the selection,
+// L, R and J the alignments, Control+P the print panel), Shift and an
+// arrow extending the selection,
 // Control and the wheel zooming between half and four times the page, and
 // the edit menu at the secondary click.
 
 #include "App/Classes/DocumentEditor/EditMenuPopup.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +21,9 @@ namespace kelmo {
 
 class UIWindow;
 
-class DocumentEditorScreen final : public CoreTextScrollViewDelegate, public UIScrollViewDelegate {
+class DocumentEditorScreen final : public CoreTextScrollViewDelegate,
+                                   public UIScrollViewDelegate,
+                                   public UIPrintInteractionControllerDelegate {
 public:
     struct Options {
         // The pages shown at this many pixels an inch.
@@ -29,6 +33,12 @@ public:
         // Control+S: writes the document where its host keeps it and
         // answers whether it was saved (the host tells the person why not).
         std::function<bool()> save;
+        // The print job's name, and the folder Save as PDF writes into.
+        std::string title;
+        std::string printFolder = ".";
+        // How a print ended, for the person: true when printed, else the
+        // reason (empty when the panel was cancelled).
+        std::function<void(bool printed, const std::string& reason)> printed;
     };
 
     static constexpr double kMinimumZoom = 0.5;
@@ -59,6 +69,10 @@ public:
     void scrollViewDidEndZooming(UIScrollView&, UIView*, double scale) override;
     void contentAdded() override { m_unsaved = true; }
     void contentDeleted() override { m_unsaved = true; }
+    UIViewController* printInteractionControllerParentViewController(UIPrintInteractionController&) override
+    {
+        return m_printHost.get();
+    }
 
 private:
     DocumentEditorScreen(UIWindow& window, DocumentBase& document, Ref<CoreTextScrollView> view, Options options);
@@ -68,6 +82,7 @@ private:
     void undo(bool back);
     bool editKey(const std::string& name);
     void extend(const std::string& arrow);
+    void print();
 
     UIWindow& m_window;
     DocumentBase& m_document;
@@ -77,6 +92,7 @@ private:
     bool m_folding = false;
     RefPtr<CoreTextPosition> m_anchor, m_free;
     RefPtr<EditMenuPopup> m_menu;
+    Ref<UIViewController> m_printHost = UIViewController::Create();
 };
 
 } // namespace kelmo
