@@ -63,7 +63,7 @@ DocumentEditorScreen::DocumentEditorScreen(
       m_view(std::move(view)),
       m_options(std::move(options))
 {
-    m_printHost->setView(m_view.ptr());
+    m_printHost->setView(m_view.get());
 }
 
 DocumentEditorScreen::~DocumentEditorScreen()

@@ -56,9 +56,4 @@ Ref<UIPrintPageRenderer> CreatePageViewPrintRenderer(CoreTextScrollView& view)
     return adoptRef(new PageViewPrintRenderer(view));
 }
 
-Ref<UIPrintPageRenderer> CreatePageViewPrintRenderer(CoreTextScrollView& view)
-{
-    return adoptRef(new PageViewPrintRenderer(view));
-}
-
 } // namespace kelmo
