@@ -17,6 +17,11 @@
 #include "Platform/UI/Web/WebLimits.h"
 
 #include <litehtml.h>
+#include <el_div.h>
+#include <el_para.h>
+#include <el_table.h>
+#include <el_td.h>
+#include <el_tr.h>
 
 #include <algorithm>
 #include <cctype>
@@ -168,6 +173,156 @@ void MeasureMarkup(std::string_view html, size_t& maxDepth, size_t& elements)
         }
     }
 }
+
+bool IsBlockElement(std::string_view name)
+{
+    static const char* const kBlock[] = { "html", "body", "div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "table",
+        "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "ul", "ol", "li", "dl", "dt", "dd", "pre", "hr",
+        "blockquote", "center", "address", "section", "article", "header", "footer", "nav", "aside", "main",
+        "figure", "figcaption", "form", "fieldset", "menu", "dir" };
+    for (const char* v : kBlock) {
+        if (name == v)
+            return true;
+    }
+    return false;
+}
+
+// litehtml shows a <br> as a block that ends the line but takes no height
+// of its own, where browsers give a <br> that begins a line (after another
+// <br>, or where a block began or ended) a whole empty line. Those are
+// marked with a class the master style sheet gives a line's height.
+std::string MarkEmptyLineBreaks(std::string_view html)
+{
+    std::string out;
+    out.reserve(html.size() + 64);
+    bool lineEmpty = true;
+    size_t i = 0;
+    const size_t n = html.size();
+    while (i < n) {
+        size_t lt = html.find('<', i);
+        if (lt == std::string_view::npos)
+            lt = n;
+        for (size_t k = i; k < lt; ++k) {
+            if (!std::isspace(static_cast<unsigned char>(html[k]))) {
+                lineEmpty = false;
+                break;
+            }
+        }
+        out.append(html.substr(i, lt - i));
+        if (lt >= n)
+            break;
+        i = lt + 1;
+        if (html.compare(i, 3, "!--") == 0) {
+            size_t end = html.find("-->", i + 3);
+            end = end == std::string_view::npos ? n : end + 3;
+            out.append(html.substr(lt, end - lt));
+            i = end;
+            continue;
+        }
+        bool closing = i < n && html[i] == '/';
+        size_t nameStart = closing ? i + 1 : i;
+        size_t nameEnd = nameStart;
+        while (nameEnd < n && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            ++nameEnd;
+        std::string name = Lower(std::string(html.substr(nameStart, nameEnd - nameStart)));
+        size_t gt = html.find('>', nameEnd);
+        size_t end = gt == std::string_view::npos ? n : gt + 1;
+        if (name == "br" && !closing) {
+            out.append(html.substr(lt, nameEnd - lt));
+            if (lineEmpty)
+                out.append(" class=\"kelmo-empty-line\"");
+            out.append(html.substr(nameEnd, end - nameEnd));
+            lineEmpty = true;
+        } else {
+            out.append(html.substr(lt, end - lt));
+            if (IsBlockElement(name))
+                lineEmpty = true;
+            else if (name == "img")
+                lineEmpty = false;
+        }
+        i = end;
+        if (!closing && (name == "script" || name == "style" || name == "textarea" || name == "title")) {
+            std::string close = "</" + name;
+            size_t stop = n;
+            for (size_t at = i; at < n; ++at) {
+                if (html[at] == '<' && at + close.size() <= n && Lower(std::string(html.substr(at, close.size()))) == close) {
+                    stop = at;
+                    break;
+                }
+            }
+            out.append(html.substr(i, stop - i));
+            i = stop;
+        }
+    }
+    return out;
+}
+
+// A length attribute ("300", "50%") as CSS; empty when it is neither.
+std::string AttributeLength(const char* value)
+{
+    if (!value)
+        return {};
+    std::string v(value);
+    size_t digits = 0;
+    while (digits < v.size() && std::isdigit(static_cast<unsigned char>(v[digits])))
+        ++digits;
+    if (digits == 0 || digits > 6)
+        return {};
+    if (digits < v.size() && v[digits] == '%')
+        return v.substr(0, digits) + "%";
+    return v.substr(0, digits) + "px";
+}
+
+std::string AttributeWord(const char* value)
+{
+    std::string v = Lower(value ? value : "");
+    for (char c : v) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '#' && c != '-')
+            return {};
+    }
+    return v;
+}
+
+// The presentational attributes browsers still honour (align, valign,
+// width, height, bgcolor, nowrap, cellspacing) as styles beneath the
+// element's own style attribute.
+template <class Base> class Presentational final : public Base {
+public:
+    explicit Presentational(const std::shared_ptr<litehtml::document>& doc)
+        : Base(doc)
+    {
+    }
+    void parse_attributes() override
+    {
+        auto add = [this](const char* property, const std::string& value) {
+            if (!value.empty())
+                this->m_style.add_property(property, value.c_str(), nullptr, false, this);
+        };
+        const std::string tag = Lower(this->get_tagName() ? this->get_tagName() : "");
+        const std::string align = AttributeWord(this->get_attr("align"));
+        if (tag == "table") {
+            if (align == "center") {
+                add("margin-left", "auto");
+                add("margin-right", "auto");
+            } else if (align == "left" || align == "right") {
+                add("float", align);
+            }
+            if (const char* spacing = this->get_attr("cellspacing"))
+                add("border-spacing", AttributeLength(spacing));
+        } else if (align == "left" || align == "right" || align == "center" || align == "justify") {
+            add("text-align", align);
+        }
+        const std::string valign = AttributeWord(this->get_attr("valign"));
+        if (valign == "top" || valign == "middle" || valign == "bottom" || valign == "baseline")
+            add("vertical-align", valign);
+        add("width", AttributeLength(this->get_attr("width")));
+        add("height", AttributeLength(this->get_attr("height")));
+        add("background-color", AttributeWord(this->get_attr("bgcolor")));
+        if (this->get_attr("nowrap"))
+            add("white-space", "nowrap");
+        Base::parse_attributes();
+    }
+};
 
 struct HTMLFont {
     explicit HTMLFont(Ref<Font> f) : font(std::move(f)) { }
@@ -509,9 +664,21 @@ public:
         client.width = m_width;
         client.height = m_height;
     }
-    std::shared_ptr<litehtml::element> create_element(
-        const litehtml::tchar_t*, const litehtml::string_map&, const std::shared_ptr<litehtml::document>&) override
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+        const std::shared_ptr<litehtml::document>& doc) override
     {
+        std::string name = Lower(tag ? tag : "");
+        if (name == "td" || name == "th")
+            return std::make_shared<Presentational<litehtml::el_td>>(doc);
+        if (name == "tr")
+            return std::make_shared<Presentational<litehtml::el_tr>>(doc);
+        if (name == "table")
+            return std::make_shared<Presentational<litehtml::el_table>>(doc);
+        if (name == "div" || name == "h1" || name == "h2" || name == "h3" || name == "h4" || name == "h5"
+            || name == "h6")
+            return std::make_shared<Presentational<litehtml::el_div>>(doc);
+        if (name == "p")
+            return std::make_shared<Presentational<litehtml::el_para>>(doc);
         return nullptr;
     }
     void get_media_features(litehtml::media_features& media) const override
@@ -558,7 +725,7 @@ public:
     bool parse(const std::string& utf8)
     {
         m_context.load_master_stylesheet(MasterStyleSheet().c_str());
-        m_document = litehtml::document::createFromUTF8(utf8.c_str(), &m_container, &m_context);
+        m_document = litehtml::document::createFromUTF8(MarkEmptyLineBreaks(utf8).c_str(), &m_container, &m_context);
         return m_document != nullptr;
     }
 

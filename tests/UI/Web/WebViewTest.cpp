@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace kelmo {
+namespace kelmo::webview {
 namespace {
 
 namespace fs = std::filesystem;
@@ -570,4 +570,4 @@ TEST(WebView, PicturesShowShrunkToTheWidthAndBadOnesFail)
 }
 
 } // namespace
-} // namespace kelmo
+} // namespace kelmo::webview
