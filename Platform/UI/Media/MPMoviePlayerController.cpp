@@ -300,9 +300,8 @@ void MPMoviePlayerController::stop()
 
 double MPMoviePlayerController::currentPlaybackTime() const
 {
-    double t = m_state == MPMoviePlaybackState::kPlaying
-        ? m_baseTime + (UIApplication::runLoop().Now() - m_playStart)
-        : m_pausedTime;
+    double t = m_state == MPMoviePlaybackState::kPlaying ? m_baseTime + (UIApplication::runLoop().Now() - m_playStart)
+                                                         : m_pausedTime;
     return m_duration > 0 ? std::min(t, m_duration) : t;
 }
 
@@ -465,8 +464,8 @@ void MPMoviePlayerController::stopTimer()
 Ref<MPMoviePlayerViewController> MPMoviePlayerViewController::initWithContentURL(
     const std::string& url, std::string containerRoot)
 {
-    return adoptRef(new MPMoviePlayerViewController(
-        MPMoviePlayerController::initWithContentURL(url, std::move(containerRoot))));
+    return adoptRef(
+        new MPMoviePlayerViewController(MPMoviePlayerController::initWithContentURL(url, std::move(containerRoot))));
 }
 
 MPMoviePlayerViewController::MPMoviePlayerViewController(Ref<MPMoviePlayerController> player)

@@ -248,7 +248,7 @@ bool MoviePipeline::Available()
 bool MoviePipeline::open(int fd, std::string& error)
 {
     close();
-    struct stat st {};
+    struct stat st { };
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             ::close(fd);
@@ -290,8 +290,8 @@ bool MoviePipeline::open(int fd, std::string& error)
     GstClockTime waited = 0;
     while (!ready && waited < deadline) {
         GstMessage* message = gst_bus_timed_pop_filtered(bus, 100 * GST_MSECOND,
-            static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT
-                | GST_MESSAGE_EOS));
+            static_cast<GstMessageType>(
+                GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS));
         if (!message) {
             waited += 100 * GST_MSECOND;
             continue;
@@ -358,8 +358,8 @@ std::optional<MoviePipeline::Frame> MoviePipeline::frameAt(double time, bool& en
     State& s = *m_state;
     // The bus first: an error ends the movie now.
     GstBus* bus = gst_element_get_bus(s.pipeline);
-    while (GstMessage* message = gst_bus_pop_filtered(
-               bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT))) {
+    while (GstMessage* message
+        = gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT))) {
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ELEMENT) {
             NoteMissing(message, s.missing);
         } else {
@@ -439,8 +439,8 @@ bool MoviePipeline::seek(double time)
     }
     s.eos = false;
     gint64 position = static_cast<gint64>((std::max(0.0, time) + std::max(0.0, s.origin)) * GST_SECOND);
-    bool ok = gst_element_seek_simple(s.pipeline, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), position);
+    bool ok = gst_element_seek_simple(
+        s.pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), position);
     // The flush settles before the next frame is asked for.
     gst_element_get_state(s.pipeline, nullptr, nullptr, 5 * GST_SECOND);
     return ok;

@@ -62,11 +62,12 @@ std::string FirstFamily(const char* list)
 {
     std::string all = list ? list : "";
     std::string first = all.substr(0, all.find(','));
-    while (!first.empty() && (std::isspace(static_cast<unsigned char>(first.back())) || first.back() == '"'
-               || first.back() == '\''))
+    while (!first.empty()
+        && (std::isspace(static_cast<unsigned char>(first.back())) || first.back() == '"' || first.back() == '\''))
         first.pop_back();
     size_t i = 0;
-    while (i < first.size() && (std::isspace(static_cast<unsigned char>(first[i])) || first[i] == '"' || first[i] == '\''))
+    while (
+        i < first.size() && (std::isspace(static_cast<unsigned char>(first[i])) || first[i] == '"' || first[i] == '\''))
         ++i;
     first = first.substr(i);
     std::string lowered = Lower(first);
@@ -176,10 +177,10 @@ void MeasureMarkup(std::string_view html, size_t& maxDepth, size_t& elements)
 
 bool IsBlockElement(std::string_view name)
 {
-    static const char* const kBlock[] = { "html", "body", "div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "table",
-        "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "ul", "ol", "li", "dl", "dt", "dd", "pre", "hr",
-        "blockquote", "center", "address", "section", "article", "header", "footer", "nav", "aside", "main",
-        "figure", "figcaption", "form", "fieldset", "menu", "dir" };
+    static const char* const kBlock[] = { "html", "body", "div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "table", "tr",
+        "td", "th", "thead", "tbody", "tfoot", "caption", "ul", "ol", "li", "dl", "dt", "dd", "pre", "hr", "blockquote",
+        "center", "address", "section", "article", "header", "footer", "nav", "aside", "main", "figure", "figcaption",
+        "form", "fieldset", "menu", "dir" };
     for (const char* v : kBlock) {
         if (name == v)
             return true;
@@ -245,7 +246,8 @@ std::string MarkEmptyLineBreaks(std::string_view html)
             std::string close = "</" + name;
             size_t stop = n;
             for (size_t at = i; at < n; ++at) {
-                if (html[at] == '<' && at + close.size() <= n && Lower(std::string(html.substr(at, close.size()))) == close) {
+                if (html[at] == '<' && at + close.size() <= n
+                    && Lower(std::string(html.substr(at, close.size()))) == close) {
                     stop = at;
                     break;
                 }
@@ -288,10 +290,7 @@ std::string AttributeWord(const char* value)
 // element's own style attribute.
 template <class Base> class Presentational final : public Base {
 public:
-    explicit Presentational(const std::shared_ptr<litehtml::document>& doc)
-        : Base(doc)
-    {
-    }
+    explicit Presentational(const std::shared_ptr<litehtml::document>& doc) : Base(doc) { }
     void parse_attributes() override
     {
         auto add = [this](const char* property, const std::string& value) {
@@ -338,11 +337,7 @@ struct HTMLFont {
 
 class Container final : public litehtml::document_container {
 public:
-    Container(const WebResourceLoader& loader, std::string base)
-        : m_loader(loader),
-          m_base(std::move(base))
-    {
-    }
+    Container(const WebResourceLoader& loader, std::string base) : m_loader(loader), m_base(std::move(base)) { }
 
     void setClient(int width, int height)
     {
@@ -352,8 +347,8 @@ public:
     void setRecord(std::vector<WebTextRun>* record) { m_record = record; }
     std::string takeClickedURL() { return std::exchange(m_clicked, {}); }
 
-    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
-        litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm) override
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+        unsigned int decoration, litehtml::font_metrics* fm) override
     {
         auto entry = std::make_unique<HTMLFont>(Font::CreateWithUTF8(FirstFamily(faceName),
             std::clamp(size, WebLimits::kMinFontSize, WebLimits::kMaxFontSize),
@@ -458,8 +453,8 @@ public:
             double x = right - width;
             double baseline = box.y + box.height;
             if (m_record)
-                m_record->push_back({ label, f->family, f->size, f->bold, f->italic, x,
-                    baseline - f->ascent, double(f->ascent + f->descent) });
+                m_record->push_back({ label, f->family, f->size, f->bold, f->italic, x, baseline - f->ascent,
+                    double(f->ascent + f->descent) });
             if (context) {
                 context->SaveState();
                 context->SetFillColor(ColorOf(marker.color));
@@ -479,8 +474,8 @@ public:
         case litehtml::list_style_type_circle:
             context->SetLineWidth(1);
             context->BeginPath();
-            context->AddEllipticalArc(box.x + box.width / 2, box.y + box.height / 2, box.width / 2 - 0.5,
-                box.height / 2 - 0.5, 0, 2 * M_PI);
+            context->AddEllipticalArc(
+                box.x + box.width / 2, box.y + box.height / 2, box.width / 2 - 0.5, box.height / 2 - 0.5, 0, 2 * M_PI);
             context->StrokePath();
             break;
         case litehtml::list_style_type_square:
@@ -536,10 +531,10 @@ public:
         if (it != m_images.end() && it->second && bg.image_size.width > 0 && bg.image_size.height > 0) {
             GraphicsRect tile { double(Clamp(bg.position_x)), double(Clamp(bg.position_y)),
                 double(Clamp(bg.image_size.width)), double(Clamp(bg.image_size.height)) };
-            bool repeatX = bg.repeat == litehtml::background_repeat_repeat
-                || bg.repeat == litehtml::background_repeat_repeat_x;
-            bool repeatY = bg.repeat == litehtml::background_repeat_repeat
-                || bg.repeat == litehtml::background_repeat_repeat_y;
+            bool repeatX
+                = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+            bool repeatY
+                = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
             double x0 = tile.x, y0 = tile.y;
             if (repeatX)
                 x0 -= std::ceil((tile.x - clip.x) / tile.width) * tile.width;
@@ -566,8 +561,8 @@ public:
         context->RestoreState();
     }
 
-    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& drawPos,
-        bool) override
+    void draw_borders(
+        litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& drawPos, bool) override
     {
         auto* context = reinterpret_cast<GraphicsContext*>(hdc);
         if (!context)
@@ -733,7 +728,8 @@ public:
 
     GraphicsSize layout(double width, bool) override
     {
-        int w = std::clamp(static_cast<int>(std::lround(std::isfinite(width) ? width : 320)), 1, WebLimits::kMaxCSSLength);
+        int w = std::clamp(
+            static_cast<int>(std::lround(std::isfinite(width) ? width : 320)), 1, WebLimits::kMaxCSSLength);
         m_container.setClient(w, 480);
         m_document->render(w);
         m_runsValid = false;

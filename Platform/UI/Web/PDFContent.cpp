@@ -21,9 +21,7 @@ namespace {
 
 class PDFContent final : public WebContent {
 public:
-    PDFContent(PopplerDocument* document, GBytes* bytes)
-        : m_document(document),
-          m_bytes(bytes)
+    PDFContent(PopplerDocument* document, GBytes* bytes) : m_document(document), m_bytes(bytes)
     {
         int count = std::min(poppler_document_get_n_pages(m_document), WebLimits::kMaxPDFPages);
         m_sizes.reserve(static_cast<size_t>(std::max(count, 0)));
@@ -34,9 +32,8 @@ public:
                 g_object_unref(page);
             }
             // A page of no size still takes a line; a huge one is capped.
-            auto usable = [](double v) {
-                return std::isfinite(v) && v >= 1 ? std::min(v, WebLimits::kMaxPDFPageSide) : 1.0;
-            };
+            auto usable
+                = [](double v) { return std::isfinite(v) && v >= 1 ? std::min(v, WebLimits::kMaxPDFPageSide) : 1.0; };
             m_sizes.push_back({ usable(w), usable(h) });
         }
     }

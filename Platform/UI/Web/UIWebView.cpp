@@ -77,9 +77,7 @@ Ref<UIWebDocumentView> UIWebDocumentView::Create(UIWebView& owner)
     return adoptRef(new UIWebDocumentView(owner));
 }
 
-UIWebDocumentView::UIWebDocumentView(UIWebView& owner)
-    : UIView({}),
-      m_owner(&owner)
+UIWebDocumentView::UIWebDocumentView(UIWebView& owner) : UIView({}), m_owner(&owner)
 {
     Ref<Tiles> tiles = Tiles::Create(*this);
     addSublayer(tiles);
@@ -261,8 +259,8 @@ void UIWebView::startPass(const std::shared_ptr<Pending>& pending)
     if (pending != m_pending)
         return;
     Ref<UIWebView> protect(*this);
-    bool go = !m_delegate
-        || m_delegate->webViewShouldStartLoadWithRequest(*this, pending->source.request, pending->type);
+    bool go
+        = !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(*this, pending->source.request, pending->type);
     if (pending != m_pending || !pending->view)
         return;
     if (!go) {
@@ -305,8 +303,8 @@ void UIWebView::finishPass(const std::shared_ptr<Pending>& pending)
                     found = r;
             }
             if (found) {
-                bytes = Data::Create(std::span<const uint8_t>(
-                    reinterpret_cast<const uint8_t*>(found->data), found->size));
+                bytes = Data::Create(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(found->data), found->size));
                 mime = WebContentFactory::MIMETypeForPath(*path);
             } else {
                 error = { kUIWebErrorFileNotFound, "No such page in the program: " + url };
@@ -423,8 +421,8 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     }
     if (trimmed == "scrollY" || trimmed == "window.scrollY") {
         char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer,
-            static_cast<long long>(std::lround(m_scrollView->contentOffset().y)));
+        auto [end, ec] = std::to_chars(
+            buffer, buffer + sizeof buffer, static_cast<long long>(std::lround(m_scrollView->contentOffset().y)));
         return ec == std::errc() ? std::string(buffer, end) : std::string();
     }
     if (trimmed == "document.documentElement.scrollHeight") {

@@ -133,8 +133,8 @@ public:
     // baseURL empty: no base, so the page's relative references resolve
     // against the container's root.
     void loadHTMLString(const std::string& html, const std::string& baseURL);
-    void loadData(Ref<Data> bytes, const std::string& MIMEType, const std::string& textEncodingName,
-        const std::string& baseURL);
+    void loadData(
+        Ref<Data> bytes, const std::string& MIMEType, const std::string& textEncodingName, const std::string& baseURL);
     void loadRequest(const UIWebRequest& request);
     void stopLoading();
     void reload();

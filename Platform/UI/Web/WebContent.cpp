@@ -112,8 +112,9 @@ public:
         std::vector<WebTextRun> runs;
         const double lineHeight = m_font->lineHeight();
         for (size_t i = 0; i < m_lines.size(); ++i) {
-            runs.push_back({ Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_lines[i].first, m_lines[i].second)),
-                m_font->familyName(), kFontSize, false, false, kMargin, kMargin + i * lineHeight, lineHeight });
+            runs.push_back(
+                { Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_lines[i].first, m_lines[i].second)),
+                    m_font->familyName(), kFontSize, false, false, kMargin, kMargin + i * lineHeight, lineHeight });
         }
         return runs;
     }
@@ -130,10 +131,7 @@ private:
 // A decoded picture, shrunk to the width (never enlarged).
 class ImageContent final : public WebContent {
 public:
-    explicit ImageContent(Ref<GraphicsImage> image)
-        : m_image(std::move(image))
-    {
-    }
+    explicit ImageContent(Ref<GraphicsImage> image) : m_image(std::move(image)) { }
     Kind kind() const override { return Kind::kImage; }
     GraphicsSize layout(double width, bool) override
     {
@@ -182,8 +180,8 @@ public:
             StringDrawing::Alignment::kCenter);
         if (!m_reason.empty()) {
             context.SetFillColor({ 0.5, 0.5, 0.5, 1 });
-            StringDrawing::DrawInRect(context, *m_reasonFont, Unicode::DecodeUTF8Lossy(m_reason),
-                { 16, 68, inner, 48 }, StringDrawing::Alignment::kCenter);
+            StringDrawing::DrawInRect(context, *m_reasonFont, Unicode::DecodeUTF8Lossy(m_reason), { 16, 68, inner, 48 },
+                StringDrawing::Alignment::kCenter);
         }
         context.RestoreState();
     }
@@ -316,7 +314,8 @@ std::string DecodeText(std::span<const uint8_t> bytes, const std::string& encodi
     if (name.empty()) {
         UCharsetDetector* detector = ucsdet_open(&status);
         if (U_SUCCESS(status)) {
-            ucsdet_setText(detector, view.data(), static_cast<int32_t>(std::min<size_t>(view.size(), 1 << 20)), &status);
+            ucsdet_setText(
+                detector, view.data(), static_cast<int32_t>(std::min<size_t>(view.size(), 1 << 20)), &status);
             const UCharsetMatch* match = U_SUCCESS(status) ? ucsdet_detect(detector, &status) : nullptr;
             const char* detected = match && U_SUCCESS(status) ? ucsdet_getName(match, &status) : nullptr;
             if (detected && U_SUCCESS(status))

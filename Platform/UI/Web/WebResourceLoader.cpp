@@ -54,7 +54,7 @@ bool ReadWhole(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
         error = "the file cannot be opened";
         return false;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = "not a regular file";
@@ -82,16 +82,13 @@ bool ReadWhole(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
 
 } // namespace
 
-WebResourceLoader::WebResourceLoader(std::string root)
-    : m_root(std::move(root))
-{
-}
+WebResourceLoader::WebResourceLoader(std::string root) : m_root(std::move(root)) { }
 
 std::string WebResourceLoader::Scheme(std::string_view url)
 {
     size_t i = 0;
-    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-'
-               || url[i] == '.'))
+    while (i < url.size()
+        && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' || url[i] == '.'))
         ++i;
     if (i == 0 || i >= url.size() || url[i] != ':' || !std::isalpha(static_cast<unsigned char>(url[0])))
         return {};

@@ -43,8 +43,8 @@ struct Clips {
     Clips() { fs::create_directories(dir); }
     ~Clips() { fs::remove_all(dir); }
     // A clip of `seconds` at 30 frames a second whose pattern moves each frame.
-    fs::path make(const std::string& name, const std::string& encodeAndMux, int width = 320, int height = 240,
-        int frames = 60)
+    fs::path make(
+        const std::string& name, const std::string& encodeAndMux, int width = 320, int height = 240, int frames = 60)
     {
         fs::path out = dir / name;
         std::string command = "gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(frames)
@@ -97,10 +97,10 @@ struct FinishLog {
     explicit FinishLog(MPMoviePlayerController& player)
     {
         NotificationCenter::Default().AddObserver(this,
-            String::Create(std::u16string_view(MPMoviePlayerController::kPlaybackDidFinishNotification)).get(),
-            &player, [this](const Notification& n) {
-                auto* reason = dynamic_cast<Number*>(
-                    n.UserInfo()->Find(MPMoviePlayerController::kFinishReasonUserInfoKey));
+            String::Create(std::u16string_view(MPMoviePlayerController::kPlaybackDidFinishNotification)).get(), &player,
+            [this](const Notification& n) {
+                auto* reason
+                    = dynamic_cast<Number*>(n.UserInfo()->Find(MPMoviePlayerController::kFinishReasonUserInfoKey));
                 reasons.push_back(reason ? static_cast<int>(reason->IntegerValue()) : -1);
                 auto* error = dynamic_cast<String*>(n.UserInfo()->Find(MPMoviePlayerController::kErrorUserInfoKey));
                 errors.push_back(error ? error->UTF8() : std::string());

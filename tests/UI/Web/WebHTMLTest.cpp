@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 struct Page {
     UITestHarness harness;
     Ref<UIWebView> web;
-    Page(const std::string& html, double width)
-        : web(UIWebView::Create({ 0, 0, width, 600 }))
+    Page(const std::string& html, double width) : web(UIWebView::Create({ 0, 0, width, 600 }))
     {
         harness.window().setFrame({ 0, 0, width, 600 });
         harness.window().addSubview(*web);
@@ -234,8 +233,10 @@ TEST(WebHTML, StylesReadBackFromTheRecording)
              Expect { "Sub", 24, true, false, "Liberation Serif" },
              Expect { "bold", 16, true, false, "Liberation Serif" },
              Expect { "italic", 16, false, true, "Liberation Serif" },
-             Expect { "both", 16, true, true, "Liberation Serif" }, Expect { "ten", 10, false, false, "Liberation Serif" },
-             Expect { "twenty", 20, false, false, "Liberation Mono" }, Expect { "one", 16, false, false, "Liberation Serif" },
+             Expect { "both", 16, true, true, "Liberation Serif" },
+             Expect { "ten", 10, false, false, "Liberation Serif" },
+             Expect { "twenty", 20, false, false, "Liberation Mono" },
+             Expect { "one", 16, false, false, "Liberation Serif" },
              Expect { "R", 16, false, false, "Liberation Serif" } }) {
         SCOPED_TRACE(e.text);
         const WebTextRun* run = find(e.text);

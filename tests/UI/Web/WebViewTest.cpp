@@ -228,8 +228,8 @@ TEST(WebView, ScriptsAnswerOnlyTheThreeTheAppRuns)
     EXPECT_EQ(f.web->stringByEvaluatingJavaScriptFromString("scrollY"), "500");
     // Clamped to the content.
     f.web->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, 99999999);");
-    EXPECT_EQ(f.web->stringByEvaluatingJavaScriptFromString("scrollY"),
-        std::to_string(static_cast<long long>(height - 480)));
+    EXPECT_EQ(
+        f.web->stringByEvaluatingJavaScriptFromString("scrollY"), std::to_string(static_cast<long long>(height - 480)));
     f.web->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, -50);");
     EXPECT_EQ(f.web->stringByEvaluatingJavaScriptFromString("scrollY"), "0");
     for (const char* other : { "alert(1)", "document.cookie", "window.scrollTo(0, 1e999);", "" })
