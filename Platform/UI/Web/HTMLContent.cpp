@@ -323,6 +323,16 @@ public:
     }
 };
 
+bool HasDoctype(std::string_view html)
+{
+    size_t i = 0;
+    if (html.substr(0, 3) == "\xEF\xBB\xBF")
+        i = 3;
+    while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i])))
+        ++i;
+    return Lower(std::string(html.substr(i, 9))) == "<!doctype";
+}
+
 struct HTMLFont {
     explicit HTMLFont(Ref<Font> f) : font(std::move(f)) { }
     Ref<Font> font;
@@ -359,12 +369,16 @@ public:
         f.family = f.font->familyName();
         f.bold = weight >= 600;
         f.italic = italic == litehtml::fontStyleItalic;
-        f.ascent = static_cast<int>(std::lround(f.font->ascent()));
-        f.descent = static_cast<int>(std::lround(-f.font->descent()));
+        // The line gap shared above and below the glyphs, as browsers place
+        // them: the box's top to the baseline is the ascent and half the gap.
+        const double halfGap = std::max(0.0, f.font->leading()) / 2;
+        const int height = static_cast<int>(std::lround(f.font->ascent() - f.font->descent() + 2 * halfGap));
+        f.ascent = std::min(height, static_cast<int>(std::lround(f.font->ascent() + halfGap)));
+        f.descent = height - f.ascent;
         if (fm) {
             fm->ascent = f.ascent;
             fm->descent = f.descent;
-            fm->height = static_cast<int>(std::lround(f.font->lineHeight()));
+            fm->height = height;
             fm->x_height = static_cast<int>(std::lround(f.font->xHeight()));
             // Spaces are drawn (as nothing) so the recording sees them and
             // decorations run under them.
@@ -400,11 +414,11 @@ public:
             return;
         GraphicsRect box = RectOf(pos);
         if (m_record)
-            m_record->push_back({ text, f->family, f->size, f->bold, f->italic, box.x, box.y, box.height });
+            m_record->push_back({ text, f->family, f->size, f->bold, f->italic, box.x, box.y, box.height, box.width });
         auto* context = reinterpret_cast<GraphicsContext*>(hdc);
         if (!context)
             return;
-        const double baseline = box.y + box.height - f->descent;
+        const double baseline = box.y + (box.height - f->ascent - f->descent) / 2 + f->ascent;
         context->SaveState();
         context->SetFillColor(ColorOf(color));
         bool blank = std::all_of(text, text + std::strlen(text), [](char c) { return c == ' ' || c == '\t'; });
@@ -719,18 +733,34 @@ public:
 
     bool parse(const std::string& utf8)
     {
-        m_context.load_master_stylesheet(MasterStyleSheet().c_str());
+        // A page without a doctype is laid out as browsers lay out such
+        // pages: the default top margin of the first block in the body or a
+        // cell is dropped, and a cell's last block's bottom margin.
+        std::string sheet = MasterStyleSheet();
+        if (!HasDoctype(utf8))
+            sheet += "\nbody > :first-child, td > :first-child, th > :first-child { margin-top: 0; }\n"
+                     "td > :last-child, th > :last-child { margin-bottom: 0; }\n"
+                     // The body fills the view, so heights in percent (a
+                     // waiting page's table) have a height to take.
+                     "html, body { height: 100%; }\n";
+        m_context.load_master_stylesheet(sheet.c_str());
         m_document = litehtml::document::createFromUTF8(MarkEmptyLineBreaks(utf8).c_str(), &m_container, &m_context);
         return m_document != nullptr;
     }
 
     Kind kind() const override { return Kind::kHTML; }
+    void setViewportHeight(double height) override
+    {
+        if (std::isfinite(height) && height > 0)
+            m_viewportHeight = height;
+    }
 
     GraphicsSize layout(double width, bool) override
     {
         int w = std::clamp(
             static_cast<int>(std::lround(std::isfinite(width) ? width : 320)), 1, WebLimits::kMaxCSSLength);
-        m_container.setClient(w, 480);
+        m_container.setClient(
+            w, std::clamp(static_cast<int>(std::lround(m_viewportHeight)), 1, WebLimits::kMaxCSSLength));
         m_document->render(w);
         m_runsValid = false;
         double height = std::clamp<double>(m_document->height(), 0, WebLimits::kMaxContentHeight);
@@ -760,8 +790,10 @@ public:
                 if (!m_runs.empty()) {
                     WebTextRun& last = m_runs.back();
                     if (last.top == run.top && last.family == run.family && last.size == run.size
-                        && last.bold == run.bold && last.italic == run.italic) {
+                        && last.bold == run.bold && last.italic == run.italic
+                        && std::fabs(last.x + last.width - run.x) < 1) {
                         last.text += run.text;
+                        last.width = run.x + run.width - last.x;
                         continue;
                     }
                 }
@@ -804,6 +836,7 @@ private:
     litehtml::document::ptr m_document;
     std::vector<WebTextRun> m_runs;
     bool m_runsValid = false;
+    double m_viewportHeight = 480;
 };
 
 } // namespace

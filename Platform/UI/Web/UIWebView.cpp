@@ -378,9 +378,11 @@ void UIWebView::relayout()
     if (!m_content)
         return;
     const double width = bounds().width;
-    if (width == m_laidWidth)
+    if (width == m_laidWidth && bounds().height == m_laidHeight)
         return;
     m_laidWidth = width;
+    m_laidHeight = bounds().height;
+    m_content->setViewportHeight(m_laidHeight);
     GraphicsSize size = m_content->layout(width, m_scalesPageToFit);
     m_documentView->setFrame({ 0, 0, size.width, size.height });
     m_scrollView->setContentSize(size);

@@ -194,6 +194,7 @@ private:
     UIWebRequest m_request;
     bool m_scalesPageToFit = false;
     double m_laidWidth = -1;
+    double m_laidHeight = -1;
     std::vector<Source> m_history;
     size_t m_historyIndex = 0;
     std::shared_ptr<Pending> m_pending;

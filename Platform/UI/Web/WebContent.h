@@ -27,6 +27,7 @@ struct WebTextRun {
     bool bold = false;
     bool italic = false;
     double x = 0, top = 0, height = 0;
+    double width = 0;
 };
 
 class WebContent {
@@ -38,6 +39,9 @@ public:
     // Lays out at width points (fitToWidth: a PDF's pages scale to it);
     // the size of the whole content.
     virtual GraphicsSize layout(double width, bool fitToWidth) = 0;
+    // The height of the view the content shows in (what heights in percent
+    // of a page take); laid out again by the next layout.
+    virtual void setViewportHeight(double) { }
     // Draws the part of the content inside clip (content coordinates).
     virtual void draw(GraphicsContext& context, const GraphicsRect& clip) = 0;
     // The text a reader would copy, lines joined by newlines.

@@ -176,6 +176,8 @@ TEST(WebHTML, WaitingPageCentresItsText)
         }
         EXPECT_GT(left, 8);
         EXPECT_LT(left, width / 2);
+        // And in the middle of the view's height: the table is 100% high.
+        EXPECT_NEAR(runs[0].top + runs[0].height / 2, 300, 4);
         ExpectGolden("waiting-" + std::to_string(int(width)), Record(runs));
         MaybeWritePNG(page, "waiting-" + std::to_string(int(width)));
     }
