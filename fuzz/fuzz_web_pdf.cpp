@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // poppler parses in-process: big inputs only make each run slower.
     if (size > 256 * 1024)
         return 0;
-    WebContentResult result = WebContentFactory::Create({ data, size }, "application/pdf", "utf-8", "/",
-        WebResourceLoader());
+    WebContentResult result
+        = WebContentFactory::Create({ data, size }, "application/pdf", "utf-8", "/", WebResourceLoader());
     if (!result.content) {
         if (result.error.empty())
             std::abort();

@@ -571,3 +571,53 @@ TEST(WebView, PicturesShowShrunkToTheWidthAndBadOnesFail)
 
 } // namespace
 } // namespace kelmo::webview
+
+namespace kelmo::webview {
+namespace {
+
+TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
+{
+    Fixture f;
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    f.web->loadData(Bytes(text), "text/plain", "utf-8", "/");
+    f.settle();
+    UIViewPrintFormatter formatter = f.web->viewPrintFormatter();
+    const GraphicsSize sheet { 468, 648 };
+    size_t pages = formatter.pageCount(sheet);
+    // 200 lines of about 14 points: five pages of 648.
+    EXPECT_GE(pages, 4u);
+    EXPECT_LE(pages, 6u);
+    // No line is cut: each page's last drawn row of ink ends above the sheet's end.
+    std::vector<WebTextRun> runs = f.web->content()->textRuns();
+    for (size_t page = 0; page < pages; ++page) {
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(468, 648);
+        ASSERT_TRUE(image);
+        image->Clear({ 1, 1, 1, 1 });
+        formatter.drawPage(page, *image, sheet);
+        int lastInk = -1;
+        for (int y = 0; y < 648; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (image->GetPixel(x, y).red < 128) {
+                    lastInk = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(lastInk, 0) << page;
+        EXPECT_LT(lastInk, 647) << page;
+    }
+    // The screen's layout is back afterwards.
+    EXPECT_EQ(f.web->scrollView().contentSize().width, 320);
+    // HTML pages cut between lines too.
+    std::string html;
+    for (int i = 0; i < 120; ++i)
+        html += "<p>paragraph " + std::to_string(i) + "</p>";
+    f.web->loadHTMLString(html, "");
+    f.settle();
+    EXPECT_GE(formatter.pageCount(sheet), 6u);
+}
+
+} // namespace
+} // namespace kelmo::webview
