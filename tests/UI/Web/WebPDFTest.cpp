@@ -308,3 +308,55 @@ TEST(WebPDF, HugeAndEmptyPagesAreBounded)
 
 } // namespace
 } // namespace kelmo::webpdf
+
+namespace kelmo::webpdf {
+namespace {
+
+// 100,000 pages sharing one content stream.
+std::vector<uint8_t> ManyPages(int count)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets(size_t(count) + 4);
+    auto add = [&](int number, const std::string& body) {
+        offsets[size_t(number)] = pdf.size();
+        pdf += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    add(1, "<</Type/Catalog/Pages 2 0 R>>");
+    std::string kids;
+    for (int i = 0; i < count; ++i)
+        kids += std::to_string(i + 4) + " 0 R ";
+    add(2, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(count) + "/MediaBox[0 0 612 792]>>");
+    const std::string stream = "0 0 1 rg 100 100 200 200 re f";
+    add(3, "<</Length " + std::to_string(stream.size()) + ">>stream\n" + stream + "\nendstream");
+    for (int i = 0; i < count; ++i)
+        add(i + 4, "<</Type/Page/Parent 2 0 R/Contents 3 0 R>>");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(count + 4) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (int i = 1; i < count + 4; ++i) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets[size_t(i)]);
+        pdf += line;
+    }
+    pdf += "trailer\n<</Size " + std::to_string(count + 4) + "/Root 1 0 R>>\nstartxref\n" + std::to_string(xref)
+        + "\n%%EOF\n";
+    return std::vector<uint8_t>(pdf.begin(), pdf.end());
+}
+
+TEST(WebPDF, AHundredThousandPagesDrawOnlyWhatShows)
+{
+    Fixture f;
+    f.load(ManyPages(100000));
+    ASSERT_NE(f.web->content(), nullptr) << f.delegate.error;
+    EXPECT_EQ(f.web->content()->pageCount(), 100000);
+    const double page = 792 * 320.0 / 612;
+    EXPECT_NEAR(f.web->scrollView().contentSize().height, 100000 * page + 99999 * WebLimits::kPDFPageGap, 1);
+    ASSERT_TRUE(f.harness.render(1));
+    f.web->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, 30000000);");
+    RefPtr<GraphicsContext> image = f.harness.render(1);
+    ASSERT_TRUE(image);
+    // Two screens drew a handful of tiles, not the document.
+    EXPECT_LT(f.web->documentView().tilesDrawn(), 24u);
+}
+
+} // namespace
+} // namespace kelmo::webpdf
