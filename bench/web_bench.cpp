@@ -157,7 +157,7 @@ void PdftoppmPagesAt600(benchmark::State& state)
         = benchmark::Counter(36.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     fs::remove_all(dir);
 }
-BENCHMARK(PdftoppmPagesAt600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdftoppmPagesAt600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 pages scrolled a screen at a time in the web view (tiles made and
 // kept), against the same screens' content drawn alone.
@@ -235,7 +235,7 @@ void MovieFramesShown(benchmark::State& state)
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(MovieFramesShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieFramesShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void GstLaunchFakesink(benchmark::State& state)
 {
@@ -252,7 +252,7 @@ void GstLaunchFakesink(benchmark::State& state)
     }
     state.counters["frames_per_s"] = benchmark::Counter(150.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(GstLaunchFakesink)->Unit(benchmark::kMillisecond);
+BENCHMARK(GstLaunchFakesink)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
