@@ -378,3 +378,65 @@ TEST(MoviePlayer, DismissedMidDecodeShowsNoFrameAfterAndDeletedFilesPlayOn)
 
 } // namespace
 } // namespace kelmo::movietest
+
+namespace kelmo::movietest {
+namespace {
+
+// Runs this test again in a child process whose GStreamer ranks its H.264
+// decoders below use, so the clip has no decoder: the player ends at once
+// with an error naming what is missing.
+TEST(MoviePlayer, AMissingDecoderEndsAtOnceNamingIt)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    const char* child = std::getenv("KELMO_MOVIE_MISSING_CLIP");
+    if (!child) {
+        if (!HaveElement("x264enc"))
+            GTEST_SKIP() << "x264enc absent (gstreamer1.0-plugins-ugly)";
+        Clips clips;
+        fs::path clip = clips.make("h264.mp4", "x264enc ! mp4mux", 160, 120, 10);
+        ASSERT_FALSE(clip.empty());
+        const std::string command = "KELMO_MOVIE_MISSING_CLIP='" + clip.string()
+            + "' GST_PLUGIN_FEATURE_RANK=avdec_h264:NONE,openh264dec:NONE,vah264dec:NONE,vaapih264dec:NONE "
+              "/proc/"
+            + std::to_string(::getpid()) + "/exe --gtest_filter=MoviePlayer.AMissingDecoderEndsAtOnceNamingIt >'"
+            + (clips.dir / "out").string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(clips.dir / "out");
+        std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    UITestHarness harness;
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(child);
+    FinishLog log(*player);
+    player->play();
+    EXPECT_TRUE(log.reasons.empty());
+    harness.advance(0);
+    ASSERT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackError) }));
+    EXPECT_NE(log.errors[0].find("H.264"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("gstreamer1.0-libav"), std::string::npos) << log.errors[0];
+}
+
+TEST(MoviePlayer, AOneFrameMovieFinishesOnce)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    Clips clips;
+    fs::path clip = clips.make("one.webm", "vp8enc deadline=1 ! webmmux", 160, 120, 1);
+    if (clip.empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent";
+    UITestHarness harness;
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+    FinishLog log(*player);
+    player->play();
+    harness.advance(1);
+    EXPECT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackEnded) }));
+    EXPECT_NE(player->currentFrame(), nullptr);
+    // Played again from the start, it finishes once more.
+    player->play();
+    harness.advance(1);
+    EXPECT_EQ(log.reasons.size(), 2u);
+}
+
+} // namespace
+} // namespace kelmo::movietest
