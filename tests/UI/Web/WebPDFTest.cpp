@@ -230,7 +230,35 @@ TEST(WebPDF, PageCountsAgreeWithPdfinfoOnInstalledDocuments)
         f.load(ReadBytes(file));
         ASSERT_NE(f.web->content(), nullptr) << f.delegate.error;
         EXPECT_EQ(f.web->content()->pageCount(), pages);
-        EXPECT_TRUE(f.harness.render(1));
+        RefPtr<GraphicsContext> ours = f.harness.render(1);
+        ASSERT_TRUE(ours);
+        // The first screen against poppler's own renderings of the first
+        // page at the same width: pdftocairo draws as we do (through Cairo),
+        // pdftoppm through its own rasteriser, whose anti-aliasing differs
+        // from Cairo's by a few levels on average on text.
+        if (!HaveProgram("pdftoppm") || !HaveProgram("pdftocairo"))
+            continue;
+        TempDir dir;
+        const std::string size = " -scale-to-x 320 -scale-to-y -1 -f 1 -l 1 -singlefile '" + file.string() + "' '";
+        Shell("pdftoppm -png -r 72" + size + (dir.path / "splash").string() + "' 2>/dev/null");
+        Shell("pdftocairo -png -r 72" + size + (dir.path / "cairo").string() + "' 2>/dev/null");
+        RefPtr<GraphicsContext> splash = GraphicsContext::CreateFromPNGFile((dir.path / "splash.png").string());
+        RefPtr<GraphicsContext> cairo = GraphicsContext::CreateFromPNGFile((dir.path / "cairo.png").string());
+        ASSERT_TRUE(splash && cairo);
+        auto mean = [](const GraphicsContext& a, const GraphicsContext& b) {
+            const int rows = std::min(a.GetHeight(), b.GetHeight());
+            const int cols = std::min(a.GetWidth(), b.GetWidth());
+            double sum = 0;
+            for (int y = 0; y < rows; ++y) {
+                for (int x = 0; x < cols; ++x) {
+                    GraphicsPixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+                    sum += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+                }
+            }
+            return sum / (3.0 * rows * cols);
+        };
+        EXPECT_LT(mean(*ours, *cairo), 1.0) << "against pdftocairo";
+        EXPECT_LT(mean(*ours, *splash), mean(*cairo, *splash) + 1.0) << "against pdftoppm";
     }
 }
 

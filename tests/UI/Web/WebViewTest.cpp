@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/UIWebView.h"
@@ -253,6 +254,22 @@ TEST(WebView, TreeHasTheDocumentViewTwoLevelsBelow)
             found = std::string(document->className()) == "UIWebDocumentView";
     }
     EXPECT_TRUE(found);
+}
+
+TEST(WebView, TheCallersTapRecogniserWorksWithTheDocuments)
+{
+    Fixture f;
+    f.web->loadHTMLString("<p>no links here</p>", "");
+    f.settle();
+    int taps = 0;
+    Ref<UITapGestureRecognizer> tap = UITapGestureRecognizer::Create([&](UIGestureRecognizer& recognizer) {
+        if (recognizer.state() == UIGestureRecognizerState::kEnded)
+            ++taps;
+    });
+    f.web->addGestureRecognizer(*tap);
+    f.harness.tap(f.harness.pointInView(*f.web, { 100, 100 }));
+    EXPECT_EQ(taps, 1);
+    f.web->removeGestureRecognizer(*tap);
 }
 
 TEST(WebView, EditActionsCopyThePlainTextAndRefuseTheRest)
