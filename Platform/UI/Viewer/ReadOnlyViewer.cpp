@@ -179,11 +179,13 @@ int Run(const std::string& path, const std::string& outPNG, std::string* error, 
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, width, height });
     window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     window->makeKeyAndVisible();
-    std::unique_ptr<Screen> screen = CreateScreen(*window, path, kind);
     std::string why;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &why);
     if (!x11)
         return fail("cannot open a window: " + why);
+    // The screen's loads and the movie's frames run on the window's loop.
+    UIApplication::setRunLoop(&x11->runLoop());
+    std::unique_ptr<Screen> screen = CreateScreen(*window, path, kind);
     UIX11Window* shown = x11.get();
     screen->setDoneHandler([shown]() { shown->requestQuit(); });
     return x11->run();
