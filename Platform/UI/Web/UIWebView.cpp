@@ -296,7 +296,9 @@ void UIWebView::finishPass(const std::shared_ptr<Pending>& pending)
             error = { kUIWebErrorOnlineOff, Localized(u"WEB_ONLINE_OFF") };
         } else if (scheme == "bundle") {
             // Pages shipped with the program: bundle:///help/x.html.
-            std::optional<std::string> path = WebResourceLoader::Resolve(url.substr(7), "/");
+            std::string rest = url.substr(7);
+            rest.erase(0, rest.find_first_not_of('/'));
+            std::optional<std::string> path = WebResourceLoader::Resolve("/" + rest, "/");
             const EmbeddedResource* found = nullptr;
             for (const EmbeddedResource* r = EmbeddedResources(); path && r && r->name; ++r) {
                 if (*path == std::string("/") + r->name)

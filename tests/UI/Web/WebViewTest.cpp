@@ -638,3 +638,31 @@ TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
 
 } // namespace
 } // namespace kelmo::webview
+
+namespace kelmo::webview {
+namespace {
+
+TEST(WebView, BundlePagesLoadFromTheProgramAndMissingOnesFail)
+{
+    Fixture f;
+    f.web->loadRequest({ "bundle:///en/Web_Localizable.strings" });
+    f.settle();
+    ASSERT_NE(f.web->content(), nullptr) << f.delegate.lastError.description;
+    EXPECT_EQ(f.web->content()->kind(), WebContent::Kind::kText);
+    EXPECT_NE(f.web->content()->plainText().find("WEB_CANNOT_PREVIEW"), std::string::npos);
+    f.web->loadRequest({ "bundle:///help/none.html" });
+    f.settle();
+    EXPECT_EQ(f.delegate.calls.back(), "fail -1100");
+    // A bundle path cannot climb out of the bundle either.
+    f.web->loadRequest({ "bundle:///../../etc/passwd" });
+    f.settle();
+    EXPECT_EQ(f.delegate.calls.back(), "fail -1100");
+    // Nor do other schemes open anything.
+    f.web->loadRequest({ "javascript:alert(1)" });
+    f.settle();
+    EXPECT_EQ(f.delegate.calls.back(), "fail -1002");
+    EXPECT_TRUE(f.web->canGoBack() == false);
+}
+
+} // namespace
+} // namespace kelmo::webview
