@@ -129,8 +129,22 @@ private:
         GraphicsContext& context, size_t index, const GraphicsRect& page, const GraphicsRect& area, double deviceScale)
     {
         constexpr double kMaxSide = 8192;
-        int pw = static_cast<int>(std::ceil(std::min(area.width * deviceScale, kMaxSide)));
-        int ph = static_cast<int>(std::ceil(std::min(area.height * deviceScale, kMaxSide)));
+        // The area in device pixels, snapped outwards to whole ones, so the
+        // page is rendered pixel for pixel where it shows and never
+        // resampled (an axis-aligned transform, as views draw with).
+        const GraphicsTransform ctm = context.GetCTM();
+        const bool aligned = ctm.b == 0 && ctm.c == 0 && ctm.a > 0 && ctm.d != 0;
+        GraphicsPoint p0 = ctm.Apply({ area.x, area.y });
+        GraphicsPoint p1 = ctm.Apply({ area.x + area.width, area.y + area.height });
+        double x0 = std::floor(std::min(p0.x, p1.x)), y0 = std::floor(std::min(p0.y, p1.y));
+        double x1 = std::ceil(std::max(p0.x, p1.x)), y1 = std::ceil(std::max(p0.y, p1.y));
+        if (!aligned) {
+            x0 = y0 = 0;
+            x1 = std::ceil(area.width * deviceScale);
+            y1 = std::ceil(area.height * deviceScale);
+        }
+        const int pw = static_cast<int>(std::min(x1 - x0, kMaxSide));
+        const int ph = static_cast<int>(std::min(y1 - y0, kMaxSide));
         if (pw <= 0 || ph <= 0)
             return;
         PopplerPage* popplerPage = poppler_document_get_page(m_document, static_cast<int>(index));
@@ -145,12 +159,17 @@ private:
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        double sx = pw / area.width, sy = ph / area.height;
-        // Page space scaled to the laid page, then to the area's pixels.
-        double pageScaleX = page.width / m_sizes[index].width, pageScaleY = page.height / m_sizes[index].height;
-        cairo_scale(cr, sx, sy);
-        cairo_translate(cr, page.x - area.x, page.y - area.y);
-        cairo_scale(cr, pageScaleX, pageScaleY);
+        // Content space to the surface's pixels, then page space to content.
+        if (aligned) {
+            cairo_translate(cr, -x0, -y0);
+            cairo_matrix_t matrix { ctm.a, ctm.b, ctm.c, ctm.d, ctm.tx, ctm.ty };
+            cairo_transform(cr, &matrix);
+        } else {
+            cairo_scale(cr, pw / area.width, ph / area.height);
+            cairo_translate(cr, -area.x, -area.y);
+        }
+        cairo_translate(cr, page.x, page.y);
+        cairo_scale(cr, page.width / m_sizes[index].width, page.height / m_sizes[index].height);
         poppler_page_render(popplerPage, cr);
         cairo_destroy(cr);
         g_object_unref(popplerPage);
@@ -158,10 +177,18 @@ private:
         RefPtr<GraphicsImage> image = GraphicsImage::AdoptSurface(surface);
         if (!image)
             return;
+        // The snapped pixels back in user space.
+        GraphicsRect target = area;
+        if (aligned) {
+            GraphicsTransform back = ctm.Inverted();
+            GraphicsPoint u0 = back.Apply({ x0, y0 }), u1 = back.Apply({ x0 + pw, y0 + ph });
+            target = { std::min(u0.x, u1.x), std::min(u0.y, u1.y), std::fabs(u1.x - u0.x), std::fabs(u1.y - u0.y) };
+        }
         context.SaveState();
-        context.TranslateCTM(area.x, area.y + area.height);
+        context.ClipToRect(area);
+        context.TranslateCTM(target.x, target.y + target.height);
         context.ScaleCTM(1, -1);
-        context.DrawImage({ 0, 0, area.width, area.height }, *image);
+        context.DrawImage({ 0, 0, target.width, target.height }, *image);
         context.RestoreState();
     }
 
