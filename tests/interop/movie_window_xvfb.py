@@ -1,8 +1,9 @@
 """The movie screen in an X11 window under Xvfb: a clip made with
-gst-launch-1.0 (its pattern moves every frame) plays in real time: captures
-at about 1 s and 2 s each match one of ffmpeg's frames of the clip, and the
-two frames lie as far apart in the movie as the captures in time, within
-0.2 s; a click on Done ends the program. Run by movie_window_xvfb.sh."""
+gst-launch-1.0 (its pattern moves every frame) plays in real time: the
+first capture that shows the movie and one a second later each match one of
+ffmpeg's frames of the clip, and the two frames lie as far apart in the
+movie as the captures in time, within 0.2 s; a click on Done ends the
+program. Run by movie_window_xvfb.sh."""
 
 import os
 import shutil
@@ -86,26 +87,33 @@ def main():
         start = time.time()
         program = subprocess.Popen([VIEW, clip, "--size", "%dx%d" % (WIDTH, HEIGHT)], env=env,
                                    stderr=subprocess.PIPE, text=True)
-        results = []
-        for wanted in (1.0, 2.0):
-            time.sleep(max(0.0, start + wanted - time.time()))
+        # The first capture that shows a frame of the clip (the window maps
+        # and the decoder starts within the first second, later under load
+        # and the sanitizers), then one a second after it.
+        first = None
+        while time.time() - start < 10:
             taken = time.time() - start
-            shot = capture(env, os.path.join(work, "shot.png"))
-            score, t = closest(shot, frames)
-            results.append((taken, t, score))
+            score, t = closest(capture(env, os.path.join(work, "shot.png")), frames)
+            if score <= 12 and t > 0:
+                first = (taken, t, score)
+                break
+            time.sleep(0.1)
+        if first is None:
+            fail("no capture within 10 s showed a frame of the clip")
+        time.sleep(max(0.0, start + first[0] + 1.0 - time.time()))
+        taken = time.time() - start
+        score, t = closest(capture(env, os.path.join(work, "shot.png")), frames)
+        second = (taken, t, score)
+        for taken, t, score in (first, second):
             print("capture at %.2f s shows the frame of %.2f s (mean difference %.1f)" % (taken, t, score))
-        # Starting the program and the decoder takes part of the first
-        # second (more under the sanitizers); the movie is never ahead of the
-        # clock, and moves as the clock does between the captures.
-        for taken, t, score in results:
-            if score > 12:
-                fail("the capture at %.2f s matches no frame of the clip (best %.1f)" % (taken, score))
-            if not (0 < t <= taken + 0.1):
-                fail("the capture at %.2f s shows the frame of %.2f s" % (taken, t))
-        elapsed = results[1][1] - results[0][1]
-        if abs(elapsed - (results[1][0] - results[0][0])) > 0.2:
-            fail("the movie moved %.2f s between captures %.2f s apart"
-                 % (elapsed, results[1][0] - results[0][0]))
+        if second[2] > 12:
+            fail("the capture at %.2f s matches no frame of the clip (best %.1f)" % (second[0], second[2]))
+        # The movie is never ahead of the clock, and moves as it does.
+        if not second[1] <= second[0] + 0.1:
+            fail("the capture at %.2f s shows the frame of %.2f s" % (second[0], second[1]))
+        moved, waited = second[1] - first[1], second[0] - first[0]
+        if abs(moved - waited) > 0.2:
+            fail("the movie moved %.2f s between captures %.2f s apart" % (moved, waited))
         # A tap shows the controls; Done ends the screen and the program.
         subprocess.run(["xdotool", "mousemove", "160", "120", "click", "1"], env=env, check=True)
         time.sleep(0.3)
