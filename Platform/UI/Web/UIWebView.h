@@ -11,9 +11,11 @@
 // reload) first asks the delegate's shouldStartLoadWithRequest, then tells
 // didStartLoad, then didFinishLoad or didFailLoadWithError, each on a later
 // pass of the run loop, never inside the call that asked for the load. A
-// load asked for while another is under way cancels it: the first gets one
-// didFailLoadWithError with kUIWebErrorCancelled. A view released with a
-// load pending tells its delegate nothing more.
+// load asked for while another is under way cancels it: the first, when its
+// delegate was told it had started, gets one didFailLoadWithError with
+// kUIWebErrorCancelled (one not yet asked about is dropped unheard);
+// stopLoading does the same. A view released with a load pending tells its
+// delegate nothing more. A failed load keeps what was shown before.
 //
 // Content: the MIME type decides (WebContent.h). Sub-resources and links
 // come only from data: URIs and the container's files (WebResourceLoader);

@@ -5,7 +5,9 @@
 // the MIME type; with none, by magic bytes among PDF, pictures and plain
 // text only (markup a picture's name hid is never shown as a page). Every
 // kind lays out at a width and draws any part of itself on demand, in its
-// own coordinates (points, y down from the top left).
+// own coordinates (points, y down from the top left). Pictures are shrunk
+// to the width, never enlarged; text is wrapped at it; HTML is laid out at
+// it (scalesPageToFit changes only PDF, whose pages then scale to it).
 
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsTypes.h"
