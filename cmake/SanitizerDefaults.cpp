@@ -4,9 +4,11 @@
 // while a sort is under way leaves that sort's font sets unreachable, and
 // the leak check then fails a run that did nothing wrong. fontconfig is built
 // without frame pointers, so its allocations are known only by its library.
+// GLib's first table of quarks, made as the library loads, is dropped on
+// purpose when GStreamer's quarks outgrow it (readers may still hold it).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:_dl_init\n";
 }
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__SANITIZE_ADDRESS__)

@@ -16,6 +16,9 @@ PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito 
 # The GL layer (Platform/GL): EGL and OpenGL ES 2 headers, and Mesa's EGL
 # driver, whose surfaceless platform needs no window system or device.
 PACKAGES="$PACKAGES libegl-dev libgles-dev libegl-mesa0"
+# The web view (HTML through litehtml, PDF through poppler-glib) and the
+# movie player (GStreamer); each is optional at configure time.
+PACKAGES="$PACKAGES liblitehtml-dev libpoppler-glib-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev"
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
   PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
@@ -26,6 +29,9 @@ if [ "${1:-}" = "--tests" ]; then
   # A private print server with a PDF printer for the printing checks.
   PACKAGES="$PACKAGES cups-daemon cups-client cups-ipp-utils printer-driver-cups-pdf"
   PACKAGES="$PACKAGES poppler-utils ghostscript librsvg2-bin qpdf libjpeg-turbo-progs python3-pil"
+  # The movie player's tests make their clips with gst-launch-1.0 (VP8 and
+  # Theora encoders and muxers) and decode them through the same plugins.
+  PACKAGES="$PACKAGES gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good"
   PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
 fi
 

@@ -8,6 +8,9 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 
+#if KELMO_HAVE_READONLY_VIEWER
+#include "Platform/UI/Viewer/ReadOnlyViewer.h"
+#endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "Engine/Document/Document1.h"
@@ -130,6 +133,16 @@ int RunView(const std::vector<std::string>& args)
     const std::string& input = options.files[0];
     if (!out.empty())
         CheckWritable(out);
+#if KELMO_HAVE_READONLY_VIEWER
+    // PDF files, pictures, web pages, text and movies are shown read-only;
+    // -o OUT then writes the first screen as a PNG.
+    if (ReadOnlyViewer::KindOfFile(input) != ReadOnlyViewer::Kind::kNone) {
+        std::string error;
+        if (ReadOnlyViewer::Run(input, out, &error) != 0)
+            throw CommandError { error };
+        return kExitOK;
+    }
+#endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
@@ -148,7 +161,8 @@ std::string ViewDetails()
 const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT] [--password-file F] FILE",
-    "show a word-processing document in a window to read and type into",
+    "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
+    "movies read-only)",
     RunView,
     "The pages are shown at 96 pixels an inch in a window on $DISPLAY.\n"
     "Mouse: a click places the caret, a double click selects a word, a triple\n"
@@ -171,6 +185,8 @@ const KelmoCommandRegistration s_viewCommand({
     "  right button         the edit menu of what can be done there; a click\n"
     "                       on an item chooses it\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
+    "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
     "OUT cannot be written, 2 for usage.\n",
     ViewDetails,

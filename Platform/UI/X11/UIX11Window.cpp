@@ -550,6 +550,11 @@ void UIX11Window::handle(void* raw)
     }
 }
 
+RunLoop& UIX11Window::runLoop()
+{
+    return m_impl->loop;
+}
+
 int UIX11Window::run()
 {
     Impl& impl = *m_impl;

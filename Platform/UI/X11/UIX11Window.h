@@ -51,6 +51,9 @@ public:
 
     // Runs until the window is closed or quit is asked for; 0 then.
     int run();
+    // The loop run drives (over the real clock): work a screen schedules
+    // before run goes here.
+    RunLoop& runLoop();
     void requestQuit() { m_quit = true; }
     // Renders and shows the tree now.
     void repaint();
