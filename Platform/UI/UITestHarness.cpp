@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIMenuController.h"
 
 #include <cmath>
@@ -140,17 +141,52 @@ void UITestHarness::typeText(const std::string& utf8)
         const std::u16string key = text.substr(i, n);
         if (key == u"\n")
             m_window->sendKey(UIKey::kReturn);
+        else if (key == u"\t")
+            m_window->sendKey(UIKey::kTab);
         else
-            m_window->sendText(key);
+            m_window->sendKeyCommand(UIKeyCommand::ForText(key));
         advance(0);
         i += n;
     }
 }
 
-void UITestHarness::pressKey(UIKey key)
+void UITestHarness::pressKey(UIKey key, unsigned modifiers)
 {
-    m_window->sendKey(key);
+    m_window->sendKeyCommand(UIKeyCommand::ForKey(key, modifiers));
     advance(0);
+}
+
+void UITestHarness::pressKey(const std::string& name, unsigned modifiers)
+{
+    m_window->sendKeyCommand(UIKeyCommand::ForName(name, modifiers));
+    advance(0);
+}
+
+void UITestHarness::holdKey(UIKey key, double seconds, unsigned modifiers)
+{
+    hold(UIKeyCommand::ForKey(key, modifiers), seconds);
+}
+
+void UITestHarness::holdKey(const std::string& name, double seconds, unsigned modifiers)
+{
+    hold(UIKeyCommand::ForName(name, modifiers), seconds);
+}
+
+void UITestHarness::hold(UIKeyCommand command, double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    m_window->sendKeyCommand(command);
+    advance(0);
+    command.repeat = true;
+    double held = 0;
+    for (double next = UILimits::kKeyRepeatDelay; next <= seconds + 1e-9; next += UILimits::kKeyRepeatInterval) {
+        advance(next - held);
+        held = next;
+        m_window->sendKeyCommand(command);
+        advance(0);
+    }
+    advance(seconds - held);
 }
 
 void UITestHarness::compose(const std::vector<std::string>& preedits, const std::string& commit)

@@ -54,7 +54,14 @@ public:
 
     // Keys: each code point of the text typed as one key.
     void typeText(const std::string& utf8);
-    void pressKey(UIKey key);
+    // A key command (see UIKeyCommand.h): a named key, or a key by name
+    // ("s", "F5"), with the modifier bits.
+    void pressKey(UIKey key, unsigned modifiers = 0);
+    void pressKey(const std::string& name, unsigned modifiers = 0);
+    // Holds the key down for seconds on the virtual clock: one press, then
+    // repeats after the repeat delay at the repeat rate (UILimits).
+    void holdKey(UIKey key, double seconds, unsigned modifiers = 0);
+    void holdKey(const std::string& name, double seconds, unsigned modifiers = 0);
     // An input method: each pre-edit string in turn, then the commit.
     void compose(const std::vector<std::string>& preedits, const std::string& commit);
     void shake();
@@ -71,6 +78,7 @@ public:
     bool writePNG(const std::string& path, double scale = 0);
 
 private:
+    void hold(UIKeyCommand command, double seconds);
     RunLoop m_loop;
     Ref<UIWindow> m_window;
 };

@@ -17,6 +17,7 @@
 // What the app uses: delivery, tap counts, cancellation; shake; keys;
 // windowWithFrame, root controller.
 
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UIView.h"
 
@@ -65,7 +66,10 @@ public:
 
     // Keys and text, to the first responder.
     void sendText(const std::u16string& text);
-    void sendKey(UIKey key);
+    void sendKey(UIKey key, unsigned modifiers = 0) { sendKeyCommand(UIKeyCommand::ForKey(key, modifiers)); }
+    // A key command along the responder chain, then the window's default
+    // (see UIKeyCommand.h); true when something took it.
+    bool sendKeyCommand(const UIKeyCommand& command);
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);
@@ -88,6 +92,8 @@ private:
     void deliver(UITouchPhase phase, const std::vector<Ref<UITouch>>& touches, UIEvent& event);
     Ref<UIEvent> makeEvent(UIEventType type) const;
     UIResponder* keyTarget() const;
+    bool defaultKeyCommand(const UIKeyCommand& command);
+    bool moveSelection(UITextInput& input, UIKey key, bool extend);
 
     RefPtr<UIViewController> m_root;
     std::vector<Ref<UITouch>> m_touches;
@@ -95,6 +101,10 @@ private:
     GraphicsPoint m_lastTapLocation;
     int m_lastTapCount = 0;
     double m_inputTime = -1;
+    // Where Shift + arrows extend from: the responder and the anchor's
+    // offset from its beginning, kept while the selection keeps it.
+    UIResponder* m_anchorOwner = nullptr;
+    long m_anchorOffset = -1;
 };
 
 } // namespace kelmo

@@ -6,6 +6,7 @@
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,6 +78,9 @@ struct UIX11Window::Impl {
     // The pasteboard's change count when another program's text was last
     // asked for: an answer arriving after a copy here is stale.
     long importAskedAt = -1;
+    // The key last pressed and not yet released: its next press is an
+    // auto-repeat (the server is asked to send no release between them).
+    unsigned lastKeyDown = 0;
     // The character type in force before the window took a UTF-8 one.
     std::string savedCharacterType;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
@@ -189,9 +193,11 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     impl->targets = XInternAtom(d, "TARGETS", False);
     impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
     XSelectInput(d, impl->window,
-        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask
-            | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
+            | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
+    // A held key then arrives as presses alone, each one key command.
+    XkbSetDetectableAutoRepeat(d, True, nullptr);
     UseInputMethodLocale(*impl);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
@@ -451,6 +457,8 @@ void UIX11Window::handle(void* raw)
         break;
     case LeaveNotify:
     case FocusOut:
+        if (event.type == FocusOut)
+            impl.lastKeyDown = 0;
         // The grab went elsewhere: the touch is cut off.
         if (impl.buttonDown
             && (event.type == FocusOut || event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyUngrab)) {
@@ -480,51 +488,56 @@ void UIX11Window::handle(void* raw)
             length = int(std::min(utf8.size(), sizeof buffer - 1));
             std::copy_n(utf8.begin(), size_t(length), buffer);
         }
-        if (m_keyCommands && keysym != NoSymbol) {
-            const char* name = XKeysymToString(keysym);
-            KeyCommand command { name ? name : "", (event.xkey.state & ControlMask) != 0,
-                (event.xkey.state & ShiftMask) != 0 };
-            if (!command.name.empty() && m_keyCommands(command)) {
-                impl.dirty = true;
-                break;
-            }
+        const unsigned keycode = event.xkey.keycode;
+        // A press the input method made (a composed character) has no key.
+        const bool repeat = keycode != 0 && keycode == impl.lastKeyDown;
+        if (keycode != 0)
+            impl.lastKeyDown = keycode;
+        std::u16string text
+            = length > 0 ? Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length))) : std::u16string();
+        if (!text.empty() && (text[0] < 0x20 || text[0] == 0x7f))
+            text.clear();
+        UIKeyCommand command;
+        command.shift = (event.xkey.state & ShiftMask) != 0;
+        command.control = (event.xkey.state & ControlMask) != 0;
+        command.alt = (event.xkey.state & Mod1Mask) != 0;
+        command.repeat = repeat;
+        const char* xname = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
+        const std::optional<UIKey> named = xname ? UIKeyFromName(xname) : std::nullopt;
+        if (named) {
+            command.name = UIKeyName(*named);
+        } else {
+            // A character key is named by its character.
+            std::string character;
+            if (keysym >= 0x20 && keysym <= 0xff && keysym != 0x7f)
+                Unicode::AppendUTF8(character, char32_t(keysym));
+            else if ((keysym & 0xff000000) == 0x01000000 && (keysym & 0x00ffffff) <= 0x10ffff
+                && (keysym & 0x00fff800) != 0xd800)
+                Unicode::AppendUTF8(character, char32_t(keysym & 0x00ffffff));
+            if (character.empty() && !text.empty())
+                character = Unicode::EncodeUTF8(text);
+            command.name = !character.empty() ? character : xname ? xname : "";
+            if (!command.control)
+                command.text = text;
         }
-        switch (keysym) {
-        case XK_Return:
-        case XK_KP_Enter:
-            root.sendKey(UIKey::kReturn);
+        if (command.name.empty())
             break;
-        case XK_BackSpace:
-            root.sendKey(UIKey::kBackSpace);
-            break;
-        case XK_Left:
-            root.sendKey(UIKey::kLeft);
-            break;
-        case XK_Right:
-            root.sendKey(UIKey::kRight);
-            break;
-        case XK_Up:
-            root.sendKey(UIKey::kUp);
-            break;
-        case XK_Down:
-            root.sendKey(UIKey::kDown);
-            break;
-        default:
-            if (length > 0 && !(event.xkey.state & ControlMask)) {
-                const std::u16string text = Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length)));
-                if (!text.empty() && text[0] >= 0x20 && text[0] != 0x7f) {
-                    if (!impl.preedit.empty()) {
-                        impl.preedit.clear();
-                        root.commitMarkedText(text);
-                    } else {
-                        root.sendText(text);
-                    }
-                }
-            }
+        if (m_keyCommands && m_keyCommands(command)) {
+            impl.dirty = true;
             break;
         }
+        if (!command.text.empty() && !impl.preedit.empty()) {
+            impl.preedit.clear();
+            root.commitMarkedText(command.text);
+            break;
+        }
+        root.sendKeyCommand(command);
         break;
     }
+    case KeyRelease:
+        if (event.xkey.keycode == impl.lastKeyDown)
+            impl.lastKeyDown = 0;
+        break;
     case EnterNotify:
     case FocusIn:
         syncPasteboard(true);
