@@ -242,8 +242,7 @@ TEST(UIKeyCommandDelivery, FirstResponderThenTheChainThenTheRootController)
     harness.pressKey("b", kUIKeyModifierControl);
     harness.pressKey("z", kUIKeyModifierControl);
     harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
-    EXPECT_EQ(log,
-        (std::vector<std::string> { "holder b", "holder z", "controller z", "holder Z", "controller Z" }))
+    EXPECT_EQ(log, (std::vector<std::string> { "holder b", "holder z", "controller z", "holder Z", "controller Z" }))
         << "the holder takes B; Z goes on to the controller, which takes only Control + Z";
     EXPECT_TRUE(text->log.empty()) << "Control keys type nothing";
 

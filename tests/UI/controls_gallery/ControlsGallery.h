@@ -1,0 +1,218 @@
+#pragma once
+
+// The controls gallery: every control in each of its states, in one view
+// tree, each action written as one JSON line to the log. The gallery
+// program shows it in an X11 window; headless tests build the same tree.
+
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UIButton.h"
+#include "Platform/UI/UIPageControl.h"
+#include "Platform/UI/UIProgressView.h"
+#include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UISlider.h"
+#include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace kelmo::ControlsGallery {
+
+using Log = std::function<void(const std::string& json)>;
+
+inline std::string Quoted(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+inline std::string Number(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", value);
+    return buf;
+}
+
+// Tags of the controls a script drives.
+enum Tag : long {
+    kButton = 101,
+    kToggle = 102,
+    kSlider = 103,
+    kSegments = 104,
+    kPages = 105,
+    kProgress = 106,
+    kSpinner = 107,
+};
+
+inline void Add(UIView& parent, UIView& view, long tag = 0)
+{
+    if (tag)
+        view.setTag(tag);
+    parent.addSubview(view);
+}
+
+// Fills the window's 375 x 667 points.
+inline void Build(UIWindow& window, const Log& log)
+{
+    window.setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    auto report = [log](const std::string& control, unsigned event, const std::string& value) {
+        const char* name = event == kUIControlEventValueChanged ? "changed"
+            : event == kUIControlEventTouchUpInside             ? "up-inside"
+            : event == kUIControlEventTouchDown                 ? "down"
+                                                                : "event";
+        if (log)
+            log("{\"control\":" + Quoted(control) + ",\"event\":\"" + name + "\",\"value\":" + value + "}");
+    };
+
+    // Buttons: system, custom with a background, disabled, highlighted, detail.
+    double y = 10;
+    const char16_t* titles[] = { u"System", u"Highlighted", u"Disabled", u"Selected" };
+    for (int i = 0; i < 4; ++i) {
+        Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::kSystem);
+        button->setTitle(titles[i]);
+        button->setFrame({ 10 + 90.0 * i, y, 85, 30 });
+        if (i == 1)
+            button->setHighlighted(true);
+        if (i == 2)
+            button->setEnabled(false);
+        if (i == 3) {
+            button->setSelected(true);
+            button->setTitleColor(GraphicsColor { 0.8, 0.1, 0.1, 1 }, kUIControlStateSelected);
+        }
+        Add(window, button, i == 0 ? long(kButton) : 0L);
+        button->addTarget([report](UIControl&, UIEvent*) { report("button", kUIControlEventTouchUpInside, "null"); },
+            kUIControlEventTouchUpInside);
+    }
+    y += 40;
+    Ref<UIButton> custom = UIButton::buttonWithType(UIButtonType::kCustom);
+    custom->setTitle(u"Custom");
+    custom->setFrame({ 10, y, 120, 36 });
+    custom->setBackgroundColor(GraphicsColor { 0.2, 0.5, 0.3, 1 });
+    custom->setContentEdgeInsets({ 0, 10, 0, 10 });
+    Add(window, custom);
+    Ref<UIButton> detail = UIButton::buttonWithType(UIButtonType::kDetailDisclosure);
+    detail->setFrame({ 150, y + 7, 22, 22 });
+    Add(window, detail);
+
+    // Switches: off, on, disabled on.
+    y += 50;
+    for (int i = 0; i < 3; ++i) {
+        Ref<UISwitch> toggle = UISwitch::Create({ 10 + 70.0 * i, y });
+        toggle->setOn(i > 0);
+        if (i == 2)
+            toggle->setEnabled(false);
+        Add(window, toggle, i == 0 ? long(kToggle) : 0L);
+        UISwitch* raw = toggle.get();
+        toggle->addTarget(
+            [report, raw](UIControl&, UIEvent*) {
+                report("switch", kUIControlEventValueChanged, raw->isOn() ? "true" : "false");
+            },
+            kUIControlEventValueChanged);
+    }
+
+    // Sliders: 1 ... 25 at 13, and a disabled one.
+    y += 45;
+    Ref<UISlider> slider = UISlider::Create({ 10, y, 250, 31 });
+    slider->setMinimumValue(1);
+    slider->setMaximumValue(25);
+    slider->setValue(13);
+    Add(window, slider, kSlider);
+    UISlider* rawSlider = slider.get();
+    slider->addTarget([report, rawSlider](UIControl&,
+                          UIEvent*) { report("slider", kUIControlEventValueChanged, Number(rawSlider->value())); },
+        kUIControlEventValueChanged);
+    y += 36;
+    Ref<UISlider> disabledSlider = UISlider::Create({ 10, y, 250, 31 });
+    disabledSlider->setValue(0.3);
+    disabledSlider->setEnabled(false);
+    Add(window, disabledSlider);
+
+    // Segments: three titles with one selected; 120 and 40 wide with a
+    // disabled segment; momentary.
+    y += 45;
+    Ref<UISegmentedControl> segments
+        = UISegmentedControl::CreateWithTitles({ u"Day", u"Week", u"Month" }, { 10, y, 300, 29 });
+    segments->setSelectedSegmentIndex(0);
+    Add(window, segments, kSegments);
+    UISegmentedControl* rawSegments = segments.get();
+    segments->addTarget(
+        [report, rawSegments](UIControl&, UIEvent*) {
+            report("segments", kUIControlEventValueChanged, std::to_string(rawSegments->selectedSegmentIndex()));
+        },
+        kUIControlEventValueChanged);
+    y += 39;
+    Ref<UISegmentedControl> sized
+        = UISegmentedControl::CreateWithTitles({ u"Wide", u"Off", u"Rest" }, { 10, y, 300, 30 });
+    sized->setSegmentedControlStyle(UISegmentedControlStyle::kBar);
+    sized->setWidth(120, 0);
+    sized->setWidth(40, 1);
+    sized->setEnabledForSegmentAtIndex(false, 1);
+    sized->setSelectedSegmentIndex(2);
+    sized->setTintColor({ 0.55, 0.27, 0.07, 1 });
+    Add(window, sized);
+
+    // Page controls: 5 pages at the second on grey; 13.132's colours.
+    y += 45;
+    Ref<UIView> strip = UIView::Create({ 0, y, 375, 37 });
+    strip->setBackgroundColor(GraphicsColor { 0.35, 0.35, 0.4, 1 });
+    Add(window, strip);
+    Ref<UIPageControl> pages = UIPageControl::Create({ 0, 0, 375, 37 });
+    pages->setNumberOfPages(5);
+    pages->setCurrentPage(1);
+    Add(strip, pages, kPages);
+    UIPageControl* rawPages = pages.get();
+    pages->addTarget(
+        [report, rawPages](UIControl&, UIEvent*) {
+            report("pages", kUIControlEventValueChanged, std::to_string(rawPages->currentPage()));
+        },
+        kUIControlEventValueChanged);
+    y += 42;
+    Ref<UIPageControl> colored = UIPageControl::Create({ 0, y, 375, 37 });
+    colored->setNumberOfPages(3);
+    colored->setPageIndicatorTintColor({ 141 / 255.0, 203 / 255.0, 150 / 255.0, 1 });
+    colored->setCurrentPageIndicatorTintColor(UIControlColors::kWhite);
+    colored->setBackgroundColor(GraphicsColor { 0.1, 0.3, 0.15, 1 });
+    Add(window, colored);
+
+    // Progress: default at a third, bar style full; spinners of each style.
+    y += 50;
+    Ref<UIProgressView> progress = UIProgressView::Create(UIProgressViewStyle::kDefault, { 10, y, 250, 2 });
+    progress->setProgress(1.0 / 3);
+    Add(window, progress, kProgress);
+    y += 12;
+    Ref<UIProgressView> bar = UIProgressView::Create(UIProgressViewStyle::kBar, { 10, y, 250, 2 });
+    bar->setProgress(1);
+    bar->setProgressTintColor({ 0.8, 0.3, 0.1, 1 });
+    Add(window, bar);
+    y += 14;
+    Ref<UIView> dark = UIView::Create({ 0, y, 375, 50 });
+    dark->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.25, 1 });
+    Add(window, dark);
+    const UIActivityIndicatorViewStyle styles[]
+        = { UIActivityIndicatorViewStyle::kWhiteLarge, UIActivityIndicatorViewStyle::kWhite };
+    for (int i = 0; i < 2; ++i) {
+        Ref<UIActivityIndicatorView> spinner = UIActivityIndicatorView::Create(styles[i]);
+        spinner->setCenter({ 30 + 60.0 * i, 25 });
+        Add(dark, spinner, i == 0 ? long(kSpinner) : 0L);
+        spinner->startAnimating();
+    }
+    Ref<UIActivityIndicatorView> grey = UIActivityIndicatorView::Create(UIActivityIndicatorViewStyle::kGray);
+    grey->setCenter({ 300, y + 75 });
+    Add(window, grey);
+    grey->startAnimating();
+}
+
+} // namespace kelmo::ControlsGallery
