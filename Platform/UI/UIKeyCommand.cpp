@@ -105,8 +105,9 @@ UIKeyCommand UIKeyCommand::ForName(std::string_view name, unsigned modifiers)
     // A letter named in either case is the letter Shift gives.
     if (IsOneLetter(name)) {
         const char c = name[0];
-        command.name = std::string(
-            1, char(command.shift ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c))));
+        command.name = std::string(1,
+            char(command.shift ? std::toupper(static_cast<unsigned char>(c))
+                               : std::tolower(static_cast<unsigned char>(c))));
     }
     const std::u16string text = Unicode::DecodeUTF8Lossy(command.name);
     const size_t units = !text.empty() && text[0] >= 0xD800 && text[0] < 0xDC00 ? 2 : 1;
@@ -134,7 +135,8 @@ bool UIKeyCommand::is(std::string_view keyName, unsigned modifiers) const
     if (modifierFlags() != modifiers)
         return false;
     if (IsOneLetter(keyName) && IsOneLetter(name))
-        return std::tolower(static_cast<unsigned char>(keyName[0])) == std::tolower(static_cast<unsigned char>(name[0]));
+        return std::tolower(static_cast<unsigned char>(keyName[0]))
+            == std::tolower(static_cast<unsigned char>(name[0]));
     if (std::optional<UIKey> asked = UIKeyFromName(keyName))
         return key() == asked;
     return name == keyName;

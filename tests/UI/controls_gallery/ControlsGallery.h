@@ -11,6 +11,7 @@
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UITextField.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <cstdio>
@@ -55,6 +56,8 @@ enum Tag : long {
     kPages = 105,
     kProgress = 106,
     kSpinner = 107,
+    kField = 108,
+    kSecureField = 109,
 };
 
 inline void Add(UIView& parent, UIView& view, long tag = 0)
@@ -209,8 +212,39 @@ inline void Build(UIWindow& window, const Log& log)
         Add(dark, spinner, i == 0 ? long(kSpinner) : 0L);
         spinner->startAnimating();
     }
+    // Text fields: each border with a placeholder or text, secure entry,
+    // the clear button.
+    y += 60;
+    const UITextBorderStyle borders[] = { UITextBorderStyle::kRoundedRect, UITextBorderStyle::kLine,
+        UITextBorderStyle::kBezel, UITextBorderStyle::kNone };
+    for (int i = 0; i < 4; ++i) {
+        Ref<UITextField> field = UITextField::Create({ 10 + 180.0 * (i % 2), y + 40.0 * (i / 2), 170, 31 });
+        field->setBorderStyle(borders[i]);
+        if (i == 0)
+            field->setPlaceholder(u"Placeholder");
+        else if (i == 1)
+            field->setText(u"h\u00e9llo w\u00f6rld \u20ac");
+        else if (i == 2) {
+            field->setText(u"secret");
+            field->setSecureTextEntry(true);
+        } else {
+            field->setText(u"Clear me");
+            field->setClearButtonMode(UITextFieldViewMode::kAlways);
+        }
+        Add(window, field, i == 0 ? long(kField) : i == 2 ? long(kSecureField) : 0L);
+        UITextField* raw = field.get();
+        field->addTarget(
+            [log, raw](UIControl&, UIEvent*) {
+                if (log)
+                    log("{\"control\":\"field\",\"event\":\"changed\",\"value\":"
+                        + Quoted(Unicode::EncodeUTF8(raw->text())) + "}");
+            },
+            kUIControlEventEditingChanged);
+    }
+    y -= 60;
+
     Ref<UIActivityIndicatorView> grey = UIActivityIndicatorView::Create(UIActivityIndicatorViewStyle::kGray);
-    grey->setCenter({ 300, y + 75 });
+    grey->setCenter({ 330, y - 18 });
     Add(window, grey);
     grey->startAnimating();
 }
