@@ -1,0 +1,93 @@
+// The controls gallery for people and for the window checks: every control
+// in its states, each action written as one JSON line on standard output.
+// The first line gives the window frames of the controls a script drives.
+//
+//   controls_gallery                  shows the gallery in an X11 window
+//   controls_gallery --png OUT [--scale S]  renders it headless
+
+#include "UI/controls_gallery/ControlsGallery.h"
+
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UITestHarness.h"
+#ifdef KELMO_HAVE_X11
+#include "Platform/UI/X11/UIX11Window.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace kelmo;
+
+namespace {
+
+void PrintLine(const std::string& line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void PrintFrames(UIWindow& window)
+{
+    static const struct {
+        long tag;
+        const char* name;
+    } kTags[] = { { ControlsGallery::kButton, "button" }, { ControlsGallery::kToggle, "switch" },
+        { ControlsGallery::kSlider, "slider" }, { ControlsGallery::kSegments, "segments" },
+        { ControlsGallery::kPages, "pages" }, { ControlsGallery::kField, "field" },
+        { ControlsGallery::kSecureField, "secure" } };
+    std::string line = "{\"frames\":{";
+    for (const auto& each : kTags) {
+        UIView* view = window.viewWithTag(each.tag);
+        if (!view)
+            continue;
+        const GraphicsRect f = view->convertRectToView(view->bounds(), nullptr);
+        if (line.back() != '{')
+            line += ',';
+        line += "\"" + std::string(each.name) + "\":[" + ControlsGallery::Number(f.x) + ","
+            + ControlsGallery::Number(f.y) + "," + ControlsGallery::Number(f.width) + ","
+            + ControlsGallery::Number(f.height) + "]";
+    }
+    PrintLine(line + "}}");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* png = nullptr;
+    double scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            png = argv[++i];
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
+            scale = std::atof(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: controls_gallery [--png OUT [--scale S]]\n");
+            return 2;
+        }
+    }
+    if (png) {
+        UITestHarness harness;
+        ControlsGallery::Build(harness.window(), PrintLine);
+        return harness.writePNG(png, scale) ? 0 : 1;
+    }
+#ifdef KELMO_HAVE_X11
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, 375, 667 });
+    window->makeKeyAndVisible();
+    ControlsGallery::Build(*window, PrintLine);
+    PrintFrames(*window);
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11) {
+        std::fprintf(stderr, "controls_gallery: %s\n", error.c_str());
+        return 1;
+    }
+    return x11->run();
+#else
+    std::fprintf(stderr, "controls_gallery: built without the X11 back end\n");
+    return 1;
+#endif
+}

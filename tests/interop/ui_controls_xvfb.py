@@ -1,0 +1,179 @@
+"""The controls gallery under Xvfb driven by xdotool: text typed through
+the X server's keys (beyond the BMP too), a dead key composed without an
+input method, a held BackSpace repeating, Shift + Left selecting and
+Control + C putting the selection on the X clipboard, a paste of invalid
+UTF-8 from xclip, and clicks on a switch, segments and the page dots; the
+window against the headless render. Run by ui_controls_xvfb.sh."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xvfb  # noqa: E402
+
+GALLERY = os.path.join(os.environ.get("KELMO_BINARY_DIR", "."), "tests", "controls_gallery")
+WIDTH, HEIGHT = 375, 667
+TYPED = "h\u00e9llo w\u00f6rld \u20ac\U0001D11E"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def xdotool(env, *args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], env=env, check=True)
+
+
+def read_log(path):
+    lines = []
+    for line in open(path, encoding="utf-8"):
+        if line.strip():
+            lines.append(json.loads(line))
+    return lines
+
+
+def field_values(path):
+    return [e["value"] for e in read_log(path) if e.get("control") == "field"]
+
+
+def wait_for(path, test, what, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        values = field_values(path)
+        if values and test(values[-1]):
+            return values[-1]
+        time.sleep(0.1)
+    values = field_values(path)
+    fail(f"{what}: the field holds {values[-1] if values else None!r}")
+
+
+def centre(frame, dx=0.0):
+    x, y, w, h = frame
+    return int(x + w / 2 + dx), int(y + h / 2)
+
+
+def main():
+    if not os.access(GALLERY, os.X_OK):
+        print("SKIP: the controls_gallery program is not built")
+        sys.exit(77)
+    try:
+        server, display = xvfb.start_xvfb("1024x768x24")
+    except RuntimeError as error:
+        fail(str(error))
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("XMODIFIERS", None)
+    work = tempfile.mkdtemp(prefix="kelmo-controls-")
+    log_path = os.path.join(work, "log.jsonl")
+    gallery = None
+    try:
+        with open(log_path, "w") as log:
+            gallery = subprocess.Popen([GALLERY], env=env, stdout=log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=20)
+        time.sleep(0.5)
+        frames = next(e["frames"] for e in read_log(log_path) if "frames" in e)
+        compare_with_headless(env, work)
+
+        # Text through real key events.
+        xdotool(env, "mousemove", *centre(frames["field"]), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "type", "--delay", 40, TYPED)
+        got = wait_for(log_path, lambda v: v == TYPED, "typing")
+        print(f"typed {got!r}")
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        wait_for(log_path, lambda v: v == "", "select all and delete")
+        xdotool(env, "key", "dead_acute", "e")
+        wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e")
+        print("dead_acute e composed to \u00e9 without an input method")
+
+        # A held BackSpace repeats, each repeat one key.
+        xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
+        wait_for(log_path, lambda v: v.endswith("xyz"), "the alphabet")
+        xdotool(env, "keydown", "BackSpace")
+        time.sleep(1.2)
+        xdotool(env, "keyup", "BackSpace")
+        time.sleep(0.3)
+        left = field_values(log_path)[-1]
+        deleted = 27 - len(left)
+        if deleted < 3:
+            fail(f"BackSpace held a second deleted {deleted} characters")
+        print(f"BackSpace held 1.2 s deleted {deleted} characters")
+
+        # Shift + Left selects; Control + C offers the selection.
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        xdotool(env, "type", "--delay", 40, "copy me")
+        wait_for(log_path, lambda v: v == "copy me", "the text to copy")
+        xdotool(env, "key", "shift+Left", "shift+Left", "ctrl+c")
+        time.sleep(0.5)
+        offered = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                                 timeout=10).stdout.decode("utf-8")
+        if offered != "me":
+            fail(f"the clipboard held {offered!r} after Shift + Left twice and Control + C")
+        print("Shift + Left twice and Control + C put 'me' on the X clipboard")
+
+        # Invalid UTF-8 from another program pastes as U+FFFD.
+        subprocess.run(["xclip", "-loops", "1", "-selection", "clipboard"], input=b"a\xffb\nc", env=env,
+                       check=True, timeout=10)
+        xdotool(env, "mousemove", 600, 600)
+        xdotool(env, "mousemove", *centre(frames["field"]))
+        time.sleep(0.3)
+        xdotool(env, "key", "End", "ctrl+v")
+        got = wait_for(log_path, lambda v: v.startswith("copy me") and len(v) > 7, "the paste")
+        if got != "copy mea\ufffdb c":
+            fail(f"the paste gave {got!r}")
+        print("xclip's invalid UTF-8 pasted with U+FFFD and its line end as a space")
+
+        # Clicks: the switch, the third segment, right of the current dot.
+        xdotool(env, "mousemove", *centre(frames["switch"]), "click", 1)
+        time.sleep(0.3)
+        x, y, w, h = frames["segments"]
+        xdotool(env, "mousemove", int(x + w * 5 / 6), int(y + h / 2), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "mousemove", *centre(frames["pages"], 40), "click", 1)
+        time.sleep(0.5)
+        actions = [(e["control"], e["value"]) for e in read_log(log_path) if e.get("control") not in (None, "field")]
+        want = [("switch", True), ("segments", 2), ("pages", 2)]
+        if actions != want:
+            fail(f"actions {actions} where {want} were expected")
+        print(f"clicks gave {actions}")
+    finally:
+        if gallery:
+            gallery.terminate()
+            gallery.wait(timeout=10)
+        shutil.rmtree(work, ignore_errors=True)
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def compare_with_headless(env, work):
+    shot_path = os.path.join(work, "shot.png")
+    subprocess.run(["import", "-window", "root", "png:" + shot_path], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shot = np.array(Image.open(shot_path).convert("RGB")).astype(int)[:HEIGHT, :WIDTH]
+    head_path = os.path.join(work, "head.png")
+    subprocess.run([GALLERY, "--png", head_path], check=True, stdout=subprocess.DEVNULL)
+    image = Image.open(head_path).convert("RGBA")
+    white = Image.new("RGBA", image.size, (255, 255, 255, 255))
+    head = np.array(Image.alpha_composite(white, image).convert("RGB")).astype(int)
+    diff = np.abs(shot - head).max(axis=2) > 1
+    off = int(diff.sum())
+    ys, xs = np.nonzero(diff)
+    where = f" within x {xs.min()}..{xs.max()}, y {ys.min()}..{ys.max()}" if off else ""
+    print(f"window against headless render: pixels off by more than 1: {off}{where}")
+    # The three spinners turn on the real clock in the window: at most
+    # their squares (37 x 37 and twice 20 x 20) may differ.
+    if off > 37 * 37 + 2 * 20 * 20:
+        fail("the window differs from the headless render beyond the spinners")
+
+
+if __name__ == "__main__":
+    main()
