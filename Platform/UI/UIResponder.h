@@ -107,6 +107,11 @@ public:
     virtual void touchesEnded(const UITouchSet& touches, UIEvent* event);
     virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event);
 
+    // What replaces the keyboard while this is first responder, and what
+    // rides above it (see UIKeyboard.h); borrowed, null for none.
+    virtual UIView* inputView() const { return nullptr; }
+    virtual UIView* inputAccessoryView() const { return nullptr; }
+
     // A key command (see UIKeyCommand.h): true when taken; the base hands
     // it to the next responder.
     virtual bool handleKeyCommand(const UIKeyCommand& command);

@@ -124,6 +124,11 @@ public:
     bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
     void setClearsOnBeginEditing(bool clears) { m_clearsOnBegin = clears; }
     void setSecureTextEntry(bool secure);
+    // Replaces the keyboard, or rides above it (see UIKeyboard.h).
+    UIView* inputView() const override { return m_inputView.get(); }
+    void setInputView(RefPtr<UIView> view) { m_inputView = std::move(view); }
+    UIView* inputAccessoryView() const override { return m_accessoryView.get(); }
+    void setInputAccessoryView(RefPtr<UIView> view) { m_accessoryView = std::move(view); }
     UITextFieldDelegate* delegate() const { return m_delegate; }
     void setDelegate(UITextFieldDelegate* delegate) { m_delegate = delegate; }
 
@@ -217,6 +222,7 @@ private:
     UITextBorderStyle m_borderStyle = UITextBorderStyle::kNone;
     UITextFieldViewMode m_clearMode = UITextFieldViewMode::kNever;
     RefPtr<UIView> m_leftView, m_rightView;
+    RefPtr<UIView> m_inputView, m_accessoryView;
     UITextFieldViewMode m_leftMode = UITextFieldViewMode::kNever;
     UITextFieldViewMode m_rightMode = UITextFieldViewMode::kNever;
     bool m_clearsOnBegin = false;

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
@@ -198,6 +199,8 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
     // A held key then arrives as presses alone, each one key command.
     XkbSetDetectableAutoRepeat(d, True, nullptr);
+    // A desktop has a hardware keyboard: screens keep their height.
+    UIKeyboard::setHardwareKeyboard(true);
     UseInputMethodLocale(*impl);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
