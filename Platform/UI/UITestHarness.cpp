@@ -100,6 +100,13 @@ void UITestHarness::longPress(GraphicsPoint at, double duration)
     touchUp(1, at);
 }
 
+bool UITestHarness::wheel(GraphicsPoint at, double dx, double dy)
+{
+    const bool moved = m_window->sendWheel(at, dx, dy);
+    advance(0);
+    return moved;
+}
+
 void UITestHarness::pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration, int steps)
 {
     steps = std::max(1, steps);

@@ -46,6 +46,8 @@ public:
     // Moves one finger in steps over the duration.
     void drag(GraphicsPoint from, GraphicsPoint to, double duration = 0.3, int steps = 10);
     void longPress(GraphicsPoint at, double duration = 0.8);
+    // One wheel step of (dx, dy) points at a window point.
+    bool wheel(GraphicsPoint at, double dx, double dy);
     // Two fingers on a horizontal line through centre, from startDistance
     // apart to endDistance apart.
     void pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration = 0.3, int steps = 10);

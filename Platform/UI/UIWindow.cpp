@@ -4,6 +4,7 @@
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIViewController.h"
 
 #include <algorithm>
@@ -450,6 +451,25 @@ bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
     if (range)
         text.setSelectedTextRange(range.get());
     return true;
+}
+
+bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    Ref<UIWindow> keep(*this);
+    for (UIView* v = hitTest(convertPointFromView(at, nullptr), nullptr); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<UIScrollView*>(v);
+        if (!scroll || !scroll->isScrollEnabled())
+            continue;
+        const GraphicsPoint offset = scroll->contentOffset();
+        const GraphicsPoint to = scroll->clampedOffset({ offset.x + dx, offset.y + dy });
+        if (to == offset)
+            continue;
+        scroll->scrollByWheel(dx, dy);
+        return true;
+    }
+    return false;
 }
 
 void UIWindow::sendMarkedText(const std::u16string& text)

@@ -70,6 +70,10 @@ public:
     // A key command along the responder chain, then the window's default
     // (see UIKeyCommand.h); true when something took it.
     bool sendKeyCommand(const UIKeyCommand& command);
+    // A wheel step of (dx, dy) points at a window point: to the innermost
+    // scroll view under it that can move that way, else its nearest
+    // ancestor that can; false when none moved.
+    bool sendWheel(GraphicsPoint at, double dx, double dy);
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);

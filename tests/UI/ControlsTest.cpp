@@ -6,6 +6,7 @@
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UIPageControl.h"
 #include "Platform/UI/UIProgressView.h"
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
@@ -439,6 +440,36 @@ TEST(UIProgressAndSpinner, ProgressClampsAnimatesAndTheSpinnerIsTimedOnlyWhenSho
     EXPECT_FALSE(spinner->isHidden());
     Ref<UIActivityIndicatorView> large = UIActivityIndicatorView::Create(UIActivityIndicatorViewStyle::kWhiteLarge);
     EXPECT_EQ(large->bounds().width, 37);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(UIWheel, InnermostScrollViewThatCanMoveThenItsAncestors)
+{
+    UITestHarness harness;
+    // The outer strip scrolls sideways; the inner list up and down.
+    Ref<UIScrollView> outer = UIScrollView::Create({ 0, 0, 300, 300 });
+    outer->setContentSize({ 900, 300 });
+    harness.window().addSubview(outer);
+    Ref<UIScrollView> inner = UIScrollView::Create({ 0, 0, 300, 300 });
+    inner->setContentSize({ 300, 380 });
+    outer->addSubview(inner);
+    EXPECT_TRUE(harness.wheel({ 150, 150 }, 0, 40));
+    EXPECT_EQ(inner->contentOffset().y, 40);
+    EXPECT_TRUE(harness.wheel({ 150, 150 }, 0, 40));
+    EXPECT_EQ(inner->contentOffset().y, 80) << "kept within the content";
+    EXPECT_FALSE(harness.wheel({ 150, 150 }, 0, 40)) << "neither can move further down";
+    EXPECT_TRUE(harness.wheel({ 150, 150 }, 40, 0));
+    EXPECT_EQ(outer->contentOffset().x, 40) << "sideways goes past the list to the strip";
+    EXPECT_EQ(inner->contentOffset().x, 0);
+    EXPECT_FALSE(harness.wheel({ 350, 350 }, 0, 40)) << "no scroll view under the point";
+    EXPECT_FALSE(harness.wheel({ 150, 150 }, std::nan(""), 40));
+    inner->setScrollEnabled(false);
+    EXPECT_FALSE(harness.wheel({ 150, 150 }, 0, -40));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
@@ -82,6 +83,14 @@ struct UIX11Window::Impl {
     // The key last pressed and not yet released: its next press is an
     // auto-repeat (the server is asked to send no release between them).
     unsigned lastKeyDown = 0;
+    // The window has the keyboard focus (taken as so until told otherwise),
+    // and the input context is focused: only while a text-taking responder
+    // is first responder too.
+    bool focused = true;
+    bool contextFocused = false;
+    // The text cursor, shown over views that take text.
+    Cursor textCursor = 0;
+    bool showingTextCursor = false;
     // The character type in force before the window took a UTF-8 one.
     std::string savedCharacterType;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
@@ -89,6 +98,8 @@ struct UIX11Window::Impl {
     {
         if (surface)
             cairo_surface_destroy(surface);
+        if (display && textCursor)
+            XFreeCursor(display, textCursor);
         if (ic)
             XDestroyIC(ic);
         if (im)
@@ -442,26 +453,54 @@ void UIX11Window::handle(void* raw)
                 break;
             const unsigned button = event.xbutton.button;
             if (event.xbutton.state & ControlMask) {
-                scroll->zoomByFactor(
-                    button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
+                if (button == Button4 || button == Button5)
+                    scroll->zoomByFactor(
+                        button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
             } else {
-                const double dx = button == 6 ? -kWheelStep : button == 7 ? kWheelStep : 0;
-                const double dy = button == Button4 ? -kWheelStep : button == Button5 ? kWheelStep : 0;
-                scroll->scrollByWheel(dx, dy);
+                // Shift turns the vertical wheel sideways.
+                const bool sideways = (event.xbutton.state & ShiftMask) != 0;
+                const double back = button == Button4 || button == 6 ? -kWheelStep : kWheelStep;
+                const bool horizontal = button == 6 || button == 7 || sideways;
+                root.sendWheel(at, horizontal ? back : 0, horizontal ? 0 : back);
             }
             impl.dirty = true;
         }
         break;
     }
-    case MotionNotify:
+    case MotionNotify: {
+        const GraphicsPoint at { double(event.xmotion.x), double(event.xmotion.y) };
+        UIView* under = root.hitTest(at, nullptr);
+        const bool text = dynamic_cast<UIKeyInput*>(under) != nullptr;
+        if (text != impl.showingTextCursor) {
+            impl.showingTextCursor = text;
+            if (text) {
+                if (!impl.textCursor)
+                    impl.textCursor = XCreateFontCursor(impl.display, XC_xterm);
+                XDefineCursor(impl.display, impl.window, impl.textCursor);
+            } else {
+                XUndefineCursor(impl.display, impl.window);
+            }
+        }
+    }
         if (impl.buttonDown && (event.xmotion.state & Button1Mask)) {
             root.sendTouches({ { 1, { double(event.xmotion.x), double(event.xmotion.y) }, UITouchPhase::kMoved } });
         }
         break;
     case LeaveNotify:
     case FocusOut:
-        if (event.type == FocusOut)
+        if (event.type == FocusOut) {
+            // A held key and a compose in progress end with the focus.
             impl.lastKeyDown = 0;
+            impl.focused = false;
+            if (impl.ic) {
+                if (char* pending = Xutf8ResetIC(impl.ic))
+                    XFree(pending);
+            }
+            if (!impl.preedit.empty()) {
+                impl.preedit.clear();
+                root.sendMarkedText(u"");
+            }
+        }
         // The grab went elsewhere: the touch is cut off.
         if (impl.buttonDown
             && (event.type == FocusOut || event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyUngrab)) {
@@ -543,6 +582,8 @@ void UIX11Window::handle(void* raw)
         break;
     case EnterNotify:
     case FocusIn:
+        if (event.type == FocusIn)
+            impl.focused = true;
         syncPasteboard(true);
         break;
     case SelectionRequest:
@@ -577,6 +618,16 @@ int UIX11Window::run()
         }
         impl.loop.RunDue();
         syncPasteboard(false);
+        // The input context has the focus while text can be typed.
+        const bool typing
+            = impl.ic && impl.focused && dynamic_cast<UIKeyInput*>(UIApplication::firstResponder()) != nullptr;
+        if (impl.ic && typing != impl.contextFocused) {
+            impl.contextFocused = typing;
+            if (typing)
+                XSetICFocus(impl.ic);
+            else
+                XUnsetICFocus(impl.ic);
+        }
         if (impl.dirty || impl.moving)
             repaint();
         // Layers still moving are shown again on the next pass.
