@@ -329,6 +329,25 @@ void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
     }
 }
 
+void UIScrollView::scrollRectToVisible(const GraphicsRect& target, bool animated)
+{
+    const GraphicsRect rect = target.Standardized();
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+        return;
+    const GraphicsRect b = bounds();
+    auto axis = [](double origin, double size, double from, double length) {
+        if (length >= size || from < origin)
+            return from;
+        if (from + length > origin + size)
+            return from + length - size;
+        return origin;
+    };
+    const GraphicsPoint to { axis(b.x, b.width, rect.x, rect.width), axis(b.y, b.height, rect.y, rect.height) };
+    if (to == GraphicsPoint { b.x, b.y })
+        return;
+    setContentOffset(clampedOffset(to), animated);
+}
+
 void UIScrollView::scrollByWheel(double dx, double dy)
 {
     if (!m_scrollEnabled || !std::isfinite(dx) || !std::isfinite(dy))

@@ -103,6 +103,11 @@ public:
     UIPanGestureRecognizer& panGestureRecognizer() { return *m_pan; }
     UIPinchGestureRecognizer& pinchGestureRecognizer() { return *m_pinch; }
 
+    // Moves the offset the least that brings rect (in the content's
+    // coordinates) into view, within the content; a rect larger than the
+    // view shows its top left.
+    void scrollRectToVisible(const GraphicsRect& rect, bool animated);
+
     // The wheel: moves the offset by (dx, dy) points within the content.
     void scrollByWheel(double dx, double dy);
     // Zooms by factor about a point in this view's coordinates.
