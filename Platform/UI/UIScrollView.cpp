@@ -240,9 +240,13 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
         if (m_delegate)
             m_delegate->scrollViewWillEndDragging(*this, v);
         m_tracking = m_dragging = false;
-        const GraphicsPoint target = clampedOffset(
+        GraphicsPoint target = clampedOffset(
             { contentOffset().x - v.x * kDecelerationSeconds / 2, contentOffset().y - v.y * kDecelerationSeconds / 2 });
-        const bool decelerate = std::hypot(v.x, v.y) > 50 && target != contentOffset();
+        bool decelerate = std::hypot(v.x, v.y) > 50 && target != contentOffset();
+        if (m_paging) {
+            target = pagedTarget(v);
+            decelerate = target != contentOffset();
+        }
         if (m_delegate)
             m_delegate->scrollViewDidEndDragging(*this, decelerate);
         if (!decelerate)
@@ -270,6 +274,23 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
     default:
         break;
     }
+}
+
+GraphicsPoint UIScrollView::pagedTarget(GraphicsPoint velocity) const
+{
+    const GraphicsRect b = bounds();
+    auto axis = [](double start, double now, double size, double content, double speed) {
+        if (!(size > 0))
+            return now;
+        const double last = std::max(0.0, std::ceil(content / size - 1e-9) - 1);
+        double page = std::round(now / size);
+        // A fast swipe goes one page on from where the drag began.
+        if (std::fabs(speed) >= kPagingSwipeSpeed)
+            page = std::round(start / size) + (speed < 0 ? 1 : -1);
+        return std::clamp(page, 0.0, last) * size;
+    };
+    return clampedOffset({ axis(m_panStartOffset.x, b.x, b.width, m_contentSize.width, velocity.x),
+        axis(m_panStartOffset.y, b.y, b.height, m_contentSize.height, velocity.y) });
 }
 
 void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)

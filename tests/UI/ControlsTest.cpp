@@ -474,3 +474,39 @@ TEST(UIWheel, InnermostScrollViewThatCanMoveThenItsAncestors)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(UIScrollViewPaging, DragsEndOnTheNearestPageAndFastSwipesOnTheNext)
+{
+    const struct {
+        const char* what;
+        double startPage;
+        double dragBy; // points the finger moves (negative: leftwards)
+        double seconds;
+        double endPage;
+    } kCases[] = {
+        { "a short fast swipe pages on", 0, -40, 0.05, 1 },
+        { "a short fast swipe back", 1, 40, 0.05, 0 },
+        { "a slow drag under half returns", 0, -150, 1.0, 0 },
+        { "a slow drag past half pages on", 0, -250, 1.0, 1 },
+        { "a fast swipe past the last page stays", 2, -60, 0.05, 2 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UIScrollView> strip = UIScrollView::Create({ 0, 0, 375, 300 });
+        strip->setContentSize({ 375 * 3, 300 });
+        strip->setPagingEnabled(true);
+        harness.window().addSubview(strip);
+        strip->setContentOffset({ 375 * c.startPage, 0 });
+        harness.drag({ 200, 150 }, { 200 + c.dragBy, 150 }, c.seconds, 5);
+        harness.advance(1);
+        EXPECT_EQ(strip->contentOffset().x, 375 * c.endPage);
+        EXPECT_EQ(strip->contentOffset().y, 0);
+    }
+}
+
+} // namespace
+} // namespace kelmo
