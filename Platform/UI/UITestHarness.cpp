@@ -1,6 +1,7 @@
 #include "Platform/UI/UITestHarness.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIMenuController.h"
@@ -14,6 +15,7 @@ namespace {
 Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 {
     UIApplication::reset();
+    UIAlertController::reset();
     UIApplication::setRunLoop(&loop);
     UIScreen::setProfile(profile);
     UIMenuController::sharedMenuController().reset();
@@ -31,6 +33,7 @@ UITestHarness::~UITestHarness()
 {
     m_window->cancelAllTouches();
     m_window->setRootViewController(nullptr);
+    UIAlertController::reset();
     UIApplication::reset();
     UIMenuController::sharedMenuController().reset();
     UIApplication::setRunLoop(nullptr);
@@ -245,6 +248,53 @@ bool UITestHarness::tapAlertButton(const std::string& title)
 bool UITestHarness::tapMenuItem(const std::string& title)
 {
     const bool ok = UIMenuController::sharedMenuController().tapItemWithTitle(title);
+    advance(0);
+    return ok;
+}
+
+namespace {
+
+void TypeInto(UITextField& field, const std::string& utf8)
+{
+    const std::u16string text = Unicode::DecodeUTF8Lossy(utf8);
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+        field.insertText(text.substr(i, n));
+        i += n;
+    }
+}
+
+} // namespace
+
+bool UITestHarness::typeIntoAlertField(size_t index, const std::string& utf8)
+{
+    if (alerts().empty())
+        return false;
+    UITextField* field = alerts().back()->textFieldAtIndex(index);
+    if (!field)
+        return false;
+    TypeInto(*field, utf8);
+    advance(0);
+    return true;
+}
+
+bool UITestHarness::typeIntoAlertControllerField(size_t index, const std::string& utf8)
+{
+    const auto& presented = UIAlertController::presented();
+    if (presented.empty() || index >= presented.back()->textFields().size())
+        return false;
+    TypeInto(*presented.back()->textFields()[index], utf8);
+    advance(0);
+    return true;
+}
+
+bool UITestHarness::tapAlertAction(const std::string& title)
+{
+    const auto& presented = UIAlertController::presented();
+    if (presented.empty())
+        return false;
+    Ref<UIAlertController> newest = presented.back();
+    const bool ok = newest->tapActionWithTitle(title);
     advance(0);
     return ok;
 }

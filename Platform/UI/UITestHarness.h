@@ -75,6 +75,12 @@ public:
     bool tapAlertButton(long index);
     bool tapAlertButton(const std::string& title);
     bool tapMenuItem(const std::string& title);
+    // Types into a text field of the newest alert (or alert controller, for
+    // the second form) through the field's own editing path; false when
+    // there is no such field.
+    bool typeIntoAlertField(size_t index, const std::string& utf8);
+    bool typeIntoAlertControllerField(size_t index, const std::string& utf8);
+    bool tapAlertAction(const std::string& title);
 
     RefPtr<GraphicsContext> render(double scale = 0);
     bool writePNG(const std::string& path, double scale = 0);
