@@ -132,6 +132,17 @@ def main():
             fail(f"the paste gave {got!r}")
         print("xclip's invalid UTF-8 pasted with U+FFFD and its line end as a space")
 
+        # The text view: a click right of the first line, Down, Shift + Left.
+        x, y, w, h = frames["textview"]
+        xdotool(env, "mousemove", int(x + w - 20), int(y + 12), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "key", "Down", "shift+Left")
+        time.sleep(0.4)
+        selections = [e["selection"] for e in read_log(log_path) if e.get("control") == "textview"]
+        if not selections or selections[-1] != [4, 1]:
+            fail(f"the text view's selections were {selections}, ending elsewhere than [4, 1]")
+        print(f"text view: click, Down and Shift + Left selected {selections[-1]}")
+
         # Clicks: the switch, the third segment, right of the current dot.
         xdotool(env, "mousemove", *centre(frames["switch"]), "click", 1)
         time.sleep(0.3)
@@ -140,7 +151,8 @@ def main():
         time.sleep(0.3)
         xdotool(env, "mousemove", *centre(frames["pages"], 40), "click", 1)
         time.sleep(0.5)
-        actions = [(e["control"], e["value"]) for e in read_log(log_path) if e.get("control") not in (None, "field")]
+        actions = [(e["control"], e["value"]) for e in read_log(log_path)
+                   if e.get("control") not in (None, "field", "textview")]
         want = [("switch", True), ("segments", 2), ("pages", 2)]
         if actions != want:
             fail(f"actions {actions} where {want} were expected")

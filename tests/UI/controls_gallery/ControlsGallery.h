@@ -12,6 +12,7 @@
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
 #include "Platform/UI/UITextField.h"
+#include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <cstdio>
@@ -58,6 +59,7 @@ enum Tag : long {
     kSpinner = 107,
     kField = 108,
     kSecureField = 109,
+    kTextView = 110,
 };
 
 inline void Add(UIView& parent, UIView& view, long tag = 0)
@@ -241,6 +243,32 @@ inline void Build(UIWindow& window, const Log& log)
             },
             kUIControlEventEditingChanged);
     }
+    // A text view of three lines.
+    Ref<UITextView> textView = UITextView::Create({ 10, y + 85, 355, 80 });
+    textView->setText(u"12\n34\n56");
+    textView->setBackgroundColor(GraphicsColor { 0.96, 0.96, 0.98, 1 });
+    Add(window, textView, kTextView);
+    class TextViewLog final : public UITextViewDelegate {
+    public:
+        explicit TextViewLog(Log log) : m_log(std::move(log)) { }
+        void textViewDidChange(UITextView& view) override { note(view, "changed"); }
+        void textViewDidChangeSelection(UITextView& view) override { note(view, "selection"); }
+
+    private:
+        void note(UITextView& view, const char* event)
+        {
+            if (m_log)
+                m_log("{\"control\":\"textview\",\"event\":\"" + std::string(event)
+                    + "\",\"value\":" + Quoted(Unicode::EncodeUTF8(view.text())) + ",\"selection\":["
+                    + std::to_string(view.selectedLocation()) + "," + std::to_string(view.selectedLength()) + "]}");
+        }
+        Log m_log;
+    };
+    // The delegate lives as long as the program: the gallery is built once.
+    static TextViewLog* delegate = nullptr;
+    delete delegate;
+    delegate = new TextViewLog(log);
+    textView->setDelegate(delegate);
     y -= 60;
 
     Ref<UIActivityIndicatorView> grey = UIActivityIndicatorView::Create(UIActivityIndicatorViewStyle::kGray);

@@ -37,7 +37,7 @@ void PrintFrames(UIWindow& window)
     } kTags[] = { { ControlsGallery::kButton, "button" }, { ControlsGallery::kToggle, "switch" },
         { ControlsGallery::kSlider, "slider" }, { ControlsGallery::kSegments, "segments" },
         { ControlsGallery::kPages, "pages" }, { ControlsGallery::kField, "field" },
-        { ControlsGallery::kSecureField, "secure" } };
+        { ControlsGallery::kSecureField, "secure" }, { ControlsGallery::kTextView, "textview" } };
     std::string line = "{\"frames\":{";
     for (const auto& each : kTags) {
         UIView* view = window.viewWithTag(each.tag);
