@@ -789,6 +789,13 @@ RefPtr<UITextPosition> UITextField::closestPositionToPoint(GraphicsPoint point)
     return adoptRef(new FieldPosition(offsetAtPoint(point)));
 }
 
+UITextInputTokenizer* UITextField::tokenizer()
+{
+    if (!m_tokenizer)
+        m_tokenizer = std::make_unique<UITextInputStringTokenizer>(*this);
+    return m_tokenizer.get();
+}
+
 // The caret's blink.
 
 void UITextField::startBlinking()

@@ -52,6 +52,9 @@
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UIControl.h"
 #include "Platform/UI/UITextInput.h"
+#include "Platform/UI/UITextInputStringTokenizer.h"
+
+#include <memory>
 
 #include <string>
 
@@ -183,7 +186,7 @@ public:
     GraphicsRect firstRectForRange(UITextRange* range) override;
     GraphicsRect caretRectForPosition(UITextPosition* position) override;
     RefPtr<UITextPosition> closestPositionToPoint(GraphicsPoint point) override;
-    UITextInputTokenizer* tokenizer() override { return nullptr; }
+    UITextInputTokenizer* tokenizer() override;
 
     // The offset nearest a point of the bounds.
     size_t offsetAtPoint(GraphicsPoint point) const;
@@ -235,6 +238,7 @@ private:
     // Bumped by every change of the text, to tell a delegate's own edit.
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
+    std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     bool m_trackingClear = false;
     bool m_longPressed = false;
 };

@@ -576,6 +576,40 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*)
     setSelectedRange(offset, 0);
 }
 
+class UITextViewTokenizer final : public UITextInputStringTokenizer {
+public:
+    explicit UITextViewTokenizer(UITextView& view) : UITextInputStringTokenizer(view), m_view(view) { }
+
+protected:
+    // The visual line's ends: before its own break going forward.
+    size_t lineBoundary(const std::u16string& text, size_t offset, bool forward) const override
+    {
+        if (m_view.m_lines.empty())
+            return offset;
+        const StringDrawing::Line& line = m_view.m_lines[m_view.lineOfOffset(std::min(offset, text.size()))];
+        if (!forward)
+            return line.start;
+        size_t end = std::min(text.size(), line.start + line.length);
+        while (end > line.start && TextViewIsBreak(text[end - 1]))
+            --end;
+        // A wrapped line's end is the next line's start: the caret stays
+        // before the wrap's trailing space.
+        if (end == line.start + line.length && end < text.size() && end > line.start)
+            --end;
+        return end;
+    }
+
+private:
+    UITextView& m_view;
+};
+
+UITextInputTokenizer* UITextView::tokenizer()
+{
+    if (!m_tokenizer)
+        m_tokenizer = std::make_unique<UITextViewTokenizer>(*this);
+    return m_tokenizer.get();
+}
+
 void UITextView::startBlinking()
 {
     m_caretOn = true;

@@ -34,6 +34,9 @@
 #include "Platform/UI/UIControl.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UITextInput.h"
+#include "Platform/UI/UITextInputStringTokenizer.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -128,7 +131,8 @@ public:
     GraphicsRect firstRectForRange(UITextRange* range) override;
     GraphicsRect caretRectForPosition(UITextPosition* position) override;
     RefPtr<UITextPosition> closestPositionToPoint(GraphicsPoint point) override;
-    UITextInputTokenizer* tokenizer() override { return nullptr; }
+    // Lines are the view's visual lines.
+    UITextInputTokenizer* tokenizer() override;
 
 private:
     explicit UITextView(GraphicsRect frame);
@@ -155,7 +159,9 @@ private:
     double m_layoutWidth = -1;
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
+    std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     GraphicsPoint m_touchStart;
+    friend class UITextViewTokenizer;
 };
 
 } // namespace kelmo

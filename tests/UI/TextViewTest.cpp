@@ -47,7 +47,8 @@ TEST(UITextViewKeys, TheKeyTrappersTableByVisualLine)
         { "Shift+Left", UIKey::kLeft, kUIKeyModifierShift, 3, 1 },
         { "Shift+Right", UIKey::kRight, kUIKeyModifierShift, 4, 1 },
         { "Shift+Down", UIKey::kDown, kUIKeyModifierShift, 4, 3 },
-        { "Home", UIKey::kHome, 0, 0, 0 },
+        { "Home goes to the line's start", UIKey::kHome, 0, 3, 0 },
+        { "End to its end, before the break", UIKey::kEnd, 0, 5, 0 },
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +119,67 @@ TEST(UITextViewScrolling, TheCaretStaysInViewAndOnlyLinesInViewDraw)
     const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-controls";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(harness.writePNG((dir / "text_view@2x.png").string(), 2));
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(UITextInputTokenizer, WordsSentencesAndVisualLines)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    view->setText(u"Hello, big world. Next one");
+    UITextInputTokenizer* tokenizer = view->tokenizer();
+    ASSERT_TRUE(tokenizer);
+    RefPtr<UITextPosition> begin = view->beginningOfDocument();
+    auto at = [&](long offset) { return view->positionFromPosition(begin.get(), offset); };
+    auto offsetOf
+        = [&](const RefPtr<UITextPosition>& p) { return p ? view->offsetFromPosition(begin.get(), p.get()) : -1; };
+    const struct {
+        long from;
+        int granularity, direction;
+        long to;
+    } kMoves[] = {
+        { 0, kUITextGranularityWord, kUITextStorageDirectionForward, 5 },
+        { 5, kUITextGranularityWord, kUITextStorageDirectionForward, 10 },
+        { 12, kUITextGranularityWord, kUITextStorageDirectionBackward, 11 },
+        { 11, kUITextGranularityWord, kUITextStorageDirectionBackward, 7 },
+        { 3, kUITextGranularitySentence, kUITextStorageDirectionForward, 18 },
+        { 20, kUITextGranularityDocument, kUITextStorageDirectionForward, 26 },
+        { 20, kUITextGranularityCharacter, kUITextStorageDirectionBackward, 19 },
+    };
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE(m.from);
+        EXPECT_EQ(
+            offsetOf(tokenizer->positionFromPositionToBoundary(at(m.from).get(), m.granularity, m.direction)), m.to);
+    }
+    RefPtr<UITextRange> word
+        = tokenizer->rangeEnclosingPosition(at(8).get(), kUITextGranularityWord, kUITextStorageDirectionForward);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(view->textInRange(word.get()), u"big");
+    EXPECT_FALSE(tokenizer->rangeEnclosingPosition(at(5).get(), kUITextGranularityWord, kUITextStorageDirectionForward))
+        << "a comma is in no word";
+    EXPECT_TRUE(tokenizer->isPositionAtBoundary(at(7).get(), kUITextGranularityWord, kUITextStorageDirectionBackward))
+        << "a word starts here";
+    EXPECT_TRUE(tokenizer->isPositionAtBoundary(at(10).get(), kUITextGranularityWord, kUITextStorageDirectionForward))
+        << "a word ends here";
+    EXPECT_FALSE(tokenizer->isPositionAtBoundary(at(8).get(), kUITextGranularityWord, kUITextStorageDirectionBackward));
+
+    // Home and End go to the visual line's ends in a narrow view.
+    view->setFrame({ 10, 80, 90, 200 });
+    ASSERT_GT(view->lines().size(), 2u);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    const StringDrawing::Line second = view->lines()[1];
+    view->setSelectedRange(second.start + 1, 0);
+    harness.pressKey(UIKey::kHome);
+    EXPECT_EQ(view->selectedLocation(), second.start);
+    harness.pressKey(UIKey::kEnd);
+    EXPECT_GT(view->selectedLocation(), second.start);
+    EXPECT_LT(view->selectedLocation(), second.start + second.length);
 }
 
 } // namespace
