@@ -55,10 +55,11 @@ Ref<UIImage> UIImage::resizableImageWithCapInsets(CapInsets insets) const
     Ref<UIImage> image = adoptRef(new UIImage(m_image, m_scale, m_orientation));
     const GraphicsSize size = GetSize();
     CapInsets& caps = image->m_caps;
-    caps.left = ImageCapOrZero(insets.left, size.width);
-    caps.right = ImageCapOrZero(insets.right, size.width - caps.left);
-    caps.top = ImageCapOrZero(insets.top, size.height);
-    caps.bottom = ImageCapOrZero(insets.bottom, size.height - caps.top);
+    // At least a point of the middle is left to stretch.
+    caps.left = ImageCapOrZero(insets.left, std::max(0.0, size.width - 1));
+    caps.right = ImageCapOrZero(insets.right, std::max(0.0, size.width - caps.left - 1));
+    caps.top = ImageCapOrZero(insets.top, std::max(0.0, size.height - 1));
+    caps.bottom = ImageCapOrZero(insets.bottom, std::max(0.0, size.height - caps.top - 1));
     return image;
 }
 
@@ -66,8 +67,8 @@ Ref<UIImage> UIImage::stretchableImageWithLeftCapWidth(double leftCapWidth, doub
 {
     const GraphicsSize size = GetSize();
     CapInsets insets;
-    insets.left = ImageCapOrZero(leftCapWidth, size.width);
-    insets.top = ImageCapOrZero(topCapHeight, size.height);
+    insets.left = ImageCapOrZero(leftCapWidth, std::max(0.0, size.width - 1));
+    insets.top = ImageCapOrZero(topCapHeight, std::max(0.0, size.height - 1));
     if (insets.left > 0)
         insets.right = std::max(0.0, size.width - insets.left - 1);
     if (insets.top > 0)

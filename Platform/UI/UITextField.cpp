@@ -340,6 +340,34 @@ double UITextField::widthOfRange(size_t from, size_t to) const
     return StringDrawing::SizeOnOneLine(m_font, shownText(from, std::min(to - from, kMaxShownUnits))).width;
 }
 
+size_t UITextField::firstFitting(size_t end, size_t upper, double room) const
+{
+    // The smallest first unit in (end - kMaxShownUnits, upper] from which
+    // the text up to end fits the room: galloping back from upper, so a
+    // step of one character costs a few measures of the visible text.
+    const size_t floor = end > kMaxShownUnits ? end - kMaxShownUnits : 0;
+    upper = std::clamp(upper, floor, end);
+    size_t fits = upper, step = 1;
+    while (fits > floor) {
+        const size_t next = fits > floor + step ? fits - step : floor;
+        if (widthOfRange(next, end) > room)
+            break;
+        fits = next;
+        step *= 2;
+    }
+    if (fits == floor)
+        return fits;
+    size_t low = fits > floor + step ? fits - step : floor, high = fits;
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (widthOfRange(mid, end) > room)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 void UITextField::scrollCaretIntoView()
 {
     const size_t caret = std::min(m_selEnd, m_text.size());
@@ -351,21 +379,15 @@ void UITextField::scrollCaretIntoView()
         m_firstVisible = 0;
         return;
     }
-    if (caret < m_firstVisible) {
+    if (caret < m_firstVisible)
         m_firstVisible = caret;
-    } else if (caret - m_firstVisible > kMaxShownUnits || widthOfRange(m_firstVisible, caret) > room) {
-        // The first unit from which the text up to the caret fits: found
-        // among the last kMaxShownUnits before the caret.
-        size_t low = caret > kMaxShownUnits ? caret - kMaxShownUnits : 0, high = caret;
-        while (low < high) {
-            const size_t mid = low + (high - low) / 2;
-            if (widthOfRange(mid, caret) > room)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        m_firstVisible = low;
-    }
+    else if (caret - m_firstVisible > kMaxShownUnits || widthOfRange(m_firstVisible, caret) > room)
+        m_firstVisible = firstFitting(caret, caret, room);
+    // Scrolled, with room left after the text's end: the end comes back to
+    // the right edge, as far as the caret allows.
+    if (m_firstVisible > 0 && m_text.size() - m_firstVisible <= kMaxShownUnits
+        && widthOfRange(m_firstVisible, m_text.size()) < room)
+        m_firstVisible = std::min(firstFitting(m_text.size(), m_firstVisible, room), caret);
     if (m_firstVisible > 0 && m_firstVisible < m_text.size() && IsLow(m_text[m_firstVisible])
         && IsHigh(m_text[m_firstVisible - 1]))
         ++m_firstVisible;

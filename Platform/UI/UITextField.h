@@ -212,6 +212,7 @@ private:
     std::u16string shownText(size_t first, size_t count) const;
     double widthOfRange(size_t from, size_t to) const;
     void scrollCaretIntoView();
+    size_t firstFitting(size_t end, size_t upper, double room) const;
     void startBlinking();
     void stopBlinking();
     void showEditMenu();

@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
@@ -367,6 +368,48 @@ TEST(UITextFieldDrawing, PlaceholderIsNeverTheTextAndClearsOnBegin)
     field->layoutIfNeeded();
     EXPECT_FALSE(left->isHidden());
     EXPECT_EQ(field->textRect().x, 30);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(UITextFieldHostile, TenThousandQueuedRepeatsAndAHugeStretchedImage)
+{
+    UITestHarness harness;
+    Ref<UITextField> field = AddField(harness, { 20, 100, 300, 31 });
+    field->setText(std::u16string(12000, u'a'));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    // 10,000 repeats queued at once, as a window drains a flood, then one
+    // pass of the run loop.
+    UIKeyCommand repeat = UIKeyCommand::ForKey(UIKey::kBackSpace);
+    repeat.repeat = true;
+    for (int i = 0; i < 10000; ++i)
+        harness.window().sendKeyCommand(repeat);
+    harness.advance(0);
+    EXPECT_EQ(field->text().size(), 12000u - 10000u);
+    EXPECT_LE(field->caretRectForOffset(field->text().size()).MaxX(), field->textRect().MaxX() + 2);
+
+    // A 1 x 1 picture stretched over a control 10^5 points wide: the
+    // graphics layer's caps bound what is drawn.
+    RefPtr<GraphicsContext> pixel = GraphicsContext::CreateImageContext({ 1, 1 }, 1);
+    ASSERT_TRUE(pixel);
+    pixel->Clear({ 0.2, 0.4, 0.6, 1 });
+    RefPtr<GraphicsImage> image = pixel->CreateImageSnapshot();
+    ASSERT_TRUE(image);
+    Ref<UIImage> stretched = UIImage::Create(image.releaseNonNull())->stretchableImageWithLeftCapWidth(5, 0);
+    EXPECT_EQ(stretched->leftCapWidth(), 0) << "a cap leaves a point to stretch";
+    field->setFrame({ 0, 200, 1e5, 31 });
+    field->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<UIImageView> wide = UIImageView::Create({ 0, 300, 1e5, 40 }, stretched);
+    harness.window().addSubview(wide);
+    RefPtr<GraphicsContext> render = harness.render(1);
+    ASSERT_TRUE(render);
+    RefPtr<GraphicsContext> direct = GraphicsContext::CreateImageContext({ 375, 60 }, 1);
+    stretched->drawInRect(*direct, { 0, 0, 1e5, 60 });
+    EXPECT_EQ(direct->GetPixel(200, 30).blue, 153);
 }
 
 } // namespace
