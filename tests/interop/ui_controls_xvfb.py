@@ -157,6 +157,19 @@ def main():
         if actions != want:
             fail(f"actions {actions} where {want} were expected")
         print(f"clicks gave {actions}")
+        gallery.terminate()
+        gallery.wait(timeout=10)
+        gallery = None
+
+        # One script through the window and through the harness: the same log.
+        window_log = run_script_in_window(env, work, frames)
+        harness_log = run_script_headless(work, frames)
+        if window_log != harness_log:
+            for i, (a, b) in enumerate(zip(window_log, harness_log)):
+                if a != b:
+                    fail(f"line {i + 1} of the logs differs: window {a} against harness {b}")
+            fail(f"the window logged {len(window_log)} lines and the harness {len(harness_log)}")
+        print(f"the window and the harness logged the same {len(window_log)} lines for one script")
     finally:
         if gallery:
             gallery.terminate()
@@ -164,6 +177,67 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
         server.terminate()
         server.wait(timeout=10)
+
+
+def script_steps(frames):
+    """The same steps for the window (through xdotool) and the harness
+    (controls_gallery --script): clicks, typing and keys."""
+    def click(name, dx=0.0, dy=None):
+        x, y, w, h = frames[name]
+        return f"click {int(x + w / 2 + dx)} {int(y + h / 2 if dy is None else y + dy)}"
+    x, y, w, h = frames["textview"]
+    return [
+        click("field"),
+        "type " + TYPED,
+        "key ctrl+a BackSpace",
+        "type copy me",
+        "key shift+Left shift+Left BackSpace",
+        click("switch"),
+        click("segments", frames["segments"][2] / 3),
+        click("pages", 40),
+        f"click {int(x + w - 20)} {int(y + 12)}",
+        "key Down shift+Left",
+        "type X",
+        "key Up End Tab",
+        "type ab",
+    ]
+
+
+def run_script_in_window(env, work, frames_wanted):
+    log_path = os.path.join(work, "script.jsonl")
+    with open(log_path, "w") as log:
+        gallery = subprocess.Popen([GALLERY], env=env, stdout=log)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=20)
+        time.sleep(0.5)
+        frames = next(e["frames"] for e in read_log(log_path) if "frames" in e)
+        if frames != frames_wanted:
+            fail(f"the window's frames {frames} differ from the first run's")
+        for step in script_steps(frames):
+            verb, _, rest = step.partition(" ")
+            if verb == "click":
+                cx, cy = rest.split()
+                xdotool(env, "mousemove", cx, cy, "click", 1)
+            elif verb == "type":
+                xdotool(env, "type", "--delay", 40, rest)
+            else:
+                xdotool(env, "key", "--delay", 40, *rest.split())
+            time.sleep(0.5)
+        time.sleep(0.3)
+    finally:
+        gallery.terminate()
+        gallery.wait(timeout=10)
+    return [e for e in read_log(log_path) if "frames" not in e]
+
+
+def run_script_headless(work, frames):
+    script = os.path.join(work, "script.txt")
+    with open(script, "w", encoding="utf-8") as out:
+        out.write("\n".join(script_steps(frames)) + "\n")
+    result = subprocess.run([GALLERY, "--script", script], capture_output=True, check=True, timeout=60)
+    lines = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines() if line.strip()]
+    return [e for e in lines if "frames" not in e]
 
 
 def compare_with_headless(env, work):

@@ -4,10 +4,16 @@
 //
 //   controls_gallery                  shows the gallery in an X11 window
 //   controls_gallery --png OUT [--scale S]  renders it headless
+//   controls_gallery --script FILE    runs a script of steps headless, one a
+//                                     line: "click X Y", "type TEXT",
+//                                     "key K[+K...]" (xdotool's key names:
+//                                     ctrl+a, shift+Left, BackSpace), so its
+//                                     log can be set beside the window's
 
 #include "UI/controls_gallery/ControlsGallery.h"
 
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UITestHarness.h"
 #ifdef KELMO_HAVE_X11
 #include "Platform/UI/X11/UIX11Window.h"
@@ -16,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace kelmo;
@@ -53,21 +61,89 @@ void PrintFrames(UIWindow& window)
     PrintLine(line + "}}");
 }
 
+// One script step on the harness; false for a line it does not know.
+bool RunStep(UITestHarness& harness, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "click") {
+        double x = 0, y = 0;
+        if (!(in >> x >> y))
+            return false;
+        harness.tap({ x, y });
+    } else if (verb == "type") {
+        std::string text;
+        std::getline(in, text);
+        if (!text.empty() && text[0] == ' ')
+            text.erase(0, 1);
+        harness.typeText(text);
+    } else if (verb == "key") {
+        std::string keys;
+        while (in >> keys) {
+            unsigned modifiers = 0;
+            std::string name;
+            std::stringstream parts(keys);
+            for (std::string part; std::getline(parts, part, '+');) {
+                if (part == "ctrl")
+                    modifiers |= kUIKeyModifierControl;
+                else if (part == "shift")
+                    modifiers |= kUIKeyModifierShift;
+                else if (part == "alt")
+                    modifiers |= kUIKeyModifierAlternate;
+                else
+                    name = part;
+            }
+            if (name.empty())
+                return false;
+            harness.pressKey(name, modifiers);
+        }
+    } else {
+        return !verb.empty() && verb[0] != '#' ? false : true;
+    }
+    // The window's steps are well apart: no double taps.
+    harness.advance(1);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const char* png = nullptr;
+    const char* script = nullptr;
     double scale = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
+        else if (!std::strcmp(argv[i], "--script") && i + 1 < argc)
+            script = argv[++i];
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
             scale = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: controls_gallery [--png OUT [--scale S]]\n");
+            std::fprintf(stderr, "usage: controls_gallery [--png OUT [--scale S] | --script FILE]\n");
             return 2;
         }
+    }
+    if (script) {
+        std::ifstream in(script);
+        if (!in) {
+            std::fprintf(stderr, "controls_gallery: cannot read %s\n", script);
+            return 1;
+        }
+        UITestHarness harness;
+        UIKeyboard::setHardwareKeyboard(true);
+        ControlsGallery::Build(harness.window(), PrintLine);
+        PrintFrames(harness.window());
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (!RunStep(harness, line)) {
+                std::fprintf(stderr, "controls_gallery: %s:%d: unknown step: %s\n", script, number, line.c_str());
+                return 1;
+            }
+        }
+        return 0;
     }
     if (png) {
         UITestHarness harness;
