@@ -132,6 +132,29 @@ def main():
             fail(f"the paste gave {got!r}")
         print("xclip's invalid UTF-8 pasted with U+FFFD and its line end as a space")
 
+        # A megabyte from xclip arrives in chunks and pastes whole; one
+        # character more than the field takes at once is refused whole.
+        for size, want in [(1 << 20, "all"), ((1 << 20) + 1, "none")]:
+            xdotool(env, "key", "ctrl+a", "BackSpace")
+            xdotool(env, "type", "keep")
+            wait_for(log_path, lambda v: v == "keep", "the text before the big paste")
+            big = os.path.join(work, "big.txt")
+            with open(big, "wb") as out:
+                out.write(b"b" * size)
+            subprocess.run(["xclip", "-loops", "1", "-selection", "clipboard", big], env=env, check=True,
+                           timeout=30)
+            xdotool(env, "mousemove", 600, 600)
+            xdotool(env, "mousemove", *centre(frames["field"]))
+            time.sleep(1.5)
+            xdotool(env, "key", "ctrl+v")
+            time.sleep(1.0)
+            got = field_values(log_path)[-1]
+            if want == "all" and got != "keep" + "b" * size:
+                fail(f"a {size}-byte paste gave {len(got)} characters")
+            if want == "none" and got != "keep":
+                fail(f"a {size}-byte paste was not refused whole: {len(got)} characters")
+            print(f"a {size}-byte clipboard from xclip: {'pasted whole' if want == 'all' else 'refused whole'}")
+
         # The text view: a click right of the first line, Down, Shift + Left.
         x, y, w, h = frames["textview"]
         xdotool(env, "mousemove", int(x + w - 20), int(y + 12), "click", 1)

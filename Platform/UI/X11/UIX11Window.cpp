@@ -74,7 +74,12 @@ struct UIX11Window::Impl {
     GraphicsRect lastMoved;
     bool lastMovedKnown = false;
     bool buttonDown = false;
-    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
+    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0, incr = 0;
+    // Clipboard text too large for one property arrives in chunks (the
+    // INCR protocol): gathered here until an empty chunk ends it.
+    bool receivingIncr = false;
+    bool incrTooLarge = false;
+    std::string incrData;
     std::u16string preedit;
     long pasteboardSeen = -1;
     // The pasteboard's change count when another program's text was last
@@ -204,6 +209,7 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     impl->utf8 = XInternAtom(d, "UTF8_STRING", False);
     impl->targets = XInternAtom(d, "TARGETS", False);
     impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
+    impl->incr = XInternAtom(d, "INCR", False);
     XSelectInput(d, impl->window,
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
             | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
@@ -346,7 +352,7 @@ void UIX11Window::syncPasteboard(bool import)
     }
     if (import) {
         const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
-        if (owner != None && owner != impl.window) {
+        if (owner != None && owner != impl.window && !impl.receivingIncr) {
             impl.importAskedAt = board.changeCount();
             XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
         }
@@ -395,13 +401,55 @@ void UIX11Window::receiveSelection(void* raw)
     if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
             &type, &format, &count, &after, &data)
             == Success
-        && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
-        const std::string text(reinterpret_cast<const char*>(data), count);
-        // A copy made here since the request wins over the older text.
-        const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
-        if (!stale && UIPasteboard::generalPasteboard().string() != text) {
-            UIPasteboard::generalPasteboard().setString(text);
-            impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+        && data && type == impl.incr) {
+        // Chunks follow, each announced by a new value of the property.
+        impl.receivingIncr = true;
+        impl.incrTooLarge = false;
+        impl.incrData.clear();
+    } else if (data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
+        takeClipboardText(std::string(reinterpret_cast<const char*>(data), count));
+    }
+    if (data)
+        XFree(data);
+}
+
+void UIX11Window::takeClipboardText(const std::string& text)
+{
+    Impl& impl = *m_impl;
+    // A copy made here since the request wins over the older text.
+    const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
+    if (!stale && UIPasteboard::generalPasteboard().string() != text) {
+        UIPasteboard::generalPasteboard().setString(text);
+        impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+    }
+}
+
+void UIX11Window::receiveChunk()
+{
+    Impl& impl = *m_impl;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+        != Success) {
+        impl.receivingIncr = false;
+        return;
+    }
+    if (count == 0) {
+        // The empty chunk ends the transfer.
+        impl.receivingIncr = false;
+        if (!impl.incrTooLarge)
+            takeClipboardText(impl.incrData);
+        impl.incrData.clear();
+    } else if (data && format == 8) {
+        if (impl.incrData.size() + count > size_t(kMaxClipboardBytes)) {
+            // Refused whole, not cut; the rest is read off and dropped.
+            impl.incrTooLarge = true;
+            impl.incrData.clear();
+        } else if (!impl.incrTooLarge) {
+            impl.incrData.append(reinterpret_cast<const char*>(data), count);
         }
     }
     if (data)
@@ -591,6 +639,10 @@ void UIX11Window::handle(void* raw)
         break;
     case SelectionNotify:
         receiveSelection(&event);
+        break;
+    case PropertyNotify:
+        if (impl.receivingIncr && event.xproperty.atom == impl.property && event.xproperty.state == PropertyNewValue)
+            receiveChunk();
         break;
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)

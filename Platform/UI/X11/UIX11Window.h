@@ -14,7 +14,8 @@
 //
 // The pasteboard's UTF-8 text is the X clipboard: offered when it changes
 // here, taken when another program owns the clipboard and the pointer,
-// the focus or a key comes to the window.
+// the focus or a key comes to the window (in chunks when it is large; at
+// most 16 MB, more is refused whole).
 //
 // The connection closing under it ends the program with a message.
 
@@ -58,6 +59,8 @@ private:
     void syncPasteboard(bool import);
     void answerSelection(void* event);
     void receiveSelection(void* event);
+    void receiveChunk();
+    void takeClipboardText(const std::string& text);
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
     std::function<void(GraphicsPoint)> m_secondaryClick;
