@@ -374,6 +374,18 @@ void UIScrollView::scrollByWheel(double dx, double dy)
     if (!m_scrollEnabled || !std::isfinite(dx) || !std::isfinite(dy))
         return;
     const GraphicsPoint o = contentOffset();
+    if (m_paging) {
+        // A paged view moves a page a notch, the way the wheel turns.
+        const GraphicsRect b = bounds();
+        auto page = [](double offset, double size, double delta) {
+            if (delta == 0 || !(size > 0))
+                return offset;
+            return (std::round(offset / size) + (delta > 0 ? 1 : -1)) * size;
+        };
+        moveTo(clampedOffset({ page(o.x, b.width, dx), page(o.y, b.height, dy) }));
+        didScroll();
+        return;
+    }
     moveTo(clampedOffset({ o.x + dx, o.y + dy }));
     didScroll();
 }

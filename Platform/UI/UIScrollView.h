@@ -117,7 +117,8 @@ public:
     // view shows its top left.
     void scrollRectToVisible(const GraphicsRect& rect, bool animated);
 
-    // The wheel: moves the offset by (dx, dy) points within the content.
+    // The wheel: moves the offset by (dx, dy) points within the content (a
+    // paged view a page, the way of the move).
     void scrollByWheel(double dx, double dy);
     // Zooms by factor about a point in this view's coordinates.
     void zoomByFactor(double factor, GraphicsPoint about);

@@ -506,6 +506,19 @@ TEST(UIScrollViewPaging, DragsEndOnTheNearestPageAndFastSwipesOnTheNext)
         EXPECT_EQ(strip->contentOffset().x, 375 * c.endPage);
         EXPECT_EQ(strip->contentOffset().y, 0);
     }
+    // A wheel notch moves a paged view a page, within the content.
+    UITestHarness harness;
+    Ref<UIScrollView> strip = UIScrollView::Create({ 0, 0, 375, 300 });
+    strip->setContentSize({ 375 * 3, 300 });
+    strip->setPagingEnabled(true);
+    harness.window().addSubview(strip);
+    EXPECT_TRUE(harness.wheel({ 100, 100 }, 40, 0));
+    EXPECT_EQ(strip->contentOffset().x, 375);
+    EXPECT_TRUE(harness.wheel({ 100, 100 }, 40, 0));
+    EXPECT_FALSE(harness.wheel({ 100, 100 }, 40, 0)) << "the last page";
+    EXPECT_EQ(strip->contentOffset().x, 750);
+    EXPECT_TRUE(harness.wheel({ 100, 100 }, -40, 0));
+    EXPECT_EQ(strip->contentOffset().x, 375);
 }
 
 } // namespace

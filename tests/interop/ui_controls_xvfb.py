@@ -208,6 +208,9 @@ def script_steps(frames):
     def click(name, dx=0.0, dy=None):
         x, y, w, h = frames[name]
         return f"click {int(x + w / 2 + dx)} {int(y + h / 2 if dy is None else y + dy)}"
+    def wheel(name, button):
+        x, y, w, h = frames[name]
+        return f"wheel {int(x + w / 2)} {int(y + h / 2)} {button}"
     x, y, w, h = frames["textview"]
     return [
         click("field"),
@@ -223,6 +226,10 @@ def script_steps(frames):
         "type X",
         "key Up End Tab",
         "type ab",
+        wheel("strip", 7),
+        wheel("strip", 7),
+        wheel("strip", 7),
+        wheel("strip", 6),
     ]
 
 
@@ -242,6 +249,9 @@ def run_script_in_window(env, work, frames_wanted):
             if verb == "click":
                 cx, cy = rest.split()
                 xdotool(env, "mousemove", cx, cy, "click", 1)
+            elif verb == "wheel":
+                wx, wy, button = rest.split()
+                xdotool(env, "mousemove", wx, wy, "click", button)
             elif verb == "type":
                 xdotool(env, "type", "--delay", 40, rest)
             else:

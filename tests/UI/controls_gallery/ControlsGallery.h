@@ -8,6 +8,7 @@
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UIPageControl.h"
 #include "Platform/UI/UIProgressView.h"
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
@@ -60,6 +61,7 @@ enum Tag : long {
     kField = 108,
     kSecureField = 109,
     kTextView = 110,
+    kStrip = 111,
 };
 
 inline void Add(UIView& parent, UIView& view, long tag = 0)
@@ -203,9 +205,34 @@ inline void Build(UIWindow& window, const Log& log)
     bar->setProgressTintColor({ 0.8, 0.3, 0.1, 1 });
     Add(window, bar);
     y += 14;
-    Ref<UIView> dark = UIView::Create({ 0, y, 375, 50 });
+    // A strip of three pages (the spinners on the first), paged.
+    Ref<UIScrollView> dark = UIScrollView::Create({ 0, y, 375, 50 });
     dark->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.25, 1 });
-    Add(window, dark);
+    dark->setContentSize({ 375 * 3, 50 });
+    dark->setPagingEnabled(true);
+    for (int page = 1; page < 3; ++page) {
+        Ref<UIView> block = UIView::Create({ 375.0 * page + 20, 10, 335, 30 });
+        block->setBackgroundColor(GraphicsColor { 0.3 * page, 0.5, 0.9 - 0.3 * page, 1 });
+        dark->addSubview(block);
+    }
+    Add(window, dark, kStrip);
+    class StripLog final : public UIScrollViewDelegate {
+    public:
+        explicit StripLog(Log log) : m_log(std::move(log)) { }
+        void scrollViewDidScroll(UIScrollView& view) override
+        {
+            if (m_log)
+                m_log(
+                    "{\"control\":\"strip\",\"event\":\"scrolled\",\"value\":" + Number(view.contentOffset().x) + "}");
+        }
+
+    private:
+        Log m_log;
+    };
+    static StripLog* stripDelegate = nullptr;
+    delete stripDelegate;
+    stripDelegate = new StripLog(log);
+    dark->setDelegate(stripDelegate);
     const UIActivityIndicatorViewStyle styles[]
         = { UIActivityIndicatorViewStyle::kWhiteLarge, UIActivityIndicatorViewStyle::kWhite };
     for (int i = 0; i < 2; ++i) {

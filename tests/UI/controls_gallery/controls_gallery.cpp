@@ -5,7 +5,8 @@
 //   controls_gallery                  shows the gallery in an X11 window
 //   controls_gallery --png OUT [--scale S]  renders it headless
 //   controls_gallery --script FILE    runs a script of steps headless, one a
-//                                     line: "click X Y", "type TEXT",
+//                                     line: "click X Y", "wheel X Y BUTTON",
+//                                     "type TEXT",
 //                                     "key K[+K...]" (xdotool's key names:
 //                                     ctrl+a, shift+Left, BackSpace), so its
 //                                     log can be set beside the window's
@@ -45,7 +46,8 @@ void PrintFrames(UIWindow& window)
     } kTags[] = { { ControlsGallery::kButton, "button" }, { ControlsGallery::kToggle, "switch" },
         { ControlsGallery::kSlider, "slider" }, { ControlsGallery::kSegments, "segments" },
         { ControlsGallery::kPages, "pages" }, { ControlsGallery::kField, "field" },
-        { ControlsGallery::kSecureField, "secure" }, { ControlsGallery::kTextView, "textview" } };
+        { ControlsGallery::kSecureField, "secure" }, { ControlsGallery::kTextView, "textview" },
+        { ControlsGallery::kStrip, "strip" } };
     std::string line = "{\"frames\":{";
     for (const auto& each : kTags) {
         UIView* view = window.viewWithTag(each.tag);
@@ -78,6 +80,14 @@ bool RunStep(UITestHarness& harness, const std::string& line)
         if (!text.empty() && text[0] == ' ')
             text.erase(0, 1);
         harness.typeText(text);
+    } else if (verb == "wheel") {
+        // xdotool's buttons: 4 up, 5 down, 6 left, 7 right; one notch.
+        double x = 0, y = 0;
+        int button = 0;
+        if (!(in >> x >> y >> button) || button < 4 || button > 7)
+            return false;
+        const double step = button == 4 || button == 6 ? -40 : 40;
+        harness.wheel({ x, y }, button >= 6 ? step : 0, button >= 6 ? 0 : step);
     } else if (verb == "key") {
         std::string keys;
         while (in >> keys) {
