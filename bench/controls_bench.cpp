@@ -163,7 +163,7 @@ BENCHMARK(BM_TextViewPastePangoFloor)->Unit(benchmark::kMillisecond)->Iterations
 void BM_GalleryRender(benchmark::State& state)
 {
     UITestHarness harness;
-    ControlsGallery::Build(harness.window(), nullptr);
+    auto gallery = ControlsGallery::Build(harness.window(), nullptr);
     harness.render(1);
     for (auto _ : state) {
         // Every control drawn again, as after a change of each.

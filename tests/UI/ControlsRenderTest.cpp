@@ -23,7 +23,7 @@ TEST(UIControlsGallery, EveryControlInItsStatesMatchesTheGoldensAtScalesOneAndTw
 {
     UITestHarness harness;
     std::vector<std::string> log;
-    ControlsGallery::Build(harness.window(), [&](const std::string& line) { log.push_back(line); });
+    auto gallery = ControlsGallery::Build(harness.window(), [&](const std::string& line) { log.push_back(line); });
     // One field editing, with a selection: the caret shows at once.
     auto* field = dynamic_cast<UITextField*>(harness.find(ControlsGallery::kField));
     ASSERT_TRUE(field);

@@ -4,8 +4,11 @@
 // tree, each action written as one JSON line to the log. The gallery
 // program shows it in an X11 window; headless tests build the same tree.
 
+#include "Platform/Foundation/Dictionary.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIButton.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UIPageControl.h"
 #include "Platform/UI/UIProgressView.h"
 #include "Platform/UI/UIScrollView.h"
@@ -18,7 +21,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kelmo::ControlsGallery {
 
@@ -71,9 +76,45 @@ inline void Add(UIView& parent, UIView& view, long tag = 0)
     parent.addSubview(view);
 }
 
-// Fills the window's 375 x 667 points.
-inline void Build(UIWindow& window, const Log& log)
+// What the gallery's logging needs while it shows: its delegates and its
+// keyboard observers, which go with it.
+struct Gallery {
+    std::vector<std::unique_ptr<UIScrollViewDelegate>> scrollDelegates;
+    std::vector<std::unique_ptr<UITextViewDelegate>> textViewDelegates;
+    std::vector<std::unique_ptr<UITextFieldDelegate>> fieldDelegates;
+    Gallery() = default;
+    Gallery(const Gallery&) = delete;
+    Gallery& operator=(const Gallery&) = delete;
+    ~Gallery() { NotificationCenter::Default().RemoveObserver(this); }
+};
+
+inline std::string Frame(const GraphicsRect& r)
 {
+    return "[" + Number(r.x) + "," + Number(r.y) + "," + Number(r.width) + "," + Number(r.height) + "]";
+}
+
+// Fills the window's 375 x 667 points; keep what it returns while the
+// gallery shows.
+[[nodiscard]] inline std::unique_ptr<Gallery> Build(UIWindow& window, const Log& log)
+{
+    auto gallery = std::make_unique<Gallery>();
+    // The keyboard's notifications, with their end frames.
+    const struct {
+        const String* name;
+        const char* what;
+    } kKeyboard[] = { { &UIKeyboard::kWillShowNotification(), "will show" },
+        { &UIKeyboard::kDidShowNotification(), "did show" }, { &UIKeyboard::kWillHideNotification(), "will hide" },
+        { &UIKeyboard::kDidHideNotification(), "did hide" } };
+    for (const auto& each : kKeyboard) {
+        const std::string what = each.what;
+        NotificationCenter::Default().AddObserver(
+            gallery.get(), each.name, nullptr, [log, what](const Notification& n) {
+                GraphicsRect end;
+                UIRectValue::Get(n.UserInfo(), UIKeyboard::kFrameEndUserInfoKey, end);
+                if (log)
+                    log("{\"keyboard\":\"" + what + "\",\"end\":" + Frame(end) + "}");
+            });
+    }
     window.setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     auto report = [log](const std::string& control, unsigned event, const std::string& value) {
         const char* name = event == kUIControlEventValueChanged ? "changed"
@@ -229,10 +270,8 @@ inline void Build(UIWindow& window, const Log& log)
     private:
         Log m_log;
     };
-    static StripLog* stripDelegate = nullptr;
-    delete stripDelegate;
-    stripDelegate = new StripLog(log);
-    dark->setDelegate(stripDelegate);
+    gallery->scrollDelegates.push_back(std::make_unique<StripLog>(log));
+    dark->setDelegate(gallery->scrollDelegates.back().get());
     const UIActivityIndicatorViewStyle styles[]
         = { UIActivityIndicatorViewStyle::kWhiteLarge, UIActivityIndicatorViewStyle::kWhite };
     for (int i = 0; i < 2; ++i) {
@@ -244,6 +283,22 @@ inline void Build(UIWindow& window, const Log& log)
     // Text fields: each border with a placeholder or text, secure entry,
     // the clear button.
     y += 60;
+    class FieldLog final : public UITextFieldDelegate {
+    public:
+        FieldLog(Log log, int index) : m_log(std::move(log)), m_index(index) { }
+        void textFieldDidBeginEditing(UITextField&) override { note("did begin"); }
+        void textFieldDidEndEditing(UITextField&) override { note("did end"); }
+        bool textFieldShouldReturn(UITextField&) override { return note("should return"), true; }
+
+    private:
+        void note(const char* what)
+        {
+            if (m_log)
+                m_log("{\"delegate\":\"field" + std::to_string(m_index) + "\",\"call\":\"" + what + "\"}");
+        }
+        Log m_log;
+        int m_index;
+    };
     const UITextBorderStyle borders[] = { UITextBorderStyle::kRoundedRect, UITextBorderStyle::kLine,
         UITextBorderStyle::kBezel, UITextBorderStyle::kNone };
     for (int i = 0; i < 4; ++i) {
@@ -261,6 +316,8 @@ inline void Build(UIWindow& window, const Log& log)
             field->setClearButtonMode(UITextFieldViewMode::kAlways);
         }
         Add(window, field, i == 0 ? long(kField) : i == 2 ? long(kSecureField) : 0L);
+        gallery->fieldDelegates.push_back(std::make_unique<FieldLog>(log, i));
+        field->setDelegate(gallery->fieldDelegates.back().get());
         UITextField* raw = field.get();
         field->addTarget(
             [log, raw](UIControl&, UIEvent*) {
@@ -291,17 +348,15 @@ inline void Build(UIWindow& window, const Log& log)
         }
         Log m_log;
     };
-    // The delegate lives as long as the program: the gallery is built once.
-    static TextViewLog* delegate = nullptr;
-    delete delegate;
-    delegate = new TextViewLog(log);
-    textView->setDelegate(delegate);
+    gallery->textViewDelegates.push_back(std::make_unique<TextViewLog>(log));
+    textView->setDelegate(gallery->textViewDelegates.back().get());
     y -= 60;
 
     Ref<UIActivityIndicatorView> grey = UIActivityIndicatorView::Create(UIActivityIndicatorViewStyle::kGray);
     grey->setCenter({ 330, y - 18 });
     Add(window, grey);
     grey->startAnimating();
+    return gallery;
 }
 
 } // namespace kelmo::ControlsGallery

@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         }
         UITestHarness harness;
         UIKeyboard::setHardwareKeyboard(true);
-        ControlsGallery::Build(harness.window(), PrintLine);
+        auto gallery = ControlsGallery::Build(harness.window(), PrintLine);
         PrintFrames(harness.window());
         int number = 0;
         for (std::string line; std::getline(in, line);) {
@@ -157,13 +157,13 @@ int main(int argc, char** argv)
     }
     if (png) {
         UITestHarness harness;
-        ControlsGallery::Build(harness.window(), PrintLine);
+        auto gallery = ControlsGallery::Build(harness.window(), PrintLine);
         return harness.writePNG(png, scale) ? 0 : 1;
     }
 #ifdef KELMO_HAVE_X11
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, 375, 667 });
     window->makeKeyAndVisible();
-    ControlsGallery::Build(*window, PrintLine);
+    auto gallery = ControlsGallery::Build(*window, PrintLine);
     PrintFrames(*window);
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
