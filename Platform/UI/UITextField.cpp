@@ -820,6 +820,12 @@ UITextInputTokenizer* UITextField::tokenizer()
 
 // The caret's blink.
 
+bool UITextField::isCaretVisible() const
+{
+    UIWindow* w = window();
+    return m_editing && m_caretOn && w && w->hasKeyboardFocus();
+}
+
 void UITextField::startBlinking()
 {
     m_caretOn = true;

@@ -144,7 +144,9 @@ public:
     size_t markedStart() const { return m_markStart; }
     size_t markedLength() const { return m_markEnd - m_markStart; }
     // The caret shows now (blinking while editing).
-    bool isCaretVisible() const { return m_editing && m_caretOn; }
+    // The caret shows now: blinking while editing in a window that has
+    // the keyboard focus.
+    bool isCaretVisible() const;
     // The first unit laid out now: the text before it has scrolled away.
     size_t firstVisibleUnit() const { return m_firstVisible; }
 

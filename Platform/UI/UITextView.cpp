@@ -6,6 +6,7 @@
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIPasteboard.h"
+#include "Platform/UI/UIWindow.h"
 #include "Platform/UI/UITextField.h"
 
 #include <algorithm>
@@ -608,6 +609,12 @@ UITextInputTokenizer* UITextView::tokenizer()
     if (!m_tokenizer)
         m_tokenizer = std::make_unique<UITextViewTokenizer>(*this);
     return m_tokenizer.get();
+}
+
+bool UITextView::isCaretVisible() const
+{
+    UIWindow* w = window();
+    return m_editing && m_caretOn && w && w->hasKeyboardFocus();
 }
 
 void UITextView::startBlinking()

@@ -90,7 +90,9 @@ public:
     size_t selectedLength() const { return m_selEnd - m_selStart; }
     void setSelectedRange(size_t location, size_t length);
     void scrollRangeToVisible(size_t location, size_t length);
-    bool isCaretVisible() const { return m_editing && m_caretOn; }
+    // The caret shows now: blinking while editing in a window that has
+    // the keyboard focus.
+    bool isCaretVisible() const;
 
     // The laid-out lines (UTF-16 ranges) and where an offset's caret is,
     // in content coordinates.

@@ -453,6 +453,16 @@ bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
     return true;
 }
 
+void UIWindow::setHasKeyboardFocus(bool focused)
+{
+    if (focused == m_keyboardFocus)
+        return;
+    m_keyboardFocus = focused;
+    // The first responder draws its caret again, or no longer.
+    if (auto* view = dynamic_cast<UIView*>(keyTarget()))
+        view->setNeedsDisplay();
+}
+
 bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
 {
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(dx) || !std::isfinite(dy))

@@ -70,6 +70,10 @@ public:
     // A key command along the responder chain, then the window's default
     // (see UIKeyCommand.h); true when something took it.
     bool sendKeyCommand(const UIKeyCommand& command);
+    // Whether the window has the keyboard focus (a back end tells it; true
+    // headless): text controls show no caret without it.
+    bool hasKeyboardFocus() const { return m_keyboardFocus; }
+    void setHasKeyboardFocus(bool focused);
     // A wheel step of (dx, dy) points at a window point: to the innermost
     // scroll view under it that can move that way, else its nearest
     // ancestor that can; false when none moved.
@@ -107,6 +111,7 @@ private:
     double m_inputTime = -1;
     // Where Shift + arrows extend from: the responder and the anchor's
     // offset from its beginning, kept while the selection keeps it.
+    bool m_keyboardFocus = true;
     UIResponder* m_anchorOwner = nullptr;
     long m_anchorOffset = -1;
 };

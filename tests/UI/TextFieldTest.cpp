@@ -309,6 +309,16 @@ TEST(UITextFieldEditing, CaretBlinksAndEditMenuOnALongPress)
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "copy:"), 0) << "nothing selected";
     EXPECT_TRUE(harness.tapMenuItem("Select All"));
     EXPECT_EQ(field->selectionLength(), 5u);
+    // The window losing the keyboard focus hides the caret; it comes back
+    // with the focus.
+    harness.window().setHasKeyboardFocus(false);
+    harness.advance(0.5);
+    EXPECT_FALSE(field->isCaretVisible());
+    harness.advance(0.5);
+    EXPECT_FALSE(field->isCaretVisible());
+    harness.window().setHasKeyboardFocus(true);
+    harness.typeText("t");
+    EXPECT_TRUE(field->isCaretVisible());
     field->resignFirstResponder();
     EXPECT_FALSE(field->isCaretVisible());
 }

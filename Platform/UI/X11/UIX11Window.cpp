@@ -540,6 +540,7 @@ void UIX11Window::handle(void* raw)
             // A held key and a compose in progress end with the focus.
             impl.lastKeyDown = 0;
             impl.focused = false;
+            root.setHasKeyboardFocus(false);
             if (impl.ic) {
                 if (char* pending = Xutf8ResetIC(impl.ic))
                     XFree(pending);
@@ -630,8 +631,10 @@ void UIX11Window::handle(void* raw)
         break;
     case EnterNotify:
     case FocusIn:
-        if (event.type == FocusIn)
+        if (event.type == FocusIn) {
             impl.focused = true;
+            root.setHasKeyboardFocus(true);
+        }
         syncPasteboard(true);
         break;
     case SelectionRequest:
