@@ -42,6 +42,37 @@ long UIAlertView::addButtonWithTitle(std::string title)
     return long(m_buttons.size()) - 1;
 }
 
+void UIAlertView::setAlertViewStyle(UIAlertViewStyle style)
+{
+    m_style = style;
+    m_fields.clear();
+    auto add = [this](bool secure) {
+        Ref<UITextField> field = UITextField::Create({ 0, 0, 240, 29 });
+        field->setBorderStyle(UITextBorderStyle::kLine);
+        field->setSecureTextEntry(secure);
+        m_fields.push_back(field);
+    };
+    switch (style) {
+    case UIAlertViewStyle::kDefault:
+        break;
+    case UIAlertViewStyle::kSecureTextInput:
+        add(true);
+        break;
+    case UIAlertViewStyle::kPlainTextInput:
+        add(false);
+        break;
+    case UIAlertViewStyle::kLoginAndPasswordInput:
+        add(false);
+        add(true);
+        break;
+    }
+}
+
+UITextField* UIAlertView::textFieldAtIndex(size_t index) const
+{
+    return index < m_fields.size() ? m_fields[index].get() : nullptr;
+}
+
 void UIAlertView::show()
 {
     UIApplication::presentAlert(*this);

@@ -6,10 +6,16 @@
 // presented alerts, where a harness (or a window back end) reads and taps
 // it; a tap dismisses it, then tells the handler and the delegate.
 //
+// An alert's style gives it text fields: default 0 (none), secure text 1
+// (one secure field), plain text 2 (one field), login and password 3 (a
+// field and a secure field); textFieldAtIndex hands them out (null past
+// the end). They are text fields off screen: the harness types into them.
+//
 // What the app uses: alertWithTitle, sheetWithTitle, betterShowInView's
-// indexes.
+// indexes; alert styles and textFieldAtIndex.
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/UI/UITextField.h"
 
 #include <functional>
 #include <string>
@@ -24,6 +30,8 @@ public:
     virtual ~UIAlertViewDelegate() = default;
     virtual void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) = 0;
 };
+
+enum class UIAlertViewStyle { kDefault = 0, kSecureTextInput = 1, kPlainTextInput = 2, kLoginAndPasswordInput = 3 };
 
 class UIAlertView : public Object {
 public:
@@ -53,6 +61,11 @@ public:
     UIAlertViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(UIAlertViewDelegate* delegate) { m_delegate = delegate; }
 
+    UIAlertViewStyle alertViewStyle() const { return m_style; }
+    void setAlertViewStyle(UIAlertViewStyle style);
+    // Borrowed; null past the style's fields.
+    UITextField* textFieldAtIndex(size_t index) const;
+
     void show();
     bool isVisible() const;
     // Taps the button: dismisses the alert, then tells the handler and the
@@ -71,6 +84,8 @@ private:
     long m_destructive = kNoIndex;
     Handler m_handler;
     UIAlertViewDelegate* m_delegate = nullptr;
+    UIAlertViewStyle m_style = UIAlertViewStyle::kDefault;
+    std::vector<Ref<UITextField>> m_fields;
 };
 
 } // namespace kelmo

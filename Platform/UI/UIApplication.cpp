@@ -2,6 +2,7 @@
 
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIView.h"
@@ -134,7 +135,10 @@ UIResponder* UIApplication::firstResponder()
 
 void UIApplication::setFirstResponder(UIResponder* responder)
 {
+    if (Shared().firstResponder == responder)
+        return;
     Shared().firstResponder = responder;
+    UIKeyboard::firstResponderDidChange(responder);
 }
 
 const std::vector<Ref<UIAlertView>>& UIApplication::presentedAlerts()
@@ -166,6 +170,7 @@ void UIApplication::reset()
     state.observer = nullptr;
     state.firstResponder = nullptr;
     state.alerts.clear();
+    UIKeyboard::reset();
     ++state.generation;
 }
 

@@ -2,9 +2,13 @@
 
 // An image as the app's views and pictures hold it: a bitmap with the
 // number of pixels per point and the way it is turned for display. The
-// size is in points, upright.
+// size is in points, upright. A resizable image has cap insets: drawn into
+// a rect, its corners keep their size, its edges stretch along and its
+// middle stretches both ways (nine slices); caps that do not fit the rect
+// shrink in proportion.
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsImage.h"
 
 #include <cstdint>
@@ -35,8 +39,23 @@ public:
     // orientation turns the bitmap a quarter.
     GraphicsSize GetSize() const;
 
+    // Cap insets in points (all zero: the whole image stretches).
+    struct CapInsets {
+        double top = 0, left = 0, bottom = 0, right = 0;
+    };
+    // The same picture with caps left and top, and the rest but one point
+    // as the right and bottom caps (a cap of 0 stretches that way whole).
+    Ref<UIImage> stretchableImageWithLeftCapWidth(double leftCapWidth, double topCapHeight) const;
+    Ref<UIImage> resizableImageWithCapInsets(CapInsets insets) const;
+    const CapInsets& capInsets() const { return m_caps; }
+    double leftCapWidth() const { return m_caps.left; }
+    double topCapHeight() const { return m_caps.top; }
+    // Draws the picture filling rect, in nine slices when it has caps.
+    void drawInRect(GraphicsContext& context, const GraphicsRect& rect) const;
+
 private:
     UIImage(Ref<GraphicsImage> image, double scale, Orientation orientation);
+    CapInsets m_caps;
     Ref<GraphicsImage> m_image;
     double m_scale;
     Orientation m_orientation;

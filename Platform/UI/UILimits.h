@@ -37,6 +37,12 @@ constexpr double kMaxAnimationSeconds = 3600;
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 10;
 
+// A held key repeats after this delay, this often (seconds): the X
+// server's defaults (660 ms, 25 a second), so the harness holds keys as
+// a desktop does.
+constexpr double kKeyRepeatDelay = 0.66;
+constexpr double kKeyRepeatInterval = 0.04;
+
 // Text input arriving at once beyond this is dropped (UTF-16 units).
 constexpr size_t kMaxInsertedText = 1 << 20;
 

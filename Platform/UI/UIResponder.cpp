@@ -91,6 +91,12 @@ void UIResponder::touchesCancelled(const UITouchSet& touches, UIEvent* event)
         next->touchesCancelled(touches, event);
 }
 
+bool UIResponder::handleKeyCommand(const UIKeyCommand& command)
+{
+    UIResponder* next = nextResponder();
+    return next && next->handleKeyCommand(command);
+}
+
 void UIResponder::motionBegan(UIEventSubtype motion, UIEvent* event)
 {
     if (UIResponder* next = nextResponder())

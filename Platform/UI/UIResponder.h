@@ -15,7 +15,7 @@
 //
 // What the app uses: touch phases, tap counts,
 // cancellation, first responder; canPerformAction;
-// shake.
+// shake; key commands.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"
@@ -28,6 +28,7 @@ namespace kelmo {
 class UIView;
 class UIWindow;
 class UIGestureRecognizer;
+struct UIKeyCommand;
 
 enum class UITouchPhase { kBegan = 0, kMoved = 1, kStationary = 2, kEnded = 3, kCancelled = 4 };
 
@@ -105,6 +106,15 @@ public:
     virtual void touchesMoved(const UITouchSet& touches, UIEvent* event);
     virtual void touchesEnded(const UITouchSet& touches, UIEvent* event);
     virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event);
+
+    // What replaces the keyboard while this is first responder, and what
+    // rides above it (see UIKeyboard.h); borrowed, null for none.
+    virtual UIView* inputView() const { return nullptr; }
+    virtual UIView* inputAccessoryView() const { return nullptr; }
+
+    // A key command (see UIKeyCommand.h): true when taken; the base hands
+    // it to the next responder.
+    virtual bool handleKeyCommand(const UIKeyCommand& command);
 
     virtual void motionBegan(UIEventSubtype motion, UIEvent* event);
     virtual void motionEnded(UIEventSubtype motion, UIEvent* event);

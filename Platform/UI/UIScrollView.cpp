@@ -240,9 +240,13 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
         if (m_delegate)
             m_delegate->scrollViewWillEndDragging(*this, v);
         m_tracking = m_dragging = false;
-        const GraphicsPoint target = clampedOffset(
+        GraphicsPoint target = clampedOffset(
             { contentOffset().x - v.x * kDecelerationSeconds / 2, contentOffset().y - v.y * kDecelerationSeconds / 2 });
-        const bool decelerate = std::hypot(v.x, v.y) > 50 && target != contentOffset();
+        bool decelerate = std::hypot(v.x, v.y) > 50 && target != contentOffset();
+        if (m_paging) {
+            target = pagedTarget(v);
+            decelerate = target != contentOffset();
+        }
         if (m_delegate)
             m_delegate->scrollViewDidEndDragging(*this, decelerate);
         if (!decelerate)
@@ -270,6 +274,23 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
     default:
         break;
     }
+}
+
+GraphicsPoint UIScrollView::pagedTarget(GraphicsPoint velocity) const
+{
+    const GraphicsRect b = bounds();
+    auto axis = [](double start, double now, double size, double content, double speed) {
+        if (!(size > 0))
+            return now;
+        const double last = std::max(0.0, std::ceil(content / size - 1e-9) - 1);
+        double page = std::round(now / size);
+        // A fast swipe goes one page on from where the drag began.
+        if (std::fabs(speed) >= kPagingSwipeSpeed)
+            page = std::round(start / size) + (speed < 0 ? 1 : -1);
+        return std::clamp(page, 0.0, last) * size;
+    };
+    return clampedOffset({ axis(m_panStartOffset.x, b.x, b.width, m_contentSize.width, velocity.x),
+        axis(m_panStartOffset.y, b.y, b.height, m_contentSize.height, velocity.y) });
 }
 
 void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
@@ -329,11 +350,42 @@ void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
     }
 }
 
+void UIScrollView::scrollRectToVisible(const GraphicsRect& target, bool animated)
+{
+    const GraphicsRect rect = target.Standardized();
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+        return;
+    const GraphicsRect b = bounds();
+    auto axis = [](double origin, double size, double from, double length) {
+        if (length >= size || from < origin)
+            return from;
+        if (from + length > origin + size)
+            return from + length - size;
+        return origin;
+    };
+    const GraphicsPoint to { axis(b.x, b.width, rect.x, rect.width), axis(b.y, b.height, rect.y, rect.height) };
+    if (to == GraphicsPoint { b.x, b.y })
+        return;
+    setContentOffset(clampedOffset(to), animated);
+}
+
 void UIScrollView::scrollByWheel(double dx, double dy)
 {
     if (!m_scrollEnabled || !std::isfinite(dx) || !std::isfinite(dy))
         return;
     const GraphicsPoint o = contentOffset();
+    if (m_paging) {
+        // A paged view moves a page a notch, the way the wheel turns.
+        const GraphicsRect b = bounds();
+        auto page = [](double offset, double size, double delta) {
+            if (delta == 0 || !(size > 0))
+                return offset;
+            return (std::round(offset / size) + (delta > 0 ? 1 : -1)) * size;
+        };
+        moveTo(clampedOffset({ page(o.x, b.width, dx), page(o.y, b.height, dy) }));
+        didScroll();
+        return;
+    }
     moveTo(clampedOffset({ o.x + dx, o.y + dy }));
     didScroll();
 }

@@ -86,6 +86,15 @@ public:
 
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool on);
+    // Paging: a drag ends on the nearest page (the view's size a page), a
+    // fast swipe (kPagingSwipeSpeed points a second or more) on the next
+    // page its way.
+    static constexpr double kPagingSwipeSpeed = 300;
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool on) { m_paging = on; }
+    // Whether a tap on the status bar scrolls this view to its top.
+    bool scrollsToTop() const { return m_scrollsToTop; }
+    void setScrollsToTop(bool on) { m_scrollsToTop = on; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool on) { m_bounces = on; }
     bool bouncesZoom() const { return m_bouncesZoom; }
@@ -103,7 +112,13 @@ public:
     UIPanGestureRecognizer& panGestureRecognizer() { return *m_pan; }
     UIPinchGestureRecognizer& pinchGestureRecognizer() { return *m_pinch; }
 
-    // The wheel: moves the offset by (dx, dy) points within the content.
+    // Moves the offset the least that brings rect (in the content's
+    // coordinates) into view, within the content; a rect larger than the
+    // view shows its top left.
+    void scrollRectToVisible(const GraphicsRect& rect, bool animated);
+
+    // The wheel: moves the offset by (dx, dy) points within the content (a
+    // paged view a page, the way of the move).
     void scrollByWheel(double dx, double dy);
     // Zooms by factor about a point in this view's coordinates.
     void zoomByFactor(double factor, GraphicsPoint about);
@@ -117,6 +132,7 @@ private:
     void applyZoom(double scale, GraphicsPoint anchorInZoomView, GraphicsPoint anchorInSelf);
     double clampZoom(double scale) const;
     void moveTo(GraphicsPoint offset);
+    GraphicsPoint pagedTarget(GraphicsPoint velocity) const;
     void didScroll();
 
     UIScrollViewDelegate* m_delegate = nullptr;
@@ -127,6 +143,8 @@ private:
     double m_maximumZoom = 1;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
+    bool m_paging = false;
+    bool m_scrollsToTop = true;
     bool m_bouncesZoom = true;
     bool m_horizontalIndicator = true;
     bool m_verticalIndicator = true;

@@ -1,7 +1,9 @@
 #include "Platform/UI/UITestHarness.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 
@@ -15,6 +17,7 @@ Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 {
     UIApplication::reset();
     UIPrintInteractionController::sharedPrintController().reset();
+    UIAlertController::reset();
     UIApplication::setRunLoop(&loop);
     UIScreen::resetConnectedScreens();
     UIScreen::setProfile(profile);
@@ -35,6 +38,7 @@ UITestHarness::~UITestHarness()
     UIPrintInteractionController::sharedPrintController().reset();
     m_window->setRootViewController(nullptr);
     UIScreen::resetConnectedScreens();
+    UIAlertController::reset();
     UIApplication::reset();
     UIMenuController::sharedMenuController().reset();
     UIApplication::setRunLoop(nullptr);
@@ -104,6 +108,13 @@ void UITestHarness::longPress(GraphicsPoint at, double duration)
     touchUp(1, at);
 }
 
+bool UITestHarness::wheel(GraphicsPoint at, double dx, double dy)
+{
+    const bool moved = m_window->sendWheel(at, dx, dy);
+    advance(0);
+    return moved;
+}
+
 void UITestHarness::pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration, int steps)
 {
     steps = std::max(1, steps);
@@ -145,17 +156,52 @@ void UITestHarness::typeText(const std::string& utf8)
         const std::u16string key = text.substr(i, n);
         if (key == u"\n")
             m_window->sendKey(UIKey::kReturn);
+        else if (key == u"\t")
+            m_window->sendKey(UIKey::kTab);
         else
-            m_window->sendText(key);
+            m_window->sendKeyCommand(UIKeyCommand::ForText(key));
         advance(0);
         i += n;
     }
 }
 
-void UITestHarness::pressKey(UIKey key)
+void UITestHarness::pressKey(UIKey key, unsigned modifiers)
 {
-    m_window->sendKey(key);
+    m_window->sendKeyCommand(UIKeyCommand::ForKey(key, modifiers));
     advance(0);
+}
+
+void UITestHarness::pressKey(const std::string& name, unsigned modifiers)
+{
+    m_window->sendKeyCommand(UIKeyCommand::ForName(name, modifiers));
+    advance(0);
+}
+
+void UITestHarness::holdKey(UIKey key, double seconds, unsigned modifiers)
+{
+    hold(UIKeyCommand::ForKey(key, modifiers), seconds);
+}
+
+void UITestHarness::holdKey(const std::string& name, double seconds, unsigned modifiers)
+{
+    hold(UIKeyCommand::ForName(name, modifiers), seconds);
+}
+
+void UITestHarness::hold(UIKeyCommand command, double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    m_window->sendKeyCommand(command);
+    advance(0);
+    command.repeat = true;
+    double held = 0;
+    for (double next = UILimits::kKeyRepeatDelay; next <= seconds + 1e-9; next += UILimits::kKeyRepeatInterval) {
+        advance(next - held);
+        held = next;
+        m_window->sendKeyCommand(command);
+        advance(0);
+    }
+    advance(seconds - held);
 }
 
 void UITestHarness::compose(const std::vector<std::string>& preedits, const std::string& commit)
@@ -214,6 +260,53 @@ bool UITestHarness::tapMenuItem(const std::string& title)
 void UITestHarness::installPrintSpool(const std::string& folder)
 {
     UIPrintInteractionController::sharedPrintController().installSpoolDestination(folder);
+}
+
+namespace {
+
+void TypeInto(UITextField& field, const std::string& utf8)
+{
+    const std::u16string text = Unicode::DecodeUTF8Lossy(utf8);
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+        field.insertText(text.substr(i, n));
+        i += n;
+    }
+}
+
+} // namespace
+
+bool UITestHarness::typeIntoAlertField(size_t index, const std::string& utf8)
+{
+    if (alerts().empty())
+        return false;
+    UITextField* field = alerts().back()->textFieldAtIndex(index);
+    if (!field)
+        return false;
+    TypeInto(*field, utf8);
+    advance(0);
+    return true;
+}
+
+bool UITestHarness::typeIntoAlertControllerField(size_t index, const std::string& utf8)
+{
+    const auto& presented = UIAlertController::presented();
+    if (presented.empty() || index >= presented.back()->textFields().size())
+        return false;
+    TypeInto(*presented.back()->textFields()[index], utf8);
+    advance(0);
+    return true;
+}
+
+bool UITestHarness::tapAlertAction(const std::string& title)
+{
+    const auto& presented = UIAlertController::presented();
+    if (presented.empty())
+        return false;
+    Ref<UIAlertController> newest = presented.back();
+    const bool ok = newest->tapActionWithTitle(title);
+    advance(0);
+    return ok;
 }
 
 RefPtr<GraphicsContext> UITestHarness::render(double scale)

@@ -46,6 +46,8 @@ public:
     // Moves one finger in steps over the duration.
     void drag(GraphicsPoint from, GraphicsPoint to, double duration = 0.3, int steps = 10);
     void longPress(GraphicsPoint at, double duration = 0.8);
+    // One wheel step of (dx, dy) points at a window point.
+    bool wheel(GraphicsPoint at, double dx, double dy);
     // Two fingers on a horizontal line through centre, from startDistance
     // apart to endDistance apart.
     void pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration = 0.3, int steps = 10);
@@ -54,7 +56,14 @@ public:
 
     // Keys: each code point of the text typed as one key.
     void typeText(const std::string& utf8);
-    void pressKey(UIKey key);
+    // A key command (see UIKeyCommand.h): a named key, or a key by name
+    // ("s", "F5"), with the modifier bits.
+    void pressKey(UIKey key, unsigned modifiers = 0);
+    void pressKey(const std::string& name, unsigned modifiers = 0);
+    // Holds the key down for seconds on the virtual clock: one press, then
+    // repeats after the repeat delay at the repeat rate (UILimits).
+    void holdKey(UIKey key, double seconds, unsigned modifiers = 0);
+    void holdKey(const std::string& name, double seconds, unsigned modifiers = 0);
     // An input method: each pre-edit string in turn, then the commit.
     void compose(const std::vector<std::string>& preedits, const std::string& commit);
     void shake();
@@ -66,6 +75,12 @@ public:
     bool tapAlertButton(long index);
     bool tapAlertButton(const std::string& title);
     bool tapMenuItem(const std::string& title);
+    // Types into a text field of the newest alert (or alert controller, for
+    // the second form) through the field's own editing path; false when
+    // there is no such field.
+    bool typeIntoAlertField(size_t index, const std::string& utf8);
+    bool typeIntoAlertControllerField(size_t index, const std::string& utf8);
+    bool tapAlertAction(const std::string& title);
 
     // The print service's test destination "Test Spool": each job's PDF
     // and a JSON line of its options (jobs.jsonl) land in folder.
@@ -84,6 +99,7 @@ public:
     RefPtr<GraphicsContext> renderScreen(UIScreen& screen);
 
 private:
+    void hold(UIKeyCommand command, double seconds);
     RunLoop m_loop;
     Ref<UIWindow> m_window;
 };

@@ -130,7 +130,24 @@ private:
     UITextInputDelegate* m_inputDelegate = nullptr;
 };
 
-// The keys the window and the harness turn into text-input calls.
-enum class UIKey { kReturn, kBackSpace, kLeft, kRight, kUp, kDown };
+// The named keys the window and the harness turn into text-input calls
+// (see UIKeyCommand.h for their names and modifiers). Delete removes the
+// character after the caret; Home and End go to the line's ends; Page Up
+// and Page Down move a screen's height.
+enum class UIKey {
+    kReturn,
+    kBackSpace,
+    kLeft,
+    kRight,
+    kUp,
+    kDown,
+    kTab,
+    kEscape,
+    kDelete,
+    kHome,
+    kEnd,
+    kPageUp,
+    kPageDown
+};
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIViewController.h"
 
 #include <algorithm>
@@ -409,58 +410,197 @@ void UIWindow::sendText(const std::u16string& text)
         input->insertText(text);
 }
 
-void UIWindow::sendKey(UIKey key)
+bool UIWindow::sendKeyCommand(const UIKeyCommand& command)
+{
+    Ref<UIWindow> keep(*this);
+    UIResponder* start = keyTarget();
+    if (!start)
+        start = m_root ? static_cast<UIResponder*>(m_root.get()) : static_cast<UIResponder*>(this);
+    // A responder freed by its own handler is not used afterwards.
+    RefPtr<Object> hold = dynamic_cast<Object*>(start);
+    if (start->handleKeyCommand(command))
+        return true;
+    return defaultKeyCommand(command);
+}
+
+bool UIWindow::defaultKeyCommand(const UIKeyCommand& command)
 {
     UIResponder* target = keyTarget();
+    if (!target)
+        return false;
+    RefPtr<Object> hold = dynamic_cast<Object*>(target);
+    if (command.control && !command.alt && command.name.size() == 1) {
+        static const struct {
+            char key;
+            const char* action;
+        } kEditKeys[] = { { 'c', "copy:" }, { 'x', "cut:" }, { 'v', "paste:" }, { 'a', "selectAll:" } };
+        for (const auto& each : kEditKeys) {
+            if (!command.is(std::string(1, each.key), kUIKeyModifierControl))
+                continue;
+            UIResponder* performer = target->targetForAction(each.action, nullptr);
+            return performer && performer->performAction(each.action, nullptr);
+        }
+        return false;
+    }
     auto* input = dynamic_cast<UIKeyInput*>(target);
     if (!input)
-        return;
-    switch (key) {
+        return false;
+    const std::optional<UIKey> key = command.key();
+    if (!key) {
+        if (command.control || command.alt || command.text.empty())
+            return false;
+        sendText(command.text);
+        return true;
+    }
+    if (command.control || command.alt)
+        return false;
+    auto* text = dynamic_cast<UITextInput*>(target);
+    switch (*key) {
     case UIKey::kReturn:
         input->insertText(u"\n");
-        return;
+        return true;
+    case UIKey::kTab:
+        input->insertText(u"\t");
+        return true;
     case UIKey::kBackSpace:
         input->deleteBackward();
-        return;
-    default:
-        break;
+        return true;
+    case UIKey::kEscape:
+        return false;
+    case UIKey::kDelete: {
+        if (!text)
+            return false;
+        RefPtr<UITextRange> selection = text->selectedTextRange();
+        if (!selection)
+            return false;
+        if (selection->isEmpty()) {
+            RefPtr<UITextPosition> next = text->positionFromPosition(selection->end(), 1);
+            if (!next)
+                return true; // at the end: nothing after the caret
+            selection = text->textRangeFromPosition(selection->start(), next.get());
+            if (!selection)
+                return false;
+        }
+        text->replaceRange(selection.get(), u"");
+        return true;
     }
-    auto* text = dynamic_cast<UITextInput*>(target);
-    if (!text)
-        return;
-    RefPtr<UITextRange> selection = text->selectedTextRange();
-    if (!selection)
-        return;
-    int direction = kUITextLayoutDirectionRight;
-    switch (key) {
-    case UIKey::kLeft:
-        direction = kUITextLayoutDirectionLeft;
-        break;
-    case UIKey::kRight:
-        direction = kUITextLayoutDirectionRight;
-        break;
-    case UIKey::kUp:
-        direction = kUITextLayoutDirectionUp;
-        break;
     default:
-        direction = kUITextLayoutDirectionDown;
-        break;
+        return text && moveSelection(*text, *key, command.shift);
     }
-    const bool towardStart = direction == kUITextLayoutDirectionLeft || direction == kUITextLayoutDirectionUp;
-    UITextPosition* from = towardStart ? selection->start() : selection->end();
-    if (!from)
-        return;
+}
+
+// Arrows, Home, End, Page Up and Page Down move the caret; with Shift they
+// move the selection's free end, the anchor staying where the extension
+// began.
+bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
+{
+    RefPtr<UITextRange> selection = text.selectedTextRange();
+    RefPtr<UITextPosition> begin = text.beginningOfDocument();
+    if (!selection || !begin || !selection->start() || !selection->end())
+        return false;
+    UIResponder* owner = dynamic_cast<UIResponder*>(&text);
+    const bool towardStart = key == UIKey::kLeft || key == UIKey::kUp || key == UIKey::kHome || key == UIKey::kPageUp;
+    const long startOffset = text.offsetFromPosition(begin.get(), selection->start());
+    const long endOffset = text.offsetFromPosition(begin.get(), selection->end());
+    long anchor = towardStart ? endOffset : startOffset;
+    if (extend && owner == m_anchorOwner && (m_anchorOffset == startOffset || m_anchorOffset == endOffset))
+        anchor = m_anchorOffset;
+    UITextPosition* from = nullptr;
+    if (extend)
+        from = anchor == startOffset ? selection->end() : selection->start();
+    else
+        from = towardStart ? selection->start() : selection->end();
     RefPtr<UITextPosition> to;
-    if (!selection->isEmpty()
-        && (direction == kUITextLayoutDirectionLeft || direction == kUITextLayoutDirectionRight)) {
+    if (!extend && !selection->isEmpty() && (key == UIKey::kLeft || key == UIKey::kRight)) {
         to = from; // a selection collapses to its end in the direction
     } else {
-        to = text->positionFromPositionInDirection(from, direction, 1);
+        switch (key) {
+        case UIKey::kLeft:
+            to = text.positionFromPositionInDirection(from, kUITextLayoutDirectionLeft, 1);
+            break;
+        case UIKey::kRight:
+            to = text.positionFromPositionInDirection(from, kUITextLayoutDirectionRight, 1);
+            break;
+        case UIKey::kUp:
+            to = text.positionFromPositionInDirection(from, kUITextLayoutDirectionUp, 1);
+            break;
+        case UIKey::kDown:
+            to = text.positionFromPositionInDirection(from, kUITextLayoutDirectionDown, 1);
+            break;
+        case UIKey::kHome:
+        case UIKey::kEnd: {
+            const int direction
+                = key == UIKey::kHome ? kUITextStorageDirectionBackward : kUITextStorageDirectionForward;
+            if (UITextInputTokenizer* tokenizer = text.tokenizer())
+                to = tokenizer->positionFromPositionToBoundary(from, kUITextGranularityLine, direction);
+            if (!to)
+                to = key == UIKey::kHome ? text.beginningOfDocument() : text.endOfDocument();
+            break;
+        }
+        case UIKey::kPageUp:
+        case UIKey::kPageDown: {
+            // A page is as many lines as the responder's view shows.
+            long lines = 10;
+            const GraphicsRect caret = text.caretRectForPosition(from);
+            if (auto* view = dynamic_cast<UIView*>(&text); view && caret.height > 0)
+                lines = std::max(1L, long(std::clamp(view->bounds().height / caret.height, 1.0, 1e6)) - 1);
+            to = text.positionFromPositionInDirection(
+                from, key == UIKey::kPageUp ? kUITextLayoutDirectionUp : kUITextLayoutDirectionDown, lines);
+            break;
+        }
+        default:
+            break;
+        }
     }
     if (!to)
+        return true; // at an edge: the key is used up
+    RefPtr<UITextRange> range;
+    if (extend) {
+        RefPtr<UITextPosition> fixed = text.positionFromPosition(begin.get(), anchor);
+        if (!fixed)
+            return false;
+        const bool before = text.comparePosition(to.get(), fixed.get()) == UIComparisonResult::kAscending;
+        range = before ? text.textRangeFromPosition(to.get(), fixed.get())
+                       : text.textRangeFromPosition(fixed.get(), to.get());
+        m_anchorOwner = owner;
+        m_anchorOffset = anchor;
+    } else {
+        range = text.textRangeFromPosition(to.get(), to.get());
+        m_anchorOwner = nullptr;
+        m_anchorOffset = -1;
+    }
+    if (range)
+        text.setSelectedTextRange(range.get());
+    return true;
+}
+
+void UIWindow::setHasKeyboardFocus(bool focused)
+{
+    if (focused == m_keyboardFocus)
         return;
-    if (RefPtr<UITextRange> range = text->textRangeFromPosition(to.get(), to.get()))
-        text->setSelectedTextRange(range.get());
+    m_keyboardFocus = focused;
+    // The first responder draws its caret again, or no longer.
+    if (auto* view = dynamic_cast<UIView*>(keyTarget()))
+        view->setNeedsDisplay();
+}
+
+bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    Ref<UIWindow> keep(*this);
+    for (UIView* v = hitTest(convertPointFromView(at, nullptr), nullptr); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<UIScrollView*>(v);
+        if (!scroll || !scroll->isScrollEnabled())
+            continue;
+        const GraphicsPoint offset = scroll->contentOffset();
+        const GraphicsPoint to = scroll->clampedOffset({ offset.x + dx, offset.y + dy });
+        if (to == offset)
+            continue;
+        scroll->scrollByWheel(dx, dy);
+        return true;
+    }
+    return false;
 }
 
 void UIWindow::sendMarkedText(const std::u16string& text)

@@ -23,6 +23,7 @@
 // What the app uses: delivery, tap counts, cancellation; shake; keys;
 // windowWithFrame, root controller; screens.
 
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UIView.h"
 
@@ -92,7 +93,18 @@ public:
 
     // Keys and text, to the first responder.
     void sendText(const std::u16string& text);
-    void sendKey(UIKey key);
+    void sendKey(UIKey key, unsigned modifiers = 0) { sendKeyCommand(UIKeyCommand::ForKey(key, modifiers)); }
+    // A key command along the responder chain, then the window's default
+    // (see UIKeyCommand.h); true when something took it.
+    bool sendKeyCommand(const UIKeyCommand& command);
+    // Whether the window has the keyboard focus (a back end tells it; true
+    // headless): text controls show no caret without it.
+    bool hasKeyboardFocus() const { return m_keyboardFocus; }
+    void setHasKeyboardFocus(bool focused);
+    // A wheel step of (dx, dy) points at a window point: to the innermost
+    // scroll view under it that can move that way, else its nearest
+    // ancestor that can; false when none moved.
+    bool sendWheel(GraphicsPoint at, double dx, double dy);
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);
@@ -116,6 +128,8 @@ private:
     Ref<UIEvent> makeEvent(UIEventType type) const;
     UIResponder* keyTarget() const;
     bool takesInput() const;
+    bool defaultKeyCommand(const UIKeyCommand& command);
+    bool moveSelection(UITextInput& input, UIKey key, bool extend);
 
     RefPtr<UIViewController> m_root;
     std::vector<Ref<UITouch>> m_touches;
@@ -126,6 +140,11 @@ private:
     RefPtr<UIScreen> m_screen;
     // When the window was last shown, for the order on its screen.
     uint64_t m_shownOrder = 0;
+    // Where Shift + arrows extend from: the responder and the anchor's
+    // offset from its beginning, kept while the selection keeps it.
+    bool m_keyboardFocus = true;
+    UIResponder* m_anchorOwner = nullptr;
+    long m_anchorOffset = -1;
 };
 
 } // namespace kelmo

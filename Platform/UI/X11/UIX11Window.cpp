@@ -2,13 +2,16 @@
 
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
@@ -72,12 +75,28 @@ struct UIX11Window::Impl {
     GraphicsRect lastMoved;
     bool lastMovedKnown = false;
     bool buttonDown = false;
-    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
+    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0, incr = 0;
+    // Clipboard text too large for one property arrives in chunks (the
+    // INCR protocol): gathered here until an empty chunk ends it.
+    bool receivingIncr = false;
+    bool incrTooLarge = false;
+    std::string incrData;
     std::u16string preedit;
     long pasteboardSeen = -1;
     // The pasteboard's change count when another program's text was last
     // asked for: an answer arriving after a copy here is stale.
     long importAskedAt = -1;
+    // The key last pressed and not yet released: its next press is an
+    // auto-repeat (the server is asked to send no release between them).
+    unsigned lastKeyDown = 0;
+    // The window has the keyboard focus (taken as so until told otherwise),
+    // and the input context is focused: only while a text-taking responder
+    // is first responder too.
+    bool focused = true;
+    bool contextFocused = false;
+    // The text cursor, shown over views that take text.
+    Cursor textCursor = 0;
+    bool showingTextCursor = false;
     // The character type in force before the window took a UTF-8 one.
     std::string savedCharacterType;
     std::vector<UIX11Companion*> companions;
@@ -86,6 +105,8 @@ struct UIX11Window::Impl {
     {
         if (surface)
             cairo_surface_destroy(surface);
+        if (display && textCursor)
+            XFreeCursor(display, textCursor);
         if (ic)
             XDestroyIC(ic);
         if (im)
@@ -190,10 +211,15 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     impl->utf8 = XInternAtom(d, "UTF8_STRING", False);
     impl->targets = XInternAtom(d, "TARGETS", False);
     impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
+    impl->incr = XInternAtom(d, "INCR", False);
     XSelectInput(d, impl->window,
-        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask
-            | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
+            | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
+    // A held key then arrives as presses alone, each one key command.
+    XkbSetDetectableAutoRepeat(d, True, nullptr);
+    // A desktop has a hardware keyboard: screens keep their height.
+    UIKeyboard::setHardwareKeyboard(true);
     UseInputMethodLocale(*impl);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
@@ -328,7 +354,7 @@ void UIX11Window::syncPasteboard(bool import)
     }
     if (import) {
         const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
-        if (owner != None && owner != impl.window) {
+        if (owner != None && owner != impl.window && !impl.receivingIncr) {
             impl.importAskedAt = board.changeCount();
             XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
         }
@@ -377,13 +403,55 @@ void UIX11Window::receiveSelection(void* raw)
     if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
             &type, &format, &count, &after, &data)
             == Success
-        && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
-        const std::string text(reinterpret_cast<const char*>(data), count);
-        // A copy made here since the request wins over the older text.
-        const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
-        if (!stale && UIPasteboard::generalPasteboard().string() != text) {
-            UIPasteboard::generalPasteboard().setString(text);
-            impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+        && data && type == impl.incr) {
+        // Chunks follow, each announced by a new value of the property.
+        impl.receivingIncr = true;
+        impl.incrTooLarge = false;
+        impl.incrData.clear();
+    } else if (data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
+        takeClipboardText(std::string(reinterpret_cast<const char*>(data), count));
+    }
+    if (data)
+        XFree(data);
+}
+
+void UIX11Window::takeClipboardText(const std::string& text)
+{
+    Impl& impl = *m_impl;
+    // A copy made here since the request wins over the older text.
+    const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
+    if (!stale && UIPasteboard::generalPasteboard().string() != text) {
+        UIPasteboard::generalPasteboard().setString(text);
+        impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+    }
+}
+
+void UIX11Window::receiveChunk()
+{
+    Impl& impl = *m_impl;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+        != Success) {
+        impl.receivingIncr = false;
+        return;
+    }
+    if (count == 0) {
+        // The empty chunk ends the transfer.
+        impl.receivingIncr = false;
+        if (!impl.incrTooLarge)
+            takeClipboardText(impl.incrData);
+        impl.incrData.clear();
+    } else if (data && format == 8) {
+        if (impl.incrData.size() + count > size_t(kMaxClipboardBytes)) {
+            // Refused whole, not cut; the rest is read off and dropped.
+            impl.incrTooLarge = true;
+            impl.incrData.clear();
+        } else if (!impl.incrTooLarge) {
+            impl.incrData.append(reinterpret_cast<const char*>(data), count);
         }
     }
     if (data)
@@ -439,24 +507,55 @@ void UIX11Window::handle(void* raw)
                 break;
             const unsigned button = event.xbutton.button;
             if (event.xbutton.state & ControlMask) {
-                scroll->zoomByFactor(
-                    button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
+                if (button == Button4 || button == Button5)
+                    scroll->zoomByFactor(
+                        button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
             } else {
-                const double dx = button == 6 ? -kWheelStep : button == 7 ? kWheelStep : 0;
-                const double dy = button == Button4 ? -kWheelStep : button == Button5 ? kWheelStep : 0;
-                scroll->scrollByWheel(dx, dy);
+                // Shift turns the vertical wheel sideways.
+                const bool sideways = (event.xbutton.state & ShiftMask) != 0;
+                const double back = button == Button4 || button == 6 ? -kWheelStep : kWheelStep;
+                const bool horizontal = button == 6 || button == 7 || sideways;
+                root.sendWheel(at, horizontal ? back : 0, horizontal ? 0 : back);
             }
             impl.dirty = true;
         }
         break;
     }
-    case MotionNotify:
+    case MotionNotify: {
+        const GraphicsPoint at { double(event.xmotion.x), double(event.xmotion.y) };
+        UIView* under = root.hitTest(at, nullptr);
+        const bool text = dynamic_cast<UIKeyInput*>(under) != nullptr;
+        if (text != impl.showingTextCursor) {
+            impl.showingTextCursor = text;
+            if (text) {
+                if (!impl.textCursor)
+                    impl.textCursor = XCreateFontCursor(impl.display, XC_xterm);
+                XDefineCursor(impl.display, impl.window, impl.textCursor);
+            } else {
+                XUndefineCursor(impl.display, impl.window);
+            }
+        }
+    }
         if (impl.buttonDown && (event.xmotion.state & Button1Mask)) {
             root.sendTouches({ { 1, { double(event.xmotion.x), double(event.xmotion.y) }, UITouchPhase::kMoved } });
         }
         break;
     case LeaveNotify:
     case FocusOut:
+        if (event.type == FocusOut) {
+            // A held key and a compose in progress end with the focus.
+            impl.lastKeyDown = 0;
+            impl.focused = false;
+            root.setHasKeyboardFocus(false);
+            if (impl.ic) {
+                if (char* pending = Xutf8ResetIC(impl.ic))
+                    XFree(pending);
+            }
+            if (!impl.preedit.empty()) {
+                impl.preedit.clear();
+                root.sendMarkedText(u"");
+            }
+        }
         // The grab went elsewhere: the touch is cut off.
         if (impl.buttonDown
             && (event.type == FocusOut || event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyUngrab)) {
@@ -486,53 +585,62 @@ void UIX11Window::handle(void* raw)
             length = int(std::min(utf8.size(), sizeof buffer - 1));
             std::copy_n(utf8.begin(), size_t(length), buffer);
         }
-        if (m_keyCommands && keysym != NoSymbol) {
-            const char* name = XKeysymToString(keysym);
-            KeyCommand command { name ? name : "", (event.xkey.state & ControlMask) != 0,
-                (event.xkey.state & ShiftMask) != 0 };
-            if (!command.name.empty() && m_keyCommands(command)) {
-                impl.dirty = true;
-                break;
-            }
+        const unsigned keycode = event.xkey.keycode;
+        // A press the input method made (a composed character) has no key.
+        const bool repeat = keycode != 0 && keycode == impl.lastKeyDown;
+        if (keycode != 0)
+            impl.lastKeyDown = keycode;
+        std::u16string text
+            = length > 0 ? Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length))) : std::u16string();
+        if (!text.empty() && (text[0] < 0x20 || text[0] == 0x7f))
+            text.clear();
+        UIKeyCommand command;
+        command.shift = (event.xkey.state & ShiftMask) != 0;
+        command.control = (event.xkey.state & ControlMask) != 0;
+        command.alt = (event.xkey.state & Mod1Mask) != 0;
+        command.repeat = repeat;
+        const char* xname = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
+        const std::optional<UIKey> named = xname ? UIKeyFromName(xname) : std::nullopt;
+        if (named) {
+            command.name = UIKeyName(*named);
+        } else {
+            // A character key is named by its character.
+            std::string character;
+            if (keysym >= 0x20 && keysym <= 0xff && keysym != 0x7f)
+                Unicode::AppendUTF8(character, char32_t(keysym));
+            else if ((keysym & 0xff000000) == 0x01000000 && (keysym & 0x00ffffff) <= 0x10ffff
+                && (keysym & 0x00fff800) != 0xd800)
+                Unicode::AppendUTF8(character, char32_t(keysym & 0x00ffffff));
+            if (character.empty() && !text.empty())
+                character = Unicode::EncodeUTF8(text);
+            command.name = !character.empty() ? character : xname ? xname : "";
+            if (!command.control)
+                command.text = text;
         }
-        switch (keysym) {
-        case XK_Return:
-        case XK_KP_Enter:
-            root.sendKey(UIKey::kReturn);
+        if (command.name.empty())
             break;
-        case XK_BackSpace:
-            root.sendKey(UIKey::kBackSpace);
-            break;
-        case XK_Left:
-            root.sendKey(UIKey::kLeft);
-            break;
-        case XK_Right:
-            root.sendKey(UIKey::kRight);
-            break;
-        case XK_Up:
-            root.sendKey(UIKey::kUp);
-            break;
-        case XK_Down:
-            root.sendKey(UIKey::kDown);
-            break;
-        default:
-            if (length > 0 && !(event.xkey.state & ControlMask)) {
-                const std::u16string text = Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length)));
-                if (!text.empty() && text[0] >= 0x20 && text[0] != 0x7f) {
-                    if (!impl.preedit.empty()) {
-                        impl.preedit.clear();
-                        root.commitMarkedText(text);
-                    } else {
-                        root.sendText(text);
-                    }
-                }
-            }
+        if (m_keyCommands && m_keyCommands(command)) {
+            impl.dirty = true;
             break;
         }
+        if (!command.text.empty() && !impl.preedit.empty()) {
+            impl.preedit.clear();
+            root.commitMarkedText(command.text);
+            break;
+        }
+        root.sendKeyCommand(command);
         break;
     }
+    case KeyRelease:
+        if (event.xkey.keycode == impl.lastKeyDown)
+            impl.lastKeyDown = 0;
+        break;
     case EnterNotify:
     case FocusIn:
+        if (event.type == FocusIn) {
+            impl.focused = true;
+            root.setHasKeyboardFocus(true);
+        }
         syncPasteboard(true);
         break;
     case SelectionRequest:
@@ -540,6 +648,10 @@ void UIX11Window::handle(void* raw)
         break;
     case SelectionNotify:
         receiveSelection(&event);
+        break;
+    case PropertyNotify:
+        if (impl.receivingIncr && event.xproperty.atom == impl.property && event.xproperty.state == PropertyNewValue)
+            receiveChunk();
         break;
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)
@@ -575,6 +687,16 @@ int UIX11Window::run()
         const bool marked = impl.dirty || impl.moving;
         for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
             companion->afterPass(marked);
+        // The input context has the focus while text can be typed.
+        const bool typing
+            = impl.ic && impl.focused && dynamic_cast<UIKeyInput*>(UIApplication::firstResponder()) != nullptr;
+        if (impl.ic && typing != impl.contextFocused) {
+            impl.contextFocused = typing;
+            if (typing)
+                XSetICFocus(impl.ic);
+            else
+                XUnsetICFocus(impl.ic);
+        }
         if (impl.dirty || impl.moving)
             repaint();
         // Layers still moving are shown again on the next pass.

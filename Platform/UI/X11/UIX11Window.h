@@ -5,7 +5,7 @@
 // events into the UI layer's: button 1 press, motion and release as one
 // touch (tap counts by the window's rule), a button 3 press to the
 // program's handler, the wheel as scroll-view offsets (with Control as
-// zoom), key presses through the input method (XIM, the one XMODIFIERS
+// zoom), key presses as key commands through the input method (XIM, the one XMODIFIERS
 // names, in a UTF-8 character type while the window is open; an input
 // method drawing its pre-edit through us gives marked text, its commit the
 // text) or XKB's translation into text and key calls, a resize as a frame
@@ -14,7 +14,8 @@
 //
 // The pasteboard's UTF-8 text is the X clipboard: offered when it changes
 // here, taken when another program owns the clipboard and the pointer,
-// the focus or a key comes to the window.
+// the focus or a key comes to the window (in chunks when it is large; at
+// most 16 MB, more is refused whole).
 //
 // The connection closing under it ends the program with a message.
 
@@ -57,14 +58,11 @@ public:
     void requestQuit() { m_quit = true; }
     // Renders and shows the tree now.
     void repaint();
-    // A key press as the program's own bindings see it: the key's name as
-    // the X server names it ("s", "Z", "Left"), with its modifiers. A
-    // handler answering true takes the key; the others go to the tree.
-    struct KeyCommand {
-        std::string name;
-        bool control = false;
-        bool shift = false;
-    };
+    // A key press as the program's own bindings see it (UIKeyCommand.h:
+    // "s", "Z", "Left", with its modifiers; each auto-repeat of a held key
+    // one more, marked as a repeat). A handler answering true takes the
+    // key; the others go to the tree (UIWindow::sendKeyCommand).
+    using KeyCommand = UIKeyCommand;
     void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
     // A press of the secondary (right) button, at its window point.
     void setSecondaryClickHandler(std::function<void(GraphicsPoint)> handler) { m_secondaryClick = std::move(handler); }
@@ -84,6 +82,8 @@ private:
     void syncPasteboard(bool import);
     void answerSelection(void* event);
     void receiveSelection(void* event);
+    void receiveChunk();
+    void takeClipboardText(const std::string& text);
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
     std::function<void(GraphicsPoint)> m_secondaryClick;

@@ -1,0 +1,222 @@
+// The UI controls against Pango on raw Cairo, in one run:
+// - 10,000 characters typed one at a time into a text field and into a
+//   text view, each followed by a render of the control; the floor lays
+//   out and draws the same growing text with Pango on a Cairo surface of
+//   the control's size after each character (one line for the field,
+//   wrapped for the view);
+// - a 1 MB paste into a text view to its first render, against one Pango
+//   layout of that text wrapped at the view's width;
+// - one render of the controls gallery, against its shapes and texts
+//   drawn straight with Cairo and Pango.
+
+#include "tests/UI/controls_gallery/ControlsGallery.h"
+
+#include "Platform/Text/PangoSetup.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIPasteboard.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+
+using namespace kelmo;
+
+namespace {
+
+constexpr int kTyped = 10000;
+constexpr size_t kPasteBytes = 1 << 20;
+
+// Words and spaces, so the view's text wraps as prose does.
+std::string Prose(size_t bytes)
+{
+    static const char* kWords[] = { "the ", "quick ", "brown ", "fox ", "jumps ", "over ", "a ", "lazy ", "dog. " };
+    std::string out;
+    for (size_t i = 0; out.size() < bytes; ++i)
+        out += kWords[i % 9];
+    out.resize(bytes);
+    return out;
+}
+
+template <typename View> void TypeIntoAndRender(benchmark::State& state, GraphicsRect frame)
+{
+    const std::string text = Prose(kTyped);
+    for (auto _ : state) {
+        UITestHarness harness;
+        Ref<View> view = View::Create(frame);
+        harness.window().addSubview(view);
+        view->becomeFirstResponder();
+        RefPtr<GraphicsContext> target = GraphicsContext::CreateImageContext({ frame.width, frame.height }, 1);
+        for (int i = 0; i < kTyped; ++i) {
+            view->insertText(std::u16string(1, char16_t(text[size_t(i)])));
+            UIApplication::runDisplayPass();
+            target->Clear({ 1, 1, 1, 1 });
+            view->renderInContext(*target);
+        }
+        benchmark::DoNotOptimize(target->GetPixel(0, 0));
+        if (view->text().size() != size_t(kTyped))
+            state.SkipWithError("the typed text did not arrive");
+    }
+    state.counters["chars/s"] = benchmark::Counter(double(kTyped) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void PangoGrowingText(benchmark::State& state, GraphicsRect frame, bool wrap)
+{
+    const std::string text = Prose(kTyped);
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(frame.width), int(frame.height));
+        cairo_t* cr = cairo_create(surface);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans 17px");
+        pango_layout_set_font_description(layout, description);
+        if (wrap)
+            pango_layout_set_width(layout, int((frame.width - 10) * PANGO_SCALE));
+        for (int i = 1; i <= kTyped; ++i) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            pango_layout_set_text(layout, text.data(), i);
+            cairo_move_to(cr, 5, 8);
+            pango_cairo_show_layout(cr, layout);
+        }
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        pango_font_description_free(description);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["chars/s"] = benchmark::Counter(double(kTyped) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_FieldTyping(benchmark::State& state)
+{
+    TypeIntoAndRender<UITextField>(state, { 0, 0, 300, 31 });
+}
+BENCHMARK(BM_FieldTyping)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FieldTypingPangoFloor(benchmark::State& state)
+{
+    PangoGrowingText(state, { 0, 0, 300, 31 }, false);
+}
+BENCHMARK(BM_FieldTypingPangoFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TextViewTyping(benchmark::State& state)
+{
+    TypeIntoAndRender<UITextView>(state, { 0, 0, 355, 400 });
+}
+BENCHMARK(BM_TextViewTyping)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TextViewTypingPangoFloor(benchmark::State& state)
+{
+    PangoGrowingText(state, { 0, 0, 355, 400 }, true);
+}
+BENCHMARK(BM_TextViewTypingPangoFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TextViewPasteMegabyte(benchmark::State& state)
+{
+    const std::string text = Prose(kPasteBytes - 16);
+    for (auto _ : state) {
+        UITestHarness harness;
+        Ref<UITextView> view = UITextView::Create({ 0, 0, 355, 400 });
+        harness.window().addSubview(view);
+        view->becomeFirstResponder();
+        UIPasteboard::generalPasteboard().setString(text);
+        view->performAction("paste:", nullptr);
+        RefPtr<GraphicsContext> target = GraphicsContext::CreateImageContext({ 355, 400 }, 1);
+        UIApplication::runDisplayPass();
+        view->renderInContext(*target);
+        benchmark::DoNotOptimize(target->GetPixel(0, 0));
+        if (view->text().size() != text.size() || view->lines().size() < 10000)
+            state.SkipWithError("the paste did not arrive whole");
+    }
+    state.counters["MB/s"]
+        = benchmark::Counter(double(kPasteBytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextViewPasteMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TextViewPastePangoFloor(benchmark::State& state)
+{
+    const std::string text = Prose(kPasteBytes - 16);
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 355, 400);
+        cairo_t* cr = cairo_create(surface);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans 17px");
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_width(layout, 345 * PANGO_SCALE);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        cairo_move_to(cr, 5, 8);
+        pango_cairo_show_layout(cr, layout);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        pango_font_description_free(description);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["MB/s"]
+        = benchmark::Counter(double(kPasteBytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextViewPastePangoFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GalleryRender(benchmark::State& state)
+{
+    UITestHarness harness;
+    auto gallery = ControlsGallery::Build(harness.window(), nullptr);
+    harness.render(1);
+    for (auto _ : state) {
+        // Every control drawn again, as after a change of each.
+        for (UIView* view : harness.window().subviews())
+            view->setNeedsDisplay();
+        RefPtr<GraphicsContext> image = harness.render(1);
+        benchmark::DoNotOptimize(image->GetPixel(0, 0));
+    }
+}
+BENCHMARK(BM_GalleryRender)->Unit(benchmark::kMillisecond);
+
+// The gallery's shapes (about 60 rounded rects, discs and bars) and its 30
+// short texts drawn straight with Cairo and Pango.
+void BM_GalleryRawCairoFloor(benchmark::State& state)
+{
+    static const char* kTexts[] = { "System", "Highlighted", "Disabled", "Selected", "Custom", "i", "Day", "Week",
+        "Month", "Wide", "Off", "Rest", "Placeholder", "h\xC3\xA9llo w\xC3\xB6rld \xE2\x82\xAC",
+        "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", "Clear me", "12", "34", "56" };
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 667);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (int i = 0; i < 60; ++i) {
+            const double x = 10 + (i % 6) * 60, y = 10 + (i / 6) * 60, r = 8;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + 40 - r, y + r, r, -M_PI / 2, 0);
+            cairo_arc(cr, x + 40 - r, y + 25 - r, r, 0, M_PI / 2);
+            cairo_arc(cr, x + r, y + 25 - r, r, M_PI / 2, M_PI);
+            cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 0, 0.48, 1, 0.8);
+            cairo_fill(cr);
+        }
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans 15px");
+        pango_layout_set_font_description(layout, description);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (int i = 0; i < 30; ++i) {
+            const char* text = kTexts[i % 19];
+            pango_layout_set_text(layout, text, -1);
+            cairo_move_to(cr, 10 + (i % 3) * 120, 10 + (i / 3) * 60);
+            pango_cairo_show_layout(cr, layout);
+        }
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        pango_font_description_free(description);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+}
+BENCHMARK(BM_GalleryRawCairoFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

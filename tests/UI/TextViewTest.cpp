@@ -1,0 +1,186 @@
+// Text views driven by the harness: the key trapper's table of arrows and
+// Shift + arrows by visual line, the delegate's order and veto, Return and
+// Tab typing themselves, the caret kept in view while the view scrolls,
+// and the render of lines in view.
+
+#include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UITextView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+class ViewLog final : public UITextViewDelegate {
+public:
+    std::vector<std::string> calls;
+    bool change = true;
+    bool textViewShouldBeginEditing(UITextView&) override { return calls.push_back("should begin"), true; }
+    void textViewDidBeginEditing(UITextView&) override { calls.push_back("did begin"); }
+    bool textViewShouldEndEditing(UITextView&) override { return calls.push_back("should end"), true; }
+    void textViewDidEndEditing(UITextView&) override { calls.push_back("did end"); }
+    bool shouldChangeTextInRange(UITextView&, size_t at, size_t length, const std::u16string& with) override
+    {
+        calls.push_back("should change " + std::to_string(at) + "," + std::to_string(length) + " "
+            + std::string(with.begin(), with.end()));
+        return change;
+    }
+    void textViewDidChange(UITextView&) override { calls.push_back("did change"); }
+    void textViewDidChangeSelection(UITextView&) override { calls.push_back("did change selection"); }
+};
+
+TEST(UITextViewKeys, TheKeyTrappersTableByVisualLine)
+{
+    const struct {
+        const char* what;
+        UIKey key;
+        unsigned modifiers;
+        size_t location, length;
+    } kCases[] = {
+        { "Up", UIKey::kUp, 0, 1, 0 },
+        { "Down", UIKey::kDown, 0, 7, 0 },
+        { "Shift+Left", UIKey::kLeft, kUIKeyModifierShift, 3, 1 },
+        { "Shift+Right", UIKey::kRight, kUIKeyModifierShift, 4, 1 },
+        { "Shift+Down", UIKey::kDown, kUIKeyModifierShift, 4, 3 },
+        { "Home goes to the line's start", UIKey::kHome, 0, 3, 0 },
+        { "End to its end, before the break", UIKey::kEnd, 0, 5, 0 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+        harness.window().addSubview(view);
+        view->setText(u"12\n34\n56");
+        ASSERT_TRUE(view->becomeFirstResponder());
+        view->setSelectedRange(4, 0);
+        harness.pressKey(c.key, c.modifiers);
+        EXPECT_EQ(view->selectedLocation(), c.location);
+        EXPECT_EQ(view->selectedLength(), c.length);
+    }
+}
+
+TEST(UITextViewEditing, DelegateOrderVetoAndKeysThatTypeThemselves)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    ViewLog log;
+    view->setDelegate(&log);
+    harness.tap({ 100, 100 });
+    ASSERT_TRUE(view->isFirstResponder());
+    harness.typeText("a");
+    harness.pressKey(UIKey::kReturn);
+    harness.pressKey(UIKey::kTab);
+    EXPECT_EQ(view->text(), u"a\n\t");
+    EXPECT_EQ(view->lines().size(), 2u);
+    log.change = false;
+    harness.pressKey(UIKey::kBackSpace);
+    EXPECT_EQ(view->text(), u"a\n\t");
+    EXPECT_EQ(view->selectedLocation(), 3u);
+    harness.pressKey(UIKey::kEscape);
+    EXPECT_FALSE(view->isFirstResponder());
+    EXPECT_EQ(log.calls,
+        (std::vector<std::string> { "should begin", "did begin", "should change 0,0 a", "did change selection",
+            "did change", "should change 1,0 \n", "did change selection", "did change", "should change 2,0 \t",
+            "did change selection", "did change", "should change 2,1 ", "should end", "did end" }));
+    // Not editable: no editing.
+    view->setEditable(false);
+    EXPECT_FALSE(view->becomeFirstResponder());
+}
+
+TEST(UITextViewScrolling, TheCaretStaysInViewAndOnlyLinesInViewDraw)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 120 });
+    harness.window().addSubview(view);
+    std::u16string text;
+    for (int i = 1; i <= 40; ++i)
+        text += u"line " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
+    view->setText(text);
+    EXPECT_GT(view->contentSize().height, 40 * view->font().lineHeight());
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedRange(view->text().size(), 0);
+    const GraphicsRect caret = view->caretRectForOffset(view->text().size());
+    EXPECT_GE(caret.y, view->contentOffset().y);
+    EXPECT_LE(caret.MaxY(), view->contentOffset().y + 120 + 1e-9);
+    view->scrollRangeToVisible(0, 0);
+    EXPECT_EQ(view->contentOffset().y, 0);
+    view->scrollRangeToVisible(view->text().size() / 2, 0);
+    EXPECT_GT(view->contentOffset().y, 0);
+    // Typing at the end brings it back.
+    harness.pressKey(UIKey::kEnd);
+    harness.typeText("end");
+    EXPECT_GT(view->contentOffset().y, view->contentSize().height - 120 - view->font().lineHeight() * 2);
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-controls";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(harness.writePNG((dir / "text_view@2x.png").string(), 2));
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(UITextInputTokenizer, WordsSentencesAndVisualLines)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    view->setText(u"Hello, big world. Next one");
+    UITextInputTokenizer* tokenizer = view->tokenizer();
+    ASSERT_TRUE(tokenizer);
+    RefPtr<UITextPosition> begin = view->beginningOfDocument();
+    auto at = [&](long offset) { return view->positionFromPosition(begin.get(), offset); };
+    auto offsetOf
+        = [&](const RefPtr<UITextPosition>& p) { return p ? view->offsetFromPosition(begin.get(), p.get()) : -1; };
+    const struct {
+        long from;
+        int granularity, direction;
+        long to;
+    } kMoves[] = {
+        { 0, kUITextGranularityWord, kUITextStorageDirectionForward, 5 },
+        { 5, kUITextGranularityWord, kUITextStorageDirectionForward, 10 },
+        { 12, kUITextGranularityWord, kUITextStorageDirectionBackward, 11 },
+        { 11, kUITextGranularityWord, kUITextStorageDirectionBackward, 7 },
+        { 3, kUITextGranularitySentence, kUITextStorageDirectionForward, 18 },
+        { 20, kUITextGranularityDocument, kUITextStorageDirectionForward, 26 },
+        { 20, kUITextGranularityCharacter, kUITextStorageDirectionBackward, 19 },
+    };
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE(m.from);
+        EXPECT_EQ(
+            offsetOf(tokenizer->positionFromPositionToBoundary(at(m.from).get(), m.granularity, m.direction)), m.to);
+    }
+    RefPtr<UITextRange> word
+        = tokenizer->rangeEnclosingPosition(at(8).get(), kUITextGranularityWord, kUITextStorageDirectionForward);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(view->textInRange(word.get()), u"big");
+    EXPECT_FALSE(tokenizer->rangeEnclosingPosition(at(5).get(), kUITextGranularityWord, kUITextStorageDirectionForward))
+        << "a comma is in no word";
+    EXPECT_TRUE(tokenizer->isPositionAtBoundary(at(7).get(), kUITextGranularityWord, kUITextStorageDirectionBackward))
+        << "a word starts here";
+    EXPECT_TRUE(tokenizer->isPositionAtBoundary(at(10).get(), kUITextGranularityWord, kUITextStorageDirectionForward))
+        << "a word ends here";
+    EXPECT_FALSE(tokenizer->isPositionAtBoundary(at(8).get(), kUITextGranularityWord, kUITextStorageDirectionBackward));
+
+    // Home and End go to the visual line's ends in a narrow view.
+    view->setFrame({ 10, 80, 90, 200 });
+    ASSERT_GT(view->lines().size(), 2u);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    const StringDrawing::Line second = view->lines()[1];
+    view->setSelectedRange(second.start + 1, 0);
+    harness.pressKey(UIKey::kHome);
+    EXPECT_EQ(view->selectedLocation(), second.start);
+    harness.pressKey(UIKey::kEnd);
+    EXPECT_GT(view->selectedLocation(), second.start);
+    EXPECT_LT(view->selectedLocation(), second.start + second.length);
+}
+
+} // namespace
+} // namespace kelmo
