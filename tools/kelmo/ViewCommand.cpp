@@ -102,8 +102,6 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
     screen->begin();
-    x11->setKeyCommandHandler(
-        [&screen](const UIX11Window::KeyCommand& key) { return screen->keyCommand(key.name, key.control, key.shift); });
     x11->setSecondaryClickHandler([&screen](GraphicsPoint at) { screen->secondaryClick(at); });
     const int status = x11->run();
     screen->closeMenu();

@@ -6,6 +6,7 @@
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
@@ -24,6 +25,24 @@ bool IsModifierKeyName(const std::string& name)
             return true;
     return name == "Caps_Lock" || name == "Num_Lock" || name == "Mode_switch";
 }
+
+// The page view's superview: what the page view leaves of a key command
+// goes to the screen before the window's defaults.
+class EditorKeyHost final : public UIView {
+public:
+    EditorKeyHost(GraphicsRect frame, DocumentEditorScreen& screen) : UIView(frame), m_screen(&screen) { }
+    bool handleKeyCommand(const UIKeyCommand& command) override
+    {
+        if (m_screen && m_screen->keyCommand(command.name, command.control, command.shift))
+            return true;
+        return UIView::handleKeyCommand(command);
+    }
+    // The screen is gone; the views it showed may stay.
+    void detach() { m_screen = nullptr; }
+
+private:
+    DocumentEditorScreen* m_screen;
+};
 
 } // namespace
 
@@ -48,7 +67,11 @@ std::unique_ptr<DocumentEditorScreen> DocumentEditorScreen::open(
     std::unique_ptr<DocumentEditorScreen> editor(new DocumentEditorScreen(window, document, view, std::move(options)));
     view->setViewDelegate(editor.get());
     view->setDelegate(editor.get());
-    window.addSubview(*view);
+    Ref<EditorKeyHost> host = adoptRef(new EditorKeyHost(window.bounds(), *editor));
+    host->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    editor->m_keyHost = host.get();
+    window.addSubview(*host);
+    host->addSubview(*view);
     view->setPage(0);
     view->loadPage(0);
     view->loadPage(1);
@@ -74,6 +97,8 @@ DocumentEditorScreen::~DocumentEditorScreen()
     closeMenu();
     m_view->setDelegate(nullptr);
     m_view->setViewDelegate(nullptr);
+    if (m_keyHost)
+        static_cast<EditorKeyHost&>(*m_keyHost).detach();
 }
 
 void DocumentEditorScreen::begin()

@@ -54,7 +54,8 @@ public:
 
     CoreTextScrollView& pageView() { return *m_view; }
     // A key with its modifiers, named as the keyboard names it ("s", "Z",
-    // "Left"): true when the screen took it.
+    // "Left"): true when the screen took it. Key commands sent to the
+    // window come here along the responder chain.
     bool keyCommand(const std::string& name, bool control, bool shift);
     // The secondary (right) button at a window point: the edit menu there.
     void secondaryClick(GraphicsPoint at);
@@ -93,6 +94,9 @@ private:
     RefPtr<CoreTextPosition> m_anchor, m_free;
     RefPtr<EditMenuPopup> m_menu;
     Ref<UIViewController> m_printHost = UIViewController::Create();
+    // Holds the page view, so the key commands the page view does not take
+    // reach the screen along the responder chain.
+    RefPtr<UIView> m_keyHost;
 };
 
 } // namespace kelmo

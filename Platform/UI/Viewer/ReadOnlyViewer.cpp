@@ -168,10 +168,12 @@ int Run(const std::string& path, const std::string& outPNG, std::string* error, 
         for (int pass = 0; pass < 8 && !screen->ready(); ++pass)
             harness.advance(0);
         harness.advance(0);
-        if (!harness.writePNG(outPNG, 1))
-            return fail(outPNG + ": cannot be written");
+        // A file that cannot be shown fails with nothing written, as every
+        // failed output leaves its target untouched.
         if (!screen->error().empty())
             return fail(path + ": " + screen->error());
+        if (!harness.writePNG(outPNG, 1))
+            return fail(outPNG + ": cannot be written");
         return 0;
     }
 #if KELMO_HAVE_X11

@@ -12,8 +12,10 @@
 //   tap X Y [COUNT]         window points
 //   drag X1 Y1 X2 Y2
 //   type TEXT...            typed at the first responder
-//   key [Control+][Shift+]NAME   a key command (Return, BackSpace, Left,
-//                           Right, Up, Down, or one letter or digit)
+//   key [Control+][Shift+]NAME   a key command through the window
+//                           (Return, BackSpace, Tab, Escape, Delete,
+//                           Home, End, Page_Up, Page_Down, the arrows, or
+//                           one letter or digit)
 //   wait SECONDS            the virtual clock runs on
 //   page N                  the page view shows page N (from 1)
 //   expect-unsaved yes|no
@@ -38,6 +40,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -301,47 +304,24 @@ private:
 
     void key(const std::string& chord)
     {
-        bool control = false, shift = false;
+        unsigned modifiers = 0;
         std::string name = chord;
         for (;;) {
             if (name.rfind("Control+", 0) == 0) {
-                control = true;
+                modifiers |= kUIKeyModifierControl;
                 name = name.substr(8);
             } else if (name.rfind("Shift+", 0) == 0) {
-                shift = true;
+                modifiers |= kUIKeyModifierShift;
                 name = name.substr(6);
             } else {
                 break;
             }
         }
-        static const struct {
-            const char* name;
-            UIKey key;
-        } kKeys[] = {
-            { "Return", UIKey::kReturn },
-            { "BackSpace", UIKey::kBackSpace },
-            { "Left", UIKey::kLeft },
-            { "Right", UIKey::kRight },
-            { "Up", UIKey::kUp },
-            { "Down", UIKey::kDown },
-        };
-        const UIKey* named = nullptr;
-        for (const auto& each : kKeys)
-            if (name == each.name)
-                named = &each.key;
         const bool letter = name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]));
-        if (!named && !letter)
+        if (!letter && !UIKeyFromName(name))
             throw StepFailure { "unknown key '" + name + "'" };
-        if (m_editor && m_editor->keyCommand(name, control, shift)) {
-            harness().advance(0);
-            return;
-        }
-        if (control)
-            throw StepFailure { "the screen takes no " + chord };
-        if (named)
-            harness().pressKey(*named);
-        else
-            harness().typeText(name);
+        // Through the window, as a keyboard's key reaches the screen.
+        harness().pressKey(name, modifiers);
         harness().advance(0);
     }
 
