@@ -165,9 +165,12 @@ TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
         { u"=CHAR(A1:A1048576)", "\"A\"" },
         { u"=T(A1:A1048576)", "\"x\"" },
         { u"=A:A+1", "66" },
-        { u"=AND(" + empties + u")", "#VALUE!" },
-        { u"=OR(" + empties + u")", "#VALUE!" },
-        { u"=AND(TRUE" + empties + u")", "TRUE" },
+        // Each empty argument is a FALSE of its own.
+        { u"=AND(" + empties + u")", "FALSE" },
+        { u"=OR(" + empties + u")", "FALSE" },
+        { u"=AND(TRUE" + empties + u")", "FALSE" },
+        { u"=OR(TRUE" + empties + u")", "TRUE" },
+        { u"=COUNTA(" + empties + u")", "255" },
         { u"=OR(" + empties + u"1/0)", "#DIV/0!" },
     };
     for (const Case& c : cases) {

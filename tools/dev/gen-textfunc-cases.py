@@ -36,6 +36,9 @@ TEXT_DATE_ARG = "diverge: a text date gives #ARG!"
 FIXED_CAP = "diverge: FIXED decimals above 127 give #VALUE!"
 CAP = "diverge: text results above 32,767 units give #VALUE!"
 T_FIRST = "diverge: T reads a range's first cell"
+N_FIRST = "diverge: N reads a range's first cell, as T does"
+DAY0 = "diverge: a serial below 1 is a time on day 0 of January 1900"
+UNKNOWN_TYPE = "diverge: an unknown return type is #NUM!"
 
 # 😀 is U+1F600 (two UTF-16 units); é below is e and a combining acute.
 SMILE = "\U0001F600"
@@ -396,9 +399,14 @@ DATES = [
     # YEAR, MONTH, DAY
     ('=YEAR(0)', "number", "1900"),
     ('=MONTH(0)', "number", "1"),
-    ('=DAY(0)', "number", "31", "diverge: serial 0 is 31 December 1899"),
-    ('=YEAR(0.5)', "number", "1899", "diverge: a serial below 1 is a time on 31 December 1899"),
-    ('=MONTH(0.5)', "number", "12", "diverge: a serial below 1 is a time on 31 December 1899"),
+    # A serial below 1 is a time on day 0 of January 1900 (Excel's stored
+    # results: DAY(0) is 0; the peers read 31 or 30 December 1899).
+    ('=DAY(0)', "number", "0", DAY0),
+    ('=DAY(0.5)', "number", "0", DAY0),
+    ('=DAY(0.25)+MONTH(0.25)', "number", "1", DAY0),
+    ('=YEAR(0.5)', "number", "1900", DAY0),
+    ('=MONTH(0.5)', "number", "1", DAY0),
+    ('=HOUR(0.5)', "number", "12"),
     ('=YEAR(59)', "number", "1900"),
     ('=DAY(59)', "number", "28"),
     ('=MONTH(60)', "number", "2", LEAP1900),
@@ -519,8 +527,11 @@ DATECALC = [
     ('=WEEKDAY(45366,2)', "number", "5"),
     ('=WEEKDAY(45368,2)', "number", "7"),
     ('=WEEKDAY(45362,3)', "number", "0"),
-    ('=WEEKDAY(5,4)', "error", "#VALUE!"),
-    ('=WEEKDAY(5,0)', "error", "#VALUE!"),
+    # A return type the function does not know is #NUM!.
+    ('=WEEKDAY(5,4)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,0)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,-1)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,3.9)', "number", "4"),
     ('=WEEKDAY(-1)', "error", "#NUM!"),
     ('=WEEKDAY(5,-1)', "error", "#NUM!"),
     ('=WEEKDAY("45366")', "error", "#ARG!", TEXT_DATE_ARG),
@@ -540,7 +551,11 @@ DATECALC = [
     ('=WEEKNUM(45299,2)', "number", "2"),
     ('=WEEKNUM(45657)', "number", "53"),
     ('=WEEKNUM(0.5)', "number", "0"),
-    ('=WEEKNUM(45366,3)', "error", "#VALUE!"),
+    ('=WEEKNUM(45366,3)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,0)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,5)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,2.5)', "number", "11"),
+    ('=WEEKNUM(45366,"x")', "error", "#VALUE!"),
     ('=WEEKNUM(-1)', "error", "#NUM!"),
     ('=WEEKNUM("45366")', "error", "#ARG!", TEXT_DATE_ARG),
     ('=WEEKNUM(#N/A)', "error", "#N/A"),
@@ -550,10 +565,12 @@ DATECALC = [
 # The same functions in a workbook of the 1904 date system: serial 0 is
 # 1 January 1904 and every function counts in that system.
 DATES1904 = [
-    ('=YEAR(0)', "number", "1900", "diverge: YEAR of serial 0 is 1900 in either system"),
+    ('=YEAR(0)', "number", "1904"),
+    ('=DAY(0)', "number", "1"),
+    ('=MONTH(0.5)', "number", "1"),
     ('=YEAR(1)', "number", "1904"),
     ('=DAY(1)', "number", "2"),
-    ('=YEAR(0.5)', "number", "1899", "diverge: a serial below 1 is a time on 31 December 1899"),
+    ('=YEAR(0.5)', "number", "1904"),
     ('=DATE(2020,1,1)', "number", "42369"),
     ('=DATE(1904,1,1)', "number", "0"),
     ('=DATE(1903,12,31)', "error", "#NUM!"),
@@ -720,8 +737,10 @@ INFORMATION = [
     ('=N(FALSE)', "number", "0"),
     ('=N("7")', "number", "0"),
     ('=N(A1)', "number", "0"),
-    ('=N(A1:A3)', "error", "#VALUE!", "", "A1=4;A2=5;A3=6"),
-    ('=N(A99:A101)', "number", "5", "", "A99=4;A100=5;A101=6"),
+    # A range stands for its first cell, as in T (Excel's stored results).
+    ('=N(A1:A3)', "number", "4", N_FIRST, "A1=4;A2=5;A3=6"),
+    ('=N(A99:A101)', "number", "4", N_FIRST, "A99=4;A100=5;A101=6"),
+    ('=N(A1:A3)', "number", "0", N_FIRST, "A1='x;A2=5;A3=6"),
     ('=N(A1:A3)', "error", "#DIV/0!", "", "A1=4;A2==1/0;A3=6"),
     ('=N(#N/A)', "error", "#N/A"),
     ('=N(A1)', "number", "45351", "", "A1=45351"),

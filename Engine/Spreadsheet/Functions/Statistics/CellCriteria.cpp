@@ -210,8 +210,15 @@ RefPtr<CellCriteria> CellCriteria::SetupCriteriaFromText(CellContext* context, c
 RefPtr<CellCriteria> CellCriteria::SetupCritera(
     CellContext* context, CellContentBase* value, CellStack* stack, int32_t* error)
 {
-    if (!value || WorkbookHelper::HasNoValueToUse(value, context))
+    if (!value)
         return nullptr;
+    // A range stands for the cell where it meets the formula's row or
+    // column; meeting neither is #VALUE!, as for any one-value argument.
+    if (WorkbookHelper::HasNoValueToUse(value, context)) {
+        if (error)
+            *error = 3;
+        return nullptr;
+    }
     RefPtr<CellContentBase> reduced = WorkbookHelper::GetValueToUse(value, context);
     switch (WorkbookHelper::GetCellContentType(reduced.get(), context, stack)) {
     case 7:

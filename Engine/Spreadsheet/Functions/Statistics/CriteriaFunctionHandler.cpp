@@ -154,9 +154,12 @@ CriteriaFunctionHandler::CriteriaFunctionHandler(int32_t function)
     SetAllowErrorArgs(true);
 }
 
-int32_t CriteriaFunctionHandler::GetArgumentEvaluationStrategyType(CellContentBase*, uint32_t index) const
+int32_t CriteriaFunctionHandler::GetArgumentEvaluationStrategyType(CellContentBase*, uint32_t) const
 {
-    return m_eFunction == 40 && index == 1 ? 4 : 2;
+    // The criterion too reaches the handler as written: a range there is
+    // reduced to one cell by the criterion's own rule, #VALUE! where it
+    // meets neither the formula's row nor its column.
+    return 2;
 }
 
 Ref<ArgumentIterator> CriteriaFunctionHandler::newArgumentIterator(
@@ -188,7 +191,7 @@ void CriteriaFunctionHandler::DoCountIf(CellContext* context, const FunctionArgu
     CellContentBase* criterion = arguments[1].get();
     if (criterion) {
         if (WorkbookHelper::HasNoValueToUse(criterion, context))
-            return CacheError(101);
+            return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(criterion, context);
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 1) {
             RefPtr<String> text = value->GetTextValue(context, stack, nullptr);
