@@ -310,7 +310,7 @@ LOGICAL = [
     ("=NOT(A1)", "logical", "FALSE", "", "A1=TRUE"),
     ("=NOT(1/0)", "error", "#DIV/0!"),
     ("=NOT(A1:A2)", "error", "#VALUE!", "", "A1=1;A2=0"),
-    ("=NOT({TRUE,FALSE})", "logical", "FALSE"),
+    ("=NOT({TRUE,FALSE})", "array", "FALSE,TRUE"),
     ("=NOT(A1)", "logical", "FALSE", "", "A1=45292"),
     ("=NOT(1,2)", "error", "#ARG!", DIVERGE_ARG),
     ("=IFERROR(1/0,5)", "number", "5"),
@@ -537,13 +537,13 @@ MATHS = [
     ("=ISEVEN(3000000001)", "logical", "FALSE"),
     ("=ISEVEN(\"x\")", "error", "#VALUE!"),
 ] + variants("ISEVEN", [("logical", "TRUE"), ("logical", "TRUE")], ("logical", "TRUE"),
-             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "TRUE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("array", "TRUE,FALSE"),
              ("logical", "TRUE")) + [
     ("=ISODD(-3.7)", "logical", "TRUE"),
     ("=ISODD(4)", "logical", "FALSE"),
     ("=ISODD(3000000001)", "logical", "TRUE"),
 ] + variants("ISODD", [("logical", "FALSE"), ("logical", "FALSE")], ("logical", "FALSE"),
-             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "FALSE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("array", "FALSE,TRUE"),
              ("logical", "FALSE")) + [
     ("=PI()", "number", "3.14159265358979", "diverge: PI is the 15-digit constant 3.14159265358979"),
     ("=PI()*2", "number", "6.28318530717958", "diverge: PI is the 15-digit constant 3.14159265358979"),
@@ -782,14 +782,14 @@ SUBTOTAL = [
     ("=SUBTOTAL(11,A1:A4)", "number", "1.25", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(109,A1:A4)", "number", "10", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(9,A1:A3)", "error", "#N/A", "", "A1=1;A2=#N/A"),
-    # A cell whose formula calls SUBTOTAL is left out, so that nested
-    # subtotals count each value once.
+    # A cell of a range whose formula calls SUBTOTAL is left out, so that
+    # nested subtotals count each value once; a single reference counts.
     ("=SUBTOTAL(9,A1:A3)", "number", "3", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
     ("=SUBTOTAL(9,A1:A4)", "number", "3", "", "A1=1;A2==1+SUBTOTAL(9,A1);A3=2;A4==SUBTOTAL(109,A1:A3)"),
     ("=SUBTOTAL(3,A1:A3)", "number", "2", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
-    ("=SUBTOTAL(9,A2)", "number", "0", "", "A1=1;A2==SUBTOTAL(9,A1)"),
+    ("=SUBTOTAL(9,A2)", "number", "1", "", "A1=1;A2==SUBTOTAL(9,A1)"),
     ("=SUBTOTAL(9,A1:A3)", "number", "4", "", "A1=1;A2==SUM(A1);A3=2"),
-    ("=SUBTOTAL(9,A1:A3,A2)", "number", "3", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
+    ("=SUBTOTAL(9,A1:A3,A2)", "number", "4", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "32", "", "A1=1;A2=2;A3=3;C1=4;C2=5;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "22", "", "A1=1;A2=2;A3=3;C1=4;C2='x;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C4)", "error", "#VALUE!", "", "A1=1;C1=4"),
@@ -1318,10 +1318,37 @@ MODE_RULES = [
     ('=MODE({1,2,2,"x"})', "number", "2"),
 ]
 
+# A function of single values given an array gives the array of its
+# results, element by element (a one-row or one-column array repeats along
+# it, places past an array's end are #N/A); aggregates then read it whole.
+ARRAY_LIFTING = [
+    # gnumeric lifts only in array formulas, LibreOffice everywhere.
+    ('=SUM(LEN({"a","bb","ccc"}))', "number", "6", "peers-differ"),
+    ("=SUM(ABS({-1,2,-3}))", "number", "6", "peers-differ"),
+    ("=SUM(ROUND({1.4,1.6},0))", "number", "3", "peers-differ"),
+    ("=SUM(MOD({1,2,3,4},2))", "number", "2", "peers-differ"),
+    ('=SUM(--(LEFT({"ab","ax","bb"},1)="a"))', "number", "2", "peers-differ"),
+    ("=SUM(ISNUMBER({1,\"a\",2})*1)", "number", "2", "peers-differ"),
+    # Outside an array formula a range still stands for one cell.
+    ("=MAX(LEN(A1:A3))", "error", "#VALUE!", "", "A1='a;A2='abc;A3='ab"),
+    # SUMPRODUCT reads its arguments as arrays.
+    ("=SUMPRODUCT(LEN(A1:A3))", "number", "6", "peers-differ", "A1='a;A2='abc;A3='ab"),
+    ("=SUMPRODUCT(ABS(A1:A3-2))", "number", "2", "peers-differ", "A1=1;A2=2;A3=3"),
+    ("=SUMPRODUCT(ISERROR(A1:A3)*1)", "number", "1", "", "A1=1;A2==1/0;A3=3"),
+    ("=SUM(DAY({1,2,3}))", "number", "6", "peers-differ"),
+    ("=ABS({-1,-2})", "array", "1,2"),
+    ("=POWER({1,2,3},2)", "array", "1,4,9"),
+    ("=POWER({1,2},{3;4})", "array", "1,8;1,16"),
+    ("=POWER({1,2,3},{2,3})", "array", "1,8,#N/A"),
+    ('=CONCATENATE({"a";"b"},"-",{1,2})', "array", '"a-1","a-2";"b-1","b-2"', "peers-differ"),
+    ("=SQRT({4,-1})", "array", "2,#NUM!"),
+    ("=SUM(LEN({\"a\",#N/A}))", "error", "#N/A", "diverge: an error element gives its error through the call"),
+]
+
 FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
                    "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL, "emptyargs": EMPTY_ARGUMENTS,
                    "errorargs": ERROR_ARGUMENTS, "logicaltext": LOGICAL_TEXT, "criteriarules": CRITERIA_RULES,
-                   "moderules": MODE_RULES}
+                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING}
 
 
 # Cases where both peers (or the one that has a file value) differ from our
