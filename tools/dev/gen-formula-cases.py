@@ -759,6 +759,8 @@ BESSEL = [
     ("=BESSELI(1,1E+9)", "error", "#NUM!", "diverge: orders above 100,000 are #NUM!"),
 ]
 
+DIVERGE_SUBTOTAL_REF = "diverge: a referenced SUBTOTAL cell is left out too (Excel's stored results)"
+
 SUBTOTAL = [
     ("=SUBTOTAL(9,A1:A5)", "number", "15", "", "A1=1;A2=2;A3=3;A4=4;A5=5"),
     ("=SUBTOTAL(2,A1:A3)", "number", "2", "", "A1=1;A2='5;A3=TRUE"),
@@ -782,14 +784,14 @@ SUBTOTAL = [
     ("=SUBTOTAL(11,A1:A4)", "number", "1.25", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(109,A1:A4)", "number", "10", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(9,A1:A3)", "error", "#N/A", "", "A1=1;A2=#N/A"),
-    # A cell of a range whose formula calls SUBTOTAL is left out, so that
-    # nested subtotals count each value once; a single reference counts.
+    # A cell whose formula calls SUBTOTAL is left out, in a range or
+    # referenced alone, so that nested subtotals count each value once.
     ("=SUBTOTAL(9,A1:A3)", "number", "3", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
     ("=SUBTOTAL(9,A1:A4)", "number", "3", "", "A1=1;A2==1+SUBTOTAL(9,A1);A3=2;A4==SUBTOTAL(109,A1:A3)"),
     ("=SUBTOTAL(3,A1:A3)", "number", "2", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
-    ("=SUBTOTAL(9,A2)", "number", "1", "", "A1=1;A2==SUBTOTAL(9,A1)"),
+    ("=SUBTOTAL(9,A2)", "number", "0", DIVERGE_SUBTOTAL_REF, "A1=1;A2==SUBTOTAL(9,A1)"),
     ("=SUBTOTAL(9,A1:A3)", "number", "4", "", "A1=1;A2==SUM(A1);A3=2"),
-    ("=SUBTOTAL(9,A1:A3,A2)", "number", "4", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
+    ("=SUBTOTAL(9,A1:A3,A2)", "number", "3", DIVERGE_SUBTOTAL_REF, "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "32", "", "A1=1;A2=2;A3=3;C1=4;C2=5;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "22", "", "A1=1;A2=2;A3=3;C1=4;C2='x;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C4)", "error", "#VALUE!", "", "A1=1;C1=4"),
@@ -1280,12 +1282,18 @@ LOGICAL_TEXT = [
 ]
 
 # Criteria: a range as the criterion stands for the cell in the formula's
-# row or column (#VALUE! where it meets neither); an error criterion counts
+# row or column (the value #VALUE! where it meets neither, which matches the
+# #VALUE! cells); an error criterion counts
 # the cells holding that error.
+DIVERGE_CRITERION_VALUE = ("diverge: a criterion range meeting neither the row nor the column is the value #VALUE!, "
+                           "which counts the #VALUE! cells (Excel's stored results)")
 CRITERIA_RULES = [
-    ("=SUMIF(A1:A5,A1:A5)", "error", "#VALUE!", "", "A1=1;A2=2;A3=3;A4=4;A5=5"),
-    ("=COUNTIF(A1:A5,A1:A5)", "error", "#VALUE!", "", "A1=1;A2=2;A3=3;A4=4;A5=5"),
-    ("=SUMIF(A1:A5,C1:C5,B1:B5)", "error", "#VALUE!", "", "A1=1;B1=10;C1=1"),
+    ("=SUMIF(A1:A5,A1:A5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;A2=2;A3=3;A4=4;A5=5"),
+    ("=COUNTIF(A1:A5,A1:A5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;A2=2;A3=3;A4=4;A5=5"),
+    ("=SUMIF(A1:A5,C1:C5,B1:B5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;B1=10;C1=1"),
+    ("=SUMIF(A1:A3,C1:D1,B1:B3)", "number", "20", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;B1=10;B2=20;B3=30"),
+    ("=COUNTIF(A1:A3,C1:C2)", "number", "1", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;A3=#N/A"),
+    ("=COUNTIFS(A1:A3,C1:C2)", "number", "1", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;A3=#N/A"),
     ("=SUMIF(A99:A101,C99:C101,B99:B101)", "number", "50", "",
      "A99=1;A100=2;A101=2;B99=10;B100=20;B101=30;C100=2;C99=1"),
     ("=COUNTIF(A99:A101,C99:C101)", "number", "2", "", "A99=1;A100=2;A101=2;C100=2;C99=1"),

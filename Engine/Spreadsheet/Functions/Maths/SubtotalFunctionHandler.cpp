@@ -33,9 +33,9 @@ int32_t ArgumentTopRow(CellContentBase* argument)
     return -1;
 }
 
-// Whether the cell's formula calls SUBTOTAL anywhere: such a cell inside a
-// range is left out, so that a subtotal of subtotals counts each value
-// once (a single reference to it still counts).
+// Whether the cell's formula calls SUBTOTAL anywhere: such a cell, in a
+// range or referenced alone, is left out, so that a subtotal of subtotals
+// counts each value once.
 bool HoldsSubtotal(Cell* cell)
 {
     if (!cell || !cell->IsFormula())
@@ -118,6 +118,9 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
             continue;
         }
         if (skipHidden && sheet && sheet->GetHideRow(ArgumentTopRow(argument)))
+            continue;
+        if (auto* reference = DynamicCast<CellReference>(argument);
+            reference && HoldsSubtotal(reference->GetReferenceCell(context, nullptr)))
             continue;
         AddToArrayIfRequired(items, code, context, argument, stack, errors.get());
     }

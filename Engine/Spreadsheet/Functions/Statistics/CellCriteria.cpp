@@ -213,12 +213,10 @@ RefPtr<CellCriteria> CellCriteria::SetupCritera(
     if (!value)
         return nullptr;
     // A range stands for the cell where it meets the formula's row or
-    // column; meeting neither is #VALUE!, as for any one-value argument.
-    if (WorkbookHelper::HasNoValueToUse(value, context)) {
-        if (error)
-            *error = 3;
-        return nullptr;
-    }
+    // column; meeting neither gives the value #VALUE!, which as a criterion
+    // matches the cells holding #VALUE!.
+    if (WorkbookHelper::HasNoValueToUse(value, context))
+        return adoptRef(new CellCriteria(kEqual, 3, true));
     RefPtr<CellContentBase> reduced = WorkbookHelper::GetValueToUse(value, context);
     switch (WorkbookHelper::GetCellContentType(reduced.get(), context, stack)) {
     case 7:
