@@ -356,17 +356,19 @@ RefPtr<CellContentBase> CellFunctionContent::LiftedValue(
     // and columns; an array of one row or one column repeats along it, and
     // places past an array's end are #N/A.
     int32_t rows = 0, columns = 0;
-    for (const RefPtr<CellContentBase>& value : arguments) {
-        if (auto* array = DynamicCast<CellArray>(value.get())) {
-            rows = std::max(rows, array->GetRowCount(context));
-            columns = std::max(columns, array->GetColumnCount(context));
+    // Each array's size once: counting an array's columns walks its rows.
+    std::vector<std::pair<int32_t, int32_t>> sizes(arguments.size(), { 0, 0 });
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (auto* array = DynamicCast<CellArray>(arguments[i].get())) {
+            sizes[i] = { array->GetRowCount(context), array->GetColumnCount(context) };
+            rows = std::max(rows, sizes[i].first);
+            columns = std::max(columns, sizes[i].second);
         }
     }
     if (rows == 0 || columns == 0)
         return nullptr;
-    auto elementOf = [&](CellArray* array, int32_t r, int32_t c) -> RefPtr<CellContentBase> {
-        const int32_t arrayRows = array->GetRowCount(context);
-        const int32_t arrayColumns = array->GetColumnCount(context);
+    auto elementOf = [&](CellArray* array, size_t i, int32_t r, int32_t c) -> RefPtr<CellContentBase> {
+        const auto [arrayRows, arrayColumns] = sizes[i];
         const int32_t row = arrayRows == 1 ? 0 : r;
         const int32_t column = arrayColumns == 1 ? 0 : c;
         if (row >= arrayRows || column >= arrayColumns)
@@ -375,19 +377,28 @@ RefPtr<CellContentBase> CellFunctionContent::LiftedValue(
         CellContentBase* element = line && size_t(column) < line->size() ? (*line)[size_t(column)].get() : nullptr;
         return element ? element->Clone_() : nullptr;
     };
+    // One call node serves every place: the arguments that are no arrays are
+    // copied into it once, the arrays' elements put in for each place.
+    FunctionArguments fixed;
+    fixed.reserve(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const bool array = DynamicCast<CellArray>(arguments[i].get());
+        fixed.push_back(!array && m_pArguments.size() > i && m_pArguments[i] ? m_pArguments[i]->Clone_() : nullptr);
+    }
+    Ref<CellFunctionContent> call = adoptRef(new CellFunctionContent(nullptr, m_function, std::move(fixed)));
     std::vector<CellArray::Row> result(static_cast<size_t>(rows));
     for (int32_t r = 0; r < rows; ++r) {
         result[size_t(r)].reserve(size_t(columns));
         for (int32_t c = 0; c < columns; ++c) {
-            FunctionArguments single;
-            single.reserve(arguments.size());
             for (size_t i = 0; i < arguments.size(); ++i) {
-                if (auto* array = DynamicCast<CellArray>(arguments[i].get()))
-                    single.push_back(elementOf(array, r, c));
-                else
-                    single.push_back(m_pArguments.size() > i && m_pArguments[i] ? m_pArguments[i]->Clone_() : nullptr);
+                if (auto* array = DynamicCast<CellArray>(arguments[i].get())) {
+                    RefPtr<CellContentBase> element = elementOf(array, i, r, c);
+                    if (element)
+                        element->SetParent(call.get());
+                    call->m_pArguments[i] = std::move(element);
+                }
             }
-            Ref<CellFunctionContent> call = adoptRef(new CellFunctionContent(nullptr, m_function, std::move(single)));
+            call->ClearOwnCache();
             result[size_t(r)].push_back(call->DoEvaluateToValue(context, stack, nullptr));
         }
     }
