@@ -231,15 +231,6 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
         SCOPED_TRACE(sheet + "!" + place + " " + formula);
         if (notYet.count(sheet + "!" + place) || divergent.count(sheet + "!" + place))
             continue;
-        // The conversions take no places count: a second argument is #ARG!.
-        if (formula.rfind("=DEC2BIN(10,8)", 0) == 0 || formula.rfind("=HEX2BIN(\"F\",8)", 0) == 0) {
-            CellStack stack;
-            int32_t col = 0, row = 0;
-            Ref<kelmo::String> at = kelmo::String::Create(U16(place));
-            ASSERT_TRUE(SpreadsheetBaseHelper::GetColRowIndexes(at.get(), &col, &row));
-            EXPECT_EQ(ShowValue(sheets[sheet]->GetCell(col, row)->GetEvaluatedValue(&stack)), "#ARG!");
-            continue;
-        }
         int32_t col = 0, row = 0;
         Ref<kelmo::String> at = kelmo::String::Create(U16(place));
         ASSERT_TRUE(SpreadsheetBaseHelper::GetColRowIndexes(at.get(), &col, &row));

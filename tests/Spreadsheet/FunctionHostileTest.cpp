@@ -165,9 +165,12 @@ TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
         { u"=CHAR(A1:A1048576)", "\"A\"" },
         { u"=T(A1:A1048576)", "\"x\"" },
         { u"=A:A+1", "66" },
-        { u"=AND(" + empties + u")", "#VALUE!" },
-        { u"=OR(" + empties + u")", "#VALUE!" },
-        { u"=AND(TRUE" + empties + u")", "TRUE" },
+        // Each empty argument is a FALSE of its own.
+        { u"=AND(" + empties + u")", "FALSE" },
+        { u"=OR(" + empties + u")", "FALSE" },
+        { u"=AND(TRUE" + empties + u")", "FALSE" },
+        { u"=OR(TRUE" + empties + u")", "TRUE" },
+        { u"=COUNTA(" + empties + u")", "255" },
         { u"=OR(" + empties + u"1/0)", "#DIV/0!" },
     };
     for (const Case& c : cases) {
@@ -179,6 +182,39 @@ TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
 // Ten thousand "*" as the text SEARCH and FIND look for (they know no
 // wildcards) in a text that almost holds it at every place, and as the
 // value MATCH compares: each answers after one pass over the text.
+// A long column read as an array: operators and functions of single values
+// take each element in turn, in time that grows with the column (reading
+// an array's size once, not once per element), and the base conversions'
+// places counts out of range are #NUM! at once.
+TEST(FunctionHostile, LongArraysAndPlacesCountsAnswerAtOnce)
+{
+    LocaleScope locale;
+    FunctionSheet sheet;
+    ASSERT_TRUE(sheet.Set(u"A1", u"'abc"));
+    ASSERT_TRUE(sheet.Set(u"A5", u"'de"));
+    ASSERT_TRUE(sheet.Set(u"B7", u"3"));
+    // The sheet reaches row 100,000, so the arrays are that long.
+    ASSERT_TRUE(sheet.Set(u"A100000", u"'f"));
+    ASSERT_TRUE(sheet.Set(u"B100000", u"1"));
+    const struct {
+        const char16_t* formula;
+        const char* value;
+    } cases[] = {
+        { u"=SUMPRODUCT(LEN(A1:A100000))", "6" },
+        { u"=SUMPRODUCT(B1:B100000*2)", "8" },
+        { u"=SUMPRODUCT(ABS(B1:B100000-1))/8", "12500" },
+        { u"=DEC2BIN(5,1000000)", "#NUM!" },
+        { u"=DEC2BIN(5,-1E+300)", "#NUM!" },
+        { u"=DEC2HEX(-1,1E+300)", "#NUM!" },
+        { u"=DEC2BIN(512,10)", "#NUM!" },
+        { u"=DEC2OCT(1,10)", "\"0000000001\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()));
+        EXPECT_EQ(sheet.Show(c.formula, u"D5"), c.value);
+    }
+}
+
 TEST(FunctionHostile, ManyStarsInSearchedTextsAnswerAfterOnePass)
 {
     LocaleScope locale;

@@ -37,6 +37,8 @@ csv.field_size_limit(sys.maxsize)
 # Files with fields where both peers agree and we differ, each with what
 # differs; a difference in any other file fails.
 KNOWN = {
+    "poi/spreadsheet/59736.xlsx": "SUBTOTAL leaves out a referenced cell that holds SUBTOTAL, as Excel's stored "
+                                  "result does; the peers add it",
     "poi/spreadsheet/MatrixFormulaEvalTestData.xlsx": "array formulas over ranges: we give #VALUE! or the first "
                                                       "element where the peers give the element of the cell",
     "poi/spreadsheet/FormulaEvalTestData_Copy.xlsx": "statistics functions we do not have give #NAME?",

@@ -310,7 +310,7 @@ LOGICAL = [
     ("=NOT(A1)", "logical", "FALSE", "", "A1=TRUE"),
     ("=NOT(1/0)", "error", "#DIV/0!"),
     ("=NOT(A1:A2)", "error", "#VALUE!", "", "A1=1;A2=0"),
-    ("=NOT({TRUE,FALSE})", "logical", "FALSE"),
+    ("=NOT({TRUE,FALSE})", "array", "FALSE,TRUE"),
     ("=NOT(A1)", "logical", "FALSE", "", "A1=45292"),
     ("=NOT(1,2)", "error", "#ARG!", DIVERGE_ARG),
     ("=IFERROR(1/0,5)", "number", "5"),
@@ -537,13 +537,13 @@ MATHS = [
     ("=ISEVEN(3000000001)", "logical", "FALSE"),
     ("=ISEVEN(\"x\")", "error", "#VALUE!"),
 ] + variants("ISEVEN", [("logical", "TRUE"), ("logical", "TRUE")], ("logical", "TRUE"),
-             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "TRUE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("array", "TRUE,FALSE"),
              ("logical", "TRUE")) + [
     ("=ISODD(-3.7)", "logical", "TRUE"),
     ("=ISODD(4)", "logical", "FALSE"),
     ("=ISODD(3000000001)", "logical", "TRUE"),
 ] + variants("ISODD", [("logical", "FALSE"), ("logical", "FALSE")], ("logical", "FALSE"),
-             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "FALSE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("array", "FALSE,TRUE"),
              ("logical", "FALSE")) + [
     ("=PI()", "number", "3.14159265358979", "diverge: PI is the 15-digit constant 3.14159265358979"),
     ("=PI()*2", "number", "6.28318530717958", "diverge: PI is the 15-digit constant 3.14159265358979"),
@@ -571,7 +571,6 @@ def one_argument(name, f):
 
 
 DIVERGE_PI = "diverge: the 15-digit pi of PI() is used as written"
-DIVERGE_PLACES = "diverge: the conversions take no places count"
 DIVERGE_FIT = "diverge: the cumulative normal comes from the engine's erfc fit"
 PI15 = 3.14159265358979
 
@@ -669,7 +668,6 @@ BASE = [
     ("=DEC2BIN(\"abc\")", "error", "#VALUE!"),
     ("=DEC2BIN(2^32+5)", "error", "#NUM!"),
     ("=DEC2BIN(A1:A2)", "error", "#VALUE!", "", "A1=1;A2=2"),
-    ("=DEC2BIN(1,2)", "error", "#ARG!", DIVERGE_PLACES),
     ("=DEC2OCT(-1)", "text", "7777777777"),
     ("=DEC2HEX(-1)", "text", "FFFFFFFFFF"),
     ("=DEC2HEX(255)", "text", "FF"),
@@ -699,6 +697,45 @@ for _v in (0, 8, 4095, 2 ** 29 - 1, 2 ** 29, 2 ** 30 - 1):
 for _v in (-549755813888, -4096, -1, 0, 4095, 549755813887):
     BASE.append(("=DEC2HEX(%d)" % _v, "text", format(_v & ((1 << 40) - 1), "X") if _v < 0 else format(_v, "X")))
 
+
+
+def places_cases():
+    """The places count of the conversions to text: truncated, 1 to 10,
+    the digits padded with zeros to it; fewer places than digits, or a count
+    out of range, is #NUM!; a negative number keeps its ten digits."""
+    digits = {"DEC2BIN": (5, "101"), "DEC2OCT": (8, "10"), "DEC2HEX": (255, "FF"),
+              "HEX2BIN": ('"F"', "1111"), "HEX2OCT": ('"F"', "17"), "BIN2HEX": (101, "5"),
+              "BIN2OCT": (101, "5"), "OCT2BIN": (7, "111"), "OCT2HEX": (7, "7")}
+    cases = []
+    for name, (number, text) in digits.items():
+        for places in (0, -1, len(text) - 1, len(text), 10, 11, 3.9, 10 ** 6):
+            whole = int(places)
+            if whole < 1 or whole > 10 or whole < len(text):
+                cases.append(("=%s(%s,%s)" % (name, number, places), "error", "#NUM!"))
+            else:
+                cases.append(("=%s(%s,%s)" % (name, number, places), "text", text.rjust(whole, "0")))
+    cases += [
+        ('=DEC2BIN(5,"4")', "text", "0101"),
+        ('=DEC2BIN(5,"x")', "error", "#VALUE!"),
+        ("=DEC2BIN(5,TRUE)", "error", "#VALUE!"),
+        ("=DEC2BIN(5,1/0)", "error", "#DIV/0!"),
+        ("=DEC2BIN(5,)", "text", "101"),
+        ("=DEC2BIN(5,A1)", "text", "0101", "", "A1=4"),
+        ("=DEC2BIN(-5,3)", "text", "1111111011"),
+        ("=DEC2BIN(-5,12)", "error", "#NUM!"),
+        ("=DEC2HEX(-1,4)", "text", "FFFFFFFFFF"),
+        ('=HEX2BIN("FFFFFFFFFF",2)', "text", "1111111111", "peers-differ"),
+        ("=DEC2BIN(512,10)", "error", "#NUM!"),
+        ("=DEC2BIN(600,10)", "error", "#NUM!"),
+        ("=DEC2HEX(0,3)", "text", "000"),
+        ("=DEC2BIN(1,2,3)", "error", "#ARG!", DIVERGE_ARG),
+        ("=BIN2DEC(101,2)", "error", "#ARG!", DIVERGE_ARG),
+    ]
+    return cases
+
+
+BASE += places_cases()
+
 BESSEL = [
     ("=BESSELJ(1.5,1.9)", "number", "0.5579365079100996"),
     ("=BESSELJ(1.5,-0.5)", "error", "#NUM!"),
@@ -721,6 +758,8 @@ BESSEL = [
     ("=BESSELY(-1,1)", "error", "#NUM!", "diverge: K and Y have no real value left of 0"),
     ("=BESSELI(1,1E+9)", "error", "#NUM!", "diverge: orders above 100,000 are #NUM!"),
 ]
+
+DIVERGE_SUBTOTAL_REF = "diverge: a referenced SUBTOTAL cell is left out too (Excel's stored results)"
 
 SUBTOTAL = [
     ("=SUBTOTAL(9,A1:A5)", "number", "15", "", "A1=1;A2=2;A3=3;A4=4;A5=5"),
@@ -745,6 +784,14 @@ SUBTOTAL = [
     ("=SUBTOTAL(11,A1:A4)", "number", "1.25", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(109,A1:A4)", "number", "10", "", "A1=1;A2=2;A3=3;A4=4"),
     ("=SUBTOTAL(9,A1:A3)", "error", "#N/A", "", "A1=1;A2=#N/A"),
+    # A cell whose formula calls SUBTOTAL is left out, in a range or
+    # referenced alone, so that nested subtotals count each value once.
+    ("=SUBTOTAL(9,A1:A3)", "number", "3", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
+    ("=SUBTOTAL(9,A1:A4)", "number", "3", "", "A1=1;A2==1+SUBTOTAL(9,A1);A3=2;A4==SUBTOTAL(109,A1:A3)"),
+    ("=SUBTOTAL(3,A1:A3)", "number", "2", "", "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
+    ("=SUBTOTAL(9,A2)", "number", "0", DIVERGE_SUBTOTAL_REF, "A1=1;A2==SUBTOTAL(9,A1)"),
+    ("=SUBTOTAL(9,A1:A3)", "number", "4", "", "A1=1;A2==SUM(A1);A3=2"),
+    ("=SUBTOTAL(9,A1:A3,A2)", "number", "3", DIVERGE_SUBTOTAL_REF, "A1=1;A2==SUBTOTAL(9,A1);A3=2"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "32", "", "A1=1;A2=2;A3=3;C1=4;C2=5;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "22", "", "A1=1;A2=2;A3=3;C1=4;C2='x;C3=6"),
     ("=SUMPRODUCT(A1:A3,C1:C4)", "error", "#VALUE!", "", "A1=1;C1=4"),
@@ -1161,8 +1208,155 @@ def reference_fn_cases():
 STATS_GROUPS = {"statistics": stats_cases(), "counting": counting_cases(), "criteria": criteria_cases(),
                 "lookup": lookup_cases(), "reference": reference_fn_cases()}
 
+# An empty argument is a value of its own: 0 to a number, FALSE to a
+# logical, an empty text to a text, counted by COUNT and COUNTA; an empty
+# cell is passed over where a range's would be.
+EMPTY_ARGUMENTS = [
+    ("=AND(,TRUE())", "logical", "FALSE"),
+    ("=AND(TRUE,)", "logical", "FALSE"),
+    ("=AND(TRUE,A1)", "logical", "TRUE"),
+    ("=OR(,)", "logical", "FALSE"),
+    ("=OR(,TRUE)", "logical", "TRUE"),
+    ("=OR(A1,)", "logical", "FALSE", "", "A1=FALSE"),
+    ("=OR(A1,)", "logical", "FALSE"),
+    ("=CHOOSE(2,NA(),)", "number", "0"),
+    ("=CHOOSE(1,)", "number", "0"),
+    ("=COUNTA(1,)", "number", "2", "peers-differ"),
+    ("=COUNTA(,)", "number", "2", "peers-differ"),
+    ("=COUNTA(A1,)", "number", "1", "peers-differ"),
+    ("=COUNT(1,)", "number", "2", "peers-differ"),
+    ("=COUNT(1,A1)", "number", "1"),
+    ('=REPLACE("abc",,2,"xx")', "error", "#VALUE!"),
+    ('=REPLACE("abc",1,,"xx")', "text", "xxabc"),
+    ('=CONCATENATE("a",,"b")', "text", "ab"),
+    ("=SUM(1,)", "number", "1"),
+    ("=IF(TRUE,)", "number", "0"),
+]
+
+# Errors come out of the text functions, whatever kind the function
+# wants, from a cell, a computation or a nested call; ERROR.TYPE gives the
+# number of the error it reads, through a reference too.
+ERROR_ARGUMENTS = []
+for _f in ("LEN", "LOWER", "UPPER", "TRIM", "PROPER", "CLEAN", "CODE", "T", "N"):
+    ERROR_ARGUMENTS += [
+        ("=%s(A1)" % _f, "error", "#N/A", "", "A1=#N/A"),
+        ("=%s(A1)" % _f, "error", "#DIV/0!", "", "A1==1/0"),
+        ('=%s(VLOOKUP("z",A1:B2,2,FALSE))' % _f, "error", "#N/A", "", "A1=1;B1=2"),
+    ]
+ERROR_ARGUMENTS += [
+    ("=LEFT(A1,2)", "error", "#NUM!", "", "A1==SQRT(-1)"),
+    ('=RIGHT("abc",A1)', "error", "#N/A", "", "A1=#N/A"),
+    ('=REPT(A1,2)', "error", "#REF!", "", "A1=#REF!"),
+    ('=EXACT(A1,"a")', "error", "#NULL!", "", "A1=#NULL!"),
+    ('=FIND("a",A1)', "error", "#N/A", "", "A1=#N/A"),
+    ('=SUBSTITUTE(A1,"a","b")', "error", "#N/A", "", "A1=#N/A"),
+    ('=TEXT(A1,"0")', "error", "#DIV/0!", "", "A1==1/0"),
+    ('=LEN(A1)+1', "error", "#N/A", "", "A1=#N/A"),
+]
+for _code, _number in (("#NULL!", 1), ("#DIV/0!", 2), ("#VALUE!", 3), ("#REF!", 4), ("#NAME?", 5),
+                       ("#NUM!", 6), ("#N/A", 7)):
+    ERROR_ARGUMENTS += [
+        ("=ERROR.TYPE(A1)", "number", str(_number), "", "A1=" + _code),
+        ("=ERROR.TYPE(%s)" % _code, "number", str(_number)),
+    ]
+ERROR_ARGUMENTS += [
+    ("=ERROR.TYPE(A1)", "number", "2", "", "A1==1/0"),
+    ('=ERROR.TYPE(VLOOKUP("z",A1:B2,2,FALSE))', "number", "7", "", "A1=1;B1=2"),
+    ("=ERROR.TYPE(A1)", "error", "#N/A", "", "A1=5"),
+    ("=ERROR.TYPE(A1)", "error", "#N/A"),
+    ("=ERROR.TYPE(A99:A101)", "number", "7", "", "A100=#N/A"),
+]
+
+# Logicals become TRUE and FALSE as text, however they reach the join
+# (LibreOffice joins them as 1 and 0).
+LOGICAL_TEXT = [
+    ('=TRUE&"x"', "text", "TRUEx", "peers-differ"),
+    ('=A1&"x"', "text", "FALSEx", "peers-differ", "A1=FALSE"),
+    ('=A1&"x"', "text", "TRUEx", "peers-differ", "A1==1=1"),
+    ("=CONCATENATE(TRUE,1)", "text", "TRUE1", "peers-differ"),
+    ("=CONCATENATE(A1,1)", "text", "TRUE1", "peers-differ", "A1=TRUE"),
+    ("=CONCATENATE(ISNA(A1))", "text", "TRUE", "peers-differ", "A1=#N/A"),
+    ('=(1=1)&""', "text", "TRUE", "peers-differ"),
+    ('=LEN(TRUE)', "number", "4", "peers-differ"),
+    ('=UPPER(FALSE)', "text", "FALSE", "peers-differ"),
+]
+
+# Criteria: a range as the criterion stands for the cell in the formula's
+# row or column (the value #VALUE! where it meets neither, which matches the
+# #VALUE! cells); an error criterion counts
+# the cells holding that error.
+DIVERGE_CRITERION_VALUE = ("diverge: a criterion range meeting neither the row nor the column is the value #VALUE!, "
+                           "which counts the #VALUE! cells (Excel's stored results)")
+CRITERIA_RULES = [
+    ("=SUMIF(A1:A5,A1:A5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;A2=2;A3=3;A4=4;A5=5"),
+    ("=COUNTIF(A1:A5,A1:A5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;A2=2;A3=3;A4=4;A5=5"),
+    ("=SUMIF(A1:A5,C1:C5,B1:B5)", "number", "0", DIVERGE_CRITERION_VALUE, "A1=1;B1=10;C1=1"),
+    ("=SUMIF(A1:A3,C1:D1,B1:B3)", "number", "20", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;B1=10;B2=20;B3=30"),
+    ("=COUNTIF(A1:A3,C1:C2)", "number", "1", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;A3=#N/A"),
+    ("=COUNTIFS(A1:A3,C1:C2)", "number", "1", DIVERGE_CRITERION_VALUE, "A1=1;A2=#VALUE!;A3=#N/A"),
+    ("=SUMIF(A99:A101,C99:C101,B99:B101)", "number", "50", "",
+     "A99=1;A100=2;A101=2;B99=10;B100=20;B101=30;C100=2;C99=1"),
+    ("=COUNTIF(A99:A101,C99:C101)", "number", "2", "", "A99=1;A100=2;A101=2;C100=2;C99=1"),
+    ("=COUNTIFS(A99:A101,C99:C101)", "number", "2", "", "A99=1;A100=2;A101=2;C100=2;C99=1"),
+    ("=COUNTIF(A1:A3,1/0)", "number", "1", "diverge: an error criterion counts that error's cells",
+     "A1==1/0;A2=#N/A;A3=1"),
+    ("=COUNTIF(A1:A3,#N/A)", "number", "1", "diverge: an error criterion counts that error's cells",
+     "A1==1/0;A2=#N/A;A3=1"),
+    ('=COUNTIF(A1:A3,"#N/A")', "number", "1", "peers-differ", "A1==1/0;A2=#N/A;A3=1"),
+]
+
+# MODE takes only numbers: a typed text or logical, or a reference to a
+# cell that holds no number, is #VALUE!, and errors answer in argument
+# order; inside a range only the numbers count (Excel's stored results).
+MODE_RULES = [
+    ("=MODE(1,1,2,3)", "number", "1"),
+    ('=MODE(1,"2",2)', "error", "#VALUE!", "diverge: MODE refuses typed text"),
+    ('=MODE(1,1,"x")', "error", "#VALUE!", "diverge: MODE refuses typed text"),
+    ("=MODE(TRUE,1,1)", "error", "#VALUE!", "diverge: MODE refuses a typed logical"),
+    ('=MODE("1",1,1/0,2,3)', "error", "#VALUE!", "diverge: MODE meets its arguments in order"),
+    ('=MODE(1,1,1/0,"1")', "error", "#DIV/0!"),
+    ("=MODE(A1,2,2)", "error", "#VALUE!", "diverge: MODE refuses a reference to an empty cell"),
+    ("=MODE(A1,2,2)", "error", "#VALUE!", "diverge: MODE refuses a reference to a cell without a number",
+     "A1='x"),
+    ("=MODE(A1,2,2)", "number", "2", "", "A1=2"),
+    ("=MODE(A1:A5)", "number", "2", "", "A1=2;A2='x;A3=TRUE;A4=2;A5=3"),
+    ("=MODE(A1:A5,3)", "number", "3", "", "A1=2;A2='x;A3=3;A5=3"),
+    ("=MODE(A1:A3)", "error", "#N/A", "", "A1=1;A2=2;A3=3"),
+    ("=MODE(A1:A3,1)", "error", "#N/A", "", "A1=1;A2=#N/A;A3=1"),
+    ('=MODE({1,2,2,"x"})', "number", "2"),
+]
+
+# A function of single values given an array gives the array of its
+# results, element by element (a one-row or one-column array repeats along
+# it, places past an array's end are #N/A); aggregates then read it whole.
+ARRAY_LIFTING = [
+    # gnumeric lifts only in array formulas, LibreOffice everywhere.
+    ('=SUM(LEN({"a","bb","ccc"}))', "number", "6", "peers-differ"),
+    ("=SUM(ABS({-1,2,-3}))", "number", "6", "peers-differ"),
+    ("=SUM(ROUND({1.4,1.6},0))", "number", "3", "peers-differ"),
+    ("=SUM(MOD({1,2,3,4},2))", "number", "2", "peers-differ"),
+    ('=SUM(--(LEFT({"ab","ax","bb"},1)="a"))', "number", "2", "peers-differ"),
+    ("=SUM(ISNUMBER({1,\"a\",2})*1)", "number", "2", "peers-differ"),
+    # Outside an array formula a range still stands for one cell.
+    ("=MAX(LEN(A1:A3))", "error", "#VALUE!", "", "A1='a;A2='abc;A3='ab"),
+    # SUMPRODUCT reads its arguments as arrays.
+    ("=SUMPRODUCT(LEN(A1:A3))", "number", "6", "peers-differ", "A1='a;A2='abc;A3='ab"),
+    ("=SUMPRODUCT(ABS(A1:A3-2))", "number", "2", "peers-differ", "A1=1;A2=2;A3=3"),
+    ("=SUMPRODUCT(ISERROR(A1:A3)*1)", "number", "1", "", "A1=1;A2==1/0;A3=3"),
+    ("=SUM(DAY({1,2,3}))", "number", "6", "peers-differ"),
+    ("=ABS({-1,-2})", "array", "1,2"),
+    ("=POWER({1,2,3},2)", "array", "1,4,9"),
+    ("=POWER({1,2},{3;4})", "array", "1,8;1,16"),
+    ("=POWER({1,2,3},{2,3})", "array", "1,8,#N/A"),
+    ('=CONCATENATE({"a";"b"},"-",{1,2})', "array", '"a-1","a-2";"b-1","b-2"', "peers-differ"),
+    ("=SQRT({4,-1})", "array", "2,#NUM!"),
+    ("=SUM(LEN({\"a\",#N/A}))", "error", "#N/A", "diverge: an error element gives its error through the call"),
+]
+
 FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
-                   "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL}
+                   "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL, "emptyargs": EMPTY_ARGUMENTS,
+                   "errorargs": ERROR_ARGUMENTS, "logicaltext": LOGICAL_TEXT, "criteriarules": CRITERIA_RULES,
+                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING}
 
 
 # Cases where both peers (or the one that has a file value) differ from our

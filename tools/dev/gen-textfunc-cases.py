@@ -36,6 +36,9 @@ TEXT_DATE_ARG = "diverge: a text date gives #ARG!"
 FIXED_CAP = "diverge: FIXED decimals above 127 give #VALUE!"
 CAP = "diverge: text results above 32,767 units give #VALUE!"
 T_FIRST = "diverge: T reads a range's first cell"
+N_FIRST = "diverge: N reads a range's first cell, as T does"
+DAY0 = "diverge: a serial below 1 is a time on day 0 of January 1900"
+UNKNOWN_TYPE = "diverge: an unknown return type is #NUM!"
 
 # 😀 is U+1F600 (two UTF-16 units); é below is e and a combining acute.
 SMILE = "\U0001F600"
@@ -60,7 +63,7 @@ TEXT = [
     ('=LEFT("abc",A1)', "text", ""),
     ('=LEFT("abc","")', "error", "#VALUE!"),
     ('=RIGHT("abc","2")', "text", "bc"),
-    ('=LEFT({"xyz","q"},2)', "text", "xy"),
+    ('=LEFT({"xyz","q"},2)', "array", '"xy","q"'),
     ('=LEFT("abc",2.9)', "text", "ab"),
     ('=LEFT("' + SMILE + 'x",2)', "text", SMILE, UTF16),
     ('=LEFT("' + COMBINING + 'x",1)', "text", "e"),
@@ -76,7 +79,7 @@ TEXT = [
     ('=RIGHT(#DIV/0!)', "error", "#DIV/0!"),
     ('=RIGHT(A1,2)', "text", ""),
     ('=RIGHT(A1:A2)', "error", "#VALUE!", "", "A1='ab;A2='cd"),
-    ('=RIGHT({"xyz"},2)', "text", "yz"),
+    ('=RIGHT({"xyz"},2)', "array", '"yz"'),
     ('=RIGHT("x' + SMILE + '",2)', "text", SMILE, UTF16),
     # MID
     ('=MID("abcdef",2,3)', "text", "bcd"),
@@ -92,7 +95,7 @@ TEXT = [
     ('=MID(A1,1,1)', "text", ""),
     ('=MID("abc","2",1)', "text", "b"),
     ('=MID(A1:A2,1,1)', "error", "#VALUE!", "", "A1='ab;A2='cd"),
-    ('=MID({"hello"},2,3)', "text", "ell"),
+    ('=MID({"hello"},2,3)', "array", '"ell"'),
     ('=MID("a",1099511627776,1)', "text", ""),
     ('=MID("a' + SMILE + 'b",2,2)', "text", SMILE, UTF16),
     ('=MID("abc",1)', "error", "#ARG!", ARG),
@@ -155,7 +158,7 @@ TEXT = [
     ('=REPLACE(A1,1,1,"X")', "text", "X"),
     ('=REPLACE("abc","x",1,"X")', "error", "#VALUE!"),
     ('=REPLACE("abc",2,5,"")', "text", "a"),
-    ('=REPLACE({"abc"},1,1,"z")', "text", "zbc"),
+    ('=REPLACE({"abc"},1,1,"z")', "array", '"zbc"'),
     ('=CODE(REPLACE("' + SMILE + '",2,1,"x"))', "number", "55357", UTF16),
     ('=LEN(REPLACE("' + SMILE + '",2,1,"x"))', "number", "2", UTF16),
     # SUBSTITUTE
@@ -173,7 +176,7 @@ TEXT = [
     ('=SUBSTITUTE(TRUE,"U","u")', "text", "TRuE"),
     ('=SUBSTITUTE(#N/A,"a","b")', "error", "#N/A"),
     ('=SUBSTITUTE(A1,"a","b")', "text", ""),
-    ('=SUBSTITUTE({"a-a"},"-","")', "text", "aa"),
+    ('=SUBSTITUTE({"a-a"},"-","")', "array", '"aa"'),
     ('=SUBSTITUTE("' + SMILE + SMILE + '","' + SMILE + '","x")', "text", "xx"),
     ('=LEN(SUBSTITUTE(REPT("a",20000),"a","bb"))', "error", "#VALUE!", CAP),
     # REPT
@@ -187,7 +190,7 @@ TEXT = [
     ('=REPT(1,3)', "text", "111"),
     ('=REPT(#N/A,3)', "error", "#N/A"),
     ('=REPT("ab","x")', "error", "#VALUE!"),
-    ('=REPT({"x","y"},2)', "text", "xx"),
+    ('=REPT({"x","y"},2)', "array", '"xx","yy"'),
     ('=REPT("ab",1E9)', "error", "#VALUE!", CAP),
     ('=LEN(REPT("a",32767))', "number", "32767"),
     ('=REPT("a",32768)', "error", "#VALUE!", CAP),
@@ -200,7 +203,7 @@ TEXT = [
     ('=EXACT(TRUE,"TRUE")', "logical", "TRUE"),
     ('=EXACT(#N/A,"a")', "error", "#N/A"),
     ('=EXACT(A1:A2,"ab")', "error", "#VALUE!", "", "A1='ab;A2='cd"),
-    ('=EXACT({"a","b"},"a")', "logical", "TRUE"),
+    ('=EXACT({"a","b"},"a")', "array", "TRUE,FALSE"),
     ('=EXACT("a ","a")', "logical", "FALSE"),
     ('=EXACT(A1,"12")', "logical", "TRUE", "", "A1=12"),
 ]
@@ -223,7 +226,7 @@ TEXTFORMAT = [
     ('=FIXED(A1)', "text", "0.00"),
     ('=FIXED(#N/A)', "error", "#N/A"),
     ('=FIXED(A1:A2)', "error", "#VALUE!", "", "A1=1;A2=2"),
-    ('=FIXED({1.5,2})', "text", "1.50"),
+    ("=FIXED({1.5,2})", "array", '"1.50","2.00"'),
     ('=FIXED(1,2,"x")', "error", "#VALUE!"),
     ('=FIXED(1,127)', "text", "1." + "0" * 127),
     ('=FIXED(1,128)', "error", "#VALUE!", FIXED_CAP),
@@ -241,7 +244,7 @@ TEXTFORMAT = [
     ('=DOLLAR(A1)', "text", "$0.00"),
     ('=DOLLAR(#N/A)', "error", "#N/A"),
     ('=DOLLAR(A1:A2)', "error", "#VALUE!", "", "A1=1;A2=2"),
-    ('=DOLLAR({2})', "text", "$2.00"),
+    ("=DOLLAR({2})", "array", '"$2.00"'),
     ('=DOLLAR(1,200)', "error", "#VALUE!", FIXED_CAP),
     # TEXT
     ('=TEXT(3,"0.00")', "text", "3.00"),
@@ -255,7 +258,7 @@ TEXTFORMAT = [
     ('=TEXT(42,"00000")', "text", "00042"),
     ('=TEXT(-5,"0;(0)")', "text", "(5)"),
     ('=TEXT(#N/A,"0")', "error", "#N/A"),
-    ('=TEXT({1,2},"0")', "error", "#VALUE!", "diverge: an array as the value is #VALUE!"),
+    ('=TEXT({1,2},"0")', "array", '"1","2"'),
     ('=TEXT(A1:A2,"0")', "error", "#VALUE!", "", "A1=1;A2=2"),
     ('=TEXT(1.5,"")', "text", ""),
     ('=TEXT(1,"[")', "text", ""),
@@ -269,7 +272,7 @@ TEXTFORMAT = [
     ('=TRIM(A1)', "text", ""),
     ('=TRIM(#N/A)', "error", "#N/A"),
     ('=TRIM(A1:A2)', "error", "#VALUE!", "", "A1='a;A2='b"),
-    ('=TRIM({" x "})', "text", "x"),
+    ('=TRIM({" x "})', "array", '"x"'),
     ('=TRIM(A1)', "text", "p q", "", "A1='  p  q  "),
     # CLEAN
     ('=CLEAN("a"&CHAR(9)&"b"&CHAR(10)&"c")', "text", "abc"),
@@ -279,7 +282,7 @@ TEXTFORMAT = [
     ('=CLEAN(A1)', "text", ""),
     ('=CLEAN(#N/A)', "error", "#N/A"),
     ('=CLEAN(A1:A2)', "error", "#VALUE!", "", "A1='a;A2='b"),
-    ('=CLEAN({"q"})', "text", "q"),
+    ('=CLEAN({"q"})', "array", '"q"'),
     # CODE
     ('=CODE("a")', "number", "97"),
     ('=CODE("€")', "number", "8364"),
@@ -304,7 +307,7 @@ TEXTFORMAT = [
     ('=CHAR(TRUE)', "text", "\u0001"),
     ('=CHAR(A1)', "error", "#VALUE!"),
     ('=CHAR(#N/A)', "error", "#N/A"),
-    ('=CHAR({67})', "text", "C"),
+    ("=CHAR({67})", "array", '"C"'),
     ('=CHAR(8364)', "error", "#VALUE!"),
     # T
     ('=T("abc")', "text", "abc"),
@@ -329,7 +332,7 @@ TEXTFORMAT = [
     ('=UPPER("abc")', "text", "ABC"),
     ('=UPPER("ß")', "text", "SS"),
     ('=UPPER(1.5)', "text", "1.5"),
-    ('=UPPER({"x"})', "text", "X"),
+    ('=UPPER({"x"})', "array", '"X"'),
     ('=UPPER("' + COMBINING + '")', "text", "E\u0301"),
     ('=PROPER("hello WORLD-wide")', "text", "Hello World-Wide"),
     ('=PROPER("hello wORLD o\'neil")', "text", "Hello World O'Neil"),
@@ -343,7 +346,7 @@ TEXTFORMAT = [
     ('=CONCATENATE("a",A1,"b")', "text", "ab"),
     ('=CONCATENATE(A1:A2)', "error", "#VALUE!", "", "A1='a;A2='b"),
     ('=CONCATENATE(#N/A,"a")', "error", "#N/A"),
-    ('=CONCATENATE({"x","y"},"z")', "text", "xz"),
+    ('=CONCATENATE({"x","y"},"z")', "array", '"xz","yz"'),
     ('=CONCATENATE(1.5,"' + SMILE + '")', "text", "1.5" + SMILE),
     ('=CONCATENATE()', "error", "#ARG!", ARG),
     ('=LEN(CONCATENATE(REPT("a",20000),REPT("b",12767)))', "number", "32767"),
@@ -396,9 +399,14 @@ DATES = [
     # YEAR, MONTH, DAY
     ('=YEAR(0)', "number", "1900"),
     ('=MONTH(0)', "number", "1"),
-    ('=DAY(0)', "number", "31", "diverge: serial 0 is 31 December 1899"),
-    ('=YEAR(0.5)', "number", "1899", "diverge: a serial below 1 is a time on 31 December 1899"),
-    ('=MONTH(0.5)', "number", "12", "diverge: a serial below 1 is a time on 31 December 1899"),
+    # A serial below 1 is a time on day 0 of January 1900 (Excel's stored
+    # results: DAY(0) is 0; the peers read 31 or 30 December 1899).
+    ('=DAY(0)', "number", "0", DAY0),
+    ('=DAY(0.5)', "number", "0", DAY0),
+    ('=DAY(0.25)+MONTH(0.25)', "number", "1", DAY0),
+    ('=YEAR(0.5)', "number", "1900", DAY0),
+    ('=MONTH(0.5)', "number", "1", DAY0),
+    ('=HOUR(0.5)', "number", "12"),
     ('=YEAR(59)', "number", "1900"),
     ('=DAY(59)', "number", "28"),
     ('=MONTH(60)', "number", "2", LEAP1900),
@@ -519,8 +527,11 @@ DATECALC = [
     ('=WEEKDAY(45366,2)', "number", "5"),
     ('=WEEKDAY(45368,2)', "number", "7"),
     ('=WEEKDAY(45362,3)', "number", "0"),
-    ('=WEEKDAY(5,4)', "error", "#VALUE!"),
-    ('=WEEKDAY(5,0)', "error", "#VALUE!"),
+    # A return type the function does not know is #NUM!.
+    ('=WEEKDAY(5,4)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,0)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,-1)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(5,3.9)', "number", "4"),
     ('=WEEKDAY(-1)', "error", "#NUM!"),
     ('=WEEKDAY(5,-1)', "error", "#NUM!"),
     ('=WEEKDAY("45366")', "error", "#ARG!", TEXT_DATE_ARG),
@@ -540,7 +551,11 @@ DATECALC = [
     ('=WEEKNUM(45299,2)', "number", "2"),
     ('=WEEKNUM(45657)', "number", "53"),
     ('=WEEKNUM(0.5)', "number", "0"),
-    ('=WEEKNUM(45366,3)', "error", "#VALUE!"),
+    ('=WEEKNUM(45366,3)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,0)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,5)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,2.5)', "number", "11"),
+    ('=WEEKNUM(45366,"x")', "error", "#VALUE!"),
     ('=WEEKNUM(-1)', "error", "#NUM!"),
     ('=WEEKNUM("45366")', "error", "#ARG!", TEXT_DATE_ARG),
     ('=WEEKNUM(#N/A)', "error", "#N/A"),
@@ -550,10 +565,12 @@ DATECALC = [
 # The same functions in a workbook of the 1904 date system: serial 0 is
 # 1 January 1904 and every function counts in that system.
 DATES1904 = [
-    ('=YEAR(0)', "number", "1900", "diverge: YEAR of serial 0 is 1900 in either system"),
+    ('=YEAR(0)', "number", "1904"),
+    ('=DAY(0)', "number", "1"),
+    ('=MONTH(0.5)', "number", "1"),
     ('=YEAR(1)', "number", "1904"),
     ('=DAY(1)', "number", "2"),
-    ('=YEAR(0.5)', "number", "1899", "diverge: a serial below 1 is a time on 31 December 1899"),
+    ('=YEAR(0.5)', "number", "1904"),
     ('=DATE(2020,1,1)', "number", "42369"),
     ('=DATE(1904,1,1)', "number", "0"),
     ('=DATE(1903,12,31)', "error", "#NUM!"),
@@ -690,7 +707,7 @@ INFORMATION = [
     ('=ISNUMBER(A1)', "logical", "FALSE"),
     ('=ISNUMBER(A1)', "logical", "TRUE", "", "A1=45351"),
     ('=ISNUMBER(#N/A)', "logical", "FALSE"),
-    ('=ISNUMBER({1,"a"})', "logical", "TRUE"),
+    ('=ISNUMBER({1,"a"})', "array", "TRUE,FALSE"),
     ('=ISTEXT("")', "logical", "TRUE"),
     ('=ISTEXT(A1)', "logical", "TRUE", "", "A1='12"),
     ('=ISTEXT(1)', "logical", "FALSE"),
@@ -720,8 +737,10 @@ INFORMATION = [
     ('=N(FALSE)', "number", "0"),
     ('=N("7")', "number", "0"),
     ('=N(A1)', "number", "0"),
-    ('=N(A1:A3)', "error", "#VALUE!", "", "A1=4;A2=5;A3=6"),
-    ('=N(A99:A101)', "number", "5", "", "A99=4;A100=5;A101=6"),
+    # A range stands for its first cell, as in T (Excel's stored results).
+    ('=N(A1:A3)', "number", "4", N_FIRST, "A1=4;A2=5;A3=6"),
+    ('=N(A99:A101)', "number", "4", N_FIRST, "A99=4;A100=5;A101=6"),
+    ('=N(A1:A3)', "number", "0", N_FIRST, "A1='x;A2=5;A3=6"),
     ('=N(A1:A3)', "error", "#DIV/0!", "", "A1=4;A2==1/0;A3=6"),
     ('=N(#N/A)', "error", "#N/A"),
     ('=N(A1)', "number", "45351", "", "A1=45351"),

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Functions/ArgumentIterator.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formula/CellIndirectContent.h"
 #include "Engine/Spreadsheet/Formula/CellRange.h"
@@ -11,9 +12,50 @@
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string_view>
 
 namespace kelmo {
+
+namespace {
+
+// The functions each of whose arguments is one value: given an array, they
+// give the array of their results element by element, as an operator does.
+// Functions that read ranges or arrays whole (SUM, INDEX, N, T, ISBLANK of
+// a cell...) are not among them.
+constexpr std::u16string_view kSingleValueFunctions[] = { u"ABS", u"SQRT", u"INT", u"SIGN", u"LN", u"LOG10", u"LOG",
+    u"EXP", u"SIN", u"COS", u"TAN", u"ASIN", u"ACOS", u"ATAN", u"ATAN2", u"SINH", u"COSH", u"TANH", u"ASINH", u"ACOSH",
+    u"ATANH", u"ROUND", u"ROUNDUP", u"ROUNDDOWN", u"TRUNC", u"MOD", u"POWER", u"DEGREES", u"RADIANS", u"EVEN", u"ODD",
+    u"CEILING", u"FLOOR", u"FACT", u"COMBIN", u"PERMUT", u"SQRTPI", u"LEN", u"LEFT", u"RIGHT", u"MID", u"UPPER",
+    u"LOWER", u"TRIM", u"PROPER", u"CLEAN", u"CODE", u"CHAR", u"EXACT", u"FIND", u"SEARCH", u"SUBSTITUTE", u"REPT",
+    u"REPLACE", u"TEXT", u"FIXED", u"DOLLAR", u"CONCATENATE", u"ISNUMBER", u"ISTEXT", u"ISNONTEXT", u"ISERROR",
+    u"ISERR", u"ISNA", u"ISLOGICAL", u"ISEVEN", u"ISODD", u"NOT", u"ERROR.TYPE", u"DAY", u"MONTH", u"YEAR", u"HOUR",
+    u"MINUTE", u"SECOND", u"WEEKDAY", u"WEEKNUM", u"DATE", u"TIME", u"EDATE", u"EOMONTH", u"DEC2BIN", u"DEC2OCT",
+    u"DEC2HEX", u"BIN2DEC", u"BIN2OCT", u"BIN2HEX", u"OCT2DEC", u"OCT2BIN", u"OCT2HEX", u"HEX2DEC", u"HEX2BIN",
+    u"HEX2OCT" };
+
+bool TakesSingleValues(int32_t function)
+{
+    static std::vector<bool> table;
+    static std::once_flag built;
+    std::call_once(built, [] {
+        for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries()) {
+            if (entry.function < 0 || !entry.make
+                || std::find(std::begin(kSingleValueFunctions), std::end(kSingleValueFunctions),
+                       std::u16string_view(entry.name))
+                    == std::end(kSingleValueFunctions))
+                continue;
+            if (size_t(entry.function) >= table.size())
+                table.resize(size_t(entry.function) + 1, false);
+            table[size_t(entry.function)] = true;
+        }
+    });
+    return function >= 0 && size_t(function) < table.size() && table[size_t(function)];
+}
+
+} // namespace
 
 CellFunctionContent::CellFunctionContent(Object* parent) : CellContentBase(parent) { }
 
@@ -305,6 +347,64 @@ RefPtr<CellContentBase> CellFunctionContent::IteratedValue(
     return result;
 }
 
+RefPtr<CellContentBase> CellFunctionContent::LiftedValue(
+    CellContext* context, CellStack* stack, const FunctionArguments& arguments)
+{
+    if (!TakesSingleValues(m_function))
+        return nullptr;
+    // The arrays among the values set the result's shape: the largest rows
+    // and columns; an array of one row or one column repeats along it, and
+    // places past an array's end are #N/A.
+    int32_t rows = 0, columns = 0;
+    // Each array's size once: counting an array's columns walks its rows.
+    std::vector<std::pair<int32_t, int32_t>> sizes(arguments.size(), { 0, 0 });
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (auto* array = DynamicCast<CellArray>(arguments[i].get())) {
+            sizes[i] = { array->GetRowCount(context), array->GetColumnCount(context) };
+            rows = std::max(rows, sizes[i].first);
+            columns = std::max(columns, sizes[i].second);
+        }
+    }
+    if (rows == 0 || columns == 0)
+        return nullptr;
+    auto elementOf = [&](CellArray* array, size_t i, int32_t r, int32_t c) -> RefPtr<CellContentBase> {
+        const auto [arrayRows, arrayColumns] = sizes[i];
+        const int32_t row = arrayRows == 1 ? 0 : r;
+        const int32_t column = arrayColumns == 1 ? 0 : c;
+        if (row >= arrayRows || column >= arrayColumns)
+            return adoptRef(new CellErrorContent(nullptr, 7));
+        const CellArray::Row* line = array->GetRow(row);
+        CellContentBase* element = line && size_t(column) < line->size() ? (*line)[size_t(column)].get() : nullptr;
+        return element ? element->Clone_() : nullptr;
+    };
+    // One call node serves every place: the arguments that are no arrays are
+    // copied into it once, the arrays' elements put in for each place.
+    FunctionArguments fixed;
+    fixed.reserve(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const bool array = DynamicCast<CellArray>(arguments[i].get());
+        fixed.push_back(!array && m_pArguments.size() > i && m_pArguments[i] ? m_pArguments[i]->Clone_() : nullptr);
+    }
+    Ref<CellFunctionContent> call = adoptRef(new CellFunctionContent(nullptr, m_function, std::move(fixed)));
+    std::vector<CellArray::Row> result(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        result[size_t(r)].reserve(size_t(columns));
+        for (int32_t c = 0; c < columns; ++c) {
+            for (size_t i = 0; i < arguments.size(); ++i) {
+                if (auto* array = DynamicCast<CellArray>(arguments[i].get())) {
+                    RefPtr<CellContentBase> element = elementOf(array, i, r, c);
+                    if (element)
+                        element->SetParent(call.get());
+                    call->m_pArguments[i] = std::move(element);
+                }
+            }
+            call->ClearOwnCache();
+            result[size_t(r)].push_back(call->DoEvaluateToValue(context, stack, nullptr));
+        }
+    }
+    return adoptRef(new CellArray(nullptr, std::move(result)));
+}
+
 RefPtr<CellContentBase> CellFunctionContent::DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError*)
 {
     RefPtr<FunctionHandler> handler = GetFunctionHandler();
@@ -313,6 +413,8 @@ RefPtr<CellContentBase> CellFunctionContent::DoEvaluateToValue(CellContext* cont
     const FunctionArguments& arguments = handler->EvaluatesOwnArguments()
         ? ArgumentsAt(context)
         : GetEvaluatedArguments(context, stack, handler.get());
+    if (RefPtr<CellContentBase> lifted = LiftedValue(context, stack, arguments))
+        return lifted;
     if (CellContentBase* cached = handler->GetCachedValue(context, arguments, stack)) {
         RefPtr<CellContentBase> value = cached->EvaluateToValue(context, stack, nullptr);
         auto* number = DynamicCast<CellNumberContent>(value.get());
@@ -326,6 +428,11 @@ RefPtr<CellContentBase> CellFunctionContent::DoEvaluateToValue(CellContext* cont
 RefPtr<CellContentBase> CellFunctionContent::EvaluateToValueArrayOrRange(CellContext* context, CellStack* stack)
 {
     RefPtr<FunctionHandler> handler = GetFunctionHandler();
+    if (handler && TakesSingleValues(m_function)) {
+        if (RefPtr<CellContentBase> lifted
+            = LiftedValue(context, stack, GetEvaluatedArguments(context, stack, handler.get())))
+            return lifted;
+    }
     if (handler) {
         if (CellContentBase* cached = handler->GetCachedValue(context, ArgumentsAt(context), stack))
             return cached->EvaluateToValueArrayOrRange(context, stack);

@@ -82,6 +82,9 @@ public:
     int32_t DoGetErrorValue(CellContext* context, CellStack* stack) override;
     RefPtr<CellContentBase> EvaluateToValueArrayOrRange(CellContext* context, CellStack* stack) override;
     RefPtr<CellContentBase> DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    // A function of single values whose evaluated arguments hold arrays:
+    // the array of its results, element by element; none otherwise.
+    RefPtr<CellContentBase> LiftedValue(CellContext* context, CellStack* stack, const FunctionArguments& arguments);
     RefPtr<CellNumberFormat> GetPreferredNumberFormat(CellContext* context) const override;
     RefPtr<String> DoGetEditString(bool localised) const override;
     void DoGetDependantCells(

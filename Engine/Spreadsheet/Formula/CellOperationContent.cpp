@@ -118,11 +118,16 @@ RefPtr<CellContentBase> SpreadOverArrays(
         rows = only->GetRowCount(context);
         cols = only->GetColumnCount(context);
     }
+    // Each array's size once: counting an array's columns walks its rows.
+    const int32_t leftCols = leftArray ? std::max(1, leftArray->GetColumnCount(context)) : 1;
+    const int32_t leftRows = leftArray ? std::max(1, leftArray->GetRowCount(context)) : 1;
+    const int32_t rightCols = rightArray ? std::max(1, rightArray->GetColumnCount(context)) : 1;
+    const int32_t rightRows = rightArray ? std::max(1, rightArray->GetRowCount(context)) : 1;
     auto element = [&](CellArray* array, CellContentBase* scalar, int32_t col, int32_t row) -> CellContentBase* {
         if (!array)
             return scalar;
-        const int32_t arrayCols = std::max(1, array->GetColumnCount(context));
-        const int32_t arrayRows = std::max(1, array->GetRowCount(context));
+        const int32_t arrayCols = array == leftArray ? leftCols : rightCols;
+        const int32_t arrayRows = array == leftArray ? leftRows : rightRows;
         return array->GetCellContent(col % arrayCols, row % arrayRows, context, nullptr);
     };
     std::vector<CellArray::Row> result;

@@ -31,6 +31,8 @@ bool StatsFunctionHandler::IsValidCellContent(
         && (DynamicCast<CellRange>(container) || DynamicCast<CellArray>(container)
             || DynamicCast<CellReference>(container));
     switch (GetSampleRule()) {
+    case SampleRule::OnlyNumbers:
+        return type == 2;
     case SampleRule::Numbers:
         // A cell or an array element counts only as a number; a typed
         // argument also as a logical or a text that reads as a number.
@@ -50,7 +52,8 @@ bool StatsFunctionHandler::IsValidCellContent(
 int32_t StatsFunctionHandler::AddArgumentSamples(
     CellContentBase* argument, CellContext* context, CellStack* stack, SampleArgumentIterator& samples, bool* direct)
 {
-    *direct = false;
+    const bool strict = GetSampleRule() == SampleRule::OnlyNumbers;
+    *direct = strict;
     CellContentBase* node = WorkbookHelper::GetArgumentReference(argument, context);
     RefPtr<CellContentBase> keep;
     if (!DynamicCast<CellRange>(node) && !DynamicCast<CellReference>(node) && !DynamicCast<CellArray>(node)) {
@@ -73,6 +76,13 @@ int32_t StatsFunctionHandler::AddArgumentSamples(
                     : WorkbookHelper::GetCellContentValueAsNumber(value, context, stack, nullptr));
         }
     };
+    // Under OnlyNumbers an error met inside a range or an array answers.
+    int32_t inner = 0;
+    auto errorOf = [&](CellContentBase* value) {
+        if (strict && !inner && WorkbookHelper::GetCellContentType(value, context, stack) == 7)
+            inner = value->GetErrorValue(context, stack);
+        return inner;
+    };
     if (auto* range = DynamicCast<CellRange>(node)) {
         if (!range->GetValid())
             return 4;
@@ -80,25 +90,32 @@ int32_t StatsFunctionHandler::AddArgumentSamples(
         ForEachExistingCell(range->GetRefWorksheet(), range->GetTop(), range->GetLeft(), range->GetBottom(),
             range->GetRight(), [&](int32_t, int32_t, Cell* cell) {
                 CellContentBase* value = cell->GetEvaluatedValue(stack ? stack : &local);
+                if (errorOf(value))
+                    return false;
                 if (WorkbookHelper::GetCellContentType(value, context, stack) != 0)
                     take(range, value);
                 return samples.GetCount() <= kMaxSamples;
             });
-        return 0;
+        return inner;
     }
     if (auto* array = DynamicCast<CellArray>(node)) {
         const int32_t columns = array->GetColumnCount(context);
         for (const CellArray::Row& row : array->GetRows()) {
-            for (int32_t c = 0; c < columns; ++c)
-                take(array, size_t(c) < row.size() ? row[size_t(c)].get() : nullptr);
+            for (int32_t c = 0; c < columns && !inner; ++c) {
+                CellContentBase* value = size_t(c) < row.size() ? row[size_t(c)].get() : nullptr;
+                if (!errorOf(value))
+                    take(array, value);
+            }
         }
-        return 0;
+        return inner;
     }
     if (auto* reference = DynamicCast<CellReference>(node)) {
         Ref<WorksheetError> errors = WorksheetError::Create();
         CellContentBase* value = reference->GetReferencedValue(context, stack, errors.get());
         if (errors->HasError())
             return errors->GetErrorType();
+        if (errorOf(value))
+            return inner;
         if (!value || WorkbookHelper::GetCellContentType(value, context, stack) == 0)
             return EmptyReferenceError();
         if (!IsValidCellContent(reference, value, context, stack, nullptr))

@@ -37,8 +37,11 @@ public:
     // Which values count: Numbers, only the numbers of a range, an array
     // or a reference, and typed as an argument also a logical or a text that
     // reads as a number; AllValues, every value of a range or an array too
-    // (text as 0, logicals as 1 and 0).
-    enum class SampleRule { Numbers, AllValues };
+    // (text as 0, logicals as 1 and 0); OnlyNumbers, as Numbers inside a
+    // range or an array, while a typed argument or a referenced cell that is
+    // no number (text, a logical, empty) is #VALUE!, and the arguments'
+    // errors answer in argument order (the handler allows error arguments).
+    enum class SampleRule { Numbers, AllValues, OnlyNumbers };
 
     // Samples past this many give #NUM!: eight bytes each, a whole column
     // of numbers fits many times over.

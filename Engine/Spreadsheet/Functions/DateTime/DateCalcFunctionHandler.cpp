@@ -256,10 +256,9 @@ void DateCalcFunctionHandler::SetupWeek(CellContext* context, const FunctionArgu
             || WorkbookHelper::GetCellContentType(typeArgument, context, stack) != 2)
             return CacheError(3);
         const double value = WorkbookHelper::GetCellContentValueAsNumber(typeArgument, context, stack, nullptr);
-        if (value < 0)
+        // A type the function does not know is #NUM!.
+        if (!(value >= 1 && value < (m_eFunction == 211 ? 4 : 3)))
             return CacheError(6);
-        if (value < 1 || value > (m_eFunction == 211 ? 3 : 2))
-            return CacheError(3);
         returnType = WorkbookHelper::SaturatingInt32(value);
     }
     // A text date passes the type test and is refused here.

@@ -224,13 +224,19 @@ void DateTimeFunctionHandler::SetupPart(CellContext* context, const FunctionArgu
     int32_t error = 0;
     if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &serial, &error))
         return CacheError(error);
-    // YEAR and MONTH read serial 0 as January 1900; the others read it as
-    // the time 00:00 on 31 December 1899.
-    if (serial == 0 && (m_eFunction == 204 || m_eFunction == 205))
-        return CacheNumber(m_eFunction == 204 ? 1900 : 1);
+    const bool is1904 = WorkbookHelper::Use1904DateSystemOf(context);
     MobileHelper::SerialFields fields;
-    if (!MobileHelper::SplitSerial(serial, WorkbookHelper::Use1904DateSystemOf(context), &fields))
+    if (!MobileHelper::SplitSerial(serial, is1904, &fields))
         return CacheError(6);
+    // A serial below 1 is a time on the date system's day 0: 0 January 1900
+    // (YEAR 1900, MONTH 1, DAY 0), or 1 January 1904; a time that rounds up
+    // to midnight is on the day after.
+    if (serial < 1) {
+        const bool rounded = fields.year != 1899;
+        fields.year = is1904 ? 1904 : 1900;
+        fields.month = 1;
+        fields.day = (is1904 ? 1 : 0) + (rounded ? 1 : 0);
+    }
     switch (m_eFunction) {
     case 204:
         return CacheNumber(double(fields.year));

@@ -40,6 +40,11 @@ Ref<CellContentBase> AndFunctionHandler::CombineLogicalValues(
     };
     for (const RefPtr<CellContentBase>& entry : arguments) {
         CellContentBase* argument = entry.get();
+        // An empty argument is a typed FALSE, unlike an empty cell.
+        if (!argument) {
+            combine(false);
+            continue;
+        }
         if (auto* range = DynamicCast<CellRange>(argument)) {
             range->ForEachExistingValue(stack, takeReferenced);
         } else if (auto* reference = DynamicCast<CellReference>(argument)) {

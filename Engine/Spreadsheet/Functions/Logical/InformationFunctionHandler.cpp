@@ -118,7 +118,11 @@ void InformationFunctionHandler::DoSetupCache(
             return CacheNumber(16);
         }
     }
-    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
+    // N reads the reference it is given, as T does: a range stands for its
+    // first cell wherever the formula is.
+    auto* range = m_eFunction == 53 ? DynamicCast<CellRange>(argument) : nullptr;
+    RefPtr<CellContentBase> value
+        = range ? range->GetCellValue(0, 0, stack, nullptr) : WorkbookHelper::GetValueToUse(argument, context);
     const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
     const int32_t code = type == 7 ? value->GetErrorValue(context, stack) : 0;
     switch (m_eFunction) {

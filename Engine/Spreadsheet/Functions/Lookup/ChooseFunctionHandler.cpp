@@ -35,8 +35,9 @@ RefPtr<CellContentBase> ChooseFunctionHandler::CellContentFromIndex(
         return nullptr;
     }
     CellContentBase* chosen = arguments[size_t(index)].get();
+    // An empty argument is a typed 0.
     if (!chosen)
-        return nullptr;
+        return adoptRef(new CellNumberContent(nullptr, 0.0));
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(chosen, context);
     const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
     switch (type) {
@@ -85,7 +86,7 @@ void ChooseFunctionHandler::DoSetupCache(CellContext* context, const FunctionArg
         arguments, GetIndexFromCellContent(indexValue.get(), context, stack), context, stack, &error);
     if (error)
         return CacheError(error);
-    // An empty chosen value leaves nothing cached: the call reads as an
+    // A chosen empty cell leaves nothing cached: the call reads as an
     // empty text.
     if (value)
         SetCachedValue(std::move(value), context, stack);

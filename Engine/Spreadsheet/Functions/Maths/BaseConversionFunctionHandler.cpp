@@ -147,11 +147,40 @@ std::u16string ArgumentDigits(CellContentBase* value, CellContext* context, Cell
     return std::u16string(ascii.begin(), ascii.end());
 }
 
+bool ToText(int32_t function)
+{
+    const Conversion* conversion = FindConversion(function);
+    return conversion && conversion->to != kDecimal;
+}
+
+// The places count: 0 when the argument is omitted, else 1 to 10 after
+// truncation, or the error code it gives (#VALUE! for a logical or a text
+// that is no number, #NUM! out of range, an empty cell being 0).
+int32_t ReadPlaces(CellContentBase* argument, CellContext* context, CellStack* stack, int32_t* places)
+{
+    *places = 0;
+    if (!argument)
+        return 0;
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
+        return 3;
+    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
+    const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
+    if (type == 7)
+        return value->GetErrorValue(context, stack);
+    if (type == 6 || !WorkbookHelper::CanCellContentBeTreatedAsValue(value.get(), context, true, stack, nullptr))
+        return 3;
+    const double count
+        = std::trunc(type == 0 ? 0 : WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr));
+    if (!(count >= 1 && count <= 10))
+        return 6;
+    *places = int32_t(count);
+    return 0;
+}
+
 } // namespace
 
 BaseConversionFunctionHandler::BaseConversionFunctionHandler(int32_t function)
-    : FunctionHandler(8, function, nullptr,
-        FindConversion(function) && FindConversion(function)->to != kDecimal ? 1 : 2, 0, 1, 1, nullptr)
+    : FunctionHandler(8, function, nullptr, ToText(function) ? 1 : 2, 0, 1, ToText(function) ? 2 : 1, nullptr)
 {
     if (const Conversion* conversion = FindConversion(function)) {
         Ref<String> name = String::Create(conversion->name);
@@ -267,10 +296,19 @@ void BaseConversionFunctionHandler::DoSetupCache(
 
     if (conversion->to == kDecimal)
         return CacheNumber(double(decimal));
+    int32_t places = 0;
+    if (const int32_t error = ReadPlaces(arguments.size() > 1 ? arguments[1].get() : nullptr, context, stack, &places))
+        return CacheError(error);
     const double source = conversion->from == kDecimal ? number : double(decimal);
     std::optional<std::u16string> text = WriteDigits(source, conversion->to, errors.get());
     if (!text)
         return CacheError(errors->HasError() ? errors->GetErrorType() : 6);
+    // A negative number keeps its ten digits whatever the count.
+    if (places > 0 && std::trunc(source) >= 0) {
+        if (text->size() > size_t(places))
+            return CacheError(6);
+        text->insert(0, size_t(places) - text->size(), u'0');
+    }
     Ref<String> result = String::Create(*text);
     SetCachedValue(adoptRef(new CellStringContent(nullptr, result.get())), context, stack);
 }

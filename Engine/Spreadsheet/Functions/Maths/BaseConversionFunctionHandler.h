@@ -4,7 +4,9 @@
 // notation (BIN2DEC 305 ... OCT2BIN 316), one handler per function number.
 // Texts hold at most ten digits; a ten-digit text whose first digit has its
 // top bit set is a negative number in two's complement of 10 (binary), 30
-// (octal) or 40 (hexadecimal) bits. No function takes a places count.
+// (octal) or 40 (hexadecimal) bits. A conversion to text takes an optional
+// places count (1 to 10): the digits are padded with zeros to it, except
+// for a negative number, which always has ten.
 
 #include "Engine/Spreadsheet/Functions/FunctionHandler.h"
 

@@ -1,5 +1,7 @@
 #include "Engine/Spreadsheet/Functions/Maths/SubtotalFunctionHandler.h"
 
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
 #include "Engine/Spreadsheet/Formula/CellRange.h"
 #include "Engine/Spreadsheet/Formula/CellReference.h"
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
@@ -29,6 +31,26 @@ int32_t ArgumentTopRow(CellContentBase* argument)
     if (auto* reference = DynamicCast<CellReference>(argument))
         return reference->GetRow();
     return -1;
+}
+
+// Whether the cell's formula calls SUBTOTAL anywhere: such a cell, in a
+// range or referenced alone, is left out, so that a subtotal of subtotals
+// counts each value once.
+bool HoldsSubtotal(Cell* cell)
+{
+    if (!cell || !cell->IsFormula())
+        return false;
+    std::vector<CellContentBase*> pending;
+    if (CellContentBase* root = cell->GetCellContent_())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        CellContentBase* node = pending.back();
+        pending.pop_back();
+        if (auto* call = DynamicCast<CellFunctionContent>(node); call && call->GetFunction() == 39)
+            return true;
+        node->GetChildContents(pending);
+    }
+    return false;
 }
 
 } // namespace
@@ -83,6 +105,8 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
                 if (skipHidden && sheet && top >= 0 && sheet->GetHideRow(top + row))
                     continue;
                 for (int32_t col = 0; col < columns; ++col) {
+                    if (range && HoldsSubtotal(range->GetCellInRangeRelative(col, row, context, nullptr)))
+                        continue;
                     CellContentBase* content = argument->GetCellContent(col, row, context, nullptr);
                     AddToArrayIfRequired(items, code, context, content, stack, errors.get());
                 }
@@ -94,6 +118,9 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
             continue;
         }
         if (skipHidden && sheet && sheet->GetHideRow(ArgumentTopRow(argument)))
+            continue;
+        if (auto* reference = DynamicCast<CellReference>(argument);
+            reference && HoldsSubtotal(reference->GetReferenceCell(context, nullptr)))
             continue;
         AddToArrayIfRequired(items, code, context, argument, stack, errors.get());
     }

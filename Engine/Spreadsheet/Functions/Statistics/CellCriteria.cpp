@@ -210,8 +210,13 @@ RefPtr<CellCriteria> CellCriteria::SetupCriteriaFromText(CellContext* context, c
 RefPtr<CellCriteria> CellCriteria::SetupCritera(
     CellContext* context, CellContentBase* value, CellStack* stack, int32_t* error)
 {
-    if (!value || WorkbookHelper::HasNoValueToUse(value, context))
+    if (!value)
         return nullptr;
+    // A range stands for the cell where it meets the formula's row or
+    // column; meeting neither gives the value #VALUE!, which as a criterion
+    // matches the cells holding #VALUE!.
+    if (WorkbookHelper::HasNoValueToUse(value, context))
+        return adoptRef(new CellCriteria(kEqual, 3, true));
     RefPtr<CellContentBase> reduced = WorkbookHelper::GetValueToUse(value, context);
     switch (WorkbookHelper::GetCellContentType(reduced.get(), context, stack)) {
     case 7:

@@ -98,8 +98,11 @@ void CountFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgu
     }
     double count = 0;
     for (const RefPtr<CellContentBase>& entry : arguments) {
-        if (!entry)
+        // An empty argument is a typed 0, which both count.
+        if (!entry) {
+            count += 1;
             continue;
+        }
         CellContentBase* argument = WorkbookHelper::GetArgumentReference(entry.get(), context);
         RefPtr<CellContentBase> keep;
         if (!DynamicCast<CellRange>(argument) && !DynamicCast<CellReference>(argument)

@@ -154,9 +154,12 @@ CriteriaFunctionHandler::CriteriaFunctionHandler(int32_t function)
     SetAllowErrorArgs(true);
 }
 
-int32_t CriteriaFunctionHandler::GetArgumentEvaluationStrategyType(CellContentBase*, uint32_t index) const
+int32_t CriteriaFunctionHandler::GetArgumentEvaluationStrategyType(CellContentBase*, uint32_t) const
 {
-    return m_eFunction == 40 && index == 1 ? 4 : 2;
+    // The criterion too reaches the handler as written: a range there is
+    // reduced to one cell by the criterion's own rule, #VALUE! where it
+    // meets neither the formula's row nor its column.
+    return 2;
 }
 
 Ref<ArgumentIterator> CriteriaFunctionHandler::newArgumentIterator(
@@ -187,8 +190,6 @@ void CriteriaFunctionHandler::DoCountIf(CellContext* context, const FunctionArgu
         return CacheError(101);
     CellContentBase* criterion = arguments[1].get();
     if (criterion) {
-        if (WorkbookHelper::HasNoValueToUse(criterion, context))
-            return CacheError(101);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(criterion, context);
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 1) {
             RefPtr<String> text = value->GetTextValue(context, stack, nullptr);
@@ -299,7 +300,7 @@ void CriteriaFunctionHandler::DoIfs(
         const bool fits = areaShape == 0 && area.rows == first.rows && area.columns == first.columns
             && (area.single == first.single || !summing);
         CellContentBase* criterion = arguments[i + 1].get();
-        if (!fits || !criterion || WorkbookHelper::HasNoValueToUse(criterion, context))
+        if (!fits || !criterion)
             return CacheError(3);
         int32_t error = 0;
         criteria.push_back(CellCriteria::SetupCritera(context, criterion, stack, &error));

@@ -71,11 +71,16 @@ SampleStatsFunctionHandler::SampleStatsFunctionHandler(int32_t function)
         m_psDescription = entry->description;
     }
     m_eArgumentEvluationStrategyType = 2;
+    // MODE meets its arguments' errors in order, among its other refusals.
+    if (function == 23)
+        SetAllowErrorArgs(true);
 }
 
 StatsFunctionHandler::SampleRule SampleStatsFunctionHandler::GetSampleRule() const
 {
     switch (m_eFunction) {
+    case 23:
+        return SampleRule::OnlyNumbers;
     case 46:
     case 401:
     case 403:
