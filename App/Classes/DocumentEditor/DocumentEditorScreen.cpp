@@ -37,6 +37,9 @@ public:
             return true;
         return UIView::handleKeyCommand(command);
     }
+    // A read-only screen's keys (Control+P, the arrows) come here: nothing
+    // there takes text.
+    bool canBecomeFirstResponder() override { return m_screen != nullptr; }
     // The screen is gone; the views it showed may stay.
     void detach() { m_screen = nullptr; }
 
@@ -103,8 +106,11 @@ DocumentEditorScreen::~DocumentEditorScreen()
 
 void DocumentEditorScreen::begin()
 {
-    if (m_view->readOnly)
+    if (m_view->readOnly) {
+        if (m_keyHost)
+            m_keyHost->becomeFirstResponder();
         return;
+    }
     m_view->becomeFirstResponder();
     DocumentInfo& info = *m_view->documentInfo();
     if (RefPtr<DocumentPosition> start = m_document.GetStartPosition())
