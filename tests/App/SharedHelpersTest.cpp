@@ -461,13 +461,14 @@ TEST(AppContainerRoot, RefusedRootsLeaveAManagerThatDoesNothing)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string base = pattern;
     std::filesystem::create_directory(base + "/shared");
-    std::filesystem::permissions(base + "/shared", std::filesystem::perms::owner_all | std::filesystem::perms::group_all);
+    std::filesystem::permissions(
+        base + "/shared", std::filesystem::perms::owner_all | std::filesystem::perms::group_all);
     std::filesystem::create_directory(base + "/real");
     std::filesystem::permissions(base + "/real", std::filesystem::perms::owner_all);
     std::filesystem::create_directory_symlink(base + "/real", base + "/link");
     // No home folder: nothing to resolve, so no root at all.
-    std::string unresolved
-        = ContainerRoot::Resolve(std::string(), [](const char*) { return std::optional<std::string>(); }, nullptr);
+    std::string unresolved = ContainerRoot::Resolve(
+        std::string(), [](const char*) { return std::optional<std::string>(); }, nullptr);
     for (const std::string& root : { base + "/shared", base + "/link", unresolved }) {
         SCOPED_TRACE(root);
         lines.clear();
