@@ -466,9 +466,8 @@ TEST(AppContainerRoot, RefusedRootsLeaveAManagerThatDoesNothing)
     std::filesystem::create_directory(base + "/real");
     std::filesystem::permissions(base + "/real", std::filesystem::perms::owner_all);
     std::filesystem::create_directory_symlink(base + "/real", base + "/link");
-    // No home folder: nothing to resolve, so no root at all.
-    std::string unresolved = ContainerRoot::Resolve(
-        std::string(), [](const char*) { return std::optional<std::string>(); }, nullptr);
+    // No home folder known (nor a passwd entry): Resolve answers nothing.
+    const std::string unresolved;
     for (const std::string& root : { base + "/shared", base + "/link", unresolved }) {
         SCOPED_TRACE(root);
         lines.clear();
