@@ -383,6 +383,20 @@ TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
         big << std::string(OfficeFileManager::kMaxSettingsFileBytes, ' ');
     }
     EXPECT_FALSE(getCustomiseFormatSettings());
+
+    // A settings file swapped for a link is neither read through nor
+    // written through.
+    std::string outside = m_root + "-settings";
+    std::ofstream(outside) << "<bool key=\"app_customise_format_settings\">true</bool>";
+    std::filesystem::remove(Host("/settings.xml"));
+    std::filesystem::create_symlink(outside, Host("/settings.xml"));
+    EXPECT_FALSE(getCustomiseFormatSettings());
+    EXPECT_FALSE(setCustomiseFormatSettings(false));
+    EXPECT_TRUE(std::filesystem::is_symlink(Host("/settings.xml")));
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+        "<bool key=\"app_customise_format_settings\">true</bool>");
+    std::filesystem::remove(outside);
 }
 
 TEST_F(AppContainerTest, FilesReadWrittenMovedCopiedListedAndRemovedInsideTheRoot)
