@@ -1,6 +1,7 @@
 #include "App/Classes/iPhone/FontManager.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/Number.h"
@@ -290,6 +291,12 @@ TEST_F(AppContainerTest, FolderFunctionsStayInsideTheContainer)
         { u"/tmp/a/../../..", "parent steps after others" },
         { nul, "a NUL" },
         { u"", "nothing" },
+        { u"/Documents/./x", "a dot" },
+        { u"//Documents", "an empty component" },
+        { u"/Documents/", "a trailing slash" },
+        { u"Documents/x", "not absolute" },
+        { u"/" + std::u16string(256, u'n'), "a 256-unit name" },
+        { u"/Documents/" + std::u16string(4097, u'p'), "a path over 4,096 bytes" },
     };
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     for (const Case& c : refused) {
@@ -307,6 +314,12 @@ TEST_F(AppContainerTest, FolderFunctionsStayInsideTheContainer)
     std::filesystem::create_directory_symlink("/", Host("/Documents/out"));
     EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents/out/etc")));
     EXPECT_FALSE(UICreateFolder(Text(u"/Documents/out/kelmo-escape")));
+    EXPECT_FALSE(std::filesystem::exists("/kelmo-escape"));
+    // Folders the manager makes are the user's alone, whatever the umask.
+    for (const char* folder : { "/Documents", "/tmp", "/tmp/Download", "/Documents/new", "/Documents/new/deeper" }) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(std::filesystem::status(Host(folder)).permissions(), std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(AppContainerTest, FileAttributesSizesAndDates)
@@ -320,13 +333,21 @@ TEST_F(AppContainerTest, FileAttributesSizesAndDates)
     ASSERT_TRUE(modified);
     EXPECT_NEAR(modified->SecondsSince1970(), static_cast<double>(time(nullptr)), 60);
     EXPECT_EQ(UIFileSize(Text(u"/Documents/none")), 0u);
+    RefPtr<Dictionary> file = AttributesForFilePath(Text(u"/Documents/a.txt"));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(DynamicCast<String>(file->Find(u"FileType"))->Equals(u"Regular"));
+    RefPtr<Dictionary> folder = AttributesForFilePath(Text(u"/Documents"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(DynamicCast<String>(folder->Find(u"FileType"))->Equals(u"Directory"));
+    // Links are refused wherever they are, even one that stays inside the
+    // root, followed or not: the container has one rule for every path.
     std::filesystem::create_symlink("a.txt", Host("/Documents/link"));
-    RefPtr<Dictionary> link = AttributesForFilePath(Text(u"/Documents/link"));
-    ASSERT_TRUE(link);
-    EXPECT_TRUE(DynamicCast<String>(link->Find(u"FileType"))->Equals(u"SymbolicLink"));
-    RefPtr<Dictionary> followed
-        = OfficeFileManager::defaultManager().fileAttributesAtPath(Text(u"/Documents/link"), true);
-    EXPECT_TRUE(DynamicCast<String>(followed->Find(u"FileType"))->Equals(u"Regular"));
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    EXPECT_FALSE(AttributesForFilePath(Text(u"/Documents/link")));
+    EXPECT_FALSE(manager.fileAttributesAtPath(Text(u"/Documents/link"), true));
+    EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents/link")));
+    EXPECT_EQ(UIFileSize(Text(u"/Documents/link")), 0u);
+    EXPECT_EQ(manager.readSecureFile(Text(u"/Documents/link"))->Length(), 0u);
 }
 
 TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
@@ -334,7 +355,8 @@ TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
     EXPECT_FALSE(getCustomiseFormatSettings());
     EXPECT_TRUE(setCustomiseFormatSettings(true));
     EXPECT_TRUE(getCustomiseFormatSettings());
-    EXPECT_TRUE(std::filesystem::exists(Host("/settings.xml")));
+    EXPECT_EQ(std::filesystem::status(Host("/settings.xml")).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     EXPECT_TRUE(manager.setBoolSetting(true, Text(u"a&b<\"c\">")));
     EXPECT_TRUE(manager.getBoolSetting(Text(u"a&b<\"c\">")));
@@ -361,4 +383,127 @@ TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
         big << std::string(OfficeFileManager::kMaxSettingsFileBytes, ' ');
     }
     EXPECT_FALSE(getCustomiseFormatSettings());
+
+    // A settings file swapped for a link is neither read through nor
+    // written through.
+    std::string outside = m_root + "-settings";
+    std::ofstream(outside) << "<bool key=\"app_customise_format_settings\">true</bool>";
+    std::filesystem::remove(Host("/settings.xml"));
+    std::filesystem::create_symlink(outside, Host("/settings.xml"));
+    EXPECT_FALSE(getCustomiseFormatSettings());
+    EXPECT_FALSE(setCustomiseFormatSettings(false));
+    EXPECT_TRUE(std::filesystem::is_symlink(Host("/settings.xml")));
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+        "<bool key=\"app_customise_format_settings\">true</bool>");
+    std::filesystem::remove(outside);
+}
+
+TEST_F(AppContainerTest, FilesReadWrittenMovedCopiedListedAndRemovedInsideTheRoot)
+{
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    GetDocumentsFolder();
+    const std::string bytes = "PK\x03\x04 not quite a zip";
+    std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(manager.writeSecureFile(Text(u"/Documents/b.docx"), span));
+    EXPECT_EQ(std::filesystem::status(Host("/Documents/b.docx")).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Ref<Data> read = manager.readSecureFile(Text(u"/Documents/b.docx"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read->Bytes()), read->Length()), bytes);
+    EXPECT_EQ(manager.readSecureFile(Text(u"/Documents/none"))->Length(), 0u);
+
+    EXPECT_TRUE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), Text(u"/Documents/c.docx")));
+    EXPECT_FALSE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), Text(u"/Documents/c.docx"))); // kept
+    EXPECT_TRUE(manager.moveItemAtPath(Text(u"/Documents/c.docx"), Text(u"/tmp/d.docx")));
+    EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents/c.docx")));
+    EXPECT_EQ(manager.readSecureFile(Text(u"/tmp/d.docx"))->Length(), bytes.size());
+    EXPECT_TRUE(manager.createDirectoryAtPath(Text(u"/Documents/z/y")));
+    EXPECT_FALSE(manager.createDirectoryAtPath(Text(u"/Documents/z"))); // already there
+    EXPECT_TRUE(manager.writeSecureFile(Text(u"/Documents/z/y/e"), *manager.readSecureFile(Text(u"/tmp/d.docx"))));
+
+    RefPtr<Array> names = manager.contentsOfDirectoryAtPath(Text(u"/Documents"));
+    ASSERT_TRUE(names);
+    std::vector<std::u16string> listed;
+    for (uint32_t i = 0; i < names->Count(); ++i)
+        listed.push_back(names->At<String>(i)->Str());
+    EXPECT_EQ(listed, (std::vector<std::u16string> { u"b.docx", u"z" }));
+    EXPECT_FALSE(manager.contentsOfDirectoryAtPath(Text(u"/Documents/b.docx")));
+
+    EXPECT_TRUE(manager.removeItemAtPath(Text(u"/Documents/z")));
+    EXPECT_FALSE(std::filesystem::exists(Host("/Documents/z")));
+    EXPECT_FALSE(manager.removeItemAtPath(Text(u"/Documents/z")));
+
+    // Every operation refuses a path that leaves the root, at either end of
+    // a move or a copy, and a link anywhere on it; nothing outside changes.
+    std::string outside = m_root + "-outside";
+    std::filesystem::create_directory(outside);
+    std::ofstream(outside + "/secret") << "host bytes";
+    std::filesystem::create_directory_symlink(outside, Host("/Documents/out"));
+    std::filesystem::create_symlink(outside + "/secret", Host("/Documents/secret"));
+    std::filesystem::create_symlink("b.docx", Host("/Documents/inside"));
+    const char16_t* refused[] = { u"/Documents/../../x", u"../x", u"/Documents/out/secret", u"/Documents/secret",
+        u"/Documents/inside", u"/Documents/out/new", u"/Documents/./b.docx", u"//Documents/b.docx", u"" };
+    for (const char16_t* path : refused) {
+        SCOPED_TRACE(std::filesystem::path(std::u16string(path)).string());
+        Ref<String> p = Text(path);
+        EXPECT_EQ(manager.readSecureFile(p)->Length(), 0u);
+        EXPECT_FALSE(manager.writeSecureFile(p, span));
+        EXPECT_FALSE(manager.copyItemAtPath(p, Text(u"/Documents/f")));
+        EXPECT_FALSE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), p));
+        EXPECT_FALSE(manager.moveItemAtPath(p, Text(u"/Documents/f")));
+        EXPECT_FALSE(manager.moveItemAtPath(Text(u"/Documents/b.docx"), p));
+        EXPECT_FALSE(manager.contentsOfDirectoryAtPath(p));
+        EXPECT_FALSE(manager.createDirectoryAtPath(p));
+        // A link itself may be removed (never followed): those are kept here.
+        if (std::u16string_view(path) != u"/Documents/secret" && std::u16string_view(path) != u"/Documents/inside") {
+            EXPECT_FALSE(manager.removeItemAtPath(p));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Host("/Documents/f")));
+    EXPECT_TRUE(std::filesystem::exists(Host("/Documents/b.docx")));
+    EXPECT_EQ(std::filesystem::directory_iterator(outside)->path().filename(), "secret");
+    std::ifstream kept(outside + "/secret");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "host bytes");
+    std::filesystem::remove_all(outside);
+}
+
+TEST(AppContainerRoot, RefusedRootsLeaveAManagerThatDoesNothing)
+{
+    std::vector<std::string> lines;
+    auto old = SetContainerLogSink([&](const std::string& line) { lines.push_back(line); });
+    char pattern[] = "/tmp/kelmo-app-root-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string base = pattern;
+    std::filesystem::create_directory(base + "/shared");
+    std::filesystem::permissions(
+        base + "/shared", std::filesystem::perms::owner_all | std::filesystem::perms::group_all);
+    std::filesystem::create_directory(base + "/real");
+    std::filesystem::permissions(base + "/real", std::filesystem::perms::owner_all);
+    std::filesystem::create_directory_symlink(base + "/real", base + "/link");
+    // No home folder known (nor a passwd entry): Resolve answers nothing.
+    const std::string unresolved;
+    for (const std::string& root : { base + "/shared", base + "/link", unresolved }) {
+        SCOPED_TRACE(root);
+        lines.clear();
+        OfficeFileManager manager(root);
+        EXPECT_FALSE(manager.IsOpen());
+        EXPECT_EQ(lines.size(), 1u); // one line saying why
+        EXPECT_FALSE(manager.createDirectoryAtPath(Text(u"/Documents/x")));
+        EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents")));
+        EXPECT_FALSE(manager.setBoolSetting(true, Text(u"k")));
+        EXPECT_FALSE(manager.getBoolSetting(Text(u"k")));
+        EXPECT_EQ(manager.readSecureFile(Text(u"/settings.xml"))->Length(), 0u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(base + "/shared"));
+    EXPECT_TRUE(std::filesystem::is_empty(base + "/real"));
+    // The root the program already holds is borrowed as it is.
+    std::unique_ptr<ContainerRoot> held = ContainerRoot::Open(base + "/real");
+    ASSERT_TRUE(held);
+    OfficeFileManager borrowed(*held);
+    EXPECT_TRUE(borrowed.IsOpen());
+    EXPECT_EQ(borrowed.Root(), base + "/real");
+    EXPECT_TRUE(borrowed.setBoolSetting(true, Text(u"k")));
+    EXPECT_TRUE(borrowed.getBoolSetting(Text(u"k")));
+    SetContainerLogSink(old);
+    std::filesystem::remove_all(base);
 }

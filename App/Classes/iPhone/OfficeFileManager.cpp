@@ -1,15 +1,11 @@
 #include "App/Classes/iPhone/OfficeFileManager.h"
 
-#include "Platform/Foundation/FileManager.h"
+#include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Number.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <sys/stat.h>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -17,17 +13,6 @@ namespace kelmo {
 namespace {
 
 constexpr const char* kSettingsPath = "/settings.xml";
-
-std::string DefaultContainerRoot()
-{
-    if (const char* root = std::getenv("KELMO_CONTAINER_ROOT"); root && *root)
-        return root;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::string(data) + "/kelmo";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.local/share/kelmo";
-    return "/tmp/kelmo-container";
-}
 
 struct DefaultManagerSlot {
     std::mutex lock;
@@ -40,26 +25,17 @@ DefaultManagerSlot& DefaultSlot()
     return *s_slot;
 }
 
-bool MakeFolders(const std::string& path)
+std::unique_ptr<ContainerRoot> OpenRoot(const std::string& hostPath)
 {
-    // Each missing level in turn, from the top.
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
+    if (hostPath.empty()) {
+        ContainerLog("no container root: set KELMO_CONTAINER_ROOT, XDG_DATA_HOME or HOME");
+        return nullptr;
     }
-    struct stat st { };
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string RealPath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return std::string();
-    return resolved;
+    ContainerError error;
+    std::unique_ptr<ContainerRoot> root = ContainerRoot::Open(hostPath, &error);
+    if (!root)
+        ContainerLog(error.message);
+    return root;
 }
 
 std::string SettingsEscaped(std::string_view text)
@@ -110,14 +86,27 @@ std::string SettingsUnescaped(std::string_view text)
 }
 
 // The settings file's entries: <bool key="K">true</bool>, one a line as
-// WriteSettings makes them; anything else in the file is skipped.
-std::map<std::string, bool> ReadSettings(const std::string& hostPath)
+// setBoolSetting writes them; anything else in the file is skipped.
+std::map<std::string, bool> ReadSettings(const ContainerFileSystem* fs)
 {
     std::map<std::string, bool> settings;
-    auto bytes = FileManager::ReadWholeFile(hostPath, OfficeFileManager::kMaxSettingsFileBytes);
-    if (!bytes)
+    std::unique_ptr<ContainerReadStream> stream = fs ? fs->openReadStream(kSettingsPath) : nullptr;
+    if (!stream)
         return settings;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // One byte past the cap tells an oversized file, which reads as empty.
+    std::vector<uint8_t> bytes(OfficeFileManager::kMaxSettingsFileBytes + 1);
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        int64_t count = stream->read(std::span<uint8_t>(bytes).subspan(filled));
+        if (count < 0)
+            return settings;
+        if (count == 0)
+            break;
+        filled += static_cast<size_t>(count);
+    }
+    if (filled > OfficeFileManager::kMaxSettingsFileBytes)
+        return settings;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), filled);
     constexpr std::string_view kOpen = "<bool key=\"";
     for (size_t at = text.find(kOpen); at != std::string_view::npos; at = text.find(kOpen, at + 1)) {
         size_t keyStart = at + kOpen.size();
@@ -139,142 +128,149 @@ std::map<std::string, bool> ReadSettings(const std::string& hostPath)
 
 } // namespace
 
-OfficeFileManager::OfficeFileManager(std::string root) : m_root(std::move(root))
+OfficeFileManager::OfficeFileManager(const std::string& hostPath) : m_ownedRoot(OpenRoot(hostPath))
 {
-    while (m_root.size() > 1 && m_root.back() == '/')
-        m_root.pop_back();
-    MakeFolders(m_root);
+    m_root = m_ownedRoot.get();
 }
+
+OfficeFileManager::OfficeFileManager(const ContainerRoot& root) : m_root(&root) { }
 
 OfficeFileManager& OfficeFileManager::defaultManager()
 {
     DefaultManagerSlot& slot = DefaultSlot();
     std::lock_guard<std::mutex> guard(slot.lock);
-    if (!slot.manager)
-        slot.manager = std::make_unique<OfficeFileManager>(DefaultContainerRoot());
+    if (!slot.manager) {
+        std::string notice;
+        std::string root = ContainerRoot::Resolve(std::string(), ContainerRoot::ProcessEnvironment(), &notice);
+        if (!notice.empty())
+            ContainerLog(notice);
+        slot.manager = std::make_unique<OfficeFileManager>(root);
+    }
     return *slot.manager;
 }
 
-void OfficeFileManager::SetDefaultRoot(const std::string& root)
+void OfficeFileManager::SetDefaultRoot(const std::string& hostPath)
+{
+    DefaultManagerSlot& slot = DefaultSlot();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.manager = std::make_unique<OfficeFileManager>(hostPath);
+}
+
+void OfficeFileManager::SetDefaultContainerRoot(const ContainerRoot& root)
 {
     DefaultManagerSlot& slot = DefaultSlot();
     std::lock_guard<std::mutex> guard(slot.lock);
     slot.manager = std::make_unique<OfficeFileManager>(root);
 }
 
-std::optional<std::string> OfficeFileManager::HostPath(const String& path) const
-{
-    std::string utf8 = path.FileSystemPath(); // "" for a NUL or a lone surrogate
-    if (utf8.empty())
-        return std::nullopt;
-    std::string joined = m_root;
-    size_t start = 0;
-    while (start <= utf8.size()) {
-        size_t end = utf8.find('/', start);
-        if (end == std::string::npos)
-            end = utf8.size();
-        std::string_view component(utf8.data() + start, end - start);
-        if (component == "..")
-            return std::nullopt;
-        if (!component.empty() && component != ".") {
-            joined += '/';
-            joined += component;
-        }
-        start = end + 1;
-    }
-    // A link inside the root may point out of it: the deepest part of the
-    // path that exists must resolve inside the root.
-    std::string root = RealPath(m_root);
-    if (root.empty())
-        return std::nullopt;
-    std::string probe = joined;
-    while (true) {
-        std::string resolved = RealPath(probe);
-        if (!resolved.empty()) {
-            if (resolved != root && !resolved.starts_with(root + "/"))
-                return std::nullopt;
-            break;
-        }
-        size_t slash = probe.rfind('/');
-        if (slash == std::string::npos || probe.size() <= m_root.size())
-            return std::nullopt;
-        probe.resize(slash);
-    }
-    return joined;
-}
-
 Ref<String> OfficeFileManager::GetDocumentsFolder() const
 {
-    MakeFolders(m_root + "/Documents");
+    if (const ContainerFileSystem* fs = FileSystem())
+        fs->createFolder("/Documents");
     return String::Create(u"/Documents");
 }
 
 Ref<String> OfficeFileManager::GetTemporaryFolder() const
 {
-    MakeFolders(m_root + "/tmp");
+    if (const ContainerFileSystem* fs = FileSystem())
+        fs->createFolder("/tmp");
     return String::Create(u"/tmp");
 }
 
 bool OfficeFileManager::fileExistsAtPath(const String& path, bool* isDirectory) const
 {
+    bool folder = false;
+    const ContainerFileSystem* fs = FileSystem();
+    bool there = fs && fs->exists(path.FileSystemPath(), &folder);
     if (isDirectory)
-        *isDirectory = false;
-    std::optional<std::string> host = HostPath(path);
-    if (!host)
-        return false;
-    struct stat st { };
-    if (::stat(host->c_str(), &st) != 0)
-        return false;
-    if (isDirectory)
-        *isDirectory = S_ISDIR(st.st_mode);
-    return true;
+        *isDirectory = there && folder;
+    return there;
 }
 
 bool OfficeFileManager::createDirectoryAtPath(const String& path) const
 {
-    std::optional<std::string> host = HostPath(path);
-    if (!host)
+    const ContainerFileSystem* fs = FileSystem();
+    if (!fs)
         return false;
-    struct stat st { };
-    if (::lstat(host->c_str(), &st) == 0)
+    std::string p = path.FileSystemPath();
+    if (fs->exists(p))
         return false; // already there: nothing was made
-    return MakeFolders(*host);
+    return fs->createFolder(p);
 }
 
-RefPtr<Dictionary> OfficeFileManager::fileAttributesAtPath(const String& path, bool traverseLink) const
+RefPtr<Dictionary> OfficeFileManager::fileAttributesAtPath(const String& path, bool) const
 {
-    std::optional<std::string> host = HostPath(path);
-    if (!host)
-        return nullptr;
-    struct stat st { };
-    if ((traverseLink ? ::stat(host->c_str(), &st) : ::lstat(host->c_str(), &st)) != 0)
+    const ContainerFileSystem* fs = FileSystem();
+    std::optional<ContainerFileStatus> status = fs ? fs->status(path.FileSystemPath()) : std::nullopt;
+    if (!status)
         return nullptr;
     Ref<Dictionary> attributes = Dictionary::Create();
-    attributes->Set(u"FileSize", Number::CreateInteger(static_cast<int64_t>(st.st_size)));
-    double modified = static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9;
-    attributes->Set(u"FileModificationDate", Date::Create(modified));
-    const char16_t* type = S_ISREG(st.st_mode) ? u"Regular"
-        : S_ISDIR(st.st_mode)                  ? u"Directory"
-        : S_ISLNK(st.st_mode)                  ? u"SymbolicLink"
-                                               : u"Other";
-    attributes->Set(u"FileType", String::Create(type));
+    attributes->Set(u"FileSize", Number::CreateInteger(static_cast<int64_t>(status->size)));
+    attributes->Set(u"FileModificationDate", Date::Create(static_cast<double>(status->modificationTime)));
+    attributes->Set(u"FileType", String::Create(status->isFolder ? u"Directory" : u"Regular"));
     return attributes;
+}
+
+Ref<Data> OfficeFileManager::readSecureFile(const String& path) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    if (!fs)
+        return Data::Create();
+    return Data::Create(fs->readFile(path.FileSystemPath()).value_or(std::vector<uint8_t>()));
+}
+
+bool OfficeFileManager::writeSecureFile(const String& path, std::span<const uint8_t> bytes) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    return fs && fs->writeFile(path.FileSystemPath(), bytes);
+}
+
+bool OfficeFileManager::writeSecureFile(const String& path, const Data& bytes) const
+{
+    return writeSecureFile(path, bytes.Span());
+}
+
+bool OfficeFileManager::moveItemAtPath(const String& from, const String& to) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    return fs && fs->move(from.FileSystemPath(), to.FileSystemPath());
+}
+
+bool OfficeFileManager::copyItemAtPath(const String& from, const String& to) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    return fs && fs->copy(from.FileSystemPath(), to.FileSystemPath());
+}
+
+bool OfficeFileManager::removeItemAtPath(const String& path) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    return fs && fs->remove(path.FileSystemPath());
+}
+
+RefPtr<Array> OfficeFileManager::contentsOfDirectoryAtPath(const String& path) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    std::optional<std::vector<std::string>> names = fs ? fs->list(path.FileSystemPath()) : std::nullopt;
+    if (!names)
+        return nullptr;
+    Ref<MutableArray> contents = MutableArray::Create(static_cast<uint32_t>(names->size()));
+    for (const std::string& name : *names)
+        contents->Add(String::CreateFromUTF8Lossy(name).get());
+    return contents;
 }
 
 bool OfficeFileManager::getBoolSetting(const String& key) const
 {
-    std::optional<std::string> host = HostPath(*String::CreateFromLatin1(kSettingsPath));
-    if (!host)
-        return false;
-    auto settings = ReadSettings(*host);
+    auto settings = ReadSettings(FileSystem());
     auto it = settings.find(key.UTF8());
     return it != settings.end() && it->second;
 }
 
 bool OfficeFileManager::setBoolSetting(bool flag, const String& key) const
 {
-    std::optional<std::string> host = HostPath(*String::CreateFromLatin1(kSettingsPath));
-    if (!host)
+    const ContainerFileSystem* fs = FileSystem();
+    if (!fs)
         return false;
     // A key must be text an XML attribute can hold.
     for (char16_t unit : key.View()) {
@@ -283,14 +279,14 @@ bool OfficeFileManager::setBoolSetting(bool flag, const String& key) const
     }
     if (key.IsEmpty())
         return false;
-    auto settings = ReadSettings(*host);
+    auto settings = ReadSettings(fs);
     settings[key.UTF8()] = flag;
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n";
     for (const auto& [name, value] : settings)
         text += "  <bool key=\"" + SettingsEscaped(name) + "\">" + (value ? "true" : "false") + "</bool>\n";
     text += "</settings>\n";
-    return FileManager::WriteAtomically(
-        *host, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return fs->writeFile(
+        kSettingsPath, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace kelmo

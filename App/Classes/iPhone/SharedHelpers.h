@@ -56,7 +56,8 @@ Ref<String> GetApplicationFolder();
 // Every path component but the last, joined again.
 Ref<String> GetFolderFromPath(const String& path);
 // YES when a folder exists at the path or was made; NO for a file there, a
-// path that leaves the container, or a failure.
+// path the container refuses (one that leaves it, or has a link on it), or
+// a failure.
 bool UICreateFolder(const String& path);
 // The first "/tmp/tmp%04d.EXT" (counter from 1) at which no file exists (a
 // folder of that name does not count); null for an extension holding a "/"
