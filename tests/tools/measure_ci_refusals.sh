@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs tools/dev/measure-ci.sh on fake checkouts whose .ci/run is a few lines
-# and checks each hostile case: it refuses a dirty tree, a missing peer and
-# an unwritable cache folder, reports a failed, killed, cut-short or
+# and checks each hostile case: it refuses a dirty tree, a missing peer, an
+# unwritable cache folder and a disk too full, reports a failed, killed, cut-short or
 # interrupted run with one line and no figure, and prints the figures and
 # the ten slowest entries of a run that finished.
 set -eu
@@ -50,12 +50,16 @@ expect() {
 }
 
 export KELMO_MEASURE_PEERS=sh
+# The fake runs need no room; the full-disk case asks for more than any has.
+export KELMO_MEASURE_MIN_FREE_GB=0
 fake_repo 'exit 0'
 echo two >"$scratch/repo/file.txt"
 expect "dirty tree" 1 "uncommitted changes"
 
 fake_repo 'exit 0'
 KELMO_MEASURE_PEERS="sh kelmo-no-such-peer" expect "missing peer" 1 "peer program kelmo-no-such-peer is missing"
+
+KELMO_MEASURE_MIN_FREE_GB=1000000 expect "full disk" 1 "a clone, its build and its checks need 1000000 GB"
 
 touch "$scratch/plain-file"
 CCACHE_DIR=$scratch/plain-file/ccache expect "unwritable ccache" 1 "plain-file/ccache is not writable" --warm

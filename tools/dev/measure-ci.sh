@@ -17,8 +17,9 @@
 # (a missing one would make its checks skip and the figure too small).
 #
 # It refuses, with one line on stderr and exit 1, a dirty tree, a missing
-# peer or shared folder, an unwritable cache folder; a run that fails or is
-# killed is reported with one line and no figure (exit 1). Usage errors exit 2.
+# peer or shared folder, an unwritable cache folder, too little free disk
+# (KELMO_MEASURE_MIN_FREE_GB, 16); a run that fails or is killed is reported
+# with one line and no figure (exit 1). Usage errors exit 2.
 set -u
 
 say() { echo "measure-ci: $*" >&2; }
@@ -52,7 +53,7 @@ while [ $# -gt 0 ]; do
     shift
     ;;
   -h | --help)
-    sed -n '2,21s/^# \{0,1\}//p' "$0"
+    sed -n '2,22s/^# \{0,1\}//p' "$0"
     exit 0
     ;;
   -*) usage ;;
@@ -102,6 +103,15 @@ else
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/measure-ci.XXXXXX" 2>/dev/null) || refuse "cannot make a temporary folder under ${TMPDIR:-/tmp}"
 fi
 tmp=$(cd "$tmp" && pwd -P)
+
+# A full disk fails checks half-way (a peer that cannot write its output),
+# which would pass for faults of the commit.
+need_gb=${KELMO_MEASURE_MIN_FREE_GB:-16}
+free_gb=$(df -Pk "$tmp" | awk 'NR == 2 { print int($4 / 1048576) }')
+if [ "${free_gb:-0}" -lt "$need_gb" ]; then
+  rm -rf "$tmp"
+  refuse "only ${free_gb} GB free under $(dirname "$tmp"); a clone, its build and its checks need ${need_gb} GB (KELMO_MEASURE_MIN_FREE_GB)"
+fi
 
 # A cache folder must take a file, or the run would fail (or quietly not
 # cache) long after it started.
@@ -196,8 +206,11 @@ if [ -n "$signal" ]; then
   finish
   exit 1
 fi
+low=""
+left_gb=$(df -Pk "$tmp" | awk 'NR == 2 { print int($4 / 1048576) }')
+[ "${left_gb:-0}" -lt 1 ] && low="; the disk is full"
 if [ -z "$exitcode" ] || [ "$status" != 0 ] || [ "$exitcode" != 0 ]; then
-  say "the run failed (exit ${exitcode:-$status}) after $((end - start)) s${summary:+ ($summary)}; no figure (log: run.log)"
+  say "the run failed (exit ${exitcode:-$status}) after $((end - start)) s${summary:+ ($summary)}${low}; no figure (log: run.log)"
   finish
   exit 1
 fi
