@@ -330,7 +330,10 @@ def workers():
     """How many kelmo batches a long check may run at once: one for every
     four cores, up to four (KELMO_CHECK_JOBS=N chooses)."""
     chosen = int(os.environ.get("KELMO_CHECK_JOBS", "0") or 0)
-    return chosen if chosen > 0 else min(4, max(1, (os.cpu_count() or 1) // 4))
+    # The cores this process may run on: a run pinned to two cores
+    # (taskset) shares them as a two-core machine would.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 1)
+    return chosen if chosen > 0 else min(4, max(1, cores // 4))
 
 
 def bounded_sanitizer_options(options):
