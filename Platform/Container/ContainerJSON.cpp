@@ -1,5 +1,7 @@
 #include "ContainerJSON.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -437,34 +439,8 @@ private:
     // code points past U+10FFFF), copied to out.
     bool copyUTF8(std::string& out)
     {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
-        unsigned char lead = bytes[m_at];
         size_t length = 0;
-        uint32_t code = 0, minimum = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code = lead & 0x1f;
-            minimum = 0x80;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code = lead & 0x0f;
-            minimum = 0x800;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            return fail("invalid UTF-8");
-        }
-        if (m_text.size() - m_at < length)
-            return fail("invalid UTF-8");
-        for (size_t i = 1; i < length; ++i) {
-            unsigned char next = bytes[m_at + i];
-            if ((next & 0xc0) != 0x80)
-                return fail("invalid UTF-8");
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        if (DecodeUTF8CodePoint(m_text, m_at, length) < 0)
             return fail("invalid UTF-8");
         out.append(m_text.data() + m_at, length);
         m_at += length;

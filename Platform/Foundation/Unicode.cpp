@@ -85,6 +85,15 @@ int32_t DecodeOne(std::string_view bytes, size_t i, size_t& advance)
 
 } // namespace
 
+int32_t DecodeUTF8CodePoint(std::string_view bytes, size_t at, size_t& advance)
+{
+    if (at >= bytes.size()) {
+        advance = 0;
+        return -1;
+    }
+    return DecodeOne(bytes, at, advance);
+}
+
 void AppendCodePoint(std::u16string& out, char32_t cp)
 {
     if (cp > 0x10FFFF)

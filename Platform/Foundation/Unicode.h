@@ -20,6 +20,10 @@ bool DecodeUTF8(std::string_view bytes, std::u16string& out);
 int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset);
 // Lenient decode: each ill-formed sequence becomes U+FFFD.
 std::u16string DecodeUTF8Lossy(std::string_view bytes);
+// The code point of the well-formed UTF-8 sequence at bytes[at], with
+// advance its length; -1 for an ill-formed one (no overlong forms, no
+// surrogates, nothing past U+10FFFF), advance then covering its bad prefix.
+int32_t DecodeUTF8CodePoint(std::string_view bytes, size_t at, size_t& advance);
 // The 256 characters of a single-byte character set named as ICU names it
 // ("windows-1252"), for decoding bytes one at a time; a byte the set leaves
 // undefined maps to what ICU substitutes. False when ICU does not know the

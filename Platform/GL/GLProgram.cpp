@@ -1,5 +1,7 @@
 #include "Platform/GL/GLProgram.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include "Platform/GL/GLDisplay.h"
 
 #include <algorithm>
@@ -19,43 +21,9 @@ std::string GLShaderTextProblem(std::string_view text)
             + std::to_string(GLLimits::kMaxShaderBytes);
     if (text.find('\0') != std::string_view::npos)
         return "the shader text holds a NUL byte at " + std::to_string(text.find('\0'));
-    // UTF-8: lead bytes and their continuations, no overlong forms, no
-    // surrogates, nothing above U+10FFFF.
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        size_t extra = 0;
-        unsigned long code = 0, least = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xc2 && c <= 0xdf) {
-            extra = 1;
-            code = c & 0x1f;
-            least = 0x80;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            extra = 2;
-            code = c & 0x0f;
-            least = 0x800;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            extra = 3;
-            code = c & 0x07;
-            least = 0x10000;
-        } else {
+    for (size_t i = 0, advance = 0; i < text.size(); i += advance) {
+        if (DecodeUTF8CodePoint(text, i, advance) < 0)
             return "the shader text is not UTF-8 (byte " + std::to_string(i) + ")";
-        }
-        if (n - i - 1 < extra)
-            return "the shader text is not UTF-8 (byte " + std::to_string(i) + ")";
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xc0) != 0x80)
-                return "the shader text is not UTF-8 (byte " + std::to_string(i + k) + ")";
-            code = code << 6 | (p[i + k] & 0x3f);
-        }
-        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return "the shader text is not UTF-8 (byte " + std::to_string(i) + ")";
-        i += extra + 1;
     }
     return {};
 }
