@@ -250,8 +250,8 @@ TEST_F(Composer, BadRecipientsAlertAndSendNothing)
         composer->setToRecipients({ "ok@b.example", bad });
         composer->send();
         EXPECT_NE(newestAlertMessage().find("Invalid Address"), std::string::npos) << bad;
-        EXPECT_NE(newestAlertMessage().find(EncodeUTF8(DecodeUTF8Lossy(MailMessage::HeaderSafe(bad)))),
-            std::string::npos)
+        EXPECT_NE(
+            newestAlertMessage().find(EncodeUTF8(DecodeUTF8Lossy(MailMessage::HeaderSafe(bad)))), std::string::npos)
             << "the alert names the bad one: " << newestAlertMessage();
     }
     std::vector<std::string> many(MFMailComposeViewController::kMaxRecipients + 1, "r@b.example");
@@ -318,12 +318,11 @@ TEST_F(Composer, HeaderInjectionAddsNoHeader)
         std::string expectedType;
     };
     const Case cases[] = {
-        { "Hi\r\nBcc: x@y.example", "a@b.example", "r.txt", "text/plain", "HiBcc: x@y.example", "r.txt",
-            "text/plain" },
+        { "Hi\r\nBcc: x@y.example", "a@b.example", "r.txt", "text/plain", "HiBcc: x@y.example", "r.txt", "text/plain" },
         { "lone\rCR", "\"Evil\r\nBcc: x@y.example\" <a@b.example>", "x\r\nBcc: x@y.example.pdf",
             "application/pdf\r\nBcc: x@y.example", "loneCR", "xBcc: x@y.example.pdf", "application/pdf" },
-        { std::string("nul\0byte", 8), "a@b.example", std::string("n\0m.txt", 7), "text/plain", "nulbyte",
-            "nm.txt", "text/plain" },
+        { std::string("nul\0byte", 8), "a@b.example", std::string("n\0m.txt", 7), "text/plain", "nulbyte", "nm.txt",
+            "text/plain" },
         { longWord, "a@b.example", "../../etc/" + longWord.substr(0, 200) + ".txt", "text/plain", longWord,
             longWord.substr(0, 200) + ".txt", "text/plain" },
         { "bad \xff\xfe utf-8", "a@b.example", "\x01\x1b[31m.txt", "bad type", "bad \xef\xbf\xbd\xef\xbf\xbd utf-8",
@@ -383,8 +382,7 @@ TEST_F(Composer, AttachmentCapsAlert)
     for (int i = 0; i < 1000; ++i) {
         std::string name = "n" + std::to_string(i) + ".txt";
         composer->addAttachmentData(Bytes(name), "text/plain", name);
-        expected.push_back(JSONValue::Array(
-            { JSONValue::String(name), JSONValue(), JSONValue::String("text/plain") }));
+        expected.push_back(JSONValue::Array({ JSONValue::String(name), JSONValue(), JSONValue::String("text/plain") }));
     }
     composer->send();
     m_harness.advance(1);
@@ -439,8 +437,8 @@ TEST(MailComposerAddress, ParsesTheFormsPeopleType)
     EXPECT_EQ(b->displayName, "");
     for (const char* bad : { "", "<>", "Ann <ann@b.example", "Ann ann@b.example>", "a@b.example, c@d.example" })
         EXPECT_FALSE(MFMailComposeViewController::ParseAddress(bad)) << bad;
-    EXPECT_EQ(MailMessage::TextOfHTML("<p>One &amp; two</p><script>alert(1)</script><br>Three&lt;"),
-        "One & two\nThree<");
+    EXPECT_EQ(
+        MailMessage::TextOfHTML("<p>One &amp; two</p><script>alert(1)</script><br>Three&lt;"), "One & two\nThree<");
 }
 
 } // namespace
