@@ -306,8 +306,10 @@ void UIImagePickerController::buildGrid(UIViewController& page)
     m_grid = UIScrollView::Create({ 0, 0, screen.width, std::max(0.0, screen.height - barHeight) });
     m_grid->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     m_grid->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    m_grid->setDelegate(this);
     page.view()->addSubview(*m_grid);
     m_tiles.clear();
+    m_tiles.resize(m_items.size());
     layoutTiles();
 }
 
@@ -322,33 +324,55 @@ void UIImagePickerController::layoutTiles()
     const double side = std::max(1.0, (width - gap * double(perRow + 1)) / double(perRow));
     const size_t rows = (m_items.size() + perRow - 1) / perRow;
     m_grid->setContentSize({ width, gap + double(rows) * (side + gap) });
-    // Tiles exist for the rows on screen only.
+    // Tiles stand for the rows on screen; those a screen away give up
+    // their pictures, so memory follows the screen, not the album.
     const GraphicsRect visible = m_grid->bounds();
     const size_t firstRow = size_t(std::max(0.0, visible.y / (side + gap)));
     const size_t lastRow = size_t(std::max(0.0, (visible.y + visible.height) / (side + gap))) + 1;
-    if (m_tiles.size() < m_items.size())
-        m_tiles.reserve(m_items.size());
+    const size_t screenRows = lastRow - firstRow;
+    for (size_t index = 0; index < m_tiles.size(); ++index) {
+        const size_t row = index / perRow;
+        if (m_tiles[index] && m_tiles[index]->superview()
+            && (row + screenRows < firstRow || row > lastRow + screenRows)) {
+            m_tiles[index]->removeFromSuperview();
+            m_tiles[index]->setBackgroundImage(nullptr);
+            if (m_items[index].state == Item::State::kShown)
+                m_items[index].state = Item::State::kPending;
+        }
+    }
     for (size_t row = firstRow; row < std::min(rows, lastRow); ++row) {
         for (size_t column = 0; column < perRow; ++column) {
             const size_t index = row * perRow + column;
-            if (index >= m_items.size())
+            if (index >= m_items.size() || index >= m_tiles.size())
                 break;
-            while (m_tiles.size() <= index) {
+            if (!m_tiles[index]) {
                 Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::kCustom);
-                button->setHidden(true);
-                m_tiles.push_back(button);
+                button->setTag(long(index) + 1);
+                button->addTarget(
+                    [this, index](UIControl&, UIEvent*) { pickItem(index); }, kUIControlEventTouchUpInside);
+                m_tiles[index] = button.get();
             }
             UIButton& tile = *m_tiles[index];
             if (!tile.superview()) {
                 tile.setFrame({ gap + double(column) * (side + gap), gap + double(row) * (side + gap), side, side });
-                tile.setBackgroundColor(GraphicsColor { 0.93, 0.93, 0.93, 1 });
-                tile.setTag(long(index) + 1);
-                tile.setHidden(false);
-                tile.addTarget([this, index](UIControl&, UIEvent*) { pickItem(index); }, kUIControlEventTouchUpInside);
+                tile.setBackgroundColor(
+                    m_items[index].state == Item::State::kBroken ? kGrey : GraphicsColor { 0.93, 0.93, 0.93, 1 });
                 m_grid->addSubview(tile);
             }
         }
     }
+}
+
+void UIImagePickerController::scrollViewDidScroll(UIScrollView&)
+{
+    layoutTiles();
+    scheduleThumbnails();
+}
+
+size_t UIImagePickerController::tilesOnGrid() const
+{
+    return size_t(std::count_if(m_tiles.begin(), m_tiles.end(),
+        [](const RefPtr<UIButton>& tile) { return tile && tile->superview() != nullptr; }));
 }
 
 RefPtr<UIImage> UIImagePickerController::thumbnail(const std::string& path, uint64_t modificationTime, bool* broken)
@@ -390,7 +414,7 @@ size_t UIImagePickerController::decodeThumbnails()
     layoutTiles();
     for (size_t index = 0; index < m_tiles.size() && done < kThumbnailsPerPass; ++index) {
         Item& item = m_items[index];
-        if (item.state != Item::State::kPending || !m_tiles[index]->superview())
+        if (item.state != Item::State::kPending || !m_tiles[index] || !m_tiles[index]->superview())
             continue;
         bool broken = false;
         RefPtr<UIImage> image = thumbnail(item.path, item.modificationTime, &broken);
@@ -426,11 +450,15 @@ bool UIImagePickerController::pickItem(size_t index)
     const Item item = m_items[index];
     auto status = g_fileSystem->status(item.path);
     if (!status) {
-        // Gone since the listing: the grid shows what is there now.
-        listItems(m_folder);
-        if (UIViewController* page = topViewController())
-            buildGrid(*page);
-        scheduleThumbnails();
+        // Gone since the listing: the grid shows what is there now, from
+        // the next pass (the tapped tile is still sending its action).
+        RefPtr<UIImagePickerController> self(this);
+        UIApplication::runLoop().Perform([self] {
+            self->listItems(self->m_folder);
+            if (UIViewController* page = self->topViewController())
+                self->buildGrid(*page);
+            self->scheduleThumbnails();
+        });
         return false;
     }
     if (item.state == Item::State::kBroken || status->isFolder || status->size == 0 || status->size > kMaxPictureBytes)
@@ -442,7 +470,7 @@ bool UIImagePickerController::pickItem(size_t index)
     ImageDecoder::Result stored = DecodeStored(*bytes, &exif);
     if (!stored.Ok()) {
         m_items[index].state = Item::State::kBroken;
-        if (index < m_tiles.size())
+        if (index < m_tiles.size() && m_tiles[index])
             m_tiles[index]->setBackgroundColor(kGrey);
         return false;
     }

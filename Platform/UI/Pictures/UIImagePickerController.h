@@ -9,7 +9,8 @@
 // since the listing picks nothing and refreshes the grid.
 //
 // Thumbnails are decoded for the visible tiles only, kThumbnailsPerPass a
-// run-loop pass, and kept in a cache of kThumbnailCacheEntries.
+// run-loop pass, and kept in a cache of kThumbnailCacheEntries; tiles
+// scrolled a screen away give theirs up.
 //
 // The picked picture is the file's stored bitmap carrying its EXIF
 // orientation (0, 9 and unreadable EXIF: up), so a caller that turns it
@@ -54,7 +55,7 @@ public:
     virtual void navigationControllerDidShowViewController(UINavigationController&, UIViewController&, bool) { }
 };
 
-class UIImagePickerController final : public UINavigationController {
+class UIImagePickerController final : public UINavigationController, private UIScrollViewDelegate {
 public:
     static constexpr size_t kThumbnailsPerPass = 2;
     static constexpr size_t kThumbnailCacheEntries = 256;
@@ -109,6 +110,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void pushViewController(UIViewController& controller, bool animated) override;
+    // Tiles on the grid now (the rows on screen and a screen either side).
+    size_t tilesOnGrid() const;
 
 private:
     UIImagePickerController();
@@ -116,6 +119,7 @@ private:
     void listItems(const std::string& folder);
     void buildGrid(UIViewController& page);
     void layoutTiles();
+    void scrollViewDidScroll(UIScrollView&) override;
     void scheduleThumbnails();
     RefPtr<UIImage> thumbnail(const std::string& path, uint64_t modificationTime, bool* broken);
     Ref<UIViewController> makeAlbumsPage();
@@ -125,7 +129,8 @@ private:
     std::vector<Item> m_items;
     std::string m_folder;
     RefPtr<UIScrollView> m_grid;
-    std::vector<Ref<UIButton>> m_tiles;
+    // One per item, made when first on screen.
+    std::vector<RefPtr<UIButton>> m_tiles;
     std::vector<Ref<UIButton>> m_albumButtons;
     Ref<UIBarButtonItem> m_cancelItem;
     // Least recently used first.

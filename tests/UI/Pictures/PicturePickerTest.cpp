@@ -5,6 +5,7 @@
 
 #include "Container/ContainerTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -204,6 +205,7 @@ TEST_F(Picker, PicksEachPictureWithItsOrientation)
     ASSERT_TRUE(std::filesystem::remove(m_parent.path() + "/root/Pictures/copy.gif"));
     EXPECT_FALSE(picker->pickItem(indexOf("copy.gif")));
     EXPECT_TRUE(recorder.picked.empty());
+    m_harness.advance(0.01);
     EXPECT_EQ(indexOf("copy.gif"), SIZE_MAX);
     EXPECT_EQ(picker->items().size(), 18u);
 
@@ -230,6 +232,63 @@ TEST_F(Picker, EmbeddedSavedAlbum)
     EXPECT_EQ(picker->cachedThumbnails(), 2u);
     ASSERT_TRUE(picker->pickItem(1));
     EXPECT_EQ(recorder.picked.back().referenceURL, "/Pictures/Saved/s1.jpg");
+}
+
+// Many pictures: the first screen's thumbnails come within a bounded
+// number of passes, each pass short; scrolling keeps the tiles and the
+// cache within their bounds.
+TEST_F(Picker, ManyPicturesStayWithinBounds)
+{
+    const std::string png = ReadHostFile(m_parent.path() + "/root/Pictures/copy.png");
+    const ContainerFileSystem& fs = m_container->fileSystem();
+    ASSERT_TRUE(fs.createFolder("/Pictures/Many"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(fs.writeFile("/Pictures/Many/p" + std::to_string(i) + ".png", Bytes(png)));
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t many = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Many")
+            many = i;
+    }
+    ASSERT_NE(many, SIZE_MAX);
+    EXPECT_EQ(picker->albums()[many].count, 200u);
+    picker->openAlbum(many, false);
+    const size_t firstScreen = picker->tilesOnGrid();
+    EXPECT_GT(firstScreen, 8u);
+    EXPECT_LT(firstScreen, 60u) << "tiles for the screen, not the album";
+    size_t passes = 0;
+    double longest = 0;
+    for (; passes < 200; ++passes) {
+        size_t pending = 0;
+        for (size_t i = 0; i < picker->items().size(); ++i)
+            pending += picker->tile(i) && picker->tile(i)->superview()
+                && picker->items()[i].state == UIImagePickerController::Item::State::kPending;
+        if (!pending)
+            break;
+        auto start = std::chrono::steady_clock::now();
+        m_harness.advance(0.01);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_LE(passes, firstScreen / UIImagePickerController::kThumbnailsPerPass + 2);
+    EXPECT_LT(longest, 0.05) << "a pass of the run loop";
+    for (double y = 0; y < picker->gridView()->contentSize().height; y += 300) {
+        picker->gridView()->setContentOffset({ 0, y });
+        m_harness.advance(0.2);
+        EXPECT_LE(picker->tilesOnGrid(), 3 * firstScreen + 8);
+        EXPECT_LE(picker->cachedThumbnails(), UIImagePickerController::kThumbnailCacheEntries);
+    }
+    // At the end the screen fills in; the first tiles gave their pictures up.
+    for (int pass = 0; pass < 200; ++pass)
+        m_harness.advance(0.01);
+    const auto& items = picker->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (picker->tile(i) && picker->tile(i)->superview()) {
+            EXPECT_EQ(items[i].state, UIImagePickerController::Item::State::kShown) << i;
+        }
+    }
+    EXPECT_EQ(items[0].state, UIImagePickerController::Item::State::kPending);
+    EXPECT_FALSE(picker->tile(0)->superview());
 }
 
 TEST(PickerExif, HostileSegmentsReadAsUp)
