@@ -62,9 +62,15 @@ std::string ContainerOutbox::NewName(const char* extension)
 
 std::optional<std::string> ContainerOutbox::writeMessage(const MailMessage& message, ContainerError* error) const
 {
+    return writeMessageTo("/Outbox", message, error);
+}
+
+std::optional<std::string> ContainerOutbox::writeMessageTo(
+    const std::string& folder, const MailMessage& message, ContainerError* error) const
+{
     std::string name = NewName("");
     std::string text = message.Serialize(std::time(nullptr), name);
-    return WriteFresh(m_fileSystem, "/Outbox", ".eml", TextBytes(text), error);
+    return WriteFresh(m_fileSystem, folder, ".eml", TextBytes(text), error);
 }
 
 std::optional<std::string> ContainerOutbox::sendFile(const std::string& path, ContainerError* error) const

@@ -21,6 +21,11 @@ public:
 
     // The message's container path once written.
     std::optional<std::string> writeMessage(const MailMessage& message, ContainerError* error = nullptr) const;
+    // The same into another folder of the container (the drafts:
+    // kDraftsFolder).
+    std::optional<std::string> writeMessageTo(
+        const std::string& folder, const MailMessage& message, ContainerError* error = nullptr) const;
+    static constexpr const char* kDraftsFolder = "/Outbox/Drafts";
     // The stand-in mail app's message for one container file: from the
     // user, the file's name as subject, the file attached.
     std::optional<std::string> sendFile(const std::string& path, ContainerError* error = nullptr) const;

@@ -341,6 +341,94 @@ bool MailMessage::addCc(Address address)
     return true;
 }
 
+bool MailMessage::addBcc(Address address)
+{
+    if (!IsValidAddrSpec(address.addrSpec))
+        return false;
+    m_bcc.push_back(std::move(address));
+    return true;
+}
+
+void MailMessage::setHTML(std::string html)
+{
+    m_text = TextOfHTML(html);
+    m_html = std::move(html);
+}
+
+std::string MailMessage::TextOfHTML(std::string_view html)
+{
+    static const std::pair<const char*, const char*> entities[] = {
+        { "amp", "&" },
+        { "lt", "<" },
+        { "gt", ">" },
+        { "quot", "\"" },
+        { "apos", "'" },
+        { "nbsp", "\xc2\xa0" },
+    };
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return out;
+    };
+    std::string out;
+    size_t at = 0;
+    while (at < html.size()) {
+        char c = html[at];
+        if (c == '<') {
+            size_t end = html.find('>', at);
+            if (end == std::string_view::npos)
+                break;
+            std::string tag = lower(html.substr(at + 1, end - at - 1));
+            size_t nameEnd = tag.find_first_of(" \t\r\n/");
+            std::string name = tag.substr(0, nameEnd);
+            if (name.empty() && tag.size() > 1 && tag[0] == '/')
+                name = tag.substr(1, tag.find_first_of(" \t\r\n", 1) - 1);
+            at = end + 1;
+            // What scripts and styles hold is no text.
+            if (name == "script" || name == "style") {
+                std::string close = "</" + name;
+                std::string rest = lower(html.substr(at));
+                size_t found = rest.find(close);
+                if (found == std::string::npos)
+                    break;
+                size_t closeEnd = rest.find('>', found);
+                at += closeEnd == std::string::npos ? rest.size() : closeEnd + 1;
+                continue;
+            }
+            static const char* const breaks[]
+                = { "br", "p", "/p", "div", "/div", "li", "tr", "/tr", "h1", "h2", "h3", "/h1", "/h2", "/h3" };
+            for (const char* b : breaks) {
+                if (name == b || (b[0] == '/' && tag == b)) {
+                    if (!out.empty() && out.back() != '\n')
+                        out += '\n';
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == '&') {
+            size_t end = html.find(';', at);
+            if (end != std::string_view::npos && end - at <= 10) {
+                std::string name = lower(html.substr(at + 1, end - at - 1));
+                const char* value = nullptr;
+                for (const auto& [entity, text] : entities) {
+                    if (name == entity)
+                        value = text;
+                }
+                if (value) {
+                    out += value;
+                    at = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += c == '\r' ? '\n' : c;
+        ++at;
+    }
+    return out;
+}
+
 std::string MailMessage::Serialize(std::time_t date, const std::string& messageId) const
 {
     std::string out;
@@ -361,6 +449,11 @@ std::string MailMessage::Serialize(std::time_t date, const std::string& messageI
         AddressTokens(m_cc, tokens);
         out += Folded("Cc", tokens);
     }
+    if (!m_bcc.empty()) {
+        tokens.clear();
+        AddressTokens(m_bcc, tokens);
+        out += Folded("Bcc", tokens);
+    }
     std::string subject = HeaderSafe(m_subject);
     if (!subject.empty())
         out += Folded("Subject", UnstructuredTokens(subject));
@@ -378,8 +471,21 @@ std::string MailMessage::Serialize(std::time_t date, const std::string& messageI
     out += "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary + "\"\r\n";
     out += "\r\nThis is a message in MIME format.\r\n";
     out += "\r\n--" + boundary + "\r\n";
-    out += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    out += Base64Lines({ reinterpret_cast<const uint8_t*>(m_text.data()), m_text.size() });
+    auto textPart = [&out](const char* type, const std::string& text) {
+        out += std::string("Content-Type: ") + type + "; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+        out += Base64Lines({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
+    };
+    if (m_html.empty()) {
+        textPart("text/plain", m_text);
+    } else {
+        std::string inner = "=_kelmo_alt_" + RandomHex(12);
+        out += "Content-Type: multipart/alternative;\r\n boundary=\"" + inner + "\"\r\n";
+        out += "\r\n--" + inner + "\r\n";
+        textPart("text/plain", m_text);
+        out += "\r\n--" + inner + "\r\n";
+        textPart("text/html", m_html);
+        out += "\r\n--" + inner + "--\r\n";
+    }
     for (const Attachment& attachment : m_attachments) {
         std::string name = HeaderSafe(attachment.fileName);
         std::string type = HeaderSafe(attachment.contentType);

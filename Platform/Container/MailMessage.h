@@ -1,7 +1,8 @@
 #pragma once
 
 // One e-mail message as RFC 5322 text with MIME: a multipart/mixed body of
-// a text part and base64 attachments. Every header value is made safe
+// a text part (or, for an HTML body, a multipart/alternative of a text part
+// made from it and the HTML) and base64 attachments. Every header value is made safe
 // first: CR, LF and NUL are removed (a value can never start a header of
 // its own), non-ASCII text becomes RFC 2047 encoded words, attachment file
 // names are given in RFC 2231 form beside a quoted ASCII fallback, and long
@@ -43,8 +44,20 @@ public:
     bool setFrom(Address address);
     bool addTo(Address address);
     bool addCc(Address address);
+    // Bcc recipients are kept as a header: the Outbox copy records them.
+    bool addBcc(Address address);
     void setSubject(std::string subject) { m_subject = std::move(subject); }
-    void setText(std::string text) { m_text = std::move(text); }
+    void setText(std::string text)
+    {
+        m_text = std::move(text);
+        m_html.clear();
+    }
+    // An HTML body, sent as written beside a text part of its text.
+    void setHTML(std::string html);
+    // The text an HTML body's text part carries: the markup without tags,
+    // scripts and styles, block ends as line breaks, the common entities
+    // decoded.
+    static std::string TextOfHTML(std::string_view html);
     void addAttachment(Attachment attachment) { m_attachments.push_back(std::move(attachment)); }
     const std::vector<Attachment>& attachments() const noexcept { return m_attachments; }
 
@@ -56,8 +69,10 @@ private:
     std::vector<Address> m_from;
     std::vector<Address> m_to;
     std::vector<Address> m_cc;
+    std::vector<Address> m_bcc;
     std::string m_subject;
     std::string m_text;
+    std::string m_html;
     std::vector<Attachment> m_attachments;
 };
 

@@ -1,0 +1,306 @@
+#include "Platform/Container/SecureContainer.h"
+#include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/Pictures/UIImagePickerController.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include "Container/ContainerTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelmo {
+namespace {
+
+using testing::ReadHostFile;
+using testing::TemporaryFolder;
+
+class Recorder final : public UIImagePickerControllerDelegate {
+public:
+    void imagePickerControllerDidFinishPickingMediaWithInfo(
+        UIImagePickerController&, const UIImagePickerInfo& info) override
+    {
+        picked.push_back(info);
+    }
+    void imagePickerControllerDidCancel(UIImagePickerController&) override { ++cancelled; }
+    // What the Parts do: the right item replaced on every level shown.
+    void navigationControllerWillShowViewController(UINavigationController&, UIViewController& page, bool) override
+    {
+        page.navigationItem().setRightBarButtonItem(replacement.get());
+        willShow.push_back(page.title);
+    }
+    void navigationControllerDidShowViewController(UINavigationController&, UIViewController& page, bool) override
+    {
+        didShow.push_back(page.title);
+    }
+    std::vector<UIImagePickerInfo> picked;
+    int cancelled = 0;
+    std::vector<std::string> willShow, didShow;
+    Ref<UIBarButtonItem> replacement = UIBarButtonItem::itemWithTitle("Done");
+};
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return { text.begin(), text.end() };
+}
+
+// The RGBA pixels of an image.
+ImageDecoder::Result Pixels(const GraphicsImage& image)
+{
+    return ImageDecoder::DecodePNG(ImageDecoder::EncodePNG(image));
+}
+
+class Picker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::access("/usr/bin/python3", X_OK) != 0)
+            GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ContainerError error;
+        m_container = SecureContainer::Open(m_parent.path() + "/root", m_harness.runLoop(), &error);
+        ASSERT_TRUE(m_container) << error.message;
+        std::string command = "/usr/bin/python3 " + std::string(KELMO_TEST_SOURCE_DIR)
+            + "/UI/Pictures/make_pictures.py " + m_parent.path() + "/root/Pictures " + references() + " >/dev/null";
+        int status = std::system(command.c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "ImageMagick is not installed";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        UIImagePickerController::setContainer(&m_container->fileSystem());
+        m_root = UIViewController::Create();
+        m_harness.window().setRootViewController(m_root.get());
+        m_harness.window().makeKeyAndVisible();
+        picker = UIImagePickerController::Create();
+        picker->setDelegate(&recorder);
+    }
+    void TearDown() override { UIImagePickerController::setContainer(nullptr); }
+    std::string references() const { return m_parent.path() + "/references"; }
+    size_t indexOf(const std::string& name)
+    {
+        for (size_t i = 0; i < picker->items().size(); ++i) {
+            if (picker->items()[i].path == "/Pictures/" + name)
+                return i;
+        }
+        return SIZE_MAX;
+    }
+    // Run-loop passes until no thumbnail is left to decode.
+    size_t passesUntilThumbnailsDone()
+    {
+        size_t passes = 0;
+        for (; passes < 100; ++passes) {
+            bool pending = false;
+            for (size_t i = 0; i < picker->items().size(); ++i) {
+                if (picker->tile(i) && picker->items()[i].state == UIImagePickerController::Item::State::kPending)
+                    pending = true;
+            }
+            if (!pending)
+                break;
+            m_harness.advance(0.01);
+        }
+        return passes;
+    }
+
+    TemporaryFolder m_parent;
+    UITestHarness m_harness;
+    std::unique_ptr<SecureContainer> m_container;
+    RefPtr<UIViewController> m_root;
+    RefPtr<UIImagePickerController> picker;
+    Recorder recorder;
+};
+
+TEST(PickerSources, PhotoLibraryAndSavedOnly)
+{
+    EXPECT_TRUE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::kPhotoLibrary));
+    EXPECT_TRUE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::kSavedPhotosAlbum));
+    EXPECT_FALSE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::kCamera));
+}
+
+// Albums, then the grid newest first; each JPEG picked carries the
+// orientation its EXIF names, and turned upright equals ImageMagick's
+// -auto-orient of the same file.
+TEST_F(Picker, PicksEachPictureWithItsOrientation)
+{
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    ASSERT_EQ(picker->albums().size(), 2u);
+    EXPECT_EQ(picker->albums()[0].name, "Pictures");
+    EXPECT_EQ(picker->albums()[0].count, 19u) << "16 pictures and 3 hostile ones; the link is not one";
+    EXPECT_EQ(picker->albums()[1].name, "Saved");
+    EXPECT_EQ(picker->albums()[1].count, 2u);
+    EXPECT_EQ(recorder.willShow, (std::vector<std::string> { "Albums" }));
+    EXPECT_EQ(recorder.didShow, (std::vector<std::string> { "Albums" }));
+    EXPECT_EQ(picker->topViewController()->navigationItem().rightBarButtonItem(), recorder.replacement.get());
+
+    m_harness.tap(m_harness.pointInView(*picker->topViewController()->view()->viewWithTag(1), { 40, 20 }));
+    m_harness.advance(1);
+    EXPECT_EQ(recorder.willShow.back(), "Pictures");
+    EXPECT_EQ(recorder.didShow.back(), "Pictures");
+    EXPECT_EQ(picker->topViewController()->navigationItem().rightBarButtonItem(), recorder.replacement.get());
+    const auto& items = picker->items();
+    ASSERT_EQ(items.size(), 19u);
+    EXPECT_EQ(items.front().path, "/Pictures/huge.png") << "newest first";
+    EXPECT_EQ(items.back().path, "/Pictures/orient0.jpg");
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_GE(items[i - 1].modificationTime, items[i].modificationTime);
+    EXPECT_LT(passesUntilThumbnailsDone(), 30u);
+    for (const char* broken : { "truncated.jpg", "zero.png", "huge.png" }) {
+        size_t index = indexOf(broken);
+        ASSERT_NE(index, SIZE_MAX) << broken;
+        EXPECT_EQ(items[index].state, UIImagePickerController::Item::State::kBroken) << broken;
+        EXPECT_FALSE(picker->pickItem(index)) << broken;
+    }
+    EXPECT_TRUE(recorder.picked.empty());
+    ASSERT_TRUE(m_harness.writePNG(m_parent.path() + "/grid.png"));
+    if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
+        m_harness.writePNG(std::string(keep) + "/picker-grid.png");
+
+    for (int exif = 0; exif <= 9; ++exif) {
+        const std::string name = "orient" + std::to_string(exif) + ".jpg";
+        size_t index = indexOf(name);
+        ASSERT_NE(index, SIZE_MAX);
+        recorder.picked.clear();
+        if (UIButton* tile = picker->tile(index))
+            m_harness.tap(m_harness.pointInView(*tile, { 10, 10 }));
+        else
+            picker->pickItem(index);
+        ASSERT_EQ(recorder.picked.size(), 1u) << name;
+        const UIImagePickerInfo& info = recorder.picked[0];
+        EXPECT_EQ(info.mediaType, "public.image");
+        EXPECT_EQ(info.referenceURL, "/Pictures/" + name);
+        ASSERT_TRUE(info.originalImage);
+        const int meant = exif >= 1 && exif <= 8 ? exif : 1;
+        EXPECT_EQ(info.originalImage->GetOrientation(), UIImagePickerController::OrientationForExif(meant)) << name;
+        ImageDecoder::Result upright = Pixels(info.originalImage->GetCGImage());
+        ImageDecoder::ApplyOrientation(upright, meant);
+        std::string referencePath = references() + "/orient" + std::to_string(meant) + ".png";
+        std::string referenceBytes = ReadHostFile(referencePath);
+        ImageDecoder::Result reference = ImageDecoder::Decode(Bytes(referenceBytes));
+        ASSERT_TRUE(reference.Ok()) << referencePath;
+        ASSERT_EQ(upright.width, reference.width) << name;
+        ASSERT_EQ(upright.height, reference.height) << name;
+        double total = 0;
+        for (size_t i = 0; i < reference.rgba.size(); ++i)
+            total += std::abs(int(upright.rgba[i]) - int(reference.rgba[i]));
+        EXPECT_LT(total / double(reference.rgba.size()), 3.0) << name << ": mean difference from -auto-orient";
+    }
+    // An IFD whose next offset loops still names its orientation (6);
+    // one past the end reads as up; the other kinds are picked as they are.
+    recorder.picked.clear();
+    ASSERT_TRUE(picker->pickItem(indexOf("loop.jpg")));
+    EXPECT_EQ(recorder.picked.back().originalImage->GetOrientation(), UIImage::Orientation::kRight);
+    EXPECT_EQ(recorder.picked.back().originalImage->GetSize().width, 32) << "upright, a quarter turn";
+    for (const char* name : { "pastend.jpg", "copy.png", "copy.gif", "copy.bmp", "copy.tiff" }) {
+        recorder.picked.clear();
+        ASSERT_TRUE(picker->pickItem(indexOf(name))) << name;
+        ASSERT_EQ(recorder.picked.size(), 1u);
+        EXPECT_EQ(recorder.picked[0].originalImage->GetOrientation(), UIImage::Orientation::kUp) << name;
+        EXPECT_EQ(recorder.picked[0].originalImage->GetSize().width, 48) << name;
+    }
+
+    // Removed between listing and tapping: nothing picked, the grid
+    // refreshed without it.
+    recorder.picked.clear();
+    ASSERT_TRUE(std::filesystem::remove(m_parent.path() + "/root/Pictures/copy.gif"));
+    EXPECT_FALSE(picker->pickItem(indexOf("copy.gif")));
+    EXPECT_TRUE(recorder.picked.empty());
+    m_harness.advance(0.01);
+    EXPECT_EQ(indexOf("copy.gif"), SIZE_MAX);
+    EXPECT_EQ(picker->items().size(), 18u);
+
+    picker->topViewController()->navigationItem().setRightBarButtonItem(nullptr);
+    picker->cancel();
+    EXPECT_EQ(recorder.cancelled, 1);
+}
+
+// Embedded as a page that is told by hand that it appears, on the saved
+// album's source.
+TEST_F(Picker, EmbeddedSavedAlbum)
+{
+    picker->sourceType = UIImagePickerControllerSourceType::kSavedPhotosAlbum;
+    UIView* page = picker->view();
+    m_root->view()->addSubview(*page);
+    picker->beginAppearanceTransition(true, false);
+    picker->endAppearanceTransition();
+    EXPECT_EQ(recorder.willShow, (std::vector<std::string> { "Saved Photos" }));
+    EXPECT_EQ(recorder.didShow, (std::vector<std::string> { "Saved Photos" }));
+    EXPECT_EQ(picker->topViewController()->navigationItem().rightBarButtonItem(), recorder.replacement.get());
+    ASSERT_EQ(picker->items().size(), 2u);
+    EXPECT_EQ(picker->items()[0].path, "/Pictures/Saved/s2.png");
+    passesUntilThumbnailsDone();
+    EXPECT_EQ(picker->cachedThumbnails(), 2u);
+    ASSERT_TRUE(picker->pickItem(1));
+    EXPECT_EQ(recorder.picked.back().referenceURL, "/Pictures/Saved/s1.jpg");
+}
+
+// Many pictures: the first screen's thumbnails come within a bounded
+// number of passes, each pass short; scrolling keeps the tiles and the
+// cache within their bounds.
+TEST_F(Picker, ManyPicturesStayWithinBounds)
+{
+    const std::string png = ReadHostFile(m_parent.path() + "/root/Pictures/copy.png");
+    const ContainerFileSystem& fs = m_container->fileSystem();
+    ASSERT_TRUE(fs.createFolder("/Pictures/Many"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(fs.writeFile("/Pictures/Many/p" + std::to_string(i) + ".png", Bytes(png)));
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t many = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Many")
+            many = i;
+    }
+    ASSERT_NE(many, SIZE_MAX);
+    EXPECT_EQ(picker->albums()[many].count, 200u);
+    picker->openAlbum(many, false);
+    const size_t firstScreen = picker->tilesOnGrid();
+    EXPECT_GT(firstScreen, 8u);
+    EXPECT_LT(firstScreen, 60u) << "tiles for the screen, not the album";
+    size_t passes = 0;
+    double longest = 0;
+    for (; passes < 200; ++passes) {
+        size_t pending = 0;
+        for (size_t i = 0; i < picker->items().size(); ++i)
+            pending += picker->tile(i) && picker->tile(i)->superview()
+                && picker->items()[i].state == UIImagePickerController::Item::State::kPending;
+        if (!pending)
+            break;
+        auto start = std::chrono::steady_clock::now();
+        m_harness.advance(0.01);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_LE(passes, firstScreen / UIImagePickerController::kThumbnailsPerPass + 2);
+    EXPECT_LT(longest, 0.05) << "a pass of the run loop";
+    for (double y = 0; y < picker->gridView()->contentSize().height; y += 300) {
+        picker->gridView()->setContentOffset({ 0, y });
+        m_harness.advance(0.2);
+        EXPECT_LE(picker->tilesOnGrid(), 3 * firstScreen + 8);
+        EXPECT_LE(picker->cachedThumbnails(), UIImagePickerController::kThumbnailCacheEntries);
+    }
+    // At the end the screen fills in; the first tiles gave their pictures up.
+    for (int pass = 0; pass < 200; ++pass)
+        m_harness.advance(0.01);
+    const auto& items = picker->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (picker->tile(i) && picker->tile(i)->superview()) {
+            EXPECT_EQ(items[i].state, UIImagePickerController::Item::State::kShown) << i;
+        }
+    }
+    EXPECT_EQ(items[0].state, UIImagePickerController::Item::State::kPending);
+    EXPECT_FALSE(picker->tile(0)->superview());
+}
+
+TEST(PickerExif, HostileSegmentsReadAsUp)
+{
+    const std::vector<std::vector<uint8_t>> cases = {
+        {}, { 0xff, 0xd8 }, { 0xff, 0xd8, 0xff, 0xe1, 0xff, 0xff, 'E', 'x' }, // a length past the end
+        { 0xff, 0xd8, 0xff, 0xe1, 0x00, 0x00 }, // a length below 2
+        { 0xff, 0xd8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff }, // fill bytes only
+    };
+    for (const auto& bytes : cases)
+        EXPECT_EQ(UIImagePickerController::JPEGOrientation(bytes), 1);
+}
+
+} // namespace
+} // namespace kelmo
