@@ -9,8 +9,9 @@ UTF-16 offset where a PangoLayout (PyGObject) in the same face at 15 pt,
 Pango is an independent breaker, so the differences the model's rules make
 are stated, not tuned; at a paragraph's first differing line the line is
 classed and the rest of the paragraph is not compared:
-  (i) Pango's line ends in a space that overflows the width (the model
-      measures a word with its trailing space and moves it down);
+  (i) Pango's line ends in a space that overflows the width as the model
+      measures it (each word with its trailing space, the words' widths
+      summed, so no kerning across a space), and the model moves it down;
  (ii) the longer of the two lines is within one point per word of W in
       Pango's measure (the model truncates each word's width);
 (iii) a word wider than W (cut at characters, Pango and the model alike
@@ -28,6 +29,7 @@ spaces ending a paragraph are cut off (Pango counts them into its last
 line's width, where every other line lets them hang)."""
 
 import os
+import re
 
 import kelmo_check as kc
 import plaintext_texts
@@ -122,13 +124,19 @@ def our_starts(width):
     return paragraphs
 
 
+def model_width(line):
+    """A line's width as the model sums it: each word with its trailing
+    spaces measured alone."""
+    return sum(width_of(word) for word in re.findall(r"[^ ]+ *| +", line))
+
+
 def classify(text, width, start, ours, theirs):
     """The exception a first differing line falls under, or None. Offsets
     are UTF-16 units; the texts here are all in the basic plane."""
     end = max(ours, theirs)
     pango_line = text[start:theirs]
     longer = text[start:end]
-    if ours < theirs and pango_line.endswith(" ") and width_of(pango_line) > width:
+    if ours < theirs and pango_line.endswith(" ") and max(width_of(pango_line), model_width(pango_line)) > width:
         return "i"
     words = [w for w in text[start:end + 1].split(" ") if w]
     if any(width_of(w) > width for w in words + [text[start:].split(" ")[0]]):
