@@ -440,7 +440,7 @@ private:
     bool copyUTF8(std::string& out)
     {
         size_t length = 0;
-        if (DecodeUTF8CodePoint(m_text, m_at, length) < 0)
+        if (Unicode::DecodeUTF8CodePoint(m_text, m_at, length) < 0)
             return fail("invalid UTF-8");
         out.append(m_text.data() + m_at, length);
         m_at += length;

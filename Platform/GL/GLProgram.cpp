@@ -22,7 +22,7 @@ std::string GLShaderTextProblem(std::string_view text)
     if (text.find('\0') != std::string_view::npos)
         return "the shader text holds a NUL byte at " + std::to_string(text.find('\0'));
     for (size_t i = 0, advance = 0; i < text.size(); i += advance) {
-        if (DecodeUTF8CodePoint(text, i, advance) < 0)
+        if (Unicode::DecodeUTF8CodePoint(text, i, advance) < 0)
             return "the shader text is not UTF-8 (byte " + std::to_string(i) + ")";
     }
     return {};
