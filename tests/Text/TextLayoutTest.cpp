@@ -594,6 +594,55 @@ TEST(TextLayout, TabStopsAlignTheTextAfterThem)
     EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(2), 150, 1e-2);
 }
 
+TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
+{
+    // The words fit the room the indents leave; the tab after them reaches
+    // the next stop past the room's end. The tab hangs as a blank does:
+    // the line keeps its words, and nothing is left over.
+    const std::u16string words = u"information qui leur paraissent aux autres.";
+    const double wide = StringDrawing::SizeOnOneLine(*Font::CreateWithUTF8("Liberation Serif", 12), words).width;
+    struct Case {
+        const char* what;
+        std::function<void(ParagraphStyleSettings&)> set;
+        double frameWidth;
+    } cases[] = {
+        { "no indent", [](ParagraphStyleSettings&) {}, wide + 2 },
+        { "head indent", [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 35; }, wide + 37 },
+        { "tail indent", [](ParagraphStyleSettings& s) { s.tailIndent = -20; }, wide + 22 },
+        { "both indents",
+            [](ParagraphStyleSettings& s) {
+                s.headIndent = s.firstLineHeadIndent = 10;
+                s.tailIndent = -10;
+            },
+            wide + 22 },
+        { "justified with a head indent",
+            [](ParagraphStyleSettings& s) {
+                s.headIndent = s.firstLineHeadIndent = 35;
+                s.alignment = TextAlignment::kJustified;
+            },
+            wide + 37 },
+    };
+    for (const Case& c : cases) {
+        for (bool document : { false, true }) {
+            for (std::u16string_view end : { u"", u"\n", u"\u200B" }) {
+                SCOPED_TRACE(std::string(c.what) + (document ? ", document text" : "")
+                    + (end.empty()         ? ""
+                            : end == u"\n" ? ", line end"
+                                           : ", mark"));
+                Ref<MutableAttributedString> text
+                    = Text(words + u"\t" + std::u16string(end), Style([&](ParagraphStyleSettings& s) {
+                          s.defaultTabInterval = 36;
+                          s.multipleAddsBelow = document;
+                          c.set(s);
+                      }));
+                Ref<TextFrame> frame = Frame(*text, Rect(0, 0, c.frameWidth, 500));
+                ASSERT_EQ(frame->lines().size(), 1u);
+                EXPECT_EQ(frame->visibleStringRange().length, text->Length());
+            }
+        }
+    }
+}
+
 TEST(TextLayout, IndentsAndAlignmentPlaceEachLine)
 {
     const double width = 300;
