@@ -643,6 +643,51 @@ TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
     }
 }
 
+TEST(TextLayout, ALineTooWideForItsIndentedRoomIsKeptThere)
+{
+    // A picture wider than the room the indents leave, though not than the
+    // frame, stays on the paragraph's first line (it has no wider place
+    // further down); beside a hole it moves below it.
+    struct Case {
+        const char* what;
+        std::u16string text;
+        double objectWidth; // of the object at U+FFFC, if any
+        std::function<void(ParagraphStyleSettings&)> set;
+        size_t lines;
+    } cases[] = {
+        { "a picture under a head indent", u"\uFFFC\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 50; }, 1 },
+        { "a picture under a tail indent", u"\uFFFC\u200B", 280, [](ParagraphStyleSettings& s) { s.tailIndent = -50; },
+            1 },
+        { "a picture under a first-line indent", u"\uFFFC\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.firstLineHeadIndent = 50; }, 1 },
+        { "a picture and text after it", u"\uFFFC and more\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 50; }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(c.text, Style([&](ParagraphStyleSettings& s) {
+            s.multipleAddsBelow = true;
+            c.set(s);
+        }));
+        if (c.objectWidth > 0)
+            text->SetAttribute(0, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(40, 0, c.objectWidth));
+        Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 300, 500));
+        EXPECT_EQ(frame->lines().size(), c.lines);
+        EXPECT_EQ(frame->visibleStringRange().length, text->Length());
+    }
+    // Beside a hole the band is cut by something else: the picture goes
+    // below the hole, where the whole column is free.
+    Ref<GraphicsPath> path = Rect(0, 0, 300, 500);
+    path->AddRect({ 0, 440, 100, 60 });
+    Ref<MutableAttributedString> text
+        = Text(u"\uFFFC\u200B", Style([](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 10; }));
+    text->SetAttribute(0, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(40, 0, 280));
+    Ref<TextFrame> frame = Frame(*text, *path);
+    ASSERT_EQ(frame->lines().size(), 1u);
+    EXPECT_LE(frame->lineOrigins()[0].y, 440 - 40 + 1e-6);
+}
+
 TEST(TextLayout, IndentsAndAlignmentPlaceEachLine)
 {
     const double width = 300;
