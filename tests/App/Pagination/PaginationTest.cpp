@@ -930,6 +930,74 @@ TEST(Pagination, TextWrapsAroundFloatingItems)
     }
 }
 
+// An item anchored in a header's or footer's paragraph is placed from that
+// paragraph (or, before it is laid, the area's top), never from the body's
+// paragraph at the same offset; a body item keeps its own paragraph.
+TEST(Pagination, AHeadersItemIsPlacedFromItsOwnParagraph)
+{
+    const struct {
+        const char* what;
+        int32_t slot; // kDefaultHeader, kDefaultFooter, or -1 for the body
+        int anchorParagraph; // of the story
+        int32_t wrap;
+    } cases[] = {
+        { "header, first paragraph", Section1::kDefaultHeader, 0, FloatingItem::kWrapAround },
+        { "header, second paragraph", Section1::kDefaultHeader, 1, FloatingItem::kWrapAround },
+        { "header, no wrap", Section1::kDefaultHeader, 0, FloatingItem::kWrapNone },
+        { "footer, first paragraph", Section1::kDefaultFooter, 0, FloatingItem::kWrapNone },
+        { "body, second paragraph", -1, 1, FloatingItem::kWrapAround },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1* area = c.slot >= 0 ? section.GetOrCreateHeaderFooter(c.slot) : nullptr;
+        std::vector<Paragraph1*> story;
+        for (int i = 0; i < 2; ++i)
+            story.push_back(area ? &doc.Add(*area, u"area line") : &doc.Add(section, u"body line"));
+        if (area)
+            doc.Lines(section, 20);
+        else
+            doc.Lines(section, 18);
+        ObjectAnchor* anchor = story[c.anchorParagraph]->NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = placement.verticalRelativeTo = 3;
+        placement.left = 4;
+        placement.top = 0.1;
+        placement.width = 2;
+        placement.height = 0.1;
+        placement.wrapType = c.wrap;
+        item->SetPlacement_(placement);
+        item->SetGraphic_(KelmoImage::Create(nullptr, String::Create(u"picture").get()).get());
+        anchor->SetFloatingItem_(item.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 1u);
+        const GraphicsRect box = page.floatingObjects()[0]->GetRect(page, false);
+        // The anchoring paragraph's top: the story's area top plus 18 pt a
+        // paragraph before it.
+        const ColumnInfo* column = c.slot == Section1::kDefaultHeader ? static_cast<ColumnInfo*>(page.headerInfo())
+            : c.slot == Section1::kDefaultFooter                      ? static_cast<ColumnInfo*>(page.footerInfo())
+                                                                      : page.columnInfos().front().get();
+        ASSERT_TRUE(column);
+        ASSERT_GT(column->columnFrames().size(), static_cast<size_t>(c.anchorParagraph));
+        const double paragraphTop = column->columnFrames()[c.anchorParagraph]->rect.y;
+        EXPECT_NEAR(box.y, paragraphTop + 7.2, 1e-6);
+        EXPECT_NEAR(box.x, 72 + 288, 1e-6);
+        if (c.slot == Section1::kDefaultHeader) {
+            // Nothing of the body stands beside a header's item, which ends
+            // above the top margin.
+            EXPECT_LT(box.y + box.height, 72);
+            for (const auto& line : Lines(*page.columnInfos().front()))
+                EXPECT_NEAR(line.x, 72, 1e-6) << "a body line pushed aside at " << line.baseline;
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
 // An item centred on its anchoring paragraph stays where the paragraph's
 // own lines put it, although its band then moves the paragraph's line
 // below it: the item and the text's room agree.
