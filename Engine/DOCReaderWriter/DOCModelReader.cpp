@@ -1347,6 +1347,8 @@ void ModelReader::FinishTable(OpenTable& open)
             if (c < row.mergedAbove.size() && row.mergedAbove[c])
                 cell->SetMergedWithCellAbove_(true);
         }
+        // Each cell starts after the columns its left neighbours span.
+        row.row->SyncFirstCols();
     }
 }
 

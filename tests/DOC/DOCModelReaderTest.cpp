@@ -574,6 +574,57 @@ TEST(DOCModelReader, RowGeometryGridAndShading)
     EXPECT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
 }
 
+TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
+{
+    // A first row of edges 0, 1000, 5000, 5200, 5600, 6500 gives the grid;
+    // the rows below join its columns into wider cells. Each cell's first
+    // column follows the spans before it, so its width is its own edges'.
+    const struct {
+        const char* what;
+        std::vector<int16_t> edges; // of the second row
+        std::vector<uint32_t> firstCols, spans;
+    } cases[] = {
+        { "a middle cell over three columns", { 0, 1000, 5600, 6500 }, { 0, 1, 4 }, { 1, 3, 1 } },
+        { "a first cell over two columns", { 0, 5000, 5600, 6500 }, { 0, 2, 4 }, { 2, 2, 1 } },
+        { "one cell over all", { 0, 6500 }, { 0 }, { 5 } },
+        { "the grid's own cells", { 0, 1000, 5000, 5200, 5600, 6500 }, { 0, 1, 2, 3, 4 }, { 1, 1, 1, 1, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string text = u"a\u0007b\u0007c\u0007d\u0007e\u0007\u0007";
+        std::vector<Range> marks;
+        for (uint32_t i = 0; i < 5; ++i)
+            marks.push_back({ 2 * i, 2 * i + 2, { { kInTable, 1 } } });
+        marks.push_back({ 10, 11, { { kInTable, 1 }, { kTtp, 1 } }, 0,
+            { { SPRM::sprmTDefTable, RowDefinition({ 0, 1000, 5000, 5200, 5600, 6500 }, { { 0, 0 } }) } } });
+        uint32_t at = 11;
+        for (size_t i = 0; i + 1 < c.edges.size(); ++i) {
+            text += u"x\u0007";
+            marks.push_back({ at, at + 2, { { kInTable, 1 } } });
+            at += 2;
+        }
+        text += u"\u0007";
+        marks.push_back({ at, at + 1, { { kInTable, 1 }, { kTtp, 1 } }, 0,
+            { { SPRM::sprmTDefTable, RowDefinition(c.edges, { { 0, 0 } }) } } });
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(text, {}, marks));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->GetGridEntryCount(), 5u);
+        ASSERT_EQ(table->GetObjectEx(1)->GetObjectCount(), c.spans.size());
+        for (uint32_t i = 0; i < c.spans.size(); ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            TableCell1* cell = CellAt(*table, 1, i);
+            EXPECT_EQ(cell->GetColSpan(), c.spans[i]);
+            EXPECT_EQ(cell->GetFirstCol(), c.firstCols[i]);
+            int32_t twips = 0;
+            for (uint32_t g = cell->GetFirstCol(); g < cell->GetFirstCol() + cell->GetColSpan(); ++g)
+                twips += table->GetColumnWidthTWIPSEx(g, false);
+            EXPECT_EQ(twips, c.edges[i + 1] - c.edges[i]);
+        }
+    }
+}
+
 DocumentListInfo* ListOf(Section1& section, uint32_t paragraph)
 {
     ParagraphStyleBase* style = static_cast<Paragraph1*>(section.GetObjectEx(paragraph))->GetParagraphStyle();
