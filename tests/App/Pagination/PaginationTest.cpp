@@ -998,6 +998,55 @@ TEST(Pagination, AHeadersItemIsPlacedFromItsOwnParagraph)
     }
 }
 
+// A header's text flows around the header's own wrapping items, never
+// around the body's: a body item placed over the header leaves the
+// header's lines where they are.
+TEST(Pagination, AHeadersTextFlowsAroundItsOwnItemsOnly)
+{
+    const struct {
+        const char* what;
+        bool inHeader;
+        double headerFirstTop; // the header's first line's top
+    } cases[] = {
+        { "a body item over the header", false, 36 },
+        { "a header item at the header's top", true, 36 + 36 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+        doc.Lines(header, 2);
+        Paragraph1& anchoring = doc.Add(section, u"body");
+        doc.Lines(section, 3);
+        Paragraph1& owner = c.inHeader ? *static_cast<Paragraph1*>(header.GetObjectEx(0)) : anchoring;
+        ObjectAnchor* anchor = owner.NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        // From the paper's top-left corner: half an inch down, over the
+        // header's first line; half an inch tall, the whole width.
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = placement.verticalRelativeTo = 2;
+        placement.left = 0;
+        placement.top = 0.5;
+        placement.width = 8.5;
+        placement.height = 0.5;
+        placement.wrapType = FloatingItem::kWrapTopAndBottom;
+        item->SetPlacement_(placement);
+        item->SetGraphic_(KelmoImage::Create(nullptr, String::Create(u"picture").get()).get());
+        anchor->SetFloatingItem_(item.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_TRUE(page.headerInfo());
+        const auto lines = Lines(*page.headerInfo());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[0].baseline - lines[0].ascent, c.headerFirstTop, 6);
+        EXPECT_GE(lines[0].baseline - lines[0].ascent, c.headerFirstTop - 1e-6);
+        ExpectFramesCoverText(*info);
+    }
+}
+
 // An item centred on its anchoring paragraph stays where the paragraph's
 // own lines put it, although its band then moves the paragraph's line
 // below it: the item and the text's room agree.
