@@ -74,7 +74,6 @@ enum : uint16_t {
     sprmCFCaps = 0x083B,
     sprmCFVanish = 0x083C,
     sprmCKul = 0x2A3E,
-    sprmCIstd = 0x4A30,
     sprmCIco = 0x2A42,
     sprmCHps = 0x4A43,
     sprmCIss = 0x2A48,
@@ -1616,12 +1615,6 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             Ref<CharacterStyle> style = CharacterStyle::Create();
             ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
             node->SetStyleClone(style.get());
-            // The run's character style (a hyperlink's, say) under its own
-            // formatting.
-            uint32_t named = 0;
-            if (FindOperand(run.chpx->m_pSPRMs, sprmCIstd, &named) && (named & 0xFFFF) < m_styles.size()
-                && m_styles[named & 0xFFFF] && m_styles[named & 0xFFFF]->GetStyleType() == NamedStyle::kCharacter)
-                node->GetCharacterStyle()->SetParentNamedStyle(m_styles[named & 0xFFFF]);
         }
         if (deleted)
             node->m_pTrackDeleteInfo_ = Revision(*run.chpx, sprmCIbstRMarkDel, sprmCDttmRMarkDel);

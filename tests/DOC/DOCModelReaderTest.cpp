@@ -283,52 +283,6 @@ TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
     EXPECT_FALSE(paragraph(2)->GetInitialCharacterStyle());
 }
 
-TEST(DOCModelReader, ARunTakesItsCharacterStyle)
-{
-    // Style 1 is a character style, underlined and blue; style 2 a
-    // paragraph style. A run naming 1 takes it under its own bold; one
-    // naming 2, or a style past the sheet, takes none.
-    const struct {
-        const char* what;
-        uint32_t istd;
-        bool styled;
-    } cases[] = {
-        { "a character style", 1, true },
-        { "a paragraph style", 2, false },
-        { "past the sheet", 40, false },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Ref<DOCDocument> source
-            = Build(u"link\r", { { 0, 4, { { 0x4A30, c.istd }, { 0x0835, 1 } } } }, { { 0, 5, {}, 0 } });
-        for (uint16_t istd : { 0, 1, 2 }) {
-            Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
-            std->stdfBase.stk = istd == 1 ? 2 : 1;
-            std->stdfBase.istdBase = DOC_STD::kNoStyle;
-            std->m_psName = istd == 1 ? u"Hyperlink" : istd == 2 ? u"Heading" : u"Normal";
-            if (istd == 1) {
-                std->m_pCharacterUPX = UPX::init();
-                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x2A3E, 1));
-                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x2A42, 2));
-            }
-            source->m_pSTDs.push_back(std);
-        }
-        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
-        ASSERT_TRUE(document);
-        auto* paragraph = static_cast<Paragraph1*>(
-            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
-        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(0));
-        ASSERT_TRUE(run->GetCharacterStyle());
-        EXPECT_TRUE(run->GetCharacterStyle()->GetBold());
-        NamedStyle* named = run->GetCharacterStyle()->GetParentNamedStyle();
-        EXPECT_EQ(named != nullptr, c.styled);
-        if (named) {
-            EXPECT_EQ(named->GetName()->UTF8(), "Hyperlink");
-        }
-        EXPECT_EQ(run->GetCharacterStyle()->GetUnderlineStyle() != 0, c.styled);
-    }
-}
-
 TEST(DOCModelReader, StyleChainsResolveAndLoopsEnd)
 {
     Ref<DOCDocument> source = Build(u"ab\r", { { 0, 1, { { 0x0835, 0x81 } } } }, { { 0, 3, {}, 1 } });
