@@ -44,10 +44,15 @@ NEAR = 10.0
 PAGE_FLOOR = 0.9
 
 # Over all files: words at 10 pt, median per file at 10 pt, files with
-# LibreOffice's page count; and the number of pages where our text lines
-# overprint each other more than LibreOffice's do, which may only fall.
-FLOORS = {"at 10": 0.0, "median": 0.0, "pages equal": 0.0}
-OVERPRINT_CEILING = 10 ** 6
+# LibreOffice's page count (set from what was reached; they may only rise);
+# and the number of pages where our text lines overprint each other more
+# than LibreOffice's do, which may only fall. When this check was written
+# they stood at 0.2104, 0.8604, 0.9000 and 12 over 160 files; lines that
+# end in a tab past an indented room, pictures wider than their indents,
+# header items placed from their own paragraphs, DOC cells after a wide
+# one, and header text flowing around its own items only brought them here.
+FLOORS = {"at 10": 0.238, "median": 0.875, "pages equal": 0.918}
+OVERPRINT_CEILING = 9
 
 
 def corpus_files(corpus):
