@@ -458,9 +458,13 @@ void Framesetter::fill(TextFrame& frame) const
             }
             double baseline = 0;
             bool taller = false;
+            // The paragraph's own column, its indents taken off: a line too
+            // wide for it (a picture, a word, a tab past the last stop) has
+            // no better place below and is kept there, running over.
+            const double columnLeft = std::max(bbox.MinX(), head), columnRight = std::min(bbox.MaxX(), tail);
             for (const PathBands::Interval& interval : intervals) {
                 const double width = interval.right - interval.left;
-                const bool wholeWidth = interval.left <= bbox.MinX() + tiny && interval.right >= bbox.MaxX() - tiny;
+                const bool wholeWidth = interval.left <= columnLeft + tiny && interval.right >= columnRight - tiny;
                 if (!wholeWidth && width + kWidthSlack < source.FirstAdvance(pos, style))
                     continue;
                 LineSource::Taken taken

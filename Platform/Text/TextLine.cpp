@@ -527,7 +527,10 @@ void TextLine::Measure()
         std::u16string_view units = text.Text();
         uint32_t end = m_laid->UnitOf(line->start_index + line->length);
         uint32_t trail = end;
-        while (trail > m_range.location && (IsBreakingSpace(units[trail - 1]) || IsLineEnd(units[trail - 1])))
+        // A zero-width space (the layout's stand-in for a paragraph mark)
+        // takes no room, so the blanks before it still trail the line.
+        while (trail > m_range.location
+            && (IsBreakingSpace(units[trail - 1]) || IsLineEnd(units[trail - 1]) || units[trail - 1] == 0x200B))
             --trail;
         if (trail < end)
             m_trailingWhitespace = std::abs(offsetForStringIndex(end) - offsetForStringIndex(trail));

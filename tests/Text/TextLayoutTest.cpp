@@ -594,6 +594,100 @@ TEST(TextLayout, TabStopsAlignTheTextAfterThem)
     EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(2), 150, 1e-2);
 }
 
+TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
+{
+    // The words fit the room the indents leave; the tab after them reaches
+    // the next stop past the room's end. The tab hangs as a blank does:
+    // the line keeps its words, and nothing is left over.
+    const std::u16string words = u"information qui leur paraissent aux autres.";
+    const double wide = StringDrawing::SizeOnOneLine(*Font::CreateWithUTF8("Liberation Serif", 12), words).width;
+    struct Case {
+        const char* what;
+        std::function<void(ParagraphStyleSettings&)> set;
+        double frameWidth;
+    } cases[] = {
+        { "no indent", [](ParagraphStyleSettings&) {}, wide + 2 },
+        { "head indent", [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 35; }, wide + 37 },
+        { "tail indent", [](ParagraphStyleSettings& s) { s.tailIndent = -20; }, wide + 22 },
+        { "both indents",
+            [](ParagraphStyleSettings& s) {
+                s.headIndent = s.firstLineHeadIndent = 10;
+                s.tailIndent = -10;
+            },
+            wide + 22 },
+        { "justified with a head indent",
+            [](ParagraphStyleSettings& s) {
+                s.headIndent = s.firstLineHeadIndent = 35;
+                s.alignment = TextAlignment::kJustified;
+            },
+            wide + 37 },
+    };
+    for (const Case& c : cases) {
+        for (bool document : { false, true }) {
+            for (std::u16string_view end : { u"", u"\n", u"\u200B" }) {
+                SCOPED_TRACE(std::string(c.what) + (document ? ", document text" : "")
+                    + (end.empty()         ? ""
+                            : end == u"\n" ? ", line end"
+                                           : ", mark"));
+                Ref<MutableAttributedString> text
+                    = Text(words + u"\t" + std::u16string(end), Style([&](ParagraphStyleSettings& s) {
+                          s.defaultTabInterval = 36;
+                          s.multipleAddsBelow = document;
+                          c.set(s);
+                      }));
+                Ref<TextFrame> frame = Frame(*text, Rect(0, 0, c.frameWidth, 500));
+                ASSERT_EQ(frame->lines().size(), 1u);
+                EXPECT_EQ(frame->visibleStringRange().length, text->Length());
+            }
+        }
+    }
+}
+
+TEST(TextLayout, ALineTooWideForItsIndentedRoomIsKeptThere)
+{
+    // A picture wider than the room the indents leave, though not than the
+    // frame, stays on the paragraph's first line (it has no wider place
+    // further down); beside a hole it moves below it.
+    struct Case {
+        const char* what;
+        std::u16string text;
+        double objectWidth; // of the object at U+FFFC, if any
+        std::function<void(ParagraphStyleSettings&)> set;
+        size_t lines;
+    } cases[] = {
+        { "a picture under a head indent", u"\uFFFC\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 50; }, 1 },
+        { "a picture under a tail indent", u"\uFFFC\u200B", 280, [](ParagraphStyleSettings& s) { s.tailIndent = -50; },
+            1 },
+        { "a picture under a first-line indent", u"\uFFFC\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.firstLineHeadIndent = 50; }, 1 },
+        { "a picture and text after it", u"\uFFFC and more\u200B", 280,
+            [](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 50; }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(c.text, Style([&](ParagraphStyleSettings& s) {
+            s.multipleAddsBelow = true;
+            c.set(s);
+        }));
+        if (c.objectWidth > 0)
+            text->SetAttribute(0, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(40, 0, c.objectWidth));
+        Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 300, 500));
+        EXPECT_EQ(frame->lines().size(), c.lines);
+        EXPECT_EQ(frame->visibleStringRange().length, text->Length());
+    }
+    // Beside a hole the band is cut by something else: the picture goes
+    // below the hole, where the whole column is free.
+    Ref<GraphicsPath> path = Rect(0, 0, 300, 500);
+    path->AddRect({ 0, 440, 100, 60 });
+    Ref<MutableAttributedString> text
+        = Text(u"\uFFFC\u200B", Style([](ParagraphStyleSettings& s) { s.headIndent = s.firstLineHeadIndent = 10; }));
+    text->SetAttribute(0, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(40, 0, 280));
+    Ref<TextFrame> frame = Frame(*text, *path);
+    ASSERT_EQ(frame->lines().size(), 1u);
+    EXPECT_LE(frame->lineOrigins()[0].y, 440 - 40 + 1e-6);
+}
+
 TEST(TextLayout, IndentsAndAlignmentPlaceEachLine)
 {
     const double width = 300;

@@ -37,6 +37,48 @@ BaseChildObject1* AnchorTopLevel(const FloatingItem& item)
     return anchor ? anchor->GetTopLevelParent_() : nullptr;
 }
 
+// The paragraph frames of a header or footer as laid on the page, those
+// of its table cells too.
+void HeaderFooterFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t depth)
+{
+    if (depth > 16)
+        return;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
+            out.push_back(static_cast<ParagraphFrame*>(frame.get()));
+            continue;
+        }
+        for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                HeaderFooterFrames(*cell->columnInfo(), out, depth + 1);
+    }
+}
+
+uint32_t GlyphOffset(const DocumentPosition* position)
+{
+    return position ? static_cast<uint32_t>(std::clamp<int64_t>(position->GetGlyphOffset(), 0, UINT32_MAX)) : 0;
+}
+
+// The frame holding a story's glyph on the page. A header's or footer's
+// offsets count from its own start: its glyphs are looked for in its own
+// frames, never in the body's at the same offset.
+ParagraphFrame* StoryFrame(const CoreTextPageInfo& page, BaseChildObject1& story, const DocumentPosition& at)
+{
+    if (story.GetKind() != NodeKind::HeaderFooter)
+        return DocumentLayoutHelper::paragraphFrameFromDocumentPosition(at, page, true);
+    const uint32_t glyph = GlyphOffset(&at);
+    for (HeaderFooterInfo* info : { page.headerInfo(), page.footerInfo() }) {
+        if (!info || info->headerOrFooter != &story)
+            continue;
+        std::vector<ParagraphFrame*> frames;
+        HeaderFooterFrames(*info, frames, 0);
+        for (ParagraphFrame* frame : frames)
+            if (GlyphOffset(frame->startPosition()) <= glyph && glyph < GlyphOffset(frame->endPosition()))
+                return frame;
+    }
+    return nullptr;
+}
+
 ParagraphFrame* AnchoringFrame(const FloatingItem& item, const CoreTextPageInfo& page, uint32_t* offset)
 {
     ObjectAnchor* anchor = item.GetObjectAnchor();
@@ -46,16 +88,19 @@ ParagraphFrame* AnchoringFrame(const FloatingItem& item, const CoreTextPageInfo&
     Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
     at->MoveTo(anchor->GetGlyphOffset());
     if (offset)
-        *offset = static_cast<uint32_t>(std::max<int64_t>(0, at->GetGlyphOffset()));
-    return DocumentLayoutHelper::paragraphFrameFromDocumentPosition(*at, page, true);
+        *offset = GlyphOffset(at.get());
+    return StoryFrame(page, *story, *at);
 }
 
-// The top of the paragraph that anchors the item, else just below the
-// page's last text, else the top of its last column.
-double AnchoringParagraphTop(const FloatingItem& item, const CoreTextPageInfo& page)
+// The top of the paragraph that anchors the item; else, in a header or
+// footer, the top of its area (storyTop); else just below the page's last
+// text, else the top of its last column.
+double AnchoringParagraphTop(const FloatingItem& item, const CoreTextPageInfo& page, std::optional<double> storyTop)
 {
     if (ParagraphFrame* frame = AnchoringFrame(item, page, nullptr))
         return frame->rect.y;
+    if (storyTop)
+        return *storyTop;
     if (page.columnInfos().empty())
         return 0;
     ColumnInfo& last = *page.columnInfos().back();
@@ -65,11 +110,12 @@ double AnchoringParagraphTop(const FloatingItem& item, const CoreTextPageInfo& p
 }
 
 // The anchoring paragraph's part on the page: top and height.
-std::pair<double, double> AnchoringParagraphArea(const FloatingItem& item, const CoreTextPageInfo& page)
+std::pair<double, double> AnchoringParagraphArea(
+    const FloatingItem& item, const CoreTextPageInfo& page, std::optional<double> storyTop)
 {
     if (ParagraphFrame* frame = AnchoringFrame(item, page, nullptr))
         return { frame->rect.y, std::max(0.0, frame->rect.height) };
-    return { AnchoringParagraphTop(item, page), 0 };
+    return { AnchoringParagraphTop(item, page, storyTop), 0 };
 }
 
 // The line holding a story's glyph: where the glyph starts across and
@@ -79,7 +125,7 @@ std::optional<GraphicsPoint> CharacterAt(const CoreTextPageInfo& page, BaseChild
     Ref<DocumentPosition> at = DocumentPosition::Create(&story, 0);
     at->MoveTo(offset);
     offset = static_cast<uint32_t>(std::max<int64_t>(0, at->GetGlyphOffset()));
-    ParagraphFrame* frame = DocumentLayoutHelper::paragraphFrameFromDocumentPosition(*at, page, true);
+    ParagraphFrame* frame = StoryFrame(page, story, *at);
     if (!frame || frame->lines.empty())
         return std::nullopt;
     const TextFrame* text = frame->textFrame();
@@ -245,6 +291,8 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
     const double topMargin = ItemPoints(page.topMargin());
     const double bottomMargin = ItemPoints(page.bottomMargin());
     const int32_t alignment = item.GetVerticalAlignment();
+    const std::optional<double> storyTop
+        = m_inHeaderOrFooter ? std::optional<double>(ptContainerOffset.y) : std::nullopt;
     double answer = top;
     switch (alignment) {
     case 1:
@@ -255,7 +303,7 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
             answer = Aligned(alignment, topMargin, paper - topMargin - bottomMargin, height, paper);
             break;
         case 3: {
-            const auto [areaTop, areaHeight] = AnchoringParagraphArea(item, page);
+            const auto [areaTop, areaHeight] = AnchoringParagraphArea(item, page, storyTop);
             answer = Aligned(alignment, areaTop, areaHeight, height, paper);
             break;
         }
@@ -264,7 +312,7 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
             if (std::optional<GraphicsPoint> character = AnchorCharacter(item, page))
                 answer = Aligned(alignment, character->y, 0, height, paper);
             else
-                answer = Aligned(alignment, AnchoringParagraphTop(item, page), 0, height, paper);
+                answer = Aligned(alignment, AnchoringParagraphTop(item, page, storyTop), 0, height, paper);
             break;
         case 5:
             answer = Aligned(alignment, 0, topMargin, height, paper);
@@ -282,7 +330,7 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
         switch (item.GetVerticalRelativeTo()) {
         case 0:
         case 3:
-            answer = AnchoringParagraphTop(item, page) + top;
+            answer = AnchoringParagraphTop(item, page, storyTop) + top;
             break;
         case 1:
             answer = ptContainerOffset.y + top;

@@ -83,12 +83,33 @@ Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
 // The rooms the page's wrapping floating items take from a frame laid in
 // rect, where they meet it: the boxes they took when the page was last
 // laid out.
-void AddFloatingRooms(Cutouts& cutouts, const CoreTextPageInfo& page, const GraphicsRect& rect)
+// Whether the item is anchored in a header or footer.
+bool InHeaderOrFooter(const FloatingItem* item)
+{
+    ObjectAnchor* anchor = item ? item->GetObjectAnchor() : nullptr;
+    BaseChildObject1* story = anchor ? anchor->GetTopLevelParent_() : nullptr;
+    return story && story->GetKind() == NodeKind::HeaderFooter;
+}
+
+// Whether the column lays out a header's or footer's text (its own, or a
+// cell's of a table in one).
+bool IsHeaderOrFooterColumn(const ColumnInfo& column)
+{
+    BaseChildObject1* story = column.start() ? column.start()->GetStart() : nullptr;
+    return story && story->GetKind() == NodeKind::HeaderFooter;
+}
+
+// The rooms the page's wrapping items keep free in the rectangle. A
+// header's or footer's text flows around its own items only: the body's
+// items stand over or under it.
+void AddFloatingRooms(Cutouts& cutouts, const CoreTextPageInfo& page, const GraphicsRect& rect, bool inHeaderOrFooter)
 {
     if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
         return;
     size_t taken = 0;
     for (const CoreTextPageInfo::WrapRoom& room : page.wrapRooms) {
+        if (inHeaderOrFooter && !InHeaderOrFooter(room.item))
+            continue;
         const GraphicsRect box
             = room.band ? GraphicsRect { rect.x, room.box.y, rect.width, room.box.height } : room.box;
         if (box.x >= rect.x + rect.width || box.x + box.width <= rect.x || box.y >= rect.y + rect.height
@@ -129,7 +150,7 @@ void MergeRooms(Cutouts& cutouts)
 Cutouts RoomsFor(const ColumnInfo* column, const CoreTextPageInfo& page, const GraphicsRect& rect)
 {
     Cutouts cutouts = column ? FramedRooms(*column, rect.x, rect.y) : Cutouts { rect.x, rect.y, {} };
-    AddFloatingRooms(cutouts, page, rect);
+    AddFloatingRooms(cutouts, page, rect, column && IsHeaderOrFooterColumn(*column));
     MergeRooms(cutouts);
     return cutouts;
 }

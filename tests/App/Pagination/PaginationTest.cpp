@@ -930,6 +930,123 @@ TEST(Pagination, TextWrapsAroundFloatingItems)
     }
 }
 
+// An item anchored in a header's or footer's paragraph is placed from that
+// paragraph (or, before it is laid, the area's top), never from the body's
+// paragraph at the same offset; a body item keeps its own paragraph.
+TEST(Pagination, AHeadersItemIsPlacedFromItsOwnParagraph)
+{
+    const struct {
+        const char* what;
+        int32_t slot; // kDefaultHeader, kDefaultFooter, or -1 for the body
+        int anchorParagraph; // of the story
+        int32_t wrap;
+    } cases[] = {
+        { "header, first paragraph", Section1::kDefaultHeader, 0, FloatingItem::kWrapAround },
+        { "header, second paragraph", Section1::kDefaultHeader, 1, FloatingItem::kWrapAround },
+        { "header, no wrap", Section1::kDefaultHeader, 0, FloatingItem::kWrapNone },
+        { "footer, first paragraph", Section1::kDefaultFooter, 0, FloatingItem::kWrapNone },
+        { "body, second paragraph", -1, 1, FloatingItem::kWrapAround },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1* area = c.slot >= 0 ? section.GetOrCreateHeaderFooter(c.slot) : nullptr;
+        std::vector<Paragraph1*> story;
+        for (int i = 0; i < 2; ++i)
+            story.push_back(area ? &doc.Add(*area, u"area line") : &doc.Add(section, u"body line"));
+        if (area)
+            doc.Lines(section, 20);
+        else
+            doc.Lines(section, 18);
+        ObjectAnchor* anchor = story[c.anchorParagraph]->NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = placement.verticalRelativeTo = 3;
+        placement.left = 4;
+        placement.top = 0.1;
+        placement.width = 2;
+        placement.height = 0.1;
+        placement.wrapType = c.wrap;
+        item->SetPlacement_(placement);
+        item->SetGraphic_(KelmoImage::Create(nullptr, String::Create(u"picture").get()).get());
+        anchor->SetFloatingItem_(item.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 1u);
+        const GraphicsRect box = page.floatingObjects()[0]->GetRect(page, false);
+        // The anchoring paragraph's top: the story's area top plus 18 pt a
+        // paragraph before it.
+        const ColumnInfo* column = c.slot == Section1::kDefaultHeader ? static_cast<ColumnInfo*>(page.headerInfo())
+            : c.slot == Section1::kDefaultFooter                      ? static_cast<ColumnInfo*>(page.footerInfo())
+                                                                      : page.columnInfos().front().get();
+        ASSERT_TRUE(column);
+        ASSERT_GT(column->columnFrames().size(), static_cast<size_t>(c.anchorParagraph));
+        const double paragraphTop = column->columnFrames()[c.anchorParagraph]->rect.y;
+        EXPECT_NEAR(box.y, paragraphTop + 7.2, 1e-6);
+        EXPECT_NEAR(box.x, 72 + 288, 1e-6);
+        if (c.slot == Section1::kDefaultHeader) {
+            // Nothing of the body stands beside a header's item, which ends
+            // above the top margin.
+            EXPECT_LT(box.y + box.height, 72);
+            for (const auto& line : Lines(*page.columnInfos().front()))
+                EXPECT_NEAR(line.x, 72, 1e-6) << "a body line pushed aside at " << line.baseline;
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// A header's text flows around the header's own wrapping items, never
+// around the body's: a body item placed over the header leaves the
+// header's lines where they are.
+TEST(Pagination, AHeadersTextFlowsAroundItsOwnItemsOnly)
+{
+    const struct {
+        const char* what;
+        bool inHeader;
+        double headerFirstTop; // the header's first line's top
+    } cases[] = {
+        { "a body item over the header", false, 36 },
+        { "a header item at the header's top", true, 36 + 36 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+        doc.Lines(header, 2);
+        Paragraph1& anchoring = doc.Add(section, u"body");
+        doc.Lines(section, 3);
+        Paragraph1& owner = c.inHeader ? *static_cast<Paragraph1*>(header.GetObjectEx(0)) : anchoring;
+        ObjectAnchor* anchor = owner.NewObjectAnchor();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor);
+        FloatingItem::Placement placement;
+        // From the paper's top-left corner: half an inch down, over the
+        // header's first line; half an inch tall, the whole width.
+        placement.horizontalAlignment = placement.verticalAlignment = 6;
+        placement.horizontalRelativeTo = placement.verticalRelativeTo = 2;
+        placement.left = 0;
+        placement.top = 0.5;
+        placement.width = 8.5;
+        placement.height = 0.5;
+        placement.wrapType = FloatingItem::kWrapTopAndBottom;
+        item->SetPlacement_(placement);
+        item->SetGraphic_(KelmoImage::Create(nullptr, String::Create(u"picture").get()).get());
+        anchor->SetFloatingItem_(item.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_TRUE(page.headerInfo());
+        const auto lines = Lines(*page.headerInfo());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[0].baseline - lines[0].ascent, c.headerFirstTop, 6);
+        EXPECT_GE(lines[0].baseline - lines[0].ascent, c.headerFirstTop - 1e-6);
+        ExpectFramesCoverText(*info);
+    }
+}
+
 // An item centred on its anchoring paragraph stays where the paragraph's
 // own lines put it, although its band then moves the paragraph's line
 // below it: the item and the text's room agree.
