@@ -131,6 +131,8 @@ int ShadowReach(double radius, GraphicsSize offset, double scale)
 
 CALayer::~CALayer()
 {
+    // No callback reaches a layer that is gone.
+    unregisterAnimated();
     // A deep tree is let go of level by level here, so the destructors of a
     // long chain do not recurse.
     std::vector<Ref<CALayer>> pending = std::move(m_sublayers);
@@ -236,6 +238,7 @@ void CALayer::setAffineTransform(const GraphicsTransform& transform)
         return;
     noteChange();
     m_transform = transform;
+    m_transform3D = CATransform3D::FromAffine(transform);
 }
 
 GraphicsRect CALayer::frame() const
@@ -479,7 +482,10 @@ void CALayer::displayIfNeeded(double scale)
 
 GraphicsTransform CALayer::transformToSuperlayer() const
 {
-    return Placement(m_position, m_bounds, m_anchor, m_transform);
+    if (m_transform3D.IsAffine() && m_transform3D.m44 == 1
+        && (!m_superlayer || m_superlayer->m_sublayerTransform.IsIdentity()))
+        return Placement(m_position, m_bounds, m_anchor, m_transform);
+    return transform3DToSuperlayer().Affine();
 }
 
 GraphicsTransform CALayer::transformToRoot() const
@@ -549,6 +555,21 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
         CurrentFlights() = {};
         OffscreenOrigin() = {};
     }
+    // Property animations: the fields hold the presentation values while
+    // the layer draws.
+    struct Presentation {
+        CALayer& layer;
+        PresentedValues values;
+        ~Presentation() { layer.restorePresentation(values); }
+    } presentation { layer, {} };
+    if (!layer.m_animations.empty()) {
+        layer.applyPresentation(presentation.values, UIApplication::now());
+        if (presentation.values.running) {
+            // A window repaints all of it each frame while one runs.
+            CurrentFlights().any = true;
+            CurrentFlights().bounded = false;
+        }
+    }
     double opacity = layer.m_opacity;
     GraphicsTransform shown = layer.transformToSuperlayer();
     if (layer.m_flight) {
@@ -572,6 +593,18 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
+    if (!placement && !layer.m_flight
+        && (!layer.m_transform3D.IsAffine() || layer.m_transform3D.m44 != 1 || !layer.m_doubleSided
+            || (layer.m_superlayer && !layer.m_superlayer->m_sublayerTransform.IsIdentity()))) {
+        const CATransform3D m = layer.transform3DToSuperlayer();
+        const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
+        if (kind == 0)
+            return;
+        if (kind == 2) {
+            RenderProjected(context, layer, depth, m);
+            return;
+        }
+    }
     const GraphicsTransform place = placement ? *placement : shown;
     if (!place.IsInvertible())
         return;
