@@ -378,6 +378,8 @@ void CALayer::addAnimation(const CAAnimation& animation, const std::string& key)
     registerAnimated();
     r.added = true;
     EnsureTicker();
+    // A pass, so a window that shows the layer starts painting frames.
+    UIApplication::scheduleDisplay(*this);
 }
 
 std::vector<std::string> CALayer::animationKeys() const
@@ -484,8 +486,11 @@ bool CALayer::runAnimations(double now)
             continue;
         m_animations[size_t(i)].ended = true;
         Ref<CAAnimation> animation = m_animations[size_t(i)].animation;
-        if (animation->isRemovedOnCompletion())
+        if (animation->isRemovedOnCompletion()) {
             takeAnimation(size_t(i), false);
+            // The model shows again: a window paints it.
+            UIApplication::scheduleDisplay(*this);
+        }
         hint = 0;
         if (RefPtr<CAAnimationDelegate> delegate = animation->delegate())
             delegate->animationDidStop(*animation, true);

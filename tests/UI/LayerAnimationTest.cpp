@@ -4,6 +4,7 @@
 
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CALayer.h"
+#include "Platform/UI/CAShapeLayer.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
@@ -877,6 +878,88 @@ TEST_F(LayerAnimationTest, TurnAnimationRendersItsFrames)
     frame = harness.render(1);
     EXPECT_EQ(PixelAt(*frame, 150, 150).green, 255);
     EXPECT_EQ(PixelAt(*frame, 150, 150).red, 255);
+}
+
+// Shape layers.
+
+TEST_F(LayerAnimationTest, ShapeFillColourAnimatesInItsPixels)
+{
+    Ref<CAShapeLayer> shape = CAShapeLayer::Create();
+    shape->setBounds({ 0, 0, 60, 60 });
+    shape->setPosition({ 100, 200 });
+    Ref<GraphicsPath> disc = GraphicsPath::Create();
+    disc->AddEllipse({ 0, 0, 60, 60 });
+    shape->setPath(disc.get());
+    harness.window().addSublayer(*shape);
+    // Opaque black by default.
+    RefPtr<GraphicsContext> frame = harness.render(1);
+    EXPECT_EQ(PixelAt(*frame, 100, 200).red, 0);
+    EXPECT_EQ(PixelAt(*frame, 100, 200).alpha, 255);
+    EXPECT_EQ(PixelAt(*frame, 72, 172).red, 255); // the corner is outside the disc
+    shape->setFillColor(GraphicsColor { 0.2, 0.6, 1, 1 });
+    shape->addAnimation(*Basic("fillColor", GraphicsColor { 0.2, 0.6, 1, 1 }, GraphicsColor { 0.8, 0.4, 0.4, 1 }, 1));
+    harness.advance(0.5);
+    frame = harness.render(1);
+    const GraphicsPixel mid = PixelAt(*frame, 100, 200);
+    EXPECT_NEAR(mid.red, 0.5 * 255, 1.5);
+    EXPECT_NEAR(mid.green, 0.5 * 255, 1.5);
+    EXPECT_NEAR(mid.blue, 0.7 * 255, 1.5);
+    EXPECT_NEAR(shape->fillColor()->red, 0.2, 1e-12);
+    harness.advance(0.6);
+    frame = harness.render(1);
+    EXPECT_NEAR(PixelAt(*frame, 100, 200).red, 0.2 * 255, 1.5);
+    EXPECT_NEAR(PixelAt(*frame, 100, 200).blue, 255, 1.5);
+}
+
+TEST_F(LayerAnimationTest, ShapePathsMorphAndMasksReadAlpha)
+{
+    Ref<CAShapeLayer> shape = CAShapeLayer::Create();
+    shape->setBounds({ 0, 0, 200, 200 });
+    shape->setPosition({ 100, 100 });
+    shape->setFillColor(GraphicsColor { 0, 0, 0, 1 });
+    Ref<GraphicsPath> small = GraphicsPath::Create();
+    small->AddRect({ 0, 0, 20, 20 });
+    Ref<GraphicsPath> large = GraphicsPath::Create();
+    large->AddRect({ 0, 0, 100, 100 });
+    shape->setPath(small.get());
+    harness.window().addSublayer(*shape);
+    shape->addAnimation(*Basic("path", RefPtr<GraphicsPath>(small.get()), RefPtr<GraphicsPath>(large.get()), 1));
+    harness.advance(0.5);
+    RefPtr<GraphicsContext> frame = harness.render(1);
+    EXPECT_EQ(PixelAt(*frame, 55, 55).red, 0); // inside the 60-point square
+    EXPECT_EQ(PixelAt(*frame, 65, 5).red, 255);
+    EXPECT_EQ(shape->path(), small.get());
+
+    // A layer masked by a gradient layer that is itself masked by a shape
+    // of half alpha and of a colour that does not matter.
+    Ref<CALayer> masked = CALayer::Create();
+    masked->setBounds({ 0, 0, 100, 100 });
+    masked->setPosition({ 150, 350 });
+    masked->setBackgroundColor(GraphicsColor { 0, 0, 1, 1 });
+    Ref<CAGradientLayer> gradient = CAGradientLayer::Create();
+    gradient->setFrame({ 0, 0, 100, 100 });
+    gradient->setColors({ GraphicsColor { 0, 0, 0, 1 }, GraphicsColor { 0, 0, 0, 0 } });
+    gradient->setStartPoint({ 0, 0.5 });
+    gradient->setEndPoint({ 1, 0.5 });
+    Ref<CAShapeLayer> cut = CAShapeLayer::Create();
+    cut->setFrame({ 0, 0, 100, 100 });
+    Ref<GraphicsPath> top = GraphicsPath::Create();
+    top->AddRect({ 0, 0, 100, 50 });
+    cut->setPath(top.get());
+    cut->setFillColor(GraphicsColor { 1, 0, 0, 0.5 });
+    gradient->setMask(cut.get());
+    masked->setMask(gradient.get());
+    harness.window().addSublayer(*masked);
+    frame = harness.render(1);
+    // Top left: gradient alpha ≈ 1 × shape alpha 0.5 → half blue over white.
+    const GraphicsPixel a = PixelAt(*frame, 102, 302);
+    EXPECT_NEAR(a.red, 128, 6);
+    EXPECT_EQ(a.blue, 255);
+    // Bottom half: the shape does not cover it.
+    const GraphicsPixel b = PixelAt(*frame, 102, 380);
+    EXPECT_EQ(b.red, 255);
+    // Top, three quarters across: 0.25 × 0.5.
+    EXPECT_NEAR(PixelAt(*frame, 175, 302).red, 255 * (1 - 0.125), 6);
 }
 
 } // namespace
