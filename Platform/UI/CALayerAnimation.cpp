@@ -689,6 +689,9 @@ CAValue CALayer::presentedValue(const std::string& base, double t) const
         const double part = additive ? CombineComponent(keyPath, *partCurrent.As<double>(), *number) : *number;
         current = WithComponent(current, keyPath, part);
     }
+    // An opacity curve may overshoot; what shows stays within 0 and 1.
+    if (base == "opacity" && current.As<double>())
+        current = std::clamp(*current.As<double>(), 0.0, 1.0);
     return current;
 }
 
