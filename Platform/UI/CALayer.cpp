@@ -133,6 +133,8 @@ CALayer::~CALayer()
 {
     // No callback reaches a layer that is gone.
     unregisterAnimated();
+    if (m_mask)
+        m_mask->m_maskOwner = nullptr;
     // A deep tree is let go of level by level here, so the destructors of a
     // long chain do not recurse.
     std::vector<Ref<CALayer>> pending = std::move(m_sublayers);
@@ -317,9 +319,14 @@ void CALayer::setShadowOffset(GraphicsSize offset)
 
 void CALayer::setMask(RefPtr<CALayer> mask)
 {
-    if (mask && (mask.get() == this || mask->superlayer()))
+    if (mask && (mask.get() == this || mask->superlayer() || (mask->m_maskOwner && mask->m_maskOwner != this)))
         return;
+    if (m_mask)
+        m_mask->m_maskOwner = nullptr;
     m_mask = std::move(mask);
+    // A mask keeps the time of the layer it masks.
+    if (m_mask)
+        m_mask->m_maskOwner = this;
 }
 
 void CALayer::setContentsScale(double scale)

@@ -107,7 +107,9 @@ public:
     void setShadowPath(RefPtr<GraphicsPath> path) { m_shadowPath = std::move(path); }
 
     // The layer's alpha multiplied by the mask's, the mask placed by its
-    // frame in this layer's bounds. The mask belongs to no tree.
+    // frame in this layer's bounds. The mask belongs to no tree and masks
+    // one layer (refused when it masks another); its animations run on the
+    // time of the layer it masks.
     CALayer* mask() const { return m_mask.get(); }
     void setMask(RefPtr<CALayer> mask);
     const std::string& name() const { return m_name; }
@@ -336,6 +338,8 @@ private:
     std::optional<Flight> m_flight;
     std::vector<AnimationEntry> m_animations;
     bool m_registered = false;
+    // The layer this one masks, borrowed (it holds the mask).
+    CALayer* m_maskOwner = nullptr;
     double m_beginTime = 0;
     double m_speed = 1;
     double m_timeOffset = 0;

@@ -308,9 +308,11 @@ bool CALayer::setTimeOffset(double offset)
 double CALayer::convertMediaTime(double t) const
 {
     // Most trees keep the default timing all the way up: nothing to walk.
+    // A mask's parent in time is the layer it masks.
+    auto parent = [](const CALayer* l) { return l->m_superlayer ? l->m_superlayer : l->m_maskOwner; };
     bool plain = true;
     int depth = 0;
-    for (const CALayer* l = this; l && depth <= UILimits::kMaxTreeDepth; l = l->m_superlayer, ++depth) {
+    for (const CALayer* l = this; l && depth <= UILimits::kMaxTreeDepth; l = parent(l), ++depth) {
         if (l->m_beginTime != 0 || l->m_speed != 1 || l->m_timeOffset != 0) {
             plain = false;
             break;
@@ -319,7 +321,7 @@ double CALayer::convertMediaTime(double t) const
     if (plain)
         return t;
     std::vector<const CALayer*> chain;
-    for (const CALayer* l = this; l && chain.size() <= size_t(UILimits::kMaxTreeDepth); l = l->m_superlayer)
+    for (const CALayer* l = this; l && chain.size() <= size_t(UILimits::kMaxTreeDepth); l = parent(l))
         chain.push_back(l);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         t = (t - (*it)->m_beginTime) * (*it)->m_speed + (*it)->m_timeOffset;

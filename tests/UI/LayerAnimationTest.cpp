@@ -681,6 +681,26 @@ TEST_F(LayerAnimationTest, LayerTimeComesDownTheTree)
     EXPECT_EQ(layer->speed(), 2);
 }
 
+TEST_F(LayerAnimationTest, MasksKeepTheTimeOfTheLayerTheyMask)
+{
+    Ref<CALayer> mask = CALayer::Create();
+    layer->setMask(mask.get());
+    // One layer's mask only.
+    Ref<CALayer> other = CALayer::Create();
+    other->setMask(mask.get());
+    EXPECT_EQ(other->mask(), nullptr);
+    mask->addAnimation(*Basic("opacity", 0.0, 1.0, 1));
+    harness.advance(0.25);
+    // Pausing the layer pauses its mask.
+    layer->setSpeed(0);
+    layer->setTimeOffset(0.25);
+    harness.advance(5);
+    EXPECT_NEAR(Number(mask->presentationValueForKeyPath("opacity")), 0.25, 1e-9);
+    layer->setMask(nullptr);
+    other->setMask(mask.get());
+    EXPECT_EQ(other->mask(), mask.get());
+}
+
 TEST_F(LayerAnimationTest, ValuesByKeyPath)
 {
     EXPECT_TRUE(layer->setValueForKeyPath("position", GraphicsPoint { 1, 2 }));
