@@ -631,7 +631,21 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     // of the shadow around them).
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     const int margin = shadowed ? ShadowReach(layer.m_shadowRadius, layer.m_shadowOffset, scale) : 0;
-    const GraphicsRect box = OffscreenBox(context, margin);
+    GraphicsRect box = OffscreenBox(context, margin);
+    // A layer whose drawing stays inside its bounds (no sublayers, or
+    // clipped to them; no shadow) needs only the pixels of its bounds: a
+    // faded picture costs its own size, not the screen's.
+    if (!shadowed && !box.IsEmpty() && (layer.m_sublayers.empty() || layer.m_masksToBounds)
+        && (layer.drawsWithinBounds() || layer.m_masksToBounds)) {
+        const GraphicsRect own
+            = BoundingBox(GraphicsTransform::Concat(place, context.GetCTM()), layer.m_bounds.Standardized());
+        const double grow = 1 + std::ceil(layer.m_borderWidth * scale);
+        const double x0 = std::max(box.x, std::floor(own.x - grow)), y0 = std::max(box.y, std::floor(own.y - grow));
+        const double x1 = std::min(box.MaxX(), std::ceil(own.MaxX() + grow));
+        const double y1 = std::min(box.MaxY(), std::ceil(own.MaxY() + grow));
+        if (Finite(own))
+            box = x1 > x0 && y1 > y0 ? GraphicsRect { x0, y0, x1 - x0, y1 - y0 } : GraphicsRect {};
+    }
     RefPtr<GraphicsContext> offscreen = box.IsEmpty() ? nullptr : CreateOffscreenLike(context, box);
     if (!offscreen)
         return;
@@ -661,6 +675,9 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     context.ConcatCTM(context.GetUserCTM().Inverted());
     context.TranslateCTM(box.x / scale, (box.y + box.height) / scale);
     context.ScaleCTM(1, -1);
+    // The clip keeps the alpha's group (and the shadow's) to the box.
+    if (!shadowed)
+        context.ClipToRect(area);
     if (maskImage)
         context.ClipToMask(area, *maskImage);
     context.SetAlpha(opacity);

@@ -245,6 +245,9 @@ protected:
     virtual void drawOwnContent(GraphicsContext& /*context*/) { }
     // Whether this kind keeps a backing drawn by drawInContext.
     virtual bool drawsIntoBacking() { return m_drawsIntoBacking; }
+    // Whether what the kind paints itself stays inside its bounds (a faded
+    // layer is then composited over its bounds alone).
+    virtual bool drawsWithinBounds() const { return true; }
     void setDrawsIntoBacking(bool draws) { m_drawsIntoBacking = draws; }
     void markNeedsDisplay() { m_needsDisplay = true; }
     // What the next display draws: the rects marked since the last one, or

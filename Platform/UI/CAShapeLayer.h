@@ -32,6 +32,8 @@ protected:
     bool assignPresentedValue(const std::string& keyPath, const CAValue& value) override;
     void drawOwnContent(GraphicsContext& context) override;
     bool drawsIntoBacking() override { return false; }
+    // A path may reach outside the bounds.
+    bool drawsWithinBounds() const override { return false; }
 
 private:
     CAShapeLayer() = default;

@@ -735,6 +735,63 @@ TEST_F(LayerAnimationTest, ManyAnimationsStayBounded)
     EXPECT_EQ(layer->animationCount(), 0u);
 }
 
+TEST_F(LayerAnimationTest, HundredThousandLayersEndTogether)
+{
+    std::vector<Ref<CALayer>> many;
+    std::vector<std::string> log;
+    Ref<LoggingDelegate> last = LoggingDelegate::Create(&log, "last");
+    for (int i = 0; i < 100000; ++i) {
+        Ref<CALayer> l = CALayer::Create();
+        Ref<CABasicAnimation> a = Basic("opacity", 0.0, 1.0, 0.05);
+        if (i == 99999)
+            a->setDelegate(last);
+        l->addAnimation(*a);
+        many.push_back(l);
+    }
+    EXPECT_EQ(CALayer::AnimatedLayerCount(), 100000u);
+    harness.advance(0.025);
+    EXPECT_NEAR(Number(many[500]->presentationValueForKeyPath("opacity")), 0.5, 1e-9);
+    // Half the layers go while animated (the last among them): nothing
+    // reaches them.
+    many.erase(many.begin() + 50000, many.end());
+    harness.advance(0.1);
+    EXPECT_EQ(CALayer::AnimatedLayerCount(), 0u);
+    EXPECT_EQ(log, std::vector<std::string> { "last start" });
+}
+
+TEST_F(LayerAnimationTest, BadTransformsDrawNothing)
+{
+    Ref<CALayer> stage = CALayer::Create();
+    stage->setFrame({ 0, 0, 300, 300 });
+    stage->setSublayerTransform(Perspective(500));
+    harness.window().addSublayer(*stage);
+    Ref<CALayer> card = CALayer::Create();
+    card->setFrame({ 100, 100, 100, 100 });
+    card->setBackgroundColor(GraphicsColor { 1, 0, 0, 1 });
+    stage->addSublayer(*card);
+    layer->removeFromSuperlayer();
+    CATransform3D bad = CATransform3D::Rotation(0.5, 0, 1, 0);
+    bad.m11 = NAN;
+    card->setTransform(bad); // refused: the model stays
+    EXPECT_EQ(card->transform(), CATransform3D());
+    // Singular under perspective: the plane collapses to a line.
+    CATransform3D flat = CATransform3D::Rotation(0.5, 0, 1, 0);
+    flat.m11 = flat.m12 = flat.m13 = flat.m14 = 0;
+    card->setTransform(flat);
+    RefPtr<GraphicsContext> frame = harness.render(1);
+    for (int x = 90; x < 210; x += 5)
+        EXPECT_EQ(frame->GetPixel(x, 150).green, 255) << x;
+    // A NaN from or to is refused, so the animation presents the model.
+    Ref<CABasicAnimation> a = CABasicAnimation::animationWithKeyPath("transform");
+    EXPECT_FALSE(a->setToValue(bad));
+    a->setDuration(1);
+    card->setTransform(CATransform3D());
+    card->addAnimation(*a);
+    harness.advance(0.5);
+    frame = harness.render(1);
+    EXPECT_EQ(frame->GetPixel(150, 150).green, 0);
+}
+
 // Display links.
 
 TEST(LayerDisplayLink, FiresEveryFrameOfTheMediaClock)
