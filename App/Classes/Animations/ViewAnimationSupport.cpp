@@ -1,5 +1,6 @@
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 
+#include "App/Classes/Animations/Jub/RuntimeHelpers.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsGradient.h"
