@@ -4,6 +4,7 @@
 
 #include "App/Classes/Animations/Jub/EffectGeometry.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
+#include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -213,6 +214,74 @@ TEST_F(ViewAnimationSupportTest, PauseThenResume)
     EXPECT_FALSE(setAnimationsAllowed(false) == false);
     EXPECT_FALSE(animationsAllowed());
     EXPECT_FALSE(setAnimationsAllowed(true));
+}
+
+// Two classes declaring properties by hand: a source whose own class has a
+// number, a colour reference and an image reference, and a target whose
+// "picture" takes an object and whose "tint" an object.
+class Described : public Reflectable {
+public:
+    static Ref<Described> Create(bool target) { return adoptRef(new Described(target)); }
+    const ClassDescription& GetClass() const override { return m_target ? TargetClass() : SourceClass(); }
+    RefPtr<Object> time, tint, picture;
+    std::vector<std::string> setters;
+
+private:
+    explicit Described(bool target) : m_target(target) { }
+    static ClassDescription::Setter Set(RefPtr<Object> Described::*field, const char* name)
+    {
+        return [field, name](Reflectable& o, Object* v) {
+            static_cast<Described&>(o).*field = v;
+            static_cast<Described&>(o).setters.push_back(name);
+        };
+    }
+    static ClassDescription::Getter Get(RefPtr<Object> Described::*field)
+    {
+        return [field](const Reflectable& o) { return static_cast<const Described&>(o).*field; };
+    }
+    static const ClassDescription& SourceClass()
+    {
+        static ClassDescription* const c = [] {
+            auto* d = new ClassDescription("SourceLayer", nullptr);
+            d->AddProperty("time", "Td,N", 8, Get(&Described::time), Set(&Described::time, "time"));
+            d->AddProperty("tint", "T^{CGColor=},N", 8, Get(&Described::tint), Set(&Described::tint, "tint"));
+            d->AddProperty(
+                "picture", "T^{CGImage=},N", 8, Get(&Described::picture), Set(&Described::picture, "picture"));
+            return d;
+        }();
+        return *c;
+    }
+    static const ClassDescription& TargetClass()
+    {
+        static ClassDescription* const c = [] {
+            auto* d = new ClassDescription("TargetView", nullptr);
+            d->AddProperty("time", "Td,N", 8, Get(&Described::time), Set(&Described::time, "time"));
+            d->AddProperty("tint", "T@,N", 8, Get(&Described::tint), Set(&Described::tint, "tint"));
+            d->AddProperty("picture", "T@,N", 8, Get(&Described::picture), Set(&Described::picture, "picture"));
+            return d;
+        }();
+        return *c;
+    }
+    bool m_target;
+};
+
+TEST(ViewAnimationCopyProperties, TypedValuesOnlyAndTheColourConversion)
+{
+    EXPECT_EQ(PropertyTypeCode("T^{CGColor=},N"), "^{CGColor=}");
+    EXPECT_EQ(PropertyTypeCode("T@"), "@");
+    EXPECT_EQ(PropertyTypeCode("R,N"), "");
+    Ref<Described> source = Described::Create(false), target = Described::Create(true);
+    source->time = Number::CreateDouble(0.5);
+    source->tint = Number::CreateInteger(0xFF0000FF);
+    source->picture = Number::CreateInteger(42);
+    // The image reference meets an object setter: skipped, not handed over raw.
+    EXPECT_EQ(CopyProperties(*source, *target), 2u);
+    EXPECT_EQ(target->setters, (std::vector<std::string> { "time", "tint" }));
+    EXPECT_EQ(target->time.get(), source->time.get());
+    EXPECT_FALSE(target->picture);
+    target->setters.clear();
+    EXPECT_EQ(CopyProperties(*source, *target, [](std::string_view name) { return name == "time"; }), 1u);
+    EXPECT_EQ(target->setters, std::vector<std::string> { "tint" });
 }
 
 TEST(EffectGeometry, CornerValues)

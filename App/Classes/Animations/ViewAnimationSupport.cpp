@@ -1,6 +1,7 @@
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 
 #include "App/Classes/Animations/Jub/RuntimeHelpers.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsGradient.h"
@@ -401,6 +402,58 @@ GraphicsPoint CGxRect::point(unsigned index) const
     default:
         return { 0, 0 };
     }
+}
+
+// Copying declared properties.
+
+std::string PropertyTypeCode(std::string_view attributes)
+{
+    if (attributes.empty() || attributes[0] != 'T')
+        return {};
+    const size_t comma = attributes.find(',');
+    return std::string(attributes.substr(1, comma == std::string_view::npos ? std::string_view::npos : comma - 1));
+}
+
+namespace {
+
+const ClassDescription::Property* FindProperty(const ClassDescription& c, std::string_view name)
+{
+    for (const ClassDescription* d = &c; d; d = d->Base()) {
+        for (const ClassDescription::Property& p : d->Properties()) {
+            if (p.name == name)
+                return &p;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+size_t CopyProperties(
+    const Reflectable& source, Reflectable& target, const std::function<bool(std::string_view)>& prohibit)
+{
+    Ref<Object> keepSource(const_cast<Reflectable&>(source));
+    Ref<Object> keepTarget(target);
+    const ClassDescription& from = source.GetClass();
+    const ClassDescription& to = target.GetClass();
+    size_t copied = 0;
+    for (const ClassDescription::Property& p : from.Properties()) {
+        if (prohibit && prohibit(p.name))
+            continue;
+        const ClassDescription::Property* q = FindProperty(to, p.name);
+        if (!q)
+            continue;
+        const std::string fromType = PropertyTypeCode(p.attributes), toType = PropertyTypeCode(q->attributes);
+        const bool colourToObject = fromType == "^{CGColor=}" && toType == "@";
+        if (fromType != toType && !colourToObject) {
+            KELMO_BASIC_ASSERT(fromType == toType);
+            continue;
+        }
+        RefPtr<Object> value = from.GetValue(source, p.name);
+        if (to.SetValue(target, p.name, value.get()))
+            ++copied;
+    }
+    return copied;
 }
 
 // Gradient images.

@@ -10,6 +10,7 @@
 // shows 1000 s earlier or later and then puts the layer's time offset back,
 // so animations added later run on the layer's own clock.
 
+#include "App/Classes/Animations/Jub/PropertyRegistry.h"
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIImage.h"
@@ -18,7 +19,9 @@
 #include "Platform/Foundation/Number.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -164,6 +167,19 @@ RefPtr<UIImage> rectGradientImageWithSize(GraphicsSize size, float inner, float 
 // inner and outer are distances from the centre along the diagonals.
 RefPtr<UIImage> diamondGradientImageWithSize(GraphicsSize size, float inner, float outer,
     const GraphicsColor& innerColor, const GraphicsColor& outerColor, uint32_t options);
+
+// Copies the properties the source's own class declares (not its bases'),
+// in declaration order, onto the target's properties of the same names.
+// prohibit, when given, keeps a property out. Values travel as typed
+// objects, never as raw bytes: a property copies only when the target's
+// declared type (the attributes' "T" code) is the source's, or when a
+// colour reference meets an object-typed setter (the value is a colour
+// object already); any other pair is skipped with one assertion line.
+// Answers how many were copied.
+size_t CopyProperties(
+    const Reflectable& source, Reflectable& target, const std::function<bool(std::string_view)>& prohibit = {});
+// The declared type code in a property's attribute text ("T@,N" → "@").
+std::string PropertyTypeCode(std::string_view attributes);
 
 // The animation counters, for tests that need to know where they stand.
 int32_t animationGroupCounter();
