@@ -884,7 +884,8 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     if (dstImage) {
         pixman_image_set_transform(srcImage, &transform);
         pixman_image_set_filter(srcImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(srcImage, PIXMAN_REPEAT_NONE);
+        // Padded: the quad clip alone draws the antialiased edge.
+        pixman_image_set_repeat(srcImage, PIXMAN_REPEAT_PAD);
         pixman_image_composite32(PIXMAN_OP_SRC, srcImage, nullptr, dstImage, 0, 0, 0, 0, 0, 0, bw, bh);
         pixman_image_unref(dstImage);
     }
@@ -895,6 +896,14 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
         return;
     const GraphicsRect area { 0, 0, bw / scale, bh / scale };
     context.SaveState();
+    // Only the projected quad: samples outside it may come from positions
+    // past the fixed-point range near the horizon.
+    context.BeginPath();
+    context.MoveTo(corners[0].x, corners[0].y);
+    for (int i = 1; i < 4; ++i)
+        context.LineTo(corners[i].x, corners[i].y);
+    context.ClosePath();
+    context.Clip();
     context.ConcatCTM(context.GetUserCTM().Inverted());
     context.TranslateCTM(x0 / scale, (y0 + bh) / scale);
     context.ScaleCTM(1, -1);

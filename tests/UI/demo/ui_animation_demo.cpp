@@ -8,6 +8,8 @@
 //   ui_animation_demo --png DIR --at T...    frames at scene times, headless
 //   ui_animation_demo --sample               presentation values for scenes
 //                                            read from standard input
+//   ui_animation_demo --render W H T OUT     a scene from standard input drawn
+//                                            at time T (see Render)
 //
 // A --sample line is "KEYPATH FROM TO DURATION BEGIN REPEAT AUTOREVERSE FILL
 // EASING T..." (basic) or "keyframes KEYPATH VALUES KEYTIMES EASINGS
@@ -383,6 +385,73 @@ int Sample()
     return 0;
 }
 
+// A scene from standard input drawn at scene time t into out: "stage P"
+// (the perspective distance, 0 for none), then "box X Y W H R G B A SIDED"
+// layers in drawing order, each followed by its "anim ..." lines (a
+// --sample line without times).
+int Render(double width, double height, double t, const char* out)
+{
+    UIScreenProfile profile;
+    profile.portraitSize = { width, height };
+    profile.scale = 1;
+    UITestHarness harness(profile);
+    Ref<CALayer> stage = CALayer::Create();
+    stage->setFrame({ 0, 0, width, height });
+    harness.window().addSublayer(*stage);
+    RefPtr<CALayer> last;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNumber;
+        std::istringstream in(line);
+        std::vector<std::string> f;
+        for (std::string w; in >> w;)
+            f.push_back(w);
+        if (f.empty())
+            continue;
+        if (f[0] == "stage" && f.size() == 2) {
+            const double d = std::atof(f[1].c_str());
+            CATransform3D p;
+            if (d > 0)
+                p.m34 = -1 / d;
+            stage->setSublayerTransform(p);
+        } else if (f[0] == "box" && f.size() == 10) {
+            Ref<CALayer> box = CALayer::Create();
+            box->setFrame(
+                { std::atof(f[1].c_str()), std::atof(f[2].c_str()), std::atof(f[3].c_str()), std::atof(f[4].c_str()) });
+            box->setBackgroundColor(GraphicsColor {
+                std::atof(f[5].c_str()), std::atof(f[6].c_str()), std::atof(f[7].c_str()), std::atof(f[8].c_str()) });
+            box->setDoubleSided(f[9] == "1");
+            stage->addSublayer(*box);
+            last = box.get();
+        } else if (f[0] == "anim" && f.size() == 10 && last) {
+            Ref<CABasicAnimation> b = CABasicAnimation::animationWithKeyPath(f[1]);
+            CAValue from, to;
+            CAFillMode fill = CAFillMode::kRemoved;
+            if (!ParseValue(f[2], from) || !ParseValue(f[3], to) || !ParseFill(f[8], fill)) {
+                std::fprintf(stderr, "ui_animation_demo: line %d: cannot read it\n", lineNumber);
+                return 1;
+            }
+            b->setFromValue(from);
+            b->setToValue(to);
+            b->setDuration(std::atof(f[4].c_str()));
+            b->setBeginTime(std::atof(f[5].c_str()));
+            b->setRepeatCount(std::atof(f[6].c_str()));
+            b->setAutoreverses(f[7] == "1");
+            b->setFillMode(fill);
+            b->setTimingFunction(ParseEasing(f[9]));
+            // Kept at its end, as a page's fill keeps it.
+            b->setRemovedOnCompletion(false);
+            last->addAnimation(*b);
+        } else {
+            std::fprintf(stderr, "ui_animation_demo: line %d: cannot read it\n", lineNumber);
+            return 1;
+        }
+    }
+    harness.advance(t);
+    return harness.writePNG(out, 1) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -412,8 +481,17 @@ int main(int argc, char** argv)
             }
         } else if (!std::strcmp(argv[i], "--sample")) {
             sample = true;
+        } else if (!std::strcmp(argv[i], "--render") && i + 4 < argc) {
+            const double w = std::atof(argv[i + 1]), h = std::atof(argv[i + 2]), t = std::atof(argv[i + 3]);
+            if (!(w >= 1 && w <= 4096 && h >= 1 && h <= 4096 && t >= 0 && t <= 1e6)) {
+                std::fprintf(stderr, "ui_animation_demo: --render W H T OUT\n");
+                return 2;
+            }
+            return Render(w, h, t, argv[i + 4]);
         } else {
-            std::fprintf(stderr, "usage: ui_animation_demo [--frozen T] | --png DIR --at T... | --sample < SCENES\n");
+            std::fprintf(stderr,
+                "usage: ui_animation_demo [--frozen T] | --png DIR --at T... | --sample < SCENES\n"
+                "       ui_animation_demo --render W H T OUT < SCENE\n");
             return 2;
         }
     }
