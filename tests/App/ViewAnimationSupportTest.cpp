@@ -284,6 +284,41 @@ TEST(ViewAnimationCopyProperties, TypedValuesOnlyAndTheColourConversion)
     EXPECT_EQ(target->setters, std::vector<std::string> { "tint" });
 }
 
+TEST(ViewAnimationLayerClasses, ByViewClassNameAndOwnKeys)
+{
+    registerAnimatedLayerClass({ "GlowViewLayer", [] { return AnimatedLayer::Create(); }, { "glowColor", "time" } });
+    registerAnimatedLayerClass(
+        { "BaseOfficeDocumentFrameViewLayer", [] { return AnimatedLayer::Create(); }, { "animatedFillColor" } });
+    registerAnimatedLayerClass({ "OrphanLayer", [] { return AnimatedLayer::Create(); }, { "time" } });
+    bool glowAllows = true;
+    registerAnimatedViewClass("GlowView", [&] { return glowAllows; });
+    registerAnimatedViewClass("BaseOfficeDocumentFrameView", [] { return true; });
+
+    ASSERT_TRUE(Jub_layerClass("GlowView"));
+    EXPECT_EQ(Jub_layerClass("GlowView")->name, "GlowViewLayer");
+    ASSERT_TRUE(Jub_layerClass("PolygonFrameView"));
+    EXPECT_EQ(Jub_layerClass("PolygonFrameView")->name, "BaseOfficeDocumentFrameViewLayer");
+    EXPECT_FALSE(Jub_layerClass("NoSuchView"));
+    Ref<AnimatedLayer> made = Jub_layerClass("GlowView")->make();
+    EXPECT_EQ(made->animationCount(), 0u);
+
+    EXPECT_TRUE(Jub_needsDisplayForKey("GlowViewLayer", "glowColor"));
+    // Not declared by the class itself (opacity is the platform layer's).
+    EXPECT_FALSE(Jub_needsDisplayForKey("GlowViewLayer", "opacity"));
+    // No view class of that name.
+    EXPECT_FALSE(Jub_needsDisplayForKey("OrphanLayer", "time"));
+    EXPECT_FALSE(Jub_needsDisplayForKey("AnimatedLayer", "time"));
+    EXPECT_FALSE(Jub_needsDisplayForKey("Lay", "time"));
+    // The view class refuses animations.
+    glowAllows = false;
+    EXPECT_FALSE(Jub_needsDisplayForKey("GlowViewLayer", "glowColor"));
+    registerAnimatedViewClass("GlowView", [] { return true; });
+    // Animations not allowed: no layer class at all.
+    setAnimationsAllowed(false);
+    EXPECT_FALSE(Jub_layerClass("GlowView"));
+    setAnimationsAllowed(true);
+}
+
 TEST(EffectGeometry, CornerValues)
 {
     const CGxRect r({ 10, 20 }, { 30, 40 });

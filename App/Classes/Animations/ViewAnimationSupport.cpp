@@ -8,7 +8,9 @@
 #include "Platform/Graphics/GraphicsLimits.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string_view>
 
 namespace kelmo {
@@ -454,6 +456,59 @@ size_t CopyProperties(
             ++copied;
     }
     return copied;
+}
+
+// Layer classes.
+
+namespace {
+
+std::map<std::string, AnimatedLayerClass>& LayerClasses()
+{
+    static std::map<std::string, AnimatedLayerClass> classes;
+    return classes;
+}
+
+std::map<std::string, std::function<bool()>>& ViewClasses()
+{
+    static std::map<std::string, std::function<bool()>> classes;
+    return classes;
+}
+
+} // namespace
+
+void registerAnimatedLayerClass(AnimatedLayerClass layerClass)
+{
+    std::string name = layerClass.name;
+    LayerClasses()[name] = std::move(layerClass);
+}
+
+void registerAnimatedViewClass(const std::string& name, std::function<bool()> allowsAnimations)
+{
+    ViewClasses()[name] = std::move(allowsAnimations);
+}
+
+const AnimatedLayerClass* Jub_layerClass(const std::string& viewClassName)
+{
+    if (!animationsAllowed())
+        return nullptr;
+    const std::string base = viewClassName == "PolygonFrameView" ? "BaseOfficeDocumentFrameView" : viewClassName;
+    auto it = LayerClasses().find(base + "Layer");
+    return it == LayerClasses().end() ? nullptr : &it->second;
+}
+
+bool Jub_needsDisplayForKey(const std::string& layerClassName, const std::string& key)
+{
+    if (layerClassName == "AnimatedLayer" || layerClassName.size() < 5)
+        return false;
+    const std::string viewName = layerClassName.substr(0, layerClassName.size() - 5);
+    auto view = ViewClasses().find(viewName);
+    if (view == ViewClasses().end() || !view->second || !view->second())
+        return false;
+    auto layer = LayerClasses().find(layerClassName);
+    if (layer == LayerClasses().end())
+        return false;
+    const std::vector<std::string>& own = layer->second.ownProperties;
+    return std::find(own.begin(), own.end(), key) != own.end();
 }
 
 // Gradient images.

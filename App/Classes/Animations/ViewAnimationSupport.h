@@ -10,6 +10,7 @@
 // shows 1000 s earlier or later and then puts the layer's time offset back,
 // so animations added later run on the layer's own clock.
 
+#include "App/Classes/Animations/Jub/AnimatedLayer.h"
 #include "App/Classes/Animations/Jub/PropertyRegistry.h"
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CALayer.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -180,6 +182,27 @@ size_t CopyProperties(
     const Reflectable& source, Reflectable& target, const std::function<bool(std::string_view)>& prohibit = {});
 // The declared type code in a property's attribute text ("T@,N" → "@").
 std::string PropertyTypeCode(std::string_view attributes);
+
+// Animated-property layer classes by name, with the properties each class
+// itself declares (not its bases'), and the view classes that draw through
+// them, by name, with whether each allows animations.
+struct AnimatedLayerClass {
+    std::string name;
+    std::function<Ref<AnimatedLayer>()> make;
+    std::vector<std::string> ownProperties;
+};
+// A name registered again replaces the earlier entry.
+void registerAnimatedLayerClass(AnimatedLayerClass layerClass);
+void registerAnimatedViewClass(const std::string& name, std::function<bool()> allowsAnimations);
+// The layer class a view class draws through: the one named after it with
+// "Layer" appended ("PolygonFrameView" draws through
+// "BaseOfficeDocumentFrameViewLayer"); null when animations are not
+// allowed or there is none.
+const AnimatedLayerClass* Jub_layerClass(const std::string& viewClassName);
+// Whether a layer of the class redraws when the key changes: a key the
+// class itself declares, when the class is named after a view class that
+// exists and allows animations; otherwise the platform's answer (no).
+bool Jub_needsDisplayForKey(const std::string& layerClassName, const std::string& key);
 
 // The animation counters, for tests that need to know where they stand.
 int32_t animationGroupCounter();
