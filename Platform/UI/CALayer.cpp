@@ -131,6 +131,10 @@ int ShadowReach(double radius, GraphicsSize offset, double scale)
 
 CALayer::~CALayer()
 {
+    // No callback reaches a layer that is gone.
+    unregisterAnimated();
+    if (m_mask)
+        m_mask->m_maskOwner = nullptr;
     // A deep tree is let go of level by level here, so the destructors of a
     // long chain do not recurse.
     std::vector<Ref<CALayer>> pending = std::move(m_sublayers);
@@ -236,6 +240,7 @@ void CALayer::setAffineTransform(const GraphicsTransform& transform)
         return;
     noteChange();
     m_transform = transform;
+    m_transform3D = CATransform3D::FromAffine(transform);
 }
 
 GraphicsRect CALayer::frame() const
@@ -314,9 +319,14 @@ void CALayer::setShadowOffset(GraphicsSize offset)
 
 void CALayer::setMask(RefPtr<CALayer> mask)
 {
-    if (mask && (mask.get() == this || mask->superlayer()))
+    if (mask && (mask.get() == this || mask->superlayer() || (mask->m_maskOwner && mask->m_maskOwner != this)))
         return;
+    if (m_mask)
+        m_mask->m_maskOwner = nullptr;
     m_mask = std::move(mask);
+    // A mask keeps the time of the layer it masks.
+    if (m_mask)
+        m_mask->m_maskOwner = this;
 }
 
 void CALayer::setContentsScale(double scale)
@@ -479,7 +489,10 @@ void CALayer::displayIfNeeded(double scale)
 
 GraphicsTransform CALayer::transformToSuperlayer() const
 {
-    return Placement(m_position, m_bounds, m_anchor, m_transform);
+    if (m_transform3D.IsAffine() && m_transform3D.m44 == 1
+        && (!m_superlayer || m_superlayer->m_sublayerTransform.IsIdentity()))
+        return Placement(m_position, m_bounds, m_anchor, m_transform);
+    return transform3DToSuperlayer().Affine();
 }
 
 GraphicsTransform CALayer::transformToRoot() const
@@ -549,6 +562,21 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
         CurrentFlights() = {};
         OffscreenOrigin() = {};
     }
+    // Property animations: the fields hold the presentation values while
+    // the layer draws.
+    struct Presentation {
+        CALayer& layer;
+        PresentedValues values;
+        ~Presentation() { layer.restorePresentation(values); }
+    } presentation { layer, {} };
+    if (!layer.m_animations.empty()) {
+        layer.applyPresentation(presentation.values, UIApplication::now());
+        if (presentation.values.running) {
+            // A window repaints all of it each frame while one runs.
+            CurrentFlights().any = true;
+            CurrentFlights().bounded = false;
+        }
+    }
     double opacity = layer.m_opacity;
     GraphicsTransform shown = layer.transformToSuperlayer();
     if (layer.m_flight) {
@@ -572,6 +600,18 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
+    if (!placement && !layer.m_flight
+        && (!layer.m_transform3D.IsAffine() || layer.m_transform3D.m44 != 1 || !layer.m_doubleSided
+            || (layer.m_superlayer && !layer.m_superlayer->m_sublayerTransform.IsIdentity()))) {
+        const CATransform3D m = layer.transform3DToSuperlayer();
+        const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
+        if (kind == 0)
+            return;
+        if (kind == 2) {
+            RenderProjected(context, layer, depth, m);
+            return;
+        }
+    }
     const GraphicsTransform place = placement ? *placement : shown;
     if (!place.IsInvertible())
         return;
@@ -591,7 +631,21 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     // of the shadow around them).
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
     const int margin = shadowed ? ShadowReach(layer.m_shadowRadius, layer.m_shadowOffset, scale) : 0;
-    const GraphicsRect box = OffscreenBox(context, margin);
+    GraphicsRect box = OffscreenBox(context, margin);
+    // A layer whose drawing stays inside its bounds (no sublayers, or
+    // clipped to them; no shadow) needs only the pixels of its bounds: a
+    // faded picture costs its own size, not the screen's.
+    if (!shadowed && !box.IsEmpty() && (layer.m_sublayers.empty() || layer.m_masksToBounds)
+        && (layer.drawsWithinBounds() || layer.m_masksToBounds)) {
+        const GraphicsRect own
+            = BoundingBox(GraphicsTransform::Concat(place, context.GetCTM()), layer.m_bounds.Standardized());
+        const double grow = 1 + std::ceil(layer.m_borderWidth * scale);
+        const double x0 = std::max(box.x, std::floor(own.x - grow)), y0 = std::max(box.y, std::floor(own.y - grow));
+        const double x1 = std::min(box.MaxX(), std::ceil(own.MaxX() + grow));
+        const double y1 = std::min(box.MaxY(), std::ceil(own.MaxY() + grow));
+        if (Finite(own))
+            box = x1 > x0 && y1 > y0 ? GraphicsRect { x0, y0, x1 - x0, y1 - y0 } : GraphicsRect {};
+    }
     RefPtr<GraphicsContext> offscreen = box.IsEmpty() ? nullptr : CreateOffscreenLike(context, box);
     if (!offscreen)
         return;
@@ -621,6 +675,9 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     context.ConcatCTM(context.GetUserCTM().Inverted());
     context.TranslateCTM(box.x / scale, (box.y + box.height) / scale);
     context.ScaleCTM(1, -1);
+    // The clip keeps the alpha's group (and the shadow's) to the box.
+    if (!shadowed)
+        context.ClipToRect(area);
     if (maskImage)
         context.ClipToMask(area, *maskImage);
     context.SetAlpha(opacity);

@@ -14,6 +14,14 @@
 // Setters ignore NaN and infinite values. A transform that cannot be
 // inverted (a zero scale) draws nothing and is never hit.
 //
+// Property animations (CAAnimation.h) change what a layer presents, not
+// its model values; renders draw the presentation values at the present
+// media time. A 3-D transform that is not affine in the plane (a layer
+// under perspective) is composited as a projective map of the layer's
+// picture; a single-sided layer whose back faces the viewer draws nothing,
+// and so does one with a corner at or behind the eye. Siblings draw in
+// list order whatever their depth.
+//
 // Properties the app uses: position, bounds, anchor,
 // transform, opacity, hidden; masks to bounds, corner
 // radius, border; shadow colour, opacity, radius, offset,
@@ -26,7 +34,10 @@
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Graphics/GraphicsTypes.h"
+#include "Platform/UI/CAAnimation.h"
+#include "Platform/UI/CATransform3D.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +64,16 @@ public:
     void setAnchorPoint(GraphicsPoint anchor);
     const GraphicsTransform& affineTransform() const { return m_transform; }
     void setAffineTransform(const GraphicsTransform& transform);
+    // The 4×4 transform about the anchor; affineTransform is its view in
+    // the plane. The sublayer transform applies to the sublayers, about
+    // this layer's anchor (perspective lives here: m34 = −1/d).
+    const CATransform3D& transform() const { return m_transform3D; }
+    void setTransform(const CATransform3D& transform);
+    const CATransform3D& sublayerTransform() const { return m_sublayerTransform; }
+    void setSublayerTransform(const CATransform3D& transform);
+    // A single-sided layer is not drawn when its back faces the viewer.
+    bool isDoubleSided() const { return m_doubleSided; }
+    void setDoubleSided(bool doubleSided) { m_doubleSided = doubleSided; }
     GraphicsRect frame() const;
     void setFrame(GraphicsRect frame);
 
@@ -86,7 +107,9 @@ public:
     void setShadowPath(RefPtr<GraphicsPath> path) { m_shadowPath = std::move(path); }
 
     // The layer's alpha multiplied by the mask's, the mask placed by its
-    // frame in this layer's bounds. The mask belongs to no tree.
+    // frame in this layer's bounds. The mask belongs to no tree and masks
+    // one layer (refused when it masks another); its animations run on the
+    // time of the layer it masks.
     CALayer* mask() const { return m_mask.get(); }
     void setMask(RefPtr<CALayer> mask);
     const std::string& name() const { return m_name; }
@@ -132,6 +155,9 @@ public:
 
     // This layer's coordinates to its superlayer's.
     GraphicsTransform transformToSuperlayer() const;
+    // The same in 3-D, with the superlayer's sublayer transform: points of
+    // this layer's plane (z = 0) to its superlayer's, before flattening.
+    CATransform3D transform3DToSuperlayer() const;
     // This layer's coordinates to its root's.
     GraphicsTransform transformToRoot() const;
     GraphicsPoint convertPointToLayer(GraphicsPoint point, const CALayer* layer) const;
@@ -152,9 +178,55 @@ public:
     // Notes that the geometry or opacity is about to change inside an
     // animation block starting delay seconds from now and lasting duration.
     void willAnimate(double delay, double duration);
-    // Ends the animation in flight: the layer shows its present values.
-    void removeAllAnimations() { m_flight.reset(); }
-    bool hasAnimations() const { return m_flight.has_value(); }
+    // Ends the animation block in flight and removes every property
+    // animation (each told did-stop(NO)).
+    void removeAllAnimations();
+    bool hasAnimations() const { return m_flight.has_value() || !m_animations.empty(); }
+
+    // Property animations. The animation is copied when added; a begin
+    // time of 0 becomes the layer's present time. A key added again
+    // replaces the animation under it (told did-stop(NO)); an empty key
+    // adds an animation no key can name.
+    void addAnimation(const CAAnimation& animation, const std::string& key = {});
+    // The keys of the keyed animations, in the order they were added.
+    std::vector<std::string> animationKeys() const;
+    // The animation under the key, borrowed; null when none.
+    CAAnimation* animationForKey(const std::string& key) const;
+    // Removes it, telling its delegate did-stop(NO) unless it had ended.
+    void removeAnimationForKey(const std::string& key);
+    size_t animationCount() const { return m_animations.size(); }
+
+    // The layer's own timing: its time is (parent time − beginTime) ×
+    // speed + timeOffset, from the media time down through its ancestors.
+    // Setters refuse what CAAnimation's refuse.
+    double beginTime() const { return m_beginTime; }
+    bool setBeginTime(double time);
+    double speed() const { return m_speed; }
+    bool setSpeed(double speed);
+    double timeOffset() const { return m_timeOffset; }
+    bool setTimeOffset(double offset);
+    // The layer's time at the given media time.
+    double convertMediaTime(double mediaTime) const;
+
+    // Model values by key path: "position" (and ".x", ".y"), "bounds",
+    // "anchorPoint", "opacity", "transform" (and ".scale", ".scale.x",
+    // ".scale.y", ".rotation.z", ".translation.x", ".translation.y"),
+    // "sublayerTransform", "backgroundColor", "contents", "cornerRadius",
+    // "borderWidth"; a layer kind adds its own. None for an unknown path.
+    virtual CAValue valueForKeyPath(const std::string& keyPath) const;
+    // Through the setter; false for an unknown path or a value of another
+    // kind.
+    virtual bool setValueForKeyPath(const std::string& keyPath, const CAValue& value);
+    // What the layer presents for the key path at the present media time.
+    CAValue presentationValueForKeyPath(const std::string& keyPath) const;
+    CAValue presentationValueForKeyPath(const std::string& keyPath, double mediaTime) const;
+
+    // Starts and ends the animations that are due: did-start when one
+    // begins, removal and did-stop(YES) when one ends. Runs every frame
+    // while animations are pending and before each display pass.
+    static void RunAnimationPass();
+    // Layers with animations (for tests of bookkeeping).
+    static size_t AnimatedLayerCount();
 
     // place, when given, replaces the layer's own placement.
     static void RenderLayer(
@@ -162,6 +234,10 @@ public:
 
 protected:
     CALayer() = default;
+    // Sets a presented value straight into the field for a render (no
+    // setter side effects); a layer kind with its own key paths overrides
+    // it for them. False for an unknown path.
+    virtual bool assignPresentedValue(const std::string& keyPath, const CAValue& value);
     // Called after the layer joins or leaves a superlayer.
     virtual void didMoveToSuperlayer(CALayer* /*oldSuperlayer*/) { }
     virtual void willLeaveSuperlayer() { }
@@ -169,6 +245,9 @@ protected:
     virtual void drawOwnContent(GraphicsContext& /*context*/) { }
     // Whether this kind keeps a backing drawn by drawInContext.
     virtual bool drawsIntoBacking() { return m_drawsIntoBacking; }
+    // Whether what the kind paints itself stays inside its bounds (a faded
+    // layer is then composited over its bounds alone).
+    virtual bool drawsWithinBounds() const { return true; }
     void setDrawsIntoBacking(bool draws) { m_drawsIntoBacking = draws; }
     void markNeedsDisplay() { m_needsDisplay = true; }
     // What the next display draws: the rects marked since the last one, or
@@ -185,7 +264,43 @@ private:
         GraphicsTransform transform;
         double opacity = 1;
     };
+    struct AnimationEntry {
+        std::string key;
+        Ref<CAAnimation> animation;
+        uint64_t id = 0;
+        bool started = false;
+        bool ended = false;
+    };
+    // The model values a render replaced by presentation values.
+    struct PresentedValues {
+        struct Saved {
+            std::string key;
+            CAValue model, shown;
+        };
+        std::vector<Saved> saved;
+        bool pushed = false;
+        bool running = false; // an animation has yet to end
+    };
+    // Puts the presentation values at the media time into the fields for
+    // a render; restorePresentation puts the model values back, except
+    // where the drawing set a field itself.
+    void applyPresentation(PresentedValues& values, double mediaTime);
+    void restorePresentation(PresentedValues& values);
+    // 0: draw nothing (a corner at or behind the eye, a back face of a
+    // single-sided layer, a non-finite matrix); 1: affine; 2: projective.
+    static int classifyPlacement(const CATransform3D& m, const GraphicsRect& bounds, bool doubleSided);
+    // The presented value of a key path (a sub-key path of "transform" as
+    // the whole transform) at the layer time.
+    CAValue presentedValue(const std::string& keyPath, double layerTime) const;
+    void takeAnimation(size_t index, bool tellStopped);
+    void registerAnimated();
+    void unregisterAnimated();
+    bool runAnimations(double mediaTime);
     void RenderContents(GraphicsContext& context, int depth);
+    // Draws the layer's tree flattened into its plane, mapped into the
+    // context by the projective placement m (points of the layer to the
+    // superlayer's user space).
+    static void RenderProjected(GraphicsContext& context, CALayer& layer, int depth, const CATransform3D& m);
     static void NoteFlight(const GraphicsContext& context, const CALayer& layer, const GraphicsTransform& place);
     void noteChange();
     void DetachSublayer(size_t index);
@@ -194,6 +309,9 @@ private:
     GraphicsPoint m_position;
     GraphicsPoint m_anchor { 0.5, 0.5 };
     GraphicsTransform m_transform;
+    CATransform3D m_transform3D;
+    CATransform3D m_sublayerTransform;
+    bool m_doubleSided = true;
     double m_opacity = 1;
     bool m_hidden = false;
     bool m_masksToBounds = false;
@@ -221,6 +339,13 @@ private:
     RefPtr<GraphicsImage> m_backing;
     double m_backingScale = 0;
     std::optional<Flight> m_flight;
+    std::vector<AnimationEntry> m_animations;
+    bool m_registered = false;
+    // The layer this one masks, borrowed (it holds the mask).
+    CALayer* m_maskOwner = nullptr;
+    double m_beginTime = 0;
+    double m_speed = 1;
+    double m_timeOffset = 0;
 };
 
 // A layer painting a linear gradient over its bounds: colours at locations

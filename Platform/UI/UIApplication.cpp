@@ -77,6 +77,8 @@ void UIApplication::runDisplayPass()
 {
     State& state = Shared();
     state.passScheduled = false;
+    // Animations that ended are removed and reported before anything draws.
+    CALayer::RunAnimationPass();
     // Layout may mark more views; they are laid out in the same pass, up
     // to a bound so a view that marks itself again cannot loop.
     size_t budget = 1 << 20;

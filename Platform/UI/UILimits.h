@@ -32,6 +32,10 @@ constexpr size_t kMaxCachedTiles = 512;
 // The longest animation, delay or timer the layer schedules (seconds).
 constexpr double kMaxAnimationSeconds = 3600;
 
+// Property animations one layer holds; more are not added (each costs a
+// little at every frame and render).
+constexpr size_t kMaxAnimationsPerLayer = 1 << 16;
+
 // Two taps are one multiple tap when the second begins within this time of
 // the first ending and within this distance (points) of it.
 constexpr double kMultipleTapInterval = 0.35;

@@ -1,4 +1,5 @@
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/TableFrameView.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"

@@ -1,15 +1,16 @@
 #pragma once
 
-// The animation kit's layer of animatable colour properties: each named
-// property has a model value and, while a colour animation of it runs on
-// the run loop's clock, a presentation value blended from the animation's
-// start colour to its end colour. Views whose drawing follows an animation
-// read the presentation values in each drawing pass (Jub_drawLayer); the
-// effects that run the animation mark the view for display at each step.
+// The animation kit's layer of animatable colour properties: a layer kind
+// whose named colour properties are key paths of the layer animations, so
+// their presentation values come from the animations running on the media
+// clock (a colour animation of a key blends its start colour into its end
+// colour). Views whose drawing follows an animation read the presentation
+// values in each drawing pass (Jub_drawLayer); the effects that run the
+// animation mark the view for display at each step.
 
-#include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsTypes.h"
+#include "Platform/UI/CALayer.h"
 
 #include <map>
 #include <optional>
@@ -19,7 +20,7 @@ namespace kelmo {
 
 class UIView;
 
-class AnimatedLayer : public Object {
+class AnimatedLayer : public CALayer {
 public:
     static Ref<AnimatedLayer> Create() { return adoptRef(new AnimatedLayer()); }
 
@@ -33,7 +34,6 @@ public:
     // duration that is not above 0.
     bool addColorAnimation(
         const std::string& key, const GraphicsColor& from, const GraphicsColor& to, double duration, double delay = 0);
-    void removeAllAnimations() { m_animations.clear(); }
     // Whether an animation has not yet reached its end.
     bool hasRunningAnimations() const;
 
@@ -45,16 +45,17 @@ public:
     // values onto the view.
     virtual void applyPresentationValues(UIView& /*view*/) { }
 
+    // The colour properties as key paths (none animates as transparent
+    // black); other paths are the layer's.
+    CAValue valueForKeyPath(const std::string& keyPath) const override;
+    bool setValueForKeyPath(const std::string& keyPath, const CAValue& value) override;
+
 protected:
     AnimatedLayer() = default;
+    bool assignPresentedValue(const std::string& keyPath, const CAValue& value) override;
 
 private:
-    struct ColorAnimation {
-        GraphicsColor from, to;
-        double start = 0, duration = 0;
-    };
     std::map<std::string, std::optional<GraphicsColor>> m_model;
-    std::map<std::string, ColorAnimation> m_animations;
 };
 
 // The kit's drawing of a view through its animated layer: the layer's

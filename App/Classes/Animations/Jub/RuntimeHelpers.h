@@ -10,6 +10,8 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace kelmo {
 
@@ -26,6 +28,26 @@ float SquareRoot(float value);
 // in single precision and not clamped (an empty first interval divides by
 // zero: callers keep it from happening).
 float MapValue(float value, float fromStart, float fromEnd, float toStart, float toEnd);
+
+// The same mapping computed in double, answered as Out: an int truncated
+// toward zero (clamped to the int range, 0 for NaN), a float rounded to
+// the nearest float. MapValue<double, int> and MapValue<double, float> are
+// the effects' forms.
+template <typename In, typename Out> Out MapValue(In value, In fromStart, In fromEnd, Out toStart, Out toEnd)
+{
+    const double v = double(toStart)
+        + (double(value) - double(fromStart)) * (double(toEnd) - double(toStart))
+            / (double(fromEnd) - double(fromStart));
+    if constexpr (std::is_integral_v<Out>) {
+        if (!(v == v))
+            return 0;
+        if (v <= double(std::numeric_limits<Out>::min()))
+            return std::numeric_limits<Out>::min();
+        if (v >= double(std::numeric_limits<Out>::max()))
+            return std::numeric_limits<Out>::max();
+    }
+    return static_cast<Out>(v);
+}
 
 // rect, given in fromRect's coordinates, in toRect's; each edge mapped in
 // single precision.

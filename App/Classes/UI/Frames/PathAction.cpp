@@ -191,10 +191,15 @@ void PathAction::FillWithFillStyle(
     if (kind == 3 && animatedView && animatedView->animatedFillColor())
         kind = 1;
     switch (kind) {
-    case 1:
-        context.SetFillColor(applyShadeAdjustToColor(GetFillColorWithAlpha(fillStyle), shade));
+    case 1: {
+        // An animated fill colour replaces the style's while it is set.
+        const GraphicsColor color = animatedView && animatedView->animatedFillColor()
+            ? *animatedView->animatedFillColor()
+            : GetFillColorWithAlpha(fillStyle);
+        context.SetFillColor(applyShadeAdjustToColor(color, shade));
         context.FillPath(GraphicsContext::FillRule::kWinding);
         return;
+    }
     case 2: {
         RefPtr<UIImage> decoded = imageWithImageAttributes(fillStyle->GetImage(), 1);
         if (!decoded) {

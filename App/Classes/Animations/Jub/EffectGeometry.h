@@ -1,0 +1,152 @@
+#pragma once
+
+// The small values the slide effects compute their geometry with: float
+// vectors, a chainable 4×4 transform in the layer's layout, a rectangle
+// with named points (top is the larger y), and random values in a range.
+//
+// Random values come from one source for the whole process: by default the
+// C library's random(), never seeded, so every process draws the same
+// sequence; tests install a seeded or scripted source instead.
+
+#include "App/Classes/Animations/Jub/Geometry.h"
+#include "App/Classes/Animations/Jub/RuntimeHelpers.h"
+#include "Platform/UI/CATransform3D.h"
+
+#include <cmath>
+#include <functional>
+
+namespace kelmo {
+
+template <typename T, unsigned N> struct Vector;
+
+template <> struct Vector<float, 2u> {
+    float x = 0, y = 0;
+
+    Vector() = default;
+    Vector(float vx, float vy) : x(vx), y(vy) { }
+    explicit Vector(CGPoint p) : x(float(p.x)), y(float(p.y)) { }
+    CGPoint point() const { return { x, y }; }
+
+    Vector operator+(const Vector& o) const { return { x + o.x, y + o.y }; }
+    Vector operator-(const Vector& o) const { return { x - o.x, y - o.y }; }
+    Vector operator*(float f) const { return { x * f, y * f }; }
+    Vector& operator+=(const Vector& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector& operator-=(const Vector& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector& operator*=(float f)
+    {
+        x *= f;
+        y *= f;
+        return *this;
+    }
+    float lengthSquared() const { return x * x + y * y; }
+    float length() const { return std::sqrt(lengthSquared()); }
+};
+
+template <> struct Vector<float, 3u> {
+    Vector(float vx, float vy, float vz) : m_v { vx, vy, vz } { }
+    float& x() { return m_v[0]; }
+    float& y() { return m_v[1]; }
+    float& z() { return m_v[2]; }
+
+private:
+    float m_v[3];
+};
+
+// Each operation answers a new matrix whose step acts on points before
+// this one's: m.translate(a).rotateZ(b) turns by b, then moves by a, then
+// applies m (row vectors: T × M).
+class Matrix3D {
+public:
+    Matrix3D() = default;
+    explicit Matrix3D(const CATransform3D& transform) : m_transform(transform) { }
+    const CATransform3D& transform() const { return m_transform; }
+    operator CATransform3D() const { return m_transform; }
+
+    Matrix3D translate(double x, double y, double z) const;
+    Matrix3D translateX(double x) const { return translate(x, 0, 0); }
+    Matrix3D translateY(double y) const { return translate(0, y, 0); }
+    Matrix3D translateZ(double z) const { return translate(0, 0, z); }
+    // Radians about the axis; positive about z turns +x towards +y.
+    Matrix3D rotate(double angle, double x, double y, double z) const;
+    Matrix3D rotateX(double angle) const { return rotate(angle, 1, 0, 0); }
+    Matrix3D rotateY(double angle) const { return rotate(angle, 0, 1, 0); }
+    Matrix3D rotateZ(double angle) const { return rotate(angle, 0, 0, 1); }
+    Matrix3D scale(double x, double y, double z) const;
+
+private:
+    CATransform3D m_transform;
+};
+
+namespace Jub {
+
+// left, bottom, width, height, laid out as a rect (origin x, origin y,
+// width, height). Bottom is the smaller y, top the larger.
+class Rectangle {
+public:
+    Rectangle() = default;
+    explicit Rectangle(const CGRect& r)
+        : m_left(r.origin.x),
+          m_bottom(r.origin.y),
+          m_width(r.size.width),
+          m_height(r.size.height)
+    {
+    }
+    Rectangle(float left, float bottom, float width, float height)
+        : m_left(left),
+          m_bottom(bottom),
+          m_width(width),
+          m_height(height)
+    {
+    }
+    float left() const { return float(m_left); }
+    float bottom() const { return float(m_bottom); }
+    float width() const { return float(m_width); }
+    float height() const { return float(m_height); }
+    float midX() const { return float(m_left + m_width / 2); }
+    float midY() const { return float(m_bottom + m_height / 2); }
+    CGPoint center() const { return { midX(), midY() }; }
+    CGPoint leftBottom() const { return { minX(), minY() }; }
+    CGPoint leftTop() const { return { minX(), maxY() }; }
+    CGPoint rightBottom() const { return { maxX(), minY() }; }
+    CGPoint rightTop() const { return { maxX(), maxY() }; }
+    CGPoint leftCenter() const { return { minX(), midY() }; }
+    CGPoint topCenter() const { return { midX(), maxY() }; }
+    CGPoint rightCenter() const { return { maxX(), midY() }; }
+    CGPoint bottomCenter() const { return { midX(), minY() }; }
+    CGRect rect() const { return CGRectMake(m_left, m_bottom, m_width, m_height); }
+
+private:
+    double minX() const { return std::fmin(m_left, m_left + m_width); }
+    double maxX() const { return std::fmax(m_left, m_left + m_width); }
+    double minY() const { return std::fmin(m_bottom, m_bottom + m_height); }
+    double maxY() const { return std::fmax(m_bottom, m_bottom + m_height); }
+    double m_left = 0, m_bottom = 0, m_width = 0, m_height = 0;
+};
+
+} // namespace Jub
+
+// A draw of 31 random bits (0 to 2147483647), as random() answers.
+using RandomSource = std::function<long()>;
+// Installs the process's source; null puts random() back.
+void setRandomSource(RandomSource source);
+long drawRandom();
+
+// A value between min and max: a draw mapped from [0, 2147483647]. The int
+// form truncates, so max comes only from the largest draw.
+template <typename T> T RandomValue(T min, T max)
+{
+    const double r = double(drawRandom() & 0x7FFFFFFF);
+    return MapValue<double, T>(r, 0, 2147483647.0, min, max);
+}
+
+} // namespace kelmo
