@@ -8,7 +8,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 # kelmo draws pages (convert to PDF and PNG) through the app's graphics and
 # text layers: Cairo, the picture libraries, Pango and the project's fonts.
-PACKAGES="$PACKAGES libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libfontconfig-dev libfreetype-dev"
+PACKAGES="$PACKAGES libcairo2-dev libpixman-1-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libfontconfig-dev libfreetype-dev"
 PACKAGES="$PACKAGES libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
 # Printing goes through CUPS when its library is there (optional).
 PACKAGES="$PACKAGES libcups2-dev"
