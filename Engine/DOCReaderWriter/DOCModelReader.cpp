@@ -28,10 +28,6 @@
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tables/Table1.h"
-#include "Engine/DocumentBase/BorderLineInfo.h"
-#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
-#include "Engine/DocumentBase/DocumentTableProperties.h"
-#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -360,7 +356,6 @@ private:
     static void FinishTable(OpenTable& table);
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
-    static void ReadCellBorders(const uint8_t* brcs, TableCell1& cell);
     void CloseTables(size_t depth);
     // markProperties: the character properties of the mark itself, if any.
     void EndParagraph(uint32_t cp, char16_t mark, const CHPX* markProperties = nullptr);
@@ -1270,8 +1265,6 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
         // fVertMerge without fVertRestart: the cell continues the one above.
         geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
-        if (at + 20 <= bytes.size() && row && i < row->GetObjectCount())
-            ReadCellBorders(bytes.data() + at + 4, *static_cast<TableCell1*>(row->GetObjectEx(i)));
         // The cell's preferred width: twips (ftsWidth 3) or fiftieths of a
         // percent (2); automatic or none otherwise.
         if (at + 4 <= bytes.size() && row && i < row->GetObjectCount()) {
@@ -1285,57 +1278,6 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         }
     }
     rows.push_back(std::move(geometry));
-}
-
-namespace {
-
-// A Word 97 border's line style (brcType) as the model's style code; 0 for
-// none. Art borders, which cells do not take, are none too.
-int32_t BorderStyleOfBrcType(uint8_t type)
-{
-    static constexpr std::pair<uint8_t, int32_t> kStyles[] = { { 1, BorderLineInfo::kSingle }, { 2, 156 }, { 3, 61 },
-        { 5, BorderLineInfo::kSingle }, { 6, 60 }, { 7, 52 }, { 8, 58 }, { 9, 59 }, { 10, 177 }, { 11, 162 },
-        { 12, 159 }, { 13, 165 }, { 14, 161 }, { 15, 158 }, { 16, 164 }, { 17, 160 }, { 18, 157 }, { 19, 163 },
-        { 20, 181 }, { 21, 64 }, { 22, 53 }, { 23, 51 }, { 24, 166 }, { 25, 167 }, { 26, 111 }, { 27, 96 } };
-    for (const auto& [brc, style] : kStyles)
-        if (brc == type)
-            return style;
-    return 0;
-}
-
-} // namespace
-
-void ModelReader::ReadCellBorders(const uint8_t* brcs, TableCell1& cell)
-{
-    // A TC80's four Brc80s: top, left, bottom, right. Type 0 or all bytes
-    // 0xFF is no line.
-    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
-        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
-    RefPtr<DocumentTableCellBorderInfo> borders;
-    for (uint32_t i = 0; i < 4; ++i) {
-        const uint8_t* brc = brcs + 4 * i;
-        const bool nil = brc[0] == 0xFF && brc[1] == 0xFF && brc[2] == 0xFF && brc[3] == 0xFF;
-        const int32_t style = nil ? 0 : BorderStyleOfBrcType(brc[1]);
-        if (!style)
-            continue;
-        if (!borders)
-            borders = DocumentTableCellBorderInfo::Create();
-        BorderLineInfo* line = borders->GetOrCreateLine(kSides[i]);
-        line->SetStyle_(style);
-        // Eighths of a point; a width of 0 takes the style's least.
-        line->SetThickness(brc[0]);
-        Ref<KelmoColor> colour = KelmoColor::Create();
-        colour->SetColor_(DocHelper::ColorFromIco(brc[2], 0x000000FF));
-        line->SetColor_(colour.get());
-    }
-    if (!borders)
-        return;
-    RefPtr<DocumentTableCellProperties> properties = cell.GetTableCellProperties();
-    if (!properties) {
-        properties = DocumentTableCellProperties::Create();
-        cell.SetTableCellProperties_(properties);
-    }
-    properties->SetBorders(borders);
 }
 
 void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
@@ -1445,11 +1387,7 @@ DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd,
             outer.cell = outer.row->NewCell_(BaseChildObject1::kAppend);
             parent = outer.cell;
         }
-        Table1* made = parent->NewTable(BaseChildObject1::kAppend);
-        // A new table of the editor is boxed; a file's table has the lines
-        // its cells give, and none where they give none.
-        made->SetTableProperties_(DocumentTableProperties::Create().get());
-        m_tables.push_back({ made, nullptr, nullptr, {} });
+        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend), nullptr, nullptr, {} });
     }
     if (m_tables.empty())
         return base;

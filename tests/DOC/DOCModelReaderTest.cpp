@@ -20,8 +20,6 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tables/Table1.h"
-#include "Engine/DocumentBase/BorderLineInfo.h"
-#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -36,11 +34,9 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 
-#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -625,64 +621,6 @@ TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
             for (uint32_t g = cell->GetFirstCol(); g < cell->GetFirstCol() + cell->GetColSpan(); ++g)
                 twips += table->GetColumnWidthTWIPSEx(g, false);
             EXPECT_EQ(twips, c.edges[i + 1] - c.edges[i]);
-        }
-    }
-}
-
-TEST(DOCModelReader, CellsHaveTheLinesTheirTC80sGiveAndNoneElse)
-{
-    // One row of four cells; each TC80 gives its four Brc80s (width in
-    // eighths of a point, type, colour index, flags).
-    using Brc = std::array<uint8_t, 4>;
-    const Brc none { 0, 0, 0, 0 }, nil { 0xFF, 0xFF, 0xFF, 0xFF }, single { 4, 1, 0, 0 }, doubled { 12, 3, 6, 0 },
-        hairline { 2, 5, 1, 0 };
-    const struct {
-        const char* what;
-        std::array<Brc, 4> brcs; // top, left, bottom, right
-        std::array<int32_t, 4> styles; // 0: no line
-    } cases[] = {
-        { "no lines", { none, none, none, none }, { 0, 0, 0, 0 } },
-        { "nil lines", { nil, nil, nil, nil }, { 0, 0, 0, 0 } },
-        { "single on top, double below", { single, none, doubled, nil }, { BorderLineInfo::kSingle, 0, 61, 0 } },
-        { "a hairline box", { hairline, hairline, hairline, hairline },
-            { BorderLineInfo::kSingle, BorderLineInfo::kSingle, BorderLineInfo::kSingle, BorderLineInfo::kSingle } },
-    };
-    std::vector<uint8_t> definition { 0, 4 };
-    for (int16_t edge : { 0, 1000, 2000, 3000, 4000 }) {
-        definition.push_back(static_cast<uint8_t>(edge & 0xFF));
-        definition.push_back(static_cast<uint8_t>(static_cast<uint16_t>(edge) >> 8));
-    }
-    for (const auto& c : cases) {
-        definition.insert(definition.end(), { 0, 0, 0, 0 });
-        for (const Brc& brc : c.brcs)
-            definition.insert(definition.end(), brc.begin(), brc.end());
-    }
-    definition[0] = static_cast<uint8_t>(definition.size() >> 8);
-    RefPtr<Document1> document
-        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007c\u0007d\u0007\u0007", {},
-            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } },
-                { 6, 8, { { kInTable, 1 } } },
-                { 8, 9, { { kInTable, 1 }, { kTtp, 1 } }, 0, { { SPRM::sprmTDefTable, definition } } } }));
-    ASSERT_TRUE(document);
-    Table1* table = FirstTable(*document);
-    ASSERT_TRUE(table);
-    ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 4u);
-    // No table-wide lines stand in for the cells'.
-    EXPECT_FALSE(table->GetTableBorders());
-    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
-        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
-    for (uint32_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(cases[i].what);
-        for (uint32_t side = 0; side < 4; ++side) {
-            SCOPED_TRACE("side " + std::to_string(side));
-            BorderLineInfo* line = table->GetCellBorderInt(0, i, kSides[side]);
-            if (!cases[i].styles[side]) {
-                EXPECT_FALSE(line);
-                continue;
-            }
-            ASSERT_TRUE(line);
-            EXPECT_EQ(line->GetStyle(), cases[i].styles[side]);
-            EXPECT_NEAR(line->GetThickness(), std::max(cases[i].brcs[side][0] / 8.0, 0.25), 0.26);
         }
     }
 }

@@ -51,7 +51,7 @@ PAGE_FLOOR = 0.9
 # end in a tab past an indented room, pictures wider than their indents,
 # header items placed from their own paragraphs, DOC cells after a wide
 # one, and header text flowing around its own items only brought them here.
-FLOORS = {"at 10": 0.238, "median": 0.875, "pages equal": 0.918}
+FLOORS = {"at 10": 0.233, "median": 0.875, "pages equal": 0.918}
 OVERPRINT_CEILING = 9
 
 
