@@ -103,6 +103,9 @@ else
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/measure-ci.XXXXXX" 2>/dev/null) || refuse "cannot make a temporary folder under ${TMPDIR:-/tmp}"
 fi
 tmp=$(cd "$tmp" && pwd -P)
+# A checkout CI makes can be entered by every user; the checks that run a
+# program as another user (readers.password_prompt as uid 65534) need that.
+chmod 755 "$tmp"
 
 # A full disk fails checks half-way (a peer that cannot write its output),
 # which would pass for faults of the commit.
