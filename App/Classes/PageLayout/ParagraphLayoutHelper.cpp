@@ -2,6 +2,8 @@
 
 #include "App/Classes/Borders/BordersDrawer.h"
 
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
