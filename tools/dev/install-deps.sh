@@ -19,12 +19,16 @@ PACKAGES="$PACKAGES libegl-dev libgles-dev libegl-mesa0"
 # The web view (HTML through litehtml, PDF through poppler-glib) and the
 # movie player (GStreamer); each is optional at configure time.
 PACKAGES="$PACKAGES liblitehtml-dev libpoppler-glib-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev"
+# The manual page is made from --help at build time.
+PACKAGES="$PACKAGES help2man"
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
   PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
   PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
   # The external display's RandR monitors (optional elsewhere).
   PACKAGES="$PACKAGES libxrandr-dev"
+  # The installed tree is checked with the desktop's own tools.
+  PACKAGES="$PACKAGES desktop-file-utils xdg-utils man-db strace"
   PACKAGES="$PACKAGES libharfbuzz-bin pango1.0-tools python3-fonttools hunspell glslang-tools mesa-utils"
   # A private print server with a PDF printer for the printing checks.
   PACKAGES="$PACKAGES cups-daemon cups-client cups-ipp-utils printer-driver-cups-pdf"

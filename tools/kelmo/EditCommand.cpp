@@ -4,6 +4,7 @@
 // new one) takes the sheet operations below and is saved as CSV.
 
 #include "Command.h"
+#include "FormatTable.h"
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
@@ -571,8 +572,7 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
-                && newKind != "doc" && newKind != "xls" && newKind != "ppt")
+            if (!FindNewFormat(newKind))
                 throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx, ppt or txt" };
         } else
             rest.push_back(args[i]);
