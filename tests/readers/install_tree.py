@@ -72,6 +72,8 @@ with k.scratch() as folder:
     env = {name: value for name, value in os.environ.items() if not name.startswith("KELMO")}
     env.pop("FONTCONFIG_FILE", None)
     env.pop("FONTCONFIG_PATH", None)
+    # The leak checker cannot run under a tracer.
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     ran = subprocess.run([strace, "-f", "-qq", "-e", "trace=%file", "-o", trace, program, "convert", DOCX, pdf],
                          capture_output=True, text=True, env=env, cwd=folder)
     checked += 1
