@@ -1,6 +1,7 @@
 #include "Platform/UI/UITableView.h"
 
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIControl.h"
 #include "Platform/UI/UILimits.h"
 
 #include <algorithm>

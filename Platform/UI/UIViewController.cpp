@@ -7,41 +7,6 @@
 
 namespace kelmo {
 
-// Bar button items.
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithTitle(std::string title, Style style, Action action)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->title = std::move(title);
-    item->style = style;
-    item->action = std::move(action);
-    return item;
-}
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithCustomView(UIView& view)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->customView = &view;
-    return item;
-}
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithBarButtonSystemItem(int kind, Action action)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->systemItem = kind;
-    item->action = std::move(action);
-    return item;
-}
-
-void UIBarButtonItem::tap()
-{
-    if (!enabled || !action)
-        return;
-    Ref<UIBarButtonItem> keep(*this);
-    Action run = action;
-    run(*this);
-}
-
 // Navigation items.
 
 namespace {
@@ -153,12 +118,6 @@ void UINavigationItem::resetRightBarButtonItem(UIBarButtonItem& item, long tag, 
     Reset(rightBarButtonItems, item, tag, index);
 }
 
-UIToolbar::UIToolbar(GraphicsRect frame) : UIView(frame) { }
-
-Ref<UIToolbar> UIToolbar::Create(GraphicsRect frame)
-{
-    return adoptRef(new UIToolbar(frame));
-}
 
 // Controllers.
 

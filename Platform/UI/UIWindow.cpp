@@ -3,6 +3,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIViewController.h"
@@ -420,6 +421,18 @@ bool UIWindow::sendKeyCommand(const UIKeyCommand& command)
     RefPtr<Object> hold = dynamic_cast<Object*>(start);
     if (start->handleKeyCommand(command))
         return true;
+    // Escape closes the newest popover shown in this window.
+    if (command.name == "Escape" && !command.control && !command.alt) {
+        const std::vector<UIPopoverController*>& shown = UIPopoverController::visiblePopovers();
+        for (size_t i = shown.size(); i > 0; --i) {
+            UIView* overlay = shown[i - 1]->overlayView();
+            if (overlay && overlay->window() == this) {
+                Ref<UIPopoverController> popover(*shown[i - 1]);
+                popover->dismissByUser();
+                return true;
+            }
+        }
+    }
     return defaultKeyCommand(command);
 }
 
