@@ -3,6 +3,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIPickerView.h"
 #include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
@@ -603,6 +604,12 @@ bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
         return false;
     Ref<UIWindow> keep(*this);
     for (UIView* v = hitTest(convertPointFromView(at, nullptr), nullptr); v; v = v->superview()) {
+        // A picker's wheel turns a row a notch.
+        if (auto* picker = dynamic_cast<UIPickerView*>(v); picker && dy != 0) {
+            Ref<UIPickerView> hold(*picker);
+            picker->wheelNotch(picker->convertPointFromView(at, nullptr), dy);
+            return true;
+        }
         auto* scroll = dynamic_cast<UIScrollView*>(v);
         if (!scroll || !scroll->isScrollEnabled())
             continue;
