@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UIControl.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIViewController.h"
 
 #include <algorithm>
@@ -356,6 +357,256 @@ void UIToolbar::drawRect(const GraphicsRect&)
     // The hairline along the bar's top edge.
     context->SetFillColor(m_barStyle == 1 ? GraphicsColor { 0, 0, 0, 1 } : GraphicsColor { 0.7, 0.7, 0.7, 1 });
     context->FillRect({ 0, 0, bounds().width, 0.5 });
+}
+
+// The navigation bar.
+
+namespace {
+
+// The back button: a chevron and the back title; a tap runs the bar's
+// onBack.
+class BackButton final : public UIControl {
+public:
+    static Ref<BackButton> Create(std::string title, GraphicsColor tint, std::function<void()> action)
+    {
+        return adoptRef(new BackButton(std::move(title), tint, std::move(action)));
+    }
+    double preferredWidth() const
+    {
+        return UINavigationBar::kBackChevronWidth
+            + std::ceil(StringDrawing::SizeOnOneLine(Font::SystemFont(UIToolbar::kTitleFontSize), U16(m_title)).width);
+    }
+
+protected:
+    void drawControl(GraphicsContext& context, const GraphicsRect& b) override
+    {
+        const double cy = b.y + b.height / 2;
+        context.BeginPath();
+        context.MoveTo(b.x + 9, cy - 8);
+        context.LineTo(b.x + 2, cy);
+        context.LineTo(b.x + 9, cy + 8);
+        context.SetStrokeColor(m_tint);
+        context.SetLineWidth(2.5);
+        context.SetLineCap(1);
+        context.SetLineJoin(1);
+        context.StrokePath();
+        Ref<Font> font = Font::SystemFont(UIToolbar::kTitleFontSize);
+        const std::u16string text = U16(m_title);
+        const GraphicsSize size = StringDrawing::SizeOnOneLine(font, text);
+        context.SetFillColor(m_tint);
+        StringDrawing::DrawAtPoint(
+            context, font, text, { b.x + UINavigationBar::kBackChevronWidth, b.y + (b.height - size.height) / 2 });
+    }
+    void endTrackingWithTouch(UITouch* touch, UIEvent* event) override
+    {
+        UIControl::endTrackingWithTouch(touch, event);
+        if (touch && isPointInsideForTracking(touch->locationInView(this)) && m_action) {
+            std::function<void()> run = m_action;
+            run();
+        }
+    }
+
+private:
+    BackButton(std::string title, GraphicsColor tint, std::function<void()> action)
+        : UIControl({}),
+          m_title(std::move(title)),
+          m_tint(tint),
+          m_action(std::move(action))
+    {
+        setOpaque(false);
+    }
+    std::string m_title;
+    GraphicsColor m_tint;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+UINavigationBar::UINavigationBar(GraphicsRect frame) : UIView(frame)
+{
+    setBarStyle(0);
+}
+
+UINavigationBar::~UINavigationBar() = default;
+
+Ref<UINavigationBar> UINavigationBar::Create(GraphicsRect frame)
+{
+    return adoptRef(new UINavigationBar(frame));
+}
+
+void UINavigationBar::setItems(std::vector<Ref<UINavigationItem>> items, bool, std::vector<std::string> fallbackTitles)
+{
+    m_items = std::move(items);
+    m_fallbackTitles = std::move(fallbackTitles);
+    reloadItems();
+}
+
+void UINavigationBar::pushNavigationItem(UINavigationItem& item, bool)
+{
+    m_items.push_back(item);
+    reloadItems();
+}
+
+void UINavigationBar::popNavigationItemAnimated(bool)
+{
+    if (m_items.empty())
+        return;
+    m_items.pop_back();
+    if (m_fallbackTitles.size() > m_items.size())
+        m_fallbackTitles.resize(m_items.size());
+    reloadItems();
+}
+
+std::string UINavigationBar::topTitle() const
+{
+    if (m_items.empty())
+        return {};
+    const size_t i = m_items.size() - 1;
+    if (!m_items[i]->title.empty())
+        return m_items[i]->title;
+    return i < m_fallbackTitles.size() ? m_fallbackTitles[i] : std::string();
+}
+
+std::string UINavigationBar::backTitle() const
+{
+    if (m_items.size() < 2)
+        return {};
+    const size_t i = m_items.size() - 2;
+    const UINavigationItem& back = *m_items[i];
+    if (back.backBarButtonItem && !back.backBarButtonItem->title.empty())
+        return back.backBarButtonItem->title;
+    if (!back.title.empty())
+        return back.title;
+    if (i < m_fallbackTitles.size() && !m_fallbackTitles[i].empty())
+        return m_fallbackTitles[i];
+    return "Back";
+}
+
+void UINavigationBar::setBarStyle(int style)
+{
+    m_barStyle = style == 1 ? 1 : 0;
+    setBackgroundColor(m_barStyle == 1 ? GraphicsColor { 0.1, 0.1, 0.1, m_translucent ? 0.9 : 1.0 }
+                                       : GraphicsColor { 0.97, 0.97, 0.97, m_translucent ? 0.94 : 1.0 });
+    reloadItems();
+}
+
+void UINavigationBar::setTranslucent(bool on)
+{
+    m_translucent = on;
+    setBarStyle(m_barStyle);
+}
+
+void UINavigationBar::setTintColor(std::optional<GraphicsColor> color)
+{
+    m_tint = color;
+    reloadItems();
+}
+
+void UINavigationBar::setBounds(GraphicsRect bounds)
+{
+    const GraphicsRect old = this->bounds();
+    UIView::setBounds(bounds);
+    if (old.width != bounds.width || old.height != bounds.height)
+        setNeedsLayout();
+}
+
+void UINavigationBar::reloadItems()
+{
+    for (Ref<UIView>& view : m_itemViews)
+        view->removeFromSuperview();
+    m_itemViews.clear();
+    if (m_backView)
+        m_backView->removeFromSuperview();
+    m_backView = nullptr;
+    if (m_titleShown)
+        m_titleShown->removeFromSuperview();
+    m_titleShown = nullptr;
+    UINavigationItem* top = topItem();
+    if (!top) {
+        setNeedsLayout();
+        return;
+    }
+    const GraphicsColor tint = m_tint.value_or(m_barStyle == 1 ? UIControlColors::kWhite : UIControlColors::kTint);
+    auto add = [&](const Ref<UIBarButtonItem>& item) {
+        if (item->customView) {
+            m_itemViews.push_back(*item->customView);
+        } else {
+            m_itemViews.push_back(UIBarItemView::Create(item, bounds().height < 44, tint));
+        }
+        item->m_view = m_itemViews.back().get();
+        addSubview(m_itemViews.back());
+    };
+    if (top->leftBarButtonItems.empty() && backItem()) {
+        UINavigationBar* self = this;
+        Ref<BackButton> back = BackButton::Create(backTitle(), tint, [self] {
+            Ref<UINavigationBar> keep(*self);
+            if (self->onBack)
+                self->onBack();
+        });
+        m_backView = back.get();
+        addSubview(back);
+    }
+    for (const Ref<UIBarButtonItem>& item : top->leftBarButtonItems)
+        add(item);
+    for (const Ref<UIBarButtonItem>& item : top->rightBarButtonItems)
+        add(item);
+    if (top->titleView) {
+        m_titleShown = top->titleView;
+    } else {
+        Ref<UILabel> label = UILabel::Create();
+        label->setText(U16(topTitle()));
+        label->setFont(Font::CreateWithUTF8("", UIToolbar::kTitleFontSize, 2));
+        label->setTextColor(m_barStyle == 1 ? UIControlColors::kWhite : UIControlColors::kBlack);
+        label->setTextAlignment(StringDrawing::Alignment::kCenter);
+        m_titleShown = label.get();
+    }
+    addSubview(*m_titleShown);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void UINavigationBar::layoutSubviews()
+{
+    UINavigationItem* top = topItem();
+    if (!top)
+        return;
+    const GraphicsRect b = bounds();
+    Ref<UIToolbar> measure = UIToolbar::Create({ 0, 0, 0, b.height });
+    double left = kItemMargin;
+    if (m_backView) {
+        const double w = static_cast<BackButton&>(*m_backView).preferredWidth();
+        m_backView->setFrame({ left, 0, w, b.height });
+        left += w + kItemSpacing;
+    }
+    size_t v = 0;
+    auto place = [&](const Ref<UIBarButtonItem>& item, double x) {
+        UIView& view = m_itemViews[v++];
+        double w = 0;
+        if (item->customView)
+            w = item->width > 0 ? item->width : item->customView->frame().width;
+        else
+            w = measure->measuredWidth(item);
+        const double h = item->customView ? std::min(item->customView->frame().height, b.height) : b.height;
+        view.setFrame({ x < 0 ? -x - w : x, std::round((b.height - h) / 2), w, h });
+        return w;
+    };
+    for (const Ref<UIBarButtonItem>& item : top->leftBarButtonItems)
+        left += place(item, left) + kItemSpacing;
+    double right = b.width - kItemMargin;
+    for (const Ref<UIBarButtonItem>& item : top->rightBarButtonItems)
+        right -= place(item, -right) + kItemSpacing;
+    // The title centred in the bar, kept between the items.
+    if (m_titleShown) {
+        double w = top->titleView ? top->titleView->frame().width
+                                  : std::ceil(StringDrawing::SizeOnOneLine(
+                                      Font::CreateWithUTF8("", UIToolbar::kTitleFontSize, 2), U16(topTitle()))
+                                                  .width);
+        const double h = top->titleView ? std::min(top->titleView->frame().height, b.height) : b.height;
+        w = std::min(w, std::max(0.0, right - left));
+        double x = std::round((b.width - w) / 2);
+        x = std::clamp(x, left, std::max(left, right - w));
+        m_titleShown->setFrame({ x, std::round((b.height - h) / 2), w, h });
+    }
 }
 
 } // namespace kelmo

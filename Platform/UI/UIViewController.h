@@ -37,6 +37,25 @@ namespace kelmo {
 
 class UINavigationController;
 
+// A child's item in a tab bar (UITabBarController.h).
+class UITabBarItem final : public Object {
+public:
+    static Ref<UITabBarItem> Create(std::string title, RefPtr<UIImage> image = nullptr, long tag = 0)
+    {
+        Ref<UITabBarItem> item = adoptRef(new UITabBarItem());
+        item->title = std::move(title);
+        item->image = std::move(image);
+        item->tag = tag;
+        return item;
+    }
+    std::string title;
+    RefPtr<UIImage> image;
+    long tag = 0;
+
+private:
+    UITabBarItem() = default;
+};
+
 // The platform's system items, by number.
 enum UIBarButtonSystemItem : int {
     kUIBarButtonSystemItemDone = 0,
@@ -109,6 +128,7 @@ protected:
 private:
     friend class UIToolbar;
     friend class UIBarItemView;
+    friend class UINavigationBar;
     bool m_enabled = true;
     UIView* m_view = nullptr;
 };
@@ -199,6 +219,66 @@ private:
     std::optional<GraphicsColor> m_tint;
 };
 
+// The navigation controller's bar: the top item's title (or title view)
+// centred, its left items from the left edge (or, without them, the back
+// item: the previous item's backBarButtonItem title, else its title, else
+// "Back"), its right items from the right edge, kItemMargin from the ends
+// and kItemSpacing apart. A tap on the back item runs onBack. Bar styles
+// default 0 and black 1.
+class UINavigationBar : public UIView {
+public:
+    static constexpr double kItemMargin = 8;
+    static constexpr double kItemSpacing = 8;
+    static constexpr double kBackChevronWidth = 14;
+
+    static Ref<UINavigationBar> Create(GraphicsRect frame = {});
+    ~UINavigationBar() override;
+
+    const std::vector<Ref<UINavigationItem>>& items() const { return m_items; }
+    // fallbackTitles[i] is shown for item i when its own title is empty
+    // (the navigation controller passes its controllers' titles).
+    void setItems(
+        std::vector<Ref<UINavigationItem>> items, bool animated = false, std::vector<std::string> fallbackTitles = {});
+    void pushNavigationItem(UINavigationItem& item, bool animated);
+    void popNavigationItemAnimated(bool animated);
+    UINavigationItem* topItem() const { return m_items.empty() ? nullptr : m_items.back().get(); }
+    UINavigationItem* backItem() const { return m_items.size() < 2 ? nullptr : m_items[m_items.size() - 2].get(); }
+    // The back item's title as shown; empty when there is no back item.
+    std::string backTitle() const;
+    std::string topTitle() const;
+
+    int barStyle() const { return m_barStyle; }
+    void setBarStyle(int style);
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool on);
+    const std::optional<GraphicsColor>& tintColor() const { return m_tint; }
+    void setTintColor(std::optional<GraphicsColor> color);
+    std::function<void()> onBack;
+
+    // The views shown now (null when none): the back button, the title's
+    // view (the title view, or the bar's own title label).
+    UIView* backButtonView() const { return m_backView.get(); }
+    UIView* titleViewShown() const { return m_titleShown.get(); }
+    void reloadItems();
+
+    void layoutSubviews() override;
+    void setBounds(GraphicsRect bounds) override;
+
+protected:
+    explicit UINavigationBar(GraphicsRect frame);
+
+private:
+    std::vector<Ref<UINavigationItem>> m_items;
+    std::vector<std::string> m_fallbackTitles;
+    std::vector<Ref<UIView>> m_itemViews;
+    RefPtr<UIView> m_backView;
+    RefPtr<UIView> m_titleShown;
+    RefPtr<UIView> m_titleLabel;
+    int m_barStyle = 0;
+    bool m_translucent = true;
+    std::optional<GraphicsColor> m_tint;
+};
+
 class UIViewController : public Object, public UIResponder {
 public:
     static constexpr double kTransitionSeconds = 0.35;
@@ -234,6 +314,9 @@ public:
     void setContentSizeForViewInPopover(GraphicsSize size) { preferredContentSize = size; }
     UINavigationItem& navigationItem() { return *m_navigationItem; }
     UIBarButtonItemList toolbarItems;
+    // The item a tab bar controller shows for this controller (null: one
+    // titled with the title).
+    RefPtr<UITabBarItem> tabBarItem;
     UIBarButtonItem* navigationItemLeftBarButtonItem() { return m_navigationItem->leftBarButtonItem(); }
     UIBarButtonItem* navigationItemRightBarButtonItem() { return m_navigationItem->rightBarButtonItem(); }
     void setNavigationItemLeftBarButtonItem(UIBarButtonItem* item) { m_navigationItem->setLeftBarButtonItem(item); }
@@ -294,6 +377,7 @@ private:
 class UINavigationController : public UIViewController {
 public:
     static Ref<UINavigationController> controllerWithRootViewController(UIViewController& root);
+    ~UINavigationController() override;
 
     const std::vector<Ref<UIViewController>>& viewControllers() const { return childViewControllers(); }
     UIViewController* topViewController() const;
@@ -309,7 +393,8 @@ public:
     void setNavigationBarHidden(bool hidden);
     bool isToolbarHidden() const { return m_toolbarHidden; }
     void setToolbarHidden(bool hidden);
-    UIView& navigationBar() { return *m_bar; }
+    UINavigationBar& navigationBar() { return *m_bar; }
+    void setNavigationBarHidden(bool hidden, bool animated);
     UIToolbar& toolbar() { return *m_toolbar; }
 
     void viewDidLoad() override;
@@ -320,7 +405,7 @@ protected:
 private:
     void layoutStack();
     void transition(UIViewController* from, UIViewController* to, bool animated);
-    Ref<UIView> m_bar;
+    Ref<UINavigationBar> m_bar;
     Ref<UIToolbar> m_toolbar;
     bool m_barHidden = false;
     bool m_toolbarHidden = true;
