@@ -9,6 +9,10 @@
 #include "UI/controls_gallery/TablesGallery.h"
 
 #include "Graphics/RasterCompare.h"
+#include "Platform/UI/UICollectionView.h"
+#include "Platform/UI/UIPickerView.h"
+#include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UITabBarController.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +102,104 @@ TEST(UITablesGallery, GroupedStylesAndTheLongTableMatchTheGoldens)
     harness.advance(0);
     EXPECT_EQ(longTable->indexPathsForVisibleRows().front().row, 1234);
     ExpectGolden(harness, "tables-styles");
+}
+
+struct WheelTitles : UIPickerViewDataSource, UIPickerViewDelegate {
+    long numberOfComponentsInPickerView(UIPickerView&) override { return 3; }
+    long numberOfRowsInComponent(UIPickerView&, long c) override { return c == 0 ? 24 : c == 1 ? 60 : 4; }
+    std::optional<std::u16string> titleForRow(UIPickerView&, long row, long c) override
+    {
+        const std::string s = std::to_string(c == 2 ? row * 15 : row);
+        return std::u16string(s.begin(), s.end());
+    }
+};
+
+struct StripItems : UICollectionViewDataSource, UICollectionViewDelegateFlowLayout {
+    long numberOfItemsInSection(UICollectionView&, long) override { return 12; }
+    RefPtr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view, UIIndexPath p) override
+    {
+        Ref<UICollectionViewCell> cell = view.dequeueReusableCellWithReuseIdentifier("item", p);
+        cell->contentView().setBackgroundColor(
+            p.row == 2 ? GraphicsColor { 0.2, 0.45, 0.9, 1 } : GraphicsColor { 0.75, 0.78, 0.85, 1 });
+        return cell;
+    }
+    std::optional<GraphicsSize> sizeForItemAtIndexPath(
+        UICollectionView& view, UICollectionViewFlowLayout&, UIIndexPath p) override
+    {
+        return GraphicsSize { p.row == 2 ? 89.0 : 44.0, view.bounds().height };
+    }
+};
+
+// A picker, a collection strip and the three bars on one screen.
+TEST(UITablesGallery, PickerStripAndBarsMatchTheGoldens)
+{
+    UITestHarness harness;
+    WheelTitles wheels;
+    Ref<UIPickerView> picker = UIPickerView::Create({ 0, 64, 375, 216 });
+    picker->setDataSource(&wheels);
+    picker->setDelegate(&wheels);
+    picker->selectRow(1, 0, false);
+    picker->selectRow(30, 1, false);
+    picker->selectRow(3, 2, false);
+    StripItems items;
+    Ref<UICollectionViewFlowLayout> layout = UICollectionViewFlowLayout::Create();
+    layout->scrollDirection = UICollectionViewScrollDirection::kHorizontal;
+    Ref<UICollectionView> strip = UICollectionView::Create({ 0, 300, 375, 100 }, layout);
+    strip->setBackgroundColor(GraphicsColor { 0.15, 0.15, 0.18, 1 });
+    strip->registerClass<UICollectionViewCell>("item");
+    strip->setDataSource(&items);
+    strip->setCollectionDelegate(&items);
+    Ref<UINavigationBar> nav = UINavigationBar::Create({ 0, 20, 375, 44 });
+    Ref<UINavigationItem> back = UINavigationItem::Create(), top = UINavigationItem::Create();
+    back->title = "Files";
+    top->title = "Report.docx";
+    top->setRightBarButtonItem(UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemDone).get());
+    nav->setItems({ back, top });
+    Ref<UIToolbar> toolbar = UIToolbar::Create({ 0, 420, 375, 44 });
+    toolbar->setItems({ UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAction),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemFlexibleSpace),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemUndo),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemRedo),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemFlexibleSpace),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemTrash),
+        UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAdd) });
+    Ref<UITabBar> tabs = UITabBar::Create({ 0, 618, 375, 49 });
+    tabs->setItems({ UITabBarItem::Create("Files"), UITabBarItem::Create("Recent"), UITabBarItem::Create("Settings") });
+    tabs->setSelectedIndex(1);
+    for (UIView* v : std::initializer_list<UIView*> { picker.get(), strip.get(), nav.get(), toolbar.get(), tabs.get() })
+        harness.window().addSubview(*v);
+    strip->reloadData();
+    harness.advance(0);
+    ExpectGolden(harness, "tables-controls");
+}
+
+// A popover for each arrow over a grey screen.
+TEST(UITablesGallery, PopoversPerArrowMatchTheGoldens)
+{
+    UITestHarness harness;
+    harness.window().setBackgroundColor(GraphicsColor { 0.55, 0.6, 0.65, 1 });
+    const struct {
+        GraphicsRect anchor;
+        unsigned arrow;
+    } cases[] = { { { 40, 30, 40, 30 }, kUIPopoverArrowDirectionUp }, { { 300, 620, 40, 30 }, kUIPopoverArrowDirectionDown },
+        { { 10, 300, 30, 40 }, kUIPopoverArrowDirectionLeft }, { { 335, 400, 30, 40 }, kUIPopoverArrowDirectionRight } };
+    std::vector<Ref<UIPopoverController>> popovers;
+    for (const auto& c : cases) {
+        Ref<UIViewController> content = UIViewController::Create();
+        content->view()->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+        Ref<UIPopoverController> popover = UIPopoverController::Create(content);
+        popover->setPopoverContentSize({ 150, 110 });
+        Ref<UIView> anchor = UIView::Create(c.anchor);
+        anchor->setBackgroundColor(GraphicsColor { 0.9, 0.5, 0.2, 1 });
+        harness.window().insertSubview(anchor, 0);
+        ASSERT_TRUE(popover->presentPopoverFromRect(anchor->bounds(), anchor, c.arrow, false));
+        EXPECT_EQ(popover->popoverArrowDirection(), c.arrow);
+        popovers.push_back(popover);
+    }
+    harness.advance(0);
+    ExpectGolden(harness, "tables-popovers");
+    for (Ref<UIPopoverController>& popover : popovers)
+        popover->dismissPopoverAnimated(false);
 }
 
 } // namespace
