@@ -181,8 +181,9 @@ TEST(UITablesGallery, PopoversPerArrowMatchTheGoldens)
     const struct {
         GraphicsRect anchor;
         unsigned arrow;
-    } cases[] = { { { 40, 30, 40, 30 }, kUIPopoverArrowDirectionUp }, { { 300, 620, 40, 30 }, kUIPopoverArrowDirectionDown },
-        { { 10, 300, 30, 40 }, kUIPopoverArrowDirectionLeft }, { { 335, 400, 30, 40 }, kUIPopoverArrowDirectionRight } };
+    } cases[] = { { { 40, 30, 40, 30 }, kUIPopoverArrowDirectionUp },
+        { { 300, 620, 40, 30 }, kUIPopoverArrowDirectionDown }, { { 10, 300, 30, 40 }, kUIPopoverArrowDirectionLeft },
+        { { 335, 400, 30, 40 }, kUIPopoverArrowDirectionRight } };
     std::vector<Ref<UIPopoverController>> popovers;
     for (const auto& c : cases) {
         Ref<UIViewController> content = UIViewController::Create();

@@ -5,10 +5,14 @@
 // The gallery program shows them on its pages; the render tests build the
 // same trees.
 
+#include "Platform/UI/UIButton.h"
+#include "Platform/UI/UIPickerView.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
 #include "Platform/UI/UITableView.h"
+#include "Platform/UI/UITabBarController.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <functional>
@@ -203,6 +207,91 @@ inline Ref<UITableView> Long(Tables& keep, GraphicsRect frame, const Log& log = 
     table->setTableDelegate(source.get());
     keep.sources.push_back(std::move(source));
     return table;
+}
+
+// Tags of the views a script drives on the tabbed pages.
+enum Tag : long {
+    kLongTable = 201,
+    kGroupedTable = 202,
+    kPicker = 203,
+    kPopoverButton = 204,
+};
+
+// The gallery's tabbed pages: the long table, the grouped table, and a
+// picker with a button that opens a popover. Each callback is one JSON
+// line.
+struct Pages : UIPickerViewDataSource, UIPickerViewDelegate, UIPopoverControllerDelegate {
+    Tables tables;
+    Ref<UITabBarController> tabs = UITabBarController::Create();
+    RefPtr<UIPopoverController> popover;
+    Log log;
+    long numberOfComponentsInPickerView(UIPickerView&) override { return 2; }
+    long numberOfRowsInComponent(UIPickerView&, long c) override { return c == 0 ? 24 : 60; }
+    std::optional<std::u16string> titleForRow(UIPickerView&, long row, long) override
+    {
+        return U16(std::to_string(row));
+    }
+    void didSelectRow(UIPickerView&, long row, long c) override
+    {
+        if (log)
+            log("{\"picker\":\"select\",\"row\":" + std::to_string(row) + ",\"component\":" + std::to_string(c) + "}");
+    }
+    void popoverControllerDidDismissPopover(UIPopoverController&) override
+    {
+        if (log)
+            log("{\"popover\":\"dismissed\"}");
+    }
+};
+
+[[nodiscard]] inline std::unique_ptr<Pages> BuildPages(UIWindow& window, const Log& log, long page = 0)
+{
+    auto pages = std::make_unique<Pages>();
+    pages->log = log;
+    const GraphicsRect area { 0, 0, 375, 667 - UITabBar::kHeight };
+    auto page1 = UIViewController::Create();
+    page1->title = "Long";
+    page1->setView(Long(pages->tables, area, log).get());
+    page1->view()->setTag(kLongTable);
+    auto page2 = UIViewController::Create();
+    page2->title = "Grouped";
+    page2->setView(Grouped(pages->tables, area, log).get());
+    page2->view()->setTag(kGroupedTable);
+    auto page3 = UIViewController::Create();
+    page3->title = "Picker";
+    Ref<UIView> root = UIView::Create(area);
+    root->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<UIPickerView> picker = UIPickerView::Create({ 0, 40, 375, 216 });
+    picker->setTag(kPicker);
+    picker->setDataSource(pages.get());
+    picker->setDelegate(pages.get());
+    root->addSubview(picker);
+    Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::kSystem);
+    button->setTitle(u"Popover");
+    button->setFrame({ 137, 300, 100, 40 });
+    button->setTag(kPopoverButton);
+    Pages* p = pages.get();
+    UIButton* b = button.get();
+    button->addTarget(
+        [p, b](UIControl&, UIEvent*) {
+            Ref<UIViewController> content = UIViewController::Create();
+            content->view()->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+            content->preferredContentSize = { 240, 160 };
+            p->popover = UIPopoverController::Create(content);
+            p->popover->setDelegate(p);
+            p->popover->presentPopoverFromRect(b->bounds(), *b, kUIPopoverArrowDirectionAny, false);
+            if (p->log)
+                p->log("{\"popover\":\"shown\"}");
+        },
+        kUIControlEventTouchUpInside);
+    root->addSubview(button);
+    page3->setView(root.get());
+    pages->tabs->setViewControllers({ page1, page2, page3 });
+    pages->tabs->setSelectedIndex(page);
+    window.setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    window.setRootViewController(pages->tabs.get());
+    for (UITableView* table : { static_cast<UITableView*>(page1->view()), static_cast<UITableView*>(page2->view()) })
+        table->reloadData();
+    return pages;
 }
 
 } // namespace kelmo::TablesGallery
