@@ -627,5 +627,61 @@ TEST(UITableViewController, IsItsTablesDataSourceAndClearsTheSelectionOnAppear)
     EXPECT_EQ(kept->numberOfSections(), 0);
 }
 
+// A controller that is its table's data source, and lets go of itself
+// from did-select.
+class SelfDroppingController final : public UITableViewController {
+public:
+    static Ref<SelfDroppingController> Create(RefPtr<SelfDroppingController>& holder)
+    {
+        return adoptRef(new SelfDroppingController(holder));
+    }
+    long numberOfRowsInSection(UITableView&, long) override { return 4; }
+    RefPtr<UITableViewCell> cellForRowAtIndexPath(UITableView&, UIIndexPath) override
+    {
+        return UITableViewCell::Create(UITableViewCellStyle::kDefault);
+    }
+    void didSelectRowAtIndexPath(UITableView& table, UIIndexPath) override
+    {
+        m_holder = nullptr;
+        // Still here for the rest of the call.
+        selectedRows = table.indexPathForSelectedRow()->row;
+        table.reloadData();
+    }
+    long selectedRows = -1;
+
+private:
+    SelfDroppingController(RefPtr<SelfDroppingController>& holder)
+        : UITableViewController(UITableViewStyle::kPlain),
+          m_holder(holder)
+    {
+    }
+    RefPtr<SelfDroppingController>& m_holder;
+};
+
+TEST(UITableViewController, ClearsTheSelectionOnAppearAndSurvivesBeingFreedInACallback)
+{
+    UITestHarness harness;
+    RefPtr<SelfDroppingController> controller;
+    controller = SelfDroppingController::Create(controller);
+    Ref<UITableView> table(controller->tableView());
+    table->setFrame({ 0, 0, 375, 667 });
+    harness.window().addSubview(table);
+    table->reloadData();
+    table->selectRowAtIndexPath(UIIndexPath { 0, 2 }, false, UITableViewScrollPosition::kNone);
+    controller->beginAppearanceTransition(true, false);
+    controller->endAppearanceTransition();
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "cleared on appear";
+    controller->clearsSelectionOnViewWillAppear = false;
+    // The tap's did-select frees the controller; the pass keeps it until
+    // the end, then the table no longer names it.
+    const GraphicsRect r = table->rectForRowAtIndexPath({ 0, 1 });
+    harness.tap(table->convertPointToView({ 100, r.y + 10 }, nullptr));
+    EXPECT_FALSE(controller);
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_EQ(table->tableDelegate(), nullptr);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 0);
+}
+
 } // namespace
 } // namespace kelmo
