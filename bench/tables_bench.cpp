@@ -6,8 +6,8 @@
 //   a Cairo surface for each step;
 // - the cells alive and the heap per row each table keeps (none for equal
 //   rows; the Fenwick tree's double and a bit when heights are given);
-// - a 10,000-item collection view scrolled end to end, against the same
-//   floor for its visible items;
+// - a 10,000-item collection view of plain items scrolled end to end,
+//   against the floor filling its visible items' rectangles;
 // - a 10,000-row picker spun through one row at a time.
 
 #include "Platform/UI/UIApplication.h"
@@ -100,7 +100,8 @@ struct Floor {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    void draw(double offset, double pitch, long count, double width = 375, double height = 44, int columns = 1)
+    void draw(double offset, double pitch, long count, double width = 375, double height = 44, int columns = 1,
+        bool text = true)
     {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
@@ -110,6 +111,12 @@ struct Floor {
             for (int c = 0; c < columns; ++c) {
                 const double x = c * (width + 10);
                 cairo_set_source_rgb(cr, 0.78, 0.78, 0.8);
+                if (!text) {
+                    // A collection's item: its rectangle.
+                    cairo_rectangle(cr, x, y, width, height);
+                    cairo_fill(cr);
+                    continue;
+                }
                 cairo_rectangle(cr, x + 15, y + height - 1, width - 15, 1);
                 cairo_fill(cr);
                 const std::string title = "Row " + std::to_string(line * columns + c);
@@ -230,7 +237,9 @@ struct Items : UICollectionViewDataSource, UICollectionViewDelegateFlowLayout {
     long numberOfItemsInSection(UICollectionView&, long) override { return 10000; }
     RefPtr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view, UIIndexPath p) override
     {
-        return view.dequeueReusableCellWithReuseIdentifier("item", p);
+        Ref<UICollectionViewCell> cell = view.dequeueReusableCellWithReuseIdentifier("item", p);
+        cell->contentView().setBackgroundColor(GraphicsColor { 0.78, 0.78, 0.8, 1 });
+        return cell;
     }
 };
 
@@ -268,7 +277,7 @@ void BM_CollectionEndToEndCairoFloor(benchmark::State& state)
     const double end = std::ceil(10000 / 4.0) * 90 - 10 - kScreen.height;
     for (auto _ : state) {
         for (double y = 0; y <= end; y += 90 * 3)
-            floor.draw(y, 90, 10000, 80, 80, 4);
+            floor.draw(y, 90, 10000, 80, 80, 4, false);
     }
 }
 BENCHMARK(BM_CollectionEndToEndCairoFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
