@@ -196,6 +196,18 @@ TEST(UIPopoverController, HostilePresentationsAndSizes)
         EXPECT_GT(popover->boxFrame().width, 0);
         popover->dismissPopoverAnimated(false);
     }
+    // New content while shown: the old leaves, the new arrives.
+    log.clear();
+    std::vector<std::string> other;
+    Ref<Content> replacement = Content::Create(other);
+    popover->presentPopoverFromRect({ 100, 100, 20, 20 }, harness.window(), kUIPopoverArrowDirectionAny, false);
+    popover->setContentViewController(replacement);
+    EXPECT_EQ(log, (std::vector<std::string> { "willAppear", "didAppear", "willDisappear", "didDisappear" }));
+    EXPECT_EQ(other, (std::vector<std::string> { "willAppear", "didAppear" }));
+    EXPECT_TRUE(replacement->view()->window());
+    EXPECT_FALSE(content->view()->window());
+    popover->dismissPopoverAnimated(false);
+    popover->setContentViewController(content);
     // The content's own size, else the default.
     popover->setPopoverContentSize({});
     EXPECT_EQ(popover->popoverContentSize(), UIPopoverController::kDefaultContentSize);

@@ -7,6 +7,7 @@
 
 #include "Graphics/RasterCompare.h"
 #include "Platform/UI/UIControl.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UITableView.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -190,6 +191,78 @@ TEST(UITablesSVG, PlainShapesMatchLibrsvg)
         const Counts counts = Compare(FromContext(*ours), ReadPNG(base + "-rsvg.png"), base + "-diff.png");
         EXPECT_EQ(counts.strict, 0) << "see " << base << "-diff.png";
     }
+}
+
+// A popover per arrow: the rounded box and its arrow from the popover's
+// own geometry, over a plain window.
+TEST(UITablesSVG, PopoverBoxesAndArrowsMatchLibrsvg)
+{
+    if (!HasProgram("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    UITestHarness harness;
+    const GraphicsColor ground { 0.55, 0.6, 0.65, 1 };
+    harness.window().setBackgroundColor(ground);
+    const struct {
+        GraphicsRect anchor;
+        unsigned arrow;
+    } cases[] = { { { 40, 30, 40, 30 }, kUIPopoverArrowDirectionUp },
+        { { 300, 620, 40, 30 }, kUIPopoverArrowDirectionDown }, { { 10, 300, 30, 40 }, kUIPopoverArrowDirectionLeft },
+        { { 335, 400, 30, 40 }, kUIPopoverArrowDirectionRight } };
+    std::vector<Ref<UIPopoverController>> popovers;
+    std::string body = Rect({ 0, 0, 375, 667 }, ground);
+    for (const auto& c : cases) {
+        Ref<UIViewController> content = UIViewController::Create();
+        Ref<UIPopoverController> popover = UIPopoverController::Create(content);
+        popover->setPopoverContentSize({ 150, 110 });
+        ASSERT_TRUE(popover->presentPopoverFromRect(c.anchor, harness.window(), c.arrow, false));
+        ASSERT_EQ(popover->popoverArrowDirection(), c.arrow);
+        const GraphicsRect b = popover->boxFrame();
+        const GraphicsPoint t = popover->arrowTip();
+        const double half = UIPopoverController::kArrowBase / 2;
+        body += Group(b, UIPopoverController::kCornerRadius, true, true, UIControlColors::kWhite);
+        GraphicsPoint p1, p2;
+        switch (c.arrow) {
+        case kUIPopoverArrowDirectionUp:
+            p1 = { t.x - half, b.y + 0.5 };
+            p2 = { t.x + half, b.y + 0.5 };
+            break;
+        case kUIPopoverArrowDirectionDown:
+            p1 = { t.x - half, b.MaxY() - 0.5 };
+            p2 = { t.x + half, b.MaxY() - 0.5 };
+            break;
+        case kUIPopoverArrowDirectionLeft:
+            p1 = { b.x + 0.5, t.y - half };
+            p2 = { b.x + 0.5, t.y + half };
+            break;
+        default:
+            p1 = { b.MaxX() - 0.5, t.y - half };
+            p2 = { b.MaxX() - 0.5, t.y + half };
+            break;
+        }
+        body += "<path d='M" + N(p1.x) + "," + N(p1.y) + " L" + N(t.x) + "," + N(t.y) + " L" + N(p2.x) + "," + N(p2.y)
+            + " Z' " + Fill(UIControlColors::kWhite) + "/>";
+        popovers.push_back(popover);
+    }
+    harness.advance(0);
+    const std::string svg
+        = "<svg xmlns='http://www.w3.org/2000/svg' width='375' height='667' viewBox='0 0 375 667'>" + body + "</svg>";
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-tables";
+    std::filesystem::create_directories(dir);
+    const std::string svgPath = (dir / "popover-shapes.svg").string();
+    std::ofstream(svgPath) << svg;
+    for (int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale);
+        const std::string base = (dir / ("popover-shapes@" + std::to_string(scale) + "x")).string();
+        ASSERT_TRUE(
+            RunQuietly("rsvg-convert -z " + std::to_string(scale) + " -o '" + base + "-rsvg.png' '" + svgPath + "'"));
+        RefPtr<GraphicsContext> ours = harness.render(scale);
+        ASSERT_TRUE(ours);
+        ASSERT_TRUE(ours->WritePNG(base + ".png"));
+        const Counts counts = Compare(FromContext(*ours), ReadPNG(base + "-rsvg.png"), base + "-diff.png");
+        EXPECT_EQ(counts.strict, 0) << "see " << base << "-diff.png";
+    }
+    for (Ref<UIPopoverController>& popover : popovers)
+        popover->dismissPopoverAnimated(false);
 }
 
 } // namespace
