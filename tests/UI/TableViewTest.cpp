@@ -120,7 +120,13 @@ struct Recorder : UITableViewDataSource, UITableViewDelegate {
         auto it = footerViews.find(s);
         return it == footerViews.end() ? nullptr : it->second;
     }
-    void willDisplayHeaderView(UITableView&, UIView&, long s) override { log.push_back("header " + std::to_string(s)); }
+    void willDisplayHeaderView(UITableView&, UIView& view, long s) override
+    {
+        log.push_back("header " + std::to_string(s));
+        // As the file browser does: the standard header's label recoloured.
+        if (auto* standard = dynamic_cast<UITableViewHeaderFooterView*>(&view))
+            standard->textLabel().setTextColor({ 0.344, 0.344, 0.355, 1 });
+    }
     std::optional<UIIndexPath> willSelectRowAtIndexPath(UITableView&, UIIndexPath p) override
     {
         log.push_back("willSelect " + P(p));
@@ -223,6 +229,7 @@ TEST(UITableView, GroupedTableCallbacksArriveInOrderWithTheirIndexPaths)
     auto* standard = dynamic_cast<UITableViewHeaderFooterView*>(f.table->headerViewForSection(1));
     ASSERT_TRUE(standard);
     EXPECT_EQ(standard->textLabel().text(), u"Viewing");
+    EXPECT_EQ(standard->textLabel().textColor().red, 0.344);
 
     f.harness.tap(f.rowPoint({ 0, 0 }));
     EXPECT_EQ(f.take(), (Log { "willSelect 0.0", "didSelect 0.0" }));
