@@ -395,6 +395,49 @@ TEST(UITableView, EditModeAsTheFileBrowserUsesIt)
     EXPECT_EQ(f.take(), Log {});
 }
 
+TEST(UITableViewCell, BackgroundViewsSelectionStylesAndReuse)
+{
+    TableFixture f(UITableViewStyle::kGrouped);
+    f.source.rows = { 2 };
+    Ref<UIView> background = UIView::Create();
+    Ref<UIView> selected = UIView::Create();
+    f.source.cell = [&](UITableView& table, UIIndexPath p) -> RefPtr<UITableViewCell> {
+        RefPtr<UITableViewCell> c = table.dequeueReusableCellWithIdentifier("c");
+        if (!c)
+            c = UITableViewCell::Create(UITableViewCellStyle::kSubtitle, "c");
+        if (p.row == 0) {
+            c->setBackgroundView(background.get());
+            c->setSelectedBackgroundView(selected.get());
+        } else {
+            c->setSelectionStyle(UITableViewCellSelectionStyle::kNone);
+        }
+        return c;
+    };
+    f.load();
+    UITableViewCell* first = f.table->cellForRowAtIndexPath({ 0, 0 });
+    EXPECT_EQ(background->superview(), first);
+    EXPECT_EQ(background->frame(), first->backgroundRect());
+    EXPECT_EQ(first->backgroundRect().x, UITableViewCell::kGroupedInset);
+    EXPECT_TRUE(selected->isHidden());
+    f.harness.touchDown(1, f.rowPoint({ 0, 0 }));
+    EXPECT_TRUE(first->isHighlighted());
+    first->layoutIfNeeded();
+    EXPECT_FALSE(selected->isHidden());
+    f.harness.touchUp(1, f.rowPoint({ 0, 0 }));
+    EXPECT_TRUE(first->isSelected());
+    // A row of selection style none selects without a fill.
+    UITableViewCell* second = f.table->cellForRowAtIndexPath({ 0, 1 });
+    f.harness.tap(f.rowPoint({ 0, 1 }));
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_EQ(second->selectionFill().alpha, 0);
+    // Handed out again, a cell forgets its states.
+    second->prepareForReuse();
+    EXPECT_FALSE(second->isSelected());
+    EXPECT_FALSE(second->isHighlighted());
+    EXPECT_EQ(second->reuseIdentifier(), "c");
+    EXPECT_EQ(second->detailTextLabel()->font().pointSize(), 12);
+}
+
 TEST(UITableView, LongTableKeepsOnlyVisibleCellsWhileScrolledEndToEnd)
 {
     TableFixture f;
