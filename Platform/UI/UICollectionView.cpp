@@ -333,7 +333,14 @@ void UICollectionView::tile()
     m_tiling = false;
     if (--m_passDepth == 0 && m_deferredReload) {
         m_deferredReload = false;
+        // A data source asking again in every reload is stopped.
+        if (m_deferredChain >= 3) {
+            std::fprintf(stderr, "kelmo: a collection view's data source asked for a reload inside every reload\n");
+            return;
+        }
+        ++m_deferredChain;
         reloadData();
+        --m_deferredChain;
     }
 }
 

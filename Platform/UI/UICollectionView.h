@@ -209,6 +209,7 @@ private:
     bool m_tiling = false;
     int m_passDepth = 0;
     bool m_deferredReload = false;
+    int m_deferredChain = 0;
 };
 
 } // namespace kelmo

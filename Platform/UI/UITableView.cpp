@@ -374,10 +374,18 @@ void UITableView::rebuild(bool keepCells)
 
 void UITableView::runDeferred()
 {
-    if (m_deferredReload) {
-        m_deferredReload = false;
-        rebuild(false);
+    if (!m_deferredReload)
+        return;
+    m_deferredReload = false;
+    // A data source asking again in every reload would never let the
+    // table settle: the chain stops after a few.
+    if (m_deferredChain >= kMaxDeferredReloads) {
+        std::fprintf(stderr, "kelmo: a table's data source asked for a reload inside every reload; it stops here\n");
+        return;
     }
+    ++m_deferredChain;
+    rebuild(false);
+    --m_deferredChain;
 }
 
 void UITableView::setBounds(GraphicsRect bounds)

@@ -37,7 +37,9 @@
 // - Plain tables pin the header of the section at the top of the view.
 // - Re-entry: reloadData, reloads, inserts and deletions asked for inside
 //   a callback of the table's own pass (cell for row, heights, will- and
-//   did-select) run once at the end of that pass, never inside it. The
+//   did-select) run once at the end of that pass, never inside it (and a
+//   data source asking in every reload is stopped after
+//   kMaxDeferredReloads). The
 //   table and a data source or delegate that is an Object are kept alive
 //   through each call. Inserts and deletions whose counts disagree with
 //   the data source's new counts are reported (one line) and answered by a
@@ -119,6 +121,9 @@ class UITableView : public UIScrollView {
 public:
     static constexpr double kSwipeDistance = 30;
     static constexpr size_t kMaxQueuedCells = 2;
+    // Reloads asked for inside a reload's own pass run at most this many
+    // times in a row.
+    static constexpr int kMaxDeferredReloads = 3;
     static constexpr double kPlainHeaderHeight = 28;
     static constexpr double kGroupedHeaderHeight = 38;
     static constexpr double kGroupedSpacing = 18;
@@ -270,6 +275,7 @@ private:
     int m_passDepth = 0;
     bool m_tiling = false;
     bool m_deferredReload = false;
+    int m_deferredChain = 0;
     int m_updateDepth = 0;
     std::vector<UIIndexPath> m_pendingInserts;
     std::vector<UIIndexPath> m_pendingDeletes;

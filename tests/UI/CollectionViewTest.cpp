@@ -144,6 +144,26 @@ TEST(UICollectionView, VerticalFlowWrapsAndSkipsItemsOfNoSize)
     EXPECT_EQ(f.view->frameForItemAtIndexPath({ 0, 7 }).y, 90);
     EXPECT_EQ(f.view->contentSize().height, 170);
     EXPECT_EQ(f.view->visibleCells().size(), 6u);
+    // A data source reloading in every cell: the chain stops.
+    long asked = 0;
+    auto plain = f.source.size;
+    struct Reloading : Strip {
+        long* asked = nullptr;
+        RefPtr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view, UIIndexPath p) override
+        {
+            ++*asked;
+            view.reloadData();
+            return Strip::cellForItemAtIndexPath(view, p);
+        }
+    } reloading;
+    reloading.asked = &asked;
+    reloading.items = 3;
+    reloading.size = plain;
+    f.view->setDataSource(&reloading);
+    f.view->reloadData();
+    EXPECT_LE(asked, 3 * 6);
+    EXPECT_EQ(f.view->visibleCells().size(), 3u);
+    f.view->setDataSource(&f.source);
     // Hostile counts.
     f.source.items = -3;
     f.view->reloadData();

@@ -614,6 +614,20 @@ TEST(UITableView, ReentryIsDeferredToTheEndOfThePass)
         EXPECT_EQ(reloads, 2);
         EXPECT_EQ(f.table->visibleCells().size(), 3u);
     }
+    // A data source reloading in every cell-for-row: the chain stops.
+    {
+        TableFixture f;
+        f.source.rows = { 3 };
+        long asked = 0;
+        f.source.cell = [&](UITableView& table, UIIndexPath) -> RefPtr<UITableViewCell> {
+            ++asked;
+            table.reloadData();
+            return UITableViewCell::Create(UITableViewCellStyle::kDefault);
+        };
+        f.load();
+        EXPECT_LE(asked, 3 * (UITableView::kMaxDeferredReloads + 2));
+        EXPECT_EQ(f.table->visibleCells().size(), 3u);
+    }
     // A deletion inside did-select, and the table freed there.
     {
         TableFixture f;
