@@ -438,6 +438,39 @@ TEST(UITableViewCell, BackgroundViewsSelectionStylesAndReuse)
     EXPECT_EQ(second->detailTextLabel()->font().pointSize(), 12);
 }
 
+TEST(UITableView, TableHeaderFooterAndBackgroundViewsAndNoSelection)
+{
+    TableFixture f(UITableViewStyle::kGrouped);
+    f.source.rows = { 3, 2 };
+    f.source.footerHeights = { { 0, 0 }, { 1, 0 } };
+    Ref<UIView> header = UIView::Create({ 0, 0, 10, 100 });
+    Ref<UIView> footer = UIView::Create({ 10, 0, 335, 30 });
+    Ref<UIView> background = UIView::Create();
+    f.table->setTableHeaderView(header.get());
+    f.table->setTableFooterView(footer.get());
+    f.table->setBackgroundView(background.get());
+    f.load();
+    // The header view spans the table at the top, rows follow it; section
+    // footers of height 0 take no room; the footer view ends the content.
+    EXPECT_EQ(header->frame(), (GraphicsRect { 0, 0, 375, 100 }));
+    EXPECT_EQ(f.table->rectForHeaderInSection(0).y, 100);
+    EXPECT_EQ(f.table->rectForFooterInSection(0).height, 0);
+    const double rows = 5 * 44 + 2 * UITableView::kGroupedSpacing;
+    EXPECT_EQ(f.table->contentSize().height, 100 + rows + 30);
+    EXPECT_EQ(footer->frame().y, 100 + rows);
+    EXPECT_EQ(background->frame(), f.table->bounds());
+    f.table->setContentOffset({ 0, 50 });
+    EXPECT_EQ(background->frame(), f.table->bounds()) << "the background stays put";
+    // No selection: taps select nothing, and nothing is highlighted.
+    f.table->setAllowsSelection(false);
+    f.take();
+    f.harness.touchDown(1, f.rowPoint({ 0, 1 }));
+    EXPECT_FALSE(f.table->cellForRowAtIndexPath({ 0, 1 })->isHighlighted());
+    f.harness.touchUp(1, f.rowPoint({ 0, 1 }));
+    EXPECT_EQ(f.take(), Log {});
+    EXPECT_FALSE(f.table->indexPathForSelectedRow());
+}
+
 TEST(UITableView, LongTableKeepsOnlyVisibleCellsWhileScrolledEndToEnd)
 {
     TableFixture f;
