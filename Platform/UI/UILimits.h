@@ -50,4 +50,13 @@ constexpr double kKeyRepeatInterval = 0.04;
 // Text input arriving at once beyond this is dropped (UTF-16 units).
 constexpr size_t kMaxInsertedText = 1 << 20;
 
+// Tables and pickers: sections and rows past these are cut (one line on
+// standard error), so a data source answering 2^31 costs nothing; a row's
+// stored height is a double, so kMaxTableRows bounds a table's memory at
+// 32 MB.
+constexpr long kMaxTableSections = 1 << 16;
+constexpr long kMaxTableRows = 1 << 22;
+// A row, header or footer height above this (points) is the default.
+constexpr double kMaxTableRowHeight = 10000;
+
 } // namespace kelmo::UILimits

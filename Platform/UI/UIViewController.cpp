@@ -7,41 +7,6 @@
 
 namespace kelmo {
 
-// Bar button items.
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithTitle(std::string title, Style style, Action action)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->title = std::move(title);
-    item->style = style;
-    item->action = std::move(action);
-    return item;
-}
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithCustomView(UIView& view)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->customView = &view;
-    return item;
-}
-
-Ref<UIBarButtonItem> UIBarButtonItem::itemWithBarButtonSystemItem(int kind, Action action)
-{
-    Ref<UIBarButtonItem> item = adoptRef(new UIBarButtonItem());
-    item->systemItem = kind;
-    item->action = std::move(action);
-    return item;
-}
-
-void UIBarButtonItem::tap()
-{
-    if (!enabled || !action)
-        return;
-    Ref<UIBarButtonItem> keep(*this);
-    Action run = action;
-    run(*this);
-}
-
 // Navigation items.
 
 namespace {
@@ -151,13 +116,6 @@ void UINavigationItem::removeRightBarButtonItemWithTag(long tag)
 void UINavigationItem::resetRightBarButtonItem(UIBarButtonItem& item, long tag, size_t index)
 {
     Reset(rightBarButtonItems, item, tag, index);
-}
-
-UIToolbar::UIToolbar(GraphicsRect frame) : UIView(frame) { }
-
-Ref<UIToolbar> UIToolbar::Create(GraphicsRect frame)
-{
-    return adoptRef(new UIToolbar(frame));
 }
 
 // Controllers.
@@ -367,7 +325,18 @@ UIResponder* UIViewController::nextResponder() const
 
 // Navigation.
 
-UINavigationController::UINavigationController() : m_bar(UIView::Create()), m_toolbar(UIToolbar::Create({})) { }
+UINavigationController::UINavigationController() : m_bar(UINavigationBar::Create()), m_toolbar(UIToolbar::Create({}))
+{
+    // The bar's back item pops; the bar holds the controller by address
+    // and the controller outlives its bar's use of it.
+    UINavigationController* self = this;
+    m_bar->onBack = [self] { self->popViewControllerAnimated(true); };
+}
+
+UINavigationController::~UINavigationController()
+{
+    m_bar->onBack = nullptr;
+}
 
 Ref<UINavigationController> UINavigationController::controllerWithRootViewController(UIViewController& root)
 {
@@ -378,7 +347,6 @@ Ref<UINavigationController> UINavigationController::controllerWithRootViewContro
 
 void UINavigationController::viewDidLoad()
 {
-    m_bar->setBackgroundColor(GraphicsColor { 0.97, 0.97, 0.97, 1 });
     m_toolbar->setBackgroundColor(GraphicsColor { 0.97, 0.97, 0.97, 1 });
     m_toolbar->setHidden(m_toolbarHidden);
     m_bar->setHidden(m_barHidden);
@@ -412,6 +380,21 @@ void UINavigationController::layoutStack()
     const double barHeight = m_barHidden ? 0 : profile.navigationBarHeight;
     const double toolHeight = m_toolbarHidden ? 0 : profile.toolbarHeight;
     m_bar->setFrame({ 0, 0, b.width, profile.navigationBarHeight });
+    // The bar shows the stack's items; the toolbar the top's items.
+    std::vector<Ref<UINavigationItem>> items;
+    std::vector<std::string> titles;
+    for (const Ref<UIViewController>& controller : viewControllers()) {
+        items.push_back(controller->navigationItem());
+        titles.push_back(controller->title);
+    }
+    m_bar->setItems(std::move(items), false, std::move(titles));
+    if (UIViewController* top = topViewController()) {
+        bool same = top->toolbarItems.size() == m_toolbar->items().size();
+        for (size_t i = 0; same && i < top->toolbarItems.size(); ++i)
+            same = top->toolbarItems[i].get() == m_toolbar->items()[i].get();
+        if (!same)
+            m_toolbar->setItems(top->toolbarItems);
+    }
     m_toolbar->setFrame({ 0, b.height - profile.toolbarHeight, b.width, profile.toolbarHeight });
     if (UIViewController* top = topViewController()) {
         if (UIView* v = top->viewIfLoaded())
@@ -497,6 +480,19 @@ void UINavigationController::loadAndPushViewController(UIViewController& control
     pushViewController(controller, animated);
     if (animated && !wasLoaded)
         controller.view();
+}
+
+void UINavigationController::setNavigationBarHidden(bool hidden, bool animated)
+{
+    if (!animated || !isVisible()) {
+        setNavigationBarHidden(hidden);
+        return;
+    }
+    // The bar slides: it takes its new place at once and the did- part
+    // (the frame) settles after the transition.
+    Ref<UINavigationController> self(*this);
+    setNavigationBarHidden(hidden);
+    afterTransition(true, [self] { self->layoutStack(); });
 }
 
 void UINavigationController::setNavigationBarHidden(bool hidden)

@@ -3,6 +3,8 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIPickerView.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIViewController.h"
@@ -420,6 +422,18 @@ bool UIWindow::sendKeyCommand(const UIKeyCommand& command)
     RefPtr<Object> hold = dynamic_cast<Object*>(start);
     if (start->handleKeyCommand(command))
         return true;
+    // Escape closes the newest popover shown in this window.
+    if (command.name == "Escape" && !command.control && !command.alt) {
+        const std::vector<UIPopoverController*>& shown = UIPopoverController::visiblePopovers();
+        for (size_t i = shown.size(); i > 0; --i) {
+            UIView* overlay = shown[i - 1]->overlayView();
+            if (overlay && overlay->window() == this) {
+                Ref<UIPopoverController> popover(*shown[i - 1]);
+                popover->dismissByUser();
+                return true;
+            }
+        }
+    }
     return defaultKeyCommand(command);
 }
 
@@ -590,6 +604,12 @@ bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
         return false;
     Ref<UIWindow> keep(*this);
     for (UIView* v = hitTest(convertPointFromView(at, nullptr), nullptr); v; v = v->superview()) {
+        // A picker's wheel turns a row a notch.
+        if (auto* picker = dynamic_cast<UIPickerView*>(v); picker && dy != 0) {
+            Ref<UIPickerView> hold(*picker);
+            picker->wheelNotch(picker->convertPointFromView(at, nullptr), dy);
+            return true;
+        }
         auto* scroll = dynamic_cast<UIScrollView*>(v);
         if (!scroll || !scroll->isScrollEnabled())
             continue;

@@ -4,6 +4,7 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/PageView/HeaderAndFooterContentView.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"
@@ -161,6 +162,80 @@ TEST(AppUIKitAdditions, AViewFindsItsControllerUpTheChain)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.view->viewController(), c.expected) << c.what;
+}
+
+struct AdditionsSource : UITableViewDataSource, UIPickerViewDataSource, UIPickerViewDelegate {
+    long reloads = 0;
+    long numberOfRowsInSection(UITableView&, long) override { return 3; }
+    RefPtr<UITableViewCell> cellForRowAtIndexPath(UITableView&, UIIndexPath p) override
+    {
+        ++reloads;
+        Ref<UITableViewCell> cell = cellWithStyle(UITableViewCellStyle::kValue1, "c");
+        Ref<UIView> inner = UIView::Create({ 0, 0, 10, 10 });
+        inner->setTag(100 + p.row);
+        cell->contentView().addSubview(inner);
+        return cell;
+    }
+    long numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
+    long numberOfRowsInComponent(UIPickerView&, long) override { return 3; }
+    std::optional<std::u16string> titleForRow(UIPickerView&, long row, long) override
+    {
+        static const char16_t* titles[] = { u"Arial", u"Times", u"Arial" };
+        return titles[row];
+    }
+};
+
+TEST(AppUIKitAdditions, TablesCellsPopoversItemsAndPickers)
+{
+    UITestHarness harness;
+    AdditionsSource source;
+    Ref<UITableView> table = tableWithFrame({ 0, 0, 320, 400 }, UITableViewStyle::kGrouped);
+    EXPECT_EQ(table->style(), UITableViewStyle::kGrouped);
+    table->setDataSource(&source);
+    harness.window().addSubview(table);
+    table->reloadData();
+    UIView* inner = table->viewWithTag(101);
+    ASSERT_TRUE(inner);
+    UITableViewCell* cell = tableViewCell(*inner);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(tableView(*cell), table.get());
+    EXPECT_EQ(table->indexPathForCell(*cell), (UIIndexPath { 0, 1 }));
+    // Its own row is asked again.
+    const long before = source.reloads;
+    updateWithRowAnimation(*cell, UITableViewRowAnimation::kFade);
+    EXPECT_EQ(source.reloads, before + 1);
+    // A view in no cell: none, and the line goes to standard error only.
+    Ref<UIView> loose = UIView::Create();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(tableViewCell(*loose), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Ref<UITableViewCell> detached = cellWithStyle(UITableViewCellStyle::kDefault, "x");
+    updateWithRowAnimation(*detached, UITableViewRowAnimation::kNone);
+    EXPECT_EQ(tableControllerWithStyle(UITableViewStyle::kPlain)->tableStyle(), UITableViewStyle::kPlain);
+
+    Ref<UIViewController> content = UIViewController::Create();
+    Ref<UIPopoverController> popover = popoverWithContentViewController(content);
+    EXPECT_EQ(&popover->contentViewController(), content.get());
+
+    Ref<UIBarButtonItem> item = itemWithImage(nullptr, UIBarButtonItem::Style::kBordered);
+    EXPECT_EQ(item->style, UIBarButtonItem::Style::kBordered);
+    Ref<UIBarButtonItem> missing = itemWithImageNamed("no-such-picture.png", UIBarButtonItem::Style::kPlain);
+    EXPECT_FALSE(missing->image);
+    setImageNamed(missing, "no-such-picture");
+    EXPECT_FALSE(missing->image);
+
+    Ref<UIPickerView> picker = UIPickerView::Create();
+    picker->setDataSource(&source);
+    picker->setDelegate(&source);
+    EXPECT_EQ(indexOfString(picker, u"Arial"), 0);
+    EXPECT_EQ(indexOfString(picker, u"Times"), 1);
+    EXPECT_EQ(indexOfString(picker, u"times"), kNotFound);
+    safeSelectRow(picker, 1, 0, false);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+    // Not found, and past the count: the picker keeps its row.
+    safeSelectRow(picker, kNotFound, 0, false);
+    safeSelectRow(picker, 7, 0, false);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
 }
 
 } // namespace

@@ -424,8 +424,8 @@ void MFMailComposeViewController::finish(MFMailComposeResult result, std::option
     if (m_finished)
         return;
     m_finished = true;
-    m_sendItem->enabled = false;
-    m_cancelItem->enabled = false;
+    m_sendItem->setEnabled(false);
+    m_cancelItem->setEnabled(false);
     m_sendButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     RefPtr<MFMailComposeViewController> self(this);

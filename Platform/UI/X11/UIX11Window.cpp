@@ -503,11 +503,11 @@ void UIX11Window::handle(void* raw)
             UIScrollView* scroll = nullptr;
             for (UIView* v = hit; v && !scroll; v = v->superview())
                 scroll = dynamic_cast<UIScrollView*>(v);
-            if (!scroll)
-                break;
             const unsigned button = event.xbutton.button;
+            // Control zooms the scroll view under the pointer; a plain
+            // wheel goes to the window, which also turns pickers.
             if (event.xbutton.state & ControlMask) {
-                if (button == Button4 || button == Button5)
+                if (scroll && (button == Button4 || button == Button5))
                     scroll->zoomByFactor(
                         button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
             } else {

@@ -10,8 +10,14 @@
 //                                     "key K[+K...]" (xdotool's key names:
 //                                     ctrl+a, shift+Left, BackSpace), so its
 //                                     log can be set beside the window's
+//   ... --tables [--page N] [--offset Y]  the same for the tabbed pages of
+//                                     tables, picker and popover (N: 0 the
+//                                     100,000-row table, 1 the grouped
+//                                     table, 2 the picker; Y: the long
+//                                     table's offset, for --png)
 
 #include "UI/controls_gallery/ControlsGallery.h"
+#include "UI/controls_gallery/TablesGallery.h"
 
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -38,8 +44,31 @@ void PrintLine(const std::string& line)
     std::fflush(stdout);
 }
 
+bool g_tables = false;
+
 void PrintFrames(UIWindow& window)
 {
+    if (g_tables) {
+        static const struct {
+            long tag;
+            const char* name;
+        } kPages[] = { { TablesGallery::kLongTable, "long" }, { TablesGallery::kPicker, "picker" },
+            { TablesGallery::kPopoverButton, "popover" } };
+        std::string line = "{\"frames\":{";
+        for (const auto& each : kPages) {
+            UIView* view = window.viewWithTag(each.tag);
+            if (!view)
+                continue;
+            const GraphicsRect f = view->convertRectToView(view->bounds(), nullptr);
+            if (line.back() != '{')
+                line += ',';
+            line += "\"" + std::string(each.name) + "\":[" + ControlsGallery::Number(f.x) + ","
+                + ControlsGallery::Number(f.y) + "," + ControlsGallery::Number(f.width) + ","
+                + ControlsGallery::Number(f.height) + "]";
+        }
+        PrintLine(line + "}}");
+        return;
+    }
     static const struct {
         long tag;
         const char* name;
@@ -123,6 +152,8 @@ int main(int argc, char** argv)
     const char* png = nullptr;
     const char* script = nullptr;
     double scale = 1;
+    long page = 0;
+    double offset = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
@@ -130,8 +161,15 @@ int main(int argc, char** argv)
             script = argv[++i];
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
             scale = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tables"))
+            g_tables = true;
+        else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
+            page = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--offset") && i + 1 < argc)
+            offset = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: controls_gallery [--png OUT [--scale S] | --script FILE]\n");
+            std::fprintf(stderr,
+                "usage: controls_gallery [--tables [--page N] [--offset Y]] [--png OUT [--scale S] | --script FILE]\n");
             return 2;
         }
     }
@@ -143,7 +181,13 @@ int main(int argc, char** argv)
         }
         UITestHarness harness;
         UIKeyboard::setHardwareKeyboard(true);
-        auto gallery = ControlsGallery::Build(harness.window(), PrintLine);
+        std::unique_ptr<ControlsGallery::Gallery> gallery;
+        std::unique_ptr<TablesGallery::Pages> pages;
+        if (g_tables)
+            pages = TablesGallery::BuildPages(harness.window(), PrintLine, page);
+        else
+            gallery = ControlsGallery::Build(harness.window(), PrintLine);
+        harness.advance(0);
         PrintFrames(harness.window());
         int number = 0;
         for (std::string line; std::getline(in, line);) {
@@ -157,13 +201,29 @@ int main(int argc, char** argv)
     }
     if (png) {
         UITestHarness harness;
-        auto gallery = ControlsGallery::Build(harness.window(), PrintLine);
+        std::unique_ptr<ControlsGallery::Gallery> gallery;
+        std::unique_ptr<TablesGallery::Pages> pages;
+        if (g_tables) {
+            pages = TablesGallery::BuildPages(harness.window(), PrintLine, page);
+            harness.advance(0);
+            if (auto* table = dynamic_cast<UITableView*>(harness.window().viewWithTag(TablesGallery::kLongTable));
+                table && offset >= 0)
+                table->setContentOffset({ 0, offset });
+        } else {
+            gallery = ControlsGallery::Build(harness.window(), PrintLine);
+        }
         return harness.writePNG(png, scale) ? 0 : 1;
     }
 #ifdef KELMO_HAVE_X11
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, 375, 667 });
     window->makeKeyAndVisible();
-    auto gallery = ControlsGallery::Build(*window, PrintLine);
+    std::unique_ptr<ControlsGallery::Gallery> gallery;
+    std::unique_ptr<TablesGallery::Pages> pages;
+    if (g_tables)
+        pages = TablesGallery::BuildPages(*window, PrintLine, page);
+    else
+        gallery = ControlsGallery::Build(*window, PrintLine);
+    window->layoutIfNeeded();
     PrintFrames(*window);
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);

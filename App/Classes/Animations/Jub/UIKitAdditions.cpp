@@ -2,9 +2,13 @@
 
 #include "App/BundleInfo.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <span>
 
 #include <vector>
 
@@ -150,6 +154,98 @@ void setSafeAttributedText(UILabel& label, const MutableAttributedString* text)
 Ref<MutableAttributedString> safeAttributedText(const UILabel& label)
 {
     return MutableAttributedString::Create(label.text());
+}
+
+Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style)
+{
+    return UITableView::Create(frame, style);
+}
+
+Ref<UITableViewCell> cellWithStyle(UITableViewCellStyle style, std::string reuseIdentifier)
+{
+    return UITableViewCell::Create(style, std::move(reuseIdentifier));
+}
+
+Ref<UITableViewController> tableControllerWithStyle(UITableViewStyle style)
+{
+    return UITableViewController::Create(style);
+}
+
+Ref<UIBarButtonItem> itemWithImage(RefPtr<UIImage> image, UIBarButtonItem::Style style, UIBarButtonItem::Action action)
+{
+    RefPtr<UIImage> landscape = image;
+    return UIBarButtonItem::itemWithImage(std::move(image), std::move(landscape), style, std::move(action));
+}
+
+Ref<UIBarButtonItem> itemWithImage(
+    RefPtr<UIImage> image, RefPtr<UIImage> landscapeImage, UIBarButtonItem::Style style, UIBarButtonItem::Action action)
+{
+    return UIBarButtonItem::itemWithImage(std::move(image), std::move(landscapeImage), style, std::move(action));
+}
+
+RefPtr<UIImage> imageNamed(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string type = dot == std::string::npos ? "png" : name.substr(dot + 1);
+    const std::optional<std::string_view> bytes = Bundle::Resource(base, type);
+    if (!bytes)
+        return nullptr;
+    return UIImage::CreateWithData(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+}
+
+Ref<UIBarButtonItem> itemWithImageNamed(
+    const std::string& name, UIBarButtonItem::Style style, UIBarButtonItem::Action action)
+{
+    return itemWithImage(imageNamed(name), style, std::move(action));
+}
+
+void setImageNamed(UIBarButtonItem& item, const std::string& name)
+{
+    item.image = imageNamed(name);
+}
+
+UITableViewCell* tableViewCell(const UIView& view)
+{
+    UITableViewCell* cell = superviewOfClass<UITableViewCell>(view);
+    if (!cell)
+        std::fputs("no cell\n", stderr);
+    return cell;
+}
+
+UITableView* tableView(const UITableViewCell& cell)
+{
+    return superviewOfClass<UITableView>(cell);
+}
+
+void updateWithRowAnimation(UITableViewCell& cell, UITableViewRowAnimation animation)
+{
+    UITableView* table = tableView(cell);
+    if (!table)
+        return;
+    if (std::optional<UIIndexPath> path = table->indexPathForCell(cell))
+        table->reloadRowsAtIndexPaths({ *path }, animation);
+}
+
+void safeSelectRow(UIPickerView& picker, int64_t row, long component, bool animated)
+{
+    if (row != kNotFound)
+        picker.selectRow(long(std::clamp<int64_t>(row, LONG_MIN, LONG_MAX)), component, animated);
+}
+
+int64_t indexOfString(UIPickerView& picker, const std::u16string& title)
+{
+    UIPickerViewDelegate* delegate = picker.delegate();
+    if (!delegate)
+        return kNotFound;
+    const long rows = picker.numberOfRowsInComponent(0);
+    for (long row = 0; row < rows; ++row) {
+        const std::optional<std::u16string> t = delegate->titleForRow(picker, row, 0);
+        if (t && *t == title)
+            return row;
+    }
+    return kNotFound;
 }
 
 } // namespace kelmo

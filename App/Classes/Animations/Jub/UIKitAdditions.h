@@ -8,7 +8,12 @@
 
 #include "Platform/Foundation/AttributedString.h"
 #include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIPickerView.h"
+#include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UITableView.h"
 #include "Platform/UI/UIView.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
@@ -69,5 +74,45 @@ double retinaScaleFactorForiPhone6Plus();
 // characters (none for null); reading gives them back without attributes.
 void setSafeAttributedText(UILabel& label, const MutableAttributedString* text);
 Ref<MutableAttributedString> safeAttributedText(const UILabel& label);
+
+// Short constructors of tables, cells, controllers, popovers and items.
+Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style);
+Ref<UITableViewCell> cellWithStyle(UITableViewCellStyle style, std::string reuseIdentifier);
+Ref<UITableViewController> tableControllerWithStyle(UITableViewStyle style);
+// A popover of the class named (the app's popover classes have Create).
+template <typename Popover = UIPopoverController>
+Ref<Popover> popoverWithContentViewController(UIViewController& content)
+{
+    return Popover::Create(content);
+}
+// An item with the image, used as its landscape image on phones too.
+Ref<UIBarButtonItem> itemWithImage(
+    RefPtr<UIImage> image, UIBarButtonItem::Style style, UIBarButtonItem::Action action = nullptr);
+Ref<UIBarButtonItem> itemWithImage(RefPtr<UIImage> image, RefPtr<UIImage> landscapeImage, UIBarButtonItem::Style style,
+    UIBarButtonItem::Action action = nullptr);
+// An item with the image of that name in the app's resources (none when
+// there is no such image).
+Ref<UIBarButtonItem> itemWithImageNamed(
+    const std::string& name, UIBarButtonItem::Style style, UIBarButtonItem::Action action = nullptr);
+void setImageNamed(UIBarButtonItem& item, const std::string& name);
+// The picture of a resource by name ("close.png"; "close" is taken as a
+// PNG); null when there is none or it does not decode.
+RefPtr<UIImage> imageNamed(const std::string& name);
+
+// The cell holding the view; none ("no cell" on the debug log, standard
+// error, so a command line's standard output stays clean).
+UITableViewCell* tableViewCell(const UIView& view);
+// The table holding the cell; none.
+UITableView* tableView(const UITableViewCell& cell);
+// Reloads the cell's own row in its table; nothing when it has no row.
+void updateWithRowAnimation(UITableViewCell& cell, UITableViewRowAnimation animation);
+
+// Selects the row unless it is the not-found value (the largest signed
+// 64-bit integer, SharedHelpers' kNotFound); the picker itself ignores
+// rows outside its counts.
+void safeSelectRow(UIPickerView& picker, int64_t row, long component, bool animated);
+// The first row of component 0 whose title (as the picker's delegate gives
+// it) equals title exactly; the not-found value when none.
+int64_t indexOfString(UIPickerView& picker, const std::u16string& title);
 
 } // namespace kelmo
