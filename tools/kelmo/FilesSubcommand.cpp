@@ -1,0 +1,228 @@
+// kelmo container ls / versions / revert / resave: the container's files as
+// the app's file entries see them, for scripts and checks.
+
+#include "Command.h"
+#include "ContainerSubcommands.h"
+#include "PasswordInput.h"
+#include "SecretString.h"
+
+#if KELMO_HAVE_APP
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/Files/VeskFileManager.h"
+#include "Platform/Container/ContainerJSON.h"
+#include "Platform/Container/ContainerRoot.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+// The root opened as the app opens it, and the app's manager pointed at it
+// for the rest of the process.
+void UseRoot(const std::string& path)
+{
+    static std::unique_ptr<ContainerRoot> s_root;
+    ContainerError error;
+    std::unique_ptr<ContainerRoot> root = ContainerRoot::Open(path, &error);
+    if (!root)
+        throw CommandError { error.message };
+    s_root = std::move(root);
+    OfficeFileManager::SetDefaultContainerRoot(*s_root);
+}
+
+Ref<String> ContainerPath(const std::string& text)
+{
+    if (text.empty() || text[0] != '/')
+        throw UsageError { "'" + text + "' is not a container path (it starts with /)" };
+    return String::CreateFromUTF8Lossy(text);
+}
+
+std::string Shown(const String* text) { return text ? text->UTF8() : std::string(); }
+
+int64_t Seconds(const SpreadSheetObject& entry)
+{
+    return entry.modifiedTime ? static_cast<int64_t>(entry.modifiedTime->SecondsSince1970()) : 0;
+}
+
+// Autosave copies and other hidden names start with "."; kept versions are
+// never listed.
+bool Listed(const std::u16string& name, bool hidden)
+{
+    if (IsAFileVersion(name))
+        return false;
+    return hidden || name.empty() || name[0] != u'.';
+}
+
+int RunList(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    bool json = false, hidden = false;
+    std::string folder = "/Documents";
+    bool folderGiven = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else if (arg == "--hidden")
+            hidden = true;
+        else if (!folderGiven && !arg.empty() && arg[0] != '-') {
+            folder = arg;
+            folderGiven = true;
+        } else
+            throw UsageError { "unexpected '" + arg + "'" };
+    }
+    UseRoot(rootPath);
+    Ref<String> folderPath = ContainerPath(folder);
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    ContainerError error;
+    RefPtr<Array> names = manager.contentsOfDirectoryAtPath(*folderPath, &error);
+    if (!names)
+        throw CommandError { folder + ": " + error.message };
+    JSONValue list = JSONValue::Array();
+    std::vector<Ref<SpreadSheetObject>> entries;
+    for (uint32_t i = 0; i < names->Count(); ++i) {
+        auto* name = names->At<String>(i);
+        if (!name || !Listed(name->Str(), hidden))
+            continue;
+        std::u16string path = folderPath->Str() == u"/" ? u"/" : folderPath->Str() + u"/";
+        entries.push_back(SpreadSheetObject::entryForPath(*String::Create(path + name->Str())));
+    }
+    for (const Ref<SpreadSheetObject>& entry : entries) {
+        const String& path = *entry->filename;
+        const int32_t type = entry->isFolder ? kFileTypeNone : entry->fileType();
+        std::string reason;
+        const bool openable = !entry->isFolder && SpreadSheetObject::isOpenableFileType(type, &reason);
+        if (json) {
+            JSONValue item = JSONValue::Object();
+            item.set("path", JSONValue::String(path.UTF8()));
+            item.set("folder", JSONValue::Boolean(entry->isFolder));
+            item.set("type", JSONValue::Integer(type));
+            item.set("kind", JSONValue::Integer(SpreadSheetObject::documentTypeFromFileType(type)));
+            item.set("mime", JSONValue::String(SpreadSheetObject::mimeTypeFromFileType(type)->UTF8()));
+            item.set("description", JSONValue::String(descriptionKeyOfFileType(path)->UTF8()));
+            item.set("icon", JSONValue::String(imageFromFilename(path)->UTF8()));
+            item.set("size", JSONValue::Integer(static_cast<int64_t>(entry->fileSize)));
+            item.set("mtime", JSONValue::Integer(Seconds(entry)));
+            item.set("openable", JSONValue::Boolean(openable));
+            if (!openable && !entry->isFolder)
+                item.set("reason", JSONValue::String(reason));
+            list.append(std::move(item));
+        } else {
+            std::printf("%s\t%s\ttype %d\tkind %d\t%s\t%s\t%s\t%llu\t%lld%s%s\n", path.UTF8().c_str(),
+                entry->isFolder ? "folder" : "file", type, SpreadSheetObject::documentTypeFromFileType(type),
+                SpreadSheetObject::mimeTypeFromFileType(type)->UTF8().c_str(),
+                descriptionKeyOfFileType(path)->UTF8().c_str(), imageFromFilename(path)->UTF8().c_str(),
+                static_cast<unsigned long long>(entry->fileSize), static_cast<long long>(Seconds(entry)),
+                openable || entry->isFolder ? "" : "\tnot openable: ", openable || entry->isFolder ? "" : reason.c_str());
+        }
+    }
+    if (json)
+        std::printf("%s\n", list.Serialize().c_str());
+    return kExitOK;
+}
+
+Ref<SpreadSheetObject> ExistingEntry(const std::string& text)
+{
+    Ref<String> path = ContainerPath(text);
+    bool folder = false;
+    if (!OfficeFileManager::defaultManager().fileExistsAtPath(*path, &folder))
+        throw CommandError { text + ": no such file in the container" };
+    if (folder)
+        throw CommandError { text + ": is a folder" };
+    return SpreadSheetObject::entryForPath(*path);
+}
+
+int RunVersions(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    bool json = false;
+    std::vector<std::string> files;
+    for (const std::string& arg : args)
+        (arg == "--json" ? (void)(json = true) : files.push_back(arg));
+    if (files.size() != 1)
+        throw UsageError { "versions takes one FILE" };
+    UseRoot(rootPath);
+    Ref<SpreadSheetObject> entry = ExistingEntry(files[0]);
+    Ref<MutableArray> versions = entry->fileVersions();
+    JSONValue list = JSONValue::Array();
+    for (uint32_t i = 0; i < versions->Count(); ++i) {
+        auto* version = versions->At<SpreadSheetObject>(i);
+        const int32_t number = version->sheetVersion();
+        if (json) {
+            JSONValue item = JSONValue::Object();
+            item.set("version", JSONValue::Integer(number));
+            item.set("path", JSONValue::String(Shown(version->filename.get())));
+            item.set("size", JSONValue::Integer(static_cast<int64_t>(version->fileSize)));
+            item.set("mtime", JSONValue::Integer(Seconds(*version)));
+            list.append(std::move(item));
+        } else {
+            std::printf("%d\t%s\t%llu\t%lld\n", number, Shown(version->filename.get()).c_str(),
+                static_cast<unsigned long long>(version->fileSize), static_cast<long long>(Seconds(*version)));
+        }
+    }
+    if (json)
+        std::printf("%s\n", list.Serialize().c_str());
+    return kExitOK;
+}
+
+int RunRevert(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError { "revert takes FILE N" };
+    int32_t number = 0;
+    auto parsed = std::from_chars(args[1].data(), args[1].data() + args[1].size(), number);
+    if (parsed.ec != std::errc() || parsed.ptr != args[1].data() + args[1].size() || number < 1
+        || number > SpreadSheetObject::kMaxVersions)
+        throw UsageError { "N must be a version number from 1 to 10, not '" + args[1] + "'" };
+    UseRoot(rootPath);
+    Ref<SpreadSheetObject> entry = ExistingEntry(args[0]);
+    if (!OfficeFileManager::defaultManager().fileExistsAtPath(
+            *SpreadSheetObject::versionedFilename(*entry->filename, number)))
+        throw CommandError { args[0] + ": has no version " + args[1] };
+    if (!entry->revertToVersion(number))
+        throw CommandError { args[0] + ": could not be reverted to version " + args[1] };
+    return kExitOK;
+}
+
+int RunResave(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    PasswordOptions options = ParsePasswordOptions(args);
+    if (options.files.size() != 1)
+        throw UsageError { "resave takes one FILE" };
+    UseRoot(rootPath);
+    Ref<SpreadSheetObject> entry = ExistingEntry(options.files[0]);
+    bool asynchronous = false, needsPassword = false;
+    bool loaded = entry->load(true, &asynchronous, &needsPassword);
+    if (!loaded && needsPassword) {
+        std::optional<std::vector<uint8_t>> password = ObtainPassword(options, options.files[0]);
+        if (!password)
+            throw CommandError { options.files[0] + ": password required", kExitPasswordRequired };
+        entry->password = String::CreateFromUTF8Lossy(
+            std::string_view(reinterpret_cast<const char*>(password->data()), password->size()));
+        WipeBytes(*password);
+        loaded = entry->load(true, &asynchronous, &needsPassword);
+        if (!loaded && needsPassword)
+            throw CommandError { options.files[0] + ": wrong password", kExitWrongPassword };
+    }
+    if (!loaded)
+        throw CommandError { options.files[0] + ": " + entry->lastFailure() };
+    if (!entry->save())
+        throw CommandError { options.files[0] + ": not saved: " + entry->lastFailure() };
+    entry->unLoad();
+    return kExitOK;
+}
+
+const ContainerSubcommandRegistration s_ls({ "ls", "[PATH] [--hidden] [--json]",
+    "list a folder of the container (default /Documents) as the app's file entries: type code, kind, MIME type, "
+    "description key, icon, size and time; kept versions never, hidden files only with --hidden",
+    RunList });
+const ContainerSubcommandRegistration s_versions({ "versions", "FILE [--json]",
+    "list the kept versions of a container file, 1 the newest", RunVersions });
+const ContainerSubcommandRegistration s_revert({ "revert", "FILE N",
+    "put version N back as the file; its content before becomes version 1", RunRevert });
+const ContainerSubcommandRegistration s_resave({ "resave", "FILE [--password-file F]",
+    "load a container file through its entry and save it back: its old content becomes version 1", RunResave });
+
+} // namespace
+
+} // namespace kelmo::tool
+#endif
