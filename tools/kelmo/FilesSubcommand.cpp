@@ -39,7 +39,10 @@ Ref<String> ContainerPath(const std::string& text)
     return String::CreateFromUTF8Lossy(text);
 }
 
-std::string Shown(const String* text) { return text ? text->UTF8() : std::string(); }
+std::string Shown(const String* text)
+{
+    return text ? text->UTF8() : std::string();
+}
 
 int64_t Seconds(const SpreadSheetObject& entry)
 {
@@ -113,7 +116,8 @@ int RunList(const std::string& rootPath, const std::vector<std::string>& args)
                 SpreadSheetObject::mimeTypeFromFileType(type)->UTF8().c_str(),
                 descriptionKeyOfFileType(path)->UTF8().c_str(), imageFromFilename(path)->UTF8().c_str(),
                 static_cast<unsigned long long>(entry->fileSize), static_cast<long long>(Seconds(entry)),
-                openable || entry->isFolder ? "" : "\tnot openable: ", openable || entry->isFolder ? "" : reason.c_str());
+                openable || entry->isFolder ? "" : "\tnot openable: ",
+                openable || entry->isFolder ? "" : reason.c_str());
         }
     }
     if (json)
@@ -215,10 +219,10 @@ const ContainerSubcommandRegistration s_ls({ "ls", "[PATH] [--hidden] [--json]",
     "list a folder of the container (default /Documents) as the app's file entries: type code, kind, MIME type, "
     "description key, icon, size and time; kept versions never, hidden files only with --hidden",
     RunList });
-const ContainerSubcommandRegistration s_versions({ "versions", "FILE [--json]",
-    "list the kept versions of a container file, 1 the newest", RunVersions });
-const ContainerSubcommandRegistration s_revert({ "revert", "FILE N",
-    "put version N back as the file; its content before becomes version 1", RunRevert });
+const ContainerSubcommandRegistration s_versions(
+    { "versions", "FILE [--json]", "list the kept versions of a container file, 1 the newest", RunVersions });
+const ContainerSubcommandRegistration s_revert(
+    { "revert", "FILE N", "put version N back as the file; its content before becomes version 1", RunRevert });
 const ContainerSubcommandRegistration s_resave({ "resave", "FILE [--password-file F]",
     "load a container file through its entry and save it back: its old content becomes version 1", RunResave });
 

@@ -149,9 +149,9 @@ constexpr std::pair<const char16_t*, int32_t> kIdentifiers[] = {
 // standing in for the platform's type database. CSV and XML are matched
 // before the text test; formats with their own viewers (web pages, RTF)
 // are left out.
-constexpr const char16_t* kTextExtensions[] = { u"txt", u"text", u"log", u"md", u"markdown", u"c", u"h", u"cc",
-    u"cpp", u"cxx", u"hh", u"hpp", u"hxx", u"m", u"mm", u"sql", u"ini", u"cfg", u"conf", u"json", u"yaml", u"yml",
-    u"sh", u"py", u"js", u"css", u"tsv", u"tex", u"srt" };
+constexpr const char16_t* kTextExtensions[] = { u"txt", u"text", u"log", u"md", u"markdown", u"c", u"h", u"cc", u"cpp",
+    u"cxx", u"hh", u"hpp", u"hxx", u"m", u"mm", u"sql", u"ini", u"cfg", u"conf", u"json", u"yaml", u"yml", u"sh", u"py",
+    u"js", u"css", u"tsv", u"tex", u"srt" };
 
 constexpr std::pair<const char16_t*, const char16_t*> kDescriptions[] = {
     { u"xls", u"Excel document" },
@@ -252,7 +252,10 @@ const String* StringOrEmpty(const RefPtr<String>& text)
     return text ? text.get() : s_empty.get();
 }
 
-OfficeFileManager& Manager() { return OfficeFileManager::defaultManager(); }
+OfficeFileManager& Manager()
+{
+    return OfficeFileManager::defaultManager();
+}
 
 // ---- Archive records ----
 
@@ -321,7 +324,10 @@ Ref<SaveBackInfo> SaveBackInfo::infoWithUTI(const String* uti)
 
 // ---- Entry --------------------------------------------------------------------
 
-SpreadSheetObject::~SpreadSheetObject() { unLoad(); }
+SpreadSheetObject::~SpreadSheetObject()
+{
+    unLoad();
+}
 
 Ref<SpreadSheetObject> SpreadSheetObject::entryForPath(const String& path)
 {
@@ -437,7 +443,8 @@ void SpreadSheetObject::setSandboxFilename(const String* path)
 EntryOrdering SpreadSheetObject::compareBySize(const SpreadSheetObject& other) const
 {
     if (isFolder && other.isFolder) {
-        int order = Unicode::CollateCompare(StringOrEmpty(filename)->View(), StringOrEmpty(other.filename)->View(), true);
+        int order
+            = Unicode::CollateCompare(StringOrEmpty(filename)->View(), StringOrEmpty(other.filename)->View(), true);
         return order < 0 ? EntryOrdering::Ascending : order > 0 ? EntryOrdering::Descending : EntryOrdering::Same;
     }
     if (isFolder)
@@ -480,6 +487,8 @@ Ref<Data> SpreadSheetObject::encodeWithCoder() const
 {
     std::vector<uint8_t> out(std::begin(kEntryMagic), std::end(kEntryMagic));
     PutU16(out, kArchiveVersion);
+    // The count of fields: a record cut at a field's end is refused too.
+    PutU16(out, static_cast<uint16_t>((name ? 1 : 0) + (filename ? 1 : 0) + 1 + (modifiedTime ? 1 : 0)));
     PutString(out, kTagName, name.get());
     PutString(out, kTagFilename, filename.get());
     out.push_back(kTagFileSize);
@@ -499,11 +508,13 @@ Ref<Data> SpreadSheetObject::encodeWithCoder() const
 RefPtr<SpreadSheetObject> SpreadSheetObject::initWithCoder(std::span<const uint8_t> bytes)
 {
     Reader reader { bytes };
-    if (!reader.Has(6) || std::memcmp(bytes.data(), kEntryMagic, 4) != 0)
+    if (!reader.Has(8) || std::memcmp(bytes.data(), kEntryMagic, 4) != 0)
         return nullptr;
     reader.at = 4;
     if (reader.Get(2) != kArchiveVersion)
         return nullptr;
+    const uint64_t fields = reader.Get(2);
+    uint64_t fieldsRead = 0;
     RefPtr<String> readName, readFilename;
     RefPtr<Date> readTime;
     std::optional<int64_t> readSize;
@@ -521,6 +532,8 @@ RefPtr<SpreadSheetObject> SpreadSheetObject::initWithCoder(std::span<const uint8
         }
         std::span<const uint8_t> payload = bytes.subspan(reader.at, static_cast<size_t>(length));
         reader.at += static_cast<size_t>(length);
+        if (++fieldsRead > fields)
+            return nullptr;
         switch (tag) {
         case kTagName:
         case kTagFilename: {
@@ -558,6 +571,8 @@ RefPtr<SpreadSheetObject> SpreadSheetObject::initWithCoder(std::span<const uint8
             break; // a later version's field
         }
     }
+    if (fieldsRead != fields)
+        return nullptr;
     Ref<SpreadSheetObject> entry = Create();
     entry->name = readName;
     entry->filename = readFilename;

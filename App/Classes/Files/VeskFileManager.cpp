@@ -366,7 +366,10 @@ RefPtr<Dictionary> VeskFileManager::fileAttributesAtPath(const String& path, boo
     return attributes;
 }
 
-bool VeskFileManager::isWritableFileAtPath(const String&) const { return true; }
+bool VeskFileManager::isWritableFileAtPath(const String&) const
+{
+    return true;
+}
 
 RefPtr<Data> VeskFileManager::readSecureFile(const String& path, ContainerError* error) const
 {
@@ -384,8 +387,8 @@ RefPtr<Data> VeskFileManager::readSecureFile(const String& path, ContainerError*
         return nullptr;
     if (status->size > kMaxSecureFileBytes) {
         Fail(error, ContainerErrorCode::Refused,
-            p + ": " + std::to_string(status->size) + " bytes, larger than the "
-                + std::to_string(kMaxSecureFileBytes) + " a document may hold");
+            p + ": " + std::to_string(status->size) + " bytes, larger than the " + std::to_string(kMaxSecureFileBytes)
+                + " a document may hold");
         return nullptr;
     }
     std::vector<uint8_t> bytes;
@@ -525,7 +528,8 @@ RefPtr<Data> VeskFileManager::dataFromDocumentOfType(
         RefPtr<Document1> word = document.GetWordDocument();
         if (!word && kind == DocumentKind::PlainText) {
             const PlainTextFormat* plain = DocumentService::GetPlainTextFormat();
-            word = plain && document.GetPlainText() ? plain->ToWordDocument(*document.GetPlainText(), nullptr) : nullptr;
+            word
+                = plain && document.GetPlainText() ? plain->ToWordDocument(*document.GetPlainText(), nullptr) : nullptr;
         }
         if (!word) {
             FailWith(error, ErrorOb::kErrorMessage,

@@ -98,8 +98,8 @@ public:
 
 private:
     const ContainerFileSystem* FileSystem() const noexcept { return m_root ? &m_root->fileSystem() : nullptr; }
-    bool SaveOfType(int32_t fileType, ServiceDocument* document, const String& path, ErrorOb* error,
-        OfficeUIInfo* info) const;
+    bool SaveOfType(
+        int32_t fileType, ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
 
     std::unique_ptr<ContainerRoot> m_ownedRoot;
     const ContainerRoot* m_root = nullptr;

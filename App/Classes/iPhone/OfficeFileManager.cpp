@@ -16,57 +16,159 @@ bool OfficeFileManager::fileExistsAtPath(const String&, bool* isDirectory) const
     return false;
 }
 
-bool OfficeFileManager::moveItemAtPath(const String&, const String&, ContainerError*) const { return false; }
-bool OfficeFileManager::removeItemAtPath(const String&, ContainerError*) const { return false; }
-bool OfficeFileManager::copyItemAtPath(const String&, const String&, ContainerError*) const { return false; }
-RefPtr<Array> OfficeFileManager::contentsOfDirectoryAtPath(const String&, ContainerError*) const { return nullptr; }
-bool OfficeFileManager::createDirectoryAtPath(const String&, const Dictionary*) const { return false; }
-RefPtr<Dictionary> OfficeFileManager::fileAttributesAtPath(const String&, bool) const { return nullptr; }
-bool OfficeFileManager::isWritableFileAtPath(const String&) const { return false; }
-bool OfficeFileManager::decompressZipFileAtPath(const String&, ContainerError*) const { return false; }
-Ref<String> OfficeFileManager::GetDocumentsFolder() const { return String::Create(u"/Documents"); }
-Ref<String> OfficeFileManager::GetTemporaryFolder() const { return String::Create(u"/tmp"); }
+bool OfficeFileManager::moveItemAtPath(const String&, const String&, ContainerError*) const
+{
+    return false;
+}
+bool OfficeFileManager::removeItemAtPath(const String&, ContainerError*) const
+{
+    return false;
+}
+bool OfficeFileManager::copyItemAtPath(const String&, const String&, ContainerError*) const
+{
+    return false;
+}
+RefPtr<Array> OfficeFileManager::contentsOfDirectoryAtPath(const String&, ContainerError*) const
+{
+    return nullptr;
+}
+bool OfficeFileManager::createDirectoryAtPath(const String&, const Dictionary*) const
+{
+    return false;
+}
+RefPtr<Dictionary> OfficeFileManager::fileAttributesAtPath(const String&, bool) const
+{
+    return nullptr;
+}
+bool OfficeFileManager::isWritableFileAtPath(const String&) const
+{
+    return false;
+}
+bool OfficeFileManager::decompressZipFileAtPath(const String&, ContainerError*) const
+{
+    return false;
+}
+Ref<String> OfficeFileManager::GetDocumentsFolder() const
+{
+    return String::Create(u"/Documents");
+}
+Ref<String> OfficeFileManager::GetTemporaryFolder() const
+{
+    return String::Create(u"/tmp");
+}
 void OfficeFileManager::updateSheetPath(SpreadSheetObject&) const { }
-RefPtr<Data> OfficeFileManager::readSecureFile(const String&, ContainerError*) const { return nullptr; }
-bool OfficeFileManager::writeSecureFile(const String&, std::span<const uint8_t>) const { return false; }
+RefPtr<Data> OfficeFileManager::readSecureFile(const String&, ContainerError*) const
+{
+    return nullptr;
+}
+bool OfficeFileManager::writeSecureFile(const String&, std::span<const uint8_t>) const
+{
+    return false;
+}
 
-int64_t OfficeFileManager::getIntegerSetting(const String&) const { return 0; }
-bool OfficeFileManager::setIntegerSetting(int64_t, const String&) const { return false; }
-bool OfficeFileManager::getBoolSetting(const String&) const { return false; }
-bool OfficeFileManager::setBoolSetting(bool, const String&) const { return false; }
-RefPtr<String> OfficeFileManager::stringForKey(const String&) const { return nullptr; }
-RefPtr<Object> OfficeFileManager::objectForKey(const String&) const { return nullptr; }
-bool OfficeFileManager::setObject(Object*, const String&) const { return false; }
-RefPtr<Data> OfficeFileManager::dataForKey(const String&) const { return nullptr; }
-bool OfficeFileManager::removeObjectForKey(const String&) const { return false; }
+int64_t OfficeFileManager::getIntegerSetting(const String&) const
+{
+    return 0;
+}
+bool OfficeFileManager::setIntegerSetting(int64_t, const String&) const
+{
+    return false;
+}
+bool OfficeFileManager::getBoolSetting(const String&) const
+{
+    return false;
+}
+bool OfficeFileManager::setBoolSetting(bool, const String&) const
+{
+    return false;
+}
+RefPtr<String> OfficeFileManager::stringForKey(const String&) const
+{
+    return nullptr;
+}
+RefPtr<Object> OfficeFileManager::objectForKey(const String&) const
+{
+    return nullptr;
+}
+bool OfficeFileManager::setObject(Object*, const String&) const
+{
+    return false;
+}
+RefPtr<Data> OfficeFileManager::dataForKey(const String&) const
+{
+    return nullptr;
+}
+bool OfficeFileManager::removeObjectForKey(const String&) const
+{
+    return false;
+}
 void OfficeFileManager::synchronize() const { }
 
-RefPtr<ServiceDocument> OfficeFileManager::documentFromDOC(const String&, ErrorOb*, OfficeUIInfo*) const { return nullptr; }
+RefPtr<ServiceDocument> OfficeFileManager::documentFromDOC(const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return nullptr;
+}
 RefPtr<ServiceDocument> OfficeFileManager::documentFromDOCX(const String&, ErrorOb*, OfficeUIInfo*) const
 {
     return nullptr;
 }
-RefPtr<ServiceDocument> OfficeFileManager::documentFromTXT(const String&, ErrorOb*, OfficeUIInfo*) const { return nullptr; }
-RefPtr<ServiceDocument> OfficeFileManager::documentFromPPT(const String&, ErrorOb*, OfficeUIInfo*) const { return nullptr; }
+RefPtr<ServiceDocument> OfficeFileManager::documentFromTXT(const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return nullptr;
+}
+RefPtr<ServiceDocument> OfficeFileManager::documentFromPPT(const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return nullptr;
+}
 RefPtr<ServiceDocument> OfficeFileManager::documentFromPPTX(const String&, ErrorOb*, OfficeUIInfo*) const
 {
     return nullptr;
 }
-RefPtr<ServiceDocument> OfficeFileManager::documentFromXLS(const String&, ErrorOb*, OfficeUIInfo*) const { return nullptr; }
+RefPtr<ServiceDocument> OfficeFileManager::documentFromXLS(const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return nullptr;
+}
 RefPtr<ServiceDocument> OfficeFileManager::documentFromXLSX(const String&, ErrorOb*, OfficeUIInfo*) const
 {
     return nullptr;
 }
-RefPtr<ServiceDocument> OfficeFileManager::documentFromXML(const String&, std::string*) const { return nullptr; }
-RefPtr<ServiceDocument> OfficeFileManager::documentFromCSV(const String&, std::string*) const { return nullptr; }
+RefPtr<ServiceDocument> OfficeFileManager::documentFromXML(const String&, std::string*) const
+{
+    return nullptr;
+}
+RefPtr<ServiceDocument> OfficeFileManager::documentFromCSV(const String&, std::string*) const
+{
+    return nullptr;
+}
 
-bool OfficeFileManager::saveDocumentToDOC(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToDOCX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToTXT(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToPPT(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToPPTX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToXLS(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
-bool OfficeFileManager::saveDocumentToXLSX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const { return false; }
+bool OfficeFileManager::saveDocumentToDOC(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToDOCX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToTXT(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToPPT(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToPPTX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToXLS(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
+bool OfficeFileManager::saveDocumentToXLSX(ServiceDocument*, const String&, ErrorOb*, OfficeUIInfo*) const
+{
+    return false;
+}
 
 RefPtr<ServiceDocument> OfficeFileManager::documentFromFileOfType(int32_t, const String&, ErrorOb*, OfficeUIInfo*) const
 {

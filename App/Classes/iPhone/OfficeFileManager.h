@@ -114,14 +114,18 @@ public:
     // Comma-separated values read into a workbook of one sheet.
     virtual RefPtr<ServiceDocument> documentFromCSV(const String& path, std::string* errorText) const;
 
-    virtual bool saveDocumentToDOC(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
+    virtual bool saveDocumentToDOC(
+        ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
     virtual bool saveDocumentToDOCX(
         ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
-    virtual bool saveDocumentToTXT(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
-    virtual bool saveDocumentToPPT(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
+    virtual bool saveDocumentToTXT(
+        ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
+    virtual bool saveDocumentToPPT(
+        ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
     virtual bool saveDocumentToPPTX(
         ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
-    virtual bool saveDocumentToXLS(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
+    virtual bool saveDocumentToXLS(
+        ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
     virtual bool saveDocumentToXLSX(
         ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info) const;
 
@@ -149,13 +153,20 @@ public:
         static RefPtr<ServiceDocument> documentFromXLSX(const String& path, ErrorOb* error, OfficeUIInfo* info);
         static RefPtr<ServiceDocument> documentFromXML(const String& path, std::string* errorText);
         static RefPtr<ServiceDocument> documentFromCSV(const String& path, std::string* errorText);
-        static bool saveDocumentToDOC(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToDOCX(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToTXT(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToPPT(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToPPTX(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToXLS(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
-        static bool saveDocumentToXLSX(ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToDOC(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToDOCX(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToTXT(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToPPT(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToPPTX(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToXLS(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
+        static bool saveDocumentToXLSX(
+            ServiceDocument* document, const String& path, ErrorOb* error, OfficeUIInfo* info);
         // Copies an existing PDF file.
         static bool saveDocumentToPDF(const String& from, const String& to, ContainerError* error);
     };
