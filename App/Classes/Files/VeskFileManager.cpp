@@ -391,23 +391,43 @@ RefPtr<Data> VeskFileManager::readSecureFile(const String& path, ContainerError*
                 + " a document may hold");
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(std::max<uint64_t>(status->size, kReadChunkBytes)));
+    // The size the file has now, filled chunk by chunk without being zeroed
+    // first; a file that grows while it is read goes on in a growing buffer.
+    ByteBlock block = ByteBlock::Allocate(static_cast<size_t>(status->size));
+    if (status->size && !block.Bytes()) {
+        Fail(error, ContainerErrorCode::IO, p + ": out of memory");
+        return nullptr;
+    }
+    size_t filled = 0;
+    std::vector<uint8_t> grown;
     uint8_t chunk[kReadChunkBytes];
     while (stream->hasBytesAvailable()) {
-        int64_t count = stream->read(std::span<uint8_t>(chunk, sizeof chunk));
+        const bool inBlock = filled < block.Length();
+        std::span<uint8_t> into = inBlock
+            ? std::span<uint8_t>(block.Bytes() + filled, std::min(kReadChunkBytes, block.Length() - filled))
+            : std::span<uint8_t>(chunk, sizeof chunk);
+        int64_t count = stream->read(into);
         if (count < 0) {
             Fail(error, ContainerErrorCode::IO, p + ": read failed");
             return nullptr;
         }
-        // The file may grow while it is read.
-        if (bytes.size() + static_cast<uint64_t>(count) > kMaxSecureFileBytes) {
+        if (inBlock) {
+            filled += static_cast<size_t>(count);
+            continue;
+        }
+        if (filled + grown.size() + static_cast<uint64_t>(count) > kMaxSecureFileBytes) {
             Fail(error, ContainerErrorCode::Refused, p + ": larger than a document may hold");
             return nullptr;
         }
-        bytes.insert(bytes.end(), chunk, chunk + count);
+        grown.insert(grown.end(), chunk, chunk + count);
     }
     stream->close();
+    if (grown.empty()) {
+        block.Shorten(filled);
+        return Data::Create(std::move(block));
+    }
+    std::vector<uint8_t> bytes(block.Bytes(), block.Bytes() + filled);
+    bytes.insert(bytes.end(), grown.begin(), grown.end());
     return Data::Create(std::move(bytes));
 }
 
