@@ -54,17 +54,19 @@ def decrypted(data, password):
 
 
 def run_text(program, data, suffix):
-    """A program's text of the bytes, or None when it cannot read them."""
+    """A program's text of the bytes; raises when it cannot read them."""
     path = os.path.join(WORK, "reader" + suffix)
     with open(path, "wb") as f:
         f.write(data)
     try:
         done = subprocess.run([program, path], capture_output=True, timeout=120)
     except subprocess.TimeoutExpired:
-        return None
-    if done.returncode != 0:
-        return None
-    return " ".join(done.stdout.decode("latin-1").split())
+        raise ValueError("%s timed out" % os.path.basename(program))
+    text = done.stdout.decode("latin-1")
+    # antiword says so, and exits 0, for a text stream it cannot take.
+    if done.returncode != 0 or "I'm afraid the text stream of this file is too small" in text:
+        raise ValueError("%s cannot read it" % os.path.basename(program))
+    return " ".join(text.split())
 
 
 def read(kind, data):
