@@ -7,6 +7,7 @@
 #include "SecretString.h"
 
 #if KELMO_HAVE_APP
+#include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "Platform/Container/ContainerJSON.h"
@@ -215,6 +216,38 @@ int RunResave(const std::string& rootPath, const std::vector<std::string>& args)
     return kExitOK;
 }
 
+int RunRecover(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    bool json = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else
+            throw UsageError { "unexpected '" + arg + "'" };
+    }
+    UseRoot(rootPath);
+    std::vector<Ref<String>> recovered = AutoSaveFileHandler::RecoverAutoSaveFiles();
+    if (recovered.empty()) {
+        if (json)
+            std::printf("{\"recovered\":[]}\n");
+        return kExitOK;
+    }
+    AutoSaveFileHandler::Notice notice = AutoSaveFileHandler::NoticeFor(recovered);
+    if (json) {
+        JSONValue out = JSONValue::Object();
+        JSONValue names = JSONValue::Array();
+        for (const Ref<String>& name : recovered)
+            names.append(JSONValue::String("/Documents/" + name->UTF8()));
+        out.set("recovered", std::move(names));
+        out.set("title", JSONValue::String(notice.title));
+        out.set("message", JSONValue::String(notice.message));
+        std::printf("%s\n", out.Serialize().c_str());
+    } else {
+        std::printf("%s\n%s\n", notice.title.c_str(), notice.message.c_str());
+    }
+    return kExitOK;
+}
+
 const ContainerSubcommandRegistration s_ls({ "ls", "[PATH] [--hidden] [--json]",
     "list a folder of the container (default /Documents) as the app's file entries: type code, kind, MIME type, "
     "description key, icon, size and time; kept versions never, hidden files only with --hidden",
@@ -225,6 +258,9 @@ const ContainerSubcommandRegistration s_revert(
     { "revert", "FILE N", "put version N back as the file; its content before becomes version 1", RunRevert });
 const ContainerSubcommandRegistration s_resave({ "resave", "FILE [--password-file F]",
     "load a container file through its entry and save it back: its old content becomes version 1", RunResave });
+const ContainerSubcommandRegistration s_recover({ "recover", "[--json]",
+    "rename every autosave copy left in /Documents to NAME (Recovered).EXT and print the notice the app shows",
+    RunRecover });
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -10,6 +11,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/UI/UIAlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,15 @@ using namespace kelmo;
 
 namespace {
 
-Ref<String> S(std::u16string_view text) { return String::Create(text); }
+Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
 
-std::string Corpus(const std::string& relative) { return std::string(KELMO_SHARED_DIR) + "/corpus/" + relative; }
+std::string Corpus(const std::string& relative)
+{
+    return std::string(KELMO_SHARED_DIR) + "/corpus/" + relative;
+}
 
 std::string ReadHost(const std::string& path)
 {
@@ -61,13 +69,10 @@ protected:
     bool Bring(const std::string& relative, const std::string& containerPath) const
     {
         std::error_code error;
-        return std::filesystem::copy_file(Corpus(relative), Host(containerPath),
-            std::filesystem::copy_options::overwrite_existing, error);
+        return std::filesystem::copy_file(
+            Corpus(relative), Host(containerPath), std::filesystem::copy_options::overwrite_existing, error);
     }
-    Ref<SpreadSheetObject> Entry(const std::u16string& path) const
-    {
-        return SpreadSheetObject::entryForPath(*S(path));
-    }
+    Ref<SpreadSheetObject> Entry(const std::u16string& path) const { return SpreadSheetObject::entryForPath(*S(path)); }
     OfficeFileManager& Manager() const { return OfficeFileManager::defaultManager(); }
     std::string m_root;
 };
@@ -458,7 +463,8 @@ TEST_F(FilesTest, VersionsShiftUpToTenAndListNine)
         WriteHost(Host("/Documents/Plan.docx"), "content " + std::to_string(i));
     }
     for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(ReadHost(Host("/Documents/._" + std::to_string(n) + "_Plan.docx")), "content " + std::to_string(11 - n));
+        EXPECT_EQ(
+            ReadHost(Host("/Documents/._" + std::to_string(n) + "_Plan.docx")), "content " + std::to_string(11 - n));
     EXPECT_FALSE(std::filesystem::exists(Host("/Documents/._11_Plan.docx")));
     Ref<MutableArray> listed = entry->fileVersions();
     ASSERT_EQ(listed->Count(), 9u);
@@ -549,7 +555,8 @@ TEST_F(FilesTest, LoadsOnceAndSavesWithAVersionOfTheOldBytes)
     // The saved file reads back to the same text.
     Ref<SpreadSheetObject> again = Entry(u"/Documents/Plan.docx");
     ASSERT_TRUE(again->load(true, &async, &password)) << again->lastFailure();
-    EXPECT_EQ(again->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8(), document->GetDocumentContent()->GetText()->UTF8());
+    EXPECT_EQ(again->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8(),
+        document->GetDocumentContent()->GetText()->UTF8());
     entry->unLoad();
     EXPECT_FALSE(entry->isLoaded());
 }
@@ -579,7 +586,8 @@ TEST_F(FilesTest, PasswordsAskAgainOnlyForAPasswordNeededOrWrong)
     EXPECT_FALSE(entry->password); // forgotten with the document
 
     // An encryption this build cannot read is a plain failure.
-    if (Bring("poi/spreadsheet/clusterfuzz-testcase-minimized-POIHSSFFuzzer-6537773940867072.xls", "/Documents/odd.xls")) {
+    if (Bring("poi/spreadsheet/clusterfuzz-testcase-minimized-POIHSSFFuzzer-6537773940867072.xls",
+            "/Documents/odd.xls")) {
         Ref<SpreadSheetObject> odd = Entry(u"/Documents/odd.xls");
         odd->password = S(u"x");
         EXPECT_FALSE(odd->load(true, &async, &password));
@@ -630,13 +638,15 @@ TEST_F(FilesTest, SavesByTypeConvertOrRefuse)
     Ref<SpreadSheetObject> doc = Entry(u"/Documents/notes.doc");
     ASSERT_TRUE(doc->load(true, &async, &password)) << doc->lastFailure();
     EXPECT_EQ(doc->workbook->GetFormat(), OfficeFileKind::DOC);
-    EXPECT_NE(doc->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8().find("Second line"), std::string::npos);
+    EXPECT_NE(doc->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8().find("Second line"),
+        std::string::npos);
     // And as DOCX through a package built afresh.
     notes->filename = S(u"/Documents/notes.docx");
     ASSERT_TRUE(notes->save()) << notes->lastFailure();
     Ref<SpreadSheetObject> docx = Entry(u"/Documents/notes.docx");
     ASSERT_TRUE(docx->load(true, &async, &password)) << docx->lastFailure();
-    EXPECT_NE(docx->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8().find("First line"), std::string::npos);
+    EXPECT_NE(docx->workbook->GetWordDocument()->GetDocumentContent()->GetText()->UTF8().find("First line"),
+        std::string::npos);
 }
 
 TEST_F(FilesTest, BytesHandedOverLoadAndSaveInPlace)
@@ -656,7 +666,8 @@ TEST_F(FilesTest, BytesHandedOverLoadAndSaveInPlace)
     reread->dataRef = entry->dataRef->MutableCopy();
     reread->dataType = S(u"public.plain-text");
     ASSERT_TRUE(reread->load(true, &async, &password));
-    EXPECT_EQ(DocumentService::GetPlainTextFormat()->Write(*reread->workbook->GetPlainText(), PlainTextSave::AsRead)
+    EXPECT_EQ(DocumentService::GetPlainTextFormat()
+                  ->Write(*reread->workbook->GetPlainText(), PlainTextSave::AsRead)
                   ->Vector(),
         entry->dataRef->Vector());
 
@@ -749,4 +760,73 @@ TEST_F(FilesTest, HostileFilesFailPlainly)
     WriteHost(Host("/Documents/bad\xFFname.txt"), "x");
     RefPtr<Array> names = Manager().contentsOfDirectoryAtPath(*S(u"/Documents"));
     ASSERT_TRUE(names);
+}
+
+// ---- Autosave copies ------------------------------------------------------------
+
+TEST_F(FilesTest, AutosaveCopiesAreNamedRecoveredAndRemoved)
+{
+    EXPECT_EQ(AutoSaveFileHandler::GetAutoSaveFilename(*S(u"/Documents/Reports/Q3.xlsx"))->UTF8(),
+        "/Documents/.autosaved.Q3.xlsx");
+    EXPECT_EQ(AutoSaveFileHandler::GetAutoSaveFilename(*S(u"Plan"))->UTF8(), "/Documents/.autosaved.Plan");
+    EXPECT_FALSE(AutoSaveFileHandler::GetFirstRecoveredAutoSaveFilename());
+
+    // The editor's autosave writes the copy through the entry, with no version.
+    WriteHost(Host("/Documents/Plan.txt"), "typed text");
+    Ref<SpreadSheetObject> entry = Entry(u"/Documents/Plan.txt");
+    bool async = false, password = false;
+    ASSERT_TRUE(entry->load(true, &async, &password));
+    ASSERT_TRUE(entry->autosaveWithFilename(AutoSaveFileHandler::GetAutoSaveFilename(*entry->filename).get()));
+    EXPECT_EQ(ReadHost(Host("/Documents/.autosaved.Plan.txt")), "typed text");
+    EXPECT_FALSE(std::filesystem::exists(Host("/Documents/._1_Plan.txt")));
+
+    // Left over: every copy is recovered, a taken name gets the prefix, a
+    // name without an extension is its own stem; a name that only holds
+    // the prefix further in, a folder of that name and the bare prefix are
+    // not copies.
+    WriteHost(Host("/Documents/.autosaved.Q3.docx"), "q3");
+    WriteHost(Host("/Documents/Q3 (Recovered).docx"), "earlier");
+    WriteHost(Host("/Documents/.autosaved.Notes"), "notes");
+    WriteHost(Host("/Documents/x.autosaved.Plan.docx"), "not a copy");
+    WriteHost(Host("/Documents/.autosaved."), "bare");
+    std::filesystem::create_directory(Host("/Documents/.autosaved.folder"));
+    WriteHost(Host("/Documents/.autosaved.folder/inside.txt"), "the user's");
+    RefPtr<UIAlertView> alert;
+    ASSERT_TRUE(AutoSaveFileHandler::handleAutoSaveFilesExisting(&alert));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Recovered file");
+    EXPECT_EQ(alert->buttonTitles(), std::vector<std::string>({ "OK" }));
+    EXPECT_NE(alert->message().find("\r\n\r\n "), std::string::npos);
+    for (const char* name : { "_1_Q3 (Recovered).docx", "Notes (Recovered)", "Plan (Recovered).txt" })
+        EXPECT_NE(alert->message().find(name), std::string::npos) << name << " in " << alert->message();
+    EXPECT_EQ(ReadHost(Host("/Documents/_1_Q3 (Recovered).docx")), "q3");
+    EXPECT_EQ(ReadHost(Host("/Documents/Q3 (Recovered).docx")), "earlier");
+    EXPECT_EQ(ReadHost(Host("/Documents/Notes (Recovered)")), "notes");
+    EXPECT_EQ(ReadHost(Host("/Documents/Plan (Recovered).txt")), "typed text");
+    EXPECT_TRUE(std::filesystem::exists(Host("/Documents/x.autosaved.Plan.docx")));
+    EXPECT_FALSE(AutoSaveFileHandler::handleAutoSaveFilesExisting());
+
+    // Closing removes the copies, never a folder of that name or another file.
+    WriteHost(Host("/Documents/.autosaved.Plan.txt"), "again");
+    AutoSaveFileHandler::RemoveAutoSaveFiles();
+    EXPECT_FALSE(std::filesystem::exists(Host("/Documents/.autosaved.Plan.txt")));
+    EXPECT_EQ(ReadHost(Host("/Documents/.autosaved.folder/inside.txt")), "the user's");
+    EXPECT_TRUE(std::filesystem::exists(Host("/Documents/x.autosaved.Plan.docx")));
+    EXPECT_TRUE(std::filesystem::exists(Host("/Documents/.autosaved.")));
+}
+
+TEST_F(FilesTest, ManyCopiesAndAFailedRenameKeepsTheCopy)
+{
+    for (int i = 0; i < 1000; ++i)
+        WriteHost(Host("/Documents/.autosaved.n" + std::to_string(i) + ".txt"), std::to_string(i));
+    std::vector<Ref<String>> recovered = AutoSaveFileHandler::RecoverAutoSaveFiles();
+    EXPECT_EQ(recovered.size(), 1000u);
+    EXPECT_EQ(ReadHost(Host("/Documents/n7 (Recovered).txt")), "7");
+    // A name too long to recover under: its rename fails, it is not
+    // reported, and closing an editor does not remove it.
+    const std::string longName = ".autosaved." + std::string(240, 'l') + ".txt";
+    WriteHost(Host("/Documents/" + longName), "kept");
+    EXPECT_TRUE(AutoSaveFileHandler::RecoverAutoSaveFiles().empty());
+    AutoSaveFileHandler::RemoveAutoSaveFiles();
+    EXPECT_EQ(ReadHost(Host("/Documents/" + longName)), "kept");
 }
