@@ -135,7 +135,8 @@ bool AutoSaveFileHandler::handleAutoSaveFilesExisting(RefPtr<UIAlertView>* shown
     if (recovered.empty())
         return false;
     Notice notice = NoticeFor(recovered);
-    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(notice.title, notice.message, nullptr, nullptr, { notice.button });
+    Ref<UIAlertView> alert
+        = UIAlertView::alertWithTitle(notice.title, notice.message, nullptr, nullptr, { notice.button });
     alert->show();
     if (shown)
         *shown = alert;

@@ -3,13 +3,19 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
+#include "Engine/Base/Helpers/Base64Helper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <charconv>
+#include <cstdio>
 
 #include <algorithm>
 #include <map>
@@ -20,8 +26,6 @@
 namespace kelmo {
 
 namespace {
-
-constexpr const char* kSettingsPath = "/settings.xml";
 
 struct DefaultManagerSlot {
     std::mutex lock;
@@ -52,94 +56,6 @@ void EnsurePlainTextFormat()
 {
     if (!DocumentService::GetPlainTextFormat())
         wp::RegisterPlainTextFormat();
-}
-
-std::string SettingsEscaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string SettingsUnescaped(std::string_view text)
-{
-    static const std::pair<std::string_view, char> kEntities[]
-        = { { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' }, { "&apos;", '\'' } };
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                if (text.substr(i, entity.size()) == entity) {
-                    out += c;
-                    i += entity.size() - 1;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += text[i];
-    }
-    return out;
-}
-
-// The settings file's entries: <bool key="K">true</bool>, one a line as
-// setBoolSetting writes them; anything else in the file is skipped.
-std::map<std::string, bool> ReadSettings(const ContainerFileSystem* fs)
-{
-    std::map<std::string, bool> settings;
-    std::unique_ptr<ContainerReadStream> stream = fs ? fs->openReadStream(kSettingsPath) : nullptr;
-    if (!stream)
-        return settings;
-    // One byte past the cap tells an oversized file, which reads as empty.
-    std::vector<uint8_t> bytes(VeskFileManager::kMaxSettingsFileBytes + 1);
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        int64_t count = stream->read(std::span<uint8_t>(bytes).subspan(filled));
-        if (count < 0)
-            return settings;
-        if (count == 0)
-            break;
-        filled += static_cast<size_t>(count);
-    }
-    if (filled > VeskFileManager::kMaxSettingsFileBytes)
-        return settings;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), filled);
-    constexpr std::string_view kOpen = "<bool key=\"";
-    for (size_t at = text.find(kOpen); at != std::string_view::npos; at = text.find(kOpen, at + 1)) {
-        size_t keyStart = at + kOpen.size();
-        size_t keyEnd = text.find('"', keyStart);
-        if (keyEnd == std::string_view::npos)
-            break;
-        std::string_view rest = text.substr(keyEnd + 1);
-        bool value;
-        if (rest.starts_with(">true</bool>"))
-            value = true;
-        else if (rest.starts_with(">false</bool>"))
-            value = false;
-        else
-            continue;
-        settings[SettingsUnescaped(text.substr(keyStart, keyEnd - keyStart))] = value;
-    }
-    return settings;
 }
 
 // ---- Formats of the type codes ----
@@ -300,9 +216,10 @@ void OfficeFileManager::SetDefaultContainerRoot(const ContainerRoot& root)
 VeskFileManager::VeskFileManager(const std::string& hostPath) : m_ownedRoot(OpenRoot(hostPath))
 {
     m_root = m_ownedRoot.get();
+    m_settings = SettingsStore(FileSystem());
 }
 
-VeskFileManager::VeskFileManager(const ContainerRoot& root) : m_root(&root) { }
+VeskFileManager::VeskFileManager(const ContainerRoot& root) : m_root(&root), m_settings(FileSystem()) { }
 
 std::string VeskFileManager::secureDocumentsScheme() const
 {
@@ -479,33 +396,113 @@ RefPtr<Array> VeskFileManager::contentsOfDirectoryAtPath(const String& path, Con
 
 // ---- Settings -------------------------------------------------------------------
 
+namespace {
+
+std::u16string Ascii(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+int64_t VeskFileManager::getIntegerSetting(const String& key) const
+{
+    std::optional<std::u16string> value = m_settings.Get(key.View(), nullptr);
+    return value ? SettingIntegerValue(*value) : 0;
+}
+
+bool VeskFileManager::setIntegerSetting(int64_t value, const String& key) const
+{
+    return m_settings.Set(key.View(), Ascii(std::to_string(value)), u"i");
+}
+
 bool VeskFileManager::getBoolSetting(const String& key) const
 {
-    auto settings = ReadSettings(FileSystem());
-    auto it = settings.find(key.UTF8());
-    return it != settings.end() && it->second;
+    std::optional<std::u16string> value = m_settings.Get(key.View(), nullptr);
+    return value && SettingBoolValue(*value);
 }
 
 bool VeskFileManager::setBoolSetting(bool flag, const String& key) const
 {
-    const ContainerFileSystem* fs = FileSystem();
-    if (!fs)
-        return false;
-    // A key must be text an XML attribute can hold.
-    for (char16_t unit : key.View()) {
-        if ((unit < 0x20 && unit != u'\t') || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0xFFFE || unit == 0xFFFF)
-            return false;
+    return m_settings.Set(key.View(), flag ? u"1" : u"0", u"b");
+}
+
+RefPtr<String> VeskFileManager::stringForKey(const String& key) const
+{
+    std::optional<std::u16string> value = m_settings.Get(key.View(), nullptr);
+    return value ? RefPtr<String>(String::Create(*value)) : nullptr;
+}
+
+RefPtr<Object> VeskFileManager::objectForKey(const String& key) const
+{
+    std::u16string type;
+    std::optional<std::u16string> value = m_settings.Get(key.View(), &type);
+    if (!value)
+        return nullptr;
+    std::string ascii = Unicode::EncodeUTF8(*value);
+    if (type == u"s")
+        return String::Create(*value);
+    if (type == u"i")
+        return Number::CreateInteger(SettingIntegerValue(*value));
+    if (type == u"b")
+        return Number::CreateBoolean(SettingBoolValue(*value));
+    if (type == u"t" || type == u"n") {
+        double serial = 0;
+        auto parsed = std::from_chars(ascii.data(), ascii.data() + ascii.size(), serial);
+        if (parsed.ec != std::errc())
+            return nullptr;
+        if (type == u"t")
+            return MobileHelperDates::NumberAsDate(serial, false);
+        int64_t integer = 0;
+        auto whole = std::from_chars(ascii.data(), ascii.data() + ascii.size(), integer);
+        if (whole.ec == std::errc() && whole.ptr == ascii.data() + ascii.size())
+            return Number::CreateInteger(integer);
+        return Number::CreateDouble(serial);
     }
-    if (key.IsEmpty())
-        return false;
-    auto settings = ReadSettings(fs);
-    settings[key.UTF8()] = flag;
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n";
-    for (const auto& [name, value] : settings)
-        text += "  <bool key=\"" + SettingsEscaped(name) + "\">" + (value ? "true" : "false") + "</bool>\n";
-    text += "</settings>\n";
-    return fs->writeFile(
-        kSettingsPath, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (type == u"d") {
+        uint32_t count = 0;
+        RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(String::Create(*value).get(), count);
+        if (!bytes && !value->empty())
+            return nullptr;
+        return bytes ? RefPtr<Object>(Data::Create(bytes->Span())) : RefPtr<Object>(Data::Create());
+    }
+    return nullptr;
+}
+
+bool VeskFileManager::setObject(Object* object, const String& key) const
+{
+    if (auto* text = DynamicCast<String>(object))
+        return m_settings.Set(key.View(), text->View(), u"s");
+    if (auto* date = DynamicCast<Date>(object)) {
+        char serial[64];
+        std::snprintf(serial, sizeof serial, "%f", MobileHelperDates::DateAsNumber(date, false));
+        return m_settings.Set(key.View(), Ascii(serial), u"t");
+    }
+    if (auto* number = DynamicCast<Number>(object)) {
+        if (number->GetKind() == Number::Kind::Boolean)
+            return setBoolSetting(number->BoolValue(), key);
+        char text[64];
+        if (number->GetKind() == Number::Kind::Integer)
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(number->IntegerValue()));
+        else
+            std::snprintf(text, sizeof text, "%.17g", number->DoubleValue());
+        return m_settings.Set(key.View(), Ascii(text), u"n");
+    }
+    if (auto* bytes = DynamicCast<Data>(object)) {
+        if (bytes->Length() > kMaxSettingsFileBytes)
+            return false;
+        Ref<String> text = bytes->IsEmpty()
+            ? String::Create()
+            : Base64Helper::newEncodeBase64_(bytes->Bytes(), static_cast<uint32_t>(bytes->Length()));
+        return m_settings.Set(key.View(), text->View(), u"d");
+    }
+    return false;
+}
+
+bool VeskFileManager::removeObjectForKey(const String& key) const
+{
+    m_settings.Remove(key.View());
+    return true;
 }
 
 // ---- Document formats -----------------------------------------------------------

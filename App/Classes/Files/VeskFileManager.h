@@ -13,6 +13,7 @@
 // content says what it does hold, and a file whose content is another
 // format fails to open rather than being read as something else.
 
+#include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/Container/ContainerRoot.h"
 
@@ -62,8 +63,20 @@ public:
     RefPtr<Data> readSecureFile(const String& path, ContainerError* error = nullptr) const override;
     bool writeSecureFile(const String& path, std::span<const uint8_t> bytes) const override;
 
+    // The settings of "/settings.xml" (SettingsStore): read once, every set
+    // rewrites the file.
+    SettingsStore& settingsStore() const { return m_settings; }
+    int64_t getIntegerSetting(const String& key) const override;
+    bool setIntegerSetting(int64_t value, const String& key) const override;
     bool getBoolSetting(const String& key) const override;
     bool setBoolSetting(bool flag, const String& key) const override;
+    RefPtr<String> stringForKey(const String& key) const override;
+    // By the stored letter: "s" a string, "i" an integer number, "b" a
+    // boolean number, "t" a date, "n" a number, "d" bytes; null otherwise.
+    RefPtr<Object> objectForKey(const String& key) const override;
+    // A string, a date, a number or bytes; NO for anything else.
+    bool setObject(Object* object, const String& key) const override;
+    bool removeObjectForKey(const String& key) const override;
 
     RefPtr<ServiceDocument> documentFromDOC(const String& path, ErrorOb* error, OfficeUIInfo* info) const override;
     RefPtr<ServiceDocument> documentFromDOCX(const String& path, ErrorOb* error, OfficeUIInfo* info) const override;
@@ -103,6 +116,7 @@ private:
 
     std::unique_ptr<ContainerRoot> m_ownedRoot;
     const ContainerRoot* m_root = nullptr;
+    mutable SettingsStore m_settings { nullptr };
 };
 
 } // namespace kelmo

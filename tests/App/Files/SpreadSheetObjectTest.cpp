@@ -1,4 +1,5 @@
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -829,4 +830,143 @@ TEST_F(FilesTest, ManyCopiesAndAFailedRenameKeepsTheCopy)
     EXPECT_TRUE(AutoSaveFileHandler::RecoverAutoSaveFiles().empty());
     AutoSaveFileHandler::RemoveAutoSaveFiles();
     EXPECT_EQ(ReadHost(Host("/Documents/" + longName)), "kept");
+}
+
+// ---- Settings file ----------------------------------------------------------------
+
+namespace {
+
+// A new manager over the same root: the store reads the file again.
+void Restart(const std::string& root)
+{
+    OfficeFileManager::SetDefaultRoot(root);
+}
+
+} // namespace
+
+TEST_F(FilesTest, SettingsFileAsThePartWritesIt)
+{
+    OfficeFileManager& fresh = Manager();
+    EXPECT_EQ(fresh.getIntegerSetting(*S(u"app_max_recent_files")), 0);
+    EXPECT_FALSE(fresh.getBoolSetting(*S(u"app_prevent_sleep")));
+    EXPECT_FALSE(fresh.stringForKey(*S(u"track_changes_author_name")));
+    EXPECT_FALSE(fresh.objectForKey(*S(u"recent_files")));
+    EXPECT_FALSE(std::filesystem::exists(Host("/settings.xml"))); // reads never write
+    Restart(m_root);
+    ASSERT_TRUE(Manager().setIntegerSetting(5, *S(u"app_max_recent_files")));
+    EXPECT_EQ(ReadHost(Host("/settings.xml")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><settings><app_max_recent_files val=\"5\" "
+        "t=\"i\"/></settings>");
+    // A key read but never set is written, empty, after the newer one.
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"app_show_sizes")), 0);
+    ASSERT_TRUE(Manager().setBoolSetting(true, *S(u"app_prevent_sleep")));
+    EXPECT_EQ(ReadHost(Host("/settings.xml")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><settings><app_prevent_sleep val=\"1\" "
+        "t=\"b\"/><app_show_sizes/><app_max_recent_files val=\"5\" t=\"i\"/></settings>");
+    // Readings whatever the letter.
+    ASSERT_TRUE(SetSettingString(*S(u"two"), S(u"2").get(), *S(u"i")));
+    EXPECT_TRUE(Manager().getBoolSetting(*S(u"two")));
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"app_prevent_sleep")), 1);
+    struct Reading {
+        const char16_t* text;
+        int32_t integer;
+        bool flag;
+    } readings[] = { { u"  -12abc", -12, true }, { u"+007", 7, true }, { u"00", 0, false }, { u"yes", 0, true },
+        { u"True", 0, true }, { u"no", 0, false }, { u"99999999999", INT32_MAX, true },
+        { u"-99999999999", INT32_MIN, true }, { u"", 0, false }, { u"-0009", -9, true } };
+    for (const Reading& r : readings) {
+        EXPECT_EQ(SettingIntegerValue(r.text), r.integer) << String::Create(r.text)->UTF8();
+        EXPECT_EQ(SettingBoolValue(r.text), r.flag) << String::Create(r.text)->UTF8();
+    }
+
+    // Objects come back after a restart: a string, a date, numbers, bytes.
+    const std::u16string author = u"O'Neil \"& <Co>\"\n\u00e9\U0001F600 " + std::u16string(1000, u'x');
+    ASSERT_TRUE(Manager().setObject(S(author).get(), *S(u"track_changes_author_name")));
+    ASSERT_TRUE(Manager().setObject(Date::Create(1700000000).get(), *S(u"installed_date")));
+    ASSERT_TRUE(Manager().setObject(Number::CreateInteger(3).get(), *S(u"layoutTrayIconSelected")));
+    ASSERT_TRUE(Manager().setObject(Number::CreateDouble(0.25).get(), *S(u"preferredOrientation")));
+    const std::vector<uint8_t> archive = { 0, 1, 2, 250, 255, '<', '&' };
+    ASSERT_TRUE(Manager().setObject(Data::Create(archive).get(), *S(u"recent_files")));
+    EXPECT_FALSE(Manager().setObject(MutableArray::Create().get(), *S(u"other")));
+    Restart(m_root);
+    EXPECT_EQ(Manager().stringForKey(*S(u"track_changes_author_name"))->Str(), author);
+    RefPtr<Object> dateObject = Manager().objectForKey(*S(u"installed_date"));
+    auto* date = DynamicCast<Date>(dateObject.get());
+    ASSERT_TRUE(date);
+    EXPECT_NEAR(date->SecondsSince1970(), 1700000000, 1);
+    auto number = Manager().objectForKey(*S(u"layoutTrayIconSelected"));
+    ASSERT_TRUE(DynamicCast<Number>(number.get()));
+    EXPECT_EQ(DynamicCast<Number>(number.get())->IntegerValue(), 3);
+    auto fraction = Manager().objectForKey(*S(u"preferredOrientation"));
+    ASSERT_TRUE(DynamicCast<Number>(fraction.get()));
+    EXPECT_EQ(DynamicCast<Number>(fraction.get())->DoubleValue(), 0.25);
+    auto bytes = Manager().objectForKey(*S(u"recent_files"));
+    ASSERT_TRUE(DynamicCast<Data>(bytes.get()));
+    EXPECT_EQ(DynamicCast<Data>(bytes.get())->Vector(), archive);
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"app_max_recent_files")), 5);
+    EXPECT_FALSE(Manager().dataForKey(*S(u"recent_files")));
+
+    // A removal reaches the file only with the next set.
+    EXPECT_TRUE(Manager().removeObjectForKey(*S(u"app_max_recent_files")));
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"app_max_recent_files")), 0);
+    Restart(m_root);
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"app_max_recent_files")), 5);
+}
+
+TEST_F(FilesTest, SettingsKeysThatAreNoNamesAndHostileFiles)
+{
+    // A path as a key, and keys XML cannot hold.
+    ASSERT_TRUE(Manager().setIntegerSetting(120, *S(u"scrollY_/Documents/a b:c.pdf")));
+    EXPECT_FALSE(Manager().setIntegerSetting(1, *S(std::u16string(u"nul\0key", 7))));
+    EXPECT_FALSE(Manager().setObject(S(std::u16string(u"nul\0value", 9)).get(), *S(u"k")));
+    EXPECT_FALSE(Manager().setIntegerSetting(1, *S(u"")));
+    EXPECT_NE(ReadHost(Host("/settings.xml")).find("<key name=\"scrollY_/Documents/a b:c.pdf\" val=\"120\""),
+        std::string::npos);
+    Restart(m_root);
+    EXPECT_EQ(Manager().getIntegerSetting(*S(u"scrollY_/Documents/a b:c.pdf")), 120);
+
+    // Files that are not settings: every key reads as absent, nothing
+    // crashes, and the file is kept aside before the next set replaces it.
+    std::string nesting;
+    for (int i = 0; i < 100000; ++i)
+        nesting += "<a>";
+    std::string attributes = "<settings><k";
+    for (int i = 0; i < 10000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"1\"";
+    attributes += " val=\"7\" t=\"i\"/></settings>";
+    const std::string cap(VeskFileManager::kMaxSettingsFileBytes - 100, ' ');
+    struct Case {
+        std::string text;
+        int64_t value; // of key "k"
+        bool keptAside;
+    } cases[] = {
+        { "<settings><k val=\"3\" t=\"i\"", 0, true },
+        { "not xml at all", 0, true },
+        { nesting, 0, true },
+        { "\xEF\xBB\xBF<settings><k val=\"4\" t=\"i\"/></settings>", 4, false },
+        { "<settings><k val=\"\xFF\xFE\" t=\"i\"/></settings>", 0, true },
+        { "<settings><k val=\"5\" t=\"i\"/><k val=\"6\" t=\"i\"/></settings>", 5, false },
+        { "<settings><k val=\"&#56;\" t=\"zz\"/></settings>", 8, false },
+        { "<other><k val=\"1\" t=\"i\"/></other>", 0, true },
+        { attributes, 7, false },
+        { "<settings><k val=\"9\" t=\"i\"/></settings><!--" + cap + "-->", 9, false },
+        { "<settings><k val=\"9\" t=\"i\"/></settings>" + cap + std::string(100, ' '), 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::filesystem::remove(Host("/settings.xml.unreadable"));
+        WriteHost(Host("/settings.xml"), c.text);
+        std::vector<std::string> lines;
+        auto old = SetContainerLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        Restart(m_root);
+        EXPECT_EQ(Manager().getIntegerSetting(*S(u"k")), c.value);
+        SetContainerLogSink(old);
+        EXPECT_EQ(std::filesystem::exists(Host("/settings.xml.unreadable")), c.keptAside);
+        EXPECT_EQ(lines.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadHost(Host("/settings.xml.unreadable")), c.text);
+            ASSERT_TRUE(Manager().setBoolSetting(true, *S(u"after")));
+            EXPECT_EQ(ReadHost(Host("/settings.xml.unreadable")), c.text);
+        }
+    }
 }
