@@ -8,6 +8,8 @@
 
 #if KELMO_HAVE_APP
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/Files/SettingsKeys.h"
+#include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "Platform/Container/ContainerJSON.h"
@@ -248,6 +250,84 @@ int RunRecover(const std::string& rootPath, const std::vector<std::string>& args
     return kExitOK;
 }
 
+int RunSettings(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    bool json = false, phone = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else if (arg == "--phone")
+            phone = true;
+        else
+            throw UsageError { "unexpected '" + arg + "'" };
+    }
+    UseRoot(rootPath);
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    // The store's reads add empty elements in memory only: nothing is set
+    // here, so the file is not written.
+    JSONValue list = JSONValue::Array();
+    for (const SettingKey& row : SettingKeys()) {
+        const Ref<String> key = String::Create(row.key);
+        RefPtr<String> type;
+        RefPtr<String> stored = GetSettingString(*key, &type);
+        const std::string reading = SettingReading(row, row.key, manager, phone);
+        if (json) {
+            JSONValue item = JSONValue::Object();
+            item.set("key", JSONValue::String(key->UTF8()));
+            item.set("letter", JSONValue::String(String::Create(row.letter)->UTF8()));
+            item.set("stored", stored ? JSONValue::String(stored->UTF8()) : JSONValue());
+            item.set("storedType", type ? JSONValue::String(type->UTF8()) : JSONValue());
+            item.set("reads", JSONValue::String(reading));
+            list.append(std::move(item));
+        } else {
+            std::printf("%s\t%s\t%s\t%s\n", key->UTF8().c_str(), stored ? stored->UTF8().c_str() : "-",
+                type ? type->UTF8().c_str() : "-", reading.c_str());
+        }
+    }
+    if (json)
+        std::printf("%s\n", list.Serialize().c_str());
+    return kExitOK;
+}
+
+int RunSet(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        throw UsageError { "set takes KEY TYPE VALUE" };
+    const std::string& type = args[1];
+    const std::string& value = args[2];
+    UseRoot(rootPath);
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    Ref<String> key = String::CreateFromUTF8Lossy(args[0]);
+    bool stored = false;
+    if (type == "i") {
+        int64_t number = 0;
+        auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size())
+            throw UsageError { "an integer, not '" + value + "'" };
+        stored = manager.setIntegerSetting(number, *key);
+    } else if (type == "b") {
+        if (value != "0" && value != "1")
+            throw UsageError { "a flag is 0 or 1, not '" + value + "'" };
+        stored = manager.setBoolSetting(value == "1", *key);
+    } else if (type == "s") {
+        RefPtr<String> text = String::CreateFromUTF8(value);
+        if (!text)
+            throw UsageError { "the value is not UTF-8" };
+        stored = manager.setObject(text.get(), *key);
+    } else if (type == "t") {
+        double serial = 0;
+        auto parsed = std::from_chars(value.data(), value.data() + value.size(), serial);
+        if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || !(serial >= 0))
+            throw UsageError { "a date is a serial day number of the 1900 system, not '" + value + "'" };
+        stored = SetSettingString(*key, String::CreateFromUTF8Lossy(value).get(), *String::Create(u"t"));
+    } else {
+        throw UsageError { "TYPE is i, b, s or t, not '" + type + "'" };
+    }
+    if (!stored)
+        throw CommandError { args[0] + ": not stored (a key or value the file cannot hold, or the write failed)" };
+    return kExitOK;
+}
+
 const ContainerSubcommandRegistration s_ls({ "ls", "[PATH] [--hidden] [--json]",
     "list a folder of the container (default /Documents) as the app's file entries: type code, kind, MIME type, "
     "description key, icon, size and time; kept versions never, hidden files only with --hidden",
@@ -258,6 +338,12 @@ const ContainerSubcommandRegistration s_revert(
     { "revert", "FILE N", "put version N back as the file; its content before becomes version 1", RunRevert });
 const ContainerSubcommandRegistration s_resave({ "resave", "FILE [--password-file F]",
     "load a container file through its entry and save it back: its old content becomes version 1", RunResave });
+const ContainerSubcommandRegistration s_settings({ "settings", "[--json] [--phone]",
+    "every key of the settings table: its stored text and letter, and what it reads as (--phone: the phone's "
+    "defaults)",
+    RunSettings });
+const ContainerSubcommandRegistration s_set({ "set", "KEY TYPE VALUE",
+    "store one setting: TYPE i (integer), b (0 or 1), s (text) or t (a 1900-system serial day number)", RunSet });
 const ContainerSubcommandRegistration s_recover({ "recover", "[--json]",
     "rename every autosave copy left in /Documents to NAME (Recovered).EXT and print the notice the app shows",
     RunRecover });

@@ -158,7 +158,8 @@ void SettingsStore::Load()
         document = XMLHelper::ParseXMLData(bytes.data(), filled, *options);
         XMLTag* root = document ? document->GetRootTag() : nullptr;
         if (!document)
-            why = std::string("it is not well-formed XML") + (options->m_pszError ? std::string(" (") + options->m_pszError + ")" : "");
+            why = std::string("it is not well-formed XML")
+                + (options->m_pszError ? std::string(" (") + options->m_pszError + ")" : "");
         else if (!root || !root->GetName_()->Equals(u"settings"))
             why = "it is not a settings document";
     }
@@ -278,7 +279,10 @@ std::string SettingsStore::Serialized() const
     return Unicode::EncodeUTF8(out);
 }
 
-Ref<String> GetSettingsFilePath() { return String::Create(u"/settings.xml"); }
+Ref<String> GetSettingsFilePath()
+{
+    return String::Create(u"/settings.xml");
+}
 
 RefPtr<String> GetSettingString(const String& key, RefPtr<String>* type)
 {
@@ -294,7 +298,10 @@ bool SetSettingString(const String& key, const String* value, const String& type
     return ProgramStore().Set(key.View(), value ? value->View() : std::u16string_view(), type.View());
 }
 
-void RemoveSetting(const String& key) { ProgramStore().Remove(key.View()); }
+void RemoveSetting(const String& key)
+{
+    ProgramStore().Remove(key.View());
+}
 
 int32_t SettingIntegerValue(std::u16string_view text)
 {
