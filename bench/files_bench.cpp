@@ -5,7 +5,9 @@
 //
 //   files_bench --benchmark_filter=Secure    200 MB read and write vs cat and cp
 //   files_bench --benchmark_filter=Save      a 50 MB DOCX saved through its entry
+//   files_bench --benchmark_filter=Settings  1,000 sets vs xml.etree; a 1 MiB first read vs xmllint
 
+#include "App/Classes/Files/SettingsKeys.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -39,12 +41,16 @@ struct Fixture {
     {
         std::filesystem::remove_all(root);
         OfficeFileManager::SetDefaultRoot(root);
+        // Written a mebibyte at a time, so the fixture adds little to the peak.
         std::mt19937_64 random(7);
-        std::vector<uint64_t> words(kBigBytes / 8);
-        for (uint64_t& word : words)
-            word = random();
-        std::ofstream(root + "/Documents/big.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(kBigBytes));
+        std::vector<uint64_t> words((1u << 20) / 8);
+        std::ofstream big(root + "/Documents/big.bin", std::ios::binary);
+        for (size_t written = 0; written < kBigBytes; written += words.size() * 8) {
+            for (uint64_t& word : words)
+                word = random();
+            big.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 8));
+        }
+        big.close();
         const char* shared = std::getenv("KELMO_SHARED_DIR");
         const std::string source = std::string(shared && *shared ? shared : "../shared")
             + "/corpus/generated/gen-docx-pydocx-sections.docx";
@@ -169,6 +175,70 @@ void BM_SaveCpPeer(benchmark::State& state)
         benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_SaveCpPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Settings ----------------------------------------------------------------
+
+// 1,000 sets, each rewriting the file, over a store of the table's keys.
+void BM_SettingsThousandSets(benchmark::State& state)
+{
+    Shared();
+    OfficeFileManager& manager = OfficeFileManager::defaultManager();
+    for (const SettingKey& row : SettingKeys())
+        manager.setIntegerSetting(1, *String::Create(row.key));
+    Ref<String> key = String::Create(u"app_max_recent_files");
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(manager.setIntegerSetting(i, *key));
+}
+BENCHMARK(BM_SettingsThousandSets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 1,000 writes of the same document by Python's xml.etree, each
+// to a temporary file renamed over the target and flushed first, as ours.
+void BM_SettingsThousandSetsPythonPeer(benchmark::State& state)
+{
+    const std::string& root = Shared().root;
+    std::ofstream(root + "/sets.py") << "import os, sys, xml.etree.ElementTree as ET\n"
+                                        "doc = ET.parse(sys.argv[1])\n"
+                                        "el = doc.getroot().find('app_max_recent_files')\n"
+                                        "for i in range(1000):\n"
+                                        "    el.set('val', str(i))\n"
+                                        "    with open(sys.argv[2] + '.tmp', 'wb') as f:\n"
+                                        "        doc.write(f, encoding='UTF-8', xml_declaration=True)\n"
+                                        "        f.flush(); os.fsync(f.fileno())\n"
+                                        "    os.replace(sys.argv[2] + '.tmp', sys.argv[2])\n";
+    std::string command = "/usr/bin/python3 '" + root + "/sets.py' '" + root + "/settings.xml' '" + root + "/peer.xml'";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_SettingsThousandSetsPythonPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first read of a settings file at the cap (1 MiB of keys).
+void BM_SettingsFirstReadAtCap(benchmark::State& state)
+{
+    const std::string& root = Shared().root;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><settings>";
+    for (int i = 0; text.size() < VeskFileManager::kMaxSettingsFileBytes - 64; ++i)
+        text += "<k" + std::to_string(i) + " val=\"" + std::to_string(i) + "\" t=\"i\"/>";
+    text += "</settings>";
+    std::ofstream(root + "/big-settings.xml", std::ios::binary) << text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(root + "/big-settings.xml", root + "/settings.xml",
+            std::filesystem::copy_options::overwrite_existing);
+        VeskFileManager manager(root);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manager.getIntegerSetting(*String::Create(u"k7")));
+    }
+}
+BENCHMARK(BM_SettingsFirstReadAtCap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SettingsFirstReadXmllintPeer(benchmark::State& state)
+{
+    std::string command = "xmllint --noout '" + Shared().root + "/big-settings.xml'";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_SettingsFirstReadXmllintPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

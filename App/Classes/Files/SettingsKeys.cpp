@@ -61,8 +61,14 @@ const SettingKey* FindSettingKey(std::u16string_view key)
 
 namespace {
 
-std::string Integer(int64_t value) { return std::to_string(value); }
-std::string Flag(bool value) { return value ? "YES" : "NO"; }
+std::string Integer(int64_t value)
+{
+    return std::to_string(value);
+}
+std::string Flag(bool value)
+{
+    return value ? "YES" : "NO";
+}
 
 } // namespace
 
@@ -93,7 +99,7 @@ std::string SettingReading(const SettingKey& row, std::u16string_view keyText, O
         }
         if (auto* number = DynamicCast<Number>(object.get()))
             return number->GetKind() == Number::Kind::Double ? std::to_string(number->DoubleValue())
-                                                              : Integer(number->IntegerValue());
+                                                             : Integer(number->IntegerValue());
         if (auto* bytes = DynamicCast<Data>(object.get()))
             return std::to_string(bytes->Length()) + " bytes";
         if (auto* text = DynamicCast<String>(object.get()))
