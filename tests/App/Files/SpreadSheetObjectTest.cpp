@@ -934,7 +934,9 @@ TEST_F(FilesTest, SettingsKeysThatAreNoNamesAndHostileFiles)
     for (int i = 0; i < 10000; ++i)
         attributes += " a" + std::to_string(i) + "=\"1\"";
     attributes += " val=\"7\" t=\"i\"/></settings>";
-    const std::string cap(VeskFileManager::kMaxSettingsFileBytes - 100, ' ');
+    // Exactly at the cap, and one byte past it.
+    const std::string head = "<settings><k val=\"9\" t=\"i\"/></settings>";
+    const std::string atCap = head + std::string(VeskFileManager::kMaxSettingsFileBytes - head.size(), ' ');
     struct Case {
         std::string text;
         int64_t value; // of key "k"
@@ -949,8 +951,8 @@ TEST_F(FilesTest, SettingsKeysThatAreNoNamesAndHostileFiles)
         { "<settings><k val=\"&#56;\" t=\"zz\"/></settings>", 8, false },
         { "<other><k val=\"1\" t=\"i\"/></other>", 0, true },
         { attributes, 7, false },
-        { "<settings><k val=\"9\" t=\"i\"/></settings><!--" + cap + "-->", 9, false },
-        { "<settings><k val=\"9\" t=\"i\"/></settings>" + cap + std::string(100, ' '), 0, true },
+        { atCap, 9, false },
+        { atCap + " ", 0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
