@@ -2,6 +2,7 @@
 // the app's file entries see them, for scripts and checks.
 
 #include "Command.h"
+#include "OutputQuoting.h"
 #include "ContainerSubcommands.h"
 #include "PasswordInput.h"
 #include "SecretString.h"
@@ -114,7 +115,8 @@ int RunList(const std::string& rootPath, const std::vector<std::string>& args)
                 item.set("reason", JSONValue::String(reason));
             list.append(std::move(item));
         } else {
-            std::printf("%s\t%s\ttype %d\tkind %d\t%s\t%s\t%s\t%llu\t%lld%s%s\n", path.UTF8().c_str(),
+            // A name's control characters are shown escaped, never sent to the terminal.
+            std::printf("%s\t%s\ttype %d\tkind %d\t%s\t%s\t%s\t%llu\t%lld%s%s\n", PlainEscaped(path.View()).c_str(),
                 entry->isFolder ? "folder" : "file", type, SpreadSheetObject::documentTypeFromFileType(type),
                 SpreadSheetObject::mimeTypeFromFileType(type)->UTF8().c_str(),
                 descriptionKeyOfFileType(path)->UTF8().c_str(), imageFromFilename(path)->UTF8().c_str(),
@@ -162,7 +164,8 @@ int RunVersions(const std::string& rootPath, const std::vector<std::string>& arg
             item.set("mtime", JSONValue::Integer(Seconds(*version)));
             list.append(std::move(item));
         } else {
-            std::printf("%d\t%s\t%llu\t%lld\n", number, Shown(version->filename.get()).c_str(),
+            std::printf("%d\t%s\t%llu\t%lld\n", number,
+                PlainEscaped(version->filename ? version->filename->View() : std::u16string_view()).c_str(),
                 static_cast<unsigned long long>(version->fileSize), static_cast<long long>(Seconds(*version)));
         }
     }
@@ -245,7 +248,7 @@ int RunRecover(const std::string& rootPath, const std::vector<std::string>& args
         out.set("message", JSONValue::String(notice.message));
         std::printf("%s\n", out.Serialize().c_str());
     } else {
-        std::printf("%s\n%s\n", notice.title.c_str(), notice.message.c_str());
+        std::printf("%s\n%s\n", notice.title.c_str(), PlainEscaped(notice.message).c_str());
     }
     return kExitOK;
 }
@@ -280,8 +283,9 @@ int RunSettings(const std::string& rootPath, const std::vector<std::string>& arg
             item.set("reads", JSONValue::String(reading));
             list.append(std::move(item));
         } else {
-            std::printf("%s\t%s\t%s\t%s\n", key->UTF8().c_str(), stored ? stored->UTF8().c_str() : "-",
-                type ? type->UTF8().c_str() : "-", reading.c_str());
+            std::printf("%s\t%s\t%s\t%s\n", PlainEscaped(key->View()).c_str(),
+                stored ? PlainEscaped(stored->View()).c_str() : "-", type ? PlainEscaped(type->View()).c_str() : "-",
+                PlainEscaped(reading).c_str());
         }
     }
     if (json)
