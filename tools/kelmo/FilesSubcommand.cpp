@@ -2,6 +2,7 @@
 // the app's file entries see them, for scripts and checks.
 
 #include "Command.h"
+#include "ContainerEntries.h"
 #include "OutputQuoting.h"
 #include "ContainerSubcommands.h"
 #include "PasswordInput.h"
@@ -22,19 +23,6 @@
 namespace kelmo::tool {
 
 namespace {
-
-// The root opened as the app opens it, and the app's manager pointed at it
-// for the rest of the process.
-void UseRoot(const std::string& path)
-{
-    static std::unique_ptr<ContainerRoot> s_root;
-    ContainerError error;
-    std::unique_ptr<ContainerRoot> root = ContainerRoot::Open(path, &error);
-    if (!root)
-        throw CommandError { error.message };
-    s_root = std::move(root);
-    OfficeFileManager::SetDefaultContainerRoot(*s_root);
-}
 
 Ref<String> ContainerPath(const std::string& text)
 {
@@ -78,7 +66,7 @@ int RunList(const std::string& rootPath, const std::vector<std::string>& args)
         } else
             throw UsageError { "unexpected '" + arg + "'" };
     }
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     Ref<String> folderPath = ContainerPath(folder);
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     ContainerError error;
@@ -149,7 +137,7 @@ int RunVersions(const std::string& rootPath, const std::vector<std::string>& arg
         (arg == "--json" ? (void)(json = true) : files.push_back(arg));
     if (files.size() != 1)
         throw UsageError { "versions takes one FILE" };
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     Ref<SpreadSheetObject> entry = ExistingEntry(files[0]);
     Ref<MutableArray> versions = entry->fileVersions();
     JSONValue list = JSONValue::Array();
@@ -183,7 +171,7 @@ int RunRevert(const std::string& rootPath, const std::vector<std::string>& args)
     if (parsed.ec != std::errc() || parsed.ptr != args[1].data() + args[1].size() || number < 1
         || number > SpreadSheetObject::kMaxVersions)
         throw UsageError { "N must be a version number from 1 to 10, not '" + args[1] + "'" };
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     Ref<SpreadSheetObject> entry = ExistingEntry(args[0]);
     if (!OfficeFileManager::defaultManager().fileExistsAtPath(
             *SpreadSheetObject::versionedFilename(*entry->filename, number)))
@@ -198,23 +186,8 @@ int RunResave(const std::string& rootPath, const std::vector<std::string>& args)
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() != 1)
         throw UsageError { "resave takes one FILE" };
-    UseRoot(rootPath);
-    Ref<SpreadSheetObject> entry = ExistingEntry(options.files[0]);
-    bool asynchronous = false, needsPassword = false;
-    bool loaded = entry->load(true, &asynchronous, &needsPassword);
-    if (!loaded && needsPassword) {
-        std::optional<std::vector<uint8_t>> password = ObtainPassword(options, options.files[0]);
-        if (!password)
-            throw CommandError { options.files[0] + ": password required", kExitPasswordRequired };
-        entry->password = String::CreateFromUTF8Lossy(
-            std::string_view(reinterpret_cast<const char*>(password->data()), password->size()));
-        WipeBytes(*password);
-        loaded = entry->load(true, &asynchronous, &needsPassword);
-        if (!loaded && needsPassword)
-            throw CommandError { options.files[0] + ": wrong password", kExitWrongPassword };
-    }
-    if (!loaded)
-        throw CommandError { options.files[0] + ": " + entry->lastFailure() };
+    UseContainerRoot(rootPath);
+    Ref<SpreadSheetObject> entry = LoadContainerEntry(options.files[0], options);
     if (!entry->save())
         throw CommandError { options.files[0] + ": not saved: " + entry->lastFailure() };
     entry->unLoad();
@@ -230,7 +203,7 @@ int RunRecover(const std::string& rootPath, const std::vector<std::string>& args
         else
             throw UsageError { "unexpected '" + arg + "'" };
     }
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     std::vector<Ref<String>> recovered = AutoSaveFileHandler::RecoverAutoSaveFiles();
     if (recovered.empty()) {
         if (json)
@@ -264,7 +237,7 @@ int RunSettings(const std::string& rootPath, const std::vector<std::string>& arg
         else
             throw UsageError { "unexpected '" + arg + "'" };
     }
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     // The store's reads add empty elements in memory only: nothing is set
     // here, so the file is not written.
@@ -299,7 +272,7 @@ int RunSet(const std::string& rootPath, const std::vector<std::string>& args)
         throw UsageError { "set takes KEY TYPE VALUE" };
     const std::string& type = args[1];
     const std::string& value = args[2];
-    UseRoot(rootPath);
+    UseContainerRoot(rootPath);
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     Ref<String> key = String::CreateFromUTF8Lossy(args[0]);
     bool stored = false;
@@ -353,6 +326,38 @@ const ContainerSubcommandRegistration s_recover({ "recover", "[--json]",
     RunRecover });
 
 } // namespace
+
+void UseContainerRoot(const std::string& hostPath)
+{
+    static std::unique_ptr<ContainerRoot> s_root;
+    ContainerError error;
+    std::unique_ptr<ContainerRoot> root = ContainerRoot::Open(hostPath, &error);
+    if (!root)
+        throw CommandError { error.message };
+    s_root = std::move(root);
+    OfficeFileManager::SetDefaultContainerRoot(*s_root);
+}
+
+Ref<SpreadSheetObject> LoadContainerEntry(const std::string& containerPath, const PasswordOptions& options)
+{
+    Ref<SpreadSheetObject> entry = ExistingEntry(containerPath);
+    bool asynchronous = false, needsPassword = false;
+    bool loaded = entry->load(true, &asynchronous, &needsPassword);
+    if (!loaded && needsPassword) {
+        std::optional<std::vector<uint8_t>> password = ObtainPassword(options, containerPath);
+        if (!password)
+            throw CommandError { containerPath + ": password required", kExitPasswordRequired };
+        entry->password = String::CreateFromUTF8Lossy(
+            std::string_view(reinterpret_cast<const char*>(password->data()), password->size()));
+        WipeBytes(*password);
+        loaded = entry->load(true, &asynchronous, &needsPassword);
+        if (!loaded && needsPassword)
+            throw CommandError { containerPath + ": wrong password", kExitWrongPassword };
+    }
+    if (!loaded)
+        throw CommandError { containerPath + ": " + entry->lastFailure() };
+    return entry;
+}
 
 } // namespace kelmo::tool
 #endif
