@@ -31,3 +31,24 @@ void SetApplicationPolicyValue(const std::string& key, int64_t value);
 void ResetApplicationConfigurationAndPolicy();
 
 } // namespace kelmo
+
+namespace kelmo {
+
+// Edition switches of the file side: constants of this edition.
+// A real save keeps the previous content as a version.
+constexpr bool AllowVersioning()
+{
+    return true;
+}
+// No platform document wrapper is made for a file entry.
+constexpr bool UseUIDocument()
+{
+    return false;
+}
+// Encrypted files may be opened.
+constexpr bool HasCCATSPermission()
+{
+    return true;
+}
+
+} // namespace kelmo

@@ -1,5 +1,5 @@
 #include "App/Classes/iPhone/FontManager.h"
-#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/Files/VeskFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/DeviceInfo.h"
@@ -347,7 +347,7 @@ TEST_F(AppContainerTest, FileAttributesSizesAndDates)
     EXPECT_FALSE(manager.fileAttributesAtPath(Text(u"/Documents/link"), true));
     EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents/link")));
     EXPECT_EQ(UIFileSize(Text(u"/Documents/link")), 0u);
-    EXPECT_EQ(manager.readSecureFile(Text(u"/Documents/link"))->Length(), 0u);
+    EXPECT_FALSE(manager.readSecureFile(Text(u"/Documents/link")));
 }
 
 TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
@@ -380,7 +380,7 @@ TEST_F(AppContainerTest, SettingsBooleansLiveInTheSettingsFile)
     {
         std::ofstream big(Host("/settings.xml"));
         big << "<bool key=\"app_customise_format_settings\">true</bool>";
-        big << std::string(OfficeFileManager::kMaxSettingsFileBytes, ' ');
+        big << std::string(VeskFileManager::kMaxSettingsFileBytes, ' ');
     }
     EXPECT_FALSE(getCustomiseFormatSettings());
 
@@ -408,9 +408,10 @@ TEST_F(AppContainerTest, FilesReadWrittenMovedCopiedListedAndRemovedInsideTheRoo
     EXPECT_TRUE(manager.writeSecureFile(Text(u"/Documents/b.docx"), span));
     EXPECT_EQ(std::filesystem::status(Host("/Documents/b.docx")).permissions(),
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    Ref<Data> read = manager.readSecureFile(Text(u"/Documents/b.docx"));
+    RefPtr<Data> read = manager.readSecureFile(Text(u"/Documents/b.docx"));
+    ASSERT_TRUE(read);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(read->Bytes()), read->Length()), bytes);
-    EXPECT_EQ(manager.readSecureFile(Text(u"/Documents/none"))->Length(), 0u);
+    EXPECT_FALSE(manager.readSecureFile(Text(u"/Documents/none")));
 
     EXPECT_TRUE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), Text(u"/Documents/c.docx")));
     EXPECT_FALSE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), Text(u"/Documents/c.docx"))); // kept
@@ -446,7 +447,7 @@ TEST_F(AppContainerTest, FilesReadWrittenMovedCopiedListedAndRemovedInsideTheRoo
     for (const char16_t* path : refused) {
         SCOPED_TRACE(std::filesystem::path(std::u16string(path)).string());
         Ref<String> p = Text(path);
-        EXPECT_EQ(manager.readSecureFile(p)->Length(), 0u);
+        EXPECT_FALSE(manager.readSecureFile(p));
         EXPECT_FALSE(manager.writeSecureFile(p, span));
         EXPECT_FALSE(manager.copyItemAtPath(p, Text(u"/Documents/f")));
         EXPECT_FALSE(manager.copyItemAtPath(Text(u"/Documents/b.docx"), p));
@@ -485,21 +486,21 @@ TEST(AppContainerRoot, RefusedRootsLeaveAManagerThatDoesNothing)
     for (const std::string& root : { base + "/shared", base + "/link", unresolved }) {
         SCOPED_TRACE(root);
         lines.clear();
-        OfficeFileManager manager(root);
+        VeskFileManager manager(root);
         EXPECT_FALSE(manager.IsOpen());
         EXPECT_EQ(lines.size(), 1u); // one line saying why
         EXPECT_FALSE(manager.createDirectoryAtPath(Text(u"/Documents/x")));
         EXPECT_FALSE(manager.fileExistsAtPath(Text(u"/Documents")));
         EXPECT_FALSE(manager.setBoolSetting(true, Text(u"k")));
         EXPECT_FALSE(manager.getBoolSetting(Text(u"k")));
-        EXPECT_EQ(manager.readSecureFile(Text(u"/settings.xml"))->Length(), 0u);
+        EXPECT_FALSE(manager.readSecureFile(Text(u"/settings.xml")));
     }
     EXPECT_TRUE(std::filesystem::is_empty(base + "/shared"));
     EXPECT_TRUE(std::filesystem::is_empty(base + "/real"));
     // The root the program already holds is borrowed as it is.
     std::unique_ptr<ContainerRoot> held = ContainerRoot::Open(base + "/real");
     ASSERT_TRUE(held);
-    OfficeFileManager borrowed(*held);
+    VeskFileManager borrowed(*held);
     EXPECT_TRUE(borrowed.IsOpen());
     EXPECT_EQ(borrowed.Root(), base + "/real");
     EXPECT_TRUE(borrowed.setBoolSetting(true, Text(u"k")));

@@ -7,12 +7,14 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
+#include "ContainerEntries.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIApplication.h"
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -59,7 +62,9 @@ void CheckWritable(const std::string& out)
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 
-int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title)
+// save (when given) saves instead of writing OUT: a container file's entry.
+int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title,
+    const std::function<bool()>& save = {}, const std::string& printFolder = std::string())
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { kWindowWidth, kWindowHeight };
@@ -70,11 +75,11 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     window->makeKeyAndVisible();
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
-    options.readOnly = out.empty();
+    options.readOnly = out.empty() && !save;
     options.title = title;
     // Save as PDF writes beside OUT (the current folder without one).
     const std::filesystem::path folder = std::filesystem::path(out.empty() ? "." : out).parent_path();
-    options.printFolder = folder.empty() ? "." : folder.string();
+    options.printFolder = !printFolder.empty() ? printFolder : folder.empty() ? "." : folder.string();
     options.printed = [](bool printed, const std::string& reason) {
         if (printed)
             std::fprintf(stderr, "kelmo view: printed\n");
@@ -82,7 +87,12 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
             std::fprintf(stderr, "kelmo view: not printed%s%s\n", reason.empty() ? "" : ": ",
                 reason.empty() ? "" : PlainEscaped(reason).c_str());
     };
-    options.save = [&opened, &out]() {
+    options.save = [&opened, &out, &save, &title]() {
+        if (save) {
+            const bool saved = save();
+            std::fprintf(stderr, "kelmo view: %s %s\n", saved ? "saved" : "not saved:", PlainEscaped(title).c_str());
+            return saved;
+        }
         if (out.empty()) {
             std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
             return false;
@@ -115,12 +125,17 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
 int RunView(const std::vector<std::string>& args)
 {
     std::string out;
+    std::string container;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o") {
             if (i + 1 >= args.size())
                 throw UsageError { "-o needs a file" };
             out = args[++i];
+        } else if (args[i] == "--container") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--container needs a folder" };
+            container = args[++i];
         } else {
             rest.push_back(args[i]);
         }
@@ -129,6 +144,23 @@ int RunView(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE" };
     const std::string& input = options.files[0];
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+    // A file of the container, loaded and saved through its entry: a save
+    // keeps the old content as version 1.
+    if (!container.empty()) {
+        if (!out.empty())
+            throw UsageError { "--container saves to the container file itself: no -o" };
+        UseContainerRoot(container);
+        Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
+        Document1& document = RequireWordDocument(*entry->workbook, input);
+        const std::string name = std::filesystem::path(input).filename().string();
+        return RunWindow(
+            *entry->workbook, document, out, name, [&entry]() { return entry->save(); },
+            OfficeFileManager::defaultManager().Root() + "/Documents");
+    }
+#endif
+    if (!container.empty())
+        throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
         CheckWritable(out);
 #if KELMO_HAVE_READONLY_VIEWER
@@ -158,7 +190,7 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT] [--password-file F] FILE",
+    "[-o OUT | --container DIR] [--password-file F] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -182,6 +214,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  Control + E, L, R, J centres, left-aligns, right-aligns, justifies\n"
     "  right button         the edit menu of what can be done there; a click\n"
     "                       on an item chooses it\n"
+    "With --container DIR, FILE is a container path (/Documents/a.docx) opened\n"
+    "  through the app's file entry; Control + S saves it back there, keeping\n"
+    "  the old content as the version ._1_NAME.\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"

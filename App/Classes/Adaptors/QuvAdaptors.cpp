@@ -188,16 +188,19 @@ RefPtr<Document1> DOCReaderWriter::documentFromFile(const std::string& path, Err
     return bytes ? documentFromData(bytes.get(), error, info) : nullptr;
 }
 
-// A document read from DOC is saved from its records; any other has no DOC
-// form yet.
+// A document read from DOC is saved from its records; any other (a new one,
+// one read from another format) gets a record level built from its model.
 RefPtr<Data> DOCReaderWriter::dataFromDocument(Document1* document, ErrorOb* error, OfficeUIInfo* info)
 {
-    DOCDocument* records = ::kelmo::DOCReaderWriter::GetDOCDocument(document);
-    if (!records) {
+    if (!document) {
         Unreadable(error);
         return nullptr;
     }
-    return WrittenWithCode(DocHelper::WriteDOCDocumentToDOCData(*records, error, info), error);
+    std::string reason;
+    RefPtr<Data> bytes = ::kelmo::DOCReaderWriter::DocumentToDOCData(document, error, info, &reason);
+    if (!bytes && error && !reason.empty())
+        error->SetError(String::CreateFromUTF8Lossy(reason));
+    return WrittenWithCode(bytes, error);
 }
 
 RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)

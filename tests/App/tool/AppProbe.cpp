@@ -11,7 +11,7 @@
 
 #include "App/Classes/Animations/Jub/StringAdditions.h"
 #include "App/Classes/iPhone/FontManager.h"
-#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/Files/VeskFileManager.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Text/FontCollection.h"
 
@@ -85,7 +85,7 @@ int Settings(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
-    OfficeFileManager manager(argv[2]);
+    VeskFileManager manager(argv[2]);
     for (int i = 3; i < argc; ++i) {
         std::string setting = argv[i];
         size_t eq = setting.rfind('=');
