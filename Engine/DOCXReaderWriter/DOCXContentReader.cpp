@@ -1363,9 +1363,11 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
                                                         : Section1::kNextPage);
         } else if (name == u"pgSz") {
             PaperInfo* paper = section.GetOrCreatePaperInfo();
-            if (ContentProps::GetNumber(m_scope, item, u"w", &number) && number > 0 && number <= 31680)
+            // Paper past Word's 31,680 twips is stored by other writers (A0
+            // and larger): it is kept, and the page painter bounds it.
+            if (ContentProps::GetNumber(m_scope, item, u"w", &number) && number > 0 && number <= INT32_MAX)
                 paper->SetWidth_(number / 1440.0);
-            if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= 31680)
+            if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= INT32_MAX)
                 paper->SetHeight_(number / 1440.0);
             RefPtr<String> orient = ContentProps::GetAttribute(m_scope, item, u"orient");
             paper->SetPortrait_(!(orient && orient->View() == u"landscape"));

@@ -511,6 +511,14 @@ double SaneLength(double inches, double fallback)
     return std::isfinite(inches) && inches >= 0 ? inches : fallback;
 }
 
+// A paper side: none, 0 or negative is the default paper's; past the
+// largest PDF page (200 inches) it is laid out and drawn at that.
+double PaperLength(double inches, double fallback)
+{
+    constexpr double kMaxPaperInches = 200;
+    return std::isfinite(inches) && inches > 0 ? std::min(inches, kMaxPaperInches) : fallback;
+}
+
 } // namespace
 
 int64_t CoreTextPageInfo::pageNumber() const
@@ -526,7 +534,7 @@ double CoreTextPageInfo::paperWidth() const
     // Without a main section nothing is kept: the next read asks again.
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    const double width = paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    const double width = paper ? PaperLength(paper->GetWidth(), 8.5) : 8.5;
     if (section)
         m_cachedPaperWidth = width;
     return width;
@@ -538,7 +546,7 @@ double CoreTextPageInfo::paperHeight() const
         return m_cachedPaperHeight;
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    const double height = paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    const double height = paper ? PaperLength(paper->GetHeight(), 11) : 11;
     if (section)
         m_cachedPaperHeight = height;
     return height;

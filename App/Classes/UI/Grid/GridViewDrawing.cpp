@@ -29,6 +29,12 @@ constexpr uint32_t kGridLineColor = 0xc4c4c4ff;
 constexpr uint32_t kSelectionGradientTop = 0xb7d4ffff;
 constexpr uint32_t kSelectionGradientBottom = 0x7cbbffff;
 constexpr int32_t kLastColumnIndex = 16383;
+// Past this many addresses (a screen shows a few thousand, a printed page
+// tens of thousands), an area is drawn by its stored rows.
+constexpr int64_t kDenseDrawingAddresses = int64_t(1) << 20;
+// The formats of empty positions the sheet keeps between rows drawn: a
+// screen's worth.
+constexpr size_t kKeptDisplayFormats = size_t(1) << 16;
 
 // Whole drawing units, as the cell rects are built from.
 double Truncated(double value)
@@ -344,9 +350,33 @@ void GridView::drawCellValues(
         return;
     const bool gridlines = !m_renderingForPrint && sheet->GetShowGridlines();
     flowEndCol = std::clamp(flowEndCol, endCol, kLastColumnIndex + 1);
+    // An area past what a screen or page shows (a printed sheet whose cells
+    // reach its far corner) is drawn by its stored rows, not address by
+    // address: rows without cells, and no merged block starting in them,
+    // are passed over (their row and column fills with them).
+    const bool sparse = int64_t(endRow - firstRow) * (endCol - firstCol) > kDenseDrawingAddresses;
+    std::vector<int32_t> mergeRows;
+    if (sparse) {
+        if (const std::vector<CellHolder>* merges = sheet->GetMergeInfo()) {
+            for (const CellHolder& merge : *merges) {
+                const int64_t lastRow = int64_t(merge.m_uiRow) + std::max(merge.m_uiRowsMerged, 0);
+                if (lastRow >= firstRow && merge.m_uiRow < endRow)
+                    mergeRows.push_back(std::max(merge.m_uiRow, firstRow));
+            }
+        }
+        std::sort(mergeRows.begin(), mergeRows.end());
+    }
     double y = YFromRowNormalised(firstRow);
     for (int32_t row = firstRow; row < endRow; ++row) {
         const double height = getRowHeight(row);
+        if (sparse && height > 0) {
+            RefPtr<WorksheetRow> stored = sheet->GetRow(row);
+            if ((!stored || stored->GetCellCount() == 0)
+                && !std::binary_search(mergeRows.begin(), mergeRows.end(), row)) {
+                y += height;
+                continue;
+            }
+        }
         if (height > 0) {
             // The row's set-up, text and colour sections ask for the same
             // shown cells: each is made once.
@@ -403,6 +433,8 @@ void GridView::drawCellValues(
         y += height;
         for (size_t i = m_cellDrawingInfoCache.size(); i > 0; --i)
             m_cellDrawingInfoCache[i - 1].reset();
+        // The empty positions' formats were only needed for this row.
+        sheet->TrimDisplayFormats(kKeptDisplayFormats);
     }
 }
 

@@ -1,0 +1,196 @@
+# kelmo-check
+"""Drawing within bounds and convert's output rules, on inputs made here:
+- convert refuses (status 1, IN untouched) an OUT that is IN's own file in
+  another format, named directly, through "..", a hard link or a symbolic
+  link; in IN's own format it is a save (status 0);
+- a symbolic link at OUT is replaced by a new file of the default mode and
+  the file it named is neither written nor given away;
+- an ESC in a file name reaches stderr escaped;
+- a sheet with A1 and the far corner (XLSX at XFD1048576, XLS at IV65536)
+  prints to PDF and draws to PNG or is refused with its reason;
+- 2,000 cells showing one 32,765-character text print;
+- A0 and A1 paper in a DOCX print at their size; 200,000 tabs in a paragraph
+  print."""
+import os
+import re
+import shutil
+import stat
+import subprocess
+import zipfile
+
+import kelmo_check as kc
+
+kelmo = kc.kelmo()
+work = kc.scratch_dir()
+os.umask(0o022)
+faults = kc.Faults()
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+S = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
+OFFICE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
+
+
+def run(*args, timeout=300):
+    return subprocess.run([kelmo] + list(args), capture_output=True, stdin=subprocess.DEVNULL, timeout=timeout)
+
+
+def path(name):
+    return os.path.join(work, name)
+
+
+def read(name):
+    with open(path(name), "rb") as f:
+        return f.read()
+
+
+def docx(name, body, sect=""):
+    with zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-'
+                   'officedocument.wordprocessingml.document.main+xml"/></Types>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s" '
+                   'Target="word/document.xml"/></Relationships>' % (PKG, OFFICE))
+        z.writestr("word/document.xml", '<w:document xmlns:w="%s"><w:body>%s%s</w:body></w:document>'
+                   % (W, body, sect))
+
+
+def xlsx(name, cells):
+    """cells: (reference, text) pairs, in row order."""
+    strings = []
+    rows = {}
+    for ref, text in cells:
+        if text not in strings:
+            strings.append(text)
+        rows.setdefault(int(re.sub("[A-Z]", "", ref)), []).append(
+            '<c r="%s" t="s"><v>%d</v></c>' % (ref, strings.index(text)))
+    data = "".join('<row r="%d">%s</row>' % (r, "".join(rows[r])) for r in sorted(rows))
+    with zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-'
+                   'officedocument.spreadsheetml.sheet.main+xml"/>'
+                   '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-'
+                   'officedocument.spreadsheetml.worksheet+xml"/>'
+                   '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-'
+                   'officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s" '
+                   'Target="xl/workbook.xml"/></Relationships>' % (PKG, OFFICE))
+        z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="S" sheetId="1" '
+                   'r:id="rId1"/></sheets></workbook>' % (S, R))
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" '
+                   'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="%s/sharedStrings" '
+                   'Target="sharedStrings.xml"/></Relationships>' % (PKG, R, R))
+        z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>'
+                   % (S, data))
+        z.writestr("xl/sharedStrings.xml", '<sst xmlns="%s">%s</sst>'
+                   % (S, "".join("<si><t>%s</t></si>" % t for t in strings)))
+
+
+def pdf_pages(name):
+    """The (width, height) of each page, from pdfinfo; None without it."""
+    if not shutil.which("pdfinfo"):
+        return None
+    out = subprocess.run(["pdfinfo", "-f", "1", "-l", "1000", path(name)], capture_output=True, text=True).stdout
+    return [(float(w), float(h)) for w, h in re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)", out)]
+
+
+# --- OUT naming IN ---------------------------------------------------------
+docx("a.docx", "<w:p><w:r><w:t>hello</w:t></w:r></w:p>")
+xlsx("b.xlsx", [("A1", "one")])
+cases = [
+    # (IN, OUT made how, OUT, refused)
+    ("doc.pdf", "copy a.docx", "doc.pdf", True),
+    ("doc2.pdf", "copy a.docx", "sub/../doc2.pdf", True),
+    ("doc3.docx", "copy a.docx", "hard.pdf", True),
+    ("doc4.docx", "copy a.docx", "soft.pdf", True),
+    ("book.csv", "copy b.xlsx", "book.csv", True),
+    ("book2.xlsx", "copy b.xlsx", "book2.xlsx", False),
+    ("same.docx", "copy a.docx", "same.docx", False),
+    ("page.docx", "copy a.docx", "page.png", True),
+]
+os.mkdir(path("sub"))
+for source, how, out, refused in cases:
+    shutil.copy(path(how.split()[1]), path(source))
+    if out == "hard.pdf":
+        os.link(path(source), path(out))
+    elif out == "soft.pdf":
+        os.symlink(source, path(out))
+    elif out == "page.png":
+        os.link(path(source), path(out))
+    before = read(source)
+    p = run("convert", path(source), path(out))
+    what = "convert %s %s" % (source, out)
+    if refused:
+        faults.check(p.returncode == 1, "%s: status %d, not 1" % (what, p.returncode))
+        faults.check(b"itself" in p.stderr and p.stderr.count(b"\n") == 1, "%s: %r" % (what, p.stderr))
+        faults.check(read(source) == before, "%s: IN changed" % what)
+    else:
+        faults.check(p.returncode == 0, "%s: status %d, %r" % (what, p.returncode, p.stderr))
+        faults.check(run("text", path(source)).returncode == 0, "%s: IN no longer opens" % what)
+# A format change to another file is no concern of this rule.
+faults.check(run("convert", path("a.docx"), path("other.pdf")).returncode == 0, "convert a.docx other.pdf")
+
+# --- a symbolic link at OUT ------------------------------------------------
+victim = path("victim.csv")
+with open(victim, "w") as f:
+    f.write("victim")
+os.chmod(victim, 0o600)
+os.symlink(victim, path("link.csv"))
+p = run("convert", path("b.xlsx"), path("link.csv"))
+faults.check(p.returncode == 0, "OUT a link: status %d, %r" % (p.returncode, p.stderr))
+faults.check(open(victim).read() == "victim", "OUT a link: the file it named was written")
+st = os.lstat(path("link.csv"))
+faults.check(stat.S_ISREG(st.st_mode) and stat.S_IMODE(st.st_mode) == 0o644,
+             "OUT a link: not a new 0644 file (%o)" % st.st_mode)
+
+# --- control characters in names -------------------------------------------
+p = run("convert", path("missing\x1b[31m.docx"), path("x.pdf"))
+faults.check(p.returncode != 0 and b"\x1b" not in p.stderr and b"\\033" in p.stderr,
+             "ESC in a name: %r" % p.stderr)
+
+# --- sheets reaching their far corner ---------------------------------------
+xlsx("corner.xlsx", [("A1", "first"), ("XFD1048576", "last")])
+p = run("edit", "--new", "xls", "-o", path("corner.xls"), "-e", "set Sheet1!A1 first", "-e", "set Sheet1!IV65536 last")
+faults.check(p.returncode == 0, "the far-corner XLS could not be made: %r" % p.stderr)
+for source in ("corner.xlsx", "corner.xls"):
+    p = run("convert", path(source), path(source + ".pdf"), timeout=120)
+    faults.check(p.returncode == 0, "%s to PDF: status %d, %r" % (source, p.returncode, p.stderr))
+    p = run("convert", path(source), path(source + ".png"), timeout=120)
+    faults.check(p.returncode == 0 or (p.returncode == 1 and b"larger than an image holds" in p.stderr),
+                 "%s to PNG: status %d, %r" % (source, p.returncode, p.stderr))
+real = os.path.join(kc.corpus_dir(), "poi", "spreadsheet", "51535.xls")
+if os.path.isfile(real):
+    for out in ("51535.pdf", "51535.png"):
+        p = run("convert", real, path(out), timeout=120)
+        faults.check(p.returncode == 0, "51535.xls to %s: status %d, %r" % (out, p.returncode, p.stderr))
+
+# --- long cell texts -------------------------------------------------------
+long_text = ("word " * 6553)[:32765]
+xlsx("long.xlsx", [("A%d" % r, long_text) for r in range(1, 2001)])
+p = run("convert", path("long.xlsx"), path("long.pdf"), timeout=240)
+faults.check(p.returncode == 0, "2,000 long texts to PDF: status %d, %r" % (p.returncode, p.stderr))
+
+# --- paper sizes and tabs ---------------------------------------------------
+para = "<w:p><w:r><w:t>paper</w:t></w:r></w:p>"
+for name, w, h in (("a0", 47679, 67408), ("a1", 33676, 47679), ("wide", 86400, 57600), ("zero", 0, 0)):
+    docx(name + ".docx", para, '<w:sectPr><w:pgSz w:w="%d" w:h="%d"/></w:sectPr>' % (w, h))
+    p = run("convert", path(name + ".docx"), path(name + ".pdf"))
+    faults.check(p.returncode == 0, "%s paper: status %d, %r" % (name, p.returncode, p.stderr))
+    pages = pdf_pages(name + ".pdf")
+    if pages:
+        want = (612, 792) if w == 0 else (w / 20, h / 20)
+        faults.check(all(abs(a - b) <= 1 for a, b in zip(pages[0], want)),
+                     "%s paper: page %s, not %s" % (name, pages[0], want))
+docx("tabs.docx", "<w:p><w:r>%s</w:r></w:p>" % ("<w:tab/>" * 200000))
+p = run("convert", path("tabs.docx"), path("tabs.pdf"), timeout=240)
+faults.check(p.returncode == 0 and b"runtime error" not in p.stderr,
+             "200,000 tabs: status %d, %r" % (p.returncode, p.stderr[-400:]))
+
+faults.finish(faults.checked, "drawing-bound and output-rule checks")
