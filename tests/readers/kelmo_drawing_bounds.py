@@ -10,9 +10,14 @@
   prints to PDF and draws to PNG or is refused with its reason;
 - 2,000 cells showing one 32,765-character text print;
 - A0 and A1 paper in a DOCX print at their size; 200,000 tabs in a paragraph
-  print."""
+  print;
+- a picture past the pixel caps prints as its placeholder with one line on
+  stderr naming the page, and status 0;
+- a save that leaves out an entry named "../../x.png" says so in one line."""
 import os
 import re
+import struct
+import zlib
 import shutil
 import stat
 import subprocess
@@ -28,6 +33,9 @@ W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 S = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
+WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture"
 OFFICE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
 
 
@@ -44,18 +52,24 @@ def read(name):
         return f.read()
 
 
-def docx(name, body, sect=""):
+def docx(name, body, sect="", extra=()):
+    """extra: (entry name, bytes) pairs; a picture's relationship is rId5 to word/media/big.png."""
     with zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml",
                    '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
                    '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
                    '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Default Extension="png" ContentType="image/png"/>'
                    '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-'
                    'officedocument.wordprocessingml.document.main+xml"/></Types>')
         z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s" '
                    'Target="word/document.xml"/></Relationships>' % (PKG, OFFICE))
-        z.writestr("word/document.xml", '<w:document xmlns:w="%s"><w:body>%s%s</w:body></w:document>'
-                   % (W, body, sect))
+        z.writestr("word/_rels/document.xml.rels", '<Relationships xmlns="%s"><Relationship Id="rId5" '
+                   'Type="%s/image" Target="media/big.png"/></Relationships>' % (PKG, R))
+        z.writestr("word/document.xml", '<w:document xmlns:w="%s" xmlns:wp="%s" xmlns:a="%s" xmlns:pic="%s" '
+                   'xmlns:r="%s"><w:body>%s%s</w:body></w:document>' % (W, WP, A, PIC, R, body, sect))
+        for entry, data in extra:
+            z.writestr(entry, data)
 
 
 def xlsx(name, cells):
@@ -192,5 +206,34 @@ docx("tabs.docx", "<w:p><w:r>%s</w:r></w:p>" % ("<w:tab/>" * 200000))
 p = run("convert", path("tabs.docx"), path("tabs.pdf"), timeout=240)
 faults.check(p.returncode == 0 and b"runtime error" not in p.stderr,
              "200,000 tabs: status %d, %r" % (p.returncode, p.stderr[-400:]))
+
+# --- what could not be drawn, and entries left out -------------------------
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+huge = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 20000, 20000, 8, 2, 0, 0, 0))
+        + png_chunk(b"IDAT", zlib.compress(b"\0" * 1000)) + png_chunk(b"IEND", b""))
+inline = ('<w:p><w:r><w:t>before</w:t></w:r><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="914400"/>'
+          '<wp:docPr id="1" name="Big"/><a:graphic><a:graphicData uri="%s"><pic:pic><pic:nvPicPr>'
+          '<pic:cNvPr id="1" name="big.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rId5"/>'
+          '<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/>'
+          '<a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr></pic:pic></a:graphicData>'
+          '</a:graphic></wp:inline></w:drawing></w:r></w:p>' % PIC)
+docx("huge.docx", inline, extra=(("word/media/big.png", huge), ("../../x.png", huge)))
+for out in ("huge.pdf", "huge.png"):
+    p = run("convert", path("huge.docx"), path(out))
+    faults.check(p.returncode == 0 and os.path.getsize(path(out)) > 0, "%s: status %d" % (out, p.returncode))
+    lines = p.stderr.decode("utf-8", "replace").splitlines()
+    faults.check(lines == ["kelmo convert: page 1: a PNG picture is not drawn: image size above the cap"],
+                 "%s: stderr %r" % (out, lines))
+p = run("edit", path("huge.docx"), "-o", path("kept.docx"))
+faults.check(p.returncode == 0, "edit with a traversal entry: status %d, %r" % (p.returncode, p.stderr))
+faults.check(p.stderr.count(b"\n") == 1 and b'"../../x.png" is left out' in p.stderr,
+             "edit with a traversal entry: %r" % p.stderr)
+if os.path.exists(path("kept.docx")):
+    with zipfile.ZipFile(path("kept.docx")) as z:
+        names = z.namelist()
+    faults.check("../../x.png" not in names and "word/media/big.png" in names, "kept entries: %s" % names)
 
 faults.finish(faults.checked, "drawing-bound and output-rule checks")

@@ -44,6 +44,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
 {
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+    DrawingNoticeListener notices(output);
     // Nothing is edited here: the final view is laid out with deleted
     // paragraph marks joined, as the changes accepted would show it.
     RefPtr<Document1> joined = options.original ? nullptr : document.GetJoinedFinalDocument();
@@ -76,6 +77,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
         draw(
             0, -1,
             [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
+                notices.setPlace("page " + std::to_string(index + 1));
                 const GraphicsRect box { 0, 0, paper.width, paper.height };
                 if (!pdf->BeginPage(&box)) {
                     failure = "page " + std::to_string(index + 1) + " could not be begun";
@@ -113,9 +115,10 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
     int64_t written = 0;
     draw(
         first, options.everyPage ? -1 : 1,
-        [&](int64_t, GraphicsSize paper) -> GraphicsContext* {
+        [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
             if (!failure.empty())
                 return nullptr;
+            notices.setPlace("page " + std::to_string(index + 1));
             double scale = options.dpi / 72;
             // The largest image a context holds caps the resolution.
             const double sideCap = GraphicsLimits::kMaxImageSide / std::max(paper.width, paper.height);

@@ -343,7 +343,8 @@ void GridView::drawCellValues(
     if (!sheet)
         return;
     firstCol = std::clamp(firstCol, 0, kLastColumnIndex);
-    endCol = std::clamp(endCol, 0, kLastColumnIndex);
+    // An end past the last column (XFD) is the sheet's end: XFD is drawn too.
+    endCol = std::clamp(endCol, 0, kLastColumnIndex + 1);
     firstRow = std::clamp(firstRow, 0, kMaxRows);
     endRow = std::clamp(endRow, 0, kMaxRows);
     if (firstCol >= endCol)
