@@ -193,13 +193,16 @@ faults.check(p.returncode == 0, "2,000 long texts to PDF: status %d, %r" % (p.re
 
 # --- paper sizes and tabs ---------------------------------------------------
 para = "<w:p><w:r><w:t>paper</w:t></w:r></w:p>"
-for name, w, h in (("a0", 47679, 67408), ("a1", 33676, 47679), ("wide", 86400, 57600), ("zero", 0, 0)):
+for name, w, h in (("a0", 47679, 67408), ("a1", 33676, 47679), ("wide", 86400, 57600), ("zero", 0, 0),
+                   ("huge", 400000, 300000)):
     docx(name + ".docx", para, '<w:sectPr><w:pgSz w:w="%d" w:h="%d"/></w:sectPr>' % (w, h))
     p = run("convert", path(name + ".docx"), path(name + ".pdf"))
     faults.check(p.returncode == 0, "%s paper: status %d, %r" % (name, p.returncode, p.stderr))
+    said = b"the paper is larger than a PDF page holds" in p.stderr
+    faults.check(said == (name == "huge"), "%s paper: stderr %r" % (name, p.stderr))
     pages = pdf_pages(name + ".pdf")
     if pages:
-        want = (612, 792) if w == 0 else (w / 20, h / 20)
+        want = (612, 792) if w == 0 else (14400, 14400) if name == "huge" else (w / 20, h / 20)
         faults.check(all(abs(a - b) <= 1 for a, b in zip(pages[0], want)),
                      "%s paper: page %s, not %s" % (name, pages[0], want))
 docx("tabs.docx", "<w:p><w:r>%s</w:r></w:p>" % ("<w:tab/>" * 200000))

@@ -513,9 +513,10 @@ double SaneLength(double inches, double fallback)
 
 // A paper side: none, 0 or negative is the default paper's; past the
 // largest PDF page (200 inches) it is laid out and drawn at that.
+constexpr double kMaxPaperInches = 200;
+
 double PaperLength(double inches, double fallback)
 {
-    constexpr double kMaxPaperInches = 200;
     return std::isfinite(inches) && inches > 0 ? std::min(inches, kMaxPaperInches) : fallback;
 }
 
@@ -550,6 +551,13 @@ double CoreTextPageInfo::paperHeight() const
     if (section)
         m_cachedPaperHeight = height;
     return height;
+}
+
+bool CoreTextPageInfo::paperCut() const
+{
+    Section1* section = mainSection();
+    RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
+    return paper && (paper->GetWidth() > kMaxPaperInches || paper->GetHeight() > kMaxPaperInches);
 }
 
 void CoreTextPageInfo::setFixedPaperHeight(double inches)

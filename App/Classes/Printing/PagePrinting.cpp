@@ -2,6 +2,7 @@
 
 #include "App/Classes/Screens/DocumentScreens.h"
 
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/Printing/PrintPageDriver.h"
 #include "Engine/Document/Document1.h"
@@ -71,6 +72,16 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
         return options.screen ? PrintPageDriver::showPages(*view, first, count, begin, end)
                               : PrintPageDriver::printPages(*view, first, count, begin, end);
     };
+    // Paper larger than a PDF page is laid out and drawn at the largest.
+    bool paperNoted = false;
+    const auto notePaper = [&](int64_t index) {
+        CoreTextPageInfo* page = paperNoted ? nullptr : view->documentInfo()->pageInfoForPage(index);
+        if (page && page->paperCut()) {
+            paperNoted = true;
+            output.Notice("page " + std::to_string(index + 1)
+                + ": the paper is larger than a PDF page holds; laid out and drawn at 200 inches a side");
+        }
+    };
     if (kind == PageOutputKind::PDF) {
         Ref<GraphicsContext> pdf = StartStreamedPDF(output);
         std::string failure;
@@ -78,6 +89,8 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
             0, -1,
             [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
                 notices.setPlace("page " + std::to_string(index + 1));
+                notePaper(index);
+                notePaper(index);
                 const GraphicsRect box { 0, 0, paper.width, paper.height };
                 if (!pdf->BeginPage(&box)) {
                     failure = "page " + std::to_string(index + 1) + " could not be begun";
