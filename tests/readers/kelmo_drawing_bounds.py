@@ -72,8 +72,9 @@ def docx(name, body, sect="", extra=()):
             z.writestr(entry, data)
 
 
-def xlsx(name, cells):
-    """cells: (reference, text) pairs, in row order."""
+def xlsx(name, cells, blank_sheets=0):
+    """cells: (reference, text) pairs, in row order, on the first sheet;
+    blank_sheets empty sheets after it."""
     strings = []
     rows = {}
     for ref, text in cells:
@@ -91,16 +92,26 @@ def xlsx(name, cells):
                    'officedocument.spreadsheetml.sheet.main+xml"/>'
                    '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-'
                    'officedocument.spreadsheetml.worksheet+xml"/>'
-                   '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-'
+                   + "".join('<Override PartName="/xl/worksheets/blank%d.xml" ContentType="application/'
+                             'vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' % i
+                             for i in range(blank_sheets))
+                   + '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-'
                    'officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
         z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s" '
                    'Target="xl/workbook.xml"/></Relationships>' % (PKG, OFFICE))
         z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="S" sheetId="1" '
-                   'r:id="rId1"/></sheets></workbook>' % (S, R))
+                   'r:id="rId1"/>%s</sheets></workbook>'
+                   % (S, R, "".join('<sheet name="B%d" sheetId="%d" r:id="rId%d"/>' % (i, i + 2, i + 10)
+                                    for i in range(blank_sheets))))
         z.writestr("xl/_rels/workbook.xml.rels",
                    '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" '
                    'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="%s/sharedStrings" '
-                   'Target="sharedStrings.xml"/></Relationships>' % (PKG, R, R))
+                   'Target="sharedStrings.xml"/>%s</Relationships>'
+                   % (PKG, R, R, "".join('<Relationship Id="rId%d" Type="%s/worksheet" '
+                                         'Target="worksheets/blank%d.xml"/>' % (i + 10, R, i)
+                                         for i in range(blank_sheets))))
+        for i in range(blank_sheets):
+            z.writestr("xl/worksheets/blank%d.xml" % i, '<worksheet xmlns="%s"><sheetData/></worksheet>' % S)
         z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>'
                    % (S, data))
         z.writestr("xl/sharedStrings.xml", '<sst xmlns="%s">%s</sst>'
@@ -179,6 +190,14 @@ for source in ("corner.xlsx", "corner.xls"):
     p = run("convert", path(source), path(source + ".png"), timeout=120)
     faults.check(p.returncode == 0 or (p.returncode == 1 and b"larger than an image holds" in p.stderr),
                  "%s to PNG: status %d, %r" % (source, p.returncode, p.stderr))
+# A sheet with nothing on it prints no page; a workbook of none still one.
+xlsx("blanks.xlsx", [("A1", "only")], blank_sheets=2)
+xlsx("allblank.xlsx", [], blank_sheets=2)
+for source, want in (("blanks.xlsx", 1), ("allblank.xlsx", 1), ("corner.xlsx", 1)):
+    p = run("convert", path(source), path(source + ".pdf"))
+    pages = pdf_pages(source + ".pdf") if p.returncode == 0 else []
+    if pages is not None:
+        faults.check(len(pages) == want, "%s: %d pages, not %d (%r)" % (source, len(pages), want, p.stderr))
 real = os.path.join(kc.corpus_dir(), "poi", "spreadsheet", "51535.xls")
 if os.path.isfile(real):
     for out in ("51535.pdf", "51535.png"):
