@@ -7,7 +7,10 @@
   the file it named is neither written nor given away;
 - an ESC in a file name reaches stderr escaped;
 - a sheet with A1 and the far corner (XLSX at XFD1048576, XLS at IV65536)
-  prints to PDF and draws to PNG or is refused with its reason;
+  prints to PDF and draws to PNG or is refused with its reason, as do a
+  merged block of the whole sheet, sizes of 0 and 2^31, 10^5 conditional
+  formats over the whole sheet and 10^5 formatted empty cells; a sheet with
+  nothing on it prints no page;
 - 2,000 cells showing one 32,765-character text print;
 - A0 and A1 paper in a DOCX print at their size; 200,000 tabs in a paragraph
   print;
@@ -72,9 +75,10 @@ def docx(name, body, sect="", extra=()):
             z.writestr(entry, data)
 
 
-def xlsx(name, cells, blank_sheets=0):
+def xlsx(name, cells, blank_sheets=0, after="", before="", rows=""):
     """cells: (reference, text) pairs, in row order, on the first sheet;
-    blank_sheets empty sheets after it."""
+    blank_sheets empty sheets after it; before, after and rows: XML before
+    sheetData, after it, and rows after the cells' own."""
     strings = []
     rows = {}
     for ref, text in cells:
@@ -112,8 +116,8 @@ def xlsx(name, cells, blank_sheets=0):
                                          for i in range(blank_sheets))))
         for i in range(blank_sheets):
             z.writestr("xl/worksheets/blank%d.xml" % i, '<worksheet xmlns="%s"><sheetData/></worksheet>' % S)
-        z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>'
-                   % (S, data))
+        z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s">%s<sheetData>%s%s</sheetData>%s</worksheet>'
+                   % (S, before, data, rows, after))
         z.writestr("xl/sharedStrings.xml", '<sst xmlns="%s">%s</sst>'
                    % (S, "".join("<si><t>%s</t></si>" % t for t in strings)))
 
@@ -190,6 +194,27 @@ for source in ("corner.xlsx", "corner.xls"):
     p = run("convert", path(source), path(source + ".png"), timeout=120)
     faults.check(p.returncode == 0 or (p.returncode == 1 and b"larger than an image holds" in p.stderr),
                  "%s to PNG: status %d, %r" % (source, p.returncode, p.stderr))
+# Hostile sheets: a merged block of the whole sheet, widths and heights of
+# 0 and 2^31, 10^5 conditional-format rules over the whole sheet, 10^5
+# formatted empty cells; each prints, or is refused with its reason.
+corner = [("A1", "first"), ("XFD1048576", "last")]
+xlsx("h-merged.xlsx", corner, after='<mergeCells count="1"><mergeCell ref="A1:XFD1048576"/></mergeCells>')
+xlsx("h-sizes.xlsx", [("A1", "x"), ("C1", "z")],
+     before='<cols><col min="1" max="1" width="0" customWidth="1"/>'
+            '<col min="2" max="2" width="2147483648" customWidth="1"/></cols>',
+     rows='<row r="2" ht="2147483648" customHeight="1"/><row r="3" ht="0" customHeight="1"/>')
+xlsx("h-rules.xlsx", corner, after="".join(
+    '<conditionalFormatting sqref="A1:XFD1048576"><cfRule type="cellIs" priority="%d" operator="equal">'
+    '<formula>%d</formula></cfRule></conditionalFormatting>' % (i + 1, i) for i in range(100000)))
+xlsx("h-formatted.xlsx", [("A1", "top")], rows="".join(
+    '<row r="%d">%s</row>' % (r, "".join('<c r="%s%d" s="0"/>' % (c, r) for c in "ABCDEFGHIJ"))
+    for r in range(2, 10002)))
+for source in ("h-merged.xlsx", "h-sizes.xlsx", "h-rules.xlsx", "h-formatted.xlsx"):
+    for out in (".pdf", ".png"):
+        p = run("convert", path(source), path(source + out), timeout=180)
+        faults.check(p.returncode == 0 or (p.returncode == 1 and b"larger than an image holds" in p.stderr),
+                     "%s to %s: status %d, %r" % (source, out, p.returncode, p.stderr))
+
 # A sheet with nothing on it prints no page; a workbook of none still one.
 xlsx("blanks.xlsx", [("A1", "only")], blank_sheets=2)
 xlsx("allblank.xlsx", [], blank_sheets=2)
