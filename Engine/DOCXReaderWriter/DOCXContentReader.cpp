@@ -1369,6 +1369,12 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
                 paper->SetWidth_(number / 1440.0);
             if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= INT32_MAX)
                 paper->SetHeight_(number / 1440.0);
+            // A side missing, 0 or negative is the default paper's (Letter),
+            // never a page of no size.
+            if (!(paper->GetWidth() > 0))
+                paper->SetWidth_(8.5);
+            if (!(paper->GetHeight() > 0))
+                paper->SetHeight_(11);
             RefPtr<String> orient = ContentProps::GetAttribute(m_scope, item, u"orient");
             paper->SetPortrait_(!(orient && orient->View() == u"landscape"));
         } else if (name == u"pgMar") {

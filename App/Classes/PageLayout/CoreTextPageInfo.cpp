@@ -511,13 +511,13 @@ double SaneLength(double inches, double fallback)
     return std::isfinite(inches) && inches >= 0 ? inches : fallback;
 }
 
-// A paper side: none, 0 or negative is the default paper's; past the
-// largest PDF page (200 inches) it is laid out and drawn at that.
+// A paper side as SaneLength takes it (0 is a page without that side);
+// past the largest PDF page (200 inches) it is laid out and drawn at that.
 constexpr double kMaxPaperInches = 200;
 
 double PaperLength(double inches, double fallback)
 {
-    return std::isfinite(inches) && inches > 0 ? std::min(inches, kMaxPaperInches) : fallback;
+    return std::min(SaneLength(inches, fallback), kMaxPaperInches);
 }
 
 } // namespace
