@@ -737,10 +737,9 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
     PaperInfo* paper = section.GetOrCreatePaperInfo();
     const int32_t width = value(sprmSXaPage, 12240, false);
     const int32_t height = value(sprmSYaPage, 15840, false);
-    if (width > 0)
-        paper->SetWidth_(Inches(width));
-    if (height > 0)
-        paper->SetHeight_(Inches(height));
+    // A side of 0 is the default paper's (Letter), never a page of no size.
+    paper->SetWidth_(width > 0 ? Inches(width) : 8.5);
+    paper->SetHeight_(height > 0 ? Inches(height) : 11);
     paper->SetPortrait_(value(sprmSBOrientation, 1, false) != 2);
     MarginInfo* margins = section.GetMarginInfoForWriting();
     margins->SetTopMargin_(Inches(std::abs(value(sprmSDyaTop, 1440, true))));

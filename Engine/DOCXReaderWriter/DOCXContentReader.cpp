@@ -1363,10 +1363,18 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
                                                         : Section1::kNextPage);
         } else if (name == u"pgSz") {
             PaperInfo* paper = section.GetOrCreatePaperInfo();
-            if (ContentProps::GetNumber(m_scope, item, u"w", &number) && number > 0 && number <= 31680)
+            // Paper past Word's 31,680 twips is stored by other writers (A0
+            // and larger): it is kept, and the page painter bounds it.
+            if (ContentProps::GetNumber(m_scope, item, u"w", &number) && number > 0 && number <= INT32_MAX)
                 paper->SetWidth_(number / 1440.0);
-            if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= 31680)
+            if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= INT32_MAX)
                 paper->SetHeight_(number / 1440.0);
+            // A side missing, 0 or negative is the default paper's (Letter),
+            // never a page of no size.
+            if (!(paper->GetWidth() > 0))
+                paper->SetWidth_(8.5);
+            if (!(paper->GetHeight() > 0))
+                paper->SetHeight_(11);
             RefPtr<String> orient = ContentProps::GetAttribute(m_scope, item, u"orient");
             paper->SetPortrait_(!(orient && orient->View() == u"landscape"));
         } else if (name == u"pgMar") {

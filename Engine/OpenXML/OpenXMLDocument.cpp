@@ -86,8 +86,9 @@ bool NameLeavesPackage(std::u16string_view name)
 // dropped, as the package names its parts (an entry whose name is then
 // taken goes), and an entry whose name climbs out goes. No relationship
 // reaches either, so neither is a part of the document.
-void KeepEntriesInsidePackage(MutableArray& files)
+void KeepEntriesInsidePackage(MutableArray& files, std::vector<std::u16string>& leftOut)
 {
+    leftOut.clear();
     Ref<MutableArray> kept = MutableArray::Create();
     for (uint32_t i = 0; i < files.Count(); ++i) {
         auto* entry = files.At<ZippedFile>(i);
@@ -97,8 +98,11 @@ void KeepEntriesInsidePackage(MutableArray& files)
         std::u16string_view inside = OpenXMLHelper::WithoutLeadingSlash(path->View());
         while (!inside.empty() && inside.front() == u'/')
             inside.remove_prefix(1);
-        if (inside.empty() || NameLeavesPackage(inside))
+        if (inside.empty() || NameLeavesPackage(inside)) {
+            if (!inside.empty())
+                leftOut.emplace_back(path->View());
             continue;
+        }
         if (inside.size() != path->Length()) {
             Ref<String> name = String::Create(inside);
             if (ZipFile::FindZippedFile(name.get(), kept.get()))
@@ -587,7 +591,7 @@ bool OpenXMLDocument::SaveToStream(BaseBinaryOutputStream& stream)
     RefPtr<MutableArray> files = GetSaveZipFiles();
     if (!files)
         return false;
-    KeepEntriesInsidePackage(*files);
+    KeepEntriesInsidePackage(*files, m_entriesLeftOut);
     return ZipHelper::WriteZipFileToStream(&stream, files.get());
 }
 
@@ -596,7 +600,7 @@ bool OpenXMLDocument::SaveToFile(const String* path)
     RefPtr<MutableArray> files = GetSaveZipFiles();
     if (!files)
         return false;
-    KeepEntriesInsidePackage(*files);
+    KeepEntriesInsidePackage(*files, m_entriesLeftOut);
     return ZipHelper::WriteZipFile(path, files.get());
 }
 

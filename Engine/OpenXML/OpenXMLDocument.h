@@ -122,6 +122,9 @@ public:
     RefPtr<Data> SaveToData();
     bool SaveToStream(BaseBinaryOutputStream& stream);
     bool SaveToFile(const String* path);
+    // The names of the entries the last save left out because, unpacked,
+    // they would land outside the package's folder ("../../x.png", "C:x").
+    const std::vector<std::u16string>& GetEntriesLeftOut() const { return m_entriesLeftOut; }
     // The entries to write, in order; null when one cannot be made.
     virtual RefPtr<MutableArray> GetSaveZipFiles();
     // Whether the last list of entries to save wrote a part afresh (from a
@@ -234,6 +237,7 @@ private:
 
     uint32_t m_uiDrawingNumber_ = 1;
     bool m_bPreserveWhitespace = false;
+    std::vector<std::u16string> m_entriesLeftOut;
     mutable std::string m_partFailure;
     mutable std::u16string m_failedPartName;
     bool m_bPartFailureQualified = false;

@@ -374,6 +374,11 @@ public:
     CellDisplayFormat* GetCellDisplayFormat(int32_t col, int32_t row);
     // The factory of positions without a cell, made on first request.
     CellDisplayFormatFactory* GetCellDisplayFormatFactory();
+    // Forgets the formats made for positions without a cell when more than
+    // keep are held (they are made again when asked for): drawing a large
+    // area between rows keeps memory to a row's worth. No format borrowed
+    // from GetCellDisplayFormat may be held across the call.
+    void TrimDisplayFormats(size_t keep);
     // After a row's or column's default format changed.
     void ResetRowDisplayFormats(int32_t row);
     void ResetColDisplayFormats(int32_t col);

@@ -104,6 +104,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Content content) : m
     }
     struct stat existing;
     bool exists = ::stat(path.c_str(), &existing) == 0;
+    // A link at the target is replaced by a file of our own: the mode and
+    // owner of the file it named are not handed to the new one.
+    struct stat named;
+    const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
     if (exists && S_ISDIR(existing.st_mode)) {
         Fail(EISDIR);
         return;
@@ -136,7 +140,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Content content) : m
         // Plaintext is never readable by others, nor handed to the owner
         // of whatever stood at the target before.
         mode = 0600;
-    } else if (exists) {
+    } else if (exists && !link) {
         // Keep the owner where we may (root writing a user's file); a plain
         // user cannot, and then the file is theirs, as any new file is.
         if (::fchown(m_fd, existing.st_uid, existing.st_gid) != 0) { }

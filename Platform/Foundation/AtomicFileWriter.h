@@ -9,8 +9,9 @@
 //
 // A target that exists and is not a regular file (/dev/null, a FIFO, a
 // terminal) is written straight through instead, as nothing could be renamed
-// over it. A symbolic link as the target is replaced, not followed; the mode
-// of the file it named is kept.
+// over it. A symbolic link to a regular file as the target is replaced by a
+// new file (0666 less the umask), never followed: neither the mode nor the
+// owner of the file it named passes to it.
 //
 // Modes: private content such as a decrypted document is 0600 and the
 // caller's, whatever the target was; otherwise an existing target keeps its

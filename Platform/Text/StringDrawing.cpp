@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <list>
 #include <map>
 #include <mutex>
@@ -86,6 +88,96 @@ private:
     std::mutex m_mutex;
     std::list<Key> m_order; // most recently used first
     std::unordered_map<Key, Entry, KeyHash> m_entries;
+};
+
+// Long texts whose piece widths are remembered, most recent first.
+constexpr size_t kRememberedLongTexts = 8;
+
+class LongTextWidths {
+public:
+    static LongTextWidths& Shared()
+    {
+        static LongTextWidths* const s_widths = new LongTextWidths();
+        return *s_widths;
+    }
+
+    // The width of [start, end) in font units.
+    double WidthInUnits(
+        const FontFace& face, SymbolEncoding encoding, std::u16string_view text, size_t start, size_t end)
+    {
+        const std::shared_ptr<const Measured> measured = Pieces(face, encoding, text);
+        const std::vector<size_t>& bounds = measured->bounds;
+        const std::vector<double>& sums = measured->sums;
+        // The first piece boundary at or after start, the last at or before end.
+        const size_t first = size_t(std::lower_bound(bounds.begin(), bounds.end(), start) - bounds.begin());
+        size_t last = size_t(std::upper_bound(bounds.begin(), bounds.end(), end) - bounds.begin());
+        if (last == 0 || first >= last)
+            return WidthCache::Shared().WidthInUnits(face, encoding, text.substr(start, end - start));
+        --last;
+        double width = sums[last] - sums[first];
+        if (bounds[first] > start)
+            width += WidthCache::Shared().WidthInUnits(face, encoding, text.substr(start, bounds[first] - start));
+        if (end > bounds[last])
+            width += WidthCache::Shared().WidthInUnits(face, encoding, text.substr(bounds[last], end - bounds[last]));
+        return width;
+    }
+
+private:
+    struct Measured {
+        std::vector<size_t> bounds; // piece starts, then the text's length
+        std::vector<double> sums; // the width before each bound
+    };
+    struct Entry {
+        const FontFace* face;
+        SymbolEncoding encoding;
+        std::u16string text;
+        std::shared_ptr<const Measured> measured;
+    };
+
+    std::shared_ptr<const Measured> Pieces(const FontFace& face, SymbolEncoding encoding, std::u16string_view text)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+                if (it->face == &face && it->encoding == encoding && it->text.size() == text.size()
+                    && std::memcmp(it->text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+                    m_entries.splice(m_entries.begin(), m_entries, it);
+                    return it->measured;
+                }
+            }
+        }
+        auto made = std::make_shared<Measured>();
+        std::vector<size_t>& bounds = made->bounds;
+        std::vector<double>& sums = made->sums;
+        bounds.assign(1, 0);
+        sums.assign(1, 0);
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t next = std::min(text.size(), at + kMaxRememberedLength);
+            if (next < text.size()) {
+                // After a space in the piece's second half, where shaping
+                // does not join across.
+                size_t space = next;
+                while (space > at + kMaxRememberedLength / 2 && text[space - 1] != u' ')
+                    --space;
+                if (text[space - 1] == u' ')
+                    next = space;
+                else if ((text[next] & 0xFC00) == 0xDC00)
+                    --next; // a surrogate pair stays whole
+            }
+            sums.push_back(sums.back() + WidthCache::Shared().WidthInUnits(face, encoding, text.substr(at, next - at)));
+            bounds.push_back(next);
+            at = next;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kRememberedLongTexts)
+            m_entries.pop_back();
+        m_entries.push_front(Entry { &face, encoding, std::u16string(text), made });
+        return made;
+    }
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
 };
 
 double Scale(const Font& font)
@@ -316,6 +408,16 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
 }
 
 } // namespace
+
+double WidthOfPart(const Font& font, std::u16string_view text, size_t start, size_t end)
+{
+    end = std::min(end, text.size());
+    if (start >= end)
+        return 0;
+    if (text.size() <= kMaxRememberedLength)
+        return Width(font, text.substr(start, end - start));
+    return LongTextWidths::Shared().WidthInUnits(font.face(), font.symbolEncoding(), text, start, end) * Scale(font);
+}
 
 GraphicsSize SizeOnOneLine(const Font& font, std::u16string_view text)
 {

@@ -39,6 +39,13 @@ struct Line {
 // The width of `text` on one line and the font's line height.
 GraphicsSize SizeOnOneLine(const Font& font, std::u16string_view text);
 
+// The width of text's part [start, end) on one line (clamped to the text).
+// A long text is measured by pieces, each ending after a space near its end
+// where one falls: the whole text is shaped once and its pieces' widths
+// remembered, so that the widths of many parts of one long text (a clip's
+// search, a text shown in many cells) cost a piece each, not the text.
+double WidthOfPart(const Font& font, std::u16string_view text, size_t start, size_t end);
+
 // The lines of `text` wrapped within `width`, breaking where the Unicode
 // line-breaking rules allow and always after a hard line break; at most
 // `maxLines`.

@@ -304,7 +304,9 @@ using TextLayoutDetail::LaidText;
 
 namespace {
 
-double Points(int units)
+// Sums of glyph advances are kept in 64 bits: a line of 200,000 tabs runs
+// past what an int of Pango units holds.
+double Points(int64_t units)
 {
     return static_cast<double>(units) / PANGO_SCALE;
 }
@@ -356,7 +358,7 @@ TypographicBounds GlyphRun::typographicBounds(TextRange range) const
     bounds.descent = std::max(0.0, bounds.descent - m_rise);
     PangoGlyphItem* item = ItemOf(m_item);
     const std::vector<uint32_t>& units = *m_units;
-    int width = 0;
+    int64_t width = 0;
     for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
         uint32_t unit = units[size_t(i)];
         if (unit >= from && unit < to)
@@ -411,7 +413,7 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         }
         const std::vector<uint32_t>& units = *m_units;
-        int pen = 0;
+        int64_t pen = 0;
         for (int i = 0; i < string.num_glyphs; ++i) {
             const PangoGlyphInfo& info = string.glyphs[i];
             const int cluster = string.log_clusters[i];
@@ -463,7 +465,7 @@ void TextLine::Measure()
 {
     const PangoLayoutLine* line = LineOf(m_line);
     const MutableAttributedString& text = *m_laid->text;
-    int itemX = 0;
+    int64_t itemX = 0;
     for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
         auto* item = static_cast<PangoGlyphItem*>(r->data);
         uint32_t s = m_laid->UnitOf(item->item->offset);
@@ -493,7 +495,7 @@ void TextLine::Measure()
                     = std::clamp(rise->DoubleValue(), -TextLayoutLimits::kMaxLength, TextLayoutLimits::kMaxLength);
             run->m_itemX = Points(itemX);
             // x of the run's leftmost glyph.
-            int pen = 0;
+            int64_t pen = 0;
             bool found = false;
             for (int i = 0; i < item->glyphs->num_glyphs && !found; ++i) {
                 uint32_t unit = (*units)[size_t(i)];
@@ -505,7 +507,8 @@ void TextLine::Measure()
             run->m_x = Points(itemX + pen);
             m_runs.push_back(std::move(run));
         }
-        itemX += pango_glyph_string_get_width(item->glyphs);
+        for (int i = 0; i < item->glyphs->num_glyphs; ++i)
+            itemX += item->glyphs->glyphs[i].geometry.width;
     }
     for (const Ref<GlyphRun>& run : m_runs) {
         TypographicBounds b = run->typographicBounds();

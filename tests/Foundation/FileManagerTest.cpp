@@ -120,13 +120,16 @@ TEST_F(FileManagerFiles, SymbolicLinksAreReplacedNeverFollowed)
 {
     std::string victim = File("victim");
     Put(victim, "victim", 0640);
-    // The target names a file through a link: the link is replaced.
+    // The target names a file through a link: the link is replaced by a new
+    // file of the default mode, not the mode of the file it named.
     std::string out = File("out");
     fs::create_symlink(victim, out);
+    ::umask(022);
     ASSERT_TRUE(FileManager::WriteAtomically(out, Bytes("new")));
     EXPECT_EQ(Contents(victim), "victim");
+    EXPECT_EQ(ModeOf(victim) & 0777, 0640u);
     EXPECT_TRUE(S_ISREG(ModeOf(out)));
-    EXPECT_EQ(ModeOf(out) & 0777, 0640u);
+    EXPECT_EQ(ModeOf(out) & 0777, 0644u);
     EXPECT_EQ(Contents(out), "new");
 
     // Private content through a link to a file anyone may read is private.

@@ -358,3 +358,32 @@ TEST(TextStrings, HostileStringsAreBoundedInTimeAndMemory)
     StringDrawing::DrawAtPoint(*context, *font, u"x", { std::numeric_limits<double>::infinity(), 0 });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
+
+// A long text is measured by remembered pieces: its parts add up to the
+// whole, the whole is within a glyph's kerning of one shaping, and a part is
+// as wide as the same characters on their own.
+TEST(TextStrings, PartsOfALongTextAddUpAndMatchTheirCharacters)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Sans", 11);
+    std::u16string text;
+    while (text.size() < 32765)
+        text += kParagraph;
+    text.resize(32765);
+    const double whole = StringDrawing::WidthOfPart(*font, text, 0, text.size());
+    const double shaped = GlyphShaper::WidthInUnits(font->face(), font->symbolEncoding(), text) * font->pointSize()
+        / font->unitsPerEm();
+    EXPECT_NEAR(whole, shaped, shaped * 1e-4);
+    for (size_t cut : { size_t(1), size_t(255), size_t(256), size_t(4097), size_t(20000), text.size() - 1 }) {
+        SCOPED_TRACE(cut);
+        const double head = StringDrawing::WidthOfPart(*font, text, 0, cut);
+        const double tail = StringDrawing::WidthOfPart(*font, text, cut, text.size());
+        EXPECT_NEAR(head + tail, whole, 1.0);
+        const size_t from = cut / 2;
+        const std::u16string part = text.substr(from, std::min<size_t>(cut - from, 200));
+        EXPECT_NEAR(StringDrawing::WidthOfPart(*font, text, from, from + part.size()),
+            StringDrawing::SizeOnOneLine(*font, part).width, 1e-6);
+    }
+    // Out of range is clamped; empty is 0.
+    EXPECT_EQ(StringDrawing::WidthOfPart(*font, text, 10, 10), 0);
+    EXPECT_EQ(StringDrawing::WidthOfPart(*font, text, 0, SIZE_MAX), whole);
+}

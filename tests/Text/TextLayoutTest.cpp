@@ -1130,3 +1130,19 @@ TEST(TextLayout, CharacterAttributesReachTheGlyphs)
         EXPECT_EQ(pixel.blue, static_cast<uint8_t>(c.expected.blue * 255));
     }
 }
+
+// 200,000 tabs on one line pass what an int of Pango units holds: the line's
+// runs and their positions are summed wide (the sanitizer build reports an
+// overflow otherwise), and every run stands right of the one before.
+TEST(TextLayout, TwoHundredThousandTabsMeasureWithoutOverflow)
+{
+    Ref<TextFrame> frame = Frame(*Text(Repeat(u"\t", 200000) + u"end"), *Rect(0, 0, 500, 1e4));
+    ASSERT_FALSE(frame->lines().empty());
+    const auto& runs = frame->lines()[0]->glyphRuns();
+    ASSERT_FALSE(runs.empty());
+    double previous = -1;
+    for (const auto& run : runs) {
+        EXPECT_GE(run->position(), previous);
+        previous = run->position();
+    }
+}

@@ -142,6 +142,7 @@ int RunChartConvert(const std::vector<std::string>& args)
     const bool pdf = kind == OutputNameKind::PDF;
     if (!pdf && kind != OutputNameKind::PNG)
         throw CommandError { "a chart is converted to PDF or PNG (OUT.pdf, OUT.png)" };
+    RefuseReplacingInput(in, out, false);
     if (!pdf && chart.number == 0)
         throw CommandError { "--chart all goes with a PDF: one page a chart" };
 #if !KELMO_HAVE_APP

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmo::tool {
@@ -57,6 +58,20 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, Ato
     int error = 0;
     if (!FileManager::WriteAtomically(path, bytes, content, &error))
         throw CommandError { "cannot write " + path + ": " + std::strerror(error) };
+}
+
+void RefuseReplacingInput(const std::string& in, const std::string& out, bool sameFormat)
+{
+    if (sameFormat || out == "-" || in == "-")
+        return;
+    struct stat inStat, outStat;
+    if (::stat(in.c_str(), &inStat) != 0 || ::stat(out.c_str(), &outStat) != 0)
+        return;
+    if (!S_ISREG(outStat.st_mode) || inStat.st_dev != outStat.st_dev || inStat.st_ino != outStat.st_ino)
+        return;
+    throw CommandError { out + " is " + in
+        + " itself: writing it in another format would replace the document; "
+          "name another OUT" };
 }
 
 StreamedOutputFile::StreamedOutputFile(const std::string& path, AtomicFileWriter::Content content) : m_path(path)

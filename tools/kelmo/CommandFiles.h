@@ -32,6 +32,13 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes,
 void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count,
     AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
 
+// Refuses (CommandError, status 1) a write of OUT in another format than
+// IN's when OUT names IN's own file (the same device and inode, after links
+// and ".."): the conversion would replace the document it was made from. A
+// save in IN's own format (sameFormat) stays allowed, as do "-" and an OUT
+// that does not exist yet.
+void RefuseReplacingInput(const std::string& in, const std::string& out, bool sameFormat);
+
 // OUT written piece by piece, for output too large to hold whole: through
 // the same atomic writer ("-" is standard output). Nothing replaces OUT
 // until Commit, which raises CommandError (status 1) saying why when any

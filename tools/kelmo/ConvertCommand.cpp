@@ -115,6 +115,29 @@ int ConvertToDOCX(ServiceDocument& document, const std::string& in, const std::s
     return kExitOK;
 }
 
+// Whether writing the document as format keeps the format it was read in.
+bool SavesInOwnFormat(const ServiceDocument& document, DocumentWriteFormat format)
+{
+    switch (document.GetFormat()) {
+    case OfficeFileKind::DOCX:
+    case OfficeFileKind::DOCM:
+        return format == DocumentWriteFormat::FreshDOCX;
+    case OfficeFileKind::XLSX:
+    case OfficeFileKind::XLSM:
+        return format == DocumentWriteFormat::XLSX;
+    case OfficeFileKind::XLS:
+        return format == DocumentWriteFormat::XLS;
+    case OfficeFileKind::CSV:
+        return format == DocumentWriteFormat::CSV;
+    case OfficeFileKind::Text:
+        // Text is read as CSV, or as plain text by its name.
+        return format
+            == (document.GetKind() == DocumentKind::PlainText ? DocumentWriteFormat::Text : DocumentWriteFormat::CSV);
+    default:
+        return false;
+    }
+}
+
 int RunConvert(const std::vector<std::string>& args)
 {
     if (!args.empty() && IsMetafileFile(args[0]))
@@ -195,6 +218,7 @@ int RunConvert(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP
         if ((pageGiven || dpiGiven) && *page == "pdf")
             throw UsageError { "--page and --dpi go with a PNG OUT" };
+        RefuseReplacingInput(in, out, false);
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
         if (Workbook* workbook = opened->GetWorkbook()) {
             // A sheet's grid: PNG at a resolution, PDF printed.
@@ -263,6 +287,7 @@ int RunConvert(const std::vector<std::string>& args)
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
         if (opened->GetKind() == DocumentKind::PlainText || !opened->GetWordDocument())
             throw CommandError { in + ": only a word-processing document is written as DOC" };
+        RefuseReplacingInput(in, out, opened->GetFormat() == OfficeFileKind::DOC);
         Ref<Data> bytes = SaveEditedDOCFile(*opened, out);
         WriteWholeFile(out, bytes->Span());
         return kExitOK;
@@ -275,6 +300,8 @@ int RunConvert(const std::vector<std::string>& args)
     // A CSV OUT only reads the workbook.
     Ref<ServiceDocument> opened
         = OpenDocumentFile(in, options, DocumentDepth::Model, "convert", false, format == DocumentWriteFormat::CSV);
+    if (!special)
+        RefuseReplacingInput(in, out, SavesInOwnFormat(*opened, format));
     if (format == DocumentWriteFormat::FreshDOCX)
         return ConvertToDOCX(*opened, in, out, fresh);
     if (format == DocumentWriteFormat::Text) {
@@ -342,8 +369,11 @@ int RunConvert(const std::vector<std::string>& args)
     }
     if (sheets.empty())
         throw CommandError { in + ": the workbook has no sheet" };
-    for (Worksheet* sheet : sheets)
-        SaveSheetCSV(*sheet, mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet)), raw, &bound);
+    for (Worksheet* sheet : sheets) {
+        const std::string path = mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet));
+        RefuseReplacingInput(in, path, SavesInOwnFormat(*opened, DocumentWriteFormat::CSV));
+        SaveSheetCSV(*sheet, path, raw, &bound);
+    }
     NoteCutCellTexts(workbook, "convert", in);
     return kExitOK;
 }
@@ -431,6 +461,11 @@ const KelmoCommandRegistration s_convertCommand({
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"
     "frame in points, or a PNG at D dpi (96 unless told); all gives a PDF page per\n"
     "chart.\n"
+    "\n"
+    "OUT naming IN's own file (through a link or \"..\" too) is refused with\n"
+    "status 1 when the format changes, as the conversion would replace the\n"
+    "document; in IN's own format it is a save. A symbolic link at OUT is\n"
+    "replaced by a new file (0666 less the umask), never written through.\n"
     "\n"
     "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
     "password statuses of decrypt.\n",

@@ -3,9 +3,11 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "EntryFormats.h"
+#include "OutputQuoting.h"
 #include "ProcessEnd.h"
 #include "ProtectedFile.h"
 
+#include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 
 #include <cstdio>
@@ -133,6 +135,21 @@ OpenXMLDocument& RequirePackage(ServiceDocument& document, const std::string& pa
     return *document.GetPackage();
 }
 
+namespace {
+
+// One line for each entry the package's save left out as unsafe.
+void SayEntriesLeftOut(const ServiceDocument& document, const std::string& path)
+{
+    const OpenXMLDocument* package = document.GetPackage();
+    if (!package)
+        return;
+    for (const std::u16string& name : package->GetEntriesLeftOut())
+        std::fprintf(stderr, "kelmo: %s: the entry %s is left out: its name leads outside the package\n",
+            PlainEscaped(path).c_str(), PlainQuoted(std::u16string_view(name)).c_str());
+}
+
+} // namespace
+
 Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat format, const std::string& forFile,
     const DocumentWriteOptions& options)
 {
@@ -144,6 +161,7 @@ Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat form
         throw CommandError { forFile + ": " + saved.reason, ExitStatusOf(saved.outcome) };
     if (!left.empty())
         std::fprintf(stderr, "kelmo: %s: not written: %s\n", forFile.c_str(), left.c_str());
+    SayEntriesLeftOut(document, forFile);
     return saved.bytes.releaseNonNull();
 }
 
@@ -162,6 +180,7 @@ void WriteSameFormatToFile(ServiceDocument& document, const std::string& path, c
     if (saved.outcome != DocumentOutcome::Done)
         throw CommandError { failure + ": " + saved.reason, ExitStatusOf(saved.outcome) };
     file.Commit();
+    SayEntriesLeftOut(document, path);
 }
 
 void WriteDocumentToFile(
@@ -183,6 +202,7 @@ void WriteDocumentToFile(
     file.Commit();
     if (!left.empty())
         std::fprintf(stderr, "kelmo: %s: not written: %s\n", path.c_str(), left.c_str());
+    SayEntriesLeftOut(document, path);
 }
 
 } // namespace kelmo::tool

@@ -272,6 +272,7 @@ int RunMetafileConvert(const std::vector<std::string>& args)
     const std::string& out = files[1];
     if (OutputNameKindOf(out) != OutputNameKind::PNG)
         throw CommandError { "a metafile is converted to PNG (OUT.png)" };
+    RefuseReplacingInput(files[0], out, false);
     if (IsEMFFile(files[0]))
         return RunEMFConvert(files, size);
     Ref<WMFObject> wmf = ReadMetafile(files[0]);

@@ -82,6 +82,14 @@ std::string PlainEscaped(std::string_view utf8)
     return out;
 }
 
+std::string MessageEscaped(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    AppendPlain(out, utf8, false, false, true);
+    return out;
+}
+
 std::string PlainEscaped(std::u16string_view text)
 {
     return PlainEscaped(std::string_view(String::Create(text)->UTF8()));

@@ -24,6 +24,11 @@ std::string PlainEscaped(std::u16string_view text);
 // whose readers compare them with the package's own.
 std::string PlainEscapedKeepingBackslashes(std::u16string_view text);
 
+// A message for stderr with its controls escaped as plain output escapes
+// them (a file name in it sends nothing to the terminal); backslashes and
+// quotes stand as they are.
+std::string MessageEscaped(std::string_view utf8);
+
 // The text escaped for plain output, in double quotes.
 std::string PlainQuoted(std::string_view utf8);
 std::string PlainQuoted(std::u16string_view text);

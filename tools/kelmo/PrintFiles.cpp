@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "OutputQuoting.h"
 #include "SheetEditOps.h"
 
 #include "App/Classes/Printing/SheetPrinting.h"
@@ -34,7 +35,10 @@ public:
         path.replace(path.find("%d"), 2, std::to_string(page));
         WriteWholeFile(path, bytes);
     }
-    void Notice(const std::string& text) override { std::fprintf(stderr, "kelmo convert: %s\n", text.c_str()); }
+    void Notice(const std::string& text) override
+    {
+        std::fprintf(stderr, "kelmo convert: %s\n", MessageEscaped(text).c_str());
+    }
 
 private:
     StreamedOutputFile& stream()

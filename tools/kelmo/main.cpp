@@ -1,6 +1,7 @@
 // kelmo: the command-line program of Kelmo Office.
 
 #include "Command.h"
+#include "OutputQuoting.h"
 #include "Printers/XLSPrinter.h"
 #include "ProcessEnd.h"
 
@@ -91,7 +92,7 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
     }
     const KelmoCommand* command = FindCommand(first.c_str());
     if (!command) {
-        std::fprintf(stderr, "kelmo: unknown command or option '%s'\n", first.c_str());
+        std::fprintf(stderr, "kelmo: unknown command or option '%s'\n", MessageEscaped(first).c_str());
         PrintUsage(stderr);
         return kExitUsage;
     }
@@ -108,14 +109,14 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
         return command->run(args);
     } catch (const UsageError& e) {
         if (!e.message.empty())
-            std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.message.c_str());
+            std::fprintf(stderr, "kelmo %s: %s\n", command->name, MessageEscaped(e.message).c_str());
         std::fprintf(stderr, "usage: kelmo %s %s\n", command->name, command->usage);
         return kExitUsage;
     } catch (const CommandError& e) {
-        std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.message.c_str());
+        std::fprintf(stderr, "kelmo %s: %s\n", command->name, MessageEscaped(e.message).c_str());
         return e.status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.what());
+        std::fprintf(stderr, "kelmo %s: %s\n", command->name, MessageEscaped(e.what()).c_str());
         return kExitFailure;
     }
 }

@@ -511,6 +511,15 @@ double SaneLength(double inches, double fallback)
     return std::isfinite(inches) && inches >= 0 ? inches : fallback;
 }
 
+// A paper side as SaneLength takes it (0 is a page without that side);
+// past the largest PDF page (200 inches) it is laid out and drawn at that.
+constexpr double kMaxPaperInches = 200;
+
+double PaperLength(double inches, double fallback)
+{
+    return std::min(SaneLength(inches, fallback), kMaxPaperInches);
+}
+
 } // namespace
 
 int64_t CoreTextPageInfo::pageNumber() const
@@ -526,7 +535,7 @@ double CoreTextPageInfo::paperWidth() const
     // Without a main section nothing is kept: the next read asks again.
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    const double width = paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    const double width = paper ? PaperLength(paper->GetWidth(), 8.5) : 8.5;
     if (section)
         m_cachedPaperWidth = width;
     return width;
@@ -538,10 +547,17 @@ double CoreTextPageInfo::paperHeight() const
         return m_cachedPaperHeight;
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    const double height = paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    const double height = paper ? PaperLength(paper->GetHeight(), 11) : 11;
     if (section)
         m_cachedPaperHeight = height;
     return height;
+}
+
+bool CoreTextPageInfo::paperCut() const
+{
+    Section1* section = mainSection();
+    RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
+    return paper && (paper->GetWidth() > kMaxPaperInches || paper->GetHeight() > kMaxPaperInches);
 }
 
 void CoreTextPageInfo::setFixedPaperHeight(double inches)

@@ -412,6 +412,9 @@ public:
     // and kept until setNeedsLayout(true).
     double paperWidth() const;
     double paperHeight() const;
+    // Whether the section's paper is larger than a page is laid out at
+    // (200 inches a side, the largest PDF page): the page is then that.
+    bool paperCut() const;
     bool isPaperWidthSetup() const { return m_cachedPaperWidth != 0; }
     bool isPaperHeightSetup() const { return m_cachedPaperHeight != 0; }
     // Printing fixes each page's height (inches; 0 reads the section

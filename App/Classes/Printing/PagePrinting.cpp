@@ -2,6 +2,7 @@
 
 #include "App/Classes/Screens/DocumentScreens.h"
 
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/Printing/PrintPageDriver.h"
 #include "Engine/Document/Document1.h"
@@ -44,6 +45,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
 {
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+    DrawingNoticeListener notices(output);
     // Nothing is edited here: the final view is laid out with deleted
     // paragraph marks joined, as the changes accepted would show it.
     RefPtr<Document1> joined = options.original ? nullptr : document.GetJoinedFinalDocument();
@@ -70,12 +72,25 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
         return options.screen ? PrintPageDriver::showPages(*view, first, count, begin, end)
                               : PrintPageDriver::printPages(*view, first, count, begin, end);
     };
+    // Paper larger than a PDF page is laid out and drawn at the largest.
+    bool paperNoted = false;
+    const auto notePaper = [&](int64_t index) {
+        CoreTextPageInfo* page = paperNoted ? nullptr : view->documentInfo()->pageInfoForPage(index);
+        if (page && page->paperCut()) {
+            paperNoted = true;
+            output.Notice("page " + std::to_string(index + 1)
+                + ": the paper is larger than a PDF page holds; laid out and drawn at 200 inches a side");
+        }
+    };
     if (kind == PageOutputKind::PDF) {
         Ref<GraphicsContext> pdf = StartStreamedPDF(output);
         std::string failure;
         draw(
             0, -1,
             [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
+                notices.setPlace("page " + std::to_string(index + 1));
+                notePaper(index);
+                notePaper(index);
                 const GraphicsRect box { 0, 0, paper.width, paper.height };
                 if (!pdf->BeginPage(&box)) {
                     failure = "page " + std::to_string(index + 1) + " could not be begun";
@@ -113,9 +128,10 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
     int64_t written = 0;
     draw(
         first, options.everyPage ? -1 : 1,
-        [&](int64_t, GraphicsSize paper) -> GraphicsContext* {
+        [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
             if (!failure.empty())
                 return nullptr;
+            notices.setPlace("page " + std::to_string(index + 1));
             double scale = options.dpi / 72;
             // The largest image a context holds caps the resolution.
             const double sideCap = GraphicsLimits::kMaxImageSide / std::max(paper.width, paper.height);

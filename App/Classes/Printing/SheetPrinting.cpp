@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
 
@@ -52,14 +53,41 @@ GraphicsRect RangePaper(GridView& grid, const Region& region, GraphicsRect& prin
         std::min(std::ceil(height * fit), side) + 2 * kRangeMargin };
 }
 
-// onlyPage: the one page to print (a sheet's index), or -1 for all.
-void RenderPDF(GridView& grid, PrintOutput& output, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
+// The sheet named in a notice.
+std::string SheetPlace(Worksheet& sheet)
+{
+    return sheet.GetName_() ? "sheet '" + sheet.GetName_()->UTF8() + "'" : std::string("the sheet");
+}
+
+// Whether a sheet has nothing to print: no cell (a formatted empty cell
+// counts), no merged block and no drawing.
+bool SheetIsBlank(Worksheet& sheet)
+{
+    const std::vector<CellHolder>* merges = sheet.GetMergeInfo();
+    return sheet.GetRowCount() == 0 && sheet.GetDrawingCount() == 0 && (!merges || merges->empty());
+}
+
+// onlyPage: the one page to print (a sheet's index), or -1 for all;
+// sheets: the workbook whose sheets are the pages, none for a range.
+void RenderPDF(GridView& grid, PrintOutput& output, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable,
+    Workbook* sheets, DrawingNoticeListener& notices)
 {
     Ref<GraphicsContext> pdf = StartStreamedPDF(output, paper);
     grid.prepareForPrintRendering(printable);
     const int32_t pages = grid.numberOfPrintPages();
+    // A sheet with nothing on it prints no page, unless no sheet has
+    // anything (a PDF holds at least a page).
+    std::vector<bool> blank(size_t(std::max(pages, 0)), false);
+    bool anyShown = !sheets || onlyPage >= 0;
+    for (int32_t page = 0; page < pages && sheets && onlyPage < 0; ++page) {
+        Worksheet* sheet = sheets->FindWorksheetByIndex(uint32_t(page));
+        blank[size_t(page)] = sheet && SheetIsBlank(*sheet);
+        anyShown = anyShown || !blank[size_t(page)];
+    }
     for (int32_t page = 0; page < pages; ++page) {
         if (onlyPage >= 0 && page != onlyPage)
+            continue;
+        if (blank[size_t(page)] && (anyShown || page > 0))
             continue;
         if (!pdf->BeginPage(&paper))
             throw PrintFailure { "page " + std::to_string(page + 1) + " could not be begun" };
@@ -72,6 +100,8 @@ void RenderPDF(GridView& grid, PrintOutput& output, int32_t onlyPage, GraphicsRe
         const GraphicsRect area { 0, 0, printable.width, printable.height };
         pdf->ClipToRect(area);
         grid.prepareForPrintPage(page, area, *pdf);
+        if (Worksheet* shown = sheets ? sheets->FindWorksheetByIndex(uint32_t(page)) : nullptr)
+            notices.setPlace(SheetPlace(*shown));
         grid.drawPage(page, *pdf, area);
         pdf->RestoreState();
         pdf->EndPage();
@@ -145,6 +175,8 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
     Worksheet* sheet = screen.controller->currentWorksheet();
     if (!sheet)
         throw PrintFailure { "the workbook has no sheet to draw" };
+    DrawingNoticeListener notices(output);
+    notices.setPlace(SheetPlace(*sheet));
     if (kind == PageOutputKind::PDF) {
         int32_t onlyPage = -1;
         GraphicsRect paper = kLetter, printable = kLetterPrintable;
@@ -157,7 +189,7 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
             if (region.colExtent == 1 && region.rowExtent == 1)
                 onlyPage = index;
         }
-        RenderPDF(*grid, output, onlyPage, paper, printable);
+        RenderPDF(*grid, output, onlyPage, paper, printable, options.range ? nullptr : &workbook, notices);
         return;
     }
     RenderPNG(*grid, options.range ? *options.range : UsedRegionOf(*sheet), options.dpi, output);

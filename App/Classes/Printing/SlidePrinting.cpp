@@ -44,6 +44,7 @@ void PrintSlides(
 {
     const GraphicsSize size = SlidePoints(presentation);
     const uint32_t count = presentation.GetSlideCount();
+    DrawingNoticeListener notices(output);
     if (kind == SlideOutputKind::PDF) {
         RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
         if (!pdf)
@@ -53,6 +54,7 @@ void PrintSlides(
             // The show and the printout leave hidden slides out.
             if (!slide || slide->GetHidden())
                 continue;
+            notices.setPlace("slide " + std::to_string(s + 1));
             RefPtr<SingleSlideView> view = ViewOfSlide(*slide, size, options.screen);
             if (!view)
                 throw PrintFailure { "slide " + std::to_string(s + 1) + " could not be shown" };
@@ -82,6 +84,7 @@ void PrintSlides(
         throw PrintFailure { "the presentation has " + std::to_string(count) + " slides, not "
             + std::to_string(options.slide) };
     Slide* slide = presentation.FindSlideByIndex(uint32_t(options.slide - 1));
+    notices.setPlace("slide " + std::to_string(options.slide));
     RefPtr<SingleSlideView> view = slide ? ViewOfSlide(*slide, size, options.screen) : nullptr;
     if (!view)
         throw PrintFailure { "slide " + std::to_string(options.slide) + " could not be shown" };

@@ -12,6 +12,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelmo {
 
@@ -44,14 +45,22 @@ void CFRuleManager::Setup()
     std::vector<Ref<SpreadsheetReference>> references = backEnd->GetAllCFRuleReferences();
     m_bHasRules = !references.empty();
     // The cells inside the ranges; empty positions get their results from
-    // their display formats when first drawn.
-    for (const Ref<SpreadsheetReference>& reference : references) {
-        ForEachExistingCell(m_Worksheet, reference->GetRowMin(), reference->GetColMin(), reference->GetRowMax(),
-            reference->GetColMax(), [&](int32_t, int32_t, Cell* cell) {
-                if (CellDisplayFormat* display = cell->GetDisplayFormat())
-                    display->CreateOrReInitCellCFFormat(this, m_ulRefCount, cell->GetCol(), cell->GetRow());
-                return true;
-            });
+    // their display formats when first drawn. Each range is walked once,
+    // however many rules name it (10^5 rules over the whole sheet would
+    // otherwise walk its rows 10^5 times).
+    std::vector<std::array<int32_t, 4>> ranges;
+    ranges.reserve(references.size());
+    for (const Ref<SpreadsheetReference>& reference : references)
+        ranges.push_back(
+            { reference->GetRowMin(), reference->GetColMin(), reference->GetRowMax(), reference->GetColMax() });
+    std::sort(ranges.begin(), ranges.end());
+    ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+    for (const std::array<int32_t, 4>& range : ranges) {
+        ForEachExistingCell(m_Worksheet, range[0], range[1], range[2], range[3], [&](int32_t, int32_t, Cell* cell) {
+            if (CellDisplayFormat* display = cell->GetDisplayFormat())
+                display->CreateOrReInitCellCFFormat(this, m_ulRefCount, cell->GetCol(), cell->GetRow());
+            return true;
+        });
     }
 }
 

@@ -338,6 +338,11 @@ void CellDisplayFormatFactory::ClearCache()
         entry->ClearCache();
 }
 
+void CellDisplayFormatFactory::DropEntries()
+{
+    std::erase_if(m_entries, [](const auto& entry) { return entry.second->RefCount() == 1; });
+}
+
 void CellDisplayFormatFactory::ResetColFormats(int32_t col)
 {
     for (auto& [key, entry] : m_entries) {

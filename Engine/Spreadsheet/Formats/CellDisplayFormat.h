@@ -129,6 +129,8 @@ public:
     CellDisplayFormat* GetCellDisplayFormat(int32_t col, int32_t row);
     uint32_t GetEntryCount() const { return static_cast<uint32_t>(m_entries.size()); }
     void ClearCache();
+    // Forgets every entry not also held elsewhere.
+    void DropEntries();
     void ResetColFormats(int32_t col);
     void ResetRowFormats(int32_t row);
     // Structural edits: entries move with their positions; entries in

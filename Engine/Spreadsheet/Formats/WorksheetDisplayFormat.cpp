@@ -27,6 +27,12 @@ CellDisplayFormat* Worksheet::GetCellDisplayFormat(int32_t col, int32_t row)
     return GetCellDisplayFormatFactory()->GetCellDisplayFormat(col, row);
 }
 
+void Worksheet::TrimDisplayFormats(size_t keep)
+{
+    if (m_pDisplayFormatFactory && m_pDisplayFormatFactory->GetEntryCount() > keep)
+        m_pDisplayFormatFactory->DropEntries();
+}
+
 void Worksheet::ResetRowDisplayFormats(int32_t row)
 {
     if (m_pDisplayFormatFactory)

@@ -9,6 +9,7 @@
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/UI/Grid/GridIconStrips.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
@@ -621,6 +622,27 @@ TEST(GridDrawing, AButtonsWordInTheThemesMinorFontStaysOnOneLine)
     ASSERT_GT(line, 0);
     // One line of text, not the word broken over two.
     EXPECT_LT(text->GetContentHeight(), 1.5 * line) << "line " << line;
+}
+
+// A sheet whose cells reach its far corner prints by its stored rows: both
+// texts are drawn, and the formats of the empty positions the page crossed
+// are let go row by row instead of kept for every address.
+TEST(GridDrawing, AFarCornerPrintsByItsStoredRows)
+{
+    GridFixture grid;
+    grid.Set(0, 0, u"first");
+    grid.Set(GridView::kMaxColumns - 1, GridView::kMaxRows - 1, u"last");
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(pdf);
+    grid.PrintPage(*pdf, Region {});
+    int first = 0, last = 0;
+    for (const CanvasRecord* record : grid.Texts()) {
+        first += record->text == u"first";
+        last += record->text == u"last";
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_LE(grid.sheet->GetCellDisplayFormatFactory()->GetEntryCount(), 2u * GridView::kMaxColumns + 65536u);
 }
 
 } // namespace

@@ -141,15 +141,12 @@ void Paint::setFontSize(double size)
 
 double Paint::measureText(std::u16string_view text) const
 {
-    return StringDrawing::SizeOnOneLine(*m_font, text).width;
+    return StringDrawing::WidthOfPart(*m_font, text, 0, text.size());
 }
 
 double Paint::measureText(std::u16string_view text, size_t start, size_t end) const
 {
-    end = std::min(end, text.size());
-    if (start >= end)
-        return 0;
-    return measureText(text.substr(start, end - start));
+    return StringDrawing::WidthOfPart(*m_font, text, start, end);
 }
 
 void Paint::drawTextWithOutlineAndShadow(

@@ -6,10 +6,12 @@
 #include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Platform/Foundation/Data.h"
+#include "Platform/Graphics/DrawingNotices.h"
 #include "Platform/Graphics/ImageDecoder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kelmo {
 
@@ -35,6 +37,13 @@ bool MetafilePixelSize(double points_w, double points_h, double scale, double& w
     width = std::max(1.0, std::round(width * shrink));
     height = std::max(1.0, std::round(height * shrink));
     return true;
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return text;
 }
 
 RefPtr<UIImage> MetafileImage(const ImageAttributes1& attributes, double scale)
@@ -82,8 +91,15 @@ RefPtr<GraphicsImage> DecodeRasterPicture(std::span<const uint8_t> bytes, int32_
     ImageDecoder::Result decoded = type == ImageAttributes1::kImageJPEG ? ImageDecoder::DecodeJPEG(bytes)
         : type == ImageAttributes1::kImagePNG                           ? ImageDecoder::DecodePNG(bytes)
                                                                         : ImageDecoder::Decode(bytes);
-    if (!decoded.Ok())
+    if (!decoded.Ok()) {
+        // The page is drawn without it: whoever prints says so.
+        const ImageDecoder::Format format = ImageDecoder::Sniff(bytes);
+        std::string what = format == ImageDecoder::Format::kUnknown
+            ? std::string("a picture of an unknown kind")
+            : std::string("a ") + UpperCase(ImageDecoder::FormatName(format)) + " picture";
+        DrawingNotices::Note(what + " is not drawn: " + (decoded.error.empty() ? "no pixels" : decoded.error));
         return nullptr;
+    }
     return GraphicsImage::CreateFromRGBA(decoded.width, decoded.height, std::move(decoded.rgba));
 }
 

@@ -29,6 +29,15 @@ constexpr uint32_t kGridLineColor = 0xc4c4c4ff;
 constexpr uint32_t kSelectionGradientTop = 0xb7d4ffff;
 constexpr uint32_t kSelectionGradientBottom = 0x7cbbffff;
 constexpr int32_t kLastColumnIndex = 16383;
+// Past this many addresses (a screen shows a few thousand, a printed page
+// tens of thousands), an area is drawn by its stored rows.
+constexpr int64_t kDenseDrawingAddresses = int64_t(1) << 20;
+// The formats of empty positions the sheet keeps between rows drawn: a
+// screen's worth.
+constexpr size_t kKeptDisplayFormats = size_t(1) << 16;
+// Drawn by its stored cells, a row shows this many columns before each
+// (text aligned right or centred flows into them).
+constexpr int64_t kSparseLeadColumns = 8;
 
 // Whole drawing units, as the cell rects are built from.
 double Truncated(double value)
@@ -337,72 +346,147 @@ void GridView::drawCellValues(
     if (!sheet)
         return;
     firstCol = std::clamp(firstCol, 0, kLastColumnIndex);
-    endCol = std::clamp(endCol, 0, kLastColumnIndex);
+    // An end past the last column (XFD) is the sheet's end: XFD is drawn too.
+    endCol = std::clamp(endCol, 0, kLastColumnIndex + 1);
     firstRow = std::clamp(firstRow, 0, kMaxRows);
     endRow = std::clamp(endRow, 0, kMaxRows);
     if (firstCol >= endCol)
         return;
     const bool gridlines = !m_renderingForPrint && sheet->GetShowGridlines();
     flowEndCol = std::clamp(flowEndCol, endCol, kLastColumnIndex + 1);
+    // An area past what a screen or page shows (a printed sheet whose cells
+    // reach its far corner) is drawn by its stored cells, not address by
+    // address: rows without cells, and no merged block starting in them,
+    // are passed over, and in the others only the columns around their
+    // cells and blocks are visited (the fills of empty cells elsewhere,
+    // from row, column or conditional formats, are not drawn).
+    const bool sparse = int64_t(endRow - firstRow) * (endCol - firstCol) > kDenseDrawingAddresses;
+    std::vector<int32_t> mergeRows;
+    if (sparse) {
+        if (const std::vector<CellHolder>* merges = sheet->GetMergeInfo()) {
+            for (const CellHolder& merge : *merges) {
+                const int64_t lastRow = int64_t(merge.m_uiRow) + std::max(merge.m_uiRowsMerged, 0);
+                if (lastRow >= firstRow && merge.m_uiRow < endRow)
+                    mergeRows.push_back(std::max(merge.m_uiRow, firstRow));
+            }
+        }
+        std::sort(mergeRows.begin(), mergeRows.end());
+    }
+    // One run of columns of a row: set up from the text that may flow into
+    // it from either side, then drawn; spanFlowEnd is how far its last text
+    // may flow on to the right.
+    const auto drawSpan = [&](int32_t row, double y, double height, int32_t spanFirst, int32_t spanEnd,
+                              int32_t spanFlowEnd) {
+        const int32_t overlapLeft = findPossibleOverlapToLeft(spanFirst, row);
+        const int32_t overlapRight = std::min(findPossibleOverlapToRight(spanEnd - 1, row) + 1, kLastColumnIndex + 1);
+        cacheEntry(overlapRight - 1);
+        double x = XFromColNormalised(overlapLeft);
+        for (int32_t col = overlapLeft; col < overlapRight; ++col) {
+            const double width = getColumnWidth(col);
+            setupCellDrawingInfo(firstCol, endCol, firstRow, col, row, x, y, width, height);
+            x += width;
+        }
+        // The empty columns past the span that a printed range shows: the
+        // row's last text flows on into them as far as it is wide.
+        int32_t overlapEnd = overlapRight;
+        if (spanFlowEnd > overlapEnd) {
+            const double reach = flowingTextReach(canvas, overlapLeft, overlapEnd);
+            while (overlapEnd < spanFlowEnd && x < reach) {
+                const double width = getColumnWidth(overlapEnd);
+                cacheEntry(overlapEnd);
+                setupCellDrawingInfo(firstCol, endCol, firstRow, overlapEnd, row, x, y, width, height);
+                x += width;
+                ++overlapEnd;
+            }
+        }
+        for (int32_t col = spanFirst; col < spanEnd; ++col) {
+            CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
+            if (info.drawBackground)
+                drawCellBackground(canvas, info);
+            if (info.text && info.displayFormat) {
+                drawDataBars(canvas, info);
+                drawIconSets(canvas, info);
+            }
+        }
+        for (int32_t col = overlapLeft; col < overlapEnd; ++col) {
+            CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
+            if (info.text && info.text->Length() > 0)
+                drawCellText(canvas, info, overlapLeft, overlapEnd);
+        }
+        if (gridlines) {
+            for (int32_t col = spanFirst; col < spanEnd; ++col) {
+                const CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
+                if (info.text)
+                    drawCellGridLines(canvas, info, spanFirst, spanEnd, 1.0);
+            }
+        }
+        for (int32_t col = spanFirst; col < spanEnd; ++col) {
+            const CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
+            if (info.text)
+                drawCellBorders(canvas, info);
+        }
+        for (int32_t col = std::min(overlapLeft, spanFirst); col < std::max(overlapEnd, spanEnd); ++col)
+            m_cellDrawingInfoCache[size_t(col)].reset();
+    };
+    std::vector<std::pair<int32_t, int32_t>> spans;
     double y = YFromRowNormalised(firstRow);
     for (int32_t row = firstRow; row < endRow; ++row) {
         const double height = getRowHeight(row);
-        if (height > 0) {
-            // The row's set-up, text and colour sections ask for the same
-            // shown cells: each is made once.
-            Worksheet::ShownCellsScope shown(*sheet);
-            const int32_t overlapLeft = findPossibleOverlapToLeft(firstCol, row);
-            const int32_t overlapRight
-                = std::min(findPossibleOverlapToRight(endCol - 1, row) + 1, kLastColumnIndex + 1);
-            cacheEntry(overlapRight - 1);
-            double x = XFromColNormalised(overlapLeft);
-            for (int32_t col = overlapLeft; col < overlapRight; ++col) {
-                const double width = getColumnWidth(col);
-                setupCellDrawingInfo(firstCol, endCol, firstRow, col, row, x, y, width, height);
-                x += width;
-            }
-            // The empty columns past endCol that a printed range shows: the
-            // row's last text flows on into them as far as it is wide.
-            int32_t overlapEnd = overlapRight;
-            if (flowEndCol > overlapEnd) {
-                const double reach = flowingTextReach(canvas, overlapLeft, overlapEnd);
-                while (overlapEnd < flowEndCol && x < reach) {
-                    const double width = getColumnWidth(overlapEnd);
-                    setupCellDrawingInfo(firstCol, endCol, firstRow, overlapEnd, row, x, y, width, height);
-                    x += width;
-                    ++overlapEnd;
+        if (!(height > 0)) {
+            y += height;
+            continue;
+        }
+        RefPtr<WorksheetRow> stored = sparse ? sheet->GetRow(row) : nullptr;
+        const bool mergeStarts = sparse && std::binary_search(mergeRows.begin(), mergeRows.end(), row);
+        if (sparse && (!stored || stored->GetCellCount() == 0) && !mergeStarts) {
+            y += height;
+            continue;
+        }
+        // The row's set-up, text and colour sections ask for the same
+        // shown cells: each is made once.
+        Worksheet::ShownCellsScope shown(*sheet);
+        if (!sparse) {
+            drawSpan(row, y, height, firstCol, endCol, flowEndCol);
+        } else {
+            // The row's stored cells and merged blocks, each with a few
+            // columns before it (text aligned right flows into them), in
+            // runs: the empty columns between them are not visited.
+            spans.clear();
+            const auto add = [&](int64_t col) {
+                const int32_t from = int32_t(std::clamp<int64_t>(col - kSparseLeadColumns, firstCol, endCol));
+                const int32_t to = int32_t(std::clamp<int64_t>(col + 1, firstCol, endCol));
+                if (from >= to)
+                    return;
+                if (!spans.empty() && from <= spans.back().second)
+                    spans.back().second = std::max(spans.back().second, to);
+                else
+                    spans.emplace_back(from, to);
+            };
+            std::vector<int32_t> columns;
+            if (stored) {
+                for (const auto& [col, cell] : stored->GetOccupiedCells()) {
+                    if (cell && int64_t(col) < endCol)
+                        columns.push_back(int32_t(col));
                 }
             }
-            for (int32_t col = firstCol; col < endCol; ++col) {
-                CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
-                if (info.drawBackground)
-                    drawCellBackground(canvas, info);
-                if (info.text && info.displayFormat) {
-                    drawDataBars(canvas, info);
-                    drawIconSets(canvas, info);
+            if (mergeStarts) {
+                for (const CellHolder& merge : *sheet->GetMergeInfo()) {
+                    const int64_t lastRow = int64_t(merge.m_uiRow) + std::max(merge.m_uiRowsMerged, 0);
+                    if (std::max(merge.m_uiRow, firstRow) == row && lastRow >= firstRow)
+                        columns.push_back(std::max(merge.m_uiCol, firstCol));
                 }
             }
-            for (int32_t col = overlapLeft; col < overlapEnd; ++col) {
-                CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
-                if (info.text && info.text->Length() > 0)
-                    drawCellText(canvas, info, overlapLeft, overlapEnd);
-            }
-            if (gridlines) {
-                for (int32_t col = firstCol; col < endCol; ++col) {
-                    const CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
-                    if (info.text)
-                        drawCellGridLines(canvas, info, firstCol, endCol, 1.0);
-                }
-            }
-            for (int32_t col = firstCol; col < endCol; ++col) {
-                const CellDrawingInfo& info = m_cellDrawingInfoCache[size_t(col)];
-                if (info.text)
-                    drawCellBorders(canvas, info);
+            std::sort(columns.begin(), columns.end());
+            for (int32_t col : columns)
+                add(col);
+            for (size_t i = 0; i < spans.size(); ++i) {
+                const int32_t flowEnd = i + 1 < spans.size() ? spans[i + 1].first : flowEndCol;
+                drawSpan(row, y, height, spans[i].first, spans[i].second, std::max(flowEnd, spans[i].second));
             }
         }
         y += height;
-        for (size_t i = m_cellDrawingInfoCache.size(); i > 0; --i)
-            m_cellDrawingInfoCache[i - 1].reset();
+        // The empty positions' formats were only needed for this row.
+        sheet->TrimDisplayFormats(kKeptDisplayFormats);
     }
 }
 
