@@ -409,7 +409,7 @@ int32_t perform(::kelmo::Worksheet& sheet, bool perform, const deleteCellsFromCo
 {
     if (!perform) {
         // The screens never ask: deleting a block only ever empties it.
-        BasicAssertFailed("perform", __FILE__, __LINE__, __func__);
+        BasicAssertFailed("perform", __FILE_NAME__, __LINE__, __func__);
         return sheet.CanDeleteCells(e.col1, e.row1, e.col2, e.row2, true);
     }
     return TwoPhase(true, sheet.CanEmptyCells(e.col1, e.row1, e.col2, e.row2),
@@ -532,7 +532,7 @@ void setClean(PresentationDocument& document, bool clean, bool clearLastChange)
     if (!clean) {
         // Only a save marks clean; reporting a dirty document clean would
         // let autosave skip its changes.
-        BasicAssertFailed("clean", __FILE__, __LINE__, __func__);
+        BasicAssertFailed("clean", __FILE_NAME__, __LINE__, __func__);
         document.SetDirty();
         return;
     }

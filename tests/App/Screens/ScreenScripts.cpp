@@ -43,6 +43,7 @@
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "TestDirs.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

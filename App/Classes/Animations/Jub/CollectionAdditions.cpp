@@ -32,10 +32,10 @@ Object* ReportedRead(const Array* array, int32_t index)
 {
     uint32_t count = array ? array->Count() : 0;
     if (index < 0)
-        BasicAssertFailed("index >= 0", __FILE__, __LINE__, "objAtIndex");
+        BasicAssertFailed("index >= 0", __FILE_NAME__, __LINE__, "objAtIndex");
     // A negative index taken as unsigned is never below the count.
     if (static_cast<uint64_t>(static_cast<int64_t>(index)) >= count) {
-        BasicAssertFailed("index < self.count", __FILE__, __LINE__, "objAtIndex");
+        BasicAssertFailed("index < self.count", __FILE_NAME__, __LINE__, "objAtIndex");
         return nullptr;
     }
     return ObjectFromContainer(array->ObjectAt(static_cast<uint32_t>(index)));
@@ -174,7 +174,7 @@ void setObj(MutableArray& array, Object* object, int32_t index)
         return;
     }
     if (!IndexInside(&array, index)) {
-        BasicAssertFailed("index >= 0 && index <= self.count", __FILE__, __LINE__, "setObj");
+        BasicAssertFailed("index >= 0 && index <= self.count", __FILE_NAME__, __LINE__, "setObj");
         return;
     }
     array.Replace(static_cast<uint32_t>(index), ObjectToContainer(object));
@@ -183,7 +183,7 @@ void setObj(MutableArray& array, Object* object, int32_t index)
 void safeSetObject(MutableArray& array, Object* object, int32_t index)
 {
     if (!IndexInside(&array, index)) {
-        BasicAssertFailed("index >= 0 && index < self.count", __FILE__, __LINE__, "safeSetObject");
+        BasicAssertFailed("index >= 0 && index < self.count", __FILE_NAME__, __LINE__, "safeSetObject");
         return;
     }
     array.Replace(static_cast<uint32_t>(index), ObjectToContainer(object));
@@ -192,7 +192,7 @@ void safeSetObject(MutableArray& array, Object* object, int32_t index)
 void safeReplaceObjectAtIndex(MutableArray& array, uint64_t index, Object* object)
 {
     if (index >= array.Count()) {
-        BasicAssertFailed("index < self.count", __FILE__, __LINE__, "safeReplaceObjectAtIndex");
+        BasicAssertFailed("index < self.count", __FILE_NAME__, __LINE__, "safeReplaceObjectAtIndex");
         return;
     }
     array.Replace(static_cast<uint32_t>(index), ObjectToContainer(object));
@@ -223,7 +223,7 @@ Ref<MutableArray> arrayByRemovingObjectAtIndex(const Array& array, uint64_t inde
 {
     Ref<MutableArray> copy = array.MutableCopy();
     if (index >= copy->Count()) {
-        BasicAssertFailed("index < self.count", __FILE__, __LINE__, "arrayByRemovingObjectAtIndex");
+        BasicAssertFailed("index < self.count", __FILE_NAME__, __LINE__, "arrayByRemovingObjectAtIndex");
         return copy;
     }
     copy->Remove(static_cast<uint32_t>(index));
@@ -319,7 +319,7 @@ uint64_t kelmoHash(const Dictionary& dictionary)
 void setObj(Dictionary& dictionary, Object* value, const String* key)
 {
     if (!key) {
-        BasicAssertFailed("key != null", __FILE__, __LINE__, "setObj");
+        BasicAssertFailed("key != null", __FILE_NAME__, __LINE__, "setObj");
         return;
     }
     dictionary.Set(key->View(), ObjectToContainer(value));

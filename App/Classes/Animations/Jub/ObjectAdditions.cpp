@@ -8,7 +8,7 @@ void safeAddObserver(NotificationCenter& center, Reflectable& observer, const st
     const Object* sender)
 {
     if (!observer.GetClass().respondsToSelector(action))
-        BasicAssertFailed("[observer respondsToSelector:action]", __FILE__, __LINE__, "safeAddObserver");
+        BasicAssertFailed("[observer respondsToSelector:action]", __FILE_NAME__, __LINE__, "safeAddObserver");
     // The observer is not retained (as the centre never does): it removes
     // its registrations before it goes away.
     Reflectable* target = &observer;

@@ -123,7 +123,7 @@ RefPtr<Invocation> ClassDescription::invocationForSelector(std::string_view sele
 {
     const Method* method = FindMethod(selector);
     if (!method) {
-        BasicAssertFailed("signature", __FILE__, __LINE__, "invocationForSelector");
+        BasicAssertFailed("signature", __FILE_NAME__, __LINE__, "invocationForSelector");
         return nullptr;
     }
     return Invocation::Create(method->selector, method->function, method->returnLength);

@@ -53,7 +53,7 @@ CGRect MapRect(CGRect rect, CGRect fromRect, CGRect toRect)
 void ReportCheckTypeFailure(const char* className)
 {
     std::string condition = std::string("value == null || value is ") + className;
-    BasicAssertFailed(condition.c_str(), __FILE__, __LINE__, "CheckType");
+    BasicAssertFailed(condition.c_str(), __FILE_NAME__, __LINE__, "CheckType");
 }
 
 } // namespace kelmo

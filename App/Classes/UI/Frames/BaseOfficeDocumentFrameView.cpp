@@ -277,7 +277,7 @@ std::vector<KelmoObjectBase*> BaseOfficeDocumentFrameView::kelmoObjectsAtIndices
 KelmoObjectBase* BaseOfficeDocumentFrameView::kelmoObjectAtIndex(size_t index) const
 {
     if (index >= m_viewObjects.size()) {
-        BasicAssertFailed("index < viewObjects.count", __FILE__, __LINE__, __func__);
+        BasicAssertFailed("index < viewObjects.count", __FILE_NAME__, __LINE__, __func__);
         return nullptr;
     }
     return m_viewObjects[index]->dorvelItem();
