@@ -128,6 +128,15 @@ TEST(ActivityScreen, TheLabelIsMadeOnTheFirstNonEmptyTextAndOnlyOnce)
     EXPECT_EQ(label->textAlignment(), StringDrawing::Alignment::kCenter);
     EXPECT_EQ(label->textColor().red + label->textColor().green + label->textColor().blue, 3);
     EXPECT_DOUBLE_EQ(label->font().pointSize(), 24);
+
+    // An overlay away from its parent's corner keeps the line under its
+    // own spinner.
+    Ref<ActivityScreen> inset = ActivityScreen::initWithFrame({ 30, 200, 240, 160 });
+    inset->setActionText("Saving");
+    ASSERT_TRUE(inset->label());
+    EXPECT_EQ(inset->label()->frame().x, 0);
+    EXPECT_EQ(inset->label()->frame().y, 56 + 48);
+    EXPECT_EQ(inset->label()->frame().width, 240);
 }
 
 TEST(ActivityScreen, HostileFramesAndTextsAreHarmless)

@@ -56,10 +56,12 @@ void ActivityScreen::setActionText(const std::string& text)
     UILabel* shown = label();
     if (!shown && !text.empty()) {
         Ref<Font> font = Font::CreateWithUTF8(kFontName, kFontSize);
+        // In the overlay's own coordinates: its frame's x would push the
+        // line off an overlay that is not at its parent's left edge.
         UIView* spinner = indicator();
         const GraphicsRect below = spinner ? spinner->frame() : GraphicsRect {};
         Ref<UILabel> made
-            = UILabel::Create({ frame().x, below.y + below.height, frame().width, std::ceil(font->lineHeight()) });
+            = UILabel::Create({ bounds().x, below.y + below.height, bounds().width, std::ceil(font->lineHeight()) });
         made->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
         made->setTextColor({ 1, 1, 1, 1 });
         made->setTextAlignment(StringDrawing::Alignment::kCenter);
