@@ -202,7 +202,7 @@ TEST(PictureCache, BudgetLetsGoOfUnheldPictures)
     PictureCache::Shared().SetBudget(0);
     EXPECT_EQ(PictureCache::Shared().Count(), 1u);
     EXPECT_EQ(DecodeRasterPicture(jpeg, ImageAttributes1::kImageJPEG).get(), held.get());
-    PictureCache::Shared().SetBudget(size_t(256) << 20);
+    PictureCache::Shared().SetBudget(size_t(64) << 20);
     PictureCache::Shared().Clear();
 }
 

@@ -24,7 +24,7 @@ struct PictureCache::State {
     std::list<Entry> entries; // most recently used first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index;
     size_t pixelBytes = 0;
-    size_t budget = size_t(256) << 20;
+    size_t budget = size_t(64) << 20;
     uint64_t serial = 0;
 
     void Trim()
