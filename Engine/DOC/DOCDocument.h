@@ -139,6 +139,14 @@ public:
     // The file position of a character: its piece's start plus its offset
     // in the piece's units; 2048 when there is no piece.
     uint32_t GetTextPosition(uint32_t cp) const;
+    // The piece GetTextPosition(cp) reads, as the characters [start, end)
+    // at file position fc on, unit bytes each; false when cp lies before the
+    // first piece or there is none (GetTextPosition answers alone then).
+    struct TextPiece {
+        uint64_t start = 0, end = 0;
+        uint32_t fc = 0, unit = 1;
+    };
+    bool GetTextPiece(uint32_t cp, TextPiece& piece) const;
     uint32_t GetTextStart();
     // The character at cp of the buffer (compressed text through its code
     // page); 0 past the end.
@@ -790,6 +798,26 @@ private:
     // The anchor record and shape container of a new floating drawing.
     OfficeArtSpContainer* AddFloatingShape(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
         uint16_t shapeType, uint32_t blipIndex, ItemEdit::Kind kind);
+};
+
+// Successive text positions (a story read in order): the piece is found
+// once for the characters it holds, not once a character.
+class TextPositionCursor {
+public:
+    explicit TextPositionCursor(const DOCDocument& document) : m_document(document) { }
+    uint32_t At(uint32_t cp)
+    {
+        if (cp >= m_piece.start && cp < m_piece.end)
+            return m_piece.fc + (cp - static_cast<uint32_t>(m_piece.start)) * m_piece.unit;
+        if (m_document.GetTextPiece(cp, m_piece))
+            return m_piece.fc + (cp - static_cast<uint32_t>(m_piece.start)) * m_piece.unit;
+        m_piece = {};
+        return m_document.GetTextPosition(cp);
+    }
+
+private:
+    const DOCDocument& m_document;
+    DOCDocument::TextPiece m_piece;
 };
 
 } // namespace kelmo

@@ -23,6 +23,29 @@ uint32_t DOCDocument::GetTextPosition(uint32_t cp) const
     return fc.GetFC() + offset * (fc.m_bCompressed ? 1 : 2);
 }
 
+bool DOCDocument::GetTextPiece(uint32_t cp, TextPiece& piece) const
+{
+    const PLC_PCD& pieces = m_pCLX->GetPieces();
+    const uint32_t count = pieces.GetElementCount();
+    if (count == 0 || pieces.m_pCPs.size() < static_cast<size_t>(count) + 1)
+        return false;
+    auto begin = pieces.m_pCPs.begin();
+    auto after = std::upper_bound(begin, begin + count, cp);
+    if (after == begin)
+        return false;
+    const uint32_t index = static_cast<uint32_t>(after - begin - 1);
+    const PCD* found = pieces.GetPiece(index);
+    if (!found)
+        return false;
+    const FcCompressed& fc = *found->m_pFCCompressed;
+    piece.start = pieces.m_pCPs[index];
+    // The last piece's offsets run on past its end, as GetTextPosition's do.
+    piece.end = index + 1 < count ? pieces.m_pCPs[index + 1] : uint64_t(UINT32_MAX) + 1;
+    piece.fc = fc.GetFC();
+    piece.unit = fc.m_bCompressed ? 1 : 2;
+    return cp >= piece.start && cp < piece.end;
+}
+
 uint32_t DOCDocument::GetTextStart()
 {
     if (!m_fcTextStart_)

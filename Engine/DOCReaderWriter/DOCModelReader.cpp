@@ -1009,6 +1009,11 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     m_runs.clear();
     m_tables.clear();
     PXCursor chpxs { m_state->GetCHPXs(m_source) };
+    TextPositionCursor positions(m_source);
+    // The symbol a run's properties show, looked up once a run.
+    const CHPX* symbolOf = nullptr;
+    uint32_t symbol = 0;
+    bool hasSymbol = false;
     DOCFieldNesting fields;
     ShapeFieldResults shapeFields;
     m_paragraphCP = start;
@@ -1026,7 +1031,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                     m_runs.empty() ? 0 : m_runs.back().text.size() });
         }
         if (c == 13 || c == 7 || c == 12) {
-            EndParagraph(cp, c, static_cast<const CHPX*>(chpxs.Find(m_source.GetTextPosition(cp))));
+            EndParagraph(cp, c, static_cast<const CHPX*>(chpxs.Find(positions.At(cp))));
             m_paragraphCP = cp + 1;
             continue;
         }
@@ -1034,7 +1039,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             uint32_t last = cp;
             if (RefPtr<Quv_Field> box = CheckBoxField(cp, end, chpxs, &last)) {
                 m_runs.push_back(
-                    { std::u16string(), static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp))), std::move(box) });
+                    { std::u16string(), static_cast<CHPX*>(chpxs.Find(positions.At(cp))), std::move(box) });
                 cp = last;
                 continue;
             }
@@ -1044,10 +1049,14 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             AddUnshown();
             continue;
         }
-        auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp)));
+        auto* chpx = static_cast<CHPX*>(chpxs.Find(positions.At(cp)));
         char16_t shown = c;
-        uint32_t symbol = 0;
-        if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
+        if (chpx != symbolOf || !chpx) {
+            symbolOf = chpx;
+            symbol = 0;
+            hasSymbol = chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol);
+        }
+        if (hasSymbol && (symbol >> 16)) {
             shown = static_cast<char16_t>(symbol >> 16);
         } else if (chpx && chpx->IsSpecial() && c < 0x20) {
             // A note's reference in the main story is the note; drawn

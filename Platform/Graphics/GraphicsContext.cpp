@@ -1561,15 +1561,19 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             // when its caller is its only holder: it goes once drawn, and
             // Cairo would copy it. One held elsewhere stays in any case, and
             // padding it early would only keep the pad longer.
+            // A document's picture, shared by its uses, is placed as it
+            // is on a PDF page (the rect is the image's own): padded, Cairo
+            // would embed a padded copy per use and drop the picture's bytes.
+            const bool shared = m_kind == Kind::kPDF && image.IsPictureSource();
             int padX = 0, padY = 0;
-            cairo_surface_t* padded
-                = cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1 && !m_state.mask && image.RefCount() == 1
+            cairo_surface_t* padded = !shared && cr == m_cairo && m_kind == Kind::kPDF && m_state.alpha >= 1
+                    && !m_state.mask && image.RefCount() == 1
                 ? PaddedForPDF(cr, surface, m, padX, padY)
                 : nullptr;
             cairo_set_matrix(cr, &m);
             cairo_set_source_surface(cr, padded ? padded : surface, padX, padY);
             cairo_pattern_set_filter(cairo_get_source(cr), filter);
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_extend(cairo_get_source(cr), shared ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
             cairo_identity_matrix(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace kelmo {
@@ -238,6 +239,30 @@ void GraphicsImage::Convert() const
         }
     }
     cairo_surface_mark_dirty(m_surface);
+}
+
+void GraphicsImage::SetPictureSource(const std::string& uniqueId, std::span<const uint8_t> jpeg)
+{
+    cairo_surface_t* surface = GetSurface();
+    if (m_kind != Kind::kColor || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || uniqueId.empty())
+        return;
+    // Cairo keeps its own copies, freed with the surface.
+    auto attach = [surface](const char* type, const void* bytes, size_t length) {
+        auto* copy = static_cast<unsigned char*>(std::malloc(length));
+        if (!copy)
+            return false;
+        std::memcpy(copy, bytes, length);
+        if (cairo_surface_set_mime_data(surface, type, copy, length, std::free, copy) != CAIRO_STATUS_SUCCESS) {
+            std::free(copy);
+            return false;
+        }
+        return true;
+    };
+    if (!attach(CAIRO_MIME_TYPE_UNIQUE_ID, uniqueId.data(), uniqueId.size()))
+        return;
+    m_pictureID = uniqueId;
+    if (!jpeg.empty())
+        attach(CAIRO_MIME_TYPE_JPEG, jpeg.data(), jpeg.size());
 }
 
 cairo_surface_t* GraphicsImage::GetSurface() const

@@ -15,6 +15,7 @@
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ public:
     // samples, a grey image's grey, a colour image's alpha. New reference.
     cairo_surface_t* CreateCoverageSurface() const;
 
+    // Marks this image as the one drawing form of a picture's bytes: PDF
+    // pages draw every use of it as one image object, and a JPEG picture
+    // (the bytes, when not empty, being what decoded to exactly these
+    // pixels) is embedded as its own bytes. The id is unique in the process.
+    void SetPictureSource(const std::string& uniqueId, std::span<const uint8_t> jpeg);
+    // Whether SetPictureSource marked it, and its id.
+    bool IsPictureSource() const { return !m_pictureID.empty(); }
+    const std::string& GetPictureSourceID() const { return m_pictureID; }
+
     // Adopts an ARGB32 image surface (new reference taken over).
     static RefPtr<GraphicsImage> AdoptSurface(cairo_surface_t* surface);
     // A copy of the pixels of a width x height image surface inside rect
@@ -91,6 +101,7 @@ private:
     RefPtr<Data> m_data;
     size_t m_offset = 0;
     mutable cairo_surface_t* m_surface = nullptr;
+    std::string m_pictureID;
 };
 
 } // namespace kelmo

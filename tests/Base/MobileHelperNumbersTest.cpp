@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -313,6 +314,77 @@ TEST(MobileHelperNumberText, FormatDoubleStringEx2HonoursItsLimits)
     EXPECT_EQ(m->UTF8(), "3");
     MobileHelper::FormatDoubleStringEx2(m, kNaN, kNaN, kNaN, 9, false);
     EXPECT_EQ(m->UTF8(), "NAN");
+}
+
+// A number of at most 15 figures shows exactly those figures (and reads
+// back as itself): the place counting showed some with the binary value's
+// further digits (0.40548683432 as 0.40548683431999999). Longer numbers
+// keep their rounding to 15 figures, separators their localising.
+TEST(MobileHelperNumberText, FormatDoubleStringEx2ShowsFifteenFiguresAsThey)
+{
+    Ref<MutableString> m = MutableString::Create();
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        { 0.40548683432, "0.40548683432" },
+        { -0.3920726674, "-0.3920726674" },
+        { -85044401473.8478, "-85044401473.8478" },
+        { 0.220006597844, "0.220006597844" },
+        { 4316551.656984, "4316551.656984" },
+        { 0.1 + 0.2, "0.3" }, // 17 figures: rounded to 15
+        { 1.0 / 3, "0.333333333333333" },
+        { 123456789012345.0, "123456789012345" },
+        { 1e20, "100000000000000000000" },
+        { 0.00001, "0.00001" },
+        { 1.5e-7, "0.00000015" },
+        { -2.5, "-2.5" },
+        { 42, "42" },
+        { 0, "0" },
+    };
+    for (const auto& c : cases) {
+        MobileHelper::FormatDoubleStringEx2(m, c.value, 1e-19, 1e21, 19, false);
+        EXPECT_EQ(m->UTF8(), c.shown) << c.value;
+    }
+    // Places past the most allowed round as before.
+    MobileHelper::FormatDoubleStringEx2(m, 0.125, 1e-19, 1e21, 2, false);
+    EXPECT_EQ(m->UTF8(), "0.13");
+    {
+        DecimalSeparatorScope comma(u',');
+        MobileHelper::FormatDoubleStringEx2(m, 0.40548683432, 1e-19, 1e21, 19, true);
+        EXPECT_EQ(m->UTF8(), "0,40548683432");
+    }
+    // Random numbers of 1 to 15 figures, 1e-5 to 1e14: each shows figures
+    // that read back as itself, never more than 15 of them.
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const int figures = 1 + int(next() % 15);
+        const int exponent = -5 + int(next() % 20);
+        const uint64_t mantissa = next() % uint64_t(std::pow(10.0, figures));
+        const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent - figures + 1);
+        const double value = std::strtod(text.c_str(), nullptr);
+        MobileHelper::FormatDoubleStringEx2(m, value, 1e-19, 1e21, 19, false);
+        const std::string shown = m->UTF8();
+        ASSERT_EQ(std::strtod(shown.c_str(), nullptr), value) << text << " shown " << shown;
+        size_t digits = 0;
+        bool leading = true;
+        for (char ch : shown)
+            if (ch >= '0' && ch <= '9' && !(leading && ch == '0')) {
+                ++digits;
+                leading = false;
+            }
+        size_t trailing = 0; // whole-number zeros are not figures
+        if (shown.find('.') == std::string::npos)
+            for (auto it = shown.rbegin(); it != shown.rend() && *it == '0'; ++it)
+                ++trailing;
+        ASSERT_LE(digits - std::min(digits, trailing), 15u) << text << " shown " << shown;
+    }
 }
 
 TEST(MobileHelperNumberText, LocalisedTextUsesTheEngineSeparatorBothWays)

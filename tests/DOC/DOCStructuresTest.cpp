@@ -720,5 +720,59 @@ TEST(DOCText, SetupClxMakesOnePiece)
     EXPECT_EQ(compressed->m_pFCCompressed->GetValue(), 0x40000000u | 10000);
 }
 
+// A story read in order finds each piece once; every character's position
+// is still GetTextPosition's: in order, backwards, in jumps, before the
+// first piece and past the last, in pieces of both units and of one
+// character each; unordered starts (a hostile file) answer without harm.
+TEST(DOCText, TextPositionCursorAnswersAsGetTextPosition)
+{
+    Ref<DOCDocument> document = DOCDocument::Create();
+    {
+        TextPositionCursor none(*document);
+        EXPECT_EQ(none.At(3), 2048u);
+    }
+    PLC_PCD& pieces = document->m_pCLX->GetPieces();
+    auto setPieces = [&](const std::vector<uint32_t>& cps) {
+        pieces.m_pElements.clear();
+        pieces.m_uiElements = 0;
+        for (size_t i = 0; i + 1 < cps.size(); ++i) {
+            Ref<PCD> piece = PCD::init();
+            piece->m_pFCCompressed->m_bCompressed = i % 2 == 1;
+            piece->m_pFCCompressed->SetFC(uint32_t(3000 + 7919 * i));
+            pieces.AddElement(piece, uint32_t(i));
+        }
+        pieces.m_pCPs = cps;
+    };
+    auto check = [&](const std::vector<uint32_t>& order) {
+        TextPositionCursor cursor(*document);
+        for (uint32_t cp : order)
+            ASSERT_EQ(cursor.At(cp), document->GetTextPosition(cp)) << cp;
+    };
+    std::vector<uint32_t> forward, backward, jumps;
+    for (uint32_t cp = 0; cp < 520; ++cp)
+        forward.push_back(cp);
+    backward.assign(forward.rbegin(), forward.rend());
+    for (uint32_t k = 0; k < 2000; ++k)
+        jumps.push_back(k * 2654435761u % 530);
+    jumps.push_back(UINT32_MAX);
+    setPieces({ 5, 100, 150, 151, 152, 400 });
+    ASSERT_EQ(pieces.GetElementCount(), 5u);
+    check(forward);
+    check(backward);
+    check(jumps);
+
+    // 10^5 pieces of one character each: one search a piece.
+    std::vector<uint32_t> many;
+    for (uint32_t cp = 0; cp <= 100000; ++cp)
+        many.push_back(cp);
+    setPieces(many);
+    check(many);
+
+    setPieces({ 0, 300, 100, 200, 50 });
+    TextPositionCursor hostile(*document);
+    for (uint32_t cp : jumps)
+        hostile.At(cp);
+}
+
 } // namespace
 } // namespace kelmo

@@ -241,3 +241,53 @@ TEST(ImageDecoder, ExifOrientationReaderStaysInsideItsSegment)
         EXPECT_EQ(r.rgba[0], firstFirst ? 1 : 2);
     }
 }
+
+// The fast PNG writer keeps every pixel: an image's PNG (straight from its
+// drawing form) reads back as its own pixels, opaque, see-through, clear and
+// partly covered alike, for colour images and masks; RGBA bytes likewise.
+TEST(ImageDecoder, EncodedPNGReadsBackAsTheSamePixels)
+{
+    const int w = 37, h = 23;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint8_t n = uint8_t(i * 2654435761u >> 13);
+        const uint8_t alphas[] = { 255, 0, 1, 128, 254, n };
+        rgba[i] = n;
+        rgba[i + 1] = uint8_t(n * 3);
+        rgba[i + 2] = uint8_t(255 - n);
+        rgba[i + 3] = alphas[(i / 4) % 6];
+    }
+    const Bytes straight = ImageDecoder::EncodePNG(w, h, rgba);
+    const ImageDecoder::Result back = ImageDecoder::DecodePNG(straight);
+    ASSERT_TRUE(back.Ok()) << back.error;
+    ASSERT_EQ(back.width, w);
+    ASSERT_EQ(back.height, h);
+    EXPECT_TRUE(back.rgba == rgba);
+
+    RefPtr<GraphicsImage> image = GraphicsImage::CreateFromRGBA(w, h, std::vector<uint8_t>(rgba));
+    ASSERT_TRUE(image);
+    const ImageDecoder::Result drawn = ImageDecoder::DecodePNG(ImageDecoder::EncodePNG(*image));
+    ASSERT_TRUE(drawn.Ok()) << drawn.error;
+    const std::vector<GraphicsPixel> pixels = image->GetPixels();
+    ASSERT_EQ(drawn.rgba.size(), pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const GraphicsPixel& p = pixels[i];
+        ASSERT_TRUE(drawn.rgba[4 * i] == p.red && drawn.rgba[4 * i + 1] == p.green && drawn.rgba[4 * i + 2] == p.blue
+            && drawn.rgba[4 * i + 3] == p.alpha)
+            << i;
+    }
+
+    Bytes samples(size_t(w) * h);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t(i * 7);
+    RefPtr<GraphicsImage> mask = GraphicsImage::CreateMask(w, h, 8, w, Data::Create(std::span<const uint8_t>(samples)));
+    ASSERT_TRUE(mask);
+    const ImageDecoder::Result covered = ImageDecoder::DecodePNG(ImageDecoder::EncodePNG(*mask));
+    ASSERT_TRUE(covered.Ok()) << covered.error;
+    const std::vector<GraphicsPixel> coverage = mask->GetPixels();
+    ASSERT_EQ(covered.rgba.size(), coverage.size() * 4);
+    for (size_t i = 0; i < coverage.size(); ++i)
+        ASSERT_TRUE(covered.rgba[4 * i] == 0 && covered.rgba[4 * i + 3] == coverage[i].alpha) << i;
+    // A nothing image writes nothing.
+    EXPECT_TRUE(ImageDecoder::EncodePNG(0, 0, {}).empty());
+}

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,52 @@ inline double RoundDownWhole(double x)
 {
     double r = RoundStep(x, RoundMode::Down);
     return r == 0 ? 0.0 : r;
+}
+
+// The fixed text of a number whose shortest round-trip form has at most
+// 15 figures and at most maximumPlaces places: those figures, from one
+// conversion. False (nothing written) for any other number.
+bool ShortestFixedText(double value, int32_t maximumPlaces, std::string& text)
+{
+    if (value == 0 || !std::isfinite(value) || maximumPlaces < 0)
+        return false;
+    char buffer[40];
+    const std::to_chars_result done
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (done.ec != std::errc())
+        return false;
+    const std::string_view form(buffer, size_t(done.ptr - buffer));
+    const size_t e = form.find('e');
+    if (e == std::string_view::npos || e + 2 > form.size())
+        return false;
+    int exponent = 0;
+    const char* from = form.data() + e + 1 + (form[e + 1] == '+' ? 1 : 0);
+    if (std::from_chars(from, form.data() + form.size(), exponent).ec != std::errc())
+        return false;
+    const bool negative = form[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (form[i] != '.')
+            digits.push_back(form[i]);
+    const int64_t places = std::max<int64_t>(0, int64_t(digits.size()) - 1 - exponent);
+    if (digits.empty() || digits.size() > 15 || places > maximumPlaces || exponent > 308)
+        return false;
+    text.clear();
+    if (negative)
+        text.push_back('-');
+    if (exponent < 0) {
+        text += "0.";
+        text.append(size_t(-exponent - 1), '0');
+        text += digits;
+    } else if (digits.size() <= size_t(exponent) + 1) {
+        text += digits;
+        text.append(size_t(exponent) + 1 - digits.size(), '0');
+    } else {
+        text.append(digits, 0, size_t(exponent) + 1);
+        text.push_back('.');
+        text.append(digits, size_t(exponent) + 1);
+    }
+    return true;
 }
 
 double RoundPlaces(double x, int32_t places, RoundMode mode)
@@ -643,6 +690,13 @@ void MobileHelperStrings::FormatDoubleStringEx2(
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 10, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
+        TidyUpDoubleString(target, localise);
+        return;
+    }
+    // A number of at most 15 figures shows them (the place counting below
+    // would show the binary value's further digits of some).
+    if (std::string text; ShortestFixedText(value, maximumPlaces, text)) {
+        SetNumberText(target, text, localise);
         TidyUpDoubleString(target, localise);
         return;
     }

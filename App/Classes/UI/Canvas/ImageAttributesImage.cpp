@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Canvas/ImageAttributesImage.h"
 
+#include "App/Classes/UI/Canvas/PictureCache.h"
 #include "App/Classes/UI/Canvas/UIEMF.h"
 #include "App/Classes/UI/Canvas/UIWMF.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
@@ -87,6 +88,11 @@ RefPtr<UIImage> imageWithImageAttributes(const ImageAttributes1* attributes, dou
 }
 
 RefPtr<GraphicsImage> DecodeRasterPicture(std::span<const uint8_t> bytes, int32_t type)
+{
+    return PictureCache::Shared().Get(bytes, type, [&] { return DecodeRasterPictureOnce(bytes, type); });
+}
+
+RefPtr<GraphicsImage> DecodeRasterPictureOnce(std::span<const uint8_t> bytes, int32_t type)
 {
     ImageDecoder::Result decoded = type == ImageAttributes1::kImageJPEG ? ImageDecoder::DecodeJPEG(bytes)
         : type == ImageAttributes1::kImagePNG                           ? ImageDecoder::DecodePNG(bytes)

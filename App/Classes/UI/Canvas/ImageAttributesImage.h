@@ -19,7 +19,10 @@ RefPtr<UIImage> imageWithImageAttributes(const ImageAttributes1* attributes, dou
 
 // Raster picture bytes of an engine picture type: JPEG and PNG through
 // their decoders, any other type through the general decoder; null when
-// they do not decode.
+// they do not decode. The image is the picture cache's, shared by every
+// use of the same bytes: callers derive new images, never draw into it.
 RefPtr<GraphicsImage> DecodeRasterPicture(std::span<const uint8_t> bytes, int32_t type);
+// The same decode, uncached.
+RefPtr<GraphicsImage> DecodeRasterPictureOnce(std::span<const uint8_t> bytes, int32_t type);
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "App/Classes/Animations/Jub/TextDrawingAdditions.h"
 #include "App/Classes/UI/Canvas/ImageAttributesImage.h"
+#include "App/Classes/UI/Canvas/PictureCache.h"
 #include "App/Classes/UI/Canvas/UIEMF.h"
 #include "App/Classes/UI/Canvas/UIWMF.h"
 #include "App/Classes/iPhone/DrawingHelpers.h"
@@ -21,6 +22,8 @@
 #include "Platform/UI/UIImage.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <limits>
 
 namespace kelmo {
@@ -102,7 +105,10 @@ void ImageFrameView::SetImageData(const Data* data, int32_t type, GraphicsRect f
     const GraphicsSize target = TargetSize(image->GetWidth(), image->GetHeight(), ratio, fitRect);
     Ref<GraphicsImage> source = image.releaseNonNull();
     if (target.width < source->GetWidth() || target.height < source->GetHeight()) {
-        RefPtr<GraphicsImage> reduced = downSize(source, target.width, target.height);
+        // Every frame of the picture at this size shares one reduction.
+        const std::string how = "reduced " + std::to_string(target.width) + ' ' + std::to_string(target.height);
+        RefPtr<GraphicsImage> reduced = PictureCache::Shared().Derived(
+            *source, how, [&] { return downSize(source, target.width, target.height); });
         if (!reduced)
             return;
         source = reduced.releaseNonNull();
@@ -112,7 +118,15 @@ void ImageFrameView::SetImageData(const Data* data, int32_t type, GraphicsRect f
 
 RefPtr<GraphicsImage> ImageFrameView::croppedImage(Ref<GraphicsImage> image) const
 {
-    return GetCroppedImage(image, dynamic_cast<const KelmoImage*>(dorvelItem()));
+    const auto* picture = dynamic_cast<const KelmoImage*>(dorvelItem());
+    if (!picture || !image->IsPictureSource())
+        return GetCroppedImage(image, picture);
+    // One crop of a shared picture for every frame cropping it alike.
+    char how[128];
+    std::snprintf(how, sizeof how, "cropped %a %a %a %a", double(picture->m_cropLeftPercentage),
+        double(picture->m_cropTopPercentage), double(picture->m_cropRightPercentage),
+        double(picture->m_cropBottomPercentage));
+    return PictureCache::Shared().Derived(*image, how, [&] { return GetCroppedImage(image, picture); });
 }
 
 Ref<GraphicsImage> ImageFrameView::imageAfterApplyingAnyFilters(Ref<GraphicsImage> image) const
