@@ -14,6 +14,7 @@
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/Frames/GradientHelper.h"
 #include "App/Classes/iPhone/PictureFilters.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
@@ -838,6 +839,10 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
     const bool semi = LayoutPolicy::sharedInstance().shouldBulletOnEmptyShapeBeSemiTransparent;
     const bool empty = paragraph->GetGlyphLength() <= 1;
     label.faded = semi && empty;
+    // A shape's empty paragraph shows no bullet (a word-processing list
+    // item keeps its label), unless the editor shows it faint.
+    if (empty && !semi && !dynamic_cast<Document1*>(info->GetDocument().GetRootDocument()))
+        return label;
     labelOffset = std::max(labelOffset, static_cast<double>(0.4f) * ascent);
     if (!m_listNumbering)
         m_listNumbering = std::make_unique<ParagraphListNumbering>();

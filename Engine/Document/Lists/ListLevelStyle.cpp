@@ -1,5 +1,8 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 
+#include "Engine/Document/Styles/CharacterStyle.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -203,6 +206,30 @@ String* NonDocumentListLevelStyle::GetFormat() const
     if (!m_formatCache)
         m_formatCache = String::Create(u"%%");
     return m_formatCache.get();
+}
+
+RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(
+    const CharacterStyle* textStyle) const
+{
+    RefPtr<CharacterStyle> result = textStyle ? RefPtr<CharacterStyle>(textStyle->Clone()) : CharacterStyle::Create();
+    // A bullet is not underlined with its text.
+    result->SetUnderlineStyle_(0);
+    // Numbers keep the text's face; a bullet character takes its own.
+    if (HasBits(kBulletFont) && m_listType == 2 && m_bulletFontName && m_bulletFontName->Length() > 0)
+        result->SetFontName_(m_bulletFontName.get());
+    if (HasBits(kBulletSize) && std::isfinite(m_bulletOrNumberFontSize) && m_bulletOrNumberFontSize > 0) {
+        double size = m_bulletOrNumberFontSize;
+        if (m_bulletOrNumberFontSizeScaledUsingFontFollowing) {
+            const double text = textStyle ? textStyle->GetFontSize() : result->GetFontSize();
+            size = std::isfinite(text) && text > 0 ? text * size : 0;
+        }
+        // Between a twentieth of a point and the largest text size.
+        if (size > 0)
+            result->SetFontSize_(std::clamp(size, 0.05, 4000.0), 1);
+    }
+    if (HasBits(kBulletColor))
+        result->SetTextColor_(m_bulletOrNumberColor);
+    return result;
 }
 
 void NonDocumentListLevelStyle::SetBulletChar(const String* text)

@@ -200,6 +200,9 @@ public:
         m_wMask |= kBulletSize;
     }
     uint32_t GetBulletOrNumberColor_() const { return m_bulletOrNumberColor; }
+    // The text's style with the level's bullet face, size (a share of the
+    // text's or points) and colour over it, owned by the caller.
+    RefPtr<CharacterStyle> GetBulletOrNumberCharacterStyle(const CharacterStyle* textStyle) const override;
     void SetBulletOrNumberColor_(uint32_t rgba)
     {
         m_bulletOrNumberColor = rgba;
