@@ -208,8 +208,7 @@ String* NonDocumentListLevelStyle::GetFormat() const
     return m_formatCache.get();
 }
 
-RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(
-    const CharacterStyle* textStyle) const
+RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(const CharacterStyle* textStyle) const
 {
     RefPtr<CharacterStyle> result = textStyle ? RefPtr<CharacterStyle>(textStyle->Clone()) : CharacterStyle::Create();
     // A bullet is not underlined with its text.
