@@ -231,7 +231,8 @@ XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
         return presentationDefaults();
     if (name == u"title" || name == u"ctrTitle")
         return scope.Child(styles, Ns::P, u"titleStyle");
-    if (!textual && (!type || name == u"dt" || name == u"sldNum"))
+    // The date and the slide number are no body text: no body bullets.
+    if (name == u"dt" || name == u"sldNum" || (!textual && !type))
         return scope.Child(styles, Ns::P, u"otherStyle");
     return scope.Child(styles, Ns::P, u"bodyStyle");
 }
