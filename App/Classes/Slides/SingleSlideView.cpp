@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/Presentation/PresentationLimits.h"
 #include "Engine/Presentation/Slide.h"
@@ -195,7 +196,9 @@ void SingleSlideView::drawSlideBackground(const SlideBase* slide, const Graphics
     // over the slide's rectangle.
     Ref<PathAction> painter = PathAction::object();
     painter->m_rect = rect;
-    painter->scaleFactor = 1;
+    // View units of a point: a tiled picture keeps its own size.
+    const double inches = slide->GetDocument() ? slide->GetDocument()->GetSlideWidth() : 0;
+    painter->scaleFactor = std::isfinite(inches) && inches > 0 ? float(rect.width / (inches * 72)) : 1;
     painter->m_bFilling = true;
     painter->m_pFillStyle = fill;
     painter->m_pAdjustPictureStyle = slide->GetAdjustPictureStyle();

@@ -456,5 +456,30 @@ TEST(SingleSlideView, ABackgroundIsFoundPastAPageHidingItsParentsShapes)
     slide->SetParentSlide(nullptr);
 }
 
+TEST(SingleSlideView, TiledPictureBackgroundsRepeatAtTheirOwnSize)
+{
+    // themes.pptx's fifth slide: a texture tiled from the top left at 100 %.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    Slide* slide = deck->FindSlideByIndex(4);
+    ASSERT_TRUE(slide);
+    KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+    ASSERT_TRUE(fill);
+    ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPicture);
+    ASSERT_TRUE(fill->IsTiled());
+    EXPECT_EQ(fill->GetTileInfo().scaleX, 1);
+    EXPECT_EQ(fill->GetTileInfo().scaleY, 1);
+    EXPECT_EQ(fill->GetTileInfo().alignment, 0);
+    EXPECT_FALSE(fill->GetTileInfo().flipX);
+    const GraphicsRect frame { 0, 0, 720, 540 };
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(slide, frame, deck->GetSlideWidth(), false);
+    ASSERT_TRUE(view);
+    const SlidePicture shown = Picture(*view);
+    // The texture's paper colour at the slide's left edge, not white.
+    const GraphicsPixel p = shown.context->GetPixel(4, 270);
+    EXPECT_LT(p.blue, 235);
+    EXPECT_GT(p.red, p.blue + 10);
+}
+
 } // namespace
 } // namespace kelmo::singleslide
