@@ -208,8 +208,7 @@ String* NonDocumentListLevelStyle::GetFormat() const
     return m_formatCache.get();
 }
 
-RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(
-    const CharacterStyle* textStyle) const
+RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(const CharacterStyle* textStyle) const
 {
     RefPtr<CharacterStyle> result = textStyle ? RefPtr<CharacterStyle>(textStyle->Clone()) : CharacterStyle::Create();
     // A bullet is not underlined with its text.
@@ -223,8 +222,7 @@ uint16_t NonDocumentListLevelStyle::ApplyBulletStyle(
 {
     uint16_t set = 0;
     // Numbers keep the text's face; a bullet character takes its own.
-    if (!(done & kBulletFont) && HasBits(kBulletFont) && bullet && m_bulletFontName
-        && m_bulletFontName->Length() > 0) {
+    if (!(done & kBulletFont) && HasBits(kBulletFont) && bullet && m_bulletFontName && m_bulletFontName->Length() > 0) {
         label.SetFontName_(m_bulletFontName.get());
         set |= kBulletFont;
     }

@@ -206,8 +206,7 @@ public:
     // Sets on the label's style those of the level's face (for a bullet),
     // size and colour that are not in done (kBulletFont, kBulletSize,
     // kBulletColor bits); answers the bits it set.
-    uint16_t ApplyBulletStyle(
-        CharacterStyle& label, const CharacterStyle* textStyle, bool bullet, uint16_t done) const;
+    uint16_t ApplyBulletStyle(CharacterStyle& label, const CharacterStyle* textStyle, bool bullet, uint16_t done) const;
     void SetBulletOrNumberColor_(uint32_t rgba)
     {
         m_bulletOrNumberColor = rgba;
