@@ -3,8 +3,12 @@ every corpus PPTX and PPT (not encrypted, not fuzzed).
 
 Per deck:
 - words at position: of LibreOffice's words (pdftotext -bbox, NFKC), the
-  share ours has on the same page with its left edge and baseline both
-  within 10 pt (and within 3 pt), each of our words used once;
+  share ours has on the same page with its box's left and top edges both
+  within 10 pt (and within 3 pt), each of our words used once. The box's
+  bottom edge is reported too, not checked: poppler takes a word box's
+  height from the font descriptor its producer wrote, and LibreOffice's
+  run 1.3 em where ours run 1.0 em, so words laid out alike differ there
+  by a quarter of their size;
 - the per-slide image difference: both PDFs at 36 dpi, a 3 x 3 box blur,
   the share of pixels whose largest channel differs by more than 40;
 - page counts.
@@ -54,8 +58,9 @@ KNOWN = {
 NEAR, CLOSE = 10.0, 3.0
 
 
-def page_words(pdf):
-    """Per page: [(text, xMin, yMax)] of every word."""
+def page_words(pdf, edge="ymin"):
+    """Per page: [(text, xMin, y)] of every word, y its box's top (ymin)
+    or bottom (ymax) edge."""
     html = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True).stdout
     if not html.strip():
         return []
@@ -66,7 +71,7 @@ def page_words(pdf):
         for w in page.iter("word"):
             text = unicodedata.normalize("NFKC", "".join(w.itertext())).strip()
             if text:
-                words.append((text, float(w.get("xmin")), float(w.get("ymax"))))
+                words.append((text, float(w.get("xmin")), float(w.get(edge))))
         pages.append(words)
     return pages
 
@@ -126,6 +131,7 @@ def difference(ours, theirs):
 def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     ours_words, theirs_words = page_words(ours_pdf), page_words(theirs_pdf)
     near, close, total = word_shares(ours_words, theirs_words)
+    bottom, _, _ = word_shares(page_words(ours_pdf, "ymax"), page_words(theirs_pdf, "ymax"))
     stem = os.path.join(work, "r-" + name)
     ours_png = rasters(ours_pdf, stem + "-ours")
     theirs_png = rasters(theirs_pdf, stem + "-lo")
@@ -139,7 +145,7 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
                        capture_output=True, timeout=600)
     for p in ours_png + theirs_png:
         os.remove(p)
-    return {"pages": [len(ours_png), len(theirs_png)], "near": near, "close": close, "words": total,
+    return {"pages": [len(ours_png), len(theirs_png)], "near": near, "close": close, "bottom": bottom, "words": total,
             "diffs": diffs}
 
 
@@ -219,6 +225,7 @@ def main():
         "median deck": statistics.median(shares) if shares else 0.0,
         "all words": sum(m["near"] for m in worded) / max(1, sum(m["words"] for m in worded)),
         "all words 3 pt": sum(m["close"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "all words bottom edge": sum(m["bottom"] for m in worded) / max(1, sum(m["words"] for m in worded)),
         "median slide": statistics.median([d for m in figures.values() for d in m["diffs"]] or [1.0]),
     }
     slides = [d for m in figures.values() for d in m["diffs"]]
@@ -227,7 +234,7 @@ def main():
              sum(d > 0.10 for d in slides), sum(d > 0.25 for d in slides)))
     ok = bool(figures)
     for k, v in result.items():
-        line = "%-15s %.4f" % (k, v)
+        line = "%-22s %.4f" % (k, v)
         if k in FLOORS:
             line += " (floor %.3f)" % FLOORS[k]
             ok = ok and v + 1e-9 >= FLOORS[k]
