@@ -15,6 +15,7 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoPattern.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
@@ -479,6 +480,46 @@ TEST(SingleSlideView, TiledPictureBackgroundsRepeatAtTheirOwnSize)
     const GraphicsPixel p = shown.context->GetPixel(4, 270);
     EXPECT_LT(p.blue, 235);
     EXPECT_GT(p.red, p.blue + 10);
+}
+
+TEST(SingleSlideView, PatternBackgroundsAreDrawnAndHostileTypesFallBack)
+{
+    // A pattern background: its two colours both show, for a type in the
+    // table and for one past it (the first tile), never nothing.
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    Ref<Slide> slide = Slide::Create(deck.get());
+    for (int type : { 5, 1000, -3 }) {
+        KelmoFillStyle* fill = slide->CreateBackground();
+        KelmoPattern* pattern = fill->GetOrCreatePattern();
+        pattern->SetPatternType_(type);
+        pattern->SetForegroundColor_(0xFF0000FF);
+        pattern->SetBackgroundColor_(0x0000FFFF);
+        ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPattern);
+        RefPtr<GraphicsContext> c = GraphicsContext::CreateImage(80, 60);
+        ASSERT_TRUE(c);
+        c->Clear({ 1, 1, 1, 1 });
+        SingleSlideView::drawSlideBackground(slide.get(), { 0, 0, 80, 60 }, *c);
+        int red = 0, blue = 0, white = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const GraphicsPixel p = c->GetPixel(x, y);
+                red += p.red > 200 && p.blue < 60;
+                blue += p.blue > 200 && p.red < 60;
+                white += p.red > 200 && p.green > 200 && p.blue > 200;
+            }
+        EXPECT_GT(red, 50) << type;
+        EXPECT_GT(blue, 50) << type;
+        EXPECT_EQ(white, 0) << type;
+    }
+    // Rectangles of no size or not finite draw nothing and do not fail.
+    RefPtr<GraphicsContext> c = GraphicsContext::CreateImage(10, 10);
+    ASSERT_TRUE(c);
+    c->Clear({ 1, 1, 1, 1 });
+    for (GraphicsRect bad : { GraphicsRect { 0, 0, 0, 10 }, GraphicsRect { 0, 0, -5, 10 },
+             GraphicsRect { 0, 0, std::nan(""), 10 }, GraphicsRect { INFINITY, 0, 10, 10 } })
+        SingleSlideView::drawSlideBackground(slide.get(), bad, *c);
+    EXPECT_EQ(c->GetPixel(5, 5).red, 255);
+    EXPECT_EQ(c->GetPixel(5, 5).blue, 255);
 }
 
 } // namespace
