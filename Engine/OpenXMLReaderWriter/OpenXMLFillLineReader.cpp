@@ -84,6 +84,12 @@ void ReadCropAndStretch(const DrawingMLScope& scope, XMLTag* blipParent, KelmoIm
             fill->SetCropInfo_(l, t, r, b);
         }
     }
+    if (!picture && fill) {
+        if (XMLTag* tile = scope.Child(blipParent, Ns::A, u"tile"))
+            OpenXMLReaderWriter::ReadTile(tile, *fill);
+        else
+            fill->SetNotTiled_();
+    }
     if (XMLTag* stretch = scope.Path(blipParent, { u"stretch", u"fillRect" })) {
         double l, t, r, b;
         OpenXMLReaderWriter::ReadRectPercentage(stretch, &l, &t, &r, &b);
@@ -128,6 +134,39 @@ bool SetupPictureFill(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& pr
 }
 
 } // namespace
+
+void OpenXMLReaderWriter::ReadTile(XMLTag* tile, KelmoFillStyle& fill)
+{
+    KelmoFillStyle::TileInfo info;
+    auto number = [tile](const char16_t* name, double fallback) {
+        RefPtr<String> value = DrawingMLScope::Attr(tile, name);
+        if (!value)
+            return fallback;
+        const double read = OpenXMLHelper::NumberFromString(value.get());
+        return std::isfinite(read) ? read : fallback;
+    };
+    // Offsets in EMU, scales in thousandths of a percent.
+    info.offsetX = number(u"tx", 0) / 12700;
+    info.offsetY = number(u"ty", 0) / 12700;
+    info.scaleX = number(u"sx", 100000) / 100000;
+    info.scaleY = number(u"sy", 100000) / 100000;
+    RefPtr<String> flip = DrawingMLScope::Attr(tile, u"flip");
+    const std::u16string_view mirror = flip ? flip->View() : std::u16string_view();
+    info.flipX = mirror == u"x" || mirror == u"xy";
+    info.flipY = mirror == u"y" || mirror == u"xy";
+    static constexpr std::u16string_view kCorners[] = { u"tl", u"t", u"tr", u"l", u"ctr", u"r", u"bl", u"b", u"br" };
+    RefPtr<String> corner = DrawingMLScope::Attr(tile, u"algn");
+    for (int i = 0; corner && i < 9; ++i)
+        if (corner->View() == kCorners[i])
+            info.alignment = i;
+    fill.SetTileInfo_(info);
+}
+
+void OpenXMLReaderWriter::ReadPictureFillPlacement(
+    OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, KelmoFillStyle& fill)
+{
+    ReadCropAndStretch(setup.GetScope(), blipFill, nullptr, &fill);
+}
 
 RefPtr<ImageAttributes1> OpenXMLReaderWriter::ReadBlipFillImage(
     OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity, bool inherited)

@@ -242,6 +242,12 @@ public:
     // "a:blip") through the set-up's relationships, with its opacity; none
     // when its picture cannot be read. Inherited: through the parent parts'
     // relationships only.
+    // A picture fill's "a:tile" onto the fill (offsets in points, scales
+    // as fractions, mirror and alignment).
+    static void ReadTile(XMLTag* tile, KelmoFillStyle& fill);
+    // A blip parent's source rectangle, stretch rectangle and tile onto a
+    // picture fill (a page's background).
+    static void ReadPictureFillPlacement(OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, KelmoFillStyle& fill);
     static RefPtr<ImageAttributes1> ReadBlipFillImage(
         OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity, bool inherited = false);
     static void ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom);

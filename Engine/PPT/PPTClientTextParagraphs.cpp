@@ -107,8 +107,21 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
             char16_t character = u'\u2022';
             if (!traverser.HasBulletChar(run, type, &character) || character < 0x20)
                 character = u'\u2022';
-            if (auto* shown = DynamicCast<NonDocumentListLevelStyle>(levelStyle))
+            if (auto* shown = DynamicCast<NonDocumentListLevelStyle>(levelStyle)) {
                 shown->SetBulletChar(String::Create(std::u16string(1, character)).get());
+                // The bullet's own face, size and colour where it has them.
+                if (const PPTTextStyleChain* chain = traverser.m_pTextStyleChain) {
+                    RefPtr<String> face;
+                    if (chain->HasBulletFontName(run, type, face) && face && face->Length() > 0)
+                        shown->SetBulletFontName(face);
+                    int16_t size = 0;
+                    if (chain->HasBulletSize(run, type, &size) && size != 0)
+                        shown->SetBulletOrNumberFontSize(size > 0 ? size / 100.0 : -double(size), size > 0);
+                    uint32_t colour = 0;
+                    if (chain->HasBulletColor(run, type, &colour))
+                        shown->SetBulletOrNumberColor_(colour);
+                }
+            }
         }
     }
 

@@ -178,6 +178,58 @@ bool PPTTextStyleChain::HasBulletChar(const TextPFRun* run, int32_t type, char16
     return Paragraph(run, type, get, value);
 }
 
+bool PPTTextStyleChain::HasBulletFontName(const TextPFRun* run, int32_t type, RefPtr<String>& value) const
+{
+    bool own = false;
+    auto flag = [](const TextPFException& pf, bool* out) {
+        if (!pf.masks.bulletHasFont || !pf.bulletFlags)
+            return false;
+        *out = pf.bulletFlags->fBulletHasFont;
+        return true;
+    };
+    uint16_t fontRef = 0;
+    auto get
+        = [](const TextPFException& pf, uint16_t* out) { return pf.masks.bulletFont && Take(pf.bulletFontRef, out); };
+    if (!Paragraph(run, type, flag, &own) || !own || !Paragraph(run, type, get, &fontRef))
+        return false;
+    const FontCollectionContainer* fonts
+        = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
+    const FontEntityAtom* font = fonts ? fonts->GetFont(fontRef) : nullptr;
+    if (!font)
+        return false;
+    value = String::Create(font->GetFaceName());
+    return true;
+}
+
+bool PPTTextStyleChain::HasBulletSize(const TextPFRun* run, int32_t type, int16_t* value) const
+{
+    bool own = false;
+    auto flag = [](const TextPFException& pf, bool* out) {
+        if (!pf.masks.bulletHasSize || !pf.bulletFlags)
+            return false;
+        *out = pf.bulletFlags->fBulletHasSize;
+        return true;
+    };
+    auto get = [](const TextPFException& pf, int16_t* out) { return pf.masks.bulletSize && Take(pf.bulletSize, out); };
+    return Paragraph(run, type, flag, &own) && own && Paragraph(run, type, get, value);
+}
+
+bool PPTTextStyleChain::HasBulletColor(const TextPFRun* run, int32_t type, uint32_t* value) const
+{
+    bool own = false;
+    auto flag = [](const TextPFException& pf, bool* out) {
+        if (!pf.masks.bulletHasColor || !pf.bulletFlags)
+            return false;
+        *out = pf.bulletFlags->fBulletHasColor;
+        return true;
+    };
+    const std::vector<ColorStruct>* scheme = m_sources.scheme;
+    auto get = [scheme](const TextPFException& pf, uint32_t* out) {
+        return pf.masks.bulletColor && pf.bulletColor && ColorFromColorIndexStruct(*pf.bulletColor, scheme, out);
+    };
+    return Paragraph(run, type, flag, &own) && own && Paragraph(run, type, get, value);
+}
+
 bool PPTTextStyleChain::HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const
 {
     auto get

@@ -49,6 +49,12 @@ public:
     bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const;
     bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const;
     bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const;
+    // The bullet's own face, size (positive: a percentage of the text's,
+    // negative: points) and engine colour 0xRRGGBBAA, where the paragraph's
+    // bullet flags say it has one; false where it follows its text.
+    bool HasBulletFontName(const TextPFRun* run, int32_t type, RefPtr<String>& value) const;
+    bool HasBulletSize(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasBulletColor(const TextPFRun* run, int32_t type, uint32_t* value) const;
     bool HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const;
     bool HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const;
     bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const;

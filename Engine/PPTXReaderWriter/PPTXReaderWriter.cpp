@@ -95,6 +95,7 @@ void ApplyBackgroundFill(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag
         double opacity = 1;
         if (RefPtr<ImageAttributes1> picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, fill, &opacity))
             background->SetImage_(picture.get());
+        OpenXMLReaderWriter::ReadPictureFillPlacement(setup, fill, *background);
     } else if (local == u"noFill") {
         page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillNone);
     } else {

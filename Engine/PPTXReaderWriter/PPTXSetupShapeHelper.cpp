@@ -217,8 +217,13 @@ XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
     XMLTag* ph = nv.GetPlaceholderTag();
     bool textual = nv.IsTextBox() || scope.Child(nv.GetShapeTag(), Ns::P, u"txBody");
     if (!ph) {
-        XMLTag* other = scope.Child(styles, Ns::P, u"otherStyle");
-        return other || !textual ? other : presentationDefaults();
+        // A text box or shape's text takes the presentation's default text
+        // style (as the peers lay it out), the master's other style only
+        // without one.
+        if (textual)
+            if (XMLTag* defaults = presentationDefaults())
+                return defaults;
+        return scope.Child(styles, Ns::P, u"otherStyle");
     }
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
     std::u16string_view name = type ? type->View() : std::u16string_view();
@@ -226,7 +231,8 @@ XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
         return presentationDefaults();
     if (name == u"title" || name == u"ctrTitle")
         return scope.Child(styles, Ns::P, u"titleStyle");
-    if (!textual && (!type || name == u"dt" || name == u"sldNum"))
+    // The date and the slide number are no body text: no body bullets.
+    if (name == u"dt" || name == u"sldNum" || (!textual && !type))
         return scope.Child(styles, Ns::P, u"otherStyle");
     return scope.Child(styles, Ns::P, u"bodyStyle");
 }

@@ -59,6 +59,11 @@ SlideBase* SlideBase::GetMasterSlide() const
     return m_pParentSlide;
 }
 
+OfficeDocument* SlideBase::GetThemeFontsDocument() const
+{
+    return m_pDocument;
+}
+
 String* SlideBase::GetThemeBodyFontName() const
 {
     // Only the master kinds hold names; asking them cannot loop.

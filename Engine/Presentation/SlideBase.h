@@ -73,6 +73,8 @@ public:
     // ---- Theme fonts: the master's (its own for a master kind) ----
     virtual String* GetThemeBodyFontName() const;
     virtual String* GetThemeHeadingFontName() const;
+    // The deck: its pages' themes name the fonts of the objects' text.
+    OfficeDocument* GetThemeFontsDocument() const override;
 
     // ---- Hide-parent flag ----
     bool GetHideParentsGraphics() const { return m_bHideParentsGraphics_; }

@@ -464,11 +464,18 @@ TEST(PPTXReader, TextStylesComeFromTheMasterByShapeKind)
         std::string shape;
         double size;
     } cases[] = {
-        { shape("", " txBox=\"1\""), 11 }, // other style
-        { shape("", ""), 11 }, { shape("<p:ph type=\"ftr\" idx=\"11\"/>", ""), 18 }, // the presentation's defaults
-        { shape("<p:ph type=\"title\"/>", ""), 44 }, { shape("<p:ph type=\"ctrTitle\"/>", ""), 44 },
-        { shape("<p:ph idx=\"1\"/>", ""), 32 }, { shape("<p:ph type=\"subTitle\" idx=\"1\"/>", ""), 32 },
-        { shape("<p:ph type=\"dt\" idx=\"10\"/>", ""), 32 }, // with text: the body style
+        // A text box's or shape's text: the presentation's defaults, as
+        // the peers lay it out (the master's other style only without them).
+        { shape("", " txBox=\"1\""), 18 },
+        { shape("", ""), 18 },
+        { shape("<p:ph type=\"ftr\" idx=\"11\"/>", ""), 18 }, // the presentation's defaults
+        { shape("<p:ph type=\"title\"/>", ""), 44 },
+        { shape("<p:ph type=\"ctrTitle\"/>", ""), 44 },
+        { shape("<p:ph idx=\"1\"/>", ""), 32 },
+        { shape("<p:ph type=\"subTitle\" idx=\"1\"/>", ""), 32 },
+        // The date and slide number: the other style, no body bullets.
+        { shape("<p:ph type=\"dt\" idx=\"10\"/>", ""), 11 },
+        { shape("<p:ph type=\"sldNum\" idx=\"12\"/>", ""), 11 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);

@@ -14,6 +14,7 @@
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/UI/Frames/GradientHelper.h"
 #include "App/Classes/iPhone/PictureFilters.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
@@ -173,9 +174,12 @@ std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* fo
     struct Bullet {
         char16_t from, to;
     };
-    static constexpr Bullet kSymbol[] = { { 0xF0B7, 0x2022 } };
+    static constexpr Bullet kSymbol[] = { { 0xF0B7, 0x2022 }, { 0xF0A8, 0x2666 }, { 0xF0D7, 0x22C5 },
+        { 0xF0DE, 0x21D2 }, { 0xF02D, 0x2212 }, { 0xF0AE, 0x2192 } };
     static constexpr Bullet kWingdings[] = { { 0xF0A7, 0x25AA }, { 0xF06C, 0x25CF }, { 0xF06E, 0x25A0 },
-        { 0xF076, 0x2756 }, { 0xF0D8, 0x27A2 }, { 0xF0FC, 0x2714 } };
+        { 0xF076, 0x2756 }, { 0xF0D8, 0x27A2 }, { 0xF0FC, 0x2714 }, { 0xF06F, 0x25A1 }, { 0xF071, 0x2751 },
+        { 0xF075, 0x25C6 }, { 0xF0A8, 0x25FB }, { 0xF0E0, 0x2192 }, { 0xF0E8, 0x2794 }, { 0xF0F0, 0x21E8 },
+        { 0xF09F, 0x2022 }, { 0xF077, 0x2B25 }, { 0xF0A4, 0x25C9 } };
     const std::u16string_view name = font ? font->View() : std::u16string_view();
     std::span<const Bullet> table;
     if (name == u"Symbol")
@@ -183,10 +187,14 @@ std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* fo
     else if (name == u"Wingdings")
         table = kWingdings;
     std::u16string shown(text);
-    for (char16_t& c : shown)
+    for (char16_t& c : shown) {
+        // A symbol face's characters stand both at their own code and in
+        // its private-use row.
+        const char16_t code = c >= 0x20 && c < 0x100 ? char16_t(0xF000 | c) : c;
         for (const Bullet& bullet : table)
-            if (c == bullet.from)
+            if (code == bullet.from)
                 c = bullet.to;
+    }
     return shown;
 }
 
@@ -838,6 +846,10 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
     const bool semi = LayoutPolicy::sharedInstance().shouldBulletOnEmptyShapeBeSemiTransparent;
     const bool empty = paragraph->GetGlyphLength() <= 1;
     label.faded = semi && empty;
+    // A shape's empty paragraph shows no bullet (a word-processing list
+    // item keeps its label), unless the editor shows it faint.
+    if (empty && !semi && !dynamic_cast<Document1*>(info->GetDocument().GetRootDocument()))
+        return label;
     labelOffset = std::max(labelOffset, static_cast<double>(0.4f) * ascent);
     if (!m_listNumbering)
         m_listNumbering = std::make_unique<ParagraphListNumbering>();

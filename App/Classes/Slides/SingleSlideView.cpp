@@ -1,5 +1,6 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 
+#include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
@@ -10,7 +11,9 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
+#include "Engine/Presentation/PresentationLimits.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideBase.h"
 #include "Platform/Foundation/Bundle.h"
@@ -160,19 +163,51 @@ void SingleSlideView::setPlayMode(bool on)
     setNeedsDisplay();
 }
 
+KelmoFillStyle* SingleSlideView::backgroundOfSlide(const SlideBase* slide)
+{
+    // A page that hides its parents' shapes still shows their background:
+    // the first page of the chain with a background of its own gives it.
+    const SlideBase* page = slide;
+    for (uint32_t step = 0; page && step < PresentationLimits::kMaxParentChain; ++step) {
+        if (KelmoFillStyle* own = page->GetOwnBackground_())
+            return own;
+        page = page->GetParentSlide();
+    }
+    return nullptr;
+}
+
 void SingleSlideView::drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context)
 {
-    KelmoFillStyle* fill = slide ? slide->GetBackground() : nullptr;
-    if (!fill || fill->GetFillType() != 1)
+    KelmoFillStyle* fill = backgroundOfSlide(slide);
+    if (!fill || !IsAcceptableRect(rect) || !(rect.width > 0 && rect.height > 0))
         return;
-    const uint32_t rgba = fill->GetColor_();
-    double opacity = fill->GetOpacity();
-    if (!std::isfinite(opacity))
-        opacity = 1;
-    opacity = std::clamp(opacity, 0.0, 1.0);
-    context.SetFillColor(
-        { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0, opacity });
-    context.FillRect(rect);
+    if (fill->GetFillType() == KelmoFillStyle::kFillSolid) {
+        const uint32_t rgba = fill->GetColor_();
+        double opacity = fill->GetOpacity();
+        if (!std::isfinite(opacity))
+            opacity = 1;
+        opacity = std::clamp(opacity, 0.0, 1.0);
+        context.SetFillColor(
+            { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0, opacity });
+        context.FillRect(rect);
+        return;
+    }
+    // Gradients, pictures and patterns are painted as a shape's fill is,
+    // over the slide's rectangle.
+    Ref<PathAction> painter = PathAction::object();
+    painter->m_rect = rect;
+    // View units of a point: a tiled picture keeps its own size.
+    const double inches = slide->GetDocument() ? slide->GetDocument()->GetSlideWidth() : 0;
+    painter->scaleFactor = std::isfinite(inches) && inches > 0 ? float(rect.width / (inches * 72)) : 1;
+    painter->m_bFilling = true;
+    painter->m_pFillStyle = fill;
+    painter->m_pAdjustPictureStyle = slide->GetAdjustPictureStyle();
+    context.SaveState();
+    context.BeginPath();
+    context.AddRect(rect);
+    painter->FillWithFillStyle(context, fill, rect, 0);
+    context.BeginPath();
+    context.RestoreState();
 }
 
 void SingleSlideView::layoutFramesIfNeeded()
@@ -197,7 +232,6 @@ void SingleSlideView::drawSlideInContext(GraphicsContext& context)
     context.SetFillColor({ 1, 1, 1, 1 });
     context.FillRect(all);
     if (m_slide) {
-        drawSlideBackground(m_slide->GetMasterSlide(), all, context);
         drawSlideBackground(m_slide.get(), all, context);
     }
     context.RestoreState();

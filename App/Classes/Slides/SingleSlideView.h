@@ -18,6 +18,7 @@
 namespace kelmo {
 
 class GraphicsContext;
+class KelmoFillStyle;
 class PresentationGraphicWrapper;
 class RectangleFrameView;
 class Slide;
@@ -59,9 +60,13 @@ public:
 
     // Lays out the view and every frame it holds that waits for it.
     void layoutFramesIfNeeded();
-    // The master's background, then the slide's own (its layout's or
-    // master's when unset), solid fills only; then the frames.
+    // The slide's background (its layout's or master's when unset), then
+    // the frames.
     void drawSlideInContext(GraphicsContext& context);
+    // The background the slide shows: its own, else the nearest of its
+    // layout and master chain that has one; none for white.
+    static KelmoFillStyle* backgroundOfSlide(const SlideBase* slide);
+    // Every kind: solid, gradient, picture, pattern.
     static void drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context);
 
 private:

@@ -1,5 +1,8 @@
 #include "Engine/Document/Lists/ListInfoBase.h"
 
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Styles/StyleLimits.h"
 
@@ -101,6 +104,23 @@ bool ListInfoBase::GetStartAt(uint32_t level, int32_t* out) const
 RefPtr<CharacterStyle> ListInfoBase::GetBulletOrNumberCharacterStyle(
     uint32_t level, const CharacterStyle* textStyle) const
 {
+    if (dynamic_cast<NonDocumentListLevelStyle*>(GetListLevelStyle_(level))) {
+        // A slide's level names what it changes; the face, size and colour
+        // it leaves come from the same level of its layout's and master's
+        // lists.
+        RefPtr<CharacterStyle> result
+            = textStyle ? RefPtr<CharacterStyle>(textStyle->Clone()) : CharacterStyle::Create();
+        result->SetUnderlineStyle_(0);
+        const bool bullet = GetListStyle(level) == ListLevelStyleBase::kListStyleBulleted;
+        uint16_t done = 0;
+        const ListInfoBase* info = this;
+        for (uint32_t step = 0; info && step < StyleLimits::kMaxResolutionDepth; ++step) {
+            if (auto* at = dynamic_cast<NonDocumentListLevelStyle*>(info->GetListLevelStyle_(level)))
+                done |= at->ApplyBulletStyle(*result, textStyle, bullet, done);
+            info = info->GetParentListInfo();
+        }
+        return result;
+    }
     if (ListLevelStyleBase* own = GetListLevelStyle_(level))
         return own->GetBulletOrNumberCharacterStyle(textStyle);
     StyleDepthGuard depth;

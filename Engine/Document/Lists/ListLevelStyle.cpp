@@ -1,5 +1,8 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 
+#include "Engine/Document/Styles/CharacterStyle.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -203,6 +206,44 @@ String* NonDocumentListLevelStyle::GetFormat() const
     if (!m_formatCache)
         m_formatCache = String::Create(u"%%");
     return m_formatCache.get();
+}
+
+RefPtr<CharacterStyle> NonDocumentListLevelStyle::GetBulletOrNumberCharacterStyle(const CharacterStyle* textStyle) const
+{
+    RefPtr<CharacterStyle> result = textStyle ? RefPtr<CharacterStyle>(textStyle->Clone()) : CharacterStyle::Create();
+    // A bullet is not underlined with its text.
+    result->SetUnderlineStyle_(0);
+    ApplyBulletStyle(*result, textStyle, m_listType == 2, 0);
+    return result;
+}
+
+uint16_t NonDocumentListLevelStyle::ApplyBulletStyle(
+    CharacterStyle& label, const CharacterStyle* textStyle, bool bullet, uint16_t done) const
+{
+    uint16_t set = 0;
+    // Numbers keep the text's face; a bullet character takes its own.
+    if (!(done & kBulletFont) && HasBits(kBulletFont) && bullet && m_bulletFontName && m_bulletFontName->Length() > 0) {
+        label.SetFontName_(m_bulletFontName.get());
+        set |= kBulletFont;
+    }
+    if (!(done & kBulletSize) && HasBits(kBulletSize) && std::isfinite(m_bulletOrNumberFontSize)
+        && m_bulletOrNumberFontSize > 0) {
+        double size = m_bulletOrNumberFontSize;
+        if (m_bulletOrNumberFontSizeScaledUsingFontFollowing) {
+            const double text = textStyle ? textStyle->GetFontSize() : label.GetFontSize();
+            size = std::isfinite(text) && text > 0 ? text * size : 0;
+        }
+        // Between a twentieth of a point and the largest text size.
+        if (size > 0) {
+            label.SetFontSize_(std::clamp(size, 0.05, 4000.0), 1);
+            set |= kBulletSize;
+        }
+    }
+    if (!(done & kBulletColor) && HasBits(kBulletColor)) {
+        label.SetTextColor_(m_bulletOrNumberColor);
+        set |= kBulletColor;
+    }
+    return set;
 }
 
 void NonDocumentListLevelStyle::SetBulletChar(const String* text)

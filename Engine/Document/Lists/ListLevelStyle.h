@@ -200,6 +200,13 @@ public:
         m_wMask |= kBulletSize;
     }
     uint32_t GetBulletOrNumberColor_() const { return m_bulletOrNumberColor; }
+    // The text's style with the level's bullet face, size (a share of the
+    // text's or points) and colour over it, owned by the caller.
+    RefPtr<CharacterStyle> GetBulletOrNumberCharacterStyle(const CharacterStyle* textStyle) const override;
+    // Sets on the label's style those of the level's face (for a bullet),
+    // size and colour that are not in done (kBulletFont, kBulletSize,
+    // kBulletColor bits); answers the bits it set.
+    uint16_t ApplyBulletStyle(CharacterStyle& label, const CharacterStyle* textStyle, bool bullet, uint16_t done) const;
     void SetBulletOrNumberColor_(uint32_t rgba)
     {
         m_bulletOrNumberColor = rgba;

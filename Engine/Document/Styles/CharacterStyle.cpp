@@ -5,7 +5,9 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -198,8 +200,23 @@ String* CharacterStyle::GetFontNameEx_() const
         OfficeDocument* root = document ? document->GetThemeFontsDocument() : nullptr;
         if (!root)
             return nullptr;
-        return m_useThemeBodyFont ? root->GetThemeBodyFontNameForParent_(GetRootParent())
-                                  : root->GetThemeHeadingFontNameForParent_(GetRootParent());
+        // A shape's text asks with the page that holds the shape, whose
+        // theme (a slide's master) names the fonts.
+        Object* part = GetRootParent();
+        if (auto* embedded = DynamicCast<EmbeddedDocument>(document)) {
+            // The text's owner is its shape, the shape's (or its group's)
+            // the page: a few steps up, bounded.
+            KelmoObjectBase* up = embedded->GetEmbeddedText();
+            for (int step = 0; up && step < 64; ++step) {
+                Object* next = up->GetRootParent();
+                if (!next || next == up)
+                    break;
+                part = next;
+                up = DynamicCast<KelmoObjectBase>(next);
+            }
+        }
+        return m_useThemeBodyFont ? root->GetThemeBodyFontNameForParent_(part)
+                                  : root->GetThemeHeadingFontNameForParent_(part);
     }
     return m_psFontName.get();
 }

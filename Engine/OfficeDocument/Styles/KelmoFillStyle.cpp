@@ -1,5 +1,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 
+#include <cmath>
+
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -288,6 +290,28 @@ void KelmoFillStyle::CopySteps(KelmoFillStyle& target, bool model) const
     target.SetCropInfo_(m_cropLeftPercentage, m_cropTopPercentage, m_cropRightPercentage, m_cropBottomPercentage);
     target.SetStretchInfo_(
         m_stretchLeftPercentage, m_stretchTopPercentage, m_stretchRightPercentage, m_stretchBottomPercentage);
+    if (m_tiled)
+        target.SetTileInfo_(m_tile);
+    else
+        target.SetNotTiled_();
+}
+
+void KelmoFillStyle::SetTileInfo_(const TileInfo& tile)
+{
+    TileInfo kept;
+    if (std::isfinite(tile.offsetX))
+        kept.offsetX = tile.offsetX;
+    if (std::isfinite(tile.offsetY))
+        kept.offsetY = tile.offsetY;
+    if (std::isfinite(tile.scaleX))
+        kept.scaleX = tile.scaleX;
+    if (std::isfinite(tile.scaleY))
+        kept.scaleY = tile.scaleY;
+    kept.flipX = tile.flipX;
+    kept.flipY = tile.flipY;
+    kept.alignment = tile.alignment >= 0 && tile.alignment <= 8 ? tile.alignment : 0;
+    m_tile = kept;
+    m_tiled = true;
 }
 
 void KelmoFillStyle::Copy(KelmoShapeComponent& target) const

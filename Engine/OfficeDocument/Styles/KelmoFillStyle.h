@@ -58,6 +58,20 @@ public:
     void GetStretchInfo(double* left, double* top, double* right, double* bottom) const;
     bool IsCropped() const;
     bool IsStretched() const;
+    // A picture repeated at its own size instead of stretched: the first
+    // tile's offset from the aligned corner (points), the tile's scale of
+    // the picture's own size, every other tile mirrored across x, y or
+    // both, and the corner or side the tiles start from.
+    struct TileInfo {
+        double offsetX = 0, offsetY = 0;
+        double scaleX = 1, scaleY = 1;
+        bool flipX = false, flipY = false;
+        // 0 top left, 1 top, 2 top right, 3 left, 4 centre, 5 right,
+        // 6 bottom left, 7 bottom, 8 bottom right.
+        int alignment = 0;
+    };
+    bool IsTiled() const { return m_tiled; }
+    const TileInfo& GetTileInfo() const { return m_tile; }
 
     // ---- Model only ----
     // Drops the picture unless the type is 2, the gradient unless 3, the
@@ -70,6 +84,9 @@ public:
     void SetImage_(ImageAttributes1* image);
     void SetCropInfo_(double left, double top, double right, double bottom);
     void SetStretchInfo_(double left, double top, double right, double bottom);
+    // Values that are not finite are kept at their defaults.
+    void SetTileInfo_(const TileInfo& tile);
+    void SetNotTiled_() { m_tiled = false; }
     // Made with this fill as parent when missing; the type becomes 3 or 4.
     KelmoGradient* GetOrCreateGradient();
     KelmoPattern* GetOrCreatePattern();
@@ -129,6 +146,8 @@ private:
     double m_cropLeftPercentage = 0, m_cropTopPercentage = 0, m_cropRightPercentage = 0, m_cropBottomPercentage = 0;
     double m_stretchLeftPercentage = 0, m_stretchTopPercentage = 0, m_stretchRightPercentage = 0,
            m_stretchBottomPercentage = 0;
+    bool m_tiled = false;
+    TileInfo m_tile;
 };
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "App/Frames/FrameTestSupport.h"
 #include "App/Classes/UI/Frames/ImageFrameView.h"
+#include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
@@ -447,6 +448,124 @@ TEST(ShapeFrameBehaviour, ReflectionFadesBelowTheShape)
         EXPECT_EQ(p.green, 0);
     }
     EXPECT_FALSE(frame->takingSnapshot);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A 200 x 100 context filled through a painter with the picture fill.
+Ref<GraphicsContext> PaintPictureFill(KelmoFillStyle& fill)
+{
+    RefPtr<GraphicsContext> c = GraphicsContext::CreateImage(200, 100);
+    EXPECT_TRUE(c);
+    c->Clear({ 1, 1, 1, 1 });
+    Ref<PathAction> painter = PathAction::object();
+    painter->m_rect = { 0, 0, 200, 100 };
+    painter->scaleFactor = 1;
+    c->BeginPath();
+    c->AddRect({ 0, 0, 200, 100 });
+    painter->FillWithFillStyle(*c, &fill, { 0, 0, 200, 100 }, 0);
+    return c.releaseNonNull();
+}
+
+Ref<KelmoFillStyle> QuadrantFill()
+{
+    Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(nullptr);
+    // 40 x 20 pixels: a 30 x 15 point tile at 96 pixels an inch.
+    fill->SetImage_(
+        PictureBytes(ImageDecoder::EncodePNG(40, 20, Quadrants(40, 20)), ImageAttributes1::kImagePNG).get());
+    return fill;
+}
+
+TEST(PictureFillPainting, TilesRepeatAtThePicturesOwnSizeWithMirrorAndOffset)
+{
+    Ref<KelmoFillStyle> fill = QuadrantFill();
+    KelmoFillStyle::TileInfo tile;
+    fill->SetTileInfo_(tile);
+    {
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        // Tile (0,0) and its neighbours: red top left of each 30 x 15 tile.
+        ExpectPixel(c, 5, 3, 255, 0, 0, 30);
+        ExpectPixel(c, 35, 3, 255, 0, 0, 30);
+        ExpectPixel(c, 5, 18, 255, 0, 0, 30);
+        ExpectPixel(c, 22, 3, 0, 255, 0, 30);
+        // Not stretched over the whole rect (its far corner would be
+        // white): there it lies in the top left of the seventh tile.
+        ExpectPixel(c, 185, 95, 255, 0, 0, 30);
+    }
+    tile.flipX = true;
+    fill->SetTileInfo_(tile);
+    {
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        ExpectPixel(c, 5, 3, 255, 0, 0, 30);
+        // Every other tile mirrored across x: its top left is green.
+        ExpectPixel(c, 35, 3, 0, 255, 0, 30);
+        ExpectPixel(c, 65, 3, 255, 0, 0, 30);
+    }
+    tile = {};
+    tile.offsetX = 15;
+    fill->SetTileInfo_(tile);
+    {
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        // Shifted half a tile: the rect's left edge shows a tile's right half.
+        ExpectPixel(c, 5, 3, 0, 255, 0, 30);
+        ExpectPixel(c, 20, 3, 255, 0, 0, 30);
+    }
+    tile = {};
+    tile.scaleX = tile.scaleY = 2;
+    tile.alignment = 8;
+    fill->SetTileInfo_(tile);
+    {
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        // 60 x 30 tiles from the bottom right: white bottom right corner.
+        ExpectPixel(c, 195, 95, 255, 255, 255, 30);
+        ExpectPixel(c, 145, 75, 255, 0, 0, 30);
+    }
+}
+
+TEST(PictureFillPainting, HostileTileScalesAndOffsetsDrawBoundedOrNothing)
+{
+    Ref<KelmoFillStyle> fill = QuadrantFill();
+    const double scales[] = { 0, -1, 1e9, 1e-9, std::nan(""), INFINITY };
+    for (double scale : scales) {
+        KelmoFillStyle::TileInfo tile;
+        tile.scaleX = scale;
+        tile.scaleY = scale;
+        tile.offsetX = scale * 1e6;
+        fill->SetTileInfo_(tile);
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        (void)c;
+    }
+    // A scale of 0 or less is the picture's own: the first tile is red.
+    KelmoFillStyle::TileInfo tile;
+    tile.scaleX = tile.scaleY = -1;
+    fill->SetTileInfo_(tile);
+    ExpectPixel(PaintPictureFill(fill), 5, 3, 255, 0, 0, 30);
+    // Not finite values keep their defaults.
+    tile.scaleX = std::nan("");
+    tile.offsetY = INFINITY;
+    fill->SetTileInfo_(tile);
+    EXPECT_EQ(fill->GetTileInfo().scaleX, 1);
+    EXPECT_EQ(fill->GetTileInfo().offsetY, 0);
+}
+
+TEST(PictureFillPainting, StretchedPicturesKeepOnlyTheirSourceRectangle)
+{
+    Ref<KelmoFillStyle> fill = QuadrantFill();
+    {
+        Ref<GraphicsContext> c = PaintPictureFill(fill);
+        ExpectPixel(c, 50, 25, 255, 0, 0, 30);
+        ExpectPixel(c, 150, 25, 0, 255, 0, 30);
+    }
+    // The picture's left half only: red over blue across the whole width.
+    fill->SetCropInfo_(0, 0, 0.5, 0);
+    Ref<GraphicsContext> c = PaintPictureFill(fill);
+    ExpectPixel(c, 50, 25, 255, 0, 0, 30);
+    ExpectPixel(c, 150, 25, 255, 0, 0, 30);
+    ExpectPixel(c, 150, 75, 0, 0, 255, 30);
 }
 
 } // namespace

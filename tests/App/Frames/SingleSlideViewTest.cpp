@@ -5,6 +5,20 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoPattern.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -41,6 +55,51 @@ RefPtr<PresentationDocument> EmptyPlaceholderDeck()
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
     return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+}
+
+RefPtr<PresentationDocument> CorpusDeck(const char* name)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    const std::string path
+        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
+    if (!bytes)
+        return nullptr;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+}
+
+// The paragraphs of the slide's own objects' text, in object order.
+std::vector<Paragraph1*> ParagraphsOfSlide(Slide& slide)
+{
+    std::vector<Paragraph1*> out;
+    for (uint32_t i = 0; i < slide.GetObjectCount(); ++i) {
+        RefPtr<PresentationGraphicWrapper> entry = slide.GetObjectAtIndex(i);
+        auto* shape
+            = entry && entry->IsFromSlide() ? DynamicCast<KelmoGraphicObjectBase>(entry->GetGraphic()) : nullptr;
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p)
+            if (auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(p)))
+                out.push_back(paragraph);
+    }
+    return out;
+}
+
+CharacterStyle* FirstRunStyle(Paragraph1& paragraph)
+{
+    for (uint32_t r = 0; r < paragraph.GetObjectCount(); ++r)
+        if (auto* run = DynamicCast<TextRun>(paragraph.GetObject(r)))
+            return run->GetCharacterStyle();
+    return nullptr;
+}
+
+std::string Utf8(const String* text)
+{
+    return text ? text->UTF8() : std::string("(none)");
 }
 
 // 720 × 540 view units for the 10 × 7.5 inch slide: a unit a point.
@@ -275,6 +334,192 @@ TEST(SingleSlideView, SettingTheShownSlideAgainKeepsItsFrames)
     EXPECT_TRUE(view->viewObjects().empty());
     const SlidePicture blank = Picture(*view);
     EXPECT_TRUE(blank.inkRows({ 0, 0, 720, 540 }).empty());
+}
+
+TEST(SingleSlideView, SlideTextTakesItsOwnMastersThemeFonts)
+{
+    // Runs naming the theme's heading or body face ("+mj-lt", "+mn-lt")
+    // resolve through the master of their slide, not a default face.
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+        const char* text;
+        const char* face;
+    };
+    const Case cases[] = {
+        { "45541_Footer.pptx", 0, "Removing financing obstacles through project structuring", "Times New Roman" },
+        { "60810.pptx", 0, "Today\u2019s session", "Calibri" },
+        { "themes.pptx", 0, "Standard Office theme", "Calibri" },
+        // A deck of several masters: each slide its own master's faces.
+        { "themes.pptx", 3, "Austin Theme", "Century Gothic" },
+    };
+    for (const Case& c : cases) {
+        RefPtr<PresentationDocument> deck = CorpusDeck(c.deck);
+        ASSERT_TRUE(deck) << c.deck;
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide) << c.deck;
+        bool found = false;
+        for (Paragraph1* paragraph : ParagraphsOfSlide(*slide)) {
+            for (uint32_t r = 0; r < paragraph->GetObjectCount() && !found; ++r) {
+                auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
+                if (!run || !run->GetText_() || run->GetText_()->UTF8() != c.text)
+                    continue;
+                found = true;
+                ASSERT_TRUE(run->GetCharacterStyle());
+                EXPECT_EQ(Utf8(run->GetCharacterStyle()->GetFontName()), c.face) << c.deck << ": " << c.text;
+            }
+        }
+        EXPECT_TRUE(found) << c.deck << ": no run \"" << c.text << "\"";
+    }
+}
+
+TEST(SingleSlideView, SlideBulletsTakeTheirLevelsFaceSizeAndColour)
+{
+    // 60810's first slide: level-one bullets "•" in the master's accent
+    // colour at the text's size, level-two dashes likewise.
+    RefPtr<PresentationDocument> deck = CorpusDeck("60810.pptx");
+    ASSERT_TRUE(deck);
+    Slide* slide = deck->FindSlideByIndex(0);
+    ASSERT_TRUE(slide);
+    ParagraphListNumbering numbering;
+    int bullets = 0;
+    for (Paragraph1* paragraph : ParagraphsOfSlide(*slide)) {
+        auto* level = paragraph->GetParagraphStyle()
+            ? DynamicCast<NonDocumentListLevelStyle>(paragraph->GetParagraphStyle()->GetListLevelStyle())
+            : nullptr;
+        if (!level || level->GetListType() != 2 || paragraph->GetGlyphLength() <= 1)
+            continue;
+        RefPtr<TextRun> label = numbering.GetListBulletOrNumberTextRun(*paragraph);
+        ASSERT_TRUE(label);
+        CharacterStyle* style = label->GetCharacterStyle();
+        ASSERT_TRUE(style) << "the bullet has a style of its own";
+        CharacterStyle* text = FirstRunStyle(*paragraph);
+        ASSERT_TRUE(text);
+        ++bullets;
+        uint32_t colour = 0;
+        ASSERT_TRUE(style->GetTextColorInternalEx(&colour, false));
+        EXPECT_EQ(colour >> 8, 0xB9975Bu) << "the accent colour the level names";
+        // Without a size of its own the bullet is the text's size.
+        double scaled = 1;
+        bool share = true;
+        if (level->HasBits(ListLevelStyleBase::kBulletSize))
+            scaled = level->GetBulletOrNumberFontSize(&share);
+        const double expected = share ? text->GetFontSize() * scaled : scaled;
+        EXPECT_NEAR(style->GetFontSize(), expected, 0.01);
+        EXPECT_GE(style->GetFontSize(), 10) << "not the tiny default";
+        if (level->GetBulletFontName()) {
+            EXPECT_EQ(Utf8(style->GetFontName()), Utf8(level->GetBulletFontName()));
+        }
+    }
+    EXPECT_GE(bullets, 6);
+}
+
+TEST(SingleSlideView, GradientBackgroundsAreDrawn)
+{
+    // 45541's slides inherit a vertical blue gradient from their master.
+    RefPtr<PresentationDocument> deck = CorpusDeck("45541_Footer.pptx");
+    ASSERT_TRUE(deck);
+    RefPtr<SingleSlideView> view = ViewOf(*deck, false);
+    ASSERT_TRUE(view);
+    KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(deck->FindSlideByIndex(0));
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->GetFillType(), KelmoFillStyle::kFillGradient);
+    const SlidePicture shown = Picture(*view);
+    // The right edge, clear of the master's bands and the text.
+    const GraphicsPixel top = shown.context->GetPixel(715, 200), bottom = shown.context->GetPixel(715, 530);
+    for (const GraphicsPixel& p : { top, bottom }) {
+        EXPECT_GT(p.blue, p.red + 60) << "blue, not white";
+        EXPECT_GT(p.blue, 90);
+    }
+    EXPECT_NE(top.blue, bottom.blue) << "a gradient, not one colour";
+}
+
+TEST(SingleSlideView, ABackgroundIsFoundPastAPageHidingItsParentsShapes)
+{
+    // Master (solid red) <- layout hiding its master's shapes, no
+    // background <- slide without one: the slide shows the master's.
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    Ref<MasterSlide> master = MasterSlide::Create(deck.get());
+    Ref<LayoutSlide> layout = LayoutSlide::Create(deck.get());
+    Ref<Slide> slide = Slide::Create(deck.get());
+    layout->SetParentSlide(master.get());
+    slide->SetParentSlide(layout.get());
+    layout->SetHideParentsGraphics_(true);
+    master->SetBackgroundColor_(0xFF0000FF);
+    EXPECT_EQ(SingleSlideView::backgroundOfSlide(slide.get()), master->GetOwnBackground_());
+    EXPECT_EQ(SingleSlideView::backgroundOfSlide(nullptr), nullptr);
+    // The nearest page with its own background wins.
+    layout->SetBackgroundColor_(0x00FF00FF);
+    EXPECT_EQ(SingleSlideView::backgroundOfSlide(slide.get()), layout->GetOwnBackground_());
+    // A loop in the chain ends.
+    slide->SetParentSlide(slide.get());
+    EXPECT_EQ(SingleSlideView::backgroundOfSlide(slide.get()), nullptr);
+    slide->SetParentSlide(nullptr);
+}
+
+TEST(SingleSlideView, TiledPictureBackgroundsRepeatAtTheirOwnSize)
+{
+    // themes.pptx's fifth slide: a texture tiled from the top left at 100 %.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    Slide* slide = deck->FindSlideByIndex(4);
+    ASSERT_TRUE(slide);
+    KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+    ASSERT_TRUE(fill);
+    ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPicture);
+    ASSERT_TRUE(fill->IsTiled());
+    EXPECT_EQ(fill->GetTileInfo().scaleX, 1);
+    EXPECT_EQ(fill->GetTileInfo().scaleY, 1);
+    EXPECT_EQ(fill->GetTileInfo().alignment, 0);
+    EXPECT_FALSE(fill->GetTileInfo().flipX);
+    const GraphicsRect frame { 0, 0, 720, 540 };
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(slide, frame, deck->GetSlideWidth(), false);
+    ASSERT_TRUE(view);
+    const SlidePicture shown = Picture(*view);
+    // The texture's paper colour at the slide's left edge, not white.
+    const GraphicsPixel p = shown.context->GetPixel(4, 270);
+    EXPECT_LT(p.blue, 235);
+    EXPECT_GT(p.red, p.blue + 10);
+}
+
+TEST(SingleSlideView, PatternBackgroundsAreDrawnAndHostileTypesFallBack)
+{
+    // A pattern background: its two colours both show, for a type in the
+    // table and for one past it (the first tile), never nothing.
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    Ref<Slide> slide = Slide::Create(deck.get());
+    for (int type : { 5, 1000, -3 }) {
+        KelmoFillStyle* fill = slide->CreateBackground();
+        KelmoPattern* pattern = fill->GetOrCreatePattern();
+        pattern->SetPatternType_(type);
+        pattern->SetForegroundColor_(0xFF0000FF);
+        pattern->SetBackgroundColor_(0x0000FFFF);
+        ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPattern);
+        RefPtr<GraphicsContext> c = GraphicsContext::CreateImage(80, 60);
+        ASSERT_TRUE(c);
+        c->Clear({ 1, 1, 1, 1 });
+        SingleSlideView::drawSlideBackground(slide.get(), { 0, 0, 80, 60 }, *c);
+        int red = 0, blue = 0, white = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const GraphicsPixel p = c->GetPixel(x, y);
+                red += p.red > 200 && p.blue < 60;
+                blue += p.blue > 200 && p.red < 60;
+                white += p.red > 200 && p.green > 200 && p.blue > 200;
+            }
+        EXPECT_GT(red, 50) << type;
+        EXPECT_GT(blue, 50) << type;
+        EXPECT_EQ(white, 0) << type;
+    }
+    // Rectangles of no size or not finite draw nothing and do not fail.
+    RefPtr<GraphicsContext> c = GraphicsContext::CreateImage(10, 10);
+    ASSERT_TRUE(c);
+    c->Clear({ 1, 1, 1, 1 });
+    for (GraphicsRect bad : { GraphicsRect { 0, 0, 0, 10 }, GraphicsRect { 0, 0, -5, 10 },
+             GraphicsRect { 0, 0, std::nan(""), 10 }, GraphicsRect { INFINITY, 0, 10, 10 } })
+        SingleSlideView::drawSlideBackground(slide.get(), bad, *c);
+    EXPECT_EQ(c->GetPixel(5, 5).red, 255);
+    EXPECT_EQ(c->GetPixel(5, 5).blue, 255);
 }
 
 } // namespace

@@ -706,9 +706,11 @@ void BaseOfficeDocumentFrameView::PopTransformations(const FrameList& frames)
 
 // ---- Drawing ----
 
-void BaseOfficeDocumentFrameView::drawRect(const GraphicsRect& dirty)
+void BaseOfficeDocumentFrameView::drawRect(const GraphicsRect&)
 {
-    UIView::drawRect(dirty);
+    // Not UIView::drawRect: that marks a view that draws nothing, and the
+    // window would then drop the backing a shape's fill and line were
+    // just drawn into.
     if (GraphicsContext* context = GraphicsContext::GetCurrent())
         drawFrame(*context, frame());
 }

@@ -209,21 +209,13 @@ void PathAction::FillWithFillStyle(
         Ref<GraphicsImage> image = decoded->CopyCGImage();
         if (m_pAdjustPictureStyle)
             image = ImageAfterApplyingAdjustPictureStyle(image, m_pAdjustPictureStyle);
-        GraphicsRect target = m_rect;
-        if (fillStyle->IsStretched()) {
-            double left = 0, top = 0, right = 0, bottom = 0;
-            fillStyle->GetStretchInfo(&left, &top, &right, &bottom);
-            KELMO_BASIC_ASSERT(!(std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom)));
-            const double x0 = m_rect.x + m_rect.width * left, y0 = m_rect.y + m_rect.height * top;
-            const double x1 = m_rect.x + m_rect.width - m_rect.width * right;
-            const double y1 = m_rect.y + m_rect.height - m_rect.height * bottom;
-            target = { x0, y0, x1 - x0, y1 - y0 };
-        }
         context.SaveState();
         context.Clip(GraphicsContext::FillRule::kWinding);
-        if (std::isfinite(target.width) && std::isfinite(target.height) && target.width > 0 && target.height > 0)
-            drawInRect(
-                *UIImage::Create(image, 1), CGRectMake(target.x, target.y, target.width, target.height), context);
+        Ref<UIImage> shown = UIImage::Create(image, 1);
+        if (fillStyle->IsTiled())
+            drawPictureTiles(*shown, *fillStyle, m_rect, context);
+        else
+            drawPictureStretched(*shown, *fillStyle, m_rect, context);
         context.RestoreState();
         return;
     }
@@ -253,6 +245,93 @@ void PathAction::FillWithFillStyle(
     default:
         context.BeginPath();
         return;
+    }
+}
+
+void PathAction::drawPictureStretched(
+    const UIImage& image, const KelmoFillStyle& fill, GraphicsRect rect, GraphicsContext& context) const
+{
+    GraphicsRect target = rect;
+    if (fill.IsStretched()) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        fill.GetStretchInfo(&left, &top, &right, &bottom);
+        KELMO_BASIC_ASSERT(!(std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom)));
+        const double x0 = rect.x + rect.width * left, y0 = rect.y + rect.height * top;
+        const double x1 = rect.x + rect.width - rect.width * right;
+        const double y1 = rect.y + rect.height - rect.height * bottom;
+        target = { x0, y0, x1 - x0, y1 - y0 };
+    }
+    // A source rectangle keeps only part of the picture: the whole picture
+    // is drawn larger, so that part fills the target (a negative share
+    // leaves a margin).
+    if (fill.IsCropped()) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        fill.GetCropInfo(&left, &top, &right, &bottom);
+        const double keptX = 1 - left - right, keptY = 1 - top - bottom;
+        if (std::isfinite(keptX) && std::isfinite(keptY) && keptX > 0.001 && keptY > 0.001) {
+            const double w = target.width / keptX, h = target.height / keptY;
+            target = { target.x - w * left, target.y - h * top, w, h };
+        }
+    }
+    if (std::isfinite(target.x) && std::isfinite(target.y) && std::isfinite(target.width)
+        && std::isfinite(target.height) && target.width > 0 && target.height > 0)
+        drawInRect(image, CGRectMake(target.x, target.y, target.width, target.height), context);
+}
+
+void PathAction::drawPictureTiles(
+    const UIImage& image, const KelmoFillStyle& fill, GraphicsRect rect, GraphicsContext& context) const
+{
+    const KelmoFillStyle::TileInfo& tile = fill.GetTileInfo();
+    const GraphicsSize pixels = image.GetSize();
+    if (!(pixels.width > 0 && pixels.height > 0) || !std::isfinite(rect.x) || !std::isfinite(rect.y)
+        || !(std::isfinite(rect.width) && rect.width > 0) || !(std::isfinite(rect.height) && rect.height > 0))
+        return;
+    // A tile is the picture at its own size (96 pixels an inch) times its
+    // scale, in view units; a scale of 0 or less counts as 1.
+    const double unit = scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1;
+    auto scaleOf = [](double s) { return std::isfinite(s) && s > 0 ? s : 1.0; };
+    double w = pixels.width * 0.75 * unit * scaleOf(tile.scaleX);
+    double h = pixels.height * 0.75 * unit * scaleOf(tile.scaleY);
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0))
+        return;
+    // At most kMaxTiles tiles: smaller ones are drawn larger.
+    constexpr double kMaxTiles = 20000;
+    const double count = (rect.width / w + 2) * (rect.height / h + 2);
+    if (count > kMaxTiles) {
+        const double grow = std::sqrt(count / kMaxTiles);
+        w *= grow;
+        h *= grow;
+    }
+    // Where the first tile lies: the aligned corner or side, then the offset.
+    const int column = tile.alignment % 3, row = tile.alignment / 3;
+    double x = rect.x + (column == 0 ? 0 : column == 1 ? (rect.width - w) / 2 : rect.width - w);
+    double y = rect.y + (row == 0 ? 0 : row == 1 ? (rect.height - h) / 2 : rect.height - h);
+    x += tile.offsetX * unit;
+    y += tile.offsetY * unit;
+    if (!(std::isfinite(x) && std::isfinite(y)))
+        return;
+    // Back to the first tile at or before the rectangle's corner; its
+    // index keeps the mirroring in step.
+    const double stepsX = std::ceil((x - rect.x) / w), stepsY = std::ceil((y - rect.y) / h);
+    if (!(std::isfinite(stepsX) && std::isfinite(stepsY)) || std::fabs(stepsX) > 1e9 || std::fabs(stepsY) > 1e9)
+        return;
+    x -= stepsX * w;
+    y -= stepsY * h;
+    const int64_t firstX = -int64_t(stepsX), firstY = -int64_t(stepsY);
+    const int columns = int(std::ceil((rect.MaxX() - x) / w)), rows = int(std::ceil((rect.MaxY() - y) / h));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const GraphicsRect at { x + i * w, y + j * h, w, h };
+            const bool mirrorX = tile.flipX && ((firstX + i) & 1), mirrorY = tile.flipY && ((firstY + j) & 1);
+            context.SaveState();
+            if (mirrorX || mirrorY) {
+                context.TranslateCTM(at.x + w / 2, at.y + h / 2);
+                context.ScaleCTM(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+                context.TranslateCTM(-(at.x + w / 2), -(at.y + h / 2));
+            }
+            drawInRect(image, CGRectMake(at.x, at.y, w, h), context);
+            context.RestoreState();
+        }
     }
 }
 

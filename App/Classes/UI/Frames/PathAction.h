@@ -25,6 +25,7 @@ class KelmoFillStyle;
 class KelmoLineStyle;
 class KelmoPath;
 class KelmoPattern;
+class UIImage;
 
 class PathAction final : public Object {
 public:
@@ -52,6 +53,12 @@ public:
     // when all collected paths are painted at once).
     void performActionWithPath(const KelmoPath* path, GraphicsContext& context);
     void FillWithFillStyle(GraphicsContext& context, const KelmoFillStyle* fillStyle, GraphicsRect rect, double shade);
+    // A picture fill stretched (its stretch and source rectangles), or
+    // repeated at its own size from its aligned corner.
+    void drawPictureStretched(
+        const UIImage& image, const KelmoFillStyle& fill, GraphicsRect rect, GraphicsContext& context) const;
+    void drawPictureTiles(
+        const UIImage& image, const KelmoFillStyle& fill, GraphicsRect rect, GraphicsContext& context) const;
     void StrokeWithLineStyle(const KelmoLineStyle* lineStyle, GraphicsRect rect, GraphicsContext& context);
     void SetLineDashFromLineStyle(GraphicsContext& context, const KelmoLineStyle* lineStyle) const;
 

@@ -1,0 +1,254 @@
+"""Slides drawn whole: kelmo convert F OUT.pdf against LibreOffice's PDF of
+every corpus PPTX and PPT (not encrypted, not fuzzed).
+
+Per deck:
+- words at position: of LibreOffice's words (pdftotext -bbox, NFKC), the
+  share ours has on the same page with its box's left and top edges both
+  within 10 pt (and within 3 pt), each of our words used once. The box's
+  bottom edge is reported too, not checked: poppler takes a word box's
+  height from the font descriptor its producer wrote, and LibreOffice's
+  run 1.3 em where ours run 1.0 em, so words laid out alike differ there
+  by a quarter of their size;
+- the per-slide image difference: both PDFs at 36 dpi, a 3 x 3 box blur,
+  the share of pixels whose largest channel differs by more than 40;
+- page counts.
+Printed per deck, then the median deck's and the overall word shares and
+the median slide's difference, which must stay at or above FLOORS (words)
+and at or below CEILINGS (image). A deck LibreOffice does not convert (in
+time) is listed and left out; one whose page count differs counts against
+the check, unless KNOWN names its cause.
+
+With --montage DIR: a montage of ours | LibreOffice per slide for every
+deck (ImageMagick), for a person to look at. With --json FILE: the
+per-deck figures.
+
+Usage: slides_drawn_libreoffice.py KELMO CORPUS WORKDIR [--montage DIR] [--json FILE] [--only SUBSTRING]
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import unicodedata
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check  # noqa: E402
+import libreoffice  # noqa: E402
+
+import numpy  # noqa: E402
+from lxml import etree  # noqa: E402
+from PIL import Image  # noqa: E402
+
+# Measured when they were set; they may only rise (words) or fall (image).
+FLOORS = {"median deck": 0.80, "all words": 0.63}
+CEILINGS = {"median slide": 0.077}
+# Decks whose fault lies outside the slides' drawing, with the cause; they
+# are reported, not failed on.
+KNOWN = {
+    "poi/slideshow/pp40only.ppt": "a PowerPoint 4.0 file: kelmo reads no document stream from it",
+    "poi/slideshow/57272_corrupted_usereditatom.ppt": "a corrupt user edit atom: kelmo finds one slide, LibreOffice six",
+}
+NEAR, CLOSE = 10.0, 3.0
+
+
+def page_words(pdf, edge="ymin"):
+    """Per page: [(text, xMin, y)] of every word, y its box's top (ymin)
+    or bottom (ymax) edge."""
+    html = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True).stdout
+    if not html.strip():
+        return []
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    pages = []
+    for page in root.iter("page"):
+        words = []
+        for w in page.iter("word"):
+            text = unicodedata.normalize("NFKC", "".join(w.itertext())).strip()
+            if text:
+                words.append((text, float(w.get("xmin")), float(w.get(edge))))
+        pages.append(words)
+    return pages
+
+
+def word_shares(ours, theirs):
+    """(found within NEAR, found within CLOSE, total) over LibreOffice's words."""
+    near = close = total = 0
+    for page, words in enumerate(theirs):
+        mine = ours[page] if page < len(ours) else []
+        by_text = {}
+        for k, (t, x, y) in enumerate(mine):
+            by_text.setdefault(t, []).append((x, y, k))
+        used = set()
+        for t, x, y in words:
+            total += 1
+            best = None
+            for a, b, k in by_text.get(t, ()):
+                if k in used:
+                    continue
+                d = max(abs(a - x), abs(b - y))
+                if d <= NEAR and (best is None or d < best[0]):
+                    best = (d, k)
+            if best is None:
+                continue
+            used.add(best[1])
+            near += 1
+            close += best[0] <= CLOSE
+    return near, close, total
+
+
+def rasters(pdf, prefix):
+    for stale in glob.glob(prefix + "-*.png"):
+        os.remove(stale)
+    subprocess.run(["pdftoppm", "-r", "36", "-png", pdf, prefix], capture_output=True, timeout=600)
+    return sorted(glob.glob(prefix + "-*.png"), key=lambda p: int(p.rsplit("-", 1)[1][:-4]))
+
+
+def blurred(path, size=None):
+    image = Image.open(path).convert("RGB")
+    if size and image.size != size:
+        image = image.resize(size, Image.BILINEAR)
+    a = numpy.asarray(image, dtype=numpy.float32)
+    p = numpy.pad(a, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    out = numpy.zeros_like(a)
+    for dy in range(3):
+        for dx in range(3):
+            out += p[dy:dy + a.shape[0], dx:dx + a.shape[1]]
+    return out / 9
+
+
+def difference(ours, theirs):
+    t = blurred(theirs)
+    o = blurred(ours, (t.shape[1], t.shape[0]))
+    return float((numpy.abs(o - t).max(axis=2) > 40).mean())
+
+
+def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
+    ours_words, theirs_words = page_words(ours_pdf), page_words(theirs_pdf)
+    near, close, total = word_shares(ours_words, theirs_words)
+    bottom, _, _ = word_shares(page_words(ours_pdf, "ymax"), page_words(theirs_pdf, "ymax"))
+    stem = os.path.join(work, "r-" + name)
+    ours_png = rasters(ours_pdf, stem + "-ours")
+    theirs_png = rasters(theirs_pdf, stem + "-lo")
+    diffs = [difference(a, b) for a, b in zip(ours_png, theirs_png)]
+    if montage_dir and shutil.which("montage") and theirs_png:
+        pairs = []
+        for n, b in enumerate(theirs_png):
+            pairs += [ours_png[n] if n < len(ours_png) else "null:", b]
+        out = os.path.join(montage_dir, name + ".png")
+        subprocess.run(["montage"] + pairs + ["-tile", "2x", "-geometry", "+4+4", "-background", "#888", out],
+                       capture_output=True, timeout=600)
+    for p in ours_png + theirs_png:
+        os.remove(p)
+    return {"pages": [len(ours_png), len(theirs_png)], "near": near, "close": close, "bottom": bottom, "words": total,
+            "diffs": diffs}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("kelmo")
+    parser.add_argument("corpus")
+    parser.add_argument("work")
+    parser.add_argument("--montage")
+    parser.add_argument("--json")
+    parser.add_argument("--only")
+    args = parser.parse_args()
+    rows = [r for r in kelmo_check.rows(args.corpus) if r["format"] in ("pptx", "ppt")
+            and r["encrypted"] != "yes" and "fuzzed" not in r["notes"]
+            and (not args.only or args.only in r["path"])]
+    if args.montage:
+        os.makedirs(args.montage, exist_ok=True)
+    decks = []
+    for n, row in enumerate(rows):
+        # Copies under names of their own: two corpus files may share a name.
+        base = os.path.basename(row["path"]).rsplit(".", 1)[0]
+        name = "%03d-%s" % (n, "".join(c if c.isalnum() or c in "-_" else "_" for c in base))
+        copy = os.path.join(args.work, name + "." + row["format"])
+        shutil.copyfile(kelmo_check.file_path(args.corpus, row), copy)
+        decks.append((row["path"], name, copy))
+    theirs = {}
+    # In small batches: one deck that holds soffice up costs its batch only.
+    for start in range(0, len(decks), 6):
+        chunk = [d[2] for d in decks[start:start + 6]]
+        try:
+            theirs.update(libreoffice.convert(chunk, "pdf", os.path.join(args.work, "lo"), timeout=400,
+                                              missing_ok=True))
+        except libreoffice.PeerFailure as error:
+            print("left  decks %d-%d: %s" % (start, start + len(chunk) - 1, error))
+    ours_dir = os.path.join(args.work, "ours")
+    os.makedirs(ours_dir, exist_ok=True)
+    jobs = [["convert", d[2], os.path.join(ours_dir, d[1] + ".pdf")] for d in decks if d[2] in theirs]
+    # A few batches side by side: the sanitizer build is slow.
+    parts = [jobs[k::4] for k in range(4)]
+    with ThreadPoolExecutor(4) as pool:
+        done = list(pool.map(lambda part: kelmo_check.batch(args.kelmo, part, bounds=(600, 4000)), parts))
+    status = {}
+    for part, results in zip(parts, done):
+        for job, result in zip(part, results):
+            status[job[1]] = result
+    figures, hard = {}, []
+    tasks = []
+    for path, name, copy in decks:
+        if copy not in theirs:
+            print("left  %s: LibreOffice wrote no PDF" % path)
+            continue
+        result = status[copy]
+        if result.returncode != 0:
+            if path in KNOWN:
+                print("known %s: %s" % (path, KNOWN[path]))
+                continue
+            hard.append("%s: kelmo convert failed: %s" % (path, result.stderr.decode(errors="replace").strip()))
+            continue
+        tasks.append((path, name, os.path.join(ours_dir, name + ".pdf"), theirs[copy]))
+    with ThreadPoolExecutor(4) as pool:
+        measured = list(pool.map(lambda t: measure(t[1], t[2], t[3], args.work, args.montage), tasks))
+    for (path, name, _, _), m in zip(tasks, measured):
+        figures[path] = m
+        share = m["near"] / m["words"] if m["words"] else 1.0
+        close = m["close"] / m["words"] if m["words"] else 1.0
+        worst = max(m["diffs"]) if m["diffs"] else 0.0
+        print("deck  %-55s pages %d/%d words %.3f (3 pt %.3f) of %d  worst slide %.3f  median %.3f"
+              % (path, m["pages"][0], m["pages"][1], share, close, m["words"], worst,
+                 statistics.median(m["diffs"]) if m["diffs"] else 0.0))
+        if m["pages"][0] != m["pages"][1] and path in KNOWN:
+            print("known %s: %s" % (path, KNOWN[path]))
+        elif m["pages"][0] != m["pages"][1]:
+            hard.append("%s: %d pages for LibreOffice's %d" % (path, m["pages"][0], m["pages"][1]))
+    worded = [m for m in figures.values() if m["words"]]
+    shares = [m["near"] / m["words"] for m in worded]
+    result = {
+        "median deck": statistics.median(shares) if shares else 0.0,
+        "all words": sum(m["near"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "all words 3 pt": sum(m["close"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "all words bottom edge": sum(m["bottom"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "median slide": statistics.median([d for m in figures.values() for d in m["diffs"]] or [1.0]),
+    }
+    slides = [d for m in figures.values() for d in m["diffs"]]
+    print("%d decks, %d slides, %d words; decks under 0.5: %d; slides above 0.10: %d, above 0.25: %d"
+          % (len(figures), len(slides), sum(m["words"] for m in worded), sum(s < 0.5 for s in shares),
+             sum(d > 0.10 for d in slides), sum(d > 0.25 for d in slides)))
+    ok = bool(figures)
+    for k, v in result.items():
+        line = "%-22s %.4f" % (k, v)
+        if k in FLOORS:
+            line += " (floor %.3f)" % FLOORS[k]
+            ok = ok and v + 1e-9 >= FLOORS[k]
+        if k in CEILINGS:
+            line += " (ceiling %.3f)" % CEILINGS[k]
+            ok = ok and v <= CEILINGS[k] + 1e-9
+        print(line)
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"decks": figures, "totals": result}, f, indent=1)
+    for line in hard:
+        print("FAIL " + line)
+    return 0 if ok and not hard else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
