@@ -7,12 +7,61 @@
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/X11/UIX11Window.h"
 
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace kelmo;
+
+namespace {
+
+// SIGTERM and SIGINT end the loop as the close button does, so the
+// container is finished on the way out; they are taken by a thread of
+// their own (sigwait), which posts the quit to the loop. SIGUSR1 ends it.
+class SignalWatcher {
+public:
+    explicit SignalWatcher(UIX11Window& window)
+    {
+        sigset_t set = Signals();
+        m_thread = std::thread([set, &window] {
+            for (;;) {
+                int signal = 0;
+                if (::sigwait(&set, &signal) != 0 || signal == SIGUSR1)
+                    return;
+                window.runLoop().PostFromAnyThread([&window] { window.requestQuit(); });
+            }
+        });
+    }
+    ~SignalWatcher()
+    {
+        ::pthread_kill(m_thread.native_handle(), SIGUSR1);
+        m_thread.join();
+    }
+    // Blocked in every thread before any is made.
+    static void Block()
+    {
+        sigset_t set = Signals();
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    }
+
+private:
+    static sigset_t Signals()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGUSR1);
+        return set;
+    }
+    std::thread m_thread;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,6 +81,7 @@ int main(int argc, char** argv)
         return AppProgram::kExitClosed;
     }
 
+    SignalWatcher::Block();
     UIScreenProfile profile = UIScreenProfile::Phone();
     if (options->idiom == AppProgram::Idiom::kPad) {
         // The pad's split shell is not built: its screen, the phone's shell.
@@ -69,7 +119,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kelmo-office: %s\n", file.error.c_str());
     }
 
-    int status = x11->run();
+    int status = 0;
+    {
+        SignalWatcher signals(*x11);
+        status = x11->run();
+    }
     container->authorisation().finish();
     UIApplication::setRunLoop(nullptr);
     return status == 0 ? AppProgram::kExitClosed : AppProgram::kExitUnavailable;
