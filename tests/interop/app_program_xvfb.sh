@@ -1,8 +1,9 @@
 #!/bin/sh
 # kelmo-office, the program: its exit statuses, and under Xvfb a FILE
-# handed over on the command line copied into the container's Inbox while
+# handed over on the command line taken through the Inbox into Documents while
 # the given file stays as it was; SIGTERM ends it with status 0
-# (app_program_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool, the
+# (app_program_xvfb.py); with "copyPasteOn" 1 the FILE is deleted from the
+# Inbox after the authorisation. Exits 77 (skipped) without Xvfb, xdotool, the
 # program or the corpus.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
