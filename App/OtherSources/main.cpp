@@ -1,8 +1,6 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
-#include "App/Classes/UI/Shell/AuthorisationGate.h"
-#include "App/Classes/UI/Shell/OpenURLQueue.h"
-#include "App/Classes/UI/Shell/ReceivedFiles.h"
+#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
 #include "Platform/UI/UIApplication.h"
@@ -122,51 +120,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kelmo-office: %s\n", file.error.c_str());
     }
 
-    // The hand-over road: each FILE is an open-in request for its Inbox
-    // copy, queued while the user is not authorised and replayed once.
-    const std::string rootPath = container->root().hostPath();
-    OpenURLQueue queue(rootPath);
-    const std::string secureScheme = container->policy().current()->secureDocumentsScheme;
-    auto handle = [&](const OpenURLRequest& request, bool authorised, bool replayed) {
-        switch (OpenURLQueue::Decide(request, authorised, secureScheme, container->policy().IsFeatureEnabled(102))) {
-        case OpenURLQueue::Action::kQueued:
-            queue.enqueue(request);
-            break;
-        case OpenURLQueue::Action::kRefuse:
-            // A replayed request the policy refuses goes silently.
-            if (!replayed)
-                std::fprintf(stderr, "kelmo-office: Open In Denied: %s\n", request.path.c_str());
-            queue.deleteReceivedFile(request.path);
-            break;
-        case OpenURLQueue::Action::kOpen:
-        case OpenURLQueue::Action::kOpenWithAlert: {
-            if (request.path.compare(0, rootPath.size() + 1, rootPath + "/") != 0)
-                break;
-            ContainerError takeError;
-            if (!ReceivedFiles::TakeIntoDocuments(
-                    container->fileSystem(), request.path.substr(rootPath.size()), "Untitled", &takeError))
-                std::fprintf(stderr, "kelmo-office: %s\n", takeError.message.c_str());
-            break;
-        }
-        case OpenURLQueue::Action::kNothing:
-            break;
-        }
-    };
-    AuthorisationGate gate(x11->runLoop(), container->authorisation(),
-        AuthorisationGate::Handlers {
-            nullptr,
-            [&] {
-                if (std::optional<OpenURLRequest> queued = queue.take())
-                    x11->runLoop().Perform([&, request = *queued] { handle(request, true, true); });
-            },
-            [](const std::string& message) { std::fprintf(stderr, "kelmo-office: %s\n", message.c_str()); },
-        });
+    // Each FILE is an open-in request for its Inbox copy, made before the
+    // authorisation: queued, and replayed once the user is authorised.
+    SpreadSheetAppDelegate delegate(*container, x11->runLoop());
     for (const AppProgram::HandedFile& file : handed) {
-        if (std::optional<OpenURLRequest> request
-            = OpenURLQueue::Parse(file.url, secureScheme, std::string(AppProgram::kCommandLineSource)))
-            handle(*request, gate.isAuthorised(), false);
+        if (!file.url.empty())
+            delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));
     }
-    gate.start();
+    delegate.launch();
 
     int status = 0;
     {

@@ -42,6 +42,8 @@ public:
     // One event; what it did.
     Reaction handleEvent(int64_t type, int64_t code);
     bool isAuthorised() const noexcept { return m_authorised; }
+    // Not authorised, whatever came before.
+    void lock() { setAuthorised(false); }
     bool askAgainPending() const noexcept { return *m_askPending; }
 
     // The reaction of the not-authorised table to a code.
