@@ -1,0 +1,147 @@
+#include "SpreadSheetAppDelegate.h"
+
+#include "ReceivedFiles.h"
+
+#include "Platform/Container/ContainerLog.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UIAlertView.h"
+
+namespace kelmo {
+
+namespace {
+
+constexpr const char16_t* kTable = u"Quv_Localizable";
+
+std::string Localized(const char16_t* key)
+{
+    return key[0] ? Bundle::LocalizedString(key, kTable)->UTF8() : std::string();
+}
+
+} // namespace
+
+SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLoop& loop)
+    : m_container(container),
+      m_loop(loop),
+      m_queue(container.root().hostPath()),
+      m_gate(loop, container.authorisation(),
+          AuthorisationGate::Handlers {
+              nullptr,
+              [this] { onAuthorised(); },
+              [](const std::string& message) { ContainerLog(message); },
+          })
+{
+    applyAuthorizationPolicy();
+}
+
+SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
+{
+    *m_alive = false;
+}
+
+void SpreadSheetAppDelegate::applyAuthorizationPolicy()
+{
+    // Locked, with no open-in request kept.
+    m_gate.lock();
+    m_queue.clear();
+}
+
+void SpreadSheetAppDelegate::launch()
+{
+    m_gate.start();
+}
+
+bool SpreadSheetAppDelegate::feature102() const
+{
+    return m_container.policy().IsFeatureEnabled(102);
+}
+
+bool SpreadSheetAppDelegate::openURL(const std::string& url, std::optional<std::string> sourceApplication)
+{
+    const std::string scheme = m_container.policy().current()->secureDocumentsScheme;
+    std::optional<OpenURLRequest> request = OpenURLQueue::Parse(url, scheme, std::move(sourceApplication));
+    OpenURLQueue::Action action = OpenURLQueue::Decide(request, isAuthorised(), scheme, feature102());
+    switch (action) {
+    case OpenURLQueue::Action::kNothing:
+        return false;
+    case OpenURLQueue::Action::kQueued:
+        m_queue.enqueue(*request);
+        return false;
+    case OpenURLQueue::Action::kRefuse:
+        m_queue.deleteReceivedFile(request->path);
+        showAlert(u"Open In Denied",
+            u"The Vesk data leakage security policy prevented the file from being opened. Please contact your Vesk IT "
+            u"administrator for more information.");
+        return false;
+    case OpenURLQueue::Action::kOpen:
+    case OpenURLQueue::Action::kOpenWithAlert:
+        perform(*request, action);
+        return true;
+    }
+    return false;
+}
+
+void SpreadSheetAppDelegate::onAuthorised()
+{
+    std::optional<OpenURLRequest> queued = m_queue.take();
+    if (!queued)
+        return;
+    const std::string scheme = m_container.policy().current()->secureDocumentsScheme;
+    OpenURLQueue::Action action = OpenURLQueue::Decide(queued, true, scheme, feature102());
+    if (action == OpenURLQueue::Action::kRefuse) {
+        // Replayed and refused: deleted without a word.
+        m_queue.deleteReceivedFile(queued->path);
+        return;
+    }
+    // The replay opens through the same road as a request made now.
+    perform(*queued, OpenURLQueue::Action::kOpen);
+}
+
+void SpreadSheetAppDelegate::perform(const OpenURLRequest& request, OpenURLQueue::Action action)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_loop.Perform([this, alive, request, action] {
+        if (auto live = alive.lock(); !live || !*live)
+            return;
+        m_lastReceived = createSheetFromOpenURL(request);
+        if (action == OpenURLQueue::Action::kOpenWithAlert)
+            showAlert(u"", u"File copied successfully.");
+    });
+}
+
+std::optional<std::string> SpreadSheetAppDelegate::createSheetFromOpenURL(const OpenURLRequest& request)
+{
+    const std::string root = m_container.root().hostPath() + "/";
+    const ContainerFileSystem& fileSystem = m_container.fileSystem();
+    std::string untitled = Localized(u"Untitled");
+    if (request.path.compare(0, root.size(), root) == 0) {
+        std::string inside = request.path.substr(root.size() - 1);
+        // Only what the container received moves; a file already in
+        // Documents is opened where it is.
+        if (inside.rfind("/Inbox/", 0) == 0 || inside.rfind("/tmp/", 0) == 0) {
+            ContainerError error;
+            std::optional<std::string> taken = ReceivedFiles::TakeIntoDocuments(fileSystem, inside, untitled, &error);
+            if (!taken)
+                ContainerLog("a received file stays where it is: " + error.message);
+            return taken ? taken : std::optional<std::string>(inside);
+        }
+        return inside;
+    }
+    // A file outside the container: its bytes copied in through tmp, the
+    // user's file left alone.
+    ContainerError error;
+    std::optional<std::string> copy = m_container.inbox().importHostFile(request.path, &error);
+    if (!copy) {
+        ContainerLog("a file cannot be taken in: " + error.message);
+        return std::nullopt;
+    }
+    std::optional<std::string> taken = ReceivedFiles::TakeIntoDocuments(fileSystem, *copy, untitled, &error);
+    return taken ? taken : copy;
+}
+
+void SpreadSheetAppDelegate::showAlert(const char16_t* titleKey, const char16_t* messageKey)
+{
+    static const std::string kOK = "OK";
+    UIAlertView::alertWithTitle(Localized(titleKey), Localized(messageKey), nullptr, &kOK, {})->show();
+}
+
+} // namespace kelmo

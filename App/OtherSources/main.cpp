@@ -1,0 +1,140 @@
+// kelmo-office: the app in an X11 window over the secure container.
+
+#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/OtherSources/AppProgram.h"
+
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11Window.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+// SIGTERM and SIGINT end the loop as the close button does, so the
+// container is finished on the way out; they are taken by a thread of
+// their own (sigwait), which posts the quit to the loop. SIGUSR1 ends it.
+class SignalWatcher {
+public:
+    explicit SignalWatcher(UIX11Window& window)
+    {
+        sigset_t set = Signals();
+        m_thread = std::thread([set, &window] {
+            for (;;) {
+                int signal = 0;
+                if (::sigwait(&set, &signal) != 0 || signal == SIGUSR1)
+                    return;
+                window.runLoop().PostFromAnyThread([&window] { window.requestQuit(); });
+            }
+        });
+    }
+    ~SignalWatcher()
+    {
+        ::pthread_kill(m_thread.native_handle(), SIGUSR1);
+        m_thread.join();
+    }
+    // Blocked in every thread before any is made.
+    static void Block()
+    {
+        sigset_t set = Signals();
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    }
+
+private:
+    static sigset_t Signals()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGUSR1);
+        return set;
+    }
+    std::thread m_thread;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string why;
+    std::optional<AppProgram::Options> options = AppProgram::ParseArguments(arguments, &why);
+    if (!options) {
+        std::fprintf(stderr, "kelmo-office: %s (try --help)\n", why.c_str());
+        return AppProgram::kExitUsage;
+    }
+    if (options->help) {
+        std::fputs(AppProgram::UsageText().c_str(), stdout);
+        return AppProgram::kExitClosed;
+    }
+    if (options->version) {
+        std::fputs(AppProgram::VersionText().c_str(), stdout);
+        return AppProgram::kExitClosed;
+    }
+
+    SignalWatcher::Block();
+    UIScreenProfile profile = UIScreenProfile::Phone();
+    if (options->idiom == AppProgram::Idiom::kPad) {
+        // The pad's split shell is not built: its screen, the phone's shell.
+        profile = UIScreenProfile::Tablet();
+        profile.idiom = UIUserInterfaceIdiom::kPhone;
+        std::fputs("kelmo-office: the pad shell is not available; showing the phone shell at tablet size\n", stderr);
+    }
+    UIScreen::setProfile(profile);
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, profile.portraitSize.width, profile.portraitSize.height });
+    window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    window->makeKeyAndVisible();
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &why);
+    if (!x11) {
+        std::fprintf(stderr, "kelmo-office: cannot open a window: %s\n", why.c_str());
+        return AppProgram::kExitUnavailable;
+    }
+    UIApplication::setRunLoop(&x11->runLoop());
+
+    ContainerError error;
+    std::string notice;
+    std::unique_ptr<SecureContainer> container
+        = SecureContainer::Open(options->container, x11->runLoop(), &error, &notice);
+    if (!notice.empty())
+        std::fprintf(stderr, "kelmo-office: %s\n", notice.c_str());
+    if (!container) {
+        std::fprintf(stderr, "kelmo-office: the container cannot be opened: %s\n", error.message.c_str());
+        return AppProgram::kExitUnavailable;
+    }
+
+    // Every FILE enters the Inbox before the interface starts; one that
+    // cannot is named and the rest go on.
+    std::vector<AppProgram::HandedFile> handed = AppProgram::ImportFiles(*container, options->files);
+    for (const AppProgram::HandedFile& file : handed) {
+        if (!file.error.empty())
+            std::fprintf(stderr, "kelmo-office: %s\n", file.error.c_str());
+    }
+
+    // Each FILE is an open-in request for its Inbox copy, made before the
+    // authorisation: queued, and replayed once the user is authorised.
+    SpreadSheetAppDelegate delegate(*container, x11->runLoop());
+    for (const AppProgram::HandedFile& file : handed) {
+        if (!file.url.empty())
+            delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));
+    }
+    delegate.launch();
+
+    int status = 0;
+    {
+        SignalWatcher signals(*x11);
+        status = x11->run();
+    }
+    container->authorisation().finish();
+    UIApplication::setRunLoop(nullptr);
+    return status == 0 ? AppProgram::kExitClosed : AppProgram::kExitUnavailable;
+}

@@ -1,0 +1,142 @@
+#include "App/OtherSources/AppProgram.h"
+
+#include "Platform/Foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kelmo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> arguments;
+    bool valid;
+    std::string container;
+    AppProgram::Idiom idiom;
+    std::vector<std::string> files;
+};
+
+TEST(AppProgram, ParsesOptionsAndFilesOrRefusesWithAReason)
+{
+    using I = AppProgram::Idiom;
+    const ParseCase cases[] = {
+        { {}, true, "", I::kPhone, {} },
+        { { "--container", "/c", "a.docx", "b.xlsx" }, true, "/c", I::kPhone, { "a.docx", "b.xlsx" } },
+        { { "--container=/c", "--idiom=pad", "x" }, true, "/c", I::kPad, { "x" } },
+        { { "--idiom", "phone", "--", "--help", "-" }, true, "", I::kPhone, { "--help", "-" } },
+        { { "a", "--idiom", "pad", "b" }, true, "", I::kPad, { "a", "b" } },
+        { { "--idiom", "desk" }, false, "", I::kPhone, {} },
+        { { "--idiom" }, false, "", I::kPhone, {} },
+        { { "--container" }, false, "", I::kPhone, {} },
+        { { "--container=" }, false, "", I::kPhone, {} },
+        { { "--container", "a", "--container", "b" }, false, "", I::kPhone, {} },
+        { { "--frobnicate" }, false, "", I::kPhone, {} },
+        { { "-x", "file" }, false, "", I::kPhone, {} },
+    };
+    for (const ParseCase& c : cases) {
+        std::string error;
+        std::optional<AppProgram::Options> options = AppProgram::ParseArguments(c.arguments, &error);
+        std::string label = c.arguments.empty() ? std::string("(none)") : c.arguments[0];
+        ASSERT_EQ(options.has_value(), c.valid) << label;
+        if (!c.valid) {
+            EXPECT_FALSE(error.empty()) << label;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << label;
+            continue;
+        }
+        EXPECT_EQ(options->container, c.container) << label;
+        EXPECT_EQ(options->idiom, c.idiom) << label;
+        EXPECT_EQ(options->files, c.files) << label;
+    }
+    std::optional<AppProgram::Options> help = AppProgram::ParseArguments({ "--help" }, nullptr);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->help);
+    EXPECT_TRUE(AppProgram::ParseArguments({ "--version" }, nullptr)->version);
+    EXPECT_NE(AppProgram::UsageText().find("--idiom pad|phone"), std::string::npos);
+}
+
+TEST(AppProgram, FileURLsEncodeEveryByteThatWouldChangeThePath)
+{
+    EXPECT_EQ(AppProgram::FileURLForPath("/r/Inbox/Report.docx"), "file:///r/Inbox/Report.docx");
+    EXPECT_EQ(AppProgram::FileURLForPath("/r/a b?c#d%e\n.docx"), "file:///r/a%20b%3Fc%23d%25e%0A.docx");
+    EXPECT_EQ(AppProgram::FileURLForPath("/r/\xC3\xA9\xFF"), "file:///r/%C3%A9%FF");
+}
+
+class AppProgramImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kelmo-program-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_scratch = pattern;
+        ContainerError error;
+        m_container = SecureContainer::Open(m_scratch + "/root", m_loop, &error);
+        ASSERT_TRUE(m_container) << error.message;
+    }
+    void TearDown() override { fs::remove_all(m_scratch); }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::string path = m_scratch + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string m_scratch;
+    RunLoop m_loop;
+    std::unique_ptr<SecureContainer> m_container;
+};
+
+TEST_F(AppProgramImport, CopiesEachFileInOrderAndLeavesTheUsersFileAlone)
+{
+    std::string report = write("Report.docx", "PK\x03\x04 report bytes");
+    std::string empty = write("empty.txt", "");
+    ::chmod(report.c_str(), 0444);
+    struct stat before;
+    ASSERT_EQ(::stat(report.c_str(), &before), 0);
+    std::string fifo = m_scratch + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(m_scratch + "/folder");
+    fs::create_symlink(report, m_scratch + "/link.docx");
+
+    std::vector<AppProgram::HandedFile> handed = AppProgram::ImportFiles(*m_container,
+        { report, m_scratch + "/folder", fifo, "/dev/zero", empty, m_scratch + "/missing", m_scratch + "/link.docx",
+            report });
+    ASSERT_EQ(handed.size(), 8u);
+    const std::string root = m_container->root().hostPath();
+    // Refused: a folder, a FIFO, a device, a missing file.
+    for (size_t refused : { 1, 2, 3, 5 }) {
+        EXPECT_FALSE(handed[refused].error.empty()) << handed[refused].hostPath;
+        EXPECT_TRUE(handed[refused].url.empty());
+    }
+    for (size_t taken : { 0, 4, 6, 7 }) {
+        ASSERT_TRUE(handed[taken].error.empty()) << handed[taken].error;
+        EXPECT_EQ(handed[taken].inboxPath.rfind("/Inbox/", 0), 0u) << handed[taken].inboxPath;
+        EXPECT_EQ(handed[taken].url, AppProgram::FileURLForPath(root + handed[taken].inboxPath));
+        std::string copy = root + handed[taken].inboxPath;
+        EXPECT_FALSE(fs::is_symlink(copy)) << copy;
+        EXPECT_EQ(read(copy), read(handed[taken].hostPath));
+    }
+    // The same file twice gives two copies, never one overwritten.
+    EXPECT_NE(handed[0].inboxPath, handed[7].inboxPath);
+    EXPECT_NE(handed[6].inboxPath, handed[0].inboxPath);
+
+    struct stat after;
+    ASSERT_EQ(::stat(report.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read(report), std::string("PK\x03\x04 report bytes"));
+    EXPECT_TRUE(fs::is_symlink(m_scratch + "/link.docx"));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+"""kelmo-office's exit statuses, and a FILE handed over under Xvfb, twice:
+taken through the Inbox into Documents byte for byte as Report.docx, then
+Report-Copy1.docx (0600 in 0700 folders, the Inbox and tmp left empty),
+the given file unchanged and still there, a FIFO refused with one line
+while the rest go on; SIGTERM ends the program with status 0."""
+
+import hashlib
+import json
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import time
+
+import xvfb
+
+OFFICE, CORPUS, WORK = sys.argv[1:4]
+SAMPLE = os.path.join(CORPUS, "poi", "document", "52288.docx")
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def run(arguments, env=None):
+    return subprocess.run([OFFICE] + arguments, env=env, capture_output=True, text=True, timeout=60)
+
+
+# Exit statuses without a display.
+no_display = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+for arguments, status in ((["--help"], 0), (["--version"], 0), (["--idiom", "desk"], 2), (["--bogus"], 2),
+                          (["--container"], 2), (["--container", os.path.join(WORK, "c0")], 1)):
+    result = run(arguments, no_display)
+    if result.returncode != status:
+        fail("%s: status %d, not %d" % (arguments, result.returncode, status))
+    if status != 0 and len(result.stderr.strip().splitlines()) != 1:
+        fail("%s: stderr is not one line: %r" % (arguments, result.stderr))
+if "--idiom pad|phone" not in run(["--help"]).stdout:
+    fail("--help names no --idiom")
+
+if not os.path.exists(SAMPLE):
+    print("SKIP: %s is missing" % SAMPLE)
+    sys.exit(77)
+given = os.path.join(WORK, "Report.docx")
+shutil.copyfile(SAMPLE, given)
+os.chmod(given, 0o444)
+before = os.stat(given)
+expected = digest(given)
+fifo = os.path.join(WORK, "pipe")
+os.mkfifo(fifo)
+root = os.path.join(WORK, "root")
+
+server, display = xvfb.start_xvfb()
+office = None
+try:
+    env = dict(os.environ, DISPLAY=display)
+    # A container that is a symbolic link is refused: status 1.
+    os.symlink(WORK, os.path.join(WORK, "linked"))
+    refused = run(["--container", os.path.join(WORK, "linked")], env)
+    if refused.returncode != 1 or len(refused.stderr.strip().splitlines()) != 1:
+        fail("a linked container: status %d, %r" % (refused.returncode, refused.stderr))
+    errors = ""
+    for run_number in range(2):
+        office = subprocess.Popen([OFFICE, "--container", root, fifo, given], env=env, stderr=subprocess.PIPE,
+                                  text=True)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       capture_output=True, timeout=60)
+        arrived = os.path.join(root, "Documents", "Report.docx" if run_number == 0 else "Report-Copy1.docx")
+        for _ in range(300):
+            if os.path.exists(arrived):
+                break
+            time.sleep(0.05)
+        office.send_signal(signal.SIGTERM)
+        try:
+            _, more = office.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            office.kill()
+            fail("SIGTERM did not end the program")
+        errors += more
+        if office.returncode != 0:
+            fail("status %d after SIGTERM: %s" % (office.returncode, more))
+        if not os.path.exists(arrived):
+            fail("%s did not arrive: %s" % (arrived, more))
+    # With "copyPasteOn" 1 the policy refuses the queued FILE after the
+    # authorisation: its Inbox copy goes, nothing reaches Documents.
+    locked = os.path.join(WORK, "locked")
+    office = subprocess.Popen([OFFICE, "--container", locked], env=env, stderr=subprocess.PIPE, text=True)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                   capture_output=True, timeout=60)
+    office.send_signal(signal.SIGTERM)
+    office.communicate(timeout=30)
+    with open(os.path.join(locked, "container.json")) as f:
+        document = json.load(f)
+    document["configuration"]["copyPasteOn"] = 1
+    with open(os.path.join(locked, "container.json"), "w") as f:
+        json.dump(document, f)
+    office = subprocess.Popen([OFFICE, "--container", locked, given], env=env, stderr=subprocess.PIPE, text=True)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                   capture_output=True, timeout=60)
+    for _ in range(300):
+        if not os.listdir(os.path.join(locked, "Inbox")):
+            break
+        time.sleep(0.05)
+    office.send_signal(signal.SIGTERM)
+    _, more = office.communicate(timeout=30)
+    if os.listdir(os.path.join(locked, "Inbox")) or os.listdir(os.path.join(locked, "Documents")):
+        fail("with copyPasteOn 1 the FILE was kept: %r %r" % (os.listdir(os.path.join(locked, "Inbox")),
+                                                             os.listdir(os.path.join(locked, "Documents"))))
+    if "Open In Denied" in more:
+        fail("a replayed refusal was not silent: %r" % more)
+finally:
+    if office and office.poll() is None:
+        office.kill()
+    server.terminate()
+    server.wait()
+
+if "pipe" not in errors or "not a regular file" not in errors:
+    fail("the FIFO was not named as refused: %r" % errors)
+after = os.stat(given)
+if digest(given) != expected or after.st_mtime_ns != before.st_mtime_ns or after.st_ino != before.st_ino:
+    fail("the given file changed")
+if os.listdir(os.path.join(root, "Inbox")) or os.listdir(os.path.join(root, "tmp")):
+    fail("the Inbox or tmp is not empty")
+documents = sorted(os.listdir(os.path.join(root, "Documents")))
+if documents != ["Report-Copy1.docx", "Report.docx"]:
+    fail("Documents holds %r" % documents)
+for name in documents:
+    if digest(os.path.join(root, "Documents", name)) != expected:
+        fail("%s differs from the given file" % name)
+for folder, names, files in os.walk(root):
+    mode = stat.S_IMODE(os.lstat(folder).st_mode)
+    if mode != 0o700:
+        fail("%s is %o" % (folder, mode))
+    for name in files:
+        path = os.path.join(folder, name)
+        info = os.lstat(path)
+        if stat.S_ISLNK(info.st_mode) or stat.S_IMODE(info.st_mode) != 0o600:
+            fail("%s is %o" % (path, stat.S_IMODE(info.st_mode)))
+print("ok")
