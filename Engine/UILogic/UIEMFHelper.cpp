@@ -308,10 +308,16 @@ struct EMFPlayback {
             return;
         std::u16string face = font ? font->GetFacename() : std::u16string();
         const float angle = font && !face.empty() ? float(font->Orientation) * float(-M_PI) / 1800.0f : 0;
-        Ref<String> name = UIEMFHelper::FontNameFromEMFFontString(face);
+        // The face the file names, as the Windows metafile's text is drawn;
+        // the fixed names only without one.
+        Ref<String> name = face.empty() || face.size() > 32 ? UIEMFHelper::FontNameFromEMFFontString(face)
+                                                             : String::Create(std::u16string(face));
         const bool compatible = r.iGraphicsMode == 1;
         if (compatible) {
-            size *= 0.91;
+            // A positive height is the character cell's, a negative one the
+            // em itself: only the cell is taller than the face's size.
+            if (font && font->Height > 0)
+                size *= 0.91;
             canvas.saveState();
             // The world transform does not apply to text in this mode; the
             // page mapping does.
@@ -333,7 +339,34 @@ struct EMFPlayback {
             if (inverted)
                 canvas.scaleCTM(1, -1);
             canvas.rotateCTM(angle);
-            canvas.drawTextAtPoint(String::Create(std::move(units)).get(), { 0, y - t.Reference.y }, made.get());
+            const bool pairs = t.Options & EmrText::ETO_PDY;
+            const size_t step = pairs ? 2 : 1;
+            if (t.DxBuffer.size() >= units.size() * step && units.size() > 1) {
+                // Each character at the advance the file gives it: the
+                // producer's widths, whatever the face drawn here. A
+                // surrogate pair is one character; spaces only move on.
+                double total = 0;
+                for (size_t i = 0; i < units.size(); ++i)
+                    total += int32_t(t.DxBuffer[i * step]);
+                double at = (textAlign & 6) == 6 ? -total / 2 : (textAlign & 6) == 2 ? -total : 0;
+                double down = 0;
+                for (size_t i = 0; i < units.size();) {
+                    size_t n = 1;
+                    if (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00
+                        && units[i + 1] < 0xE000)
+                        n = 2;
+                    if (units[i] != u' ')
+                        canvas.drawTextAtPoint(String::Create(units.substr(i, n)).get(),
+                            { at, y - t.Reference.y + down }, made.get());
+                    for (size_t k = i; k < i + n; ++k) {
+                        at += int32_t(t.DxBuffer[k * step]);
+                        if (pairs)
+                            down -= int32_t(t.DxBuffer[k * step + 1]);
+                    }
+                    i += n;
+                }
+            } else
+                canvas.drawTextAtPoint(String::Create(std::move(units)).get(), { 0, y - t.Reference.y }, made.get());
             canvas.restoreState();
         }
         if (compatible)

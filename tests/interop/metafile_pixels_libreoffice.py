@@ -122,6 +122,9 @@ for (name, path, theirs), done in zip(compared, drawn):
         thin.append("%s (%.0f %%)" % (name, 100 * share))
 
 results.sort(key=lambda r: -r[0])
+with open(os.path.join(out_dir, "scores.tsv"), "w", encoding="utf-8") as f:
+    for mean, share, name, *_ in sorted(results, key=lambda r: r[2]):
+        f.write("%s\t%.2f\t%.3f\n" % (name, mean, share))
 agree = 0
 for mean, share, name, path, ours, theirs, a, b in results:
     if mean < FLOOR_MEAN:
