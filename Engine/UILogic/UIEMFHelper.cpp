@@ -16,8 +16,6 @@ constexpr uint32_t kEMFTransparent = 0xFFFFFF00;
 constexpr uint32_t kSRCCOPY = 0x00CC0020;
 constexpr uint32_t kSRCAND = 0x008800C6;
 constexpr uint32_t kSRCPAINT = 0x00EE0086;
-constexpr uint32_t kPATCOPY = 0x00F00021;
-constexpr uint32_t kDSTCOPY = 0x00AA0029;
 constexpr uint32_t kPremultipliedFirstLittle = 0x2002;
 
 uint32_t LE32(const uint8_t* p)
@@ -309,9 +307,10 @@ struct EMFPlayback {
         std::u16string face = font ? font->GetFacename() : std::u16string();
         const float angle = font && !face.empty() ? float(font->Orientation) * float(-M_PI) / 1800.0f : 0;
         // The face the file names, as the Windows metafile's text is drawn;
-        // the fixed names only without one.
-        Ref<String> name = face.empty() || face.size() > 32 ? UIEMFHelper::FontNameFromEMFFontString(face)
-                                                             : String::Create(std::u16string(face));
+        // the fixed names without one and for the one they name apart.
+        Ref<String> name = UIEMFHelper::FontNameFromEMFFontString(face);
+        if (!face.empty() && !name->Equals(u"ArialMT-Bold"))
+            name = String::Create(std::u16string(face));
         const bool compatible = r.iGraphicsMode == 1;
         if (compatible) {
             // A positive height is the character cell's, a negative one the
@@ -479,27 +478,41 @@ struct EMFPlayback {
         return true;
     }
 
+    // A raster operation that takes no source paints its rectangle: with
+    // the brush, black or white (the others would read the page). False
+    // for an operation with a source.
+    bool FillBlt(uint32_t rop, const XForm& source, int32_t xDest, int32_t yDest, int32_t cxDest, int32_t cyDest)
+    {
+        const uint32_t index = (rop >> 16) & 0xFF;
+        if (((index >> 2) & 0x33) != (index & 0x33))
+            return false;
+        if (index != 0xF0 && index != 0x00 && index != 0xFF)
+            return true;
+        canvas.saveState();
+        if (SourceTransform(source)) {
+            if (index == 0x00)
+                canvas.setFillColorB(0, 0, 0, 255);
+            else if (index == 0xFF)
+                canvas.setFillColorB(255, 255, 255, 255);
+            Ref<QuvPath> p = canvas.makePath();
+            const double x = cxDest < 0 ? double(xDest) + cxDest : xDest;
+            const double y = cyDest < 0 ? double(yDest) + cyDest : yDest;
+            p->addRect({ x, y, std::fabs(double(cxDest)), std::fabs(double(cyDest)) }, false);
+            p->closeSubPath();
+            canvas.setLineWidth(0);
+            canvas.drawPath(p.get(), QuvCanvas::kFill);
+        }
+        canvas.restoreState();
+        return true;
+    }
+
     void BitBlt(const EMR_BITBLTRecord& r)
     {
         const uint32_t rop = r.BitBltRasterOperation;
-        if (rop == kDSTCOPY)
+        if (FillBlt(rop, r.XformSrc, r.xDest, r.yDest, r.cxDest, r.cyDest))
             return;
-        if (rop == kPATCOPY || !r.cbBmiSrc) {
-            if (rop != kPATCOPY)
-                return;
-            canvas.saveState();
-            if (SourceTransform(r.XformSrc)) {
-                Ref<QuvPath> p = canvas.makePath();
-                const double x = r.cxDest < 0 ? double(r.xDest) + r.cxDest : r.xDest;
-                const double y = r.cyDest < 0 ? double(r.yDest) + r.cyDest : r.yDest;
-                p->addRect({ x, y, std::fabs(double(r.cxDest)), std::fabs(double(r.cyDest)) }, false);
-                p->closeSubPath();
-                canvas.setLineWidth(0);
-                canvas.drawPath(p.get(), QuvCanvas::kFill);
-            }
-            canvas.restoreState();
+        if (!r.cbBmiSrc)
             return;
-        }
         RefPtr<QuvImage> image = Image(r, false, nullptr, 0, 0);
         if (!image || clipPending)
             return;
@@ -512,6 +525,8 @@ struct EMFPlayback {
     void StretchBlt(const EMR_STRETCHBLTRecord& r)
     {
         const uint32_t rop = r.BitBltRasterOperation;
+        if (FillBlt(rop, r.XformSrc, r.xDest, r.yDest, r.cxDest, r.cyDest))
+            return;
         if (rop == kSRCPAINT) {
             if (r.m_bHasBitmapBuffer && r.cbBmiSrc <= r.BitmapBuffer.size()) {
                 maskBits.assign(r.BitmapBuffer.begin() + r.cbBmiSrc, r.BitmapBuffer.end());
