@@ -318,11 +318,9 @@ struct EMFPlayback {
             if (font && font->Height > 0)
                 size *= 0.91;
             canvas.saveState();
-            // The world transform does not apply to text in this mode; the
-            // page mapping does.
-            const QuvMatrix full = QuvMatrix::Concat(Page(), base->ctm());
-            if (Finite(full))
-                ResetTo(full);
+            // The world transform in force applies to the text as well: the
+            // producers that set one mark their text compatible all the
+            // same, and the record's bounds lie where the transform puts it.
         }
         const int32_t traits = font ? ((font->Italic == 1 ? 1 : 0) | (font->Weight_ > 599 ? 2 : 0)) : 0;
         RefPtr<QuvFont> made = canvas.makeFont(name.get(), float(size), traits);

@@ -29,10 +29,26 @@ import wmf_corpus  # noqa: E402
 
 libreoffice.skip_unless_available(uno=False)
 
+
+def known_faults():
+    """The pictures LibreOffice draws wrongly, each checked by hand against
+    a second reader: {name: reason}."""
+    known = {}
+    with open(os.path.join(HERE, "metafile_pixels_libreoffice.known"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                name, _, reason = line.partition("\t")
+                known[name] = reason
+    return known
+
+
+KNOWN = known_faults()
+
 # A picture agrees when its mean difference is under this many grey levels.
 FLOOR_MEAN = float(os.environ.get("KELMO_METAFILE_FLOOR", "12"))
 # The fewest pictures that agree (what agreed when the floor was set).
-FLOOR_AGREE = int(os.environ.get("KELMO_METAFILE_AGREE", "0"))
+FLOOR_AGREE = int(os.environ.get("KELMO_METAFILE_AGREE", "94"))
 INK_SHARE = 0.80
 
 
@@ -74,7 +90,7 @@ for finder, extension in ((wmf_corpus.pictures, ".wmf"), (emf_corpus.pictures, "
         if digest in seen:
             continue
         seen.add(digest)
-        pictures.append((name, path))
+        pictures.append((extension[1:] + " " + name, path))
 if not pictures:
     kc.skip("no metafiles in the corpus")
 
@@ -119,7 +135,10 @@ for (name, path, theirs), done in zip(compared, drawn):
     share = ink_ours / ink_theirs if ink_theirs else 1.0
     results.append((mean, share, name, path, ours, theirs, a, b))
     if share < INK_SHARE:
-        thin.append("%s (%.0f %%)" % (name, 100 * share))
+        if name in KNOWN:
+            print("%s: ink %.0f %% of LibreOffice's, known: %s" % (name, 100 * share, KNOWN[name]))
+        else:
+            thin.append("%s (%.0f %%)" % (name, 100 * share))
 
 results.sort(key=lambda r: -r[0])
 with open(os.path.join(out_dir, "scores.tsv"), "w", encoding="utf-8") as f:
