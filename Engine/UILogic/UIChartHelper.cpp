@@ -4470,8 +4470,8 @@ void UIChartHelper::DrawDataLabels(
                     // Wrapped at word breaks to a fifth of the frame, as
                     // the peers wrap a slice's label.
                     Ref<String> text = WrapLabel(canvas,
-                        LabelText(element, series, pointLabel(slice.category), slice.value, total,
-                            name(slice.category), shares[size_t(&slice - slices.data())])
+                        LabelText(element, series, pointLabel(slice.category), slice.value, total, name(slice.category),
+                            shares[size_t(&slice - slices.data())])
                             .get(),
                         font.get(), m_rectInner.width / 5);
                     // A label moved by hand stands off the slice's outer end
@@ -4515,7 +4515,8 @@ void UIChartHelper::DrawDataLabels(
                         std::vector<Ref<String>> lines;
                         std::vector<QuvSize> sizes;
                         const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
-                        double left = x - size.width / 2 + dx * size.width, top = y - size.height / 2 + dy * size.height;
+                        double left = x - size.width / 2 + dx * size.width,
+                               top = y - size.height / 2 + dy * size.height;
                         if (size.width <= m_rectInner.width)
                             left = std::clamp(left, m_rectInner.x, m_rectInner.x + m_rectInner.width - size.width);
                         if (size.height <= m_rectInner.height)
@@ -4569,8 +4570,8 @@ void UIChartHelper::DrawDataLabels(
                         const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
                         const double major = std::max(std::fabs(ux), std::fabs(uy));
                         const double ox = major > 0 ? 0.5 * ux / major : 0, oy = major > 0 ? 0.5 * uy / major : 0;
-                        QuvRect box { at.x + ox * size.width - size.width / 2, at.y + oy * size.height - size.height / 2,
-                            size.width, size.height };
+                        QuvRect box { at.x + ox * size.width - size.width / 2,
+                            at.y + oy * size.height - size.height / 2, size.width, size.height };
                         const double step = std::max(1.0, 2.0 * double(s));
                         for (int k = 0; k < 200 && coversPie(box); ++k) {
                             box.x += ux * step;

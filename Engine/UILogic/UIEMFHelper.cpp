@@ -353,8 +353,8 @@ struct EMFPlayback {
                         && units[i + 1] < 0xE000)
                         n = 2;
                     if (units[i] != u' ')
-                        canvas.drawTextAtPoint(String::Create(units.substr(i, n)).get(),
-                            { at, y - t.Reference.y + down }, made.get());
+                        canvas.drawTextAtPoint(
+                            String::Create(units.substr(i, n)).get(), { at, y - t.Reference.y + down }, made.get());
                     for (size_t k = i; k < i + n; ++k) {
                         at += int32_t(t.DxBuffer[k * step]);
                         if (pairs)

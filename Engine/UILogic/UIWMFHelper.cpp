@@ -351,8 +351,8 @@ struct Playback {
 
     // A device-dependent bitmap: rows from its top, each a whole number of
     // words; one plane of 1, 8, 24 or 32 bits (8 bits read as grey).
-    void Bitmap(uint32_t operation, int16_t destH, int16_t destW, int16_t xDest, int16_t yDest, const Bitmap16& bmp,
-        Cut cut)
+    void Bitmap(
+        uint32_t operation, int16_t destH, int16_t destW, int16_t xDest, int16_t yDest, const Bitmap16& bmp, Cut cut)
     {
         const Source source = SourceFor(operation);
         const int64_t width = std::abs(int64_t(bmp.Width)), height = std::abs(int64_t(bmp.Height));

@@ -971,7 +971,8 @@ TEST(ChartLegend, SeriesWithoutNamesAreNumberedByTheirPlace)
         part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
         if (combined)
             part.replace(part.find("<c:catAx>"), 0,
-                "<c:lineChart>" + Series(2, Values({ "5", "6" })) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>");
+                "<c:lineChart>" + Series(2, Values({ "5", "6" }))
+                    + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>");
         Chart chart(part);
         chart.chart->SetShowLegend_(true);
         UIChartHelper renderer;
@@ -980,8 +981,9 @@ TEST(ChartLegend, SeriesWithoutNamesAreNumberedByTheirPlace)
             if (text.rfind("Series", 0) == 0)
                 keys.push_back(text);
         }
-        const std::vector<std::string> expected = combined ? std::vector<std::string> { "Series1", "Series2", "Series3" }
-                                                           : std::vector<std::string> { "Series1", "Series2" };
+        const std::vector<std::string> expected = combined
+            ? std::vector<std::string> { "Series1", "Series2", "Series3" }
+            : std::vector<std::string> { "Series1", "Series2" };
         EXPECT_EQ(keys, expected);
     }
 }

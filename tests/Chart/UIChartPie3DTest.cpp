@@ -449,12 +449,12 @@ TEST(ChartPies3D, LabelsOutsideStayOffThePieAndInsideTheFrame)
     const std::string manual = "<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
                                "<c:yMode val=\"edge\"/><c:x val=\"0.97\"/><c:y val=\"0.99\"/></c:manualLayout>"
                                "</c:layout><c:showCatName val=\"1\"/></c:dLbl>";
-    for (const Case& c : { Case { "outside", "<c:dLblPos val=\"outEnd\"/>", true },
-             Case { "best fit", "", false }, Case { "placed by hand", manual, false } }) {
+    for (const Case& c : { Case { "outside", "<c:dLblPos val=\"outEnd\"/>", true }, Case { "best fit", "", false },
+             Case { "placed by hand", manual, false } }) {
         SCOPED_TRACE(c.name);
         const std::string labels = "<c:dLbls>" + c.labels + "<c:showCatName val=\"1\"/></c:dLbls>";
-        Pie pie(PiePart({ "22", "16", "12", "10", "9" }, "<c:view3D><c:rotX val=\"30\"/></c:view3D>", categories,
-            labels));
+        Pie pie(
+            PiePart({ "22", "16", "12", "10", "9" }, "<c:view3D><c:rotX val=\"30\"/></c:view3D>", categories, labels));
         // A frame wider than the pie, with room beside it.
         const Drawing drawing = Draw(pie, 1000, 400);
         // The drawn pie's box, and the ellipse within it.

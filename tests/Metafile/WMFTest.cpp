@@ -614,8 +614,8 @@ Ref<QuvRecordingCanvas> PlayOn(const std::vector<uint8_t>& bytes)
 // then white) or 24 bits, then the rows as given.
 std::vector<uint16_t> DIB(int16_t width, int16_t height, uint16_t bits, std::initializer_list<uint16_t> rows)
 {
-    std::vector<uint16_t> w = { 40, 0, uint16_t(width), 0, uint16_t(height), uint16_t(height < 0 ? 0xFFFF : 0), 1,
-        bits, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    std::vector<uint16_t> w = { 40, 0, uint16_t(width), 0, uint16_t(height), uint16_t(height < 0 ? 0xFFFF : 0), 1, bits,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     if (bits == 1)
         w.insert(w.end(), { 0, 0, 0xFFFF, 0x00FF });
     w.insert(w.end(), rows);
@@ -642,9 +642,9 @@ TEST(WMFPlayback, BitBlockFillsFollowTheirOperation)
         uint32_t rop;
         const char* colour; // the fill set before the rectangle; none: nothing drawn
     };
-    for (const Case& c : { Case { 0x00F00021, "setFillColorB 255 0 0 255" }, Case { 0x00000042, "setFillColorB 0 0 0 255" },
-             Case { 0x00FF0062, "setFillColorB 255 255 255 255" }, Case { 0x00550009, nullptr },
-             Case { 0x005A0049, nullptr }, Case { 0x12345678, nullptr } }) {
+    for (const Case& c : { Case { 0x00F00021, "setFillColorB 255 0 0 255" },
+             Case { 0x00000042, "setFillColorB 0 0 0 255" }, Case { 0x00FF0062, "setFillColorB 255 255 255 255" },
+             Case { 0x00550009, nullptr }, Case { 0x005A0049, nullptr }, Case { 0x12345678, nullptr } }) {
         SCOPED_TRACE(c.rop);
         const uint16_t lo = uint16_t(c.rop), hi = uint16_t(c.rop >> 16);
         for (uint16_t function : { uint16_t(META_PATBLT), uint16_t(META_DIBBITBLT), uint16_t(META_BITBLT) }) {
@@ -683,8 +683,7 @@ TEST(WMFPlayback, MaskedBitmapsLeaveThePageWhereTheyDoNotPaint)
     // [black, blue].
     const std::vector<uint16_t> colours = DIB(2, 2, 24, { 0, 0x00FF, 0, 0, 0, 0xFF00, 0, 0 });
     auto stretch = [](uint32_t rop, const std::vector<uint16_t>& dib, int16_t srcHeight) {
-        std::vector<uint16_t> w
-            = { uint16_t(rop), uint16_t(rop >> 16), uint16_t(srcHeight), 2, 0, 0, 20, 20, 10, 10 };
+        std::vector<uint16_t> w = { uint16_t(rop), uint16_t(rop >> 16), uint16_t(srcHeight), 2, 0, 0, 20, 20, 10, 10 };
         w.insert(w.end(), dib.begin(), dib.end());
         return w;
     };

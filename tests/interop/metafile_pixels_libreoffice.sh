@@ -5,6 +5,7 @@ set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+export FONTCONFIG_FILE="$HERE/../../resources/fonts/fonts.conf"
 export PYTHONDONTWRITEBYTECODE=1
 export PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}"
 exec "$PY" "$HERE/metafile_pixels_libreoffice.py"

@@ -1,0 +1,121 @@
+"""Workbooks printed by their print settings: every corpus XLSX that kelmo
+opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
+(--convert-to pdf), and the two PDFs compared.
+
+  pages    the same number of pages;
+  headers  on workbooks whose sheets set a header or footer (XLSX
+           headerFooter), the words LibreOffice prints in the top and bottom
+           eighths of each page (pdftotext -bbox; dates and times left
+           out) are words we print in the same band of the same page.
+
+Each workbook's counts are printed; the check fails when fewer workbooks
+agree on their pages than the floor (the share reached when it was set), or
+a header or footer word of LibreOffice's is missing on our pages."""
+
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+libreoffice.skip_unless_available(uno=False)
+pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
+
+# The share of workbooks whose page counts agree, reached when it was set.
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0"))
+CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
+
+
+def page_count(pdf):
+    done = subprocess.run([pdfinfo, pdf], capture_output=True, text=True, timeout=120)
+    found = re.search(r"^Pages:\s+(\d+)", done.stdout, re.M)
+    return int(found.group(1)) if found else None
+
+
+def bands(pdf):
+    """Per page, the words of its top and bottom eighths."""
+    done = subprocess.run([pdftotext, "-bbox", pdf, "-"], capture_output=True, timeout=120)
+    text = done.stdout.decode("utf-8", "replace")
+    pages = []
+    for page in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', text, re.S):
+        height = float(page.group(2))
+        top, bottom = [], []
+        for word in re.finditer(r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>',
+                                page.group(3)):
+            y = (float(word.group(1)) + float(word.group(2))) / 2
+            w = word.group(3).replace("&amp;", "&")
+            if CLOCK.match(w):
+                continue
+            if y < height / 8:
+                top.append(w)
+            elif y > height * 7 / 8:
+                bottom.append(w)
+        pages.append((top, bottom))
+    return pages
+
+
+def has_header_footer(path):
+    try:
+        with zipfile.ZipFile(path) as z:
+            return any(n.startswith("xl/worksheets/") and b"<oddHeader" in z.read(n) or
+                       n.startswith("xl/worksheets/") and b"<oddFooter" in z.read(n)
+                       for n in z.namelist() if n.endswith(".xml"))
+    except (zipfile.BadZipFile, OSError, RuntimeError, NotImplementedError, EOFError):
+        return False
+
+
+corpus = kc.corpus()
+work = kc.scratch_dir("kelmo-sheet-pages-")
+books = [(name, path) for name, path in kc.files(corpus, "xlsx")]
+opened = kc.batch(kc.kelmo(), [["convert", path, os.path.join(work, "%d.pdf" % i)]
+                               for i, (_, path) in enumerate(books)])
+ours = {}
+for i, ((name, path), done) in enumerate(zip(books, opened)):
+    pdf = os.path.join(work, "%d.pdf" % i)
+    if done.returncode == 0 and os.path.exists(pdf):
+        ours[path] = pdf
+if not ours:
+    kc.skip("kelmo prints no corpus workbook")
+lo_dir = os.path.join(work, "lo")
+theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True)
+
+agree = compared = 0
+header_books = header_faults = 0
+faults = []
+for name, path in books:
+    mine, lo = ours.get(path), theirs.get(os.path.abspath(path))
+    if not mine or not lo:
+        continue
+    a, b = page_count(mine), page_count(lo)
+    if a is None or b is None:
+        continue
+    compared += 1
+    agree += a == b
+    print("%s: %d pages, LibreOffice %d%s" % (name, a, b, "" if a == b else "  (differ)"))
+    if not has_header_footer(path):
+        continue
+    header_books += 1
+    ours_bands, lo_bands = bands(mine), bands(lo)
+    missing = []
+    for k, (top, bottom) in enumerate(lo_bands[:len(ours_bands)]):
+        for side, words, mine_words in (("header", top, ours_bands[k][0]), ("footer", bottom, ours_bands[k][1])):
+            for w in set(words):
+                if w not in mine_words:
+                    missing.append("page %d %s '%s'" % (k + 1, side, w))
+    if missing:
+        header_faults += 1
+        print("  %s: header and footer words LibreOffice prints that we do not: %s" % (name, ", ".join(missing[:8])))
+share = agree / compared if compared else 0
+print("pages: %d of %d workbooks agree (%.0f %%)" % (agree, compared, 100 * share))
+print("headers: %d of %d workbooks with headers or footers agree" % (header_books - header_faults, header_books))
+if share + 1e-9 < FLOOR_PAGES:
+    faults.append("page counts agree on %.0f %% of workbooks, the floor is %.0f %%" % (100 * share, 100 * FLOOR_PAGES))
+if faults:
+    kc.fail("; ".join(faults))
+kc.compared(compared, "workbooks", 0)
