@@ -4,6 +4,7 @@
 
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -208,9 +209,22 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     job.header = setup.headerText;
     job.footer = setup.footerText;
     job.name = sheet.GetName()->Str();
+    // Without a print area: from A1 to the last row and column holding a
+    // value (cells that hold only a format print no page of their own).
     Region region;
-    if (!PrintAreaOf(workbook, index, region))
-        region = UsedRegionOf(sheet);
+    if (!PrintAreaOf(workbook, index, region)) {
+        const Region used = UsedRegionOf(sheet);
+        int32_t lastRow = 0, lastCol = 0;
+        ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
+            [&](int32_t r, int32_t c, Cell* cell) {
+                if (!cell->IsEmpty()) {
+                    lastRow = std::max(lastRow, used.row + r);
+                    lastCol = std::max(lastCol, used.col + c);
+                }
+                return true;
+            });
+        region = RegionMake(0, 0, lastRow + 1, lastCol + 1, false, false);
+    }
     std::vector<double> widths(size_t(std::max(region.colExtent, 0))), heights(size_t(std::max(region.rowExtent, 0)));
     for (int32_t c = 0; c < region.colExtent; ++c)
         widths[size_t(c)] = grid.XFromCol(region.col + c + 1) - grid.XFromCol(region.col + c);
@@ -222,8 +236,8 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         job.pages = std::move(pages);
         return job;
     }
-    // A page without a cell the sheet holds is left out, as the peers
-    // leave out empty pages; a sheet of no cells keeps its first page.
+    // A page without a value is left out, as the peers leave out empty
+    // pages; a sheet of no values keeps its first page.
     // The bands' first columns and rows, each cell found in them by search.
     std::vector<int32_t> cols, rows;
     for (const SheetPrintPage& page : pages) {
@@ -239,7 +253,9 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     };
     std::vector<bool> filled(cols.size() * rows.size(), false);
     ForEachExistingCell(&sheet, region.row, region.col, region.row + region.rowExtent - 1,
-        region.col + region.colExtent - 1, [&](int32_t r, int32_t c, Cell*) {
+        region.col + region.colExtent - 1, [&](int32_t r, int32_t c, Cell* cell) {
+            if (cell->IsEmpty())
+                return true;
             filled[band(cols, region.col + c) * rows.size() + band(rows, region.row + r)] = true;
             return true;
         });
