@@ -72,7 +72,13 @@ def has_header_footer(path):
 
 corpus = kc.corpus()
 work = kc.scratch_dir("kelmo-sheet-pages-")
-books = [(name, path) for name, path in kc.files(corpus, "xlsx")]
+# Each under a name of its own (the corpus holds two files of one name).
+os.makedirs(os.path.join(work, "in"))
+books = []
+for i, (name, path) in enumerate(kc.files(corpus, "xlsx")):
+    link = os.path.join(work, "in", "%d.xlsx" % i)
+    os.symlink(os.path.abspath(path), link)
+    books.append((name, link))
 opened = kc.batch(kc.kelmo(), [["convert", path, os.path.join(work, "%d.pdf" % i)]
                                for i, (_, path) in enumerate(books)])
 ours = {}

@@ -127,6 +127,13 @@ void RenderPNG(GridView& grid, const Region& region, double dpi, PrintOutput& ou
     output.WriteWhole(0, png);
 }
 
+// Whether the cell shows a value (its content read from the back end
+// first: a cell not yet read holds none).
+bool HoldsValue(Cell& cell)
+{
+    return cell.GetCellContent_() && !cell.IsEmpty();
+}
+
 // The paper of a page setup's code, in points, upright; Letter for codes
 // not listed here.
 GraphicsRect PaperOf(int32_t code)
@@ -217,7 +224,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         int32_t lastRow = 0, lastCol = 0;
         ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
             [&](int32_t r, int32_t c, Cell* cell) {
-                if (!cell->IsEmpty()) {
+                if (HoldsValue(*cell)) {
                     lastRow = std::max(lastRow, used.row + r);
                     lastCol = std::max(lastCol, used.col + c);
                 }
@@ -254,7 +261,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     std::vector<bool> filled(cols.size() * rows.size(), false);
     ForEachExistingCell(&sheet, region.row, region.col, region.row + region.rowExtent - 1,
         region.col + region.colExtent - 1, [&](int32_t r, int32_t c, Cell* cell) {
-            if (cell->IsEmpty())
+            if (!HoldsValue(*cell))
                 return true;
             filled[band(cols, region.col + c) * rows.size() + band(rows, region.row + r)] = true;
             return true;
