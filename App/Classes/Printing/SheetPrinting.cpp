@@ -5,6 +5,8 @@
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -134,6 +136,32 @@ bool HoldsValue(Cell& cell)
     return cell.GetCellContent_() && !cell.IsEmpty();
 }
 
+// The cells the sheet's anchored drawings (charts, pictures, shapes)
+// cover, first and last row and column; they print as values do.
+std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
+{
+    std::vector<std::array<int32_t, 4>> out;
+    for (uint32_t d = 0; d < sheet.GetDrawingCount(); ++d) {
+        Drawing* drawing = sheet.GetDrawing(d);
+        for (uint32_t w = 0; drawing && w < drawing->GetGraphicWrapperCount() && out.size() < 10000; ++w) {
+            const SpreadsheetGraphicWrapper* shape = drawing->GetGraphicWrapper(w);
+            if (!shape || !shape->GetFrom_())
+                continue;
+            const int32_t r0 = int32_t(std::min<uint32_t>(shape->GetFromRow_(), GridView::kMaxRows - 1));
+            const int32_t c0 = int32_t(std::min<uint32_t>(shape->GetFromCol_(), GridView::kMaxColumns - 1));
+            int32_t r1 = r0, c1 = c0;
+            if (shape->GetAnchorType() == SpreadsheetGraphicWrapper::kAnchorTwoCell && shape->GetTo_()) {
+                r1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToRow_(), GridView::kMaxRows - 1)), r0,
+                    GridView::kMaxRows - 1);
+                c1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToCol_(), GridView::kMaxColumns - 1)), c0,
+                    GridView::kMaxColumns - 1);
+            }
+            out.push_back({ r0, c0, r1, c1 });
+        }
+    }
+    return out;
+}
+
 // The paper of a page setup's code, in points, upright; Letter for codes
 // not listed here.
 GraphicsRect PaperOf(int32_t code)
@@ -230,6 +258,10 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
                 }
                 return true;
             });
+        for (const auto& cells : DrawingCells(sheet)) {
+            lastRow = std::max(lastRow, cells[2]);
+            lastCol = std::max(lastCol, cells[3]);
+        }
         region = RegionMake(0, 0, lastRow + 1, lastCol + 1, false, false);
     }
     std::vector<double> widths(size_t(std::max(region.colExtent, 0))), heights(size_t(std::max(region.rowExtent, 0)));
@@ -266,6 +298,17 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
             filled[band(cols, region.col + c) * rows.size() + band(rows, region.row + r)] = true;
             return true;
         });
+    // A drawing prints on every page it reaches.
+    for (const auto& cells : DrawingCells(sheet)) {
+        const int32_t r0 = std::max(cells[0], region.row), c0 = std::max(cells[1], region.col);
+        const int32_t r1 = std::min(cells[2], region.row + region.rowExtent - 1);
+        const int32_t c1 = std::min(cells[3], region.col + region.colExtent - 1);
+        if (r0 > r1 || c0 > c1)
+            continue;
+        for (size_t a = band(cols, c0); a <= band(cols, c1); ++a)
+            for (size_t b = band(rows, r0); b <= band(rows, r1); ++b)
+                filled[a * rows.size() + b] = true;
+    }
     std::vector<bool> used(pages.size(), false);
     for (size_t k = 0; k < pages.size(); ++k)
         used[k] = filled[band(cols, pages[k].cells.col) * rows.size() + band(rows, pages[k].cells.row)];
