@@ -4,9 +4,9 @@ opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
   pages    the same number of pages;
   headers  on workbooks whose sheets set a header or footer (XLSX
-           headerFooter), the words LibreOffice prints in the top and bottom
-           eighths of each page (pdftotext -bbox; dates and times left
-           out) are words we print in the same band of the same page.
+           headerFooter), each word of those texts that LibreOffice prints
+           in the top or bottom eighth of a page (pdftotext -bbox) is one we
+           print in the same band of the same page.
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages than the floor (the share reached when it was set), or
@@ -60,14 +60,23 @@ def bands(pdf):
     return pages
 
 
-def has_header_footer(path):
+def header_footer_words(path):
+    """The words of the sheets' header and footer texts, their codes left
+    out (fields such as &P and &D print other words)."""
+    words = set()
     try:
         with zipfile.ZipFile(path) as z:
-            return any(n.startswith("xl/worksheets/") and b"<oddHeader" in z.read(n) or
-                       n.startswith("xl/worksheets/") and b"<oddFooter" in z.read(n)
-                       for n in z.namelist() if n.endswith(".xml"))
+            for n in z.namelist():
+                if not (n.startswith("xl/worksheets/") and n.endswith(".xml")):
+                    continue
+                data = z.read(n).decode("utf-8", "replace")
+                for text in re.findall(r"<(?:\w+:)?odd(?:Header|Footer)>([^<]*)<", data):
+                    text = text.replace("&amp;", "&").replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">")
+                    text = re.sub(r'&"[^"]*"|&K[0-9A-Fa-f]{6}|&\d+|&[A-Za-z]|&&', " ", text)
+                    words.update(w for w in text.split() if not CLOCK.match(w))
     except (zipfile.BadZipFile, OSError, RuntimeError, NotImplementedError, EOFError):
-        return False
+        pass
+    return words
 
 
 corpus = kc.corpus()
@@ -104,14 +113,15 @@ for name, path in books:
     compared += 1
     agree += a == b
     print("%s: %d pages, LibreOffice %d%s" % (name, a, b, "" if a == b else "  (differ)"))
-    if not has_header_footer(path):
+    expected = header_footer_words(path)
+    if not expected:
         continue
     header_books += 1
     ours_bands, lo_bands = bands(mine), bands(lo)
     missing = []
     for k, (top, bottom) in enumerate(lo_bands[:len(ours_bands)]):
         for side, words, mine_words in (("header", top, ours_bands[k][0]), ("footer", bottom, ours_bands[k][1])):
-            for w in set(words):
+            for w in set(words) & expected:
                 if w not in mine_words:
                     missing.append("page %d %s '%s'" % (k + 1, side, w))
     if missing:

@@ -275,8 +275,8 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         job.pages = std::move(pages);
         return job;
     }
-    // A page without a value is left out, as the peers leave out empty
-    // pages; a sheet of no values keeps its first page.
+    // A page without a value or drawing is left out, as the peers leave
+    // out empty pages: a sheet of none prints nothing.
     // The bands' first columns and rows, each cell found in them by search.
     std::vector<int32_t> cols, rows;
     for (const SheetPrintPage& page : pages) {
@@ -315,8 +315,6 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     for (size_t k = 0; k < pages.size(); ++k)
         if (used[k])
             job.pages.push_back(pages[k]);
-    if (job.pages.empty() && !pages.empty())
-        job.pages.push_back(pages.front());
     return job;
 }
 
@@ -367,8 +365,18 @@ void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& outp
         if (total > kMaxSheetPrintPages)
             throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxSheetPrintPages) + " pages" };
     }
-    if (total == 0)
-        throw PrintFailure { "the workbook has no sheet to print" };
+    // A workbook of empty sheets prints one empty page of its first.
+    if (total == 0) {
+        for (SheetPrintJob& job : jobs) {
+            if (!job.name.empty() || job.paper.width > 0) {
+                job.pages.push_back({ RegionMake(0, 0, 1, 1, false, false), 1 / grid.PixelsPerTextUnit() });
+                total = 1;
+                break;
+            }
+        }
+        if (total == 0)
+            throw PrintFailure { "the workbook has no sheet to print" };
+    }
     SheetPrintFields fields;
     fields.pages = int32_t(total);
     fields.file = options.fileName;
