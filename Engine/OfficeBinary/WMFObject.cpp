@@ -55,7 +55,10 @@ bool WMFObject::GetPictureSize(double dpi, double& width, double& height) const
         if (placeable->Inch)
             inch = placeable->Inch;
     } else {
+        // Without a placeable header the window's units are pixels of a
+        // 96 dpi device, as the programs that write such files draw them.
         GetDrawingWindowExtent(w, h);
+        inch = 96;
     }
     width = w / inch * dpi;
     height = h / inch * dpi;

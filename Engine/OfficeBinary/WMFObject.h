@@ -30,7 +30,7 @@ public:
     // set. False when no record sets one.
     bool GetDrawingWindowExtent(double& width, double& height) const;
     // The picture's size at dpi: the placeable box at its Inch, else the
-    // drawing's window extent at 1,440 units an inch. False (sizes 0) when
+    // drawing's window extent at 96 units an inch. False (sizes 0) when
     // neither gives one.
     bool GetPictureSize(double dpi, double& width, double& height) const;
 

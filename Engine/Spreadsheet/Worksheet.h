@@ -15,6 +15,7 @@
 // a position outside it (negative, or past the last column or row) is never
 // created and reads as empty.
 
+#include "Engine/Spreadsheet/SheetPageSetup.h"
 #include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Tables/SpreadsheetTableStyleManager.h"
@@ -189,6 +190,9 @@ public:
     void SetShowGridlines(bool show);
     bool GetShowRowColHeaders() const { return m_bShowRowColHeaders; }
     void SetShowRowColHeaders(bool show);
+    // How the sheet prints, as its file gives it.
+    const SheetPageSetup& GetPageSetup() const { return m_pageSetup; }
+    void SetPageSetup(SheetPageSetup setup) { m_pageSetup = std::move(setup); }
     bool IsSelected() const { return m_bSelected; }
     void SetSelected(bool selected);
     void HighLevelSetSelected(bool selected) { m_bSelected = selected; }
@@ -827,6 +831,7 @@ private:
     uint32_t m_tabColor = 0xFFFFFF00u;
     bool m_bShowGridlines = true;
     bool m_bShowRowColHeaders = true;
+    SheetPageSetup m_pageSetup;
     bool m_bSelected = false;
     bool m_isRTL = false;
     Workbook* m_pWorkbook;

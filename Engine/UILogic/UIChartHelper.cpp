@@ -2219,11 +2219,25 @@ UIChartHelper::AxisTitleText UIChartHelper::AxisTitleFor(QuvCanvas& canvas, cons
 {
     AxisTitleText out;
     const DML_21_2_title* title = AxisTitle(axis);
-    if (!title || !title->m_pTx_Chart || !title->m_pTx_Chart->m_pRich)
+    if (!title)
         return out;
-    // Its first paragraph.
-    Ref<String> text = TextLines(title->m_pTx_Chart->m_pRich->GetString().get()).front();
-    if (!text->Length())
+    // Its first paragraph; a title of a cell's text shows its cached text,
+    // and one without text the fixed "Axis Title", as a chart's own title
+    // without text shows "Chart Title".
+    static const Ref<String> fixed = String::Create(u"Axis Title");
+    const DML_21_2_tx_Chart* tx = title->m_pTx_Chart.get();
+    RefPtr<String> text;
+    if (tx && tx->m_pRich) {
+        text = TextLines(tx->m_pRich->GetString().get()).front();
+    } else if (tx && tx->m_pStrRef) {
+        DML_21_2_strCache* cache = tx->m_pStrRef->m_pStrCache.get();
+        auto* point
+            = cache && !cache->m_pPts_.empty() ? DynamicCast<DML_21_2_pt_String>(cache->m_pPts_[0].get()) : nullptr;
+        if (point && point->m_pV_Text && point->m_pV_Text->m_psV)
+            text = TextLines(point->m_pV_Text->m_psV.get()).front();
+    } else
+        text = fixed.get();
+    if (!text || !text->Length())
         return out;
     const float own = TitleSize(title);
     out.text = text;
@@ -2317,8 +2331,10 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     const float s = m_fScaleFactor;
     RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
     const bool side = !m_bLegendRow;
-    // A stacked chart lists its series top down as they stack.
-    const bool reversed = side && m_bStacked && !m_bHorizontal;
+    // A side legend lists the series top down as the plot shows them: a
+    // stacked column's from its top, a horizontal bar's side by side bars
+    // from the top bar (the last series); a horizontal stack runs across.
+    const bool reversed = side && m_bStacked != m_bHorizontal;
     const std::vector<LegendEntry> entries = LegendEntries(chart);
     const uint32_t count = uint32_t(entries.size());
     DML_21_2_chartSpace* tree = chart->GetChartSpace();
@@ -3905,7 +3921,8 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
     std::vector<std::shared_ptr<const KelmoChartGradient>> gradients(chart->GetDataSeriesCount());
     // A bubble series' key is a disc of its colour, without a line.
     std::vector<bool> discs(chart->GetDataSeriesCount(), false);
-    // A series without a name is numbered within its element.
+    // A series without a name is numbered by its place among all the
+    // part's series, whatever element holds it.
     auto numbered = [](uint32_t i) { return String::CreateFromUTF8Lossy("Series" + std::to_string(i + 1)); };
     uint32_t position = 0;
     for (size_t e = 0; elements && e < elements->size(); ++e) {
@@ -3922,7 +3939,7 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             }
             if (index < parts.size() && !parts[index]) {
                 parts[index] = series;
-                within[index] = i;
+                within[index] = position;
                 if (DynamicCast<DML_21_2_barChart>(element))
                     outlines[index] = OutlineColor(chart, series->m_pSpPr.get());
                 if (!lined)
@@ -4027,7 +4044,7 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             const uint32_t color = SeriesColor(chart, series, position);
             LegendEntry entry { SeriesName(series), color, lined, lined ? SeriesMarkerShape(element, series, i) : 1 };
             if (!entry.label || !entry.label->Length()) {
-                entry.made = numbered(i);
+                entry.made = numbered(position);
                 entry.label = entry.made.get();
             }
             if (lined) {
@@ -4253,6 +4270,41 @@ QuvPoint UIChartHelper::ClearOfLabels(
     return { at.x - box.x, at.y - box.y };
 }
 
+Ref<String> UIChartHelper::WrapLabel(QuvCanvas& canvas, const String* text, const QuvFont* font, double width)
+{
+    const std::u16string_view all = text ? text->View() : std::u16string_view();
+    if (!(width > 0) || all.empty())
+        return String::Create(all);
+    std::u16string out;
+    // Each line of the text on its own: its words while they fit.
+    for (size_t from = 0; from <= all.size();) {
+        size_t to = all.find(u'\n', from);
+        if (to == std::u16string_view::npos)
+            to = all.size();
+        const std::u16string_view line = all.substr(from, to - from);
+        std::u16string current;
+        for (size_t at = 0; at <= line.size();) {
+            size_t end = line.find(u' ', at);
+            if (end == std::u16string_view::npos)
+                end = line.size();
+            const std::u16string_view word = line.substr(at, end - at);
+            std::u16string longer = current.empty() ? std::u16string(word) : current + u' ' + std::u16string(word);
+            if (!current.empty()
+                && canvas.textSizeWithFont(String::Create(std::u16string(longer)).get(), font).width > width) {
+                out += current + u'\n';
+                current = std::u16string(word);
+            } else
+                current = std::move(longer);
+            at = end + 1;
+        }
+        out += current;
+        if (to < all.size())
+            out += u'\n';
+        from = to + 1;
+    }
+    return String::Create(std::move(out));
+}
+
 void UIChartHelper::DrawDataLabels(
     QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
 {
@@ -4368,9 +4420,60 @@ void UIChartHelper::DrawDataLabels(
                 // The boxes of the labels standing outside so far: a label
                 // that would cover one moves off along the pie's edge.
                 std::vector<QuvRect> outside;
+                // A 3-D pie as drawn: its top and bottom rims as ellipses
+                // (centre, radii) through the camera, the sides between.
+                struct Rim {
+                    double cx = 0, cy = 0, rx = 0, ry = 0;
+                } top, bottom;
+                if (m_bPie3D && m_fFitScale > 0) {
+                    double most = 0;
+                    for (double e : m_pieExplosions)
+                        most = std::max(most, std::isfinite(e) ? std::clamp(e, 0.0, 4.0) : 0.0);
+                    auto rim = [&](float y) {
+                        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+                        for (int k = 0; k < 64; ++k) {
+                            const double u = k * M_PI / 32, radius = 0.5 * (1 + most);
+                            const QuvPoint p = Pie3DPoint(
+                                { float(0.5 + radius * std::cos(u)), y, float(0.5 + radius * std::sin(u)) });
+                            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                        }
+                        Rim out;
+                        if (std::isfinite(x0 + x1 + y0 + y1))
+                            out = { (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2 };
+                        return out;
+                    };
+                    top = rim(kPieTop);
+                    bottom = rim(kPieBottom);
+                }
+                auto coversPie = [&](const QuvRect& box) {
+                    if (top.rx <= 0 || top.ry <= 0 || bottom.rx <= 0 || bottom.ry <= 0)
+                        return false;
+                    auto inside = [](const Rim& e, double x, double y) {
+                        const double u = (x - e.cx) / e.rx, v = (y - e.cy) / e.ry;
+                        return u * u + v * v <= 1;
+                    };
+                    for (int i = 0; i <= 4; ++i) {
+                        for (int j = 0; j <= 4; ++j) {
+                            const double x = box.x + box.width * i / 4, y = box.y + box.height * j / 4;
+                            const double t = bottom.cy != top.cy ? (y - top.cy) / (bottom.cy - top.cy) : -1;
+                            const bool between = t >= 0 && t <= 1
+                                && std::fabs(x - (top.cx + t * (bottom.cx - top.cx)))
+                                    <= top.rx + t * (bottom.rx - top.rx);
+                            if (inside(top, x, y) || inside(bottom, x, y) || between)
+                                return true;
+                        }
+                    }
+                    return false;
+                };
                 for (const Slice& slice : slices) {
-                    Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
-                        name(slice.category), shares[size_t(&slice - slices.data())]);
+                    // Wrapped at word breaks to a fifth of the frame, as
+                    // the peers wrap a slice's label.
+                    Ref<String> text = WrapLabel(canvas,
+                        LabelText(element, series, pointLabel(slice.category), slice.value, total, name(slice.category),
+                            shares[size_t(&slice - slices.data())])
+                            .get(),
+                        font.get(), m_rectInner.width / 5);
                     // A label moved by hand stands off the slice's outer end
                     // by its fractions of the frame.
                     double movedX = 0, movedY = 0;
@@ -4403,7 +4506,22 @@ void UIChartHelper::DrawDataLabels(
                             y = m_rectInner.y + std::max(movedY, 0.0), dy = 0.5;
                         else
                             y += movedY;
-                        place(text.get(), font.get(), x, y, dx, dy);
+                        if (!m_bPie3D) {
+                            place(text.get(), font.get(), x, y, dx, dy);
+                            return;
+                        }
+                        // A 3-D pie's label is kept whole inside the frame,
+                        // however it was moved.
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        double left = x - size.width / 2 + dx * size.width,
+                               top = y - size.height / 2 + dy * size.height;
+                        if (size.width <= m_rectInner.width)
+                            left = std::clamp(left, m_rectInner.x, m_rectInner.x + m_rectInner.width - size.width);
+                        if (size.height <= m_rectInner.height)
+                            top = std::clamp(top, m_rectInner.y, m_rectInner.y + m_rectInner.height - size.height);
+                        place(text.get(), font.get(), left + size.width / 2, top + size.height / 2, 0, 0);
                     };
                     std::u16string where = moved ? u"outEnd" : position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
@@ -4412,6 +4530,16 @@ void UIChartHelper::DrawDataLabels(
                         std::vector<QuvSize> sizes;
                         const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
                         if (!PieLabelFits(slice.start, slice.sweep, radius, 0.65, size))
+                            where = u"outEnd";
+                    }
+                    // A 3-D label fits on its slice's top as a 2-D one does
+                    // on its slice, the top's squash taken out of its height.
+                    if (where == u"bestFit" && m_bPie3D && text->Length() && top.rx > 0 && top.ry > 0) {
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        size.height *= top.rx / top.ry;
+                        if (!PieLabelFits(slice.start, slice.sweep, top.rx, 0.65, size))
                             where = u"outEnd";
                     }
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
@@ -4429,7 +4557,29 @@ void UIChartHelper::DrawDataLabels(
                             { cx + float(0.5 * f * std::cos(a)), 0.575f, cz + float(0.5 * f * std::sin(a)) });
                         const double dx = at.x - centre.x, dy = at.y - centre.y, length = std::hypot(dx, dy);
                         const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
-                        placeMoved(at.x, at.y, out * ux, out * uy);
+                        if (where != u"outEnd" || moved || !text->Length()) {
+                            placeMoved(at.x, at.y, out * ux, out * uy);
+                            continue;
+                        }
+                        // Outside: the box's near edge at the anchor, the
+                        // way the slice points; pushed on while it covers
+                        // the drawn pie, then kept clear of the other
+                        // outside labels and inside the frame.
+                        std::vector<Ref<String>> lines;
+                        std::vector<QuvSize> sizes;
+                        const QuvSize size = breakLines(text.get(), font.get(), lines, sizes);
+                        const double major = std::max(std::fabs(ux), std::fabs(uy));
+                        const double ox = major > 0 ? 0.5 * ux / major : 0, oy = major > 0 ? 0.5 * uy / major : 0;
+                        QuvRect box { at.x + ox * size.width - size.width / 2,
+                            at.y + oy * size.height - size.height / 2, size.width, size.height };
+                        const double step = std::max(1.0, 2.0 * double(s));
+                        for (int k = 0; k < 200 && coversPie(box); ++k) {
+                            box.x += ux * step;
+                            box.y += uy * step;
+                        }
+                        const QuvPoint shift = ClearOfLabels(outside, box, a, m_rectInner, s);
+                        place(text.get(), font.get(), box.x + shift.x + size.width / 2,
+                            box.y + shift.y + size.height / 2, 0, 0);
                         continue;
                     }
                     double x = r.x + r.width / 2 + radius * f * std::cos(a);

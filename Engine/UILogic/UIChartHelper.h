@@ -119,6 +119,9 @@ public:
     // How far a label's box must move to stand clear of the boxes taken
     // (near a pie's top or bottom across, else up or down, away from the
     // centre along the angle) and within the frame; the box is then taken.
+    // The text broken at spaces into lines no wider than width (a word
+    // wider than it keeps a line of its own); its own line breaks stay.
+    static Ref<String> WrapLabel(QuvCanvas& canvas, const String* text, const QuvFont* font, double width);
     static QuvPoint ClearOfLabels(
         std::vector<QuvRect>& taken, const QuvRect& box, double angle, const QuvRect& frame, float scale);
     // How many times the bar rectangles were built (a drawing of a new size

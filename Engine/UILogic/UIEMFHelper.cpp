@@ -16,8 +16,6 @@ constexpr uint32_t kEMFTransparent = 0xFFFFFF00;
 constexpr uint32_t kSRCCOPY = 0x00CC0020;
 constexpr uint32_t kSRCAND = 0x008800C6;
 constexpr uint32_t kSRCPAINT = 0x00EE0086;
-constexpr uint32_t kPATCOPY = 0x00F00021;
-constexpr uint32_t kDSTCOPY = 0x00AA0029;
 constexpr uint32_t kPremultipliedFirstLittle = 0x2002;
 
 uint32_t LE32(const uint8_t* p)
@@ -308,16 +306,21 @@ struct EMFPlayback {
             return;
         std::u16string face = font ? font->GetFacename() : std::u16string();
         const float angle = font && !face.empty() ? float(font->Orientation) * float(-M_PI) / 1800.0f : 0;
+        // The face the file names, as the Windows metafile's text is drawn;
+        // the fixed names without one and for the one they name apart.
         Ref<String> name = UIEMFHelper::FontNameFromEMFFontString(face);
+        if (!face.empty() && !name->Equals(u"ArialMT-Bold"))
+            name = String::Create(std::u16string(face));
         const bool compatible = r.iGraphicsMode == 1;
         if (compatible) {
-            size *= 0.91;
+            // A positive height is the character cell's, a negative one the
+            // em itself: only the cell is taller than the face's size.
+            if (font && font->Height > 0)
+                size *= 0.91;
             canvas.saveState();
-            // The world transform does not apply to text in this mode; the
-            // page mapping does.
-            const QuvMatrix full = QuvMatrix::Concat(Page(), base->ctm());
-            if (Finite(full))
-                ResetTo(full);
+            // The world transform in force applies to the text as well: the
+            // producers that set one mark their text compatible all the
+            // same, and the record's bounds lie where the transform puts it.
         }
         const int32_t traits = font ? ((font->Italic == 1 ? 1 : 0) | (font->Weight_ > 599 ? 2 : 0)) : 0;
         RefPtr<QuvFont> made = canvas.makeFont(name.get(), float(size), traits);
@@ -333,7 +336,34 @@ struct EMFPlayback {
             if (inverted)
                 canvas.scaleCTM(1, -1);
             canvas.rotateCTM(angle);
-            canvas.drawTextAtPoint(String::Create(std::move(units)).get(), { 0, y - t.Reference.y }, made.get());
+            const bool pairs = t.Options & EmrText::ETO_PDY;
+            const size_t step = pairs ? 2 : 1;
+            if (t.DxBuffer.size() >= units.size() * step && units.size() > 1) {
+                // Each character at the advance the file gives it: the
+                // producer's widths, whatever the face drawn here. A
+                // surrogate pair is one character; spaces only move on.
+                double total = 0;
+                for (size_t i = 0; i < units.size(); ++i)
+                    total += int32_t(t.DxBuffer[i * step]);
+                double at = (textAlign & 6) == 6 ? -total / 2 : (textAlign & 6) == 2 ? -total : 0;
+                double down = 0;
+                for (size_t i = 0; i < units.size();) {
+                    size_t n = 1;
+                    if (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00
+                        && units[i + 1] < 0xE000)
+                        n = 2;
+                    if (units[i] != u' ')
+                        canvas.drawTextAtPoint(
+                            String::Create(units.substr(i, n)).get(), { at, y - t.Reference.y + down }, made.get());
+                    for (size_t k = i; k < i + n; ++k) {
+                        at += int32_t(t.DxBuffer[k * step]);
+                        if (pairs)
+                            down -= int32_t(t.DxBuffer[k * step + 1]);
+                    }
+                    i += n;
+                }
+            } else
+                canvas.drawTextAtPoint(String::Create(std::move(units)).get(), { 0, y - t.Reference.y }, made.get());
             canvas.restoreState();
         }
         if (compatible)
@@ -446,27 +476,41 @@ struct EMFPlayback {
         return true;
     }
 
+    // A raster operation that takes no source paints its rectangle: with
+    // the brush, black or white (the others would read the page). False
+    // for an operation with a source.
+    bool FillBlt(uint32_t rop, const XForm& source, int32_t xDest, int32_t yDest, int32_t cxDest, int32_t cyDest)
+    {
+        const uint32_t index = (rop >> 16) & 0xFF;
+        if (((index >> 2) & 0x33) != (index & 0x33))
+            return false;
+        if (index != 0xF0 && index != 0x00 && index != 0xFF)
+            return true;
+        canvas.saveState();
+        if (SourceTransform(source)) {
+            if (index == 0x00)
+                canvas.setFillColorB(0, 0, 0, 255);
+            else if (index == 0xFF)
+                canvas.setFillColorB(255, 255, 255, 255);
+            Ref<QuvPath> p = canvas.makePath();
+            const double x = cxDest < 0 ? double(xDest) + cxDest : xDest;
+            const double y = cyDest < 0 ? double(yDest) + cyDest : yDest;
+            p->addRect({ x, y, std::fabs(double(cxDest)), std::fabs(double(cyDest)) }, false);
+            p->closeSubPath();
+            canvas.setLineWidth(0);
+            canvas.drawPath(p.get(), QuvCanvas::kFill);
+        }
+        canvas.restoreState();
+        return true;
+    }
+
     void BitBlt(const EMR_BITBLTRecord& r)
     {
         const uint32_t rop = r.BitBltRasterOperation;
-        if (rop == kDSTCOPY)
+        if (FillBlt(rop, r.XformSrc, r.xDest, r.yDest, r.cxDest, r.cyDest))
             return;
-        if (rop == kPATCOPY || !r.cbBmiSrc) {
-            if (rop != kPATCOPY)
-                return;
-            canvas.saveState();
-            if (SourceTransform(r.XformSrc)) {
-                Ref<QuvPath> p = canvas.makePath();
-                const double x = r.cxDest < 0 ? double(r.xDest) + r.cxDest : r.xDest;
-                const double y = r.cyDest < 0 ? double(r.yDest) + r.cyDest : r.yDest;
-                p->addRect({ x, y, std::fabs(double(r.cxDest)), std::fabs(double(r.cyDest)) }, false);
-                p->closeSubPath();
-                canvas.setLineWidth(0);
-                canvas.drawPath(p.get(), QuvCanvas::kFill);
-            }
-            canvas.restoreState();
+        if (!r.cbBmiSrc)
             return;
-        }
         RefPtr<QuvImage> image = Image(r, false, nullptr, 0, 0);
         if (!image || clipPending)
             return;
@@ -479,6 +523,8 @@ struct EMFPlayback {
     void StretchBlt(const EMR_STRETCHBLTRecord& r)
     {
         const uint32_t rop = r.BitBltRasterOperation;
+        if (FillBlt(rop, r.XformSrc, r.xDest, r.yDest, r.cxDest, r.cyDest))
+            return;
         if (rop == kSRCPAINT) {
             if (r.m_bHasBitmapBuffer && r.cbBmiSrc <= r.BitmapBuffer.size()) {
                 maskBits.assign(r.BitmapBuffer.begin() + r.cbBmiSrc, r.BitmapBuffer.end());

@@ -111,10 +111,6 @@ Ref<String> UIWMFHelper::DecodeText(const uint8_t* bytes, uint32_t count, uint8_
 namespace {
 
 constexpr uint32_t kTransparent = 0xFFFFFF00;
-constexpr uint32_t SRCCOPY = 0x00CC0020;
-constexpr uint32_t SRCAND = 0x008800C6;
-constexpr uint32_t SRCPAINT = 0x00EE0086;
-constexpr uint32_t PATCOPY = 0x00F00021;
 // The most pixels one bitmap record may draw: 16 M (64 MiB of pixels).
 constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 24;
 
@@ -131,7 +127,6 @@ struct Playback {
     double curX = 0, curY = 0;
     RefPtr<QuvColor> textColor;
     const Quv_Font* font = nullptr;
-    const DeviceIndependentBitmap* mask = nullptr;
     double penWidth = 0;
     double appliedWidth = -1;
 
@@ -290,28 +285,153 @@ struct Playback {
         return answer;
     }
 
-    // Pixels of the bitmap as rows from its bottom, with their alpha from
-    // the mask when one is given; white past the stored bits, black for
-    // indexes past the colour table.
-    void Bitmap(bool without, uint32_t operation, int16_t destH, int16_t destW, int16_t xDest, int16_t yDest,
-        const DeviceIndependentBitmap& dib)
+    // What a raster operation makes of its source, over a page that is
+    // only ever drawn on: the destination's pixels are never read back.
+    enum class Source { Skip, Copy, Invert, ClearWhite, ClearBlack, InvertClearBlack };
+
+    static Source SourceFor(uint32_t operation)
     {
-        const DeviceIndependentBitmap* maskUsed = mask;
-        mask = nullptr;
-        if (without || (operation != SRCCOPY && operation != SRCAND)) {
-            if (!without && operation == SRCPAINT)
-                mask = &dib;
+        switch ((operation >> 16) & 0xFF) {
+        case 0xCC: // SRCCOPY
+        case 0xC0: // MERGECOPY: the source under the brush
+        case 0x44: // SRCERASE
+            return Source::Copy;
+        case 0x33: // NOTSRCCOPY
+            return Source::Invert;
+        case 0x88: // SRCAND: white leaves the page as it is
+            return Source::ClearWhite;
+        case 0xEE: // SRCPAINT, SRCINVERT: black leaves the page as it is
+        case 0x66:
+            return Source::ClearBlack;
+        case 0xBB: // MERGEPAINT: the inverted source ORed on
+            return Source::InvertClearBlack;
+        default:
+            return Source::Skip;
+        }
+    }
+
+    struct Cut {
+        int64_t x, y, w, h;
+    };
+
+    // A bit-block record without a bitmap paints its rectangle by the
+    // operation: the brush, black or white; the others would read the page.
+    void FillBlt(uint32_t operation, double x, double y, double w, double h)
+    {
+        const uint32_t index = (operation >> 16) & 0xFF;
+        if (index != 0xF0 && index != 0x00 && index != 0xFF)
+            return;
+        if (!std::isfinite(w) || !std::isfinite(h) || w == 0 || h == 0)
+            return;
+        canvas.saveState();
+        if (index == 0x00)
+            canvas.setFillColorB(0, 0, 0, 255);
+        else if (index == 0xFF)
+            canvas.setFillColorB(255, 255, 255, 255);
+        Ref<QuvPath> path = canvas.makePath();
+        path->addRect({ w < 0 ? x + w : x, h < 0 ? y + h : y, std::fabs(w), std::fabs(h) }, false);
+        canvas.drawPath(path.get(), QuvCanvas::kFill);
+        canvas.restoreState();
+    }
+
+    void Bitmap(bool without, uint32_t operation, int16_t destH, int16_t destW, int16_t xDest, int16_t yDest,
+        const DeviceIndependentBitmap& dib, Cut cut = {})
+    {
+        if (without) {
+            FillBlt(operation, xDest, yDest, destW, destH);
             return;
         }
-        RefPtr<QuvImage> image = Image(dib, operation == SRCAND ? maskUsed : nullptr);
+        const Source source = SourceFor(operation);
+        if (source == Source::Skip)
+            return;
+        RefPtr<QuvImage> image = Image(dib, source, cut);
         if (image)
             canvas.drawImage({ double(xDest), double(yDest), double(destW), double(destH) }, image.get());
     }
 
-    // The bitmap's pixels as an image, rows from its bottom, with alpha from
-    // the mask when one of the same size is given; none for a form not
-    // drawn (compressed, 16-bit, a size past the caps).
-    RefPtr<QuvImage> Image(const DeviceIndependentBitmap& dib, const DeviceIndependentBitmap* maskUsed)
+    // A device-dependent bitmap: rows from its top, each a whole number of
+    // words; one plane of 1, 8, 24 or 32 bits (8 bits read as grey).
+    void Bitmap(
+        uint32_t operation, int16_t destH, int16_t destW, int16_t xDest, int16_t yDest, const Bitmap16& bmp, Cut cut)
+    {
+        const Source source = SourceFor(operation);
+        const int64_t width = std::abs(int64_t(bmp.Width)), height = std::abs(int64_t(bmp.Height));
+        const uint8_t bits = bmp.BitsPixel;
+        if (source == Source::Skip || bmp.Planes != 1 || (bits != 1 && bits != 8 && bits != 24 && bits != 32)
+            || width == 0 || height == 0 || width > QuvCanvas::kMaxImageSide || height > QuvCanvas::kMaxImageSide
+            || uint64_t(width * height) > kMaxBitmapPixels)
+            return;
+        const uint64_t row = (uint64_t(bits) * uint64_t(width) + 15) / 16 * 2;
+        cut = Within(cut, width, height);
+        std::vector<uint8_t> pixels(size_t(cut.w * cut.h * 4));
+        for (int64_t y = 0; y < cut.h; ++y) {
+            // Output rows go bottom first.
+            const uint64_t start = uint64_t(cut.y + cut.h - 1 - y) * row;
+            for (int64_t x = 0; x < cut.w; ++x) {
+                const uint64_t px = uint64_t(cut.x + x);
+                uint8_t r = 255, g = 255, b = 255;
+                if (bits == 1) {
+                    const uint64_t at = start + px / 8;
+                    if (at < bmp.Bits.size())
+                        r = g = b = (bmp.Bits[size_t(at)] >> (7 - px % 8)) & 1 ? 255 : 0;
+                } else if (bits == 8) {
+                    const uint64_t at = start + px;
+                    if (at < bmp.Bits.size())
+                        r = g = b = bmp.Bits[size_t(at)];
+                } else {
+                    const uint64_t at = start + px * (bits / 8);
+                    if (at + 2 < bmp.Bits.size()) {
+                        b = bmp.Bits[size_t(at)];
+                        g = bmp.Bits[size_t(at + 1)];
+                        r = bmp.Bits[size_t(at + 2)];
+                    }
+                }
+                Put(pixels.data() + size_t((y * cut.w + x) * 4), source, r, g, b, 255);
+            }
+        }
+        RefPtr<QuvImage> image = Make(std::move(pixels), cut.w, cut.h);
+        if (image)
+            canvas.drawImage({ double(xDest), double(yDest), double(destW), double(destH) }, image.get());
+    }
+
+    // The source rectangle when it lies inside the bitmap, else all of it.
+    static Cut Within(Cut cut, int64_t width, int64_t height)
+    {
+        if (cut.w > 0 && cut.h > 0 && cut.x >= 0 && cut.y >= 0 && cut.x + cut.w <= width && cut.y + cut.h <= height)
+            return cut;
+        return { 0, 0, width, height };
+    }
+
+    // One pixel as the operation leaves it: alpha, red, green, blue.
+    static void Put(uint8_t* out, Source source, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha)
+    {
+        if (source == Source::Invert || source == Source::InvertClearBlack) {
+            r = uint8_t(255 - r);
+            g = uint8_t(255 - g);
+            b = uint8_t(255 - b);
+        }
+        if ((source == Source::ClearWhite && r == 255 && g == 255 && b == 255)
+            || ((source == Source::ClearBlack || source == Source::InvertClearBlack) && r == 0 && g == 0 && b == 0))
+            alpha = 0;
+        out[0] = alpha;
+        out[1] = r;
+        out[2] = g;
+        out[3] = b;
+    }
+
+    RefPtr<QuvImage> Make(std::vector<uint8_t> pixels, int64_t width, int64_t height)
+    {
+        const size_t length = pixels.size();
+        Ref<Data> bytes = Data::Create(std::move(pixels));
+        return canvas.makeImage(
+            int32_t(width), int32_t(height), 8, 32, int32_t(width * 4), 0x4004, bytes.get(), 0, length);
+    }
+
+    // The bitmap's pixels (the source rectangle of it, counted from its
+    // top) as an image, rows from its bottom; white past the stored bits,
+    // black for indexes past the colour table; none for a form not drawn
+    // (compressed, 16-bit, a size past the caps).
+    RefPtr<QuvImage> Image(const DeviceIndependentBitmap& dib, Source source, Cut cut = {})
     {
         const BitmapInfoHeader& h = dib.DIBHeaderInfo;
         const uint16_t bits = h.BitCount;
@@ -322,38 +442,32 @@ struct Playback {
         if (width == 0 || height == 0 || width > QuvCanvas::kMaxImageSide || height > QuvCanvas::kMaxImageSide
             || uint64_t(width * height) > kMaxBitmapPixels)
             return nullptr;
+        cut = Within(cut, width, height);
         const bool topDown = h.Height < 0;
         const uint64_t row = dib.GetRowLength();
-        const bool masked = maskUsed && maskUsed->DIBHeaderInfo.Width == h.Width
-            && maskUsed->DIBHeaderInfo.Height == h.Height && maskUsed->DIBHeaderInfo.BitCount == 1
-            && maskUsed->Colors.size() == 2;
-        const uint64_t maskRow = masked ? maskUsed->GetRowLength() : 0;
-        std::vector<uint8_t> pixels(size_t(width * height * 4));
+        std::vector<uint8_t> pixels(size_t(cut.w * cut.h * 4));
         const std::vector<uint8_t>& data = dib.BitmapBuffer;
-        for (int64_t y = 0; y < height; ++y) {
+        for (int64_t y = 0; y < cut.h; ++y) {
             // Output rows go bottom first; stored rows are bottom first
             // unless the height is negative.
-            const int64_t stored = topDown ? height - 1 - y : y;
+            const int64_t fromTop = cut.y + cut.h - 1 - y;
+            const int64_t stored = topDown ? fromTop : height - 1 - fromTop;
             const uint64_t start = uint64_t(stored) * row;
-            for (int64_t x = 0; x < width; ++x) {
+            for (int64_t x = 0; x < cut.w; ++x) {
+                const uint64_t px = uint64_t(cut.x + x);
                 uint8_t r = 255, g = 255, b = 255;
-                auto byteAt = [&](uint64_t offset, bool& ok) -> uint8_t {
-                    ok = offset < data.size();
-                    return ok ? data[size_t(offset)] : 0;
-                };
-                bool ok = true;
                 if (bits >= 24) {
-                    const uint64_t at = start + uint64_t(x) * (bits / 8);
+                    const uint64_t at = start + px * (bits / 8);
                     if (at + 2 < data.size()) {
                         b = data[size_t(at)];
                         g = data[size_t(at + 1)];
                         r = data[size_t(at + 2)];
                     }
                 } else {
-                    const uint64_t bit = uint64_t(x) * bits;
-                    const uint8_t byte = byteAt(start + bit / 8, ok);
-                    if (ok) {
-                        const uint32_t index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                    const uint64_t bit = px * bits;
+                    const uint64_t at = start + bit / 8;
+                    if (at < data.size()) {
+                        const uint32_t index = (data[size_t(at)] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
                         if (index < dib.Colors.size()) {
                             r = dib.Colors[index].Red;
                             g = dib.Colors[index].Green;
@@ -363,24 +477,10 @@ struct Playback {
                         }
                     }
                 }
-                uint8_t alpha = 255;
-                if (masked) {
-                    const uint64_t maskStart = uint64_t(stored) * maskRow;
-                    const uint8_t byte = byteAt(uint64_t(maskStart + uint64_t(x) / 8), ok);
-                    const uint32_t index = ok ? (byte >> (7 - x % 8)) & 1 : 1;
-                    alpha = maskUsed->Colors[index].Red;
-                }
-                uint8_t* out = pixels.data() + size_t((y * width + x) * 4);
-                out[0] = alpha;
-                out[1] = r;
-                out[2] = g;
-                out[3] = b;
+                Put(pixels.data() + size_t((y * cut.w + x) * 4), source, r, g, b, 255);
             }
         }
-        const size_t length = pixels.size();
-        Ref<Data> bytes = Data::Create(std::move(pixels));
-        return canvas.makeImage(
-            int32_t(width), int32_t(height), 8, 32, int32_t(width * 4), 0x4004, bytes.get(), 0, length);
+        return Make(std::move(pixels), cut.w, cut.h);
     }
 
     void Play(const WMFRecordBase& record);
@@ -504,7 +604,7 @@ void Playback::Play(const WMFRecordBase& record)
         else if (const auto* pattern = dynamic_cast<const META_DIBCREATEPATTERNBRUSHRecord*>(r)) {
             // A bitmap brush tiles its picture; one the playback cannot
             // decode leaves the fill as it was.
-            if (RefPtr<QuvImage> image = Image(pattern->Target, nullptr))
+            if (RefPtr<QuvImage> image = Image(pattern->Target, Source::Copy))
                 canvas.setFillPattern(image.get());
         }
         break;
@@ -571,11 +671,7 @@ void Playback::Play(const WMFRecordBase& record)
     }
     case META_PATBLT: {
         const auto& r = static_cast<const META_PATBLTRecord&>(record);
-        if (r.RasterOperation != PATCOPY)
-            break;
-        Ref<QuvPath> path = canvas.makePath();
-        path->addRect({ double(r.XLeft), double(r.YLeft), double(r.Width), double(r.Height) }, false);
-        canvas.drawPath(path.get(), fillMode);
+        FillBlt(r.RasterOperation, r.XLeft, r.YLeft, r.Width, r.Height);
         break;
     }
     case META_PIE:
@@ -596,17 +692,33 @@ void Playback::Play(const WMFRecordBase& record)
     }
     case META_DIBBITBLT: {
         const auto& r = static_cast<const META_DIBBITBLTRecord&>(record);
-        Bitmap(r.WithoutBitmap, r.RasterOperation, r.DestHeight, r.DestWidth, r.XDest, r.YDest, r.Target);
+        Bitmap(r.WithoutBitmap, r.RasterOperation, r.DestHeight, r.DestWidth, r.XDest, r.YDest, r.Target,
+            { r.XSrc, r.YSrc, r.SrcWidth, r.SrcHeight });
         break;
     }
     case META_DIBSTRETCHBLT: {
         const auto& r = static_cast<const META_DIBSTRETCHBLTRecord&>(record);
-        Bitmap(r.WithoutBitmap, r.RasterOperation, r.DestHeight, r.DestWidth, r.XDest, r.YDest, r.Target);
+        Bitmap(r.WithoutBitmap, r.RasterOperation, r.DestHeight, r.DestWidth, r.XDest, r.YDest, r.Target,
+            { r.XSrc, r.YSrc, r.SrcWidth, r.SrcHeight });
+        break;
+    }
+    case META_BITBLT:
+    case META_STRETCHBLT: {
+        const auto& r = static_cast<const WMFBltRecord&>(record);
+        const Bitmap16& target = record.RecordFunction == META_BITBLT
+            ? static_cast<const META_BITBLTRecord&>(record).Target
+            : static_cast<const META_STRETCHBLTRecord&>(record).Target;
+        if (r.WithoutBitmap)
+            FillBlt(r.RasterOperation, r.XDest, r.YDest, r.DestWidth, r.DestHeight);
+        else
+            Bitmap(r.RasterOperation, r.DestHeight, r.DestWidth, r.XDest, r.YDest, target,
+                { r.XSrc, r.YSrc, r.SrcWidth, r.SrcHeight });
         break;
     }
     case META_STRETCHDIB: {
         const auto& r = static_cast<const META_STRETCHDIBRecord&>(record);
-        Bitmap(false, r.RasterOperation, r.DestHeight, r.DestWidth, r.xDst, r.yDst, r.DIB);
+        Bitmap(false, r.RasterOperation, r.DestHeight, r.DestWidth, r.xDst, r.yDst, r.DIB,
+            { r.XSrc, r.YSrc, r.SrcWidth, r.SrcHeight });
         break;
     }
     default:

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -484,6 +485,115 @@ std::vector<uint8_t> RecordBody(XLSDocument& document, const XLSDocumentRecord& 
     return std::vector<uint8_t>(bytes, bytes + count);
 }
 
+// The sheet's print settings from its own records: margins, SETUP (paper,
+// scale, fit, orientation, page order; passed over when its fNoPls says
+// they were never set), HEADER and FOOTER, the page breaks and WSBOOL's
+// fit-to-page switch. Short or lying records leave their fields at the
+// defaults.
+void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& document)
+{
+    SheetPageSetup setup;
+    auto u16 = [](const std::vector<uint8_t>& b, size_t at) {
+        return at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : uint16_t(0);
+    };
+    auto real = [](const std::vector<uint8_t>& b, double& out) {
+        if (b.size() < 8)
+            return;
+        double value = 0;
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = bits << 8 | b[size_t(i)];
+        std::memcpy(&value, &bits, 8);
+        if (std::isfinite(value))
+            out = std::clamp(value, 0.0, 20.0);
+    };
+    // An XLUnicodeString: count, flags (bit 0: two bytes a character).
+    auto text = [&u16](const std::vector<uint8_t>& b) {
+        std::u16string out;
+        if (b.size() < 3)
+            return out;
+        const size_t count = u16(b, 0);
+        const bool wide = b[2] & 1;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = 3 + i * (wide ? 2 : 1);
+            if (at + (wide ? 2 : 1) > b.size())
+                break;
+            out += wide ? char16_t(u16(b, at)) : char16_t(b[at]);
+        }
+        return out;
+    };
+    uint32_t depth = 0;
+    for (const Ref<XLSDocumentRecord>& record : sheet.GetRecords()) {
+        const uint16_t number = record->GetRecordNumber();
+        if (number == XLSSubstream::kBOF || number == XLSSubstream::kBOF4) {
+            ++depth;
+            continue;
+        }
+        if (number == XLSSubstream::kEOF && depth > 0) {
+            --depth;
+            continue;
+        }
+        if (depth > 1)
+            continue;
+        switch (number) {
+        case 0x0026:
+        case 0x0027:
+        case 0x0028:
+        case 0x0029: {
+            const std::vector<uint8_t> b = RecordBody(document, *record);
+            double* field[] = { &setup.left, &setup.right, &setup.top, &setup.bottom };
+            real(b, *field[number - 0x0026]);
+            setup.given = true;
+            break;
+        }
+        case 0x00A1: {
+            const std::vector<uint8_t> b = RecordBody(document, *record);
+            const uint16_t flags = u16(b, 10);
+            if (b.size() < 34 || (flags & 4))
+                break;
+            setup.given = true;
+            setup.paperSize = std::min<int32_t>(u16(b, 0), 118);
+            setup.scale = std::clamp<int32_t>(u16(b, 2), 10, 400);
+            setup.fitWidth = std::min<int32_t>(u16(b, 6), 32767);
+            setup.fitHeight = std::min<int32_t>(u16(b, 8), 32767);
+            setup.overThenDown = flags & 1;
+            setup.landscape = !(flags & 2);
+            std::vector<uint8_t> header(b.begin() + 16, b.begin() + 24), footer(b.begin() + 24, b.begin() + 32);
+            real(header, setup.header);
+            real(footer, setup.footer);
+            break;
+        }
+        case 0x0014:
+            setup.headerText = text(RecordBody(document, *record));
+            setup.given = true;
+            break;
+        case 0x0015:
+            setup.footerText = text(RecordBody(document, *record));
+            setup.given = true;
+            break;
+        case 0x001A:
+        case 0x001B: {
+            // cbrk, then (first row or column of the new page, start, end).
+            const std::vector<uint8_t> b = RecordBody(document, *record);
+            std::vector<int32_t>& out = number == 0x001B ? setup.rowBreaks : setup.colBreaks;
+            const size_t count = u16(b, 0);
+            for (size_t i = 0; i < count && 2 + i * 6 + 2 <= b.size() && out.size() < SheetPageSetup::kMaxBreaks; ++i)
+                if (const uint16_t at = u16(b, 2 + i * 6); at > 0)
+                    out.push_back(at);
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+            break;
+        }
+        case 0x0081:
+            setup.fitToPage = u16(RecordBody(document, *record), 0) & 0x0100;
+            break;
+        default:
+            break;
+        }
+    }
+    worksheet.SetPageSetup(std::move(setup));
+}
+
 // A Formula or ShrFmla record the cell table did not take (it stands in
 // the sheet's own record list) reaches the model decoded from its tokens;
 // a text box's formula token is decoded and dropped.
@@ -534,6 +644,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
         return xfCount > LowLevelXLSWorksheet::kDefaultCellXF ? LowLevelXLSWorksheet::kDefaultCellXF : 0;
     };
     worksheet.HighLevelSetVisibleState(hsState >= 0 && hsState <= 2 ? hsState : 0);
+    ReadPageSetup(worksheet, sheet, *document);
 
     // Default sizes, in points.
     const double digitWidth = document->GetNormalFontWidth();

@@ -441,6 +441,7 @@ private:
     RefPtr<Object> CreateCFRuleRecord(XLSXCFRule& rule);
     // The ordered rules whose ranges' bounds meet the row's block of rows.
     const std::vector<uint32_t>& CFRulesNearRow(int32_t row);
+    const std::vector<uint32_t>& CFRulesNearRowFor(int32_t row, int32_t typeMask, uint32_t kind);
 
     void SetupNamespace();
     // Whether every prefix the kept rows use is declared where the whole
@@ -570,6 +571,10 @@ private:
     // per block of rows the rules meeting it, made on first use.
     std::vector<MergeRange> m_cfBounds;
     std::unordered_map<int32_t, std::vector<uint32_t>> m_cfRowBlocks;
+    // The same lists kept to the rules whose type and format can answer a
+    // query (type mask, format kind): which rules can is the rule's own,
+    // so a sheet of many rules that cannot is not walked for every cell.
+    std::map<std::tuple<int32_t, uint32_t, int32_t>, std::vector<uint32_t>> m_cfRowBlocksByQuery;
 };
 
 } // namespace kelmo

@@ -122,6 +122,7 @@ const std::vector<Ref<XLSXCFRule>>& XLSXSheet::GetOrderedCFRules()
         [](const Ref<XLSXCFRule>& a, const Ref<XLSXCFRule>& b) { return a->GetPriority() < b->GetPriority(); });
     m_cfBounds.clear();
     m_cfRowBlocks.clear();
+    m_cfRowBlocksByQuery.clear();
     for (const Ref<XLSXCFRule>& rule : m_pOrderedCFRules) {
         MergeRange bounds { 1, 0, 0, 0 };
         if (XLSXReferences* references = GetXLSXReferencesFromCFRule(rule.get())) {
@@ -201,11 +202,30 @@ std::vector<Ref<SpreadsheetReference>> XLSXSheet::GetAllCFRuleReferences()
     return out;
 }
 
+const std::vector<uint32_t>& XLSXSheet::CFRulesNearRowFor(int32_t row, int32_t typeMask, uint32_t kind)
+{
+    const std::tuple<int32_t, uint32_t, int32_t> key { typeMask, kind, row >> kCFRowBlockShift };
+    auto found = m_cfRowBlocksByQuery.find(key);
+    if (found != m_cfRowBlocksByQuery.end())
+        return found->second;
+    const std::vector<Ref<XLSXCFRule>>& rules = GetOrderedCFRules();
+    std::vector<uint32_t> kept;
+    for (uint32_t index : CFRulesNearRow(row)) {
+        XLSXCFRule* rule = rules[index].get();
+        if (!(typeMask & CFTypeBitOf(rule->GetRuleType())))
+            continue;
+        if (kind != 0 && !DoesFormatTypeApply(rule, kind))
+            continue;
+        kept.push_back(index);
+    }
+    return m_cfRowBlocksByQuery.emplace(key, std::move(kept)).first->second;
+}
+
 bool XLSXSheet::GetCellCFRulePriority(int32_t column, int32_t row, int32_t typeMask, uint32_t kind, int64_t minPriority,
     int32_t* priority, uint32_t* updateCount)
 {
     const std::vector<Ref<XLSXCFRule>>& rules = GetOrderedCFRules();
-    for (uint32_t index : CFRulesNearRow(row)) {
+    for (uint32_t index : CFRulesNearRowFor(row, typeMask, kind)) {
         const MergeRange& bounds = m_cfBounds[index];
         if (column < bounds.column1 || column > bounds.column2 || row < bounds.row1 || row > bounds.row2)
             continue;
@@ -219,10 +239,6 @@ bool XLSXSheet::GetCellCFRulePriority(int32_t column, int32_t row, int32_t typeM
             SpreadsheetReference* reference = references->GetReference(i);
             if (!reference || !reference->Intersects(column, row, column, row))
                 continue;
-            if (!(typeMask & CFTypeBitOf(rule->GetRuleType())))
-                break;
-            if (kind != 0 && !DoesFormatTypeApply(rule, kind))
-                break;
             if (priority)
                 *priority = rule->GetPriority();
             if (updateCount)

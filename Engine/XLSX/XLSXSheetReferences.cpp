@@ -385,6 +385,7 @@ void XLSXSheet::ResetReferenceCaches()
     m_pOrderedCFRules.clear();
     m_cfBounds.clear();
     m_cfRowBlocks.clear();
+    m_cfRowBlocksByQuery.clear();
 }
 
 void XLSXSheet::UpdateRootLists(const EditBlock& edit)

@@ -38,6 +38,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
@@ -361,12 +362,89 @@ private:
 
 } // namespace
 
+namespace {
+
+// The sheet's print settings: margins, paper, scale or fit, breaks, header
+// and footer. Numbers past their ranges are held to them.
+void ReadPageSetup(Worksheet& worksheet, XLSXSheet& part)
+{
+    SheetPageSetup setup;
+    auto real = [](const XMLTag& tag, std::u16string_view name, double& out, double most) {
+        double value = 0;
+        if (XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(tag, name), &value) && std::isfinite(value))
+            out = std::clamp(value, 0.0, most);
+    };
+    auto integer = [](const XMLTag& tag, std::u16string_view name, int32_t& out, int32_t least, int32_t most) {
+        int32_t value = 0;
+        if (XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(tag, name), &value))
+            out = std::clamp(value, least, most);
+    };
+    if (XMLTag* margins = part.FindRootChild(u"pageMargins")) {
+        setup.given = true;
+        real(*margins, u"left", setup.left, 20);
+        real(*margins, u"right", setup.right, 20);
+        real(*margins, u"top", setup.top, 20);
+        real(*margins, u"bottom", setup.bottom, 20);
+        real(*margins, u"header", setup.header, 20);
+        real(*margins, u"footer", setup.footer, 20);
+    }
+    if (XMLTag* page = part.FindRootChild(u"pageSetup")) {
+        setup.given = true;
+        setup.landscape = XLSXXMLHelper::RawValue(*page, u"orientation") == u"landscape";
+        integer(*page, u"paperSize", setup.paperSize, 0, 118);
+        integer(*page, u"scale", setup.scale, 10, 400);
+        integer(*page, u"fitToWidth", setup.fitWidth, 0, 32767);
+        integer(*page, u"fitToHeight", setup.fitHeight, 0, 32767);
+        setup.overThenDown = XLSXXMLHelper::RawValue(*page, u"pageOrder") == u"overThenDown";
+    }
+    if (XMLTag* properties = part.FindRootChild(u"sheetPr")) {
+        for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+            XMLTag* child = properties->GetSubTag(i);
+            if (part.Is(*child, u"pageSetUpPr"))
+                setup.fitToPage = XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*child, u"fitToPage"));
+        }
+    }
+    if (XMLTag* texts = part.FindRootChild(u"headerFooter")) {
+        setup.given = true;
+        for (uint32_t i = 0; i < texts->GetSubTagCount(); ++i) {
+            XMLTag* child = texts->GetSubTag(i);
+            if (part.Is(*child, u"oddHeader"))
+                setup.headerText = child->GetCText(true)->Str();
+            else if (part.Is(*child, u"oddFooter"))
+                setup.footerText = child->GetCText(true)->Str();
+        }
+    }
+    // A break's id is the last row or column before it (1-based), so the
+    // new page starts at that 0-based index.
+    auto breaks = [&part](std::u16string_view name, std::vector<int32_t>& out, int32_t most) {
+        XMLTag* list = part.FindRootChild(name);
+        if (!list)
+            return;
+        for (uint32_t i = 0; i < list->GetSubTagCount() && out.size() < SheetPageSetup::kMaxBreaks; ++i) {
+            XMLTag* brk = list->GetSubTag(i);
+            int32_t id = 0;
+            if (part.Is(*brk, u"brk") && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*brk, u"id"), &id) && id > 0
+                && id < most)
+                out.push_back(id);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    };
+    breaks(u"rowBreaks", setup.rowBreaks, XLSXLimits::kMaxRows);
+    breaks(u"colBreaks", setup.colBreaks, XLSXLimits::kMaxColumns);
+    worksheet.SetPageSetup(std::move(setup));
+}
+
+} // namespace
+
 void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
     Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings, bool readOnly)
 {
     if (!part.SetupXMLWorksheetDocument())
         return;
     const bool caching = worksheet.EnableCaching(false);
+
+    ReadPageSetup(worksheet, part);
 
     // General: visibility and tab colour.
     if (String* state = part.GetState())

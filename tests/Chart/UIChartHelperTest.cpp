@@ -597,6 +597,7 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
         const char* position;
         std::vector<std::string> order;
         std::vector<int> indexes = { 0, 1, 2 };
+        bool horizontal = false;
     };
     const Case cases[] = {
         { "stacked", "r", { "S2", "S1", "S0" } },
@@ -605,12 +606,18 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
         // The keys follow the part's series, not their indexes.
         { "clustered", "r", { "S2", "S0", "S1" }, { 2, 0, 1 } },
         { "stacked", "r", { "S1", "S0", "S2" }, { 2, 0, 1 } },
+        // Horizontal bars: side by side ones list the top bar (the last
+        // series) first; a horizontal stack runs across, in series order.
+        { "clustered", "r", { "S2", "S1", "S0" }, { 0, 1, 2 }, true },
+        { "stacked", "r", { "S0", "S1", "S2" }, { 0, 1, 2 }, true },
+        { "clustered", "b", { "S0", "S1", "S2" }, { 0, 1, 2 }, true },
     };
     for (const Case& c : cases) {
         std::string series;
         for (int i : c.indexes)
             series += Series(i, Values({ "1", "2" }));
-        std::string part = Part(series, std::string("<c:grouping val=\"") + c.grouping + "\"/>");
+        std::string part = Part(series,
+            std::string(c.horizontal ? "<c:barDir val=\"bar\"/>" : "") + "<c:grouping val=\"" + c.grouping + "\"/>");
         part.replace(part.find("<c:plotArea>"), 0,
             std::string("<c:legend><c:legendPos val=\"") + c.position + "\"/></c:legend>");
         Chart chart(part);
@@ -624,7 +631,7 @@ TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
             if (text.size() == 2 && text[0] == 'S')
                 order.push_back(text);
         }
-        EXPECT_EQ(order, c.order) << c.grouping << " " << c.position;
+        EXPECT_EQ(order, c.order) << c.grouping << " " << c.position << (c.horizontal ? " horizontal" : "");
     }
 }
 
@@ -954,19 +961,58 @@ TEST(ChartAxes, LabelsPositionedNoneAreNotDrawn)
     EXPECT_GT(without.y + without.h, with.y + with.h);
 }
 
-TEST(ChartLegend, SeriesWithoutNamesAreNumberedWithinTheirElement)
+// Unnamed series are numbered by their place among all the part's series:
+// a bar element's two and a line element's one beside them are Series1 to
+// Series3, not each element counting from 1 again.
+TEST(ChartLegend, SeriesWithoutNamesAreNumberedByTheirPlace)
 {
-    std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
-    part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
-    Chart chart(part);
-    chart.chart->SetShowLegend_(true);
-    UIChartHelper renderer;
-    std::vector<std::string> keys;
-    for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
-        if (text.rfind("Series", 0) == 0)
-            keys.push_back(text);
+    for (bool combined : { false, true }) {
+        std::string part = Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })));
+        part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+        if (combined)
+            part.replace(part.find("<c:catAx>"), 0,
+                "<c:lineChart>" + Series(2, Values({ "5", "6" }))
+                    + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        UIChartHelper renderer;
+        std::vector<std::string> keys;
+        for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
+            if (text.rfind("Series", 0) == 0)
+                keys.push_back(text);
+        }
+        const std::vector<std::string> expected = combined
+            ? std::vector<std::string> { "Series1", "Series2", "Series3" }
+            : std::vector<std::string> { "Series1", "Series2" };
+        EXPECT_EQ(keys, expected);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> { "Series1", "Series2" }));
+}
+
+// An axis title element without text shows "Axis Title" (as a chart title
+// without text shows "Chart Title"); one of a cell's text its cached text;
+// an axis without a title element none.
+TEST(ChartAxes, TitlesWithoutTextTakeTheFixedText)
+{
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    for (const Case& c : { Case { "<c:title/>", "Axis Title" },
+             Case { "<c:title><c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt "
+                    "idx=\"0\"><c:v>Revenue</c:v></c:pt></c:strCache></c:strRef></c:tx></c:title>",
+                 "Revenue" },
+             Case { "", nullptr } }) {
+        SCOPED_TRACE(c.title);
+        Chart chart(Part(Series(0, Values({ "1", "2" })), "", c.title));
+        UIChartHelper renderer;
+        const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 600));
+        const bool fixed = std::find(texts.begin(), texts.end(), "Axis Title") != texts.end();
+        if (!c.shown) {
+            EXPECT_FALSE(fixed);
+        } else {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end());
+        }
+    }
 }
 
 TEST(ChartTitle, Fallbacks)

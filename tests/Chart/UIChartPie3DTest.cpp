@@ -407,6 +407,93 @@ TEST(ChartPies3D, LabelsStandOnTheirSlicesTops)
     EXPECT_EQ(seen, 2) << drawing.log;
 }
 
+// The box of every line of text drawn, from the sizes the log measured.
+std::vector<std::pair<std::string, QuvRect>> TextBoxes(const std::string& log)
+{
+    std::map<std::string, std::pair<double, double>> size;
+    std::vector<std::pair<std::string, QuvRect>> boxes;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("textSizeWithFont \"", 0) == 0) {
+            const size_t close = line.find('"', 18);
+            const std::vector<double> wh = Numbers(line.substr(line.find("->") + 2));
+            size[line.substr(18, close - 18)] = { wh[0], wh[1] };
+        }
+        if (line.rfind("drawTextAtPoint \"", 0) != 0)
+            continue;
+        const size_t close = line.find('"', 17);
+        const std::string text = line.substr(17, close - 17);
+        const std::vector<double> xy = Numbers(line.substr(close + 1));
+        boxes.push_back({ text, { xy[0], xy[1], size[text].first, size[text].second } });
+    }
+    return boxes;
+}
+
+// Labels too wide for their slices stand outside the drawn pie, wrapped to
+// a fifth of the frame, each whole inside the frame; a label the file
+// places at the frame's edge is moved back inside it.
+TEST(ChartPies3D, LabelsOutsideStayOffThePieAndInsideTheFrame)
+{
+    std::string names;
+    const char* words[] = { "Finance - Investment Banking", "Consulting", "Finance - Investment Management/ Research",
+        "Marketing", "Finance - Company Finance (Analysis/ Treasury)" };
+    for (int i = 0; i < 5; ++i)
+        names += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + words[i] + "</c:v></c:pt>";
+    const std::string categories
+        = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"5\"/>" + names + "</c:strCache></c:strRef></c:cat>";
+    struct Case {
+        const char* name;
+        std::string labels;
+        bool offThePie;
+    };
+    const std::string manual = "<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:xMode val=\"edge\"/>"
+                               "<c:yMode val=\"edge\"/><c:x val=\"0.97\"/><c:y val=\"0.99\"/></c:manualLayout>"
+                               "</c:layout><c:showCatName val=\"1\"/></c:dLbl>";
+    for (const Case& c : { Case { "outside", "<c:dLblPos val=\"outEnd\"/>", true }, Case { "best fit", "", false },
+             Case { "placed by hand", manual, false } }) {
+        SCOPED_TRACE(c.name);
+        const std::string labels = "<c:dLbls>" + c.labels + "<c:showCatName val=\"1\"/></c:dLbls>";
+        Pie pie(
+            PiePart({ "22", "16", "12", "10", "9" }, "<c:view3D><c:rotX val=\"30\"/></c:view3D>", categories, labels));
+        // A frame wider than the pie, with room beside it.
+        const Drawing drawing = Draw(pie, 1000, 400);
+        // The drawn pie's box, and the ellipse within it.
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (const Path& path : drawing.painted) {
+            for (const auto& [x, y] : path.points) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        ASSERT_LT(x0, x1);
+        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
+        const auto boxes = TextBoxes(drawing.log);
+        size_t lines = 0;
+        for (const auto& [text, box] : boxes) {
+            if (text.empty())
+                continue;
+            ++lines;
+            EXPECT_GE(box.x, -0.01) << text;
+            EXPECT_GE(box.y, -0.01) << text;
+            EXPECT_LE(box.x + box.width, 1000.01) << text;
+            EXPECT_LE(box.y + box.height, 400.01) << text;
+            // No wider than a fifth of the frame unless one word is.
+            if (text.find(' ') != std::string::npos) {
+                EXPECT_LE(box.width, 200.01) << text;
+            }
+            if (!c.offThePie)
+                continue;
+            for (double u : { 0.0, 0.5, 1.0 }) {
+                for (double v : { 0.0, 0.5, 1.0 }) {
+                    const double dx = (box.x + u * box.width - cx) / rx, dy = (box.y + v * box.height - cy) / ry;
+                    EXPECT_GT(dx * dx + dy * dy, 1) << text << " at " << box.x << "," << box.y;
+                }
+            }
+        }
+        // Every name drawn, over more lines than the five labels.
+        EXPECT_GT(lines, 5u) << drawing.log;
+    }
+}
+
 TEST(ChartPies3D, ManySlicesAndHostileNumbersStayBounded)
 {
     // A thousand slices: each keeps a top; the faces stay few.

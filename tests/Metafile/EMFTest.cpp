@@ -701,6 +701,69 @@ std::string EMFGolden(const std::string& name, const std::string& actual)
 
 } // namespace
 
+// The bit-block records whose operation takes no source paint their
+// rectangle (brush, black, white) with or without a bitmap; DSTCOPY and the
+// operations that would read the page paint nothing.
+TEST(EMFPlayback, BitBlockFillsFollowTheirOperation)
+{
+    struct Case {
+        uint32_t rop;
+        const char* colour;
+    };
+    for (const Case& c : { Case { 0x00F00021, "" }, Case { 0x00000042, "setFillColorB 0 0 0 255" },
+             Case { 0x00FF0062, "setFillColorB 255 255 255 255" }, Case { 0x00AA0029, nullptr },
+             Case { 0x00550009, nullptr } }) {
+        for (uint32_t type : { 76u, 77u }) {
+            SCOPED_TRACE(std::to_string(c.rop) + " " + std::to_string(type));
+            Bytes blt;
+            blt.U32({ 0, 0, 0, 0, 5, 10, 20, 30, c.rop, 0, 0 }).F32({ 1, 0, 0, 1, 0, 0 }).U32({ 0, 0, 0, 0, 0, 0 });
+            if (type == 77)
+                blt.U32({ 4, 4 });
+            const std::string log = Play(EMF({ Rec(type, blt) }));
+            const size_t rect = log.find("0 | fill @ R 5,10 r 25,10 r 25,40 r 5,40");
+            if (!c.colour) {
+                EXPECT_EQ(rect, std::string::npos) << log;
+                continue;
+            }
+            ASSERT_NE(rect, std::string::npos) << log;
+            if (*c.colour) {
+                EXPECT_NE(log.rfind(c.colour, rect), std::string::npos) << log;
+            }
+        }
+    }
+}
+
+// EMR_EXTTEXTOUTW with an advance for each character: every character at
+// the sum of those before it, right-aligned text ending at its reference,
+// spaces drawn as nothing; the face the font names and its weight.
+TEST(EMFPlayback, TextFollowsItsAdvancesInItsFace)
+{
+    Bytes font;
+    font.U32({ 1, uint32_t(-12), 0, 0, 0, 700 }).Zeros(8).U16({ 'C', 'a', 'r', 'l', 'i', 't', 'o' }).Zeros(50);
+    Bytes text;
+    text.U32({ 0, 0, 0, 0, 2 }).F32({ 1, 1 }).U32({ 50, 6, 3, 60, 0x100, 68 }).U16({ 'a', ' ', 'b', 0 });
+    text.U32({ 7, 5, 9 });
+    for (uint32_t align : { 0u, 2u, 6u }) {
+        SCOPED_TRACE(align);
+        const std::string log = Play(EMF({ Rec(22, Bytes().U32({ align })), Rec(82, font), Rec(84, text) }));
+        EXPECT_NE(log.find("makeFont \"Carlito\" 12 2"), std::string::npos) << log;
+        const double start = align == 2 ? -21 : align == 6 ? -10.5 : 0;
+        auto at = [](double x) {
+            std::ostringstream s;
+            s << x;
+            return s.str();
+        };
+        EXPECT_NE(log.find("drawTextAtPoint \"a\" " + at(start) + " "), std::string::npos) << log;
+        EXPECT_NE(log.find("drawTextAtPoint \"b\" " + at(start + 12) + " "), std::string::npos) << log;
+        EXPECT_EQ(log.find("drawTextAtPoint \" \""), std::string::npos) << log;
+    }
+    // Without advances the run is drawn whole.
+    Bytes shortDx;
+    shortDx.U32({ 0, 0, 0, 0, 2 }).F32({ 1, 1 }).U32({ 50, 6, 3, 60, 0x100, 0 }).U16({ 'a', ' ', 'b', 0 });
+    const std::string log = Play(EMF({ Rec(82, font), Rec(84, shortDx) }));
+    EXPECT_NE(log.find("drawTextAtPoint \"a b\" 0 "), std::string::npos) << log;
+}
+
 // The fuzz seeds (fuzz/make_emf_seeds.py: shapes, paths, pens, text,
 // bitmaps, world transforms, hostile values) played at 99 x 99: each call of
 // the playback against its golden log.

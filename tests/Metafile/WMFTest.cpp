@@ -588,3 +588,207 @@ TEST(WMFPlayback, TextIsDecodedByTheFontsCharacterSet)
     EXPECT_FALSE(MobileHelper::newStringWithBytes(broken, 0, 2, WindowsCodePageEncoding(932)));
     EXPECT_TRUE(MobileHelper::newStringWithBytes(broken, 0, 1, WindowsCodePageEncoding(932)));
 }
+
+namespace {
+
+// The four bytes (alpha, red, green, blue) of pixel i of the index-th image
+// drawn, or none.
+std::vector<uint8_t> Pixel(const QuvRecordingCanvas& canvas, size_t image, size_t i)
+{
+    const Data* bytes = canvas.GetDrawnImageBytes(image);
+    if (!bytes || bytes->Length() < 4 * (i + 1))
+        return {};
+    return std::vector<uint8_t>(bytes->Bytes() + 4 * i, bytes->Bytes() + 4 * (i + 1));
+}
+
+Ref<QuvRecordingCanvas> PlayOn(const std::vector<uint8_t>& bytes)
+{
+    RefPtr<WMFObject> wmf = Read(bytes);
+    Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+    canvas->SetLogsDevicePoints(true);
+    UIWMFHelper::drawWMFObject(wmf.get(), *canvas, 100, 100);
+    return canvas;
+}
+
+// A DIB of a 40-byte header: width x height, 1 bit (two colours, black
+// then white) or 24 bits, then the rows as given.
+std::vector<uint16_t> DIB(int16_t width, int16_t height, uint16_t bits, std::initializer_list<uint16_t> rows)
+{
+    std::vector<uint16_t> w = { 40, 0, uint16_t(width), 0, uint16_t(height), uint16_t(height < 0 ? 0xFFFF : 0), 1, bits,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    if (bits == 1)
+        w.insert(w.end(), { 0, 0, 0xFFFF, 0x00FF });
+    w.insert(w.end(), rows);
+    return w;
+}
+
+WMFBuilder& Add(WMFBuilder& b, uint16_t function, const std::vector<uint16_t>& words)
+{
+    b.U32(uint32_t(3 + words.size()));
+    b.Words({ function });
+    for (uint16_t w : words)
+        b.Words({ w });
+    return b;
+}
+
+} // namespace
+
+// The bit-block records without a bitmap paint their rectangle by the
+// operation: the brush (PATCOPY), black, white; the operations that would
+// read the page paint nothing.
+TEST(WMFPlayback, BitBlockFillsFollowTheirOperation)
+{
+    struct Case {
+        uint32_t rop;
+        const char* colour; // the fill set before the rectangle; none: nothing drawn
+    };
+    for (const Case& c : { Case { 0x00F00021, "setFillColorB 255 0 0 255" },
+             Case { 0x00000042, "setFillColorB 0 0 0 255" }, Case { 0x00FF0062, "setFillColorB 255 255 255 255" },
+             Case { 0x00550009, nullptr }, Case { 0x005A0049, nullptr }, Case { 0x12345678, nullptr } }) {
+        SCOPED_TRACE(c.rop);
+        const uint16_t lo = uint16_t(c.rop), hi = uint16_t(c.rop >> 16);
+        for (uint16_t function : { uint16_t(META_PATBLT), uint16_t(META_DIBBITBLT), uint16_t(META_BITBLT) }) {
+            SCOPED_TRACE(function);
+            WMFBuilder b;
+            b.Record(META_CREATEBRUSHINDIRECT, { 0, 0x00FF, 0, 0 }).Record(META_SELECTOBJECT, { 0 });
+            if (function == META_PATBLT)
+                b.Record(META_PATBLT, { lo, hi, 30, 20, 10, 5 });
+            else // without a bitmap: the reserved word, then the rectangle
+                b.Record(function, { lo, hi, 0, 0, 0, 30, 20, 10, 5 });
+            const std::string log = Play(b.Bytes());
+            const size_t rect = log.find("@ R 5,10 r 25,10 r 25,40 r 5,40");
+            if (!c.colour) {
+                EXPECT_EQ(rect, std::string::npos) << log;
+                continue;
+            }
+            ASSERT_NE(rect, std::string::npos) << log;
+            EXPECT_LT(log.rfind(c.colour, rect), rect) << log;
+            // A fill only: the bit-block never strokes its edge.
+            EXPECT_NE(log.find("0 | fill @ R 5,10"), std::string::npos) << log;
+        }
+    }
+}
+
+// An icon as its producer draws it: the AND mask (the upper half of a
+// 2 x 4 one-bit bitmap, cut by the source rectangle), then the colours by
+// SRCINVERT. The mask's white and the colours' black leave the page as it
+// is; a SRCCOPY bitmap is drawn opaque.
+TEST(WMFPlayback, MaskedBitmapsLeaveThePageWhereTheyDoNotPaint)
+{
+    // Rows bottom first, each padded to 32 bits: the bottom two rows white,
+    // then (the upper half) row 2 = [white, black], row 3 (the top) =
+    // [black, white].
+    const std::vector<uint16_t> mask = DIB(2, 4, 1, { 0x00C0, 0, 0x00C0, 0, 0x0080, 0, 0x0040, 0 });
+    // 2 x 2, 24 bits, rows bottom first, 8 bytes each: [red, black], then
+    // [black, blue].
+    const std::vector<uint16_t> colours = DIB(2, 2, 24, { 0, 0x00FF, 0, 0, 0, 0xFF00, 0, 0 });
+    auto stretch = [](uint32_t rop, const std::vector<uint16_t>& dib, int16_t srcHeight) {
+        std::vector<uint16_t> w = { uint16_t(rop), uint16_t(rop >> 16), uint16_t(srcHeight), 2, 0, 0, 20, 20, 10, 10 };
+        w.insert(w.end(), dib.begin(), dib.end());
+        return w;
+    };
+    WMFBuilder b;
+    Add(b, META_DIBSTRETCHBLT, stretch(0x008800C6, mask, 2));
+    Add(b, META_DIBSTRETCHBLT, stretch(0x00660046, colours, 2));
+    Add(b, META_DIBSTRETCHBLT, stretch(0x00CC0020, colours, 2));
+    Ref<QuvRecordingCanvas> canvas = PlayOn(b.Bytes());
+    const std::string log = canvas->GetLogText();
+    // The mask's upper half only: a 2 x 2 image.
+    EXPECT_NE(log.find("makeImage 2 2 8 32 8"), std::string::npos) << log;
+    // Output rows go bottom first: the mask's row 2, then its top row.
+    EXPECT_EQ(Pixel(*canvas, 0, 0)[0], 0);
+    EXPECT_EQ(Pixel(*canvas, 0, 1), std::vector<uint8_t>({ 255, 0, 0, 0 }));
+    EXPECT_EQ(Pixel(*canvas, 0, 2), std::vector<uint8_t>({ 255, 0, 0, 0 }));
+    EXPECT_EQ(Pixel(*canvas, 0, 3)[0], 0);
+    // The colours: black clear, red and blue opaque.
+    EXPECT_EQ(Pixel(*canvas, 1, 0), std::vector<uint8_t>({ 255, 255, 0, 0 }));
+    EXPECT_EQ(Pixel(*canvas, 1, 1)[0], 0);
+    EXPECT_EQ(Pixel(*canvas, 1, 2)[0], 0);
+    EXPECT_EQ(Pixel(*canvas, 1, 3), std::vector<uint8_t>({ 255, 0, 0, 255 }));
+    // SRCCOPY: every pixel opaque, black too.
+    EXPECT_EQ(Pixel(*canvas, 2, 1), std::vector<uint8_t>({ 255, 0, 0, 0 }));
+}
+
+// META_BITBLT and META_STRETCHBLT carry a device-dependent bitmap: rows from
+// its top, each a whole number of 16-bit words; a set bit is white.
+// NOTSRCCOPY draws it inverted.
+TEST(WMFPlayback, DeviceDependentBitmapsAreDrawn)
+{
+    // 3 x 2, one bit: top row [black, white, black], bottom [white, black, white].
+    const std::initializer_list<uint16_t> bitmap = { 0, 3, 2, 2, 0x0101, 0x0040, 0x00A0 };
+    for (uint32_t rop : { 0x00CC0020u, 0x00330008u }) {
+        SCOPED_TRACE(rop);
+        WMFBuilder b;
+        std::vector<uint16_t> words = { uint16_t(rop), uint16_t(rop >> 16), 0, 0, 20, 30, 5, 5 };
+        words.insert(words.end(), bitmap);
+        Add(b, META_BITBLT, words);
+        Ref<QuvRecordingCanvas> canvas = PlayOn(b.Bytes());
+        const std::string log = canvas->GetLogText();
+        EXPECT_NE(log.find("makeImage 3 2"), std::string::npos) << log;
+        EXPECT_NE(log.find("drawImage 5 5 30 20"), std::string::npos) << log;
+        const uint8_t on = rop == 0x00CC0020u ? 255 : 0, off = uint8_t(255 - on);
+        // Output rows bottom first: the bottom row [white, black, white].
+        EXPECT_EQ(Pixel(*canvas, 0, 0), std::vector<uint8_t>({ 255, on, on, on }));
+        EXPECT_EQ(Pixel(*canvas, 0, 1), std::vector<uint8_t>({ 255, off, off, off }));
+        EXPECT_EQ(Pixel(*canvas, 0, 3), std::vector<uint8_t>({ 255, off, off, off }));
+        EXPECT_EQ(Pixel(*canvas, 0, 4), std::vector<uint8_t>({ 255, on, on, on }));
+    }
+    // META_STRETCHBLT: source sizes of its own; a source rectangle past the
+    // bitmap draws all of it.
+    WMFBuilder b;
+    std::vector<uint16_t> words = { 0x0020, 0x00CC, 9, 9, 0, 0, 20, 30, 5, 5 };
+    words.insert(words.end(), bitmap);
+    Add(b, META_STRETCHBLT, words);
+    EXPECT_NE(Play(b.Bytes()).find("makeImage 3 2"), std::string::npos);
+}
+
+// Bit-block records that lie: sizes at the 16-bit limits, headers far
+// larger than their bits, one-bit bitmaps of many planes. Each draws what
+// its bits allow or nothing, quickly.
+TEST(WMFPlayback, HostileBitBlocksAreBounded)
+{
+    WMFBuilder b;
+    // A 32767 x 32767 DIB with four bytes of bits: past the pixel cap.
+    std::vector<uint16_t> huge = { 0x0020, 0x00CC, 0x7FFF, 0x7FFF, 0, 0, 0x8000, 0x8000, 0, 0 };
+    const std::vector<uint16_t> lying = DIB(0x7FFF, int16_t(0x8001), 24, { 1, 2 });
+    huge.insert(huge.end(), lying.begin(), lying.end());
+    Add(b, META_DIBSTRETCHBLT, huge);
+    // A 2 x 2 DIB whose bits are missing: drawn white.
+    std::vector<uint16_t> empty = { 0x0020, 0x00CC, 0xFFFF, 0xFFFF, 0x8000, 0x8000, 2, 2, 0, 0 };
+    const std::vector<uint16_t> none = DIB(2, 2, 24, {});
+    empty.insert(empty.end(), none.begin(), none.end());
+    Add(b, META_DIBSTRETCHBLT, empty);
+    // A device bitmap of 9 planes and one of 7 bits a pixel: not drawn.
+    Add(b, META_BITBLT, { 0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 2, 2, 0x0109, 0 });
+    Add(b, META_BITBLT, { 0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 2, 2, 0x0701, 0 });
+    // Negative and huge fill rectangles.
+    b.Record(META_PATBLT, { 0x0042, 0x0000, 0x8000, 0x8000, 0x7FFF, 0x7FFF });
+    b.Record(META_PATBLT, { 0x0042, 0x0000, 0, 0, 1, 1 });
+    Ref<QuvRecordingCanvas> canvas = PlayOn(b.Bytes());
+    const std::string log = canvas->GetLogText();
+    EXPECT_EQ(log.find("makeImage 32767"), std::string::npos) << log;
+    EXPECT_NE(log.find("makeImage 2 2"), std::string::npos) << log;
+    EXPECT_EQ(Pixel(*canvas, 0, 0), std::vector<uint8_t>({ 255, 255, 255, 255 }));
+    EXPECT_EQ(canvas->GetDrawnImageBytes(1), nullptr);
+    // The empty fill is passed over; the huge one is a rectangle.
+    EXPECT_NE(log.find("addRect -1 -1 32768 32768"), std::string::npos) << log;
+    EXPECT_EQ(log.find("addRect 1 1 0 0"), std::string::npos) << log;
+}
+
+// Without a placeable header the picture is its window extent at 96 units
+// an inch, as the peers size it.
+TEST(WMFReader, PictureSizeWithoutPlaceableHeader)
+{
+    RefPtr<WMFObject> wmf = Read(WMFBuilder()
+                                     .Record(META_SETWINDOWORG, { 0, 0 })
+                                     .Record(META_SETWINDOWEXT, { 81, 96 })
+                                     .Record(META_RECTANGLE, { 81, 96, 0, 0 })
+                                     .Bytes());
+    ASSERT_TRUE(wmf);
+    double w = 0, h = 0;
+    EXPECT_TRUE(wmf->GetPictureSize(96, w, h));
+    EXPECT_DOUBLE_EQ(w, 96);
+    EXPECT_DOUBLE_EQ(h, 81);
+    EXPECT_TRUE(wmf->GetPictureSize(192, w, h));
+    EXPECT_DOUBLE_EQ(w, 192);
+}

@@ -218,7 +218,8 @@ for source in ("h-merged.xlsx", "h-sizes.xlsx", "h-rules.xlsx", "h-formatted.xls
 # A sheet with nothing on it prints no page; a workbook of none still one.
 xlsx("blanks.xlsx", [("A1", "only")], blank_sheets=2)
 xlsx("allblank.xlsx", [], blank_sheets=2)
-for source, want in (("blanks.xlsx", 1), ("allblank.xlsx", 1), ("corner.xlsx", 1)):
+# The far corner prints its two filled pages, as LibreOffice does.
+for source, want in (("blanks.xlsx", 1), ("allblank.xlsx", 1), ("corner.xlsx", 2)):
     p = run("convert", path(source), path(source + ".pdf"))
     pages = pdf_pages(source + ".pdf") if p.returncode == 0 else []
     if pages is not None:

@@ -236,6 +236,7 @@ int RunConvert(const std::vector<std::string>& args)
             sheetOptions.sheet = sheetName;
             sheetOptions.range = range;
             sheetOptions.dpi = dpi;
+            sheetOptions.fileName = std::filesystem::path(in).filename().string();
             RenderSheet(*workbook, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, sheetOptions);
             return kExitOK;
         }

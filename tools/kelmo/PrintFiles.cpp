@@ -90,6 +90,7 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
         printing.range = &range;
     }
     printing.dpi = options.dpi;
+    printing.fileName = String::CreateFromUTF8Lossy(options.fileName)->Str();
     FilePrintOutput output(out);
     Printed([&] { PrintSheet(workbook, output, kind, printing); });
 }

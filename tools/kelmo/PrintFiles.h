@@ -23,6 +23,8 @@ struct SheetOutputOptions {
     // Empty: the sheet's used range (PNG) or every sheet (PDF).
     std::string range;
     double dpi = 96;
+    // The file's name, for a page header's &F.
+    std::string fileName;
 };
 
 // The bytes written to out; CommandError (UsageError for a bad --sheet or

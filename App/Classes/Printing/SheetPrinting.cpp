@@ -4,11 +4,19 @@
 
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/StringDrawing.h"
+
+#include <ctime>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +32,9 @@ constexpr GraphicsRect kLetter { 0, 0, 612, 792 };
 constexpr GraphicsRect kLetterPrintable { 36, 36, 540, 720 };
 constexpr double kRangeMargin = 18;
 constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
+// The most pages one print makes: a sheet of many manual breaks or a tiny
+// scale stops there with an error instead of a file of millions of pages.
+constexpr size_t kMaxSheetPrintPages = 20000;
 
 // The cells a sheet uses, at least A1.
 Region UsedRegionOf(Worksheet& sheet)
@@ -148,6 +159,301 @@ void RenderPNG(GridView& grid, const Region& region, double dpi, PrintOutput& ou
     output.WriteWhole(0, png);
 }
 
+// Whether the cell shows a value (its content read from the back end
+// first: a cell not yet read holds none).
+bool HoldsValue(Cell& cell)
+{
+    return cell.GetCellContent_() && !cell.IsEmpty();
+}
+
+// The cells the sheet's anchored drawings (charts, pictures, shapes)
+// cover, first and last row and column; they print as values do.
+std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
+{
+    std::vector<std::array<int32_t, 4>> out;
+    for (uint32_t d = 0; d < sheet.GetDrawingCount(); ++d) {
+        Drawing* drawing = sheet.GetDrawing(d);
+        for (uint32_t w = 0; drawing && w < drawing->GetGraphicWrapperCount() && out.size() < 10000; ++w) {
+            const SpreadsheetGraphicWrapper* shape = drawing->GetGraphicWrapper(w);
+            if (!shape || !shape->GetFrom_())
+                continue;
+            const int32_t r0 = int32_t(std::min<uint32_t>(shape->GetFromRow_(), GridView::kMaxRows - 1));
+            const int32_t c0 = int32_t(std::min<uint32_t>(shape->GetFromCol_(), GridView::kMaxColumns - 1));
+            int32_t r1 = r0, c1 = c0;
+            if (shape->GetAnchorType() == SpreadsheetGraphicWrapper::kAnchorTwoCell && shape->GetTo_()) {
+                r1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToRow_(), GridView::kMaxRows - 1)), r0,
+                    GridView::kMaxRows - 1);
+                c1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToCol_(), GridView::kMaxColumns - 1)), c0,
+                    GridView::kMaxColumns - 1);
+            }
+            out.push_back({ r0, c0, r1, c1 });
+        }
+    }
+    return out;
+}
+
+// The paper of a page setup's code, in points, upright; Letter for codes
+// not listed here.
+GraphicsRect PaperOf(int32_t code)
+{
+    switch (code) {
+    case 5: // Legal
+        return { 0, 0, 612, 1008 };
+    case 8: // A3
+        return { 0, 0, 841.89, 1190.55 };
+    case 9: // A4
+        return { 0, 0, 595.28, 841.89 };
+    case 11: // A5
+        return { 0, 0, 419.53, 595.28 };
+    case 13: // B5
+        return { 0, 0, 498.9, 708.66 };
+    default:
+        return kLetter;
+    }
+}
+
+// The print area a defined name gives the sheet ("Print_Area", local to
+// it): its first range, within the grid's limits.
+bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
+{
+    for (uint32_t i = 0; i < workbook.GetDefinedNameCount(); ++i) {
+        DefinedName* name = workbook.GetDefinedName(i);
+        if (!name || name->GetLocalSheetIndex() != index || !name->GetName() || !name->GetFormula())
+            continue;
+        std::u16string_view n = name->GetName()->View();
+        if (n.rfind(u"_xlnm.", 0) == 0)
+            n.remove_prefix(6);
+        if (n != u"Print_Area")
+            continue;
+        std::u16string_view f = name->GetFormula()->View();
+        if (!f.empty() && f.front() == u'=')
+            f.remove_prefix(1);
+        f = f.substr(0, f.find(u','));
+        const size_t bang = f.rfind(u'!');
+        if (bang != std::u16string_view::npos)
+            f.remove_prefix(bang + 1);
+        std::u16string plain;
+        for (char16_t c : f)
+            if (c != u'$')
+                plain += c;
+        std::string text;
+        for (char16_t c : plain)
+            text += c < 0x80 ? char(c) : '?';
+        if (text.find(':') == std::string::npos)
+            text += ":" + text;
+        return SheetPrintRangeOf(text, region);
+    }
+    return false;
+}
+
+// The sheet's pages within its print area (else its used range) on its
+// paper, each drawn at its scale with the header and footer texts, page
+// numbers counted over the whole print from first.
+struct SheetPrintJob {
+    GraphicsRect paper;
+    GraphicsRect printable;
+    std::vector<SheetPrintPage> pages;
+    double headerY = 0, footerY = 0;
+    std::u16string header, footer, name;
+};
+
+SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Worksheet& sheet)
+{
+    const SheetPageSetup& setup = sheet.GetPageSetup();
+    SheetPrintJob job;
+    GraphicsRect paper = PaperOf(setup.paperSize);
+    if (setup.landscape)
+        std::swap(paper.width, paper.height);
+    job.paper = paper;
+    const double l = setup.left * 72, r = setup.right * 72, t = setup.top * 72, b = setup.bottom * 72;
+    // Margins that leave no room keep an inch of paper.
+    const double width = std::max(paper.width - l - r, 72.0), height = std::max(paper.height - t - b, 72.0);
+    job.printable = { std::min(l, paper.width - width), std::min(t, paper.height - height), width, height };
+    job.headerY = setup.header * 72;
+    job.footerY = paper.height - setup.footer * 72;
+    job.header = setup.headerText;
+    job.footer = setup.footerText;
+    job.name = sheet.GetName()->Str();
+    // Without a print area: from A1 to the last row and column holding a
+    // value (cells that hold only a format print no page of their own).
+    Region region;
+    if (!PrintAreaOf(workbook, index, region)) {
+        const Region used = UsedRegionOf(sheet);
+        int32_t lastRow = 0, lastCol = 0;
+        ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
+            [&](int32_t r, int32_t c, Cell* cell) {
+                if (HoldsValue(*cell)) {
+                    lastRow = std::max(lastRow, used.row + r);
+                    lastCol = std::max(lastCol, used.col + c);
+                }
+                return true;
+            });
+        for (const auto& cells : DrawingCells(sheet)) {
+            lastRow = std::max(lastRow, cells[2]);
+            lastCol = std::max(lastCol, cells[3]);
+        }
+        region = RegionMake(0, 0, lastRow + 1, lastCol + 1, false, false);
+    }
+    // Each size on its own: the grid's running sums start again whenever
+    // a size is read afresh, which made this walk quadratic.
+    std::vector<double> widths(size_t(std::max(region.colExtent, 0))), heights(size_t(std::max(region.rowExtent, 0)));
+    for (int32_t c = 0; c < region.colExtent; ++c)
+        widths[size_t(c)] = grid.getColumnWidth(region.col + c);
+    for (int32_t k = 0; k < region.rowExtent; ++k)
+        heights[size_t(k)] = grid.getRowHeight(region.row + k);
+    // A page without a value or drawing is left out, as the peers leave
+    // out empty pages: a sheet of none prints nothing. The filled bands
+    // come from the stored cells and the drawings, never from every page.
+    auto filled = [&](const std::vector<int32_t>& cols, const std::vector<int32_t>& rows) {
+        auto band = [](const std::vector<int32_t>& starts, int32_t at) {
+            return size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+        };
+        std::vector<std::pair<size_t, size_t>> out;
+        ForEachExistingCell(&sheet, region.row, region.col, region.row + region.rowExtent - 1,
+            region.col + region.colExtent - 1, [&](int32_t r, int32_t c, Cell* cell) {
+                if (HoldsValue(*cell)) {
+                    const std::pair<size_t, size_t> at { band(cols, region.col + c), band(rows, region.row + r) };
+                    if (out.empty() || out.back() != at)
+                        out.push_back(at);
+                }
+                return out.size() <= kMaxSheetPrintPages * 64;
+            });
+        // A drawing prints on every page it reaches.
+        for (const auto& cells : DrawingCells(sheet)) {
+            const int32_t r0 = std::max(cells[0], region.row), c0 = std::max(cells[1], region.col);
+            const int32_t r1 = std::min(cells[2], region.row + region.rowExtent - 1);
+            const int32_t c1 = std::min(cells[3], region.col + region.colExtent - 1);
+            if (r0 > r1 || c0 > c1)
+                continue;
+            for (size_t a = band(cols, c0); a <= band(cols, c1) && out.size() <= kMaxSheetPrintPages * 64; ++a)
+                for (size_t b = band(rows, r0); b <= band(rows, r1) && out.size() <= kMaxSheetPrintPages * 64; ++b)
+                    out.push_back({ a, b });
+        }
+        return out;
+    };
+    job.pages = SheetPrintPages(
+        region, widths, heights, setup, grid.PixelsPerTextUnit(), width, height, kMaxSheetPrintPages, filled);
+    return job;
+}
+
+void DrawHeaderText(GraphicsContext& pdf, const std::u16string& text, const SheetPrintJob& job, double y, bool below,
+    const SheetPrintFields& fields)
+{
+    if (text.empty())
+        return;
+    const std::array<std::u16string, 3> parts = SheetHeaderParts(text, fields);
+    static const Ref<Font> font = Font::CreateWithUTF8("Liberation Sans", 10);
+    const double left = job.printable.x, right = job.printable.x + job.printable.width;
+    for (size_t k = 0; k < 3; ++k) {
+        if (parts[k].empty())
+            continue;
+        // Each line of a part on its own, the footer's last on its line.
+        std::vector<std::u16string> lines(1);
+        for (char16_t c : parts[k]) {
+            if (c == u'\n')
+                lines.emplace_back();
+            else if (c != u'\r')
+                lines.back() += c;
+        }
+        const double line = StringDrawing::SizeOnOneLine(*font, u"Ag").height;
+        double top = below ? y - line * double(lines.size()) : y;
+        for (const std::u16string& one : lines) {
+            const double w = StringDrawing::SizeOnOneLine(*font, one).width;
+            const double x = k == 0 ? left : k == 1 ? (left + right - w) / 2 : right - w;
+            StringDrawing::DrawAtPoint(pdf, *font, one, { x, top });
+            top += line;
+        }
+    }
+}
+
+void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& output, const SheetPrintOptions& options,
+    DrawingNoticeListener& notices)
+{
+    GridView& grid = *screen.grid;
+    std::vector<SheetPrintJob> jobs;
+    size_t total = 0;
+    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+        screen.controller->setWorksheetIndex(int32_t(i));
+        Worksheet* sheet = screen.controller->currentWorksheet();
+        if (!sheet || sheet->GetVisibleState() != 0) {
+            jobs.push_back({});
+            continue;
+        }
+        jobs.push_back(PlanSheet(workbook, int32_t(i), grid, *sheet));
+        total += jobs.back().pages.size();
+        if (total > kMaxSheetPrintPages)
+            throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxSheetPrintPages) + " pages" };
+    }
+    // A workbook of empty sheets prints one empty page of its first.
+    if (total == 0) {
+        for (SheetPrintJob& job : jobs) {
+            if (!job.name.empty() || job.paper.width > 0) {
+                job.pages.push_back({ RegionMake(0, 0, 1, 1, false, false), 1 / grid.PixelsPerTextUnit() });
+                total = 1;
+                break;
+            }
+        }
+        if (total == 0)
+            throw PrintFailure { "the workbook has no sheet to print" };
+    }
+    SheetPrintFields fields;
+    fields.pages = int32_t(total);
+    fields.file = options.fileName;
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        char day[32], clock[32];
+        std::strftime(day, sizeof day, "%m/%d/%Y", &local);
+        std::strftime(clock, sizeof clock, "%H:%M", &local);
+        for (const char* c = day; *c; ++c)
+            fields.date += char16_t(*c);
+        for (const char* c = clock; *c; ++c)
+            fields.time += char16_t(*c);
+    }
+    Ref<GraphicsContext> pdf = StartStreamedPDF(output, kLetter);
+    const double hw = grid.getHeaderColumnWidth(), hh = grid.getHeaderRowHeight();
+    for (uint32_t i = 0; i < jobs.size(); ++i) {
+        SheetPrintJob& job = jobs[i];
+        if (job.pages.empty())
+            continue;
+        screen.controller->setWorksheetIndex(int32_t(i));
+        if (Worksheet* shown = screen.controller->currentWorksheet())
+            notices.setPlace(SheetPlace(*shown));
+        grid.prepareForPrintRendering(job.printable);
+        fields.sheet = job.name;
+        for (const SheetPrintPage& page : job.pages) {
+            if (!pdf->BeginPage(&job.paper))
+                throw PrintFailure { "page " + std::to_string(fields.page) + " could not be begun" };
+            pdf->SaveState();
+            pdf->TranslateCTM(0, job.paper.height);
+            pdf->ScaleCTM(1, -1);
+            pdf->SaveState();
+            pdf->TranslateCTM(job.printable.x, job.printable.y);
+            pdf->ClipToRect({ 0, 0, job.printable.width, job.printable.height });
+            // The grid fits its range and header band to the area given:
+            // an area of their size at the page's scale keeps that scale,
+            // and the band stands left of and above the clip.
+            const double s = page.scale;
+            const double w = grid.XFromCol(page.cells.col + page.cells.colExtent) - grid.XFromCol(page.cells.col);
+            const double h = grid.YFromRow(page.cells.row + page.cells.rowExtent) - grid.YFromRow(page.cells.row);
+            pdf->TranslateCTM(-hw * s, -hh * s);
+            const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
+            grid.setSelectedRegion(page.cells);
+            grid.prepareForPrintPage(0, area, *pdf);
+            grid.drawPage(0, *pdf, area);
+            pdf->RestoreState();
+            pdf->SetFillColor({ 0, 0, 0, 1 });
+            DrawHeaderText(*pdf, job.header, job, job.headerY, false, fields);
+            DrawHeaderText(*pdf, job.footer, job, job.footerY, true, fields);
+            pdf->RestoreState();
+            pdf->EndPage();
+            ++fields.page;
+        }
+        grid.finishPrintRendering();
+    }
+    FinishStreamedPDF(pdf, output);
+}
 } // namespace
 
 bool SheetPrintRangeOf(const std::string& text, Region& region)
@@ -177,6 +483,10 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
         throw PrintFailure { "the workbook has no sheet to draw" };
     DrawingNoticeListener notices(output);
     notices.setPlace(SheetPlace(*sheet));
+    if (kind == PageOutputKind::PDF && !options.range) {
+        RenderSheetPages(workbook, screen, output, options, notices);
+        return;
+    }
     if (kind == PageOutputKind::PDF) {
         int32_t onlyPage = -1;
         GraphicsRect paper = kLetter, printable = kLetterPrintable;
@@ -193,6 +503,206 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
         return;
     }
     RenderPNG(*grid, options.range ? *options.range : UsedRegionOf(*sheet), options.dpi, output);
+}
+
+std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
+    const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
+    double printableHeight, size_t maxPages, const SheetFilledBands& filled)
+{
+    std::vector<SheetPrintPage> pages;
+    if (widths.empty() || heights.empty() || !(unitsPerPoint > 0) || !(printableWidth > 0) || !(printableHeight > 0))
+        return pages;
+    auto sum = [](const std::vector<double>& sizes) {
+        double total = 0;
+        for (double v : sizes)
+            total += std::isfinite(v) && v > 0 ? v : 0;
+        return total;
+    };
+    // Points of paper a grid unit.
+    double scale = std::clamp(setup.scale, 10, 400) / 100.0 / unitsPerPoint;
+    if (setup.fitToPage) {
+        // The one scale that fits the cells on so many pages across and
+        // down (0: any number), never above 100 % nor below 10 %.
+        double fit = 1 / unitsPerPoint;
+        const double across = sum(widths), down = sum(heights);
+        if (setup.fitWidth > 0 && across > 0)
+            fit = std::min(fit, printableWidth * setup.fitWidth / across);
+        if (setup.fitHeight > 0 && down > 0)
+            fit = std::min(fit, printableHeight * setup.fitHeight / down);
+        scale = std::max(fit, 0.1 / unitsPerPoint);
+    }
+    // Bands of columns or rows: a new one where the next would pass the
+    // room, or where a manual break falls (not under fit to page). Every
+    // band is made when only the filled pages are kept (a band holds at
+    // least one column or row, so they are bounded by the sheet).
+    const size_t bandLimit = filled ? SIZE_MAX : maxPages;
+    auto bands = [&](const std::vector<double>& sizes, int32_t first, const std::vector<int32_t>& breaks, double room) {
+        std::vector<std::pair<int32_t, int32_t>> out; // (first, count)
+        size_t next = size_t(std::lower_bound(breaks.begin(), breaks.end(), first + 1) - breaks.begin());
+        int32_t start = 0;
+        double used = 0;
+        for (int32_t k = 0; k < int32_t(sizes.size()); ++k) {
+            const double size
+                = (std::isfinite(sizes[size_t(k)]) && sizes[size_t(k)] > 0 ? sizes[size_t(k)] : 0) * scale;
+            bool cut = k > start && used + size > room + 1e-6;
+            if (!setup.fitToPage) {
+                while (next < breaks.size() && breaks[next] < first + k)
+                    ++next;
+                if (next < breaks.size() && breaks[next] == first + k && k > start)
+                    cut = true;
+            }
+            if (cut) {
+                out.push_back({ first + start, k - start });
+                start = k;
+                used = 0;
+                if (out.size() > bandLimit)
+                    return out;
+            }
+            used += size;
+        }
+        out.push_back({ first + start, int32_t(sizes.size()) - start });
+        return out;
+    };
+    const auto columns = bands(widths, region.col, setup.colBreaks, printableWidth);
+    const auto rows = bands(heights, region.row, setup.rowBreaks, printableHeight);
+    auto add = [&](const std::pair<int32_t, int32_t>& c, const std::pair<int32_t, int32_t>& r) {
+        pages.push_back({ RegionMake(r.first, c.first, r.second, c.second, false, false), scale });
+    };
+    if (filled) {
+        std::vector<int32_t> columnStarts, rowStarts;
+        for (const auto& c : columns)
+            columnStarts.push_back(c.first);
+        for (const auto& r : rows)
+            rowStarts.push_back(r.first);
+        std::vector<std::pair<size_t, size_t>> kept = filled(columnStarts, rowStarts);
+        // In print order: down the rows first unless across is asked.
+        if (setup.overThenDown) {
+            for (auto& [a, b] : kept)
+                std::swap(a, b);
+        }
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        for (auto [first, second] : kept) {
+            if (pages.size() > maxPages)
+                break;
+            if (setup.overThenDown)
+                std::swap(first, second);
+            if (first < columns.size() && second < rows.size())
+                add(columns[first], rows[second]);
+        }
+        return pages;
+    }
+    if (columns.size() * rows.size() > maxPages) {
+        pages.resize(maxPages + 1);
+        return pages;
+    }
+    if (setup.overThenDown) {
+        for (const auto& r : rows)
+            for (const auto& c : columns)
+                add(c, r);
+    } else {
+        for (const auto& c : columns)
+            for (const auto& r : rows)
+                add(c, r);
+    }
+    return pages;
+}
+
+std::array<std::u16string, 3> SheetHeaderParts(std::u16string_view text, const SheetPrintFields& fields)
+{
+    std::array<std::u16string, 3> parts;
+    // Without a section code the text is centred.
+    size_t part = 1;
+    auto number = [](int32_t n) {
+        std::u16string out;
+        for (char c : std::to_string(n))
+            out += char16_t(c);
+        return out;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'&' || i + 1 >= text.size()) {
+            parts[part] += c;
+            continue;
+        }
+        const char16_t code = text[++i];
+        switch (code) {
+        case u'L':
+        case u'l':
+            part = 0;
+            break;
+        case u'C':
+        case u'c':
+            part = 1;
+            break;
+        case u'R':
+        case u'r':
+            part = 2;
+            break;
+        case u'P':
+        case u'p': {
+            // &P+n and &P-n offset the number.
+            int32_t n = fields.page;
+            if (i + 1 < text.size() && (text[i + 1] == u'+' || text[i + 1] == u'-')) {
+                const int32_t sign = text[i + 1] == u'+' ? 1 : -1;
+                int32_t offset = 0;
+                size_t k = i + 2;
+                for (; k < text.size() && text[k] >= u'0' && text[k] <= u'9' && offset < 100000; ++k)
+                    offset = offset * 10 + (text[k] - u'0');
+                if (k > i + 2) {
+                    n += sign * offset;
+                    i = k - 1;
+                }
+            }
+            parts[part] += number(n);
+            break;
+        }
+        case u'N':
+        case u'n':
+            parts[part] += number(fields.pages);
+            break;
+        case u'D':
+        case u'd':
+            parts[part] += fields.date;
+            break;
+        case u'T':
+        case u't':
+            parts[part] += fields.time;
+            break;
+        case u'F':
+        case u'f':
+            parts[part] += fields.file;
+            break;
+        case u'A':
+        case u'a':
+            parts[part] += fields.sheet;
+            break;
+        case u'Z':
+        case u'z':
+            break;
+        case u'&':
+            parts[part] += u'&';
+            break;
+        case u'"': {
+            // A font name and style: passed over to its closing quote.
+            const size_t end = text.find(u'"', i + 1);
+            i = end == std::u16string_view::npos ? text.size() : end;
+            break;
+        }
+        default:
+            // A size (digits) is passed over; B, I, U, S, X, Y, K... toggle
+            // styles the page does not draw.
+            if (code >= u'0' && code <= u'9') {
+                while (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')
+                    ++i;
+            } else if (code == u'K' || code == u'k') {
+                // &K followed by six hex digits (or a theme colour).
+                i = std::min(text.size() - 1, i + 6);
+            }
+            break;
+        }
+    }
+    return parts;
 }
 
 } // namespace kelmo

@@ -615,6 +615,16 @@ void QuvRecordingCanvas::drawImage(const QuvRect& rect, const QuvImage* image)
 {
     const RecordingImage* own = dynamic_cast<const RecordingImage*>(image);
     Log("drawImage" + RectText(rect) + " " + Name(own) + (own ? "" : " | nothing"));
+    // The first few are kept for their pixels; a long recording keeps no more.
+    if (own && m_drawnImages.size() < 64)
+        m_drawnImages.push_back(RefPtr<const QuvImage>(own));
+}
+
+const Data* QuvRecordingCanvas::GetDrawnImageBytes(size_t index) const
+{
+    if (index >= m_drawnImages.size())
+        return nullptr;
+    return static_cast<const RecordingImage*>(m_drawnImages[index].get())->m_data.get();
 }
 
 QuvSize QuvRecordingCanvas::Measure(const String* text, const QuvFont* font, double maxWidth, double maxHeight) const

@@ -44,6 +44,9 @@ public:
     static Ref<QuvRecordingCanvas> Create() { return adoptRef(new QuvRecordingCanvas()); }
 
     const std::vector<std::string>& GetLog() const { return m_log->Lines(); }
+    // The bytes of the index-th image drawImage drew, as made; none past
+    // those drawn.
+    const Data* GetDrawnImageBytes(size_t index) const;
     // Every line followed by a line feed.
     std::string GetLogText() const;
     // What the fixed rule measures.
@@ -171,6 +174,7 @@ private:
     GradientEntry m_gradient;
     std::vector<GradientEntry> m_gradientStack;
     RefPtr<const QuvImage> m_pattern;
+    std::vector<RefPtr<const QuvImage>> m_drawnImages;
     bool m_logDevicePoints = false;
 };
 

@@ -1,0 +1,42 @@
+// A sheet's print settings as the XLS reader keeps them on the worksheet,
+// on a corpus workbook whose sheets set their header, footer, paper and
+// margins.
+
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "Platform/Foundation/Data.h"
+
+#include "XLSTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+TEST(XLSPageSetup, HeaderFooterAndSetupOfACorpusWorkbook)
+{
+    const std::string path = CorpusDir() + "/poi/spreadsheet/45538_classic_Header.xls";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus file not found: " << path;
+    RefPtr<Workbook> workbook
+        = XLSReaderWriter::WorkbookFromXLSData(Data::Create(FileBytes(path)).get(), nullptr, nullptr);
+    ASSERT_TRUE(workbook);
+    Worksheet* first = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(first);
+    const SheetPageSetup& setup = first->GetPageSetup();
+    EXPECT_TRUE(setup.given);
+    // The header names the words LibreOffice prints at the page's top.
+    const std::u16string header = setup.headerText;
+    EXPECT_NE(header.find(u"testdoc"), std::u16string::npos);
+    EXPECT_NE(header.find(u"test phrase"), std::u16string::npos);
+    EXPECT_GE(setup.scale, 10);
+    EXPECT_LE(setup.scale, 400);
+    EXPECT_GT(setup.left + setup.right + setup.top + setup.bottom, 0);
+}
+
+} // namespace
+} // namespace kelmo

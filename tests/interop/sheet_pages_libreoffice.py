@@ -1,0 +1,145 @@
+"""Workbooks printed by their print settings: every corpus XLSX that kelmo
+opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
+(--convert-to pdf), and the two PDFs compared.
+
+  pages    the same number of pages;
+  headers  on workbooks whose sheets set a header or footer (XLSX
+           headerFooter), each word of those texts that LibreOffice prints
+           in the top or bottom eighth of a page (pdftotext -bbox) is one we
+           print in the same band of the same page.
+
+Each workbook's counts are printed; the check fails when fewer workbooks
+agree on their pages, or fewer on their header and footer words, than the
+floors (what agreed when they were set: 189 of 223 workbooks, 16 of 18).
+The differences left: cells that hold only a fill or border (LibreOffice
+prints them, we print from A1 to the last value), chart sheets, and wide
+tables whose last columns fall on a page of their own here."""
+
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+libreoffice.skip_unless_available(uno=False)
+pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
+
+# The share of workbooks whose page counts agree, reached when it was set.
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.84"))
+# The fewest workbooks with headers or footers whose words all agree.
+FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
+CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
+
+
+def page_count(pdf):
+    done = subprocess.run([pdfinfo, pdf], capture_output=True, text=True, timeout=120)
+    found = re.search(r"^Pages:\s+(\d+)", done.stdout, re.M)
+    return int(found.group(1)) if found else None
+
+
+def bands(pdf):
+    """Per page, the words of its top and bottom eighths."""
+    done = subprocess.run([pdftotext, "-bbox", pdf, "-"], capture_output=True, timeout=120)
+    text = done.stdout.decode("utf-8", "replace")
+    pages = []
+    for page in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', text, re.S):
+        height = float(page.group(2))
+        top, bottom = [], []
+        for word in re.finditer(r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>',
+                                page.group(3)):
+            y = (float(word.group(1)) + float(word.group(2))) / 2
+            w = word.group(3).replace("&amp;", "&")
+            if CLOCK.match(w):
+                continue
+            if y < height / 8:
+                top.append(w)
+            elif y > height * 7 / 8:
+                bottom.append(w)
+        pages.append((top, bottom))
+    return pages
+
+
+def header_footer_words(path):
+    """The words of the sheets' header and footer texts, their codes left
+    out (fields such as &P and &D print other words)."""
+    words = set()
+    try:
+        with zipfile.ZipFile(path) as z:
+            for n in z.namelist():
+                if not (n.startswith("xl/worksheets/") and n.endswith(".xml")):
+                    continue
+                data = z.read(n).decode("utf-8", "replace")
+                for text in re.findall(r"<(?:\w+:)?odd(?:Header|Footer)>([^<]*)<", data):
+                    text = text.replace("&amp;", "&").replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">")
+                    text = re.sub(r'&"[^"]*"|&K[0-9A-Fa-f]{6}|&\d+|&[A-Za-z]|&&', " ", text)
+                    words.update(w for w in text.split() if not CLOCK.match(w))
+    except (zipfile.BadZipFile, OSError, RuntimeError, NotImplementedError, EOFError):
+        pass
+    return words
+
+
+corpus = kc.corpus()
+work = kc.scratch_dir("kelmo-sheet-pages-")
+# Each under a name of its own (the corpus holds two files of one name).
+os.makedirs(os.path.join(work, "in"))
+books = []
+for i, (name, path) in enumerate(kc.files(corpus, "xlsx")):
+    link = os.path.join(work, "in", "%d.xlsx" % i)
+    os.symlink(os.path.abspath(path), link)
+    books.append((name, link))
+opened = kc.batch(kc.kelmo(), [["convert", path, os.path.join(work, "%d.pdf" % i)]
+                               for i, (_, path) in enumerate(books)])
+ours = {}
+for i, ((name, path), done) in enumerate(zip(books, opened)):
+    pdf = os.path.join(work, "%d.pdf" % i)
+    if done.returncode == 0 and os.path.exists(pdf):
+        ours[path] = pdf
+if not ours:
+    kc.skip("kelmo prints no corpus workbook")
+lo_dir = os.path.join(work, "lo")
+theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True)
+
+agree = compared = 0
+header_books = header_faults = 0
+faults = []
+for name, path in books:
+    mine, lo = ours.get(path), theirs.get(os.path.abspath(path))
+    if not mine or not lo:
+        continue
+    a, b = page_count(mine), page_count(lo)
+    if a is None or b is None:
+        continue
+    compared += 1
+    agree += a == b
+    print("%s: %d pages, LibreOffice %d%s" % (name, a, b, "" if a == b else "  (differ)"))
+    expected = header_footer_words(path)
+    if not expected:
+        continue
+    header_books += 1
+    ours_bands, lo_bands = bands(mine), bands(lo)
+    missing = []
+    for k, (top, bottom) in enumerate(lo_bands[:len(ours_bands)]):
+        for side, words, mine_words in (("header", top, ours_bands[k][0]), ("footer", bottom, ours_bands[k][1])):
+            for w in set(words) & expected:
+                if w not in mine_words:
+                    missing.append("page %d %s '%s'" % (k + 1, side, w))
+    if missing:
+        header_faults += 1
+        print("  %s: header and footer words LibreOffice prints that we do not: %s" % (name, ", ".join(missing[:8])))
+share = agree / compared if compared else 0
+print("pages: %d of %d workbooks agree (%.0f %%)" % (agree, compared, 100 * share))
+print("headers: %d of %d workbooks with headers or footers agree" % (header_books - header_faults, header_books))
+if share + 1e-9 < FLOOR_PAGES:
+    faults.append("page counts agree on %.0f %% of workbooks, the floor is %.0f %%" % (100 * share, 100 * FLOOR_PAGES))
+if header_books - header_faults < FLOOR_HEADERS:
+    faults.append("header and footer words agree on %d workbooks, the floor is %d"
+                  % (header_books - header_faults, FLOOR_HEADERS))
+if faults:
+    kc.fail("; ".join(faults))
+kc.compared(compared, "workbooks", 0)
