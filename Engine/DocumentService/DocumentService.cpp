@@ -517,13 +517,15 @@ bool OpenEncryptedPackage(DocumentOpening& opening, const OfficeFileIdentity& id
     return entry->open(opening, entry->format);
 }
 
-// The displayed values of a workbook's first sheet as CSV.
-RefPtr<Data> CSVBytes(Workbook& workbook)
+// The displayed values of a workbook's first sheet as CSV; asRead for a
+// text saved as text again (the fields as read where nothing changed them).
+RefPtr<Data> CSVBytes(Workbook& workbook, bool asRead = false)
 {
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         return nullptr;
-    return DocumentService::WorksheetCSVBytes(*sheet);
+    return DocumentService::WorksheetCSVBytes(
+        *sheet, asRead ? SpreadsheetCSV::Values::AsRead : SpreadsheetCSV::Values::Displayed);
 }
 
 // A new XLSX workbook holding the text read as CSV, each cell written into
@@ -696,7 +698,7 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
                 ? XLSReaderWriter::WorkbookToXLSData(*document.GetWorkbook(), &document.GetUIInfo(), error.get())
                 : nullptr;
         } else if (!document.GetPackage()) {
-            bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
+            bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook(), true) : nullptr;
         } else if (document.GetWorkbook()) {
             bytes = XLSXReaderWriter::WorkbookToXLSXData(
                 *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate, error.get());
@@ -919,10 +921,10 @@ RefPtr<Data> DocumentService::ReadFile(const std::string& path, FileManager::Rea
     return FileManager::ReadFileData(path, kMaxFileBytes, status);
 }
 
-RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet)
+RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet, SpreadsheetCSV::Values values)
 {
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream))
+    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream, values))
         return nullptr;
     RefPtr<MutableData> bytes = stream->TakeData();
     if (!bytes)

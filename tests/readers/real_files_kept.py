@@ -309,6 +309,18 @@ for (path, job), result in zip(zip(sources, jobs), kc.batch(K, jobs)):
     else:
         faults.check(True, "")
 
+# An edit of one cell: the others keep their fields as read (the dates, 1e3,
+# 007, the formula), and every line is as wide as the widest read, the
+# rectangle other programs write.
+edited = os.path.join(work, "one-edit.csv")
+r = kc.run(K, "edit", sources[0], "-o", edited, "-e", "set B2 2/3/04", timeout=120)
+if faults.check(r.returncode == 0, "edit fixture.csv -e set: %r" % r.stderr[-300:]):
+    before, after = csv_rows(sources[0]), csv_rows(edited)
+    widest = max(len(row) for row in before)
+    faults.check(after[1][1] != "3/15/80" and after[1][2:] == before[1][2:] and after[2] == before[2],
+                 "one edit: %r, %r" % (after[1], after[2]))
+    faults.check(all(len(row) == widest for row in after), "one edit: widths %r" % [len(row) for row in after])
+
 # Hostile CSV: bounded, and saved with what was read (an unclosed quote
 # runs to the end, as kelmo reads it; Python's csv reads such a field
 # otherwise, so the save is compared in kelmo's own reading). A text with

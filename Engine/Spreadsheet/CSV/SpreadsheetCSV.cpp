@@ -3,6 +3,7 @@
 #include "Engine/Spreadsheet/CSV/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -100,9 +101,9 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
     // The field of the cell at the place, handed to use: a field read from
     // text goes back as read while the cell shows what it showed then.
     auto field = [&](Cell& cell, int32_t col, int32_t row, auto&& use) {
-        if (values == Values::Displayed) {
+        if (values != Values::Unformatted) {
             Ref<String> shown = sheet.GetCellValue(col, row);
-            const String* read = cell.ReadFieldShowing(shown->View());
+            const String* read = values == Values::AsRead ? cell.ReadFieldShowing(shown->View()) : nullptr;
             use(read ? read->View() : shown->View());
         } else if (RefPtr<Cell> cellShown = sheet.GetShownCell(col, row)) {
             use(std::u16string_view(CellUnformattedValue::Of(*cellShown).text));
@@ -125,7 +126,12 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
     // from text whose rows and columns stayed where they were gives each
     // line its own fields instead, as many as it was read with at least,
     // so that a text read and written unchanged keeps every field.
-    const std::vector<uint32_t>& lines = sheet.GetReadLineFields();
+    static const std::vector<uint32_t> kNone;
+    const std::vector<uint32_t>& read = values == Values::AsRead ? sheet.GetReadLineFields() : kNone;
+    const Workbook* workbook = sheet.GetWorkbook();
+    const bool unchanged = workbook && !workbook->IsDirty();
+    const std::vector<uint32_t>& lines = unchanged ? read : kNone;
+    const int64_t widest = read.empty() ? 0 : int64_t(*std::max_element(read.begin(), read.end()));
     const int32_t extent = sheet.GetRowExtent();
     std::vector<int32_t> rowLast;
     if (!lines.empty())
@@ -153,7 +159,7 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
     // The fields a row is written with.
     auto width = [&](int32_t row) -> int64_t {
         if (lines.empty())
-            return int64_t(lastCol) + 1;
+            return lastRow < 0 ? 0 : std::max<int64_t>(int64_t(lastCol) + 1, widest);
         const int64_t own = size_t(row) < rowLast.size() ? int64_t(rowLast[size_t(row)]) + 1 : 0;
         return std::max<int64_t>(own, size_t(row) < lines.size() ? int64_t(lines[size_t(row)]) : 0);
     };
