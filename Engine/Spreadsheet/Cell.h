@@ -180,7 +180,7 @@ public:
     const String* ReadFieldShowing(std::u16string_view shown) const
     {
         return m_pRare && m_pRare->readField && m_pRare->readShown->View() == shown ? m_pRare->readField.get()
-                                                                                      : nullptr;
+                                                                                    : nullptr;
     }
 
     // ---- sheetshape: copies and merged regions

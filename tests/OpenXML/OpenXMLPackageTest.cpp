@@ -630,8 +630,7 @@ TEST(OpenXMLDocumentTest, Zip64FieldsAreReadWithinTheirBounds)
         Ref<DOCXDocument> package = DOCXDocument::Create();
         EXPECT_FALSE(package->ReadFromData(Data::Create(std::span<const uint8_t>(bytes, length))));
         ASSERT_TRUE(package->GetReadFailure());
-        EXPECT_NE(std::string(package->GetReadFailure()).find("ZIP64"), std::string::npos)
-            << package->GetReadFailure();
+        EXPECT_NE(std::string(package->GetReadFailure()).find("ZIP64"), std::string::npos) << package->GetReadFailure();
     }
 }
 

@@ -366,8 +366,8 @@ const char* TakeZip64Offset(ZipFileHeader& central)
         return nullptr;
     if (!field.wellFormed)
         return "ZIP64 field cut short";
-    const size_t index = size_t(central.m_ulUncompressedSize == kZip64Marker)
-        + size_t(central.m_ulCompressedSize == kZip64Marker);
+    const size_t index
+        = size_t(central.m_ulUncompressedSize == kZip64Marker) + size_t(central.m_ulCompressedSize == kZip64Marker);
     return Zip64Value(field, index, central.m_ulLocalHeaderRelativeOffset);
 }
 
