@@ -342,4 +342,26 @@ if faults.check(unbalanced_r.returncode == 0, "edit unbalanced.csv: %r" % unbala
 faults.check(nul_r.returncode == 1 and len(nul_r.stderr.splitlines()) == 1,
              "nul.csv: status %d %r" % (nul_r.returncode, nul_r.stderr[-300:]))
 
+# --- Older formats, named ----------------------------------------------------
+# Word 1.x and 2.0 files are no compound files: their file information block
+# starts the file (identifier word, then the version); Word 6.0/95 files are
+# compound files (the corpus has them). PowerPoint 95 keeps the user's name
+# in "Current User" after its length, with no atom; PowerPoint 4.0 its
+# presentation in a "PP40" stream.
+import cfb_build
+older = [("word1.doc", b"\x9b\xa5\x21\x00" + bytes(300), "Word for Windows 1.x"),
+         ("word2.doc", b"\xdb\xa5\x2d\x00" + bytes(300), "Word 2.0"),
+         ("pp95.ppt", cfb_build.build_cfb([("Current User", struct.pack("<I", 6) + b"Author"),
+                                           ("PowerPoint Document", bytes(600))]), "PowerPoint 95"),
+         ("pp40.ppt", cfb_build.build_cfb([("PP40", bytes(600))]), "PowerPoint 4.0")]
+cases = [(name, write_bytes(name, data), named) for name, data, named in older]
+if kc.available(kc.corpus_dir()):
+    for relative in ("poi/document/Word6_sections.doc", "poi/document/word95err.doc"):
+        cases.append((relative, os.path.join(kc.corpus_dir(), relative), "Word 6.0/95"))
+for (name, path, named), result in zip(cases, kc.batch(K, [["text", path] for _, path, _ in cases])):
+    said = result.stderr.decode(errors="replace").strip()
+    faults.check(result.returncode == 1 and len(said.splitlines()) == 1 and named in said
+                 and "does not read" in said, "%s: status %d %r, expected the name %r" % (name, result.returncode,
+                                                                                         said, named))
+
 faults.finish(faults.checked, "checks")
