@@ -342,6 +342,70 @@ if faults.check(unbalanced_r.returncode == 0, "edit unbalanced.csv: %r" % unbala
 faults.check(nul_r.returncode == 1 and len(nul_r.stderr.splitlines()) == 1,
              "nul.csv: status %d %r" % (nul_r.returncode, nul_r.stderr[-300:]))
 
+# --- DOCX bodies of alternative-format chunks --------------------------------
+# A body made of "w:altChunk" elements: the HTML, web archive and plain-text
+# chunks' texts are read (and a no-op edit keeps them); an RTF chunk is
+# said on stderr to be left out, in one line.
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+AF = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/aFChunk"
+HTML = ('<html><head><title>not shown</title><style>p {color: red}</style></head><body>'
+        '<h1>T&iacute;tulo &amp; more</h1><p>first <b>bold</b>\n  paragraph</p><!-- a comment -->'
+        '<table><tr><td>a</td><td>b</td></tr></table><p>caf\u00e9 &#x4E1C;&#20140;<br>next line</p>'
+        '<script>var x = "<p>no</p>";</script></body></html>')
+MHT = ("MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"----=_B\"\r\n\r\n"
+       "------=_B\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+       "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+       "<html><body><p>from the archive =E2=80=93 a long line that is cut=\r\n here</p></body></html>\r\n"
+       "------=_B--\r\n")
+chunks = [("chunk1.htm", "text/html", HTML.encode("utf-8")), ("chunk2.mht", "message/rfc822", MHT.encode()),
+          ("chunk3.txt", "text/plain", "plain one\r\nplain two\r\n".encode()),
+          ("chunk4.rtf", "application/rtf", b"{\\rtf1 rich}")]
+WANT = ["T\u00edtulo & more", "first bold paragraph", "a\tb", "caf\u00e9 \u4e1c\u4eac", "next line",
+        "from the archive \u2013 a long line that is cut here", "plain one", "plain two"]
+body = "".join('<w:altChunk r:id="rId%d"/>' % (i + 10) for i in range(len(chunks)))
+document = ('<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="%s" xmlns:r="%s"><w:body>'
+            '<w:p><w:r><w:t>before</w:t></w:r></w:p>%s<w:sectPr/></w:body></w:document>' % (W, R, body))
+rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/'
+        '2006/relationships">' + "".join('<Relationship Id="rId%d" Type="%s" Target="%s"/>' % (i + 10, AF, name)
+                                         for i, (name, _, _) in enumerate(chunks)) + "</Relationships>")
+types = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
+         'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
+         'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/'
+         'document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+'
+         'xml"/>' + "".join('<Override PartName="/word/%s" ContentType="%s"/>' % (name, kind)
+                            for name, kind, _ in chunks) + "</Types>")
+package_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+                'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+                'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+chunked = os.path.join(work, "altchunks.docx")
+with zipfile.ZipFile(chunked, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", types)
+    z.writestr("_rels/.rels", package_rels)
+    z.writestr("word/document.xml", document)
+    z.writestr("word/_rels/document.xml.rels", rels)
+    for name, _, data in chunks:
+        z.writestr("word/" + name, data)
+
+
+def paragraphs_of(result):
+    return [p["text"] if isinstance(p, dict) else p for p in json.loads(result.stdout)["paragraphs"]]
+
+
+r = text_json(chunked)
+if faults.check(r.returncode == 0, "altchunks.docx: status %d %r" % (r.returncode, r.stderr[-300:])):
+    got = [p for p in paragraphs_of(r) if p]
+    faults.check(got == ["before"] + WANT, "altchunks.docx reads %r" % got)
+    said = r.stderr.decode(errors="replace").strip().splitlines()
+    faults.check(len(said) == 1 and "application/rtf" in said[0] and "not imported" in said[0],
+                 "altchunks.docx: stderr %r, expected one line naming the RTF chunk" % said)
+    saved = os.path.join(work, "altchunks-edit.docx")
+    e = kc.run(K, "edit", chunked, "-o", saved, timeout=120)
+    if faults.check(e.returncode == 0, "edit altchunks.docx: %r" % e.stderr[-300:]):
+        again = text_json(saved)
+        faults.check(again.returncode == 0 and [p for p in paragraphs_of(again) if p] == got,
+                     "altchunks.docx edited reads %r" % (paragraphs_of(again) if again.returncode == 0 else again.stderr))
+
 # --- Older formats, named ----------------------------------------------------
 # Word 1.x and 2.0 files are no compound files: their file information block
 # starts the file (identifier word, then the version); Word 6.0/95 files are
