@@ -406,6 +406,21 @@ if faults.check(r.returncode == 0, "altchunks.docx: status %d %r" % (r.returncod
         faults.check(again.returncode == 0 and [p for p in paragraphs_of(again) if p] == got,
                      "altchunks.docx edited reads %r" % (paragraphs_of(again) if again.returncode == 0 else again.stderr))
 
+# --- PPT fields ---------------------------------------------------------------
+# A slide-number field (a meta-character atom at the placeholder character
+# "*") shows the slide's number; the corpus decks carry them on every slide.
+if kc.available(kc.corpus_dir()):
+    decks = ["poi/slideshow/headers_footers_2007.ppt", "poi/slideshow/bug52297.ppt"]
+    results = kc.batch(K, [["text", "--json", os.path.join(kc.corpus_dir(), d)] for d in decks])
+    for deck, result in zip(decks, results):
+        if not faults.check(result.returncode == 0, "%s: %r" % (deck, result.stderr[-300:])):
+            continue
+        slides = json.loads(result.stdout)["slides"]
+        for number, slide in enumerate(slides, 1):
+            texts = [p.strip() for shape in slide["shapes"] for p in shape.get("paragraphs", [])]
+            faults.check(str(number) in texts and "*" not in texts,
+                         "%s slide %d: %r, expected its number and no field character" % (deck, number, texts))
+
 # --- Older formats, named ----------------------------------------------------
 # Word 1.x and 2.0 files are no compound files: their file information block
 # starts the file (identifier word, then the version); Word 6.0/95 files are
