@@ -550,8 +550,7 @@ RefPtr<Data> CSVBytes(Workbook& workbook, bool asRead = false)
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         return nullptr;
-    return DocumentService::WorksheetCSVBytes(
-        *sheet, asRead ? SpreadsheetCSV::Values::AsRead : SpreadsheetCSV::Values::Displayed);
+    return DocumentService::WorksheetCSVBytes(*sheet, asRead);
 }
 
 // A new XLSX workbook holding the text read as CSV, each cell written into
@@ -947,10 +946,11 @@ RefPtr<Data> DocumentService::ReadFile(const std::string& path, FileManager::Rea
     return FileManager::ReadFileData(path, kMaxFileBytes, status);
 }
 
-RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet, SpreadsheetCSV::Values values)
+RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet, bool asRead)
 {
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream, values))
+    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(
+            sheet, *stream, asRead ? SpreadsheetCSV::Values::AsRead : SpreadsheetCSV::Values::Displayed))
         return nullptr;
     RefPtr<MutableData> bytes = stream->TakeData();
     if (!bytes)
