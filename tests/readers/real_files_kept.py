@@ -128,6 +128,18 @@ if faults.check(r.returncode == 0, "spaces.xlsx: status %d %r" % (r.returncode, 
     faults.check(ours.get("C1") == ("number", 7) and "B1" not in ours,
                  "spaces.xlsx: %r" % {k: v for k, v in ours.items() if len(str(v)) < 80})
 
+# A cell naming a shared string the table does not hold is left empty, and
+# kelmo text says so in one line (it never exits 0 having dropped a value
+# silently).
+missing = os.path.join(work, "missing-string.xlsx")
+write_xlsx(missing, xlsx_parts('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>7</v></c></row>', ["a"]))
+r = text_json(missing)
+said = r.stderr.decode(errors="replace").strip().splitlines()
+faults.check(r.returncode == 0 and cells_of(r) == {"A1": ("text", "a")} and len(said) == 1
+             and "shared string" in said[0], "missing-string.xlsx: status %d %r" % (r.returncode, said))
+r = text_json(indented)
+faults.check(r.returncode == 0 and not r.stderr, "indented.xlsx: stderr %r" % r.stderr[-300:])
+
 # --- ZIP64 -------------------------------------------------------------------
 
 PLAIN_ROWS = '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2.5</v></c></row>'

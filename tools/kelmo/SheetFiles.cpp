@@ -396,6 +396,9 @@ void NoteCutCellTexts(Workbook& workbook, const char* verb, const std::string& p
     if (workbook.GetCellTextCut())
         std::fprintf(stderr, "kelmo %s: %s: a text longer than a cell holds was cut to %u characters\n", verb,
             path.c_str(), SheetLimits::kMaxCellTextLength);
+    if (workbook.GetMissingSharedString())
+        std::fprintf(stderr, "kelmo %s: %s: a cell naming a shared string the workbook does not hold was left empty\n",
+            verb, path.c_str());
 }
 
 } // namespace kelmo::tool
