@@ -59,7 +59,7 @@ private:
     bool IsOtherBlock(const XMLTag& child) const
     {
         return DOCXNameIsW(m_scope, child, u"sdt") || DOCXNameIsW(m_scope, child, u"customXml")
-            || DOCXNameIsW(m_scope, child, u"commentRangeStart")
+            || DOCXNameIsW(m_scope, child, u"commentRangeStart") || DOCXNameIsW(m_scope, child, u"altChunk")
             || DOCXNameIs(m_scope, child, kBodyTextMC, u"AlternateContent");
     }
 

@@ -4,6 +4,7 @@
 #include "Engine/DOCX/DOCXLimits.h"
 #include "Engine/DOCX/DOCXNumbering.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCXReaderWriter/DOCXAltChunkText.h"
 #include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -178,6 +180,8 @@ public:
 private:
     // ---- Blocks ----
     void ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body);
+    void ImportAltChunks(XMLTag& parent, uint32_t depth);
+    std::optional<std::vector<std::u16string>> AltChunkParagraphs(XMLTag& chunk, std::string& leftOut);
     void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
     Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
     // The mark's own formatting (its "w:rPr"), as the paragraph's initial
@@ -353,6 +357,7 @@ bool ContentReader::Run()
         return false;
     m_section = m_content.NewSection_(BaseChildObject1::kAppend);
     m_scope.Enter(*body);
+    ImportAltChunks(*body, 0);
     ReadBlocks(*body, m_section, 0, true);
     XMLTag* sectPr = m_scope.FindSubTag(*body, kContentW, u"sectPr");
     if (sectPr)
@@ -402,6 +407,75 @@ void ContentReader::ReadBlocks(XMLTag& parent, DocumentObjectContainer1* contain
         // The body's container changes at each section break.
         ReadBlock(child, body ? m_section : container, depth, body);
     }
+}
+
+// A chunk the body imports from a part of another format ("altChunk")
+// becomes the paragraphs of its text in the tree, where it stood, and is
+// read and saved as they are (its formatting is not kept); one of a
+// format not read stays as it is, and is said to be left out.
+void ContentReader::ImportAltChunks(XMLTag& parent, uint32_t depth)
+{
+    if (depth >= DOCXReaderLimits::kMaxBlockDepth)
+        return;
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag& child = *parent.GetSubTag(i);
+        if (DOCXNameIsW(m_scope, child, u"p"))
+            continue;
+        if (!DOCXNameIsW(m_scope, child, u"altChunk")) {
+            m_scope.Enter(child);
+            ImportAltChunks(child, depth + 1);
+            m_scope.Leave();
+            continue;
+        }
+        std::string leftOut;
+        std::optional<std::vector<std::u16string>> paragraphs = AltChunkParagraphs(child, leftOut);
+        if (!paragraphs) {
+            m_package.NoteLeftOut(leftOut);
+            continue;
+        }
+        Ref<String> prefix = String::Create(XMLNamespaceScope::Prefix(parent.NameView()));
+        const auto count = static_cast<uint32_t>(paragraphs->size());
+        for (uint32_t k = 0; k < count; ++k) {
+            XMLTag* p = parent.CreateSubTagLiteralEx(prefix.get(), KSTR("p"), false, i + k);
+            const std::u16string& text = (*paragraphs)[k];
+            if (text.empty())
+                continue;
+            XMLTag* run = p->CreateSubTagLiteral(prefix.get(), KSTR("r"), false);
+            XMLTag* t = run->CreateSubTagLiteral(prefix.get(), KSTR("t"), false);
+            Ref<String> value = String::Create(text);
+            t->SetCText(value.get());
+            auto outer = [](char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0; };
+            if (outer(text.front()) || outer(text.back()))
+                t->SetAttributeEx(KSTR("xml:space"), KSTR("preserve"), false, true);
+        }
+        parent.DeleteSubTagAtIndex(i + count);
+        // The next element stands after the chunk's paragraphs (unsigned
+        // arithmetic: with none, the loop's step comes back to i).
+        i = i + count - 1;
+    }
+}
+
+std::optional<std::vector<std::u16string>> ContentReader::AltChunkParagraphs(XMLTag& chunk, std::string& leftOut)
+{
+    leftOut = "a chunk of another format (w:altChunk) was not imported";
+    XMLAttribute* id = m_scope.FindAttribute(chunk, kContentR, u"id");
+    Relationships* relationships = m_package.GetMainPartRelationships();
+    Relationship* relationship
+        = id && relationships ? relationships->FindRelationshipForID(id->GetUnquotedValue(true).get()) : nullptr;
+    if (!relationship || relationship->IsExternal())
+        return std::nullopt;
+    RefPtr<String> name = OpenXMLDocument::ResolveTarget(m_package.GetMainPartName(), *relationship);
+    RefPtr<Data> bytes = name ? m_package.GetZippedFileBytes(name.get()) : nullptr;
+    if (!bytes)
+        return std::nullopt;
+    RefPtr<String> type
+        = m_package.GetContentTypes() ? m_package.GetContentTypes()->GetContentTypeForPartName(name.get()) : nullptr;
+    std::optional<std::vector<std::u16string>> paragraphs
+        = DOCXAltChunkText::Paragraphs(bytes->Span(), type ? type->View() : std::u16string_view());
+    if (!paragraphs)
+        leftOut = "a chunk of another format (" + (type ? type->UTF8() : std::string("no content type"))
+            + ") was not imported";
+    return paragraphs;
 }
 
 void ContentReader::ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body)

@@ -426,6 +426,25 @@ const DocumentFormat* FindFormat(OfficeFileKind format) noexcept
     return nullptr;
 }
 
+// The Word formats before the compound file that a file's first bytes
+// name (the identifier word of their file information block, then its
+// version), or null.
+const char* OldWordFormat(const Data* data)
+{
+    if (!data || data->Length() < 32)
+        return nullptr;
+    const uint8_t* bytes = data->Bytes();
+    const uint16_t ident = uint16_t(bytes[0] | bytes[1] << 8);
+    const uint16_t version = uint16_t(bytes[2] | bytes[3] << 8);
+    if (ident == 0xA59B && version < 45)
+        return "a Word for Windows 1.x document";
+    if (ident == 0xA5DB && version >= 44 && version < 101)
+        return "a Word 2.0 document";
+    if (ident == 0xA5DC && version >= 101 && version <= 105)
+        return "a Word 6.0/95 document outside a compound file";
+    return nullptr;
+}
+
 // Why the identity is no document a reader is built for.
 std::string UnreadableReason(const OfficeFileIdentity& identity)
 {
@@ -439,10 +458,17 @@ std::string UnreadableReason(const OfficeFileIdentity& identity)
         if (identity.GetKind() == OfficeFileKind::Unknown)
             return std::string("unreadable compound file")
                 + (identity.GetFailure() ? std::string(": ") + identity.GetFailure() : std::string());
-        if (identity.GetKind() == OfficeFileKind::OtherCompoundFile)
+        if (identity.GetKind() == OfficeFileKind::OtherCompoundFile) {
+            // PowerPoint 4.0 keeps its presentation in a stream of its own.
+            Ref<String> older = String::Create(u"\\PP40");
+            if (identity.GetCompoundFile() && identity.GetCompoundFile()->FindCompoundFileObject(older.get()))
+                return "a PowerPoint 4.0 presentation, which this build does not read";
             return "not a document: a compound file with no document stream";
+        }
         return std::string(kind) + " documents cannot be read yet";
     case OfficeFileContainer::None:
+        if (const char* old = OldWordFormat(identity.GetData()))
+            return std::string(old) + ", which this build does not read";
         break;
     }
     return "not a document: neither a package, a compound file nor text";
@@ -517,13 +543,14 @@ bool OpenEncryptedPackage(DocumentOpening& opening, const OfficeFileIdentity& id
     return entry->open(opening, entry->format);
 }
 
-// The displayed values of a workbook's first sheet as CSV.
-RefPtr<Data> CSVBytes(Workbook& workbook)
+// The displayed values of a workbook's first sheet as CSV; asRead for a
+// text saved as text again (the fields as read where nothing changed them).
+RefPtr<Data> CSVBytes(Workbook& workbook, bool asRead = false)
 {
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         return nullptr;
-    return DocumentService::WorksheetCSVBytes(*sheet);
+    return DocumentService::WorksheetCSVBytes(*sheet, asRead);
 }
 
 // A new XLSX workbook holding the text read as CSV, each cell written into
@@ -696,7 +723,7 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
                 ? XLSReaderWriter::WorkbookToXLSData(*document.GetWorkbook(), &document.GetUIInfo(), error.get())
                 : nullptr;
         } else if (!document.GetPackage()) {
-            bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
+            bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook(), true) : nullptr;
         } else if (document.GetWorkbook()) {
             bytes = XLSXReaderWriter::WorkbookToXLSXData(
                 *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate, error.get());
@@ -919,10 +946,11 @@ RefPtr<Data> DocumentService::ReadFile(const std::string& path, FileManager::Rea
     return FileManager::ReadFileData(path, kMaxFileBytes, status);
 }
 
-RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet)
+RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet, bool asRead)
 {
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream))
+    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(
+            sheet, *stream, asRead ? SpreadsheetCSV::Values::AsRead : SpreadsheetCSV::Values::Displayed))
         return nullptr;
     RefPtr<MutableData> bytes = stream->TakeData();
     if (!bytes)

@@ -289,8 +289,10 @@ public:
     // null (status says why) when it cannot be read or is larger.
     static RefPtr<Data> ReadFile(const std::string& path, FileManager::ReadStatus* status = nullptr);
 
-    // A worksheet's displayed values as CSV; null when writing failed.
-    static RefPtr<Data> WorksheetCSVBytes(Worksheet& sheet);
+    // A worksheet's displayed values as CSV; null when writing failed. With
+    // asRead (a text saved as text again) the fields as read where nothing
+    // changed them.
+    static RefPtr<Data> WorksheetCSVBytes(Worksheet& sheet, bool asRead = false);
 
     // What the file at the path is, by its content alone (its name is not
     // consulted): for views of its container. Null when it cannot be read;

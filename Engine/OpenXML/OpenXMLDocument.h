@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,21 @@ public:
     // The name of that part (no leading "/"); empty when none failed.
     const std::u16string& GetFailedPartName() const noexcept { return m_failedPartName; }
     std::vector<Ref<String>> m_unreadableParts;
+    std::vector<std::string> m_leftOut;
     // Parts a reader found but could read no XML from (a chart part that is
     // not well-formed), in the order met, each once: the document opens
     // without what they hold, and a front end may say so.
     void NoteUnreadablePart(const String& partName);
     const std::vector<Ref<String>>& GetUnreadableParts() const noexcept { return m_unreadableParts; }
+    // What a reader left out of the document, each kind once ("a chunk of
+    // another format (application/rtf) was not imported"): the document
+    // opens without it, and a front end says so beside what it shows.
+    void NoteLeftOut(std::string what)
+    {
+        if (std::find(m_leftOut.begin(), m_leftOut.end(), what) == m_leftOut.end())
+            m_leftOut.push_back(std::move(what));
+    }
+    const std::vector<std::string>& GetLeftOut() const noexcept { return m_leftOut; }
     // Puts what the part stood for in front of the reason ("sheet 'A': ").
     void QualifyPartFailure(const std::string& prefix);
 

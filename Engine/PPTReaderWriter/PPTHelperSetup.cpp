@@ -17,6 +17,7 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
@@ -107,6 +108,8 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
                 blocks->back().style = item;
             break;
         default:
+            if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty())
+                blocks->back().metaCharacters.emplace_back(meta->position, item->rh_.recType);
             break;
         }
     }
@@ -537,6 +540,11 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
     std::vector<uint32_t> order;
     std::vector<uint32_t> slideIds;
     ReadSlideListText(state, order, slideIds);
+    int32_t slideNumber = 0;
+    const int32_t firstNumber = state.document && state.document->documentAtom->firstSlideNumber > 0
+            && state.document->documentAtom->firstSlideNumber < 10000
+        ? int32_t(state.document->documentAtom->firstSlideNumber)
+        : 1;
     for (size_t i = 0; i < order.size(); ++i) {
         auto live = state.live.find(order[i]);
         auto* container = live == state.live.end() ? nullptr : dynamic_cast<SlideContainer*>(live->second);
@@ -563,8 +571,12 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         if (parent)
             slide->SetParentSlide(parent);
         auto blocks = state.outlines.find(order[i]);
+        // Slides are numbered in order from the deck's first number.
+        ++slideNumber;
+        traverser->SetPageFields(firstNumber + slideNumber - 1, container->perSlideHFContainer.get());
         Traverse(
             *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
+        traverser->SetPageFields(0, nullptr);
         traverser->TraverseAnimations(*slide, *container);
         SetupSlidePlaceholdersParent(*slide);
     }

@@ -3,6 +3,7 @@
 #include "Engine/Base/CompoundFile/CompoundFileFormat.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
@@ -28,6 +29,16 @@ CompoundFileStream* FindStream(CompoundFile& file, const char16_t* path)
     Ref<String> name = String::Create(path);
     return dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
 }
+
+// PowerPoint 95 and earlier keep the user's name in "Current User" after
+// its length, with no atom around it.
+bool OlderCurrentUser(std::span<const uint8_t> user)
+{
+    return user.size() >= 4 && LittleEndian::LoadU32(user.data()) == user.size() - 4;
+}
+
+constexpr const char* kOlderFormat
+    = "a PowerPoint 95 (or earlier) presentation, not the 97-2003 format, which this build does not read";
 
 std::span<const uint8_t> Bytes(const CompoundFileStream& stream)
 {
@@ -175,7 +186,8 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     CurrentUserAtom& atom = *helper.m_pCurrentUserAtom;
     status = Status::Unreadable;
     if (user->GetLength() < 8 + CurrentUserAtom::kFixedBody) {
-        reason = "the \"Current User\" stream is too short for its atom";
+        reason
+            = OlderCurrentUser(m_currentUser) ? kOlderFormat : "the \"Current User\" stream is too short for its atom";
         return false;
     }
     RecordHeader header;
@@ -183,7 +195,8 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     user->SetOffset(0);
     if (header.recType != CurrentUserAtom::kRecType || header.recLen > user->GetBytesRemaining() - 8
         || !atom.ReadFromStream(user.get(), &helper)) {
-        reason = "the \"Current User\" stream holds no current user atom";
+        reason
+            = OlderCurrentUser(m_currentUser) ? kOlderFormat : "the \"Current User\" stream holds no current user atom";
         return false;
     }
     m_currentUserTail.assign(m_currentUser.begin() + user->GetOffset(), m_currentUser.end());

@@ -18,6 +18,9 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/Presentation/MasterSlideBase.h"
@@ -29,6 +32,8 @@
 #include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Date.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -125,6 +130,15 @@ bool PPTTraverserImpl::ReadClientTextbox(
             if (!block.style)
                 block.style = record.get();
             break;
+        case 0x0FD8:
+        case 0x0FF7:
+        case 0x0FF8:
+        case 0x0FF9:
+        case 0x0FFA:
+        case 0x1015:
+            if (auto* meta = dynamic_cast<const TextMetaCharacterAtom*>(record.get()))
+                block.metaCharacters.emplace_back(meta->position, record->rh_.recType);
+            break;
         case OutlineTextRefAtom::kRecType:
             if (auto* ref = dynamic_cast<const OutlineTextRefAtom*>(record.get()); ref && outlineIndex < 0) {
                 outlineIndex = ref->index;
@@ -213,6 +227,7 @@ void PPTTraverserImpl::SetShapeText(
     RunCursor<TextCFRun> characters(atom ? &atom->rgTextCFRun : nullptr);
     // The record's text replaces whatever the shape held.
     section->DeleteAllObjects();
+    auto field = block.fieldTexts.begin();
     ChainAnswers answers(chain);
     size_t start = 0;
     for (;;) {
@@ -226,12 +241,21 @@ void PPTTraverserImpl::SetShapeText(
             = PPTOfficeArtClientTextbox::CreateParagraph(type, *document, atom, pf, answers, true, end == start);
         if (paragraph) {
             int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
-            // One model run per character run the paragraph meets.
+            // One model run per character run the paragraph meets; a field's
+            // character gives way to its text, formatted as it is.
             for (size_t at = start; at < end;) {
                 const TextCFRun* cf = characters.At(at);
                 size_t until = static_cast<size_t>(std::min<uint64_t>(end, characters.End()));
+                while (field != block.fieldTexts.end() && field->first < at)
+                    ++field;
+                const bool atField = field != block.fieldTexts.end() && field->first == at;
+                if (!atField && field != block.fieldTexts.end() && field->first < until)
+                    until = field->first;
+                if (atField)
+                    until = at + 1;
                 if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
-                    run->SetText_(*String::Create(text.substr(at, until - at)));
+                    run->SetText_(
+                        *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
                     FormatRun(*run, level, cf, type, chain);
                 }
                 at = until;
@@ -242,6 +266,60 @@ void PPTTraverserImpl::SetShapeText(
         start = end + 1;
     }
     content->ClearCache();
+}
+
+namespace {
+
+std::u16string ASCII(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
+{
+    const auto* headersFooters = dynamic_cast<const HeadersFootersContainerBase*>(m_pHeadersFooters);
+    if (!headersFooters && m_pDocumentContainer)
+        headersFooters = m_pDocumentContainer->slideHF.get();
+    auto textOf = [](const PPTRecordBase* record) {
+        std::u16string text;
+        if (record)
+            record->DescribeText(text);
+        return text;
+    };
+    for (const auto& [position, kind] : block.metaCharacters) {
+        if (position < 0 || size_t(position) >= block.text.size() || block.text[size_t(position)] == u'\r')
+            continue;
+        std::optional<std::u16string> shown;
+        switch (kind) {
+        case 0x0FD8:
+            if (m_slideNumber > 0)
+                shown = ASCII(std::to_string(m_slideNumber));
+            break;
+        case 0x0FFA:
+            if (headersFooters && headersFooters->footerAtom)
+                shown = textOf(headersFooters->footerAtom.get());
+            break;
+        case 0x0FF9:
+            if (const auto* notes = dynamic_cast<const NotesHeadersFootersContainer*>(headersFooters))
+                shown = textOf(notes->GetHeaderAtom());
+            break;
+        default:
+            // A date: the fixed one the settings give, else today's.
+            if (headersFooters && headersFooters->hfAtom->fHasUserDate && headersFooters->userDateAtom) {
+                shown = textOf(headersFooters->userDateAtom.get());
+            } else if (std::optional<DateComponents> now = Calendar(false).Fields(Date::Now()->SecondsSince1970())) {
+                shown = ASCII(
+                    std::to_string(now->month) + "/" + std::to_string(now->day) + "/" + std::to_string(now->year));
+            }
+            break;
+        }
+        if (shown)
+            block.fieldTexts.emplace_back(size_t(position), std::move(*shown));
+    }
+    std::sort(block.fieldTexts.begin(), block.fieldTexts.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
@@ -503,11 +581,13 @@ bool PPTTraverserImpl::MakeShape(
             if (index >= 0)
                 text = outline && static_cast<size_t>(index) < outline->size() ? &(*outline)[static_cast<size_t>(index)]
                                                                                : nullptr;
-            if (text && text->textType < 0) {
+            if (text && (text->textType < 0 || !text->metaCharacters.empty())) {
                 // No header: the type of the master's style at the
                 // placeholder's position, else other text.
                 PPTTextBlock typed = *text;
-                typed.textType = TextTypeOfPlaceholder(shape, sources.master);
+                if (typed.textType < 0)
+                    typed.textType = TextTypeOfPlaceholder(shape, sources.master);
+                FillFieldTexts(typed);
                 SetShapeText(*made, typed, chain);
             } else if (text) {
                 SetShapeText(*made, *text, chain);

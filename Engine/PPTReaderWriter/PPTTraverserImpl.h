@@ -36,6 +36,12 @@ struct PPTTextBlock {
     int32_t textType = -1;
     std::u16string text;
     const PPTRecordBase* style = nullptr;
+    // The fields standing at a character of the text (slide number, date,
+    // header, footer): position and record type.
+    std::vector<std::pair<int32_t, uint16_t>> metaCharacters;
+    // What each shows instead of its character, by position: the text the
+    // page gives it (its number, its headers and footers).
+    std::vector<std::pair<size_t, std::u16string>> fieldTexts;
 };
 
 class PPTTraverserImpl final : public PPTTraverser, public PPTAnimationBuilder {
@@ -100,6 +106,14 @@ private:
 public:
     // The document container the text defaults come from (borrowed).
     void SetDocumentContainer(const DocumentContainer* document) { m_pDocumentContainer = document; }
+    // The number the next pages' slide-number fields show (0: they keep
+    // their character, as a master's do), and the headers and footers
+    // their other fields show (null: the deck's).
+    void SetPageFields(int32_t slideNumber, const PPTRecordBase* headersFooters)
+    {
+        m_slideNumber = slideNumber;
+        m_pHeadersFooters = headersFooters;
+    }
 
 private:
     // One shape of the walk into the current group; false when it makes
@@ -113,6 +127,10 @@ private:
 
     PPTInfo* m_pPPTInfo;
     const DocumentContainer* m_pDocumentContainer = nullptr;
+    int32_t m_slideNumber = 0;
+    const PPTRecordBase* m_pHeadersFooters = nullptr;
+    // The texts of the block's fields on the current page.
+    void FillFieldTexts(PPTTextBlock& block) const;
     PPTTextStyleSources m_sources;
     SlideBase* m_pCurrentSlide = nullptr;
     struct IdShape {

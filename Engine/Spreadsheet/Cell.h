@@ -167,6 +167,21 @@ public:
             GetRare().comment = const_cast<String*>(text);
     }
     void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+    // The field a text line gave the cell and the text the cell showed then:
+    // written as a field again, the cell gives the field back as read while
+    // it still shows that text (a date or number is not put in the display
+    // form), what it shows once an edit changed that.
+    void KeepReadField(Ref<String> field, Ref<String> shown)
+    {
+        Rare& rare = GetRare();
+        rare.readField = std::move(field);
+        rare.readShown = std::move(shown);
+    }
+    const String* ReadFieldShowing(std::u16string_view shown) const
+    {
+        return m_pRare && m_pRare->readField && m_pRare->readShown->View() == shown ? m_pRare->readField.get()
+                                                                                    : nullptr;
+    }
 
     // ---- sheetshape: copies and merged regions
     // Shifts the content's references as a copy by the context moved them.
@@ -272,6 +287,8 @@ private:
     // (kept only when not all defaults) are caches, cleared with the others.
     struct Rare {
         RefPtr<String> comment;
+        RefPtr<String> readField;
+        RefPtr<String> readShown;
         RefPtr<Object> hyperlink;
         RefPtr<CellContentBase> convertedContent;
         std::unique_ptr<FmtDets> fmtDets;

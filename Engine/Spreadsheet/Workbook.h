@@ -142,6 +142,10 @@ public:
     // once.
     void NoteCellTextCut_() { m_bCellTextCut = true; }
     bool GetCellTextCut() const { return m_bCellTextCut; }
+    // A reader left a cell empty: its value named a shared string the
+    // workbook does not hold.
+    void NoteMissingSharedString_() { m_bMissingSharedString = true; }
+    bool GetMissingSharedString() const { return m_bMissingSharedString; }
 
     // ---- recalc: what an edit recomputes (WorkbookRecalc.cpp)
     // The cells of the rectangle changed (a value or formula set, cells
@@ -247,6 +251,7 @@ private:
     bool m_bEvaluatedSinceClear = false;
     bool m_bShowStoredResults = false;
     bool m_bCellTextCut = false;
+    bool m_bMissingSharedString = false;
     LookupIndex m_lookupIndex;
     AreaFormulaCells m_areaFormulaCells;
     // sheetshape

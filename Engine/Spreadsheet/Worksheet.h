@@ -163,6 +163,11 @@ public:
     static int32_t GetMaxCols() { return 0x4000; }
     void RecalculateColumns();
     void Shrink();
+    // The fields of each line of the text (CSV) the sheet was read from,
+    // kept while its rows and columns stay where they were read; empty for
+    // any other sheet.
+    const std::vector<uint32_t>& GetReadLineFields() const { return m_readLineFields; }
+    void SetReadLineFields(std::vector<uint32_t>&& fields) { m_readLineFields = std::move(fields); }
     bool EnableCaching(bool enabled);
     bool GetCachingEnabled() const { return m_bCacheEnabled; }
     void ClearCache();
@@ -809,6 +814,7 @@ public:
         BaseBinaryInputStream* stream, bool sameWorkbook, int32_t col, int32_t row, WorksheetError* errors);
 
 private:
+    std::vector<uint32_t> m_readLineFields;
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
     void RaiseColumns(int32_t col);

@@ -95,6 +95,7 @@ void Worksheet::QueueStructureCellMirror(int32_t col, int32_t row)
 
 void Worksheet::DoInsertRows(int32_t row, int32_t count)
 {
+    m_readLineFields.clear();
     // The back-end is told what the model inserted: no more than fits
     // below row.
     count = int32_t(WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows));
@@ -113,6 +114,7 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
 
 void Worksheet::DoInsertCols(int32_t col, int32_t count)
 {
+    m_readLineFields.clear();
     count = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
     if (count > 0) {
         if (HighLevelInsertCols(col, count))
@@ -127,6 +129,7 @@ void Worksheet::DoInsertCols(int32_t col, int32_t count)
 
 void Worksheet::DoDeleteRows(int32_t row, int32_t count)
 {
+    m_readLineFields.clear();
     HighLevelDeleteRows(row, count);
     LowLevelDeleteRows(row, count);
     ShiftModelReferencesForStructure(true, row, count, false);
@@ -137,6 +140,7 @@ void Worksheet::DoDeleteRows(int32_t row, int32_t count)
 
 void Worksheet::DoDeleteCols(int32_t col, int32_t count)
 {
+    m_readLineFields.clear();
     HighLevelDeleteCols(col, count);
     LowLevelDeleteCols(col, count);
     ShiftModelReferencesForStructure(false, col, count, false);

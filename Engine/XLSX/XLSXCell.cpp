@@ -237,7 +237,24 @@ RefPtr<String> XLSXCell::GetRawValue() const
         return v.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(v)));
     }
     XMLTag* v = FindChild(u"v");
-    return v ? RefPtr<String>(v->GetCTextNow(true)) : nullptr;
+    if (!v)
+        return nullptr;
+    Ref<String> text = v->GetCTextNow(true);
+    // Indented markup puts white space around a number, an index, a truth
+    // value or a date; only a text result keeps it as written.
+    const int32_t type = const_cast<XLSXCell*>(this)->GetCellType();
+    if (type == kFormulaString || type == kUnknown)
+        return text;
+    std::u16string_view view = text->View();
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    if (view.empty() || (!blank(view.front()) && !blank(view.back())))
+        return text;
+    size_t begin = 0, end = view.size();
+    while (begin < end && blank(view[begin]))
+        ++begin;
+    while (end > begin && blank(view[end - 1]))
+        --end;
+    return RefPtr<String>(String::Create(view.substr(begin, end - begin)));
 }
 
 bool XLSXCell::GetNumericValue(double* value)

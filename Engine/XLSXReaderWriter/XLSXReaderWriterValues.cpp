@@ -174,8 +174,15 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
     case XLSXCell::kSharedString: {
         // The entry's one cell text, shared by every cell showing it.
         XLSXStringTableEntry* entry = record.GetSharedStringEntry();
-        if (!entry)
+        if (!entry) {
+            // An index the table does not hold: the cell stays empty, and
+            // the reader says so.
+            RefPtr<String> index = record.GetRawValue();
+            Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
+            if (index && !index->IsEmpty() && workbook)
+                workbook->NoteMissingSharedString_();
             return nullptr;
+        }
         *type = 1;
         if (entry->IsCellTextCut())
             NoteCut(sheet);

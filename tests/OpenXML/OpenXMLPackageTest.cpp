@@ -587,27 +587,51 @@ TEST(OpenXMLDocumentTest, UntouchedEntriesKeepTheirStoredBytesOnlyWhenTheyCheck)
     }
 }
 
-TEST(OpenXMLDocumentTest, Zip64IsRefusedWithItsReason)
+// A package written with ZIP64 fields opens; one whose ZIP64 size passes
+// what an archive under 4 GiB holds is refused with its reason.
+TEST(OpenXMLDocumentTest, Zip64FieldsAreReadWithinTheirBounds)
 {
-    Ref<MutableArray> files = MutableArray::Create();
-    std::string text = kTypes;
-    RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(KSTR("[Content_Types].xml"),
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
-    // The sizes move to a ZIP64 field (id 1, two 8-byte sizes).
-    ZipLocalFileHeader* header = entry->GetLocalFileHeader();
-    header->m_ulUncompressedSize = UINT32_MAX;
-    header->m_pExtraField = { 1, 0, 16, 0 };
-    header->m_pExtraField.resize(20);
-    header->m_usExtraFieldLength = 20;
-    files->Add(RefPtr<Object>(entry));
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
-    ASSERT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    Ref<DOCXDocument> package = DOCXDocument::Create();
-    EXPECT_FALSE(package->ReadFromData(Data::Create(std::span<const uint8_t>(bytes, length))));
-    ASSERT_TRUE(package->GetReadFailure());
-    EXPECT_NE(std::string(package->GetReadFailure()).find("ZIP64"), std::string::npos);
+    struct Case {
+        uint64_t uncompressed; // in the ZIP64 field; the header says all ones
+        bool opens;
+    } cases[] = { { std::string(kTypes).size(), true }, { uint64_t(1) << 32, false }, { UINT64_MAX, false } };
+    for (const Case& c : cases) {
+        Ref<MutableArray> files = MutableArray::Create();
+        std::string text = kTypes;
+        RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(KSTR("[Content_Types].xml"),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
+        // The sizes move to a ZIP64 field (id 1, two 8-byte sizes).
+        ZipLocalFileHeader* header = entry->GetLocalFileHeader();
+        header->m_ulUncompressedSize = UINT32_MAX;
+        header->m_pExtraField = { 1, 0, 16, 0 };
+        for (int i = 0; i < 8; ++i)
+            header->m_pExtraField.push_back(uint8_t(c.uncompressed >> (8 * i)));
+        header->m_pExtraField.resize(20);
+        header->m_usExtraFieldLength = 20;
+        files->Add(RefPtr<Object>(entry));
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
+        ASSERT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+        uint32_t length = 0;
+        const uint8_t* bytes = stream->GetBytes(&length);
+        ZipReadStatus status;
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(bytes, length, &status);
+        if (c.opens) {
+            ASSERT_TRUE(zip) << status.failure;
+            ZippedFile* read = zip->GetZippedFileAt(0);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->GetLocalFileHeader()->m_ulUncompressedSize, text.size());
+            // The entry is kept (and written again) without its ZIP64 field.
+            EXPECT_TRUE(read->GetLocalFileHeader()->m_pExtraField.empty());
+            RefPtr<Data> inflated = ZipHelper::ExtractZippedFile(read);
+            ASSERT_TRUE(inflated);
+            EXPECT_EQ(std::string(inflated->Span().begin(), inflated->Span().end()), text);
+            continue;
+        }
+        Ref<DOCXDocument> package = DOCXDocument::Create();
+        EXPECT_FALSE(package->ReadFromData(Data::Create(std::span<const uint8_t>(bytes, length))));
+        ASSERT_TRUE(package->GetReadFailure());
+        EXPECT_NE(std::string(package->GetReadFailure()).find("ZIP64"), std::string::npos) << package->GetReadFailure();
+    }
 }
 
 // Protected packages from the corpus.

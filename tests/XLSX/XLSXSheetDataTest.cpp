@@ -120,7 +120,11 @@ TEST(XLSXSheetDataTest, OtherShapesAreReadWhole)
         { "inline string", R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>in</t></is></c></row></sheetData>)",
             "in" },
         { "character reference", R"(<sheetData><row r="1"><c r="A1" t="str"><v>&#65;</v></c></row></sheetData>)", "A" },
-        { "space before a value", R"(<sheetData><row r="1"><c r="A1"><v> 2</v></c></row></sheetData>)", " 2" },
+        // Indented markup's white space is no part of a number; a text
+        // result keeps it.
+        { "space before a value", R"(<sheetData><row r="1"><c r="A1"><v> 2</v></c></row></sheetData>)", "2" },
+        { "space around a text result", R"(<sheetData><row r="1"><c r="A1" t="str"><v> 2 </v></c></row></sheetData>)",
+            " 2 " },
         { "CDATA", R"(<sheetData><row r="1"><c r="A1" t="str"><v><![CDATA[<b>]]></v></c></row></sheetData>)", "<b>" },
         { "other child", R"(<sheetData><row r="1"><c r="A1"><v>3</v><extLst/></c></row></sheetData>)", "3" },
         { "declaration", R"(<sheetData><row r="1" xmlns:q="urn:q" q:a="1"><c r="A1"><v>4</v></c></row></sheetData>)",

@@ -181,12 +181,12 @@ Ref<Workbook> NewWorkbook()
     return SpreadsheetCSV::ReadWorkbookFromCSVData({});
 }
 
-void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound)
+void SaveSheetCSV(
+    Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound, SpreadsheetCSV::Values shown)
 {
     StreamedOutputFile file(path);
     Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file, bound));
-    SpreadsheetCSV::WriteWorksheetToCSVStream(
-        sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : SpreadsheetCSV::Values::Displayed);
+    SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : shown);
     // Dropped uncommitted, the temporary file goes: OUT untouched.
     if (stream->PassedBound())
         throw CommandError { path + ": not written: the CSV would pass " + std::to_string(bound->limit) + " bytes, "
@@ -200,7 +200,7 @@ void SaveCSVWorkbook(Workbook& workbook, const std::string& path)
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         throw CommandError { "the workbook has no sheet to save" };
-    SaveSheetCSV(*sheet, path, false);
+    SaveSheetCSV(*sheet, path, false, nullptr, SpreadsheetCSV::Values::AsRead);
 }
 
 void PrintSheetText(Workbook& workbook, std::FILE* file)
@@ -396,6 +396,9 @@ void NoteCutCellTexts(Workbook& workbook, const char* verb, const std::string& p
     if (workbook.GetCellTextCut())
         std::fprintf(stderr, "kelmo %s: %s: a text longer than a cell holds was cut to %u characters\n", verb,
             path.c_str(), SheetLimits::kMaxCellTextLength);
+    if (workbook.GetMissingSharedString())
+        std::fprintf(stderr, "kelmo %s: %s: a cell naming a shared string the workbook does not hold was left empty\n",
+            verb, path.c_str());
 }
 
 } // namespace kelmo::tool

@@ -3,6 +3,7 @@
 // Workbooks for the kelmo verbs: CSV opened into the model and saved from
 // it, and what text, text --json and dump cells print of a workbook.
 
+#include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Workbook.h"
 
 #include <cstdint>
@@ -35,8 +36,10 @@ struct CSVOutputBound {
 // formula's stored result while the workbook shows stored results), or
 // with raw the unformatted ones (shortest round-trip numbers, dates as
 // serials, TRUE/FALSE, error codes). Past the bound it raises CommandError,
-// OUT untouched.
-void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound = nullptr);
+// OUT untouched. shown AsRead (a text read and saved as text) gives back
+// the fields as read where nothing changed them.
+void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound = nullptr,
+    SpreadsheetCSV::Values shown = SpreadsheetCSV::Values::Displayed);
 
 // The views below write to the stream as they go, a row or a cell at a
 // time, so their memory does not grow with the sheet.

@@ -10,6 +10,7 @@
 #include "SlideTextViews.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,11 @@ int RunText(const std::vector<std::string>& args)
         std::string out = asJson ? PresentationJsonText(*presentation) : PresentationPlainText(*presentation);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
+    }
+    // What the reader left out is said, one line for each kind.
+    if (OpenXMLDocument* package = opened->GetPackage()) {
+        for (const std::string& leftOut : package->GetLeftOut())
+            std::fprintf(stderr, "kelmo text: %s: %s\n", path.c_str(), leftOut.c_str());
     }
     Ref<DocumentBase> document(RequireWordDocument(*opened, path));
     // The text as it was before the tracked changes.

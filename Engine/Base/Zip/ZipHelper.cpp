@@ -40,6 +40,9 @@ bool StartsRecordAfterEntry(uint32_t signature)
         || signature == kZipEndOfCentralDirectorySignature;
 }
 
+// Sizes a ZIP64 descriptor may give: this reader's offsets are 32-bit.
+constexpr uint64_t kZip64DescriptorLimit = 0xFFFFFFFF;
+
 struct DescriptorMatch {
     uint32_t crc = 0;
     uint32_t compressedSize = 0;
@@ -56,22 +59,29 @@ struct DescriptorMatch {
 // the descriptor signature there, else q - 12. A descriptor signature that
 // occurs inside compressed data is passed over. Each byte is looked at once
 // (memchr finds the candidates), in windows read through the stream's checks.
-bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint32_t searchStart, DescriptorMatch& match)
+bool FindDataDescriptor(
+    BaseBinaryInputStream& stream, uint32_t dataStart, uint32_t searchStart, bool zip64, DescriptorMatch& match)
 {
     constexpr uint32_t kWindow = 64 * 1024;
     constexpr uint32_t kSignedSize = 4 + ZipDataDescriptor::kFieldsSize;
+    // A ZIP64 entry's descriptor has 64-bit sizes: 20 bytes of fields.
+    constexpr uint32_t kWideFieldsSize = 20;
+    constexpr uint32_t kWideSignedSize = 4 + kWideFieldsSize;
     const uint64_t length = stream.GetLength();
-    std::vector<uint8_t> window(kSignedSize + kWindow + 3);
-    // base: the first candidate of a window; the window holds from up to 16
+    std::vector<uint8_t> window(kWideSignedSize + kWindow + 3);
+    // base: the first candidate of a window; the window holds from up to 24
     // bytes before it to 3 bytes past its last candidate.
     for (uint64_t base = uint64_t(searchStart) + ZipDataDescriptor::kFieldsSize; base + 4 <= length; base += kWindow) {
-        const uint64_t from = std::max<uint64_t>(searchStart, base - kSignedSize);
+        const uint64_t from = std::max<uint64_t>(searchStart, base - kWideSignedSize);
         const uint64_t to = std::min<uint64_t>(length, base + kWindow + 3);
         const auto count = static_cast<uint32_t>(to - from);
         if (!stream.SetOffset(static_cast<uint32_t>(from)) || !stream.ReadDataEx(window.data(), 0, count, false))
             return false;
         const uint8_t* w = window.data();
         const auto at = [&](uint64_t offset) { return w + (offset - from); };
+        const auto wide = [&](uint64_t offset) {
+            return uint64_t(LittleEndian::LoadU32(at(offset))) | uint64_t(LittleEndian::LoadU32(at(offset + 4))) << 32;
+        };
         for (uint64_t q = base; q + 4 <= to && q < base + kWindow; ++q) {
             const void* hit
                 = std::memchr(at(q), 'P', static_cast<size_t>(std::min<uint64_t>(to - 3, base + kWindow) - q));
@@ -80,6 +90,21 @@ bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint3
             q = from + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - w);
             if (!StartsRecordAfterEntry(LittleEndian::LoadU32(at(q))))
                 continue;
+            if (zip64 && q >= uint64_t(searchStart) + kWideFieldsSize) {
+                const uint64_t compressedSize = wide(q - 16);
+                const bool signedForm = q >= uint64_t(searchStart) + kWideSignedSize
+                    && LittleEndian::LoadU32(at(q - kWideSignedSize)) == kZipDataDescriptorSignature
+                    && compressedSize == q - kWideSignedSize - dataStart;
+                const uint64_t uncompressedSize = wide(q - 8);
+                if ((signedForm || compressedSize == q - kWideFieldsSize - dataStart)
+                    && uncompressedSize < kZip64DescriptorLimit) {
+                    match.crc = LittleEndian::LoadU32(at(q - kWideFieldsSize));
+                    match.compressedSize = static_cast<uint32_t>(compressedSize);
+                    match.uncompressedSize = static_cast<uint32_t>(uncompressedSize);
+                    match.end = static_cast<uint32_t>(q);
+                    return true;
+                }
+            }
             const uint32_t compressedSize = LittleEndian::LoadU32(at(q - 8));
             const bool signedForm = q >= uint64_t(searchStart) + kSignedSize
                 && LittleEndian::LoadU32(at(q - kSignedSize)) == kZipDataDescriptorSignature
@@ -244,21 +269,106 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
 
 namespace {
 
-// Whether the header carries a ZIP64 extended-information field (id 1), in
-// which a ZIP64 entry keeps the sizes its header leaves at all ones.
-bool HasZip64ExtraField(const ZipLocalFileHeader& header)
+// The ZIP64 extended-information field (id 1) of an extra field: the 64-bit
+// values of the header fields left at all ones, in the format's order.
+struct Zip64Field {
+    bool present = false;
+    bool wellFormed = true;
+    std::span<const uint8_t> values;
+};
+
+Zip64Field FindZip64Field(const std::vector<uint8_t>& extra)
 {
-    const std::vector<uint8_t>& extra = header.m_pExtraField;
+    Zip64Field field;
     for (size_t at = 0; extra.size() - at >= 4;) {
-        uint16_t id = static_cast<uint16_t>(extra[at] | extra[at + 1] << 8);
-        size_t length = static_cast<size_t>(extra[at + 2] | extra[at + 3] << 8);
-        if (id == 1)
-            return true;
-        if (length > extra.size() - at - 4)
+        const uint16_t id = static_cast<uint16_t>(extra[at] | extra[at + 1] << 8);
+        const size_t length = static_cast<size_t>(extra[at + 2] | extra[at + 3] << 8);
+        if (length > extra.size() - at - 4) {
+            field.present = field.present || id == 1;
+            field.wellFormed = id != 1;
             break;
+        }
+        if (id == 1 && !field.present) {
+            field.present = true;
+            field.values = std::span<const uint8_t>(extra.data() + at + 4, length);
+        }
         at += 4 + length;
     }
-    return false;
+    return field;
+}
+
+// The extra field without its ZIP64 field: an entry read from a ZIP64
+// archive is kept, and written again, with 32-bit sizes.
+void DropZip64Field(std::vector<uint8_t>& extra, uint16_t& length)
+{
+    std::vector<uint8_t> kept;
+    for (size_t at = 0; extra.size() - at >= 4;) {
+        const uint16_t id = static_cast<uint16_t>(extra[at] | extra[at + 1] << 8);
+        const size_t size = std::min(static_cast<size_t>(extra[at + 2] | extra[at + 3] << 8), extra.size() - at - 4);
+        if (id != 1)
+            kept.insert(kept.end(), extra.begin() + ptrdiff_t(at), extra.begin() + ptrdiff_t(at + 4 + size));
+        at += 4 + size;
+    }
+    extra = std::move(kept);
+    length = static_cast<uint16_t>(extra.size());
+}
+
+constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
+
+// The 64-bit value at slot index of a ZIP64 field, held to 32 bits: this
+// reader's offsets are 32-bit, and an archive it reads is smaller than
+// 4 GiB. Null when the field is short or the value does not fit.
+const char* Zip64Value(const Zip64Field& field, size_t index, uint32_t& value)
+{
+    if (field.values.size() < (index + 1) * 8)
+        return "ZIP64 field cut short";
+    const uint8_t* at = field.values.data() + index * 8;
+    const uint64_t wide = uint64_t(LittleEndian::LoadU32(at)) | uint64_t(LittleEndian::LoadU32(at + 4)) << 32;
+    if (wide >= kZip64Marker)
+        return "ZIP64 entry of 4 GiB or more";
+    value = static_cast<uint32_t>(wide);
+    return nullptr;
+}
+
+// Takes the sizes a local header's ZIP64 field holds for the fields left at
+// all ones. The format puts both sizes in the local field; a field holding
+// only the one that is marked is read as well.
+const char* TakeZip64Sizes(ZipLocalFileHeader& header, bool& zip64)
+{
+    const Zip64Field field = FindZip64Field(header.m_pExtraField);
+    zip64 = field.present;
+    if (!field.present)
+        return nullptr;
+    if (!field.wellFormed)
+        return "ZIP64 field cut short";
+    const bool both = field.values.size() >= 16;
+    size_t next = 0;
+    if (header.m_ulUncompressedSize == kZip64Marker) {
+        if (const char* why = Zip64Value(field, both ? 0 : next++, header.m_ulUncompressedSize))
+            return why;
+    }
+    if (header.m_ulCompressedSize == kZip64Marker) {
+        if (const char* why = Zip64Value(field, both ? 1 : next++, header.m_ulCompressedSize))
+            return why;
+    }
+    DropZip64Field(header.m_pExtraField, header.m_usExtraFieldLength);
+    return nullptr;
+}
+
+// The local header offset a central header's ZIP64 field holds when its own
+// is left at all ones (after the sizes that are marked too).
+const char* TakeZip64Offset(ZipFileHeader& central)
+{
+    if (central.m_ulLocalHeaderRelativeOffset != kZip64Marker)
+        return nullptr;
+    const Zip64Field field = FindZip64Field(central.m_pExtraField);
+    if (!field.present)
+        return nullptr;
+    if (!field.wellFormed)
+        return "ZIP64 field cut short";
+    const size_t index
+        = size_t(central.m_ulUncompressedSize == kZip64Marker) + size_t(central.m_ulCompressedSize == kZip64Marker);
+    return Zip64Value(field, index, central.m_ulLocalHeaderRelativeOffset);
 }
 
 // The reader. With backing, the stream's bytes are backing's (stream offset
@@ -299,8 +409,9 @@ RefPtr<ZipFile> DoRead(
         Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
         if (!header->Read(stream))
             return fail("local header cut short");
-        if (HasZip64ExtraField(*header))
-            return fail("ZIP64 entry (ZIP64 archives are not read)");
+        bool zip64 = false;
+        if (const char* why = TakeZip64Sizes(*header, zip64))
+            return fail(why);
         const uint32_t dataStart = stream.GetOffset();
         uint32_t dataLength = header->m_ulCompressedSize;
         if (dataLength > stream.GetBytesRemaining())
@@ -310,7 +421,7 @@ RefPtr<ZipFile> DoRead(
         RefPtr<ZipDataDescriptor> descriptor;
         if (header->m_wFlags & kZipFlagDataDescriptor) {
             DescriptorMatch match;
-            if (!FindDataDescriptor(stream, dataStart, next, match))
+            if (!FindDataDescriptor(stream, dataStart, next, zip64, match))
                 return fail("no data descriptor after the entry");
             Ref<ZipDataDescriptor> found = ZipDataDescriptor::Create();
             found->m_dwCRC32 = header->m_dwCRC32 = match.crc;
@@ -360,6 +471,8 @@ RefPtr<ZipFile> DoRead(
         Ref<ZipFileHeader> central = ZipFileHeader::Create();
         if (!central->Read(stream))
             return fail("central directory header cut short");
+        if (const char* why = TakeZip64Offset(*central))
+            return fail(why);
         auto named = std::lower_bound(locals.begin(), locals.end(), central->m_ulLocalHeaderRelativeOffset,
             [](const LocalEntry& entry, uint64_t offset) { return entry.offset < offset; });
         if (named == locals.end() || named->offset != central->m_ulLocalHeaderRelativeOffset)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading and writing ZIP archives (stored and deflated entries, no ZIP64,
+// Reading and writing ZIP archives (stored and deflated entries; ZIP64
+// records read in archives under 4 GiB, never written;
 // no encryption). An archive is read front to back through its local
 // headers; each entry keeps its stored bytes, and decompression happens only
 // when a caller asks for an entry: an archive read from a file or a Data

@@ -112,6 +112,7 @@ public:
             } else if (c == '\r' || c == '\n') {
                 if (i > start)
                     Enter(start, i, result);
+                EndLine(i > start);
                 if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
                     ++i;
                 start = ++i;
@@ -127,9 +128,21 @@ public:
         }
         if (n > start)
             Enter(start, n, result);
+        if (n > start || m_column > 0)
+            EndLine(n > start);
     }
 
 private:
+    // A line of k separators has k + 1 fields, the last one empty unless
+    // it was entered; an empty line has none.
+    void EndLine(bool lastEntered)
+    {
+        if (!m_sink)
+            return;
+        const uint64_t fields = lastEntered || m_column == 0 ? m_column : m_column + 1;
+        m_sink->EndLine(m_row, static_cast<uint32_t>(std::min<uint64_t>(fields, m_maxColumns)));
+    }
+
     void Enter(size_t start, size_t end, CSVReader::Result& result)
     {
         if (m_column >= m_maxColumns) {

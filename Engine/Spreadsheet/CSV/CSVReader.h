@@ -43,6 +43,10 @@ public:
         // One field for the cell (column, row); the text is valid only
         // during the call.
         virtual void AddField(uint32_t column, uint32_t row, std::u16string_view text) = 0;
+        // The end of the line of the row, with the fields it held (empty
+        // ones and those past the last column counted, up to the columns
+        // there are); none for an empty line.
+        virtual void EndLine(uint32_t, uint32_t) { }
     };
 
     struct Result {

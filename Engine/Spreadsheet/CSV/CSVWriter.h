@@ -33,6 +33,14 @@ public:
     // The next count fields of the current row, all empty (as many calls of
     // WriteField with an empty text, in blocks).
     void WriteEmptyFields(uint64_t count);
+    // A row's one field, empty: written as two quotes, which an empty line
+    // is not.
+    void WriteLoneEmptyField()
+    {
+        Put('"');
+        Put('"');
+        m_rowStarted = true;
+    }
     // Ends the current row (CR LF).
     void EndRow();
     // Writes what is held; false when any write failed.

@@ -3,6 +3,7 @@
 #include "Engine/Spreadsheet/CSV/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -26,11 +28,34 @@ public:
         m_errors->ResetError();
         Ref<String> value = String::Create(text);
         m_sheet.DoSetCellValue(int32_t(column), int32_t(row), value.get(), m_errors.get(), -1, 0, true);
+        // A field the cell would not write back as read (a date, a number in
+        // another form, a formula) is kept with the cell; a text is its own.
+        Cell* cell = m_sheet.GetCell(int32_t(column), int32_t(row));
+        if (!cell || text.empty())
+            return;
+        if (cell->GetCellType_() == 1 && !cell->IsFormula()) {
+            RefPtr<String> kept = cell->GetTextValue_(nullptr);
+            if (kept && kept->View() == text)
+                return;
+        }
+        Ref<String> shown = m_sheet.GetCellValue(int32_t(column), int32_t(row));
+        if (shown->View() != text)
+            cell->KeepReadField(std::move(value), std::move(shown));
     }
+
+    void EndLine(uint32_t row, uint32_t fields) override
+    {
+        if (row >= m_lineFields.size())
+            m_lineFields.resize(size_t(row) + 1, 0);
+        m_lineFields[row] = fields;
+    }
+
+    std::vector<uint32_t> TakeLineFields() { return std::move(m_lineFields); }
 
 private:
     Worksheet& m_sheet;
     Ref<WorksheetError> m_errors;
+    std::vector<uint32_t> m_lineFields;
 };
 
 // The first sheet's name: "Sheet%d" of the resources with 1.
@@ -65,6 +90,7 @@ CSVReader::Result SpreadsheetCSV::ImportCSV(Worksheet& sheet, std::span<const ui
     const bool caching = sheet.EnableCaching(false);
     CellSink sink(sheet);
     CSVReader::Result result = CSVReader::Read(bytes, &sink, separator);
+    sheet.SetReadLineFields(sink.TakeLineFields());
     sheet.EnableCaching(caching);
     sheet.ClearCache();
     return result;
@@ -72,12 +98,15 @@ CSVReader::Result SpreadsheetCSV::ImportCSV(Worksheet& sheet, std::span<const ui
 
 bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream, Values values)
 {
-    // The field of the cell at the place, handed to use.
-    auto field = [&](int32_t col, int32_t row, auto&& use) {
-        if (values == Values::Displayed) {
-            use(sheet.GetCellValue(col, row)->View());
-        } else if (RefPtr<Cell> shown = sheet.GetShownCell(col, row)) {
-            use(std::u16string_view(CellUnformattedValue::Of(*shown).text));
+    // The field of the cell at the place, handed to use: a field read from
+    // text goes back as read while the cell shows what it showed then.
+    auto field = [&](Cell& cell, int32_t col, int32_t row, auto&& use) {
+        if (values != Values::Unformatted) {
+            Ref<String> shown = sheet.GetCellValue(col, row);
+            const String* read = values == Values::AsRead ? cell.ReadFieldShowing(shown->View()) : nullptr;
+            use(read ? read->View() : shown->View());
+        } else if (RefPtr<Cell> cellShown = sheet.GetShownCell(col, row)) {
+            use(std::u16string_view(CellUnformattedValue::Of(*cellShown).text));
         } else {
             use(std::u16string_view());
         }
@@ -87,14 +116,26 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
         if (cell.IsFormula())
             return true;
         bool holds = false;
-        field(col, row, [&](std::u16string_view text) { holds = !text.empty(); });
+        field(cell, col, row, [&](std::u16string_view text) { holds = !text.empty(); });
         return holds;
     };
     // The rectangle other programs write: to the last column and the last
     // row holding a value, so that cells beyond them holding nothing
     // (formatted blanks) add no empty fields. Found, and written, through
-    // the cells the sheet holds, never through every place.
+    // the cells the sheet holds, never through every place. A sheet read
+    // from text whose rows and columns stayed where they were gives each
+    // line its own fields instead, as many as it was read with at least,
+    // so that a text read and written unchanged keeps every field.
+    static const std::vector<uint32_t> kNone;
+    const std::vector<uint32_t>& read = values == Values::AsRead ? sheet.GetReadLineFields() : kNone;
+    const Workbook* workbook = sheet.GetWorkbook();
+    const bool unchanged = workbook && !workbook->IsDirty();
+    const std::vector<uint32_t>& lines = unchanged ? read : kNone;
+    const int64_t widest = read.empty() ? 0 : int64_t(*std::max_element(read.begin(), read.end()));
     const int32_t extent = sheet.GetRowExtent();
+    std::vector<int32_t> rowLast;
+    if (!lines.empty())
+        rowLast.assign(size_t(std::max<int32_t>(extent, 0)), -1);
     int32_t lastRow = -1;
     int32_t lastCol = -1;
     for (int32_t row = 0; row < extent; ++row) {
@@ -108,26 +149,43 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
                 continue;
             lastRow = row;
             lastCol = std::max(lastCol, int32_t(slot->first));
+            if (!rowLast.empty())
+                rowLast[size_t(row)] = int32_t(slot->first);
             break;
         }
     }
+    if (!lines.empty())
+        lastRow = std::max(lastRow, int32_t(std::min<size_t>(lines.size(), size_t(INT32_MAX))) - 1);
+    // The fields a row is written with.
+    auto width = [&](int32_t row) -> int64_t {
+        if (lines.empty())
+            return lastRow < 0 ? 0 : std::max<int64_t>(int64_t(lastCol) + 1, widest);
+        const int64_t own = size_t(row) < rowLast.size() ? int64_t(rowLast[size_t(row)]) + 1 : 0;
+        return std::max<int64_t>(own, size_t(row) < lines.size() ? int64_t(lines[size_t(row)]) : 0);
+    };
     CSVWriter writer(stream);
     for (int32_t row = 0; row <= lastRow && !writer.Failed(); ++row) {
-        int32_t col = 0;
+        const int64_t fields = width(row);
+        if (!lines.empty() && fields == 1 && (size_t(row) >= rowLast.size() || rowLast[size_t(row)] < 0)) {
+            writer.WriteLoneEmptyField();
+            writer.EndRow();
+            continue;
+        }
+        int64_t col = 0;
         if (WorksheetRow* rowObject = sheet.GetRow_(row)) {
             const Worksheet::RowReading reading(sheet, row);
             for (const auto& slot : rowObject->GetOccupiedCells()) {
                 const int32_t at = int32_t(slot.first);
-                if (at > lastCol || writer.Failed())
+                if (at >= fields || writer.Failed())
                     break;
                 if (!slot.second)
                     continue;
                 writer.WriteEmptyFields(uint64_t(at - col));
-                field(at, row, [&](std::u16string_view text) { writer.WriteField(text); });
+                field(*slot.second, at, row, [&](std::u16string_view text) { writer.WriteField(text); });
                 col = at + 1;
             }
         }
-        writer.WriteEmptyFields(uint64_t(lastCol + 1 - col));
+        writer.WriteEmptyFields(uint64_t(fields - col));
         writer.EndRow();
     }
     return writer.Finish();

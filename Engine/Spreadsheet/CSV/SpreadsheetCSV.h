@@ -34,7 +34,11 @@ public:
     // Fills the sheet from the text, each field as typed input.
     static CSVReader::Result ImportCSV(Worksheet& sheet, std::span<const uint8_t> bytes, char separator = ',');
 
-    enum class Values { Displayed, Unformatted };
+    // AsRead: the displayed values, but a sheet read from text saved as
+    // text again gives each cell's field back as read while the cell shows
+    // what it showed then, and each line its own fields while the workbook
+    // is unchanged (every line as wide as the widest read once it changed).
+    enum class Values { Displayed, Unformatted, AsRead };
 
     // Writes the sheet's values; false when a write failed. The bytes go to
     // the stream as they are made.
