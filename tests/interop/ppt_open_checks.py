@@ -135,7 +135,7 @@ def check(kelmo, decks, converted):
             faults.bad("%s: kelmo text failed: %s" % (name, result.stderr.decode(errors="replace").strip()))
             continue
         mine = ours(json.loads(result.stdout))
-        theirs = tc.lo_slides(pptx)
+        theirs = tc.lo_slides(pptx, numbers=True)
         if len(mine) != len(theirs):
             line = "%s: %d slides, LibreOffice %d" % (name, len(mine), len(theirs))
             if name in KNOWN:

@@ -23,16 +23,34 @@ LEFT_OUT = {"dt", "sldNum", "ftr", "hdr"}
 NO_SLIDE = ("empty.ppt",)
 
 
-def lo_shapes(tree, now, out):
+def shown_paragraph(p, now, number):
+    """A paragraph's text; one holding a field is left out (None), unless
+    `number` is given and its fields are slide numbers, which then show it
+    (kelmo's text shows a slide-number field as the number)."""
+    fields = p.findall(px.q(A, "fld"))
+    if not fields:
+        return px.paragraph(p, now)
+    if number is None or any(f.get("type") != "slidenum" for f in fields):
+        return None
+    for f in fields:
+        for t in f.findall(px.q(A, "t")):
+            t.text = str(number)
+    return px.paragraph(p, now)
+
+
+def lo_shapes(tree, now, out, number=None):
     for c in tree:
         if c.tag == px.q(P, "sp"):
             ph = c.find("./{%s}nvSpPr/{%s}nvPr/{%s}ph" % (P, P, P))
             body = c.find(px.q(P, "txBody"))
             if body is None or (ph is not None and ph.get("type") in LEFT_OUT):
                 continue
-            out.extend(px.paragraph(p, now) for p in body.findall(px.q(A, "p")) if p.find(px.q(A, "fld")) is None)
+            for p in body.findall(px.q(A, "p")):
+                text = shown_paragraph(p, now, number)
+                if text is not None:
+                    out.append(text)
         elif c.tag == px.q(P, "grpSp"):
-            lo_shapes(c, now, out)
+            lo_shapes(c, now, out, number)
         elif c.tag == px.q(P, "graphicFrame"):
             for tc in c.iter(px.q(A, "tc")):
                 body = tc.find(px.q(A, "txBody"))
@@ -43,8 +61,9 @@ def lo_shapes(tree, now, out):
     return out
 
 
-def lo_slides(path):
-    """Per slide of p:sldIdLst: (paragraphs, notes paragraphs)."""
+def lo_slides(path, numbers=False):
+    """Per slide of p:sldIdLst: (paragraphs, notes paragraphs); with
+    numbers, slide-number fields show the slide's number."""
     now = datetime.datetime.now()
     with zipfile.ZipFile(path) as zf:
         main = px.main_part(zf)
@@ -55,7 +74,8 @@ def lo_slides(path):
         for sid in lst if lst is not None else []:
             kind, part = rels.get(sid.get(px.q(R, "id")), ("", None))
             tree = px.parse(zf, part).find("./{%s}cSld/{%s}spTree" % (P, P))
-            slides.append((lo_shapes(tree, now, []) if tree is not None else [], px.notes(zf, part, now)))
+            number = len(slides) + 1 if numbers else None
+            slides.append((lo_shapes(tree, now, [], number) if tree is not None else [], px.notes(zf, part, now)))
         return slides
 
 

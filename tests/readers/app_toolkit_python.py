@@ -134,9 +134,15 @@ settings = {"app_customise_format_settings": True, "off": False, "a&b<\"c\">": T
 subprocess.run([probe, "settings", root] + ["%s=%d" % (key, value) for key, value in settings.items()], check=True)
 subprocess.run([probe, "settings", root, "off=1", "off=0"], check=True)  # written again, atomically
 tree = etree.parse(os.path.join(root, "settings.xml"))
-read = {element.get("key"): element.text for element in tree.getroot().iter("bool")}
+# One element per key, named by the key (a key that is no XML name is a
+# "key" element with the name as its attribute), its value in "val" and its
+# type in "t" ("b" a boolean).
+read = {}
+for element in tree.getroot():
+    key = element.get("name") if element.tag == "key" and element.get("name") is not None else element.tag
+    read[key] = (element.get("val"), element.get("t"))
 compared += 1
-faults.check(read == {key: ("true" if value else "false") for key, value in settings.items()},
+faults.check(read == {key: ("1" if value else "0", "b") for key, value in settings.items()},
              "lxml reads the settings as %r" % read)
 faults.check(tree.docinfo.encoding == "UTF-8", "settings encoding %s" % tree.docinfo.encoding)
 

@@ -14,12 +14,14 @@
 #include "Engine/UILogic/UIEMFHelper.h"
 #include "Engine/UILogic/UIWMFHelper.h"
 #include "Platform/Foundation/Exception.h"
+#include "Platform/Graphics/GraphicsLimits.h"
 #if KELMO_HAVE_APP
 #include "App/Classes/UI/Canvas/UIEMF.h"
 #include "App/Classes/UI/Canvas/UIWMF.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +94,27 @@ SizeOptions ParseSizeOptions(const std::vector<std::string>& args, std::vector<s
     return options;
 }
 
+// A picture's own size, scaled down evenly (with a line on stderr) where it
+// is more than an image holds: a metafile is drawn, not refused, at its size
+// or the largest that fits.
+void FitOwnSize(double w, double h, SizeOptions& size)
+{
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1) {
+        size.width = std::clamp(std::isfinite(w) ? std::round(w) : 1.0, 1.0, kMaxSide);
+        size.height = std::clamp(std::isfinite(h) ? std::round(h) : 1.0, 1.0, kMaxSide);
+        return;
+    }
+    double scale = std::min({ 1.0, kMaxSide / w, kMaxSide / h });
+    if (w * scale * h * scale > double(GraphicsLimits::kMaxImagePixels))
+        scale = std::sqrt(double(GraphicsLimits::kMaxImagePixels) / (w * h));
+    size.width = std::clamp(std::floor(w * scale), 1.0, kMaxSide);
+    size.height = std::clamp(std::floor(h * scale), 1.0, kMaxSide);
+    if (scale < 1)
+        std::fprintf(stderr,
+            "kelmo convert: the picture's own size %.0f x %.0f is more than an image holds; drawn at %.0f x %.0f\n", w,
+            h, size.width, size.height);
+}
+
 // The picture's own size at the dpi asked (96 by default).
 void DefaultSize(const WMFObject& wmf, SizeOptions& size)
 {
@@ -99,8 +122,7 @@ void DefaultSize(const WMFObject& wmf, SizeOptions& size)
         return;
     double w = 0, h = 0;
     wmf.GetPictureSize(size.dpi > 0 ? size.dpi : 96, w, h);
-    size.width = std::clamp(std::round(w), 1.0, kMaxSide);
-    size.height = std::clamp(std::round(h), 1.0, kMaxSide);
+    FitOwnSize(w, h, size);
 }
 
 Ref<WMFObject> ReadMetafile(const std::string& path)
@@ -184,8 +206,7 @@ void DefaultEMFSize(const EMFObject& emf, SizeOptions& size)
         return;
     double w = 0, h = 0;
     emf.GetPictureSize(size.dpi > 0 ? size.dpi : 96, w, h);
-    size.width = std::clamp(std::round(w), 1.0, kMaxSide);
-    size.height = std::clamp(std::round(h), 1.0, kMaxSide);
+    FitOwnSize(w, h, size);
 }
 
 int RunEMFConvert(const std::vector<std::string>& files, SizeOptions size)
