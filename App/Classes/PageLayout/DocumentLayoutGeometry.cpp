@@ -32,9 +32,9 @@ uint32_t Offset(const DocumentPosition& position)
     return Offset(&position);
 }
 
-void CollectFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t depth)
+void CollectFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t depth, uint32_t maxDepth)
 {
-    if (depth > kMaxFrameDepth)
+    if (depth > maxDepth)
         return;
     for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
         if (frame->kind() == ColumnFrame::Kind::Paragraph) {
@@ -43,7 +43,7 @@ void CollectFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, 
         }
         for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
             for (const Ref<TableCellFrame>& cell : row->cells())
-                CollectFrames(*cell->columnInfo(), out, depth + 1);
+                CollectFrames(*cell->columnInfo(), out, depth + 1, maxDepth);
     }
 }
 
@@ -170,8 +170,14 @@ std::vector<ParagraphFrame*> DocumentLayoutHelper::paragraphFramesOfPage(const C
 {
     std::vector<ParagraphFrame*> frames;
     for (const Ref<ColumnInfo>& column : page.columnInfos())
-        CollectFrames(*column, frames, 0);
+        CollectFrames(*column, frames, 0, kMaxFrameDepth);
     return frames;
+}
+
+void DocumentLayoutHelper::collectParagraphFrames(
+    const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t maxDepth)
+{
+    CollectFrames(column, out, 0, maxDepth);
 }
 
 ParagraphFrame* DocumentLayoutHelper::paragraphFrameFromDocumentPosition(

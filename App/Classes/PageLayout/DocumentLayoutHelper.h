@@ -104,6 +104,9 @@ public:
     static constexpr int64_t kNotFound = INT64_MAX;
     // The body's paragraph frames in layout order, table cells included.
     static std::vector<ParagraphFrame*> paragraphFramesOfPage(const CoreTextPageInfo& page);
+    // The paragraph frames of a column as laid, those of its table cells
+    // too, cells nested deeper than maxDepth left out.
+    static void collectParagraphFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t maxDepth);
     static ParagraphFrame* paragraphFrameFromDocumentPosition(
         const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
     // The frame holding the point, else (findClosest) the nearest.

@@ -37,22 +37,8 @@ BaseChildObject1* AnchorTopLevel(const FloatingItem& item)
     return anchor ? anchor->GetTopLevelParent_() : nullptr;
 }
 
-// The paragraph frames of a header or footer as laid on the page, those
-// of its table cells too.
-void HeaderFooterFrames(const ColumnInfo& column, std::vector<ParagraphFrame*>& out, uint32_t depth)
-{
-    if (depth > 16)
-        return;
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
-        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
-            out.push_back(static_cast<ParagraphFrame*>(frame.get()));
-            continue;
-        }
-        for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
-            for (const Ref<TableCellFrame>& cell : row->cells())
-                HeaderFooterFrames(*cell->columnInfo(), out, depth + 1);
-    }
-}
+// A header's or footer's cells nested deeper than this are not searched.
+constexpr uint32_t kMaxHeaderFooterFrameDepth = 16;
 
 uint32_t GlyphOffset(const DocumentPosition* position)
 {
@@ -71,7 +57,7 @@ ParagraphFrame* StoryFrame(const CoreTextPageInfo& page, BaseChildObject1& story
         if (!info || info->headerOrFooter != &story)
             continue;
         std::vector<ParagraphFrame*> frames;
-        HeaderFooterFrames(*info, frames, 0);
+        DocumentLayoutHelper::collectParagraphFrames(*info, frames, kMaxHeaderFooterFrameDepth);
         for (ParagraphFrame* frame : frames)
             if (GlyphOffset(frame->startPosition()) <= glyph && glyph < GlyphOffset(frame->endPosition()))
                 return frame;
