@@ -4,6 +4,7 @@
 #include "App/Classes/Printing/PrintPageDriver.h"
 #include "Platform/UI/Print/UIPrintPageRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -32,10 +33,21 @@ public:
         GraphicsContext* context = currentContext();
         if (!context || !m_printing)
             return;
-        m_view->prepareForPrintPage(index, rect);
+        // The page as the document lays it out, scaled to fit the content
+        // rectangle and centred in it. The view lays a page out again when
+        // its printed height differs from its paper's, while the count
+        // stays the document's: the lines moved past the last page were
+        // lost. Held to the page's own aspect, nothing moves.
+        const GraphicsSize paper = PrintPageDriver::PaperPoints(m_view->GetPageSize(index));
+        const double scale = std::min(rect.width / paper.width, rect.height / paper.height);
+        if (!std::isfinite(scale) || !(scale > 0))
+            return;
+        const GraphicsSize target { paper.width * scale, paper.height * scale };
+        m_view->SetPageHeight(target.height);
+        m_view->prepareForPrintPage(index, { 0, 0, target.width, target.height });
         // The view draws from its page's top left.
-        context->TranslateCTM(rect.x, rect.y);
-        m_view->drawPage(index, { 0, 0, rect.width, rect.height }, *context);
+        context->TranslateCTM(rect.x + (rect.width - target.width) / 2, rect.y + (rect.height - target.height) / 2);
+        m_view->drawPage(index, { 0, 0, target.width, target.height }, *context);
     }
     void finishedPrinting() override
     {

@@ -1,9 +1,10 @@
 #pragma once
 
 // A print service renderer over a page scroll view's printing protocol:
-// the pages laid out at the printable height less the bands, each page
-// drawn into the content rectangle, the view left in print mode from the
-// first page asked for to finishedPrinting. The paper the panel offers
+// the page height given is the printable height less the bands (the
+// view's pages keep the document's breaks), each page drawn as laid out,
+// scaled to fit the content rectangle and centred in it, the view left in
+// print mode from the first page asked for to finishedPrinting. The paper the panel offers
 // first is the document's first page's.
 
 #include "Platform/Foundation/Object.h"
