@@ -271,6 +271,49 @@ TEST(PrintPaperTest, PrintableRectsOfPapersAndPrinterMargins)
     EXPECT_FALSE(PrintPapers::FromHundredthsOfMillimetre("negative", 21000, 29700, -5, 0, 0, 0));
 }
 
+// The panel's first paper is the document's size by its standard name: a
+// queue listing the borderless variant first (cups-pdf lists both with no
+// margins) still prints on the plain paper.
+TEST(PrintPaperTest, PanelTakesTheDocumentsPaperByItsStandardName)
+{
+    const auto paper = [](const char* name, int width, int length, int margin) {
+        return *PrintPapers::FromHundredthsOfMillimetre(name, width, length, margin, margin, margin, margin);
+    };
+    const PrintPaper a4Borderless = paper("iso_a4_210x297mm_borderless", 21000, 29700, 0);
+    const PrintPaper a4 = paper("iso_a4_210x297mm", 21000, 29700, 0);
+    const PrintPaper a4Margins = paper("iso_a4_210x297mm", 21000, 29700, 423);
+    const PrintPaper letterBorderless = paper("na_letter_8.5x11in_borderless", 21590, 27940, 0);
+    const PrintPaper letter = paper("na_letter_8.5x11in", 21590, 27940, 423);
+    const PrintPaper custom = paper("custom_a4ish", 21000, 29700, 0);
+    struct Case {
+        const char* what;
+        std::vector<PrintPaper> papers;
+        GraphicsSize preferred;
+        std::string chosen;
+        double margin;
+    };
+    const Case cases[] = {
+        { "borderless listed first", { letter, a4Borderless, a4 }, { 595.4, 842 }, "iso_a4_210x297mm", 0 },
+        { "the plain paper with margins first", { a4, a4Borderless, a4Margins }, { 595.3, 841.9 }, "iso_a4_210x297mm",
+            423 * 72.0 / 2540 },
+        { "only the borderless variant", { a4Borderless, letter }, { 595.3, 841.9 }, "iso_a4_210x297mm_borderless", 0 },
+        { "another name of the size", { letter, custom }, { 595.3, 841.9 }, "custom_a4ish", 0 },
+        { "Letter among A4s", { a4Borderless, a4, letterBorderless, letter }, { 612, 792 }, "na_letter_8.5x11in",
+            423 * 72.0 / 2540 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintDestination queue;
+        queue.name = queue.title = "Queue";
+        const std::vector<PrintPaper> papers = c.papers;
+        Ref<UIPrintPanelViewController> panel = UIPrintPanelViewController::Create(
+            { queue }, 1, UIPrintInfo::Orientation::kPortrait,
+            [papers](const PrintDestination&, std::optional<PrintPaper>*) { return papers; }, c.preferred);
+        EXPECT_EQ(panel->paper().name, c.chosen);
+        EXPECT_NEAR(panel->paper().left, c.margin, 0.01);
+    }
+}
+
 TEST(PrintPaperTest, JobNamesCleanedForServerAndFile)
 {
     struct Case {

@@ -16,6 +16,10 @@ CUPS_SERVER names the socket. Then:
     with `lp` of kelmo convert's PDF through the same queue (the peer),
     and with kelmo convert's own as the letters and digits the queue's
     PostScript step keeps;
+  - the same ten files through the print panel over the document
+    editor's page view, headless (AppPrintingTests'
+    EditorPrintTest.RealServerThroughThePanel: Control + P, a tap on the
+    queue and on Print): the same checks of each job and its PDF;
   - `--copies 2 --pages 2-3`: CUPS reports copies 2 and 4 impressions, and
     cups-pdf's PDF has the two pages;
   - a stopped queue (cupsdisable): status 1 with the server's reason;
@@ -28,7 +32,7 @@ CUPS_SERVER names the socket. Then:
     the queue and on Print gives a completed job, a stopped queue fails it,
     Cancel during 300 pages leaves the server's job canceled.
 
-Usage: print_cups.py KELMO UITESTS CORPUS WORKDIR
+Usage: print_cups.py KELMO UITESTS APPTESTS CORPUS WORKDIR
 """
 
 import os
@@ -229,6 +233,62 @@ def pick_documents(kelmo, corpus, workdir, count=10):
     return chosen, sum(1 for d in chosen if d in letters), sum(1 for d in chosen if d in a4s)
 
 
+def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failures):
+    """cups-pdf's PDF of a job against kelmo convert's PDF of its file:
+    pages and page size, the text page by page (against lp's job of
+    kelmo convert's PDF through the same queue, and against kelmo convert's
+    own where the queue kept it), and the ink of each page at 50 dpi."""
+    got_pages, got_size = pdf_info(out)
+    if got_pages != pages or abs(got_size[0] - size[0]) > 1.5 or abs(got_size[1] - size[1]) > 1.5:
+        failures.append(f"{line}: {got_pages} pages of {got_size}, convert: {pages} of {size}")
+        return False
+    # The peer: kelmo convert's PDF sent with lp through the same queue.
+    peer_name = f"{stem}-peer.pdf"
+    peer_copy = os.path.join(workdir, peer_name)
+    shutil.copyfile(ref, peer_copy)
+    before_peer = listing()
+    sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
+    peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
+        == "completed" else None
+    worst = 1.0
+    kept = 0
+    for page in range(1, pages + 1):
+        text = page_text(out, page)
+        peer_text = page_text(peer, page) if peer else None
+        if text != peer_text:
+            failures.append(f"{line}: page {page}'s text differs from lp's job of kelmo convert's PDF")
+        # The server's PostScript step keeps no character outside
+        # its simple encodings (ą, ś...) and drops some pages' text
+        # whole, for lp's job as for ours: against kelmo convert's
+        # own PDF the letters and digits, where the peer kept them.
+        ours, theirs, own = ascii_words(text), ascii_words(peer_text or ""), ascii_words(page_text(ref, page))
+        if theirs == own:
+            kept += 1
+            if ours != own:
+                failures.append(f"{line}: page {page}'s text differs from kelmo convert's")
+        score = ink_score(page_image(out, page, os.path.join(workdir, "a")),
+                          page_image(ref, page, os.path.join(workdir, "b")))
+        worst = min(worst, score)
+        if score < RULE:
+            failures.append(f"{line}: page {page} ink {score:.3f} < {RULE}")
+    print(f"{line}: {pages} pages {size[0]:.1f}x{size[1]:.1f}, "
+          f"worst ink {worst:.3f}, text as kelmo convert's on the {kept} pages the queue kept it")
+    if peer:
+        os.remove(peer)
+    return True
+
+
+def find_job(socket, job_name, workdir):
+    """The id of the server's job named job_name, or None."""
+    for candidate in range(1, 500):
+        attributes = job_attributes(socket, candidate, workdir)
+        if not attributes.get("job-name"):
+            return None
+        if attributes["job-name"] == job_name:
+            return candidate
+    return None
+
+
 def check_view(kelmo, env, socket, workdir, tag, document, failures):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import xvfb
@@ -280,7 +340,7 @@ def check_view(kelmo, env, socket, workdir, tag, document, failures):
 
 
 def main():
-    kelmo, uitests, corpus, workdir = sys.argv[1:5]
+    kelmo, uitests, apptests, corpus, workdir = sys.argv[1:6]
     failures = []
     server, socket, env = start_server(os.path.join(workdir, "cups"))
     tag = f"kp{os.getpid()}"
@@ -304,7 +364,7 @@ def main():
             completed = run(["lpstat", "-W", "completed", "-o", QUEUE], env).stdout
             attributes = job_attributes(socket, job_id, workdir)
             out = cups_pdf_output(job_name, before)
-            line = f"{os.path.basename(source)}: job {job_id} {state}"
+            line = f"{os.path.basename(source)}: kelmo print, job {job_id} {state}, media {attributes.get('media')}"
             if state != "completed" or f"{QUEUE}-{job_id} " not in completed:
                 failures.append(line + " (not listed as completed)")
             expected_media = "na_letter_8.5x11in" if abs(size[0] - 612) < 1 else "iso_a4_210x297mm"
@@ -315,44 +375,51 @@ def main():
             if not out:
                 failures.append(line + ": no cups-pdf output")
                 continue
-            got_pages, got_size = pdf_info(out)
-            if got_pages != pages or abs(got_size[0] - size[0]) > 1.5 or abs(got_size[1] - size[1]) > 1.5:
-                failures.append(f"{line}: {got_pages} pages of {got_size}, convert: {pages} of {size}")
+            if not check_output(line, out, ref, pages, size, env, socket, workdir, f"{tag}-{index}", failures):
                 continue
-            # The peer: kelmo convert's PDF sent with lp through the same queue.
-            peer_name = f"{tag}-{index}-peer.pdf"
-            peer_copy = os.path.join(workdir, peer_name)
-            shutil.copyfile(ref, peer_copy)
-            before_peer = listing()
-            sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
-            peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
-                == "completed" else None
-            worst = 1.0
-            kept = 0
-            for page in range(1, pages + 1):
-                text = page_text(out, page)
-                peer_text = page_text(peer, page) if peer else None
-                if text != peer_text:
-                    failures.append(f"{line}: page {page}'s text differs from lp's job of kelmo convert's PDF")
-                # The server's PostScript step keeps no character outside
-                # its simple encodings (ą, ś...) and drops some pages' text
-                # whole, for lp's job as for ours: against kelmo convert's
-                # own PDF the letters and digits, where the peer kept them.
-                ours, theirs, own = ascii_words(text), ascii_words(peer_text or ""), ascii_words(page_text(ref, page))
-                if theirs == own:
-                    kept += 1
-                    if ours != own:
-                        failures.append(f"{line}: page {page}'s text differs from kelmo convert's")
-                score = ink_score(page_image(out, page, os.path.join(workdir, "a")),
-                                  page_image(ref, page, os.path.join(workdir, "b")))
-                worst = min(worst, score)
-                if score < RULE:
-                    failures.append(f"{line}: page {page} ink {score:.3f} < {RULE}")
-            print(f"{line}: {pages} pages {size[0]:.1f}x{size[1]:.1f}, media {attributes.get('media')}, "
-                  f"worst ink {worst:.3f}, text as kelmo convert's on the {kept} pages the queue kept it")
             os.remove(out)
-            if peer:
-                os.remove(peer)
+
+        # The same files through the panel over the editor's page view,
+        # headless (AppPrintingTests' EditorPrintTest.RealServerThroughThePanel):
+        # a tap on the queue and on Print for each.
+        if os.access(apptests, os.X_OK):
+            titles = []
+            with open(os.path.join(workdir, "panel-docs.tsv"), "w") as f:
+                for index, document in enumerate(documents):
+                    titles.append(f"{tag}-p{index}.docx")
+                    f.write(f"{document[0]}\t{titles[-1]}\n")
+            before = listing()
+            panel_env = dict(env, KELMO_PRINT_TEST_PRINTER=QUEUE,
+                             KELMO_PRINT_TEST_DOCS=os.path.join(workdir, "panel-docs.tsv"))
+            panel = run([apptests, "--gtest_filter=EditorPrintTest.RealServerThroughThePanel"], panel_env,
+                        timeout=600)
+            if panel.returncode != 0 or "[  PASSED  ] 1 test" not in panel.stdout:
+                failures.append("the editor's panel jobs failed:\n" + panel.stdout[-3000:])
+            for title, (source, ref, pages, size) in zip(titles, documents):
+                job_id = find_job(socket, title, workdir)
+                state = wait_done(socket, job_id, workdir) if job_id else "missing"
+                completed = run(["lpstat", "-W", "completed", "-o", QUEUE], env).stdout
+                attributes = job_attributes(socket, job_id, workdir) if job_id else {}
+                line = f"{os.path.basename(source)}: the panel, job {job_id} {state}, media {attributes.get('media')}"
+                if state != "completed" or f"{QUEUE}-{job_id} " not in completed:
+                    failures.append(line + " (not listed as completed)")
+                    continue
+                # The panel sends the queue's own name of the paper: this
+                # queue lists its papers without margins as "_borderless".
+                expected_media = "na_letter_8.5x11in" if abs(size[0] - 612) < 1 else "iso_a4_210x297mm"
+                for key, want in (("job-name", (title,)), ("copies", ("1",)),
+                                  ("media", (expected_media, expected_media + "_borderless")),
+                                  ("sides", ("one-sided",))):
+                    if attributes.get(key) not in want:
+                        failures.append(f"{line}: {key} {attributes.get(key)!r}, not {' or '.join(want)!r}")
+                out = cups_pdf_output(title, before)
+                if not out:
+                    failures.append(line + ": no cups-pdf output")
+                    continue
+                check_output(line, out, ref, pages, size, env, socket, workdir, title, failures)
+                os.remove(out)
+        else:
+            failures.append(f"{apptests} is not built")
 
         # Copies and a page range.
         multi = next((d for d in documents if d[2] >= 3), None)

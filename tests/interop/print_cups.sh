@@ -25,10 +25,11 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 CORPUS="${KELMO_SHARED_DIR:-../shared}/corpus"
 [ -f "$CORPUS/MANIFEST.tsv" ] || { echo "SKIP: the corpus ($CORPUS) is missing"; exit 77; }
 UITESTS="${KELMO_BINARY_DIR:-build/test}/tests/UITests"
+APPTESTS="${KELMO_BINARY_DIR:-build/test}/tests/AppPrintingTests"
 
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-"$PY" "$HERE/print_cups.py" "$KELMO" "$UITESTS" "$CORPUS" "$WORK"
+"$PY" "$HERE/print_cups.py" "$KELMO" "$UITESTS" "$APPTESTS" "$CORPUS" "$WORK"

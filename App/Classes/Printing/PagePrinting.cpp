@@ -41,24 +41,30 @@ void FinishStreamedPDF(GraphicsContext& pdf, PrintOutput& output)
     output.CommitStream();
 }
 
-void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind kind, const PageOutputOptions& options)
+Ref<CoreTextScrollView> CreatePrintedPageView(Document1& document, bool original, bool screen)
 {
     // As the editor (and kelmo dump layout) lays a document out.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
-    DrawingNoticeListener notices(output);
     // Nothing is edited here: the final view is laid out with deleted
     // paragraph marks joined, as the changes accepted would show it.
-    RefPtr<Document1> joined = options.original ? nullptr : document.GetJoinedFinalDocument();
-    PageScreenOptions screen;
-    screen.frame = { 0, 0, 612, 792 };
-    Ref<CoreTextScrollView> view = DocumentScreens::pageView(joined ? *joined : document, screen);
+    RefPtr<Document1> joined = original ? nullptr : document.GetJoinedFinalDocument();
+    PageScreenOptions options;
+    options.frame = { 0, 0, 612, 792 };
+    Ref<CoreTextScrollView> view = DocumentScreens::pageView(joined ? *joined : document, options);
     // The screen shows review markup with its leaders and the changes in
     // their authors' colours, never the printout.
-    view->setShowTrackChangesMarkup(options.screen);
-    if (!options.screen) {
+    view->setShowTrackChangesMarkup(screen);
+    if (!screen) {
         view->documentInfo()->shouldShowTrackChanges = false;
         view->InvalidateAllPages();
     }
+    return view;
+}
+
+void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind kind, const PageOutputOptions& options)
+{
+    DrawingNoticeListener notices(output);
+    Ref<CoreTextScrollView> view = CreatePrintedPageView(document, options.original, options.screen);
     if (options.spelling) {
         view->documentInfo()->spellCheckEnabled = true;
         view->InvalidateAllPages();

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace kelmo {
+class CoreTextScrollView;
 class Document1;
 }
 
@@ -43,6 +44,12 @@ Ref<GraphicsContext> StartStreamedPDF(PrintOutput& output, GraphicsRect paper = 
 // Ends the document and commits the stream; PrintFailure (or the stream's
 // own reason when a write failed) when either fails.
 void FinishStreamedPDF(GraphicsContext& pdf, PrintOutput& output);
+
+// A page view of document of its own, laid out for printing as kelmo
+// convert prints it:
+// the final view of its tracked changes without their markup (unless
+// original), or with screen the markup the screen shows.
+Ref<CoreTextScrollView> CreatePrintedPageView(Document1& document, bool original = false, bool screen = false);
 
 // The pages to output; PrintFailure with one line on failure.
 void PrintDocumentPages(

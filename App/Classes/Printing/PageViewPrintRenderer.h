@@ -1,11 +1,11 @@
 #pragma once
 
-// A print service renderer over a page scroll view's printing protocol:
-// the page height given is the printable height less the bands (the
-// view's pages keep the document's breaks), each page drawn as laid out,
-// scaled to fit the content rectangle and centred in it, the view left in
-// print mode from the first page asked for to finishedPrinting. The paper the panel offers
-// first is the document's first page's.
+// A print service renderer for a page scroll view's document: its pages
+// laid out as kelmo convert prints them (a view of their own, the final
+// view of tracked changes), the page height given the printable height
+// less the bands, each page drawn as laid out, scaled to fit the content
+// rectangle and centred in it. The shown view is left as it is. The paper
+// the panel offers first is the document's first page's.
 
 #include "Platform/Foundation/Object.h"
 

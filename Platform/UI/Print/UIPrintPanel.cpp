@@ -219,15 +219,23 @@ void UIPrintPanelViewController::loadPapers()
     m_paper = 0;
     // The document's own paper when the destination has it, else the
     // destination's default.
-    // Of the entries of the document's size: a standard name's with
-    // margins first, then a standard name's, then any.
+    // Of the entries of the document's size: the standard name itself
+    // (with margins first), then a variant of it ("_borderless", with
+    // margins first), then any. A queue may list the borderless variant
+    // first, with the same margins: it is not what a print asks for.
     bool matched = false;
-    for (const int pass : { 0, 1, 2 })
+    for (const int pass : { 0, 1, 2, 3, 4 })
         for (size_t i = 0; m_preferredPaper && i < m_papers.size() && !matched; ++i) {
             const PrintPaper& p = m_papers[i];
             const bool hasBorder = p.left > 0 || p.top > 0 || p.right > 0 || p.bottom > 0;
-            const bool standard = p.name.rfind(PrintPapers::NameForSize(p.size), 0) == 0;
-            const bool wanted = pass == 0 ? standard && hasBorder : pass == 1 ? standard : true;
+            const std::string standardName = PrintPapers::NameForSize(p.size);
+            const bool exact = p.name == standardName;
+            const bool variant = p.name.rfind(standardName, 0) == 0;
+            const bool wanted = pass == 0 ? exact && hasBorder
+                : pass == 1               ? exact
+                : pass == 2               ? variant && hasBorder
+                : pass == 3               ? variant
+                                          : true;
             if (wanted && std::abs(p.size.width - m_preferredPaper->width) < 1
                 && std::abs(p.size.height - m_preferredPaper->height) < 1) {
                 m_paper = i;
