@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,7 +180,8 @@ protected:
 
     // The file in the editor, Control + P, a tap on destination and on
     // Print; the run loop turned until the editor was told the outcome.
-    Printed printThroughPanel(const fs::path& docx, const std::string& title, const std::string& destination)
+    Printed printThroughPanel(const fs::path& docx, const std::string& title, const std::string& destination,
+        const std::string& typed = std::string())
     {
         Printed result;
         RefPtr<Document1> document = OpenDocx(docx);
@@ -190,7 +192,7 @@ protected:
         if (destination == Controller::kSpoolTitle)
             harness.installPrintSpool(spool.string());
         DocumentEditorScreen::Options options;
-        options.readOnly = true;
+        options.readOnly = typed.empty();
         options.title = title;
         options.printFolder = documents.string();
         options.printed = [&result](bool printed, const std::string& reason) {
@@ -202,6 +204,10 @@ protected:
             = DocumentEditorScreen::open(harness.window(), *document, std::move(options));
         screen->begin();
         harness.advance(0.1);
+        if (!typed.empty()) {
+            harness.typeText(typed);
+            harness.advance(0.1);
+        }
         harness.pressKey("p", kUIKeyModifierControl);
         harness.advance(0.5);
         Controller& controller = Controller::sharedPrintController();
@@ -296,6 +302,22 @@ TEST_F(EditorPrintTest, PanelOverThePageViewPrintsTheConvertedPages)
         EXPECT_NE(last.find("\"job-name\":\"" + title + "\""), std::string::npos) << last;
         EXPECT_NE(last.find(c.width < 600 ? "iso_a4_210x297mm" : "na_letter_8.5x11in"), std::string::npos) << last;
     }
+}
+
+// What was typed and not saved is printed (the print lays the document
+// out anew, from the model the screen edits).
+TEST_F(EditorPrintTest, UnsavedTypingIsPrinted)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    const fs::path docx = test::CorpusRoot() / "poi/document/60316.docx";
+    const Printed printed = printThroughPanel(docx, "typed", Controller::kSpoolTitle, "Zebracorn ");
+    ASSERT_TRUE(printed.printed) << printed.reason;
+    std::string words = PageWords(spool / "typed.pdf", 1);
+    // The caret's paragraph is styled in capitals.
+    std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_NE(words.find("ZEBRACORN"), std::string::npos) << words;
 }
 
 // No print server: the panel lists only Save as PDF; Print writes
