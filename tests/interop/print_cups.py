@@ -47,6 +47,8 @@ from PIL import Image
 
 RULE = 0.97
 QUEUE = "KelmoPDF"
+# kelmo convert's PDF → the text, page by page, of lp's job of it.
+PEER_TEXTS = {}
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"
 
 
@@ -242,19 +244,24 @@ def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failur
     if got_pages != pages or abs(got_size[0] - size[0]) > 1.5 or abs(got_size[1] - size[1]) > 1.5:
         failures.append(f"{line}: {got_pages} pages of {got_size}, convert: {pages} of {size}")
         return False
-    # The peer: kelmo convert's PDF sent with lp through the same queue.
-    peer_name = f"{stem}-peer.pdf"
-    peer_copy = os.path.join(workdir, peer_name)
-    shutil.copyfile(ref, peer_copy)
-    before_peer = listing()
-    sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
-    peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
-        == "completed" else None
+    # The peer: kelmo convert's PDF sent with lp through the same queue,
+    # once a file (its pages' text kept for the file's next job).
+    if ref not in PEER_TEXTS:
+        peer_name = f"{stem}-peer.pdf"
+        peer_copy = os.path.join(workdir, peer_name)
+        shutil.copyfile(ref, peer_copy)
+        before_peer = listing()
+        sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
+        peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
+            == "completed" else None
+        PEER_TEXTS[ref] = [page_text(peer, page) if peer else None for page in range(1, pages + 1)]
+        if peer:
+            os.remove(peer)
     worst = 1.0
     kept = 0
     for page in range(1, pages + 1):
         text = page_text(out, page)
-        peer_text = page_text(peer, page) if peer else None
+        peer_text = PEER_TEXTS[ref][page - 1]
         if text != peer_text:
             failures.append(f"{line}: page {page}'s text differs from lp's job of kelmo convert's PDF")
         # The server's PostScript step keeps no character outside
@@ -273,8 +280,6 @@ def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failur
             failures.append(f"{line}: page {page} ink {score:.3f} < {RULE}")
     print(f"{line}: {pages} pages {size[0]:.1f}x{size[1]:.1f}, "
           f"worst ink {worst:.3f}, text as kelmo convert's on the {kept} pages the queue kept it")
-    if peer:
-        os.remove(peer)
     return True
 
 
