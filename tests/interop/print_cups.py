@@ -12,7 +12,8 @@ CUPS_SERVER names the socket. Then:
     `kelmo convert FILE OUT.pdf`, the same pdftotext text page by page, and
     `pdftoppm -r 50` images within the page drawing checks' ink rule of our
     own PDF's (ink is grey below 128; the lesser of precision and recall,
-    a mark within 2 px on the other side, at 0.97). The text is compared
+    a mark within 2 px on the other side, at 0.97), both PDFs passing
+    qpdf --check. The text is compared
     with `lp` of kelmo convert's PDF through the same queue (the peer),
     and with kelmo convert's own as the letters and digits the queue's
     PostScript step keeps;
@@ -239,7 +240,12 @@ def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failur
     """cups-pdf's PDF of a job against kelmo convert's PDF of its file:
     pages and page size, the text page by page (against lp's job of
     kelmo convert's PDF through the same queue, and against kelmo convert's
-    own where the queue kept it), and the ink of each page at 50 dpi."""
+    own where the queue kept it), the ink of each page at 50 dpi, and
+    qpdf --check of both PDFs."""
+    # qpdf --check: 0 clean, 3 warnings only.
+    for path in (out, ref):
+        if shutil.which("qpdf") and run(["qpdf", "--check", path]).returncode not in (0, 3):
+            failures.append(f"{line}: qpdf --check fails on {os.path.basename(path)}")
     got_pages, got_size = pdf_info(out)
     if got_pages != pages or abs(got_size[0] - size[0]) > 1.5 or abs(got_size[1] - size[1]) > 1.5:
         failures.append(f"{line}: {got_pages} pages of {got_size}, convert: {pages} of {size}")
