@@ -792,6 +792,79 @@ TEST_F(PrintTest, SilentServerTimesOutOnTheWorker)
     EXPECT_EQ(renderer->finished, 1);
 }
 
+// A server that starts each answer and goes away: the header of a
+// response whose body never comes, then the connection closed.
+class VanishingServer {
+public:
+    explicit VanishingServer(const std::string& path)
+    {
+        m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        bound = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && listen(m_fd, 8) == 0;
+        if (bound)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~VanishingServer()
+    {
+        m_stop = true;
+        if (m_fd >= 0)
+            shutdown(m_fd, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool bound = false;
+    std::atomic<int> answered { 0 };
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            const int client = accept(m_fd, nullptr, nullptr);
+            if (client < 0)
+                return;
+            char request[4096];
+            (void)!read(client, request, sizeof request);
+            static const char kHead[] = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                                        "Content-Length: 4096\r\n\r\n\x02\x00\x00";
+            (void)!write(client, kHead, sizeof kHead - 1);
+            ++answered;
+            close(client);
+        }
+    }
+    int m_fd = -1;
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+};
+
+TEST_F(PrintTest, ServerGoneMidListLeavesSaveAsPDF)
+{
+    if (!PrintServer::IsBuiltWithCUPS())
+        GTEST_SKIP() << "built without CUPS (libcups2-dev)";
+    const std::string socketPath = (dir / "vanishing.sock").string();
+    VanishingServer server(socketPath);
+    ASSERT_TRUE(server.bound);
+    setenv("CUPS_SERVER", socketPath.c_str(), 1);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PrintServer::Destinations(&error).empty());
+    Ref<RecordingRenderer> renderer = RecordingRenderer::Create(2);
+    ASSERT_TRUE(present(*renderer));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_GT(server.answered.load(), 0);
+    Panel& panel = *controller().panel();
+    ASSERT_EQ(panel.destinations().size(), 1u);
+    EXPECT_EQ(panel.destinations()[0].title, Controller::kSaveAsPDFTitle);
+    tapTag(Panel::kTagPrint);
+    runToCompletion();
+    EXPECT_TRUE(outcome.completed) << outcome.error;
+    EXPECT_EQ(PdfPages(documents / "Report.pdf"), HavePdfinfo() ? 2 : -1);
+}
+
 // With a real server (tests/interop/print_cups.sh): the panel lists its
 // queue, a tap on Print sends the job; a stopped queue fails the job with
 // the server's reason; Cancel during a long job cancels it on the server.
