@@ -14,6 +14,8 @@ within 8, edge pixels within 24 of some pixel of the other image's
 neighbourhood, both ways. A frame off only in the antialiasing of its
 edges (edge pixels within 48) is listed as such, as are the scenes whose
 edges differ by design (EDGES_BY_DESIGN); any other difference fails.
+The change of picture, discrete here, is also drawn as Chromium cross-fades
+it, the two values printed side by side.
 KELMO_KEEP_FRAMES=DIR keeps each frame (ours above Chromium's),
 KELMO_SCENE=N runs one scene. Run by animation_frames_chromium.sh."""
 
@@ -382,7 +384,7 @@ def css_animation(layer, a, target, mask_of=None):
         frames = [{"maskPosition": "%.9gpx %.9gpx" % (v[0] - w / 2, v[1] - h / 2)} for v in (a["from"], a["to"])]
     elif a["type"] == "basic":
         frames = [css_frame(layer, key, a["from"], a["additive"]), css_frame(layer, key, a["to"], a["additive"])]
-        if key == "contents":
+        if key == "contents" and not CHROMIUMS_OWN_PICTURES:
             # Pictures flip at the half (Chromium would cross-fade them).
             frames = [dict(frames[0], offset=0, easing="step-end"), dict(frames[1], offset=0.5, easing="step-end"),
                       dict(frames[1], offset=1)]
@@ -446,6 +448,50 @@ def layer_html(layer, ident, t, scripts):
     return f"<div id='{ident}' style=\"{css}\">{inner}</div>"
 
 
+# Set while the page shows Chromium's own change of picture (a cross-fade).
+CHROMIUMS_OWN_PICTURES = False
+
+
+def screenshot(html_text, work, name, width):
+    html = os.path.join(work, name + ".html")
+    with open(html, "w") as f:
+        f.write(html_text)
+    shot = os.path.join(work, name + ".png")
+    subprocess.run(["chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                    "--user-data-dir=" + os.path.join(work, "profile"), f"--window-size={width},{HEIGHT}",
+                    "--screenshot=" + shot, "file://" + html], capture_output=True, timeout=60)
+    if not os.path.exists(shot):
+        fail(f"{name}: Chromium wrote no screenshot")
+    return over_white(shot)
+
+
+def by_design_values(work):
+    """The decided semantics against Chromium's own, side by side: the
+    middle pixel of the picture-changing scene's top-left block, ours
+    (discrete, the first picture until the half) and Chromium's
+    (a cross-fade)."""
+    global CHROMIUMS_OWN_PICTURES
+    name, stage, layers = next(scene for scene in SCENES if scene[0].startswith("contents"))
+    times = [0.25, 0.75]
+    CHROMIUMS_OWN_PICTURES = True
+    try:
+        theirs = screenshot(page(stage, layers, times), work, "by-design", WIDTH * len(times))
+    finally:
+        CHROMIUMS_OWN_PICTURES = False
+    run = subprocess.run([DEMO, "--render", str(WIDTH), str(HEIGHT), ",".join(map(str, times)),
+                          os.path.join(work, "by-design-ours.png")],
+                         input=scene_text(stage, layers, work), capture_output=True, text=True)
+    if run.returncode != 0:
+        fail(f"{name}: " + run.stderr.strip())
+    x, y, w, h = layers[0]["rect"]
+    px, py = int(x + w / 4), int(y + h / 4)
+    for k, t in enumerate(times):
+        ours = over_white(os.path.join(work, f"by-design-ours-{k}.png"))[py, px]
+        chromium = theirs[py, px + k * WIDTH]
+        print(f"by design: {name} at t={t}: ours {tuple(int(v) for v in ours)}, "
+              f"Chromium {tuple(int(v) for v in chromium)}")
+
+
 def page(stage, layers, times):
     """The scene at each time, side by side."""
     panels, scripts = [], []
@@ -505,17 +551,7 @@ def main():
         for index, (name, stage, layers) in enumerate(SCENES):
             if only is not None and int(only) != index:
                 continue
-            html = os.path.join(work, f"scene-{index}.html")
-            with open(html, "w") as f:
-                f.write(page(stage, layers, TIMES))
-            strip = os.path.join(work, f"chromium-{index}.png")
-            subprocess.run(["chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                            "--user-data-dir=" + os.path.join(work, "profile"),
-                            f"--window-size={WIDTH * len(TIMES)},{HEIGHT}", "--screenshot=" + strip,
-                            "file://" + html], capture_output=True, timeout=60)
-            if not os.path.exists(strip):
-                fail(f"{name}: Chromium wrote no screenshot")
-            theirs_strip = over_white(strip)
+            theirs_strip = screenshot(page(stage, layers, TIMES), work, f"scene-{index}", WIDTH * len(TIMES))
             run = subprocess.run([DEMO, "--render", str(WIDTH), str(HEIGHT), ",".join(map(str, TIMES)),
                                   os.path.join(work, f"ours-{index}.png")],
                                  input=scene_text(stage, layers, work), capture_output=True, text=True)
@@ -550,6 +586,10 @@ def main():
           f"antialiasing; {len(designed)} differ at their edges by design; {len(failed)} differ")
     for name, reason in EDGES_BY_DESIGN.items():
         print(f"by design: {name}: {reason}")
+    if only is None:
+        with tempfile.TemporaryDirectory() as work:
+            write_images(work)
+            by_design_values(work)
     if failed:
         fail("frames differ from Chromium's: " + ", ".join(failed))
 
