@@ -2,7 +2,8 @@
 // position and an opacity animation (presentation values plus compositing)
 // against the floor of Cairo painting the same 200 pictures with the same
 // affine transforms and alphas; 70 single-sided cards turning under
-// perspective against pixman alone warping the same pictures; presentation
+// perspective against pixman alone warping the same pictures and against
+// Mesa's GL ES (llvmpipe) drawing the same quads, read back; presentation
 // values of a 1,000-layer tree; the heap an animation costs.
 
 #include "Platform/Foundation/RunLoop.h"
@@ -11,12 +12,22 @@
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIApplication.h"
 
+#ifdef KELMO_BENCH_GL
+#include "Platform/GL/GLContext.h"
+#include "Platform/GL/GLDisplay.h"
+#include "Platform/GL/GLLayer.h"
+#include "Platform/GL/GLProgram.h"
+#include "Platform/GL/GLTexture.h"
+#endif
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
 #include <pixman.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace kelmo;
@@ -180,7 +191,8 @@ void BM_Frame70CardsPixmanFloor(benchmark::State& state)
     double t = 0;
     for (auto _ : state) {
         t += 1.0 / 60;
-        const double angle = -kPi * 0.45 + kPi * 0.9 * (std::fmod(t, 3) < 1.5 ? std::fmod(t, 1.5) / 1.5 : 1 - std::fmod(t, 1.5) / 1.5);
+        const double angle
+            = -kPi * 0.45 + kPi * 0.9 * (std::fmod(t, 3) < 1.5 ? std::fmod(t, 1.5) / 1.5 : 1 - std::fmod(t, 1.5) / 1.5);
         for (int i = 0; i < 70; ++i) {
             pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 90, 120,
                 reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(cards[size_t(i)])), 90 * 4);
@@ -193,8 +205,8 @@ void BM_Frame70CardsPixmanFloor(benchmark::State& state)
             pixman_image_set_transform(src, &fixed);
             pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
             const int w = int(std::ceil(90 * std::max(0.1, std::cos(angle)))) + 2;
-            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 25 + (i % 10) * 98,
-                20 + (i / 10) * 100, w, 124);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 25 + (i % 10) * 98, 20 + (i / 10) * 100, w, 124);
             pixman_image_unref(src);
         }
         benchmark::DoNotOptimize(cairo_image_surface_get_data(target)[0]);
@@ -206,6 +218,124 @@ void BM_Frame70CardsPixmanFloor(benchmark::State& state)
     state.counters["frame_ms"] = benchmark::Counter(
         double(state.iterations()) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+#ifdef KELMO_BENCH_GL
+// The peer: Mesa's GL ES (llvmpipe, surfaceless) drawing the same 70 cards
+// as textured quads with each card's presented 4×4 matrix to the frame
+// (back faces culled, blended over), the frame read back each time.
+void BM_Frame70CardsLlvmpipe(benchmark::State& state)
+{
+    std::string why;
+    RefPtr<GLContext> context = GLContext::Create(GLContext::API::kGLES2, &why);
+    if (!context) {
+        state.SkipWithError(("no GL: " + why).c_str());
+        return;
+    }
+    GLContext::setCurrentContext(context.get());
+    const GLFunctions& gl = GLDisplay::functions();
+    Ref<GLLayer> drawable = GLLayer::Create();
+    drawable->setBounds({ 0, 0, kWidth, kHeight });
+    const GLuint colour = context->genRenderbuffer();
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    context->renderbufferStorageFromDrawable(GL_RENDERBUFFER, drawable.get());
+    const GLuint framebuffer = context->genFramebuffer();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    gl.glViewport(0, 0, kWidth, kHeight);
+    const char* vs = "attribute vec3 vertexCoords;\n"
+                     "attribute vec2 vertexTexture;\n"
+                     "attribute float vertexAlpha;\n"
+                     "uniform mat4 layerToFrame;\n"
+                     "varying vec2 textureCoord;\n"
+                     "void main() {\n"
+                     "  vec4 p = layerToFrame * vec4(vertexCoords.xy, 0.0, 1.0);\n"
+                     "  gl_Position = vec4(2.0 * p.x / 1024.0 - p.w, p.w - 2.0 * p.y / 768.0, 0.0, p.w);\n"
+                     "  textureCoord = vertexTexture;\n"
+                     "}\n";
+    const char* fs = "precision mediump float;\n"
+                     "uniform sampler2D picture;\n"
+                     "varying vec2 textureCoord;\n"
+                     "void main() { gl_FragColor = texture2D(picture, textureCoord); }\n";
+    GLProgramBuild build = GLProgram::build(*context, vs, fs, GLProgram::effectAttributes());
+    if (!build.ok()) {
+        state.SkipWithError(build.message().c_str());
+        return;
+    }
+    gl.glUseProgram(build.program);
+    gl.glUniform1i(gl.glGetUniformLocation(build.program, "picture"), 0);
+    const GLint matrixAt = gl.glGetUniformLocation(build.program, "layerToFrame");
+    const float quad[] = { 0, 0, 0, 0, 0, 1, 90, 0, 0, 1, 0, 1, 0, 120, 0, 0, 1, 1, 90, 120, 0, 1, 1, 1 };
+    const GLuint buffer = context->genBuffer();
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 3; ++i)
+        gl.glEnableVertexAttribArray(i);
+    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(0));
+    gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+    gl.glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(20));
+    gl.glEnable(GL_CULL_FACE);
+    gl.glFrontFace(GL_CW);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    Scene s;
+    std::vector<GLuint> textures;
+    for (int i = 0; i < 70; ++i) {
+        Ref<CALayer> card = CALayer::Create();
+        s.pictures.push_back(Picture(i));
+        textures.push_back(GLTexture::createFromImage(*context, s.pictures.back().get()));
+        card->setBounds({ 0, 0, 90, 120 });
+        card->setPosition({ 70.0 + (i % 10) * 98, 80.0 + (i / 10) * 100 });
+        Ref<CABasicAnimation> turn = CABasicAnimation::animationWithKeyPath("transform");
+        turn->setFromValue(CATransform3D::Rotation(-kPi * 0.45, 0, 1, 0));
+        turn->setToValue(CATransform3D::Rotation(kPi * 0.45, 0, 1, 0));
+        turn->setDuration(1.5);
+        turn->setAutoreverses(true);
+        turn->setRepeatCount(1e6);
+        card->addAnimation(*turn, "turn");
+        s.root->addSublayer(*card);
+        s.layers.push_back(card);
+    }
+    const CATransform3D stage = CATransform3D::Concat(
+        CATransform3D::Concat(CATransform3D::Translation(-kWidth / 2.0, -kHeight / 2.0, 0), Perspective()),
+        CATransform3D::Translation(kWidth / 2.0, kHeight / 2.0, 0));
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    for (auto _ : state) {
+        s.loop.Advance(1.0 / 60);
+        gl.glClearColor(0, 0, 0, 0);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        for (size_t i = 0; i < s.layers.size(); ++i) {
+            const CALayer& card = *s.layers[i];
+            const CAValue presented = card.presentationValueForKeyPath("transform");
+            const CATransform3D* turn = presented.As<CATransform3D>();
+            const GraphicsPoint at = card.position();
+            const CATransform3D m = CATransform3D::Concat(
+                CATransform3D::Concat(
+                    CATransform3D::Concat(CATransform3D::Translation(-45, -60, 0), turn ? *turn : CATransform3D()),
+                    CATransform3D::Translation(at.x, at.y, 0)),
+                stage);
+            std::array<float, 16> column {};
+            const std::array<double, 16> v = m.Values();
+            for (size_t k = 0; k < 16; ++k)
+                column[k] = float(v[k]);
+            gl.glUniformMatrix4fv(matrixAt, 1, GL_FALSE, column.data());
+            gl.glBindTexture(GL_TEXTURE_2D, textures[i]);
+            gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        benchmark::DoNotOptimize(pixels[0]);
+    }
+    state.counters["frame_ms"] = benchmark::Counter(
+        double(state.iterations()) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (GLuint t : textures)
+        context->deleteObject(GLObjectKind::kTexture, t);
+    context->deleteObject(GLObjectKind::kBuffer, buffer);
+    context->deleteObject(GLObjectKind::kFramebuffer, framebuffer);
+    context->deleteObject(GLObjectKind::kRenderbuffer, colour);
+    GLProgram::destroy(*context, build);
+    GLContext::setCurrentContext(nullptr);
+}
+#endif
 
 void BM_PresentationValues1000Layers(benchmark::State& state)
 {
@@ -249,5 +379,9 @@ BENCHMARK(BM_Frame200ImageLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame200CairoFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame70CardsUnderPerspective)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame70CardsPixmanFloor)->Unit(benchmark::kMillisecond);
+#ifdef KELMO_BENCH_GL
+// Real time: Mesa draws on threads of its own (LP_NUM_THREADS=1 for one core).
+BENCHMARK(BM_Frame70CardsLlvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 BENCHMARK(BM_PresentationValues1000Layers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeapPerAnimation)->Iterations(1);

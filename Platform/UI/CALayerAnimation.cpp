@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo {
 
@@ -842,7 +843,12 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
         return;
     // Source pixel -> layer point -> superlayer point (projective) -> device
     // pixel; pixman wants the inverse, from the box's pixels to the source's.
-    Mat3 layerToSource = FromAffine(GraphicsTransform::Concat(toSource, sourceDevice));
+    // pixman's projective bilinear fetch wraps, rather than pads, samples
+    // just left of or above the picture: the picture goes in with a border
+    // of its own edge pixels, so the samples the quad needs stay inside.
+    constexpr int kBorder = 2;
+    Mat3 layerToSource = FromAffine(GraphicsTransform::Concat(
+        GraphicsTransform::Concat(toSource, sourceDevice), GraphicsTransform::Translation(kBorder, kBorder)));
     Mat3 sourceToLayer {};
     if (!Invert3(layerToSource, sourceToLayer))
         return;
@@ -868,9 +874,23 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     cairo_surface_flush(src);
     if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
         return;
-    pixman_image_t* srcImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, cairo_image_surface_get_width(src),
-        cairo_image_surface_get_height(src), reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(src)),
-        cairo_image_surface_get_stride(src));
+    const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+    if (sw <= 0 || sh <= 0)
+        return;
+    const int pw = sw + 2 * kBorder, ph = sh + 2 * kBorder;
+    std::vector<uint32_t> padded(size_t(pw) * size_t(ph));
+    {
+        const uint8_t* data = cairo_image_surface_get_data(src);
+        const int stride = cairo_image_surface_get_stride(src);
+        for (int y = 0; y < ph; ++y) {
+            const auto* row
+                = reinterpret_cast<const uint32_t*>(data + size_t(std::clamp(y - kBorder, 0, sh - 1)) * stride);
+            uint32_t* out = padded.data() + size_t(y) * pw;
+            for (int x = 0; x < pw; ++x)
+                out[x] = row[std::clamp(x - kBorder, 0, sw - 1)];
+        }
+    }
+    pixman_image_t* srcImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, pw, ph, padded.data(), pw * 4);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
     if (!srcImage || cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
         if (srcImage)

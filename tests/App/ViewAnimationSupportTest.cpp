@@ -365,6 +365,31 @@ TEST(EffectGeometry, MatrixChainsActInReverse)
     EXPECT_EQ(base.transform(), CATransform3D::Rotation(1, 1, 0, 0));
 }
 
+TEST(EffectGeometry, ValueListsForKeyFrames)
+{
+    // Numbers of each kind and matrices, in order; a list built up by +=.
+    const Jub::Array list { 1, 0.5f, 2.25, Matrix3D().translateZ(-1) };
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(*list[0].As<double>(), 1);
+    EXPECT_EQ(*list[1].As<double>(), 0.5);
+    EXPECT_EQ(*list[2].As<double>(), 2.25);
+    ASSERT_TRUE(list[3].As<CATransform3D>());
+    EXPECT_EQ(list[3].As<CATransform3D>()->m43, -1);
+    EXPECT_EQ(Jub::Array {}.size(), 0u);
+    Jub::Array grown;
+    grown += 3;
+    grown += Matrix3D().rotateZ(1);
+    EXPECT_EQ(grown.size(), 2u);
+    // The animations take it as their values.
+    Ref<CAKeyframeAnimation> k = CAKeyframeAnimation::animationWithKeyPath("transform");
+    EXPECT_TRUE(k->setValues(Jub::Array { Matrix3D(), Matrix3D().translate(0, 100, 0) }));
+    const CAValue mid = k->valueAtProgress(0.5, {}, {});
+    ASSERT_TRUE(mid.As<CATransform3D>());
+    EXPECT_NEAR(mid.As<CATransform3D>()->m42, 50, 1e-9);
+    // A value that is not a number is refused by the animation, as any.
+    EXPECT_FALSE(k->setValues(Jub::Array { 1.0, std::nan("") }));
+}
+
 TEST(EffectGeometry, RandomValuesFromTheInstalledSource)
 {
     std::vector<long> script { 0, 2147483647, 1073741823, 0x7FFFFFFF + 5L };

@@ -929,6 +929,50 @@ TEST_F(LayerAnimationTest, CardTurningUnderPerspective)
     EXPECT_FALSE(blue({ 100 - 27, 100 }));
 }
 
+TEST_F(LayerAnimationTest, ProjectedEdgesShowTheLayersOwnEdgePixels)
+{
+    // A card red above and green below, turned under perspective: the
+    // pixels along its top edge are red and along its bottom edge green (a
+    // projective fetch that wrapped drew the far edge's colour there).
+    Ref<CALayer> stage = CALayer::Create();
+    stage->setBounds({ 0, 0, 200, 200 });
+    stage->setPosition({ 150, 150 });
+    stage->setSublayerTransform(Perspective(500));
+    harness.window().addSublayer(*stage);
+    layer->removeFromSuperlayer();
+    Ref<CALayer> card = CALayer::Create();
+    card->setBounds({ 0, 0, 120, 80 });
+    card->setPosition({ 100, 100 });
+    stage->addSublayer(*card);
+    for (int half = 0; half < 2; ++half) {
+        Ref<CALayer> part = CALayer::Create();
+        part->setFrame({ 0, half * 40.0, 120, 40 });
+        part->setBackgroundColor(half ? GraphicsColor { 0, 0.8, 0, 1 } : GraphicsColor { 0.8, 0, 0, 1 });
+        card->addSublayer(*part);
+    }
+    for (const CATransform3D& turn : { CATransform3D::Rotation(-0.9, 0, 1, 0),
+             CATransform3D::Concat(CATransform3D::Rotation(0.6, 0, 1, 0), CATransform3D::Rotation(0.5, 1, 0, 0)) }) {
+        card->setTransform(turn);
+        RefPtr<GraphicsContext> frame = harness.render(1);
+        ASSERT_TRUE(frame);
+        const CATransform3D m = card->transform3DToSuperlayer();
+        int top = 0, bottom = 0;
+        for (double x = 2; x <= 118; x += 2) {
+            for (const double y : { 0.2, 79.8 }) {
+                const GraphicsPoint p = Project(m, x, y);
+                const GraphicsPixel c = PixelAt(*frame, int(p.x + 50), int(p.y + 50));
+                // Blended with the white around it, the near colour leads.
+                if (y < 1)
+                    top += c.red > c.green + 25;
+                else
+                    bottom += c.green > c.red + 25;
+            }
+        }
+        EXPECT_EQ(top, 59);
+        EXPECT_EQ(bottom, 59);
+    }
+}
+
 TEST_F(LayerAnimationTest, TurnAnimationRendersItsFrames)
 {
     Ref<CALayer> stage = CALayer::Create();

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Frames of layer-animation scenes (4×4 transforms under perspective,
-# single-sided layers turned past 90°, opacity, sibling order against depth)
+# Frames of layer-animation scenes (every key path, key frames, fills,
+# repeats, masks, 4×4 transforms under perspective, sibling order)
 # against headless Chromium's compositor drawing the same scenes as paused
 # Web Animations, by the graphics layer's edge-pixel rule
 # (tests/interop/animation_frames_chromium.py). Exits 77 (skipped) when

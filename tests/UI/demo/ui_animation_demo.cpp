@@ -8,8 +8,10 @@
 //   ui_animation_demo --png DIR --at T...    frames at scene times, headless
 //   ui_animation_demo --sample               presentation values for scenes
 //                                            read from standard input
-//   ui_animation_demo --render W H T OUT     a scene from standard input drawn
-//                                            at time T (see Render)
+//   ui_animation_demo --render W H T[,T...] OUT
+//                                            a scene from standard input drawn
+//                                            at rising times T (see Render);
+//                                            several times write OUT-0.png...
 //
 // A --sample line is "KEYPATH FROM TO DURATION BEGIN REPEAT AUTOREVERSE FILL
 // EASING T..." (basic) or "keyframes KEYPATH VALUES KEYTIMES EASINGS
@@ -22,6 +24,7 @@
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/CAShapeLayer.h"
+#include "Platform/UI/UIImage.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -226,10 +229,79 @@ std::vector<std::string> Split(const std::string& s, char c)
     return out;
 }
 
+// "M,x,y,L,x,y,C,x1,y1,x2,y2,x,y,Z...": null when malformed.
+RefPtr<GraphicsPath> ParsePath(const std::string& text)
+{
+    const std::vector<std::string> f = Split(text, ',');
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    std::vector<double> n;
+    for (size_t i = 0; i < f.size();) {
+        const std::string op = f[i++];
+        const size_t count = op == "M" || op == "L" ? 2 : op == "C" ? 6 : op == "Z" ? 0 : size_t(-1);
+        if (count == size_t(-1) || i + count > f.size())
+            return nullptr;
+        n.clear();
+        for (size_t k = 0; k < count; ++k) {
+            char* end = nullptr;
+            n.push_back(std::strtod(f[i + k].c_str(), &end));
+            if (end == f[i + k].c_str() || *end || !std::isfinite(n.back()))
+                return nullptr;
+        }
+        i += count;
+        if (op == "M")
+            path->MoveTo(n[0], n[1]);
+        else if (op == "L")
+            path->LineTo(n[0], n[1]);
+        else if (op == "C")
+            path->CubicTo(n[0], n[1], n[2], n[3], n[4], n[5]);
+        else
+            path->Close();
+    }
+    return path.get();
+}
+
+RefPtr<GraphicsImage> LoadImage(const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() < (64u << 20);)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    RefPtr<UIImage> image = UIImage::CreateWithData(bytes);
+    if (!image)
+        return nullptr;
+    return image->CopyCGImage().get();
+}
+
+// Numbers joined by commas (one: a number, two: a point, four: a colour,
+// sixteen: a transform), "rect:X,Y,W,H", "path:..." (ParsePath),
+// "image:FILE", or "-" for none.
 bool ParseValue(const std::string& text, CAValue& value)
 {
     if (text == "-") {
         value = {};
+        return true;
+    }
+    if (text.rfind("path:", 0) == 0) {
+        RefPtr<GraphicsPath> path = ParsePath(text.substr(5));
+        value = path;
+        return bool(path);
+    }
+    if (text.rfind("image:", 0) == 0) {
+        RefPtr<GraphicsImage> image = LoadImage(text.substr(6));
+        value = image;
+        return bool(image);
+    }
+    const bool rect = text.rfind("rect:", 0) == 0;
+    if (rect) {
+        CAValue numbers;
+        const GraphicsColor* c = nullptr;
+        if (!ParseValue(text.substr(5), numbers) || !(c = numbers.As<GraphicsColor>()))
+            return false;
+        value = GraphicsRect { c->red, c->green, c->blue, c->alpha };
         return true;
     }
     std::vector<double> numbers;
@@ -385,11 +457,54 @@ int Sample()
     return 0;
 }
 
-// A scene from standard input drawn at scene time t into out: "stage P"
-// (the perspective distance, 0 for none), then "box X Y W H R G B A SIDED"
-// layers in drawing order, each followed by its "anim ..." lines (a
-// --sample line without times).
-int Render(double width, double height, double t, const char* out)
+// Timing from "DURATION BEGIN REPEAT AUTOREVERSE FILL EASING [ADDITIVE]"
+// at f[at].
+bool ReadTiming(const std::vector<std::string>& f, size_t at, CAPropertyAnimation& a)
+{
+    CAFillMode fill = CAFillMode::kRemoved;
+    if (f.size() < at + 6 || f.size() > at + 7 || !ParseFill(f[at + 4], fill))
+        return false;
+    if (!a.setDuration(std::atof(f[at].c_str())) || !a.setBeginTime(std::atof(f[at + 1].c_str()))
+        || !a.setRepeatCount(std::atof(f[at + 2].c_str())))
+        return false;
+    a.setAutoreverses(f[at + 3] == "1");
+    a.setFillMode(fill);
+    a.setTimingFunction(ParseEasing(f[at + 5]));
+    a.setAdditive(f.size() == at + 7 && f[at + 6] == "1");
+    // Kept at its end, as a page's fill keeps it.
+    a.setRemovedOnCompletion(false);
+    return true;
+}
+
+GraphicsRect ReadRect(const std::vector<std::string>& f, size_t at)
+{
+    return { std::atof(f[at].c_str()), std::atof(f[at + 1].c_str()), std::atof(f[at + 2].c_str()),
+        std::atof(f[at + 3].c_str()) };
+}
+
+GraphicsColor ReadColor(const std::vector<std::string>& f, size_t at)
+{
+    return { std::atof(f[at].c_str()), std::atof(f[at + 1].c_str()), std::atof(f[at + 2].c_str()),
+        std::atof(f[at + 3].c_str()) };
+}
+
+// A scene from standard input drawn at scene time t into out. Lines:
+//   stage P                          perspective distance (0: none)
+//   box X Y W H R G B A SIDED        a layer of a colour
+//   image X Y W H FILE SIDED         a layer showing a PNG
+//   shape X Y W H R G B A PATH       a shape layer filling a path
+//   group X Y W H ... end            a layer holding the layers between
+//   mask gradient SX SY EX EY A0 A1  the last layer's mask: black from
+//                                    alpha A0 to A1 over its bounds
+//   mask shape PATH                  the last layer's mask: a path
+//   anim KEYPATH FROM TO TIMING      a basic animation of the last layer
+//                                    or mask (TIMING: see ReadTiming)
+//   keyanim KEYPATH MODE VALUES KEYTIMES EASINGS TIMING
+//                                    a key-frame animation (MODE linear,
+//                                    discrete or paced; VALUES "path:..."
+//                                    for a path)
+// Layers are added in drawing order; values are as ParseValue reads them.
+int Render(double width, double height, const std::vector<double>& times, const std::string& out)
 {
     UIScreenProfile profile;
     profile.portraitSize = { width, height };
@@ -398,9 +513,19 @@ int Render(double width, double height, double t, const char* out)
     Ref<CALayer> stage = CALayer::Create();
     stage->setFrame({ 0, 0, width, height });
     harness.window().addSublayer(*stage);
+    std::vector<Ref<CALayer>> parents { stage };
     RefPtr<CALayer> last;
     std::string line;
     int lineNumber = 0;
+    auto fail = [&lineNumber] {
+        std::fprintf(stderr, "ui_animation_demo: line %d: cannot read it\n", lineNumber);
+        return 1;
+    };
+    auto place = [&](Ref<CALayer> layer, const GraphicsRect& frame) {
+        layer->setFrame(frame);
+        parents.back()->addSublayer(*layer);
+        last = layer.get();
+    };
     while (std::getline(std::cin, line)) {
         ++lineNumber;
         std::istringstream in(line);
@@ -417,39 +542,117 @@ int Render(double width, double height, double t, const char* out)
             stage->setSublayerTransform(p);
         } else if (f[0] == "box" && f.size() == 10) {
             Ref<CALayer> box = CALayer::Create();
-            box->setFrame(
-                { std::atof(f[1].c_str()), std::atof(f[2].c_str()), std::atof(f[3].c_str()), std::atof(f[4].c_str()) });
-            box->setBackgroundColor(GraphicsColor {
-                std::atof(f[5].c_str()), std::atof(f[6].c_str()), std::atof(f[7].c_str()), std::atof(f[8].c_str()) });
+            box->setBackgroundColor(ReadColor(f, 5));
             box->setDoubleSided(f[9] == "1");
-            stage->addSublayer(*box);
-            last = box.get();
-        } else if (f[0] == "anim" && f.size() == 10 && last) {
+            place(box, ReadRect(f, 1));
+        } else if (f[0] == "image" && f.size() == 7) {
+            RefPtr<GraphicsImage> picture = LoadImage(f[5]);
+            if (!picture)
+                return fail();
+            Ref<CALayer> layer = CALayer::Create();
+            layer->setContents(picture);
+            layer->setDoubleSided(f[6] == "1");
+            place(layer, ReadRect(f, 1));
+        } else if (f[0] == "shape" && f.size() == 10) {
+            RefPtr<GraphicsPath> path = ParsePath(f[9]);
+            if (!path)
+                return fail();
+            Ref<CAShapeLayer> shape = CAShapeLayer::Create();
+            shape->setPath(path);
+            shape->setFillColor(ReadColor(f, 5));
+            place(shape, ReadRect(f, 1));
+        } else if (f[0] == "group" && f.size() == 5) {
+            Ref<CALayer> group = CALayer::Create();
+            place(group, ReadRect(f, 1));
+            parents.push_back(group);
+        } else if (f[0] == "end" && f.size() == 1 && parents.size() > 1) {
+            last = parents.back().get();
+            parents.pop_back();
+        } else if (f[0] == "mask" && f.size() == 8 && f[1] == "gradient" && last) {
+            Ref<CAGradientLayer> mask = CAGradientLayer::Create();
+            mask->setFrame(last->bounds());
+            mask->setStartPoint({ std::atof(f[2].c_str()), std::atof(f[3].c_str()) });
+            mask->setEndPoint({ std::atof(f[4].c_str()), std::atof(f[5].c_str()) });
+            mask->setColors({ { 0, 0, 0, std::atof(f[6].c_str()) }, { 0, 0, 0, std::atof(f[7].c_str()) } });
+            last->setMask(mask.get());
+            last = mask.get();
+        } else if (f[0] == "mask" && f.size() == 3 && f[1] == "shape" && last) {
+            RefPtr<GraphicsPath> path = ParsePath(f[2]);
+            if (!path)
+                return fail();
+            Ref<CAShapeLayer> mask = CAShapeLayer::Create();
+            mask->setFrame(last->bounds());
+            mask->setPath(path);
+            last->setMask(mask.get());
+            last = mask.get();
+        } else if (f[0] == "anim" && f.size() >= 4 && last) {
             Ref<CABasicAnimation> b = CABasicAnimation::animationWithKeyPath(f[1]);
             CAValue from, to;
-            CAFillMode fill = CAFillMode::kRemoved;
-            if (!ParseValue(f[2], from) || !ParseValue(f[3], to) || !ParseFill(f[8], fill)) {
-                std::fprintf(stderr, "ui_animation_demo: line %d: cannot read it\n", lineNumber);
-                return 1;
-            }
-            b->setFromValue(from);
-            b->setToValue(to);
-            b->setDuration(std::atof(f[4].c_str()));
-            b->setBeginTime(std::atof(f[5].c_str()));
-            b->setRepeatCount(std::atof(f[6].c_str()));
-            b->setAutoreverses(f[7] == "1");
-            b->setFillMode(fill);
-            b->setTimingFunction(ParseEasing(f[9]));
-            // Kept at its end, as a page's fill keeps it.
-            b->setRemovedOnCompletion(false);
+            if (!ParseValue(f[2], from) || !ParseValue(f[3], to) || !b->setFromValue(from) || !b->setToValue(to)
+                || !ReadTiming(f, 4, *b))
+                return fail();
             last->addAnimation(*b);
+        } else if (f[0] == "keyanim" && f.size() >= 6 && last) {
+            Ref<CAKeyframeAnimation> k = CAKeyframeAnimation::animationWithKeyPath(f[1]);
+            if (f[2] == "linear")
+                k->setCalculationMode(CACalculationMode::kLinear);
+            else if (f[2] == "discrete")
+                k->setCalculationMode(CACalculationMode::kDiscrete);
+            else if (f[2] == "paced")
+                k->setCalculationMode(CACalculationMode::kPaced);
+            else
+                return fail();
+            if (f[3].rfind("path:", 0) == 0) {
+                RefPtr<GraphicsPath> path = ParsePath(f[3].substr(5));
+                if (!path)
+                    return fail();
+                k->setPath(path);
+            } else {
+                std::vector<CAValue> values;
+                for (const std::string& s : Split(f[3], ';')) {
+                    CAValue v;
+                    if (!ParseValue(s, v))
+                        return fail();
+                    values.push_back(v);
+                }
+                if (!k->setValues(values))
+                    return fail();
+            }
+            if (f[4] != "-") {
+                std::vector<double> times;
+                for (const std::string& s : Split(f[4], ';'))
+                    times.push_back(std::atof(s.c_str()));
+                if (!k->setKeyTimes(times))
+                    return fail();
+            }
+            if (f[5] != "-") {
+                std::vector<RefPtr<CAMediaTimingFunction>> easings;
+                for (const std::string& s : Split(f[5], ';'))
+                    easings.push_back(ParseEasing(s));
+                k->setTimingFunctions(easings);
+            }
+            if (!ReadTiming(f, 6, *k))
+                return fail();
+            last->addAnimation(*k);
         } else {
-            std::fprintf(stderr, "ui_animation_demo: line %d: cannot read it\n", lineNumber);
-            return 1;
+            return fail();
         }
     }
-    harness.advance(t);
-    return harness.writePNG(out, 1) ? 0 : 1;
+    if (parents.size() != 1)
+        return fail();
+    // One clock for all the times, as a window runs it.
+    double now = 0;
+    for (size_t k = 0; k < times.size(); ++k) {
+        harness.advance(times[k] - now);
+        now = times[k];
+        std::string file = out;
+        if (times.size() > 1)
+            file.insert(
+                file.size() >= 4 && file.ends_with(".png") ? file.size() - 4 : file.size(), "-" + std::to_string(k));
+        if (!harness.writePNG(file, 1))
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -482,16 +685,22 @@ int main(int argc, char** argv)
         } else if (!std::strcmp(argv[i], "--sample")) {
             sample = true;
         } else if (!std::strcmp(argv[i], "--render") && i + 4 < argc) {
-            const double w = std::atof(argv[i + 1]), h = std::atof(argv[i + 2]), t = std::atof(argv[i + 3]);
-            if (!(w >= 1 && w <= 4096 && h >= 1 && h <= 4096 && t >= 0 && t <= 1e6)) {
-                std::fprintf(stderr, "ui_animation_demo: --render W H T OUT\n");
+            const double w = std::atof(argv[i + 1]), h = std::atof(argv[i + 2]);
+            std::vector<double> at;
+            for (const std::string& s : Split(argv[i + 3], ','))
+                at.push_back(std::atof(s.c_str()));
+            bool rising = !at.empty();
+            for (size_t k = 0; k < at.size(); ++k)
+                rising = rising && std::isfinite(at[k]) && at[k] >= (k ? at[k - 1] : 0) && at[k] <= 1e6;
+            if (!(w >= 1 && w <= 4096 && h >= 1 && h <= 4096 && rising)) {
+                std::fprintf(stderr, "ui_animation_demo: --render W H T[,T...] OUT\n");
                 return 2;
             }
-            return Render(w, h, t, argv[i + 4]);
+            return Render(w, h, at, argv[i + 4]);
         } else {
             std::fprintf(stderr,
                 "usage: ui_animation_demo [--frozen T] | --png DIR --at T... | --sample < SCENES\n"
-                "       ui_animation_demo --render W H T OUT < SCENE\n");
+                "       ui_animation_demo --render W H T[,T...] OUT < SCENE\n");
             return 2;
         }
     }

@@ -2,7 +2,8 @@
 
 // The small values the slide effects compute their geometry with: float
 // vectors, a chainable 4×4 transform in the layer's layout, a rectangle
-// with named points (top is the larger y), and random values in a range.
+// with named points (top is the larger y), random values in a range, and
+// typed value lists for key frames.
 //
 // Random values come from one source for the whole process: by default the
 // C library's random(), never seeded, so every process draws the same
@@ -10,10 +11,13 @@
 
 #include "App/Classes/Animations/Jub/Geometry.h"
 #include "App/Classes/Animations/Jub/RuntimeHelpers.h"
+#include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CATransform3D.h"
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace kelmo {
 
@@ -131,6 +135,48 @@ private:
     double minY() const { return std::fmin(m_bottom, m_bottom + m_height); }
     double maxY() const { return std::fmax(m_bottom, m_bottom + m_height); }
     double m_left = 0, m_bottom = 0, m_width = 0, m_height = 0;
+};
+
+// One value of a key-frame list: a number (int, float or double) or a
+// matrix, as the layer animations take it.
+class Object {
+public:
+    Object(int v) : m_value(double(v)) { }
+    Object(float v) : m_value(double(v)) { }
+    Object(double v) : m_value(v) { }
+    Object(const Matrix3D& m) : m_value(m.transform()) { }
+    Object(const CATransform3D& t) : m_value(t) { }
+    Object(CAValue v) : m_value(std::move(v)) { }
+    const CAValue& value() const { return m_value; }
+    operator const CAValue&() const { return m_value; }
+
+private:
+    CAValue m_value;
+};
+
+// A typed list of values for CAKeyframeAnimation::setValues: it holds the
+// values given, in order (no end marker: the list ends where it ends).
+class Array {
+public:
+    Array() = default;
+    Array(std::initializer_list<Object> objects)
+    {
+        m_values.reserve(objects.size());
+        for (const Object& o : objects)
+            m_values.push_back(o.value());
+    }
+    Array& operator+=(const Object& o)
+    {
+        m_values.push_back(o.value());
+        return *this;
+    }
+    size_t size() const { return m_values.size(); }
+    const CAValue& operator[](size_t i) const { return m_values[i]; }
+    const std::vector<CAValue>& values() const { return m_values; }
+    operator std::vector<CAValue>() const { return m_values; }
+
+private:
+    std::vector<CAValue> m_values;
 };
 
 } // namespace Jub
