@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/Print/UIPrintPageRenderer.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
@@ -592,7 +593,24 @@ TEST(WebView, PicturesShowShrunkToTheWidthAndBadOnesFail)
 namespace kelmo::webview {
 namespace {
 
-TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
+// Ink rows of a sheet inside [x0, x1): the first and last, -1 when none.
+std::pair<int, int> InkRows(GraphicsContext& image, int x0, int x1, int height)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (image.GetPixel(x, y).red < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
+TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLinesThroughTheRenderer)
 {
     Fixture f;
     std::string text;
@@ -600,40 +618,63 @@ TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
         text += "line " + std::to_string(i) + "\n";
     f.web->loadData(Bytes(text), "text/plain", "utf-8", "/");
     f.settle();
-    UIViewPrintFormatter formatter = f.web->viewPrintFormatter();
-    const GraphicsSize sheet { 468, 648 };
-    size_t pages = formatter.pageCount(sheet);
-    // 200 lines of about 14 points: five pages of 648.
-    EXPECT_GE(pages, 4u);
-    EXPECT_LE(pages, 6u);
-    // No line is cut: each page's last drawn row of ink ends above the sheet's end.
-    std::vector<WebTextRun> runs = f.web->content()->textRuns();
-    for (size_t page = 0; page < pages; ++page) {
-        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(468, 648);
-        ASSERT_TRUE(image);
-        image->Clear({ 1, 1, 1, 1 });
-        formatter.drawPage(page, *image, sheet);
-        int lastInk = -1;
-        for (int y = 0; y < 648; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                if (image->GetPixel(x, y).red < 128) {
-                    lastInk = y;
-                    break;
-                }
-            }
-        }
-        EXPECT_GT(lastInk, 0) << page;
-        EXPECT_LT(lastInk, 647) << page;
+    std::vector<WebTextRun> screenRuns = f.web->content()->textRuns();
+    const size_t laidBefore = f.web->content()->layoutCount();
+
+    // A header band of 36 and the formatter from the renderer's second page.
+    Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
+    renderer->headerHeight = 36;
+    const GraphicsRect printable { 72, 72, 468, 648 };
+    renderer->setPaperRect({ 0, 0, 612, 792 }, printable);
+    Ref<UIViewPrintFormatter> formatter = f.web->viewPrintFormatter();
+    renderer->addPrintFormatter(*formatter, 1);
+    const GraphicsRect content = renderer->contentRect();
+    const int64_t own = formatter->pageCountForRect(content);
+    // 200 lines of about 14 points: five pages of 612.
+    EXPECT_GE(own, 4);
+    EXPECT_LE(own, 6);
+    ASSERT_EQ(renderer->numberOfPages(), own + 1);
+    RefPtr<GraphicsContext> first = GraphicsContext::CreateImage(612, 792);
+    ASSERT_TRUE(first);
+    first->Clear({ 1, 1, 1, 1 });
+    renderer->beginJobContext(first.get());
+    renderer->drawPageAtIndex(0, printable);
+    EXPECT_EQ(InkRows(*first, 0, 612, 792).first, -1) << "the formatter starts on the second page";
+    for (int64_t page = 1; page <= own; ++page) {
+        SCOPED_TRACE(page);
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        ASSERT_TRUE(sheet);
+        sheet->Clear({ 1, 1, 1, 1 });
+        renderer->beginJobContext(sheet.get());
+        renderer->drawPageAtIndex(page, printable);
+        // Ink only inside the content rect, and no line cut at its end.
+        auto [top, bottom] = InkRows(*sheet, 0, 612, 792);
+        EXPECT_GE(top, int(content.y));
+        EXPECT_GT(bottom, top);
+        EXPECT_LT(bottom, int(content.y + content.height) - 1);
+        EXPECT_EQ(InkRows(*sheet, 0, int(content.x), 792).first, -1);
     }
-    // The screen's layout is back afterwards.
+    renderer->beginJobContext(nullptr);
+    // The whole run laid the text out once at the paper's width, and the
+    // screen's layout comes back once, as it was.
+    std::vector<WebTextRun> after = f.web->content()->textRuns();
+    EXPECT_LE(f.web->content()->layoutCount(), laidBefore + 2);
+    ASSERT_EQ(after.size(), screenRuns.size());
+    for (size_t i = 0; i < after.size(); i += 37)
+        EXPECT_EQ(after[i].top, screenRuns[i].top) << i;
     EXPECT_EQ(f.web->scrollView().contentSize().width, 320);
-    // HTML pages cut between lines too.
+
+    // HTML pages cut between lines too; a new load is printed afresh.
     std::string html;
     for (int i = 0; i < 120; ++i)
         html += "<p>paragraph " + std::to_string(i) + "</p>";
     f.web->loadHTMLString(html, "");
     f.settle();
-    EXPECT_GE(formatter.pageCount(sheet), 6u);
+    EXPECT_GE(formatter->pageCountForRect(content), 6);
+    // No content, no pages; an empty rect holds none.
+    Ref<UIWebView> empty = UIWebView::Create({ 0, 0, 320, 480 });
+    EXPECT_EQ(empty->viewPrintFormatter()->pageCountForRect(content), 0);
+    EXPECT_EQ(formatter->pageCountForRect({ 0, 0, 0, 600 }), 0);
 }
 
 } // namespace
