@@ -297,6 +297,75 @@ TEST(MoviePlayer, AudioOnlyShowsBlackAndEndsAtItsDuration)
     EXPECT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackEnded) }));
 }
 
+TEST(MoviePlayer, SoundPlaysThroughTheSinkAndFollowsPlayPauseAndDone)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    Clips clips;
+    fs::path clip = clips.dir / "both.webm";
+    if (!Have("gst-launch-1.0 -q videotestsrc num-buffers=60 pattern=smpte horizontal-speed=4 ! "
+              "video/x-raw,width=320,height=240,framerate=30/1 ! vp8enc deadline=1 ! webmmux name=m ! filesink "
+              "location='"
+            + clip.string() + "' audiotestsrc num-buffers=80 ! audioconvert ! vorbisenc ! m."))
+        GTEST_SKIP() << "vp8enc, vorbisenc or webmmux absent";
+    struct SinkReset {
+        ~SinkReset() { MoviePipeline::SetAudioSink({}); }
+    } reset;
+    const bool ffmpeg = Have("command -v ffmpeg");
+    // A sink that exists, and one that does not (no sound device): the
+    // pictures are the same either way.
+    for (const char* sink : { "fakesink", "kelmo-no-such-sink" }) {
+        SCOPED_TRACE(sink);
+        MoviePipeline::SetAudioSink(sink);
+        UITestHarness harness;
+        Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+        FinishLog log(*player);
+        harness.window().addSubview(player->view());
+        player->prepareToPlay();
+        ASSERT_TRUE(player->errorDescription().empty()) << player->errorDescription();
+        EXPECT_FALSE(player->soundPlaying()) << "paused until play";
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        harness.advance(0.501);
+        ASSERT_NE(player->currentFrame(), nullptr);
+        EXPECT_NEAR(player->currentFrameTime(), 0.5, 1e-3);
+        if (ffmpeg) {
+            std::vector<uint8_t> theirs = FFmpegFrame(clip, 0.5, 320, 240);
+            ASSERT_FALSE(theirs.empty());
+            EXPECT_LT(MeanDifference(*player->currentFrame(), theirs), 8);
+        }
+        // GStreamer's threads link the sound stream once they have read
+        // the file's head; wait for them, boundedly.
+        const bool wanted = std::string(sink) == "fakesink";
+        bool linked = false;
+        for (int i = 0; i < 500 && wanted && !linked; ++i) {
+            linked = player->soundLinked();
+            if (!linked)
+                ::usleep(10000);
+        }
+        EXPECT_EQ(linked, wanted);
+        EXPECT_EQ(player->soundLinked(), wanted);
+        player->pause();
+        EXPECT_FALSE(player->soundPlaying());
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        harness.advance(2);
+        EXPECT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackEnded) }));
+        EXPECT_FALSE(player->soundPlaying()) << "the end stops the sound";
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        player->done();
+        EXPECT_FALSE(player->soundPlaying());
+        EXPECT_FALSE(player->soundLinked()) << "done frees the sound pipeline";
+    }
+    // Without a sink (tests, headless renders) there is no sound pipeline.
+    MoviePipeline::SetAudioSink({});
+    UITestHarness harness;
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+    player->play();
+    EXPECT_FALSE(player->soundPlaying());
+    EXPECT_FALSE(player->soundLinked());
+}
+
 class Presenter final : public UIViewController {
 public:
     static Ref<Presenter> Create() { return adoptRef(new Presenter()); }
@@ -395,7 +464,9 @@ TEST(MoviePlayer, AMissingDecoderEndsAtOnceNamingIt)
         Clips clips;
         fs::path clip = clips.make("h264.mp4", "x264enc ! mp4mux", 160, 120, 10);
         ASSERT_FALSE(clip.empty());
-        const std::string command = "KELMO_MOVIE_MISSING_CLIP='" + clip.string()
+        // The child runs its one test whatever shard of CTest's runs this.
+        const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS KELMO_MOVIE_MISSING_CLIP='"
+            + clip.string()
             + "' GST_PLUGIN_FEATURE_RANK=avdec_h264:NONE,openh264dec:NONE,vah264dec:NONE,vaapih264dec:NONE "
               "/proc/"
             + std::to_string(::getpid()) + "/exe --gtest_filter=MoviePlayer.AMissingDecoderEndsAtOnceNamingIt >'"
