@@ -138,7 +138,9 @@ public:
     {
         double w = m_image->GetWidth(), h = m_image->GetHeight();
         double scale = width > 0 && w > width ? width / w : 1;
-        m_rect = { std::max(0.0, (width - w * scale) / 2), 0, w * scale, h * scale };
+        // Centred on a whole point: a picture at its own size half a pixel
+        // off would be smeared over two.
+        m_rect = { std::max(0.0, std::floor((width - w * scale) / 2)), 0, w * scale, h * scale };
         return { std::max(width, m_rect.width), m_rect.height };
     }
     void draw(GraphicsContext& context, const GraphicsRect&) override { DrawUpright(context, m_rect, *m_image); }
