@@ -376,6 +376,48 @@ TEST(WebView, TextShowsInTheNamedOrTheDetectedEncoding)
     EXPECT_NE(shown.find("end"), std::string::npos);
 }
 
+// Text files as iconv writes them, shown in the encoding named and in the
+// one the detector finds.
+TEST(WebView, TextFilesMadeByIconvShowTheirText)
+{
+    if (std::system("command -v iconv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "iconv absent (Debian package libc-bin)";
+    const fs::path dir = fs::temp_directory_path() / ("kelmo-webiconv-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string latin = "Les \xC3\xA9l\xC3\xA8ves de l'\xC3\xA9""cole fran\xC3\xA7""aise lisent \xC3\xA0 "
+                              "haute voix; die Gr\xC3\xBC\xC3\x9F""e aus M\xC3\xBC""nchen, \xC3\xB1o\xC3\xB1o.\n"
+                              "Une deuxi\xC3\xA8me ligne, d\xC3\xA9j\xC3\xA0 plus longue que la premi\xC3\xA8re.\n";
+    // Windows-1252's own: curly quotes, a dash and the euro sign.
+    const std::string windows = latin + "\xE2\x80\x9C""Citation\xE2\x80\x9D \xE2\x80\x93 10 \xE2\x82\xAC\n";
+    struct Case {
+        const char* encoding;
+        const std::string* text;
+    };
+    const Case cases[] = {
+        { "UTF-8", &windows },
+        { "UTF-16", &windows }, // with a byte-order mark
+        { "ISO-8859-1", &latin },
+        { "WINDOWS-1252", &windows },
+    };
+    Fixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const fs::path in = dir / "in.txt", out = dir / "out.txt";
+        std::ofstream(in, std::ios::binary) << *c.text;
+        const std::string command
+            = std::string("iconv -f UTF-8 -t ") + c.encoding + " '" + in.string() + "' > '" + out.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string bytes = ReadFile(out);
+        if (std::string(c.encoding) != "UTF-8") {
+            ASSERT_NE(bytes, *c.text);
+        }
+        const std::string& shown = *c.text;
+        EXPECT_EQ(f.loadAndText(Bytes(bytes), "text/plain", c.encoding), shown);
+        EXPECT_EQ(f.loadAndText(Bytes(bytes), "text/plain"), shown);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(WebView, LongTextWrapsAtTheWidthAndDrawsOnlyWhatShows)
 {
     Fixture f;
