@@ -384,11 +384,17 @@ TEST(WebView, TextFilesMadeByIconvShowTheirText)
         GTEST_SKIP() << "iconv absent (Debian package libc-bin)";
     const fs::path dir = fs::temp_directory_path() / ("kelmo-webiconv-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string latin = "Les \xC3\xA9l\xC3\xA8ves de l'\xC3\xA9""cole fran\xC3\xA7""aise lisent \xC3\xA0 "
-                              "haute voix; die Gr\xC3\xBC\xC3\x9F""e aus M\xC3\xBC""nchen, \xC3\xB1o\xC3\xB1o.\n"
+    const std::string latin = "Les \xC3\xA9l\xC3\xA8ves de l'\xC3\xA9"
+                              "cole fran\xC3\xA7"
+                              "aise lisent \xC3\xA0 "
+                              "haute voix; die Gr\xC3\xBC\xC3\x9F"
+                              "e aus M\xC3\xBC"
+                              "nchen, \xC3\xB1o\xC3\xB1o.\n"
                               "Une deuxi\xC3\xA8me ligne, d\xC3\xA9j\xC3\xA0 plus longue que la premi\xC3\xA8re.\n";
     // Windows-1252's own: curly quotes, a dash and the euro sign.
-    const std::string windows = latin + "\xE2\x80\x9C""Citation\xE2\x80\x9D \xE2\x80\x93 10 \xE2\x82\xAC\n";
+    const std::string windows = latin
+        + "\xE2\x80\x9C"
+          "Citation\xE2\x80\x9D \xE2\x80\x93 10 \xE2\x82\xAC\n";
     struct Case {
         const char* encoding;
         const std::string* text;
