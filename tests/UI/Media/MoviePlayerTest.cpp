@@ -366,6 +366,73 @@ TEST(MoviePlayer, SoundPlaysThroughTheSinkAndFollowsPlayPauseAndDone)
     EXPECT_FALSE(player->soundLinked());
 }
 
+// The four scaling modes place a 320 x 240 movie in a 400 x 600 view:
+// none at its size in the middle, aspect fit 400 x 300, fill stretched over
+// the view, aspect fill 800 x 600 cut at the sides. The controls' play
+// button pauses and plays, and a tap on the scrubber moves the movie.
+TEST(MoviePlayer, ScalingModesPlaceTheMovieAndTheControlsPauseAndSeek)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    Clips clips;
+    fs::path clip = clips.make("bars.webm", "vp8enc deadline=1 ! webmmux");
+    if (clip.empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent";
+    UITestHarness harness;
+    harness.window().setFrame({ 0, 0, 400, 600 });
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+    UIView& view = player->view();
+    harness.window().addSubview(view);
+    view.setFrame({ 0, 0, 400, 600 });
+    player->setControlStyle(MPMovieControlStyle::kNone);
+    player->play();
+    player->pause();
+    ASSERT_NE(player->currentFrame(), nullptr);
+    EXPECT_EQ(player->currentFrameTime(), 0);
+    const auto shows = [](GraphicsContext& image, int x, int y) {
+        GraphicsPixel p = image.GetPixel(x, y);
+        return p.red > 40 || p.green > 40 || p.blue > 40;
+    };
+    struct Case {
+        MPMovieScalingMode mode;
+        bool left, top, bottom; // (20, 170), (200, 100), (100, 500) show the movie
+        bool greyAtLeft; // (20, 100) is the first, grey bar (not the second, yellow)
+    };
+    const Case cases[] = {
+        { MPMovieScalingMode::kNone, false, false, false, false },
+        { MPMovieScalingMode::kAspectFit, true, false, false, false },
+        { MPMovieScalingMode::kFill, true, true, true, true },
+        { MPMovieScalingMode::kAspectFill, true, true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        player->setScalingMode(c.mode);
+        harness.advance(0);
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(shows(*image, 20, 170), c.left);
+        EXPECT_EQ(shows(*image, 200, 100), c.top);
+        EXPECT_EQ(shows(*image, 100, 500), c.bottom);
+        EXPECT_TRUE(shows(*image, 200, 300)) << "the middle always shows the movie";
+        if (c.top) {
+            GraphicsPixel p = image->GetPixel(20, 100);
+            EXPECT_EQ(p.blue > 120, c.greyAtLeft) << int(p.red) << "," << int(p.green) << "," << int(p.blue);
+        }
+    }
+    // The full-screen controls: play, then the scrubber's middle.
+    player->setControlStyle(MPMovieControlStyle::kFullscreen);
+    ASSERT_TRUE(player->controlsShown());
+    harness.tap(harness.pointInView(view, { 28, 576 }));
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPlaying);
+    harness.advance(0.2);
+    harness.tap(harness.pointInView(view, { 28, 576 }));
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPaused);
+    const double track = 400 - 180;
+    harness.tap(harness.pointInView(view, { 112 + track * 0.75, 576 }));
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.75 * player->duration(), 0.02);
+    EXPECT_NEAR(player->currentFrameTime(), 0.75 * player->duration(), 0.05);
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPaused);
+}
+
 class Presenter final : public UIViewController {
 public:
     static Ref<Presenter> Create() { return adoptRef(new Presenter()); }
