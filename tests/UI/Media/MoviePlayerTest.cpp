@@ -357,6 +357,23 @@ TEST(MoviePlayer, SoundPlaysThroughTheSinkAndFollowsPlayPauseAndDone)
         EXPECT_FALSE(player->soundPlaying());
         EXPECT_FALSE(player->soundLinked()) << "done frees the sound pipeline";
     }
+    // A file cut in half plays what it holds and ends once, its sound
+    // pipeline meeting the cut on its own threads.
+    {
+        MoviePipeline::SetAudioSink("fakesink");
+        std::ifstream in(clip, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const fs::path half = clips.dir / "half-both.webm";
+        std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        UITestHarness harness;
+        Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(half.string());
+        FinishLog log(*player);
+        player->play();
+        harness.advance(3);
+        EXPECT_EQ(log.reasons.size(), 1u);
+        EXPECT_FALSE(player->soundPlaying());
+        player->closeMovie();
+    }
     // Without a sink (tests, headless renders) there is no sound pipeline.
     MoviePipeline::SetAudioSink({});
     UITestHarness harness;
