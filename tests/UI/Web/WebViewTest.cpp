@@ -719,6 +719,42 @@ TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLinesThroughTheRenderer)
     f.web->loadHTMLString(html, "");
     f.settle();
     EXPECT_GE(formatter->pageCountForRect(content), 6);
+    // A picture is fitted on one page, its aspect kept, at the rect's top.
+    const std::string png
+        = ReadFile(fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "PageDrawing" / "pictures" / "pattern.png");
+    ASSERT_FALSE(png.empty());
+    f.web->loadData(Bytes(png), "image/png", "", "/");
+    f.settle();
+    const ImageDecoder::Result decoded
+        = ImageDecoder::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    ASSERT_TRUE(decoded.Ok());
+    EXPECT_EQ(formatter->pageCountForRect(content), 1);
+    {
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        ASSERT_TRUE(sheet);
+        sheet->Clear({ 1, 1, 1, 1 });
+        renderer->beginJobContext(sheet.get());
+        renderer->drawPageAtIndex(1, printable);
+        renderer->beginJobContext(nullptr);
+        const double scale = std::min(content.width / decoded.width, content.height / decoded.height);
+        const double w = decoded.width * scale, h = decoded.height * scale;
+        const double left = content.x + (content.width - w) / 2;
+        // Ink reaches across the fitted width and no further.
+        int inkLeft = 612, inkRight = -1;
+        for (int x = 0; x < 612; ++x) {
+            for (int y = int(content.y); y < int(content.y + h); y += 3) {
+                GraphicsPixel p = sheet->GetPixel(x, y);
+                if (p.red < 250 || p.green < 250 || p.blue < 250) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        EXPECT_NEAR(inkLeft, left, 2);
+        EXPECT_NEAR(inkRight, left + w, 2);
+        EXPECT_EQ(InkRows(*sheet, 0, 612, 792).first >= int(content.y), true);
+        EXPECT_LE(InkRows(*sheet, 0, 612, 792).second, int(content.y + h) + 1);
+    }
     // No content, no pages; an empty rect holds none.
     Ref<UIWebView> empty = UIWebView::Create({ 0, 0, 320, 480 });
     EXPECT_EQ(empty->viewPrintFormatter()->pageCountForRect(content), 0);
