@@ -6,12 +6,16 @@
 // - 100 PDF pages scrolled through in the web view, against drawing the
 //   same screens' content alone;
 // - a 1024 x 768 movie's frames decoded and shown by the player, against
-//   gst-launch-1.0 decoding them into fakesink.
+//   gst-launch-1.0 decoding them into fakesink;
+// - a quarter of that page (100 sheets) printed on Letter through the web view's print
+//   formatter and a print page renderer, against laying it out once at
+//   the printable width and drawing the same slices alone.
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/Media/MPMoviePlayerController.h"
+#include "Platform/UI/Print/UIPrintPageRenderer.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/UIWebView.h"
 #include "Platform/UI/Web/WebContent.h"
@@ -40,10 +44,10 @@ std::string Paragraph(int i)
     return text;
 }
 
-std::string BigPage()
+std::string BigPage(int paragraphs = 2000)
 {
     std::string html = "<html><body>";
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         html += "<p>" + Paragraph(i) + "</p>";
     return html + "</body></html>";
 }
@@ -98,6 +102,59 @@ void PangoParagraphFloor(benchmark::State& state)
     pango_font_description_free(font);
 }
 BENCHMARK(PangoParagraphFloor)->Unit(benchmark::kMillisecond);
+
+constexpr GraphicsRect kPrintable { 36, 36, 540, 720 };
+
+void HTMLPrintPages(benchmark::State& state)
+{
+    const std::string html = BigPage(500);
+    int64_t pages = 0, layouts = 0;
+    for (auto _ : state) {
+        UITestHarness harness;
+        Ref<UIWebView> web = UIWebView::Create({ 0, 0, 768, 1024 });
+        harness.window().addSubview(*web);
+        web->loadHTMLString(html, "");
+        for (int i = 0; i < 4; ++i)
+            harness.advance(0);
+        Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
+        renderer->setPaperRect({ 0, 0, 612, 792 }, kPrintable);
+        Ref<UIViewPrintFormatter> formatter = web->viewPrintFormatter();
+        renderer->addPrintFormatter(*formatter, 0);
+        const int64_t count = renderer->numberOfPages();
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        renderer->beginJobContext(sheet.get());
+        for (int64_t page = 0; page < count; ++page)
+            renderer->drawPageAtIndex(page, kPrintable);
+        renderer->beginJobContext(nullptr);
+        pages += count;
+        layouts += int64_t(web->content()->layoutCount());
+    }
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["layouts"] = double(layouts) / double(state.iterations());
+}
+BENCHMARK(HTMLPrintPages)->Unit(benchmark::kMillisecond);
+
+// The floor: the page read and laid out at the screen's width and at the
+// printable width once each, and every page-high slice drawn alone.
+void HTMLPrintFloor(benchmark::State& state)
+{
+    const std::string html = BigPage(500);
+    for (auto _ : state) {
+        WebContentResult result
+            = WebContentFactory::Create({ reinterpret_cast<const uint8_t*>(html.data()), html.size() }, "text/html",
+                "utf-8", "/", WebResourceLoader());
+        result.content->layout(768, false);
+        const double height = result.content->layout(kPrintable.width, true).height;
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        for (double top = 0; top < height; top += kPrintable.height) {
+            sheet->SaveState();
+            sheet->TranslateCTM(kPrintable.x, kPrintable.y - top);
+            result.content->draw(*sheet, { 0, top, kPrintable.width, kPrintable.height });
+            sheet->RestoreState();
+        }
+    }
+}
+BENCHMARK(HTMLPrintFloor)->Unit(benchmark::kMillisecond);
 
 std::vector<uint8_t> MakePDF(int pages)
 {

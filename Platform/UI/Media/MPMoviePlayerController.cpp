@@ -211,6 +211,16 @@ void MPMoviePlayerController::setControlStyle(MPMovieControlStyle style)
         showControls();
 }
 
+bool MPMoviePlayerController::soundPlaying() const
+{
+    return m_pipeline->soundPlaying();
+}
+
+bool MPMoviePlayerController::soundLinked() const
+{
+    return m_pipeline->soundLinked();
+}
+
 bool MPMoviePlayerController::controlsShown() const
 {
     return m_controls && !m_controls->isHidden();
@@ -261,6 +271,7 @@ void MPMoviePlayerController::play()
     m_state = MPMoviePlaybackState::kPlaying;
     m_baseTime = m_pausedTime;
     m_playStart = UIApplication::runLoop().Now();
+    m_pipeline->setSoundPlaying(true);
     showFrame(m_baseTime);
     std::shared_ptr<MPMoviePlayerController*> self = m_self;
     m_timer = UIApplication::runLoop().ScheduleTimer(kFrameInterval, true, [self](Timer&) {
@@ -278,6 +289,7 @@ void MPMoviePlayerController::pause()
         return;
     m_pausedTime = currentPlaybackTime();
     m_state = MPMoviePlaybackState::kPaused;
+    m_pipeline->setSoundPlaying(false);
     stopTimer();
     updateControls();
 }
@@ -288,6 +300,7 @@ void MPMoviePlayerController::stop()
     stopTimer();
     m_state = MPMoviePlaybackState::kStopped;
     m_pausedTime = 0;
+    m_pipeline->setSoundPlaying(false);
     if (m_opened)
         m_pipeline->seek(0);
     m_frameTime = -1;
@@ -357,6 +370,7 @@ void MPMoviePlayerController::finish(MPMovieFinishReason reason, const std::stri
     stopTimer();
     m_pausedTime = currentPlaybackTime();
     m_state = MPMoviePlaybackState::kStopped;
+    m_pipeline->setSoundPlaying(false);
     Ref<Dictionary> info = Dictionary::Create();
     info->Set(kFinishReasonUserInfoKey, Number::CreateInteger(static_cast<int64_t>(reason)));
     if (!error.empty())

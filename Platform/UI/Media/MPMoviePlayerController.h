@@ -71,6 +71,12 @@ public:
     GraphicsSize naturalSize() const { return m_naturalSize; }
     MPMoviePlaybackState playbackState() const { return m_state; }
     unsigned loadState() const { return m_loadState; }
+    // Whether the movie's sound plays through the sound sink now
+    // (MoviePipeline::SetAudioSink; none by default).
+    bool soundPlaying() const;
+    // Whether the movie's sound stream reached the sound sink (it is linked
+    // by GStreamer's threads once the sound pipeline has read the file).
+    bool soundLinked() const;
     // Why the movie could not be played, empty when it could.
     const std::string& errorDescription() const { return m_error; }
 

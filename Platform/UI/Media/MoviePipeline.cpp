@@ -1,11 +1,13 @@
 #include "Platform/UI/Media/MoviePipeline.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #ifdef KELMO_HAVE_GSTREAMER
@@ -22,6 +24,8 @@ namespace {
 
 // 8192 x 8192: a BGRA frame of 256 MB is the most the player holds.
 std::atomic<long long> s_maxFramePixels { 8192LL * 8192LL };
+std::mutex s_audioSinkMutex;
+std::string s_audioSink; // none: sound is decoded and discarded
 
 } // namespace
 
@@ -33,6 +37,18 @@ void MoviePipeline::SetMaxFramePixels(long long pixels)
 long long MoviePipeline::MaxFramePixels()
 {
     return s_maxFramePixels;
+}
+
+void MoviePipeline::SetAudioSink(std::string factory)
+{
+    std::lock_guard<std::mutex> lock(s_audioSinkMutex);
+    s_audioSink = std::move(factory);
+}
+
+std::string MoviePipeline::AudioSink()
+{
+    std::lock_guard<std::mutex> lock(s_audioSinkMutex);
+    return s_audioSink;
 }
 
 #ifdef KELMO_HAVE_GSTREAMER
@@ -55,6 +71,10 @@ struct MoviePipeline::State {
     // The first frame's time, which the movie's time counts from (an MP4
     // whose first frame is delayed by reordering starts there).
     double origin = -1;
+    // The sound pipeline's: the sink its audio stream plays through (none:
+    // this is the picture pipeline), and whether one was linked to it.
+    std::string audioSink;
+    bool linkedAudio = false;
 
     ~State()
     {
@@ -139,6 +159,39 @@ void LinkDiscard(GstElement* pipeline, GstPad* pad)
     gst_object_unref(sinkPad);
 }
 
+// audioconvert > audioresample > the sink, linked to pad.
+bool LinkAudio(GstElement* pipeline, GstPad* pad, const std::string& sinkFactory)
+{
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* sink = gst_element_factory_make(sinkFactory.c_str(), nullptr);
+    if (!convert || !resample || !sink) {
+        for (GstElement* element : { convert, resample, sink }) {
+            if (element)
+                gst_object_unref(element);
+        }
+        return false;
+    }
+    gst_bin_add_many(GST_BIN(pipeline), convert, resample, sink, nullptr);
+    gst_element_link_many(convert, resample, sink, nullptr);
+    gst_element_sync_state_with_parent(sink);
+    gst_element_sync_state_with_parent(resample);
+    gst_element_sync_state_with_parent(convert);
+    GstPad* sinkPad = gst_element_get_static_pad(convert, "sink");
+    const bool linked = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    return linked;
+}
+
+// The sound pipeline leaves pictures undecoded: a video decoder's input is
+// exposed as it is and discarded (decodebin's "expose" answer).
+int SkipVideoDecoders(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer)
+{
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    const bool videoDecoder = klass && std::strstr(klass, "Decoder") && std::strstr(klass, "Video");
+    return videoDecoder ? 1 : 0;
+}
+
 void PadAdded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* state = static_cast<MoviePipeline::State*>(data);
@@ -153,9 +206,17 @@ void PadAdded(GstElement*, GstPad* pad, gpointer data)
         gst_structure_get_int(structure, "height", &height);
     }
     bool video = g_str_has_prefix(name, "video/");
+    bool audio = g_str_has_prefix(name, "audio/x-raw");
     if (caps)
         gst_caps_unref(caps);
     std::lock_guard<std::mutex> lock(state->mutex);
+    if (!state->audioSink.empty()) {
+        if (audio && !state->linkedAudio && LinkAudio(state->pipeline, pad, state->audioSink))
+            state->linkedAudio = true;
+        else
+            LinkDiscard(state->pipeline, pad);
+        return;
+    }
     if (!video || state->linkedVideo) {
         LinkDiscard(state->pipeline, pad);
         return;
@@ -345,7 +406,69 @@ bool MoviePipeline::open(int fd, std::string& error)
     }
     // Unsynchronised: frames flow as fast as the queue takes them.
     gst_element_set_state(s.pipeline, GST_STATE_PLAYING);
+    openAudio(fd);
     return true;
+}
+
+void MoviePipeline::openAudio(int fd)
+{
+    std::string sink = AudioSink();
+    if (sink.empty())
+        return;
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return;
+    m_audio = std::make_unique<State>();
+    State& a = *m_audio;
+    a.fd = own;
+    a.size = m_state->size;
+    a.audioSink = sink;
+    a.pipeline = gst_pipeline_new("movie-sound");
+    a.source = Add(a.pipeline, "appsrc");
+    a.decoder = Add(a.pipeline, "decodebin");
+    if (!a.source || !a.decoder) {
+        m_audio.reset();
+        return;
+    }
+    g_object_set(a.source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "size", static_cast<gint64>(a.size),
+        "format", GST_FORMAT_BYTES, nullptr);
+    GstAppSrcCallbacks callbacks {};
+    callbacks.need_data = NeedData;
+    callbacks.seek_data = SeekData;
+    gst_app_src_set_callbacks(GST_APP_SRC(a.source), &callbacks, &a, nullptr);
+    gst_element_link(a.source, a.decoder);
+    g_signal_connect(a.decoder, "autoplug-select", G_CALLBACK(SkipVideoDecoders), nullptr);
+    g_signal_connect(a.decoder, "pad-added", G_CALLBACK(PadAdded), &a);
+    // Nobody reads its messages: a sound device that fails leaves the
+    // pictures playing, silent.
+    GstBus* bus = gst_element_get_bus(a.pipeline);
+    gst_bus_set_flushing(bus, TRUE);
+    gst_object_unref(bus);
+    // Synchronised to GStreamer's clock, and paused until play.
+    gst_element_set_state(a.pipeline, GST_STATE_PAUSED);
+}
+
+void MoviePipeline::setSoundPlaying(bool playing)
+{
+    if (m_audio)
+        gst_element_set_state(m_audio->pipeline, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+bool MoviePipeline::soundLinked() const
+{
+    if (!m_audio)
+        return false;
+    std::lock_guard<std::mutex> lock(m_audio->mutex);
+    return m_audio->linkedAudio;
+}
+
+bool MoviePipeline::soundPlaying() const
+{
+    if (!m_audio)
+        return false;
+    GstState state = GST_STATE_NULL, pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(m_audio->pipeline, &state, &pending, 0);
+    return (pending == GST_STATE_VOID_PENDING ? state : pending) == GST_STATE_PLAYING;
 }
 
 std::optional<MoviePipeline::Frame> MoviePipeline::frameAt(double time, bool& ended, std::string& error)
@@ -443,11 +566,15 @@ bool MoviePipeline::seek(double time)
         s.pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), position);
     // The flush settles before the next frame is asked for.
     gst_element_get_state(s.pipeline, nullptr, nullptr, 5 * GST_SECOND);
+    if (m_audio)
+        gst_element_seek_simple(m_audio->pipeline, GST_FORMAT_TIME,
+            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), position);
     return ok;
 }
 
 void MoviePipeline::close()
 {
+    m_audio.reset();
     m_state.reset();
     m_hasVideo = false;
     m_duration = 0;
@@ -481,6 +608,18 @@ std::optional<MoviePipeline::Frame> MoviePipeline::frameAt(double, bool& ended, 
 }
 
 bool MoviePipeline::seek(double)
+{
+    return false;
+}
+
+void MoviePipeline::setSoundPlaying(bool) { }
+
+bool MoviePipeline::soundLinked() const
+{
+    return false;
+}
+
+bool MoviePipeline::soundPlaying() const
 {
     return false;
 }

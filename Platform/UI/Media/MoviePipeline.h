@@ -2,8 +2,12 @@
 
 // A movie decoded through GStreamer, read from a descriptor the caller
 // opened (appsrc in random-access mode: the demuxer never opens a path).
-// decodebin > videoconvert > appsink in BGRA; audio is decoded and
-// discarded. The pipeline runs unsynchronised and the caller asks for the
+// decodebin > videoconvert > appsink in BGRA; sound is discarded there.
+// Where a sound sink is set (the program's front end sets autoaudiosink;
+// tests and the headless renders set none), a second pipeline on the same
+// file plays the sound through it on GStreamer's clock, its pictures left
+// undecoded, paused and moved with the pictures; a sink that fails leaves
+// the movie silent, never stopped. The pipeline runs unsynchronised and the caller asks for the
 // frame due at a time of its own clock (the run loop's), so a virtual
 // clock drives the movie exactly; the appsink's small queue bounds the
 // memory decoding ahead takes. Errors come from the bus, from the first
@@ -42,6 +46,9 @@ public:
     // Frames above this many pixels are refused (tests lower it).
     static void SetMaxFramePixels(long long pixels);
     static long long MaxFramePixels();
+    // The element factory sound plays through; empty (the default): none.
+    static void SetAudioSink(std::string factory);
+    static std::string AudioSink();
 
     // Takes over fd (a regular file) and prerolls: false with the reason.
     bool open(int fd, std::string& error);
@@ -57,12 +64,19 @@ public:
     bool seek(double time);
     // Stops and frees the pipeline; no frame comes after.
     void close();
+    // The sound pipeline plays or pauses (nothing without one).
+    void setSoundPlaying(bool playing);
+    // Whether a sound stream is linked to the sound sink, and playing.
+    bool soundLinked() const;
+    bool soundPlaying() const;
 
     // The pipeline's own state (its streaming threads reach it).
     struct State;
 
 private:
+    void openAudio(int fd);
     std::unique_ptr<State> m_state;
+    std::unique_ptr<State> m_audio;
     double m_duration = 0;
     GraphicsSize m_size;
     bool m_hasVideo = false;

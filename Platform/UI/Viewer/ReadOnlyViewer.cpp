@@ -1,6 +1,7 @@
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
 
 #include "Platform/UI/Media/MPMoviePlayerController.h"
+#include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
@@ -185,8 +186,10 @@ int Run(const std::string& path, const std::string& outPNG, std::string* error, 
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &why);
     if (!x11)
         return fail("cannot open a window: " + why);
-    // The screen's loads and the movie's frames run on the window's loop.
+    // The screen's loads and the movie's frames run on the window's loop;
+    // a person hears the movie's sound (headless renders stay silent).
     UIApplication::setRunLoop(&x11->runLoop());
+    MoviePipeline::SetAudioSink("autoaudiosink");
     std::unique_ptr<Screen> screen = CreateScreen(*window, path, kind);
     UIX11Window* shown = x11.get();
     screen->setDoneHandler([shown]() { shown->requestQuit(); });

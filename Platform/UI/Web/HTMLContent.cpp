@@ -749,14 +749,10 @@ public:
     }
 
     Kind kind() const override { return Kind::kHTML; }
-    void setViewportHeight(double height) override
+    GraphicsSize layoutContent(double width, bool, double viewportHeight) override
     {
-        if (std::isfinite(height) && height > 0)
-            m_viewportHeight = height;
-    }
-
-    GraphicsSize layout(double width, bool) override
-    {
+        if (std::isfinite(viewportHeight) && viewportHeight > 0)
+            m_viewportHeight = viewportHeight;
         int w = std::clamp(
             static_cast<int>(std::lround(std::isfinite(width) ? width : 320)), 1, WebLimits::kMaxCSSLength);
         m_container.setClient(

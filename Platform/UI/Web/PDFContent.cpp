@@ -47,7 +47,7 @@ public:
     Kind kind() const override { return Kind::kPDF; }
     int pageCount() const override { return static_cast<int>(m_sizes.size()); }
 
-    GraphicsSize layout(double width, bool fitToWidth) override
+    GraphicsSize layoutContent(double width, bool fitToWidth, double) override
     {
         m_rects.clear();
         double widest = 0;
@@ -119,14 +119,17 @@ public:
         GraphicsRect page { (printable.width - size.width * scale) / 2, 0, size.width * scale, size.height * scale };
         GraphicsTransform ctm = context.GetCTM();
         double deviceScale = std::max(1.0, std::max(ctm.HorizontalScale(), ctm.VerticalScale()));
-        drawPagePart(context, index, page, page, deviceScale);
+        // Paper wants more pixels than a print context's points give.
+        double oversample = std::max(1.0, WebLimits::kPDFPrintPixelsPerPoint / deviceScale);
+        drawPagePart(context, index, page, page, deviceScale * oversample, oversample);
     }
 
 private:
     // Renders the part of page index shown in area (content coordinates),
-    // the page laid at page, into pixels at deviceScale, and draws them.
-    void drawPagePart(
-        GraphicsContext& context, size_t index, const GraphicsRect& page, const GraphicsRect& area, double deviceScale)
+    // the page laid at page, into pixels at deviceScale, and draws them;
+    // oversample more pixels than device ones each way (for print).
+    void drawPagePart(GraphicsContext& context, size_t index, const GraphicsRect& page, const GraphicsRect& area,
+        double deviceScale, double oversample = 1)
     {
         constexpr double kMaxSide = 8192;
         // The area in device pixels, snapped outwards to whole ones, so the
@@ -143,8 +146,11 @@ private:
             x1 = std::ceil(area.width * deviceScale);
             y1 = std::ceil(area.height * deviceScale);
         }
-        const int pw = static_cast<int>(std::min(x1 - x0, kMaxSide));
-        const int ph = static_cast<int>(std::min(y1 - y0, kMaxSide));
+        double k = aligned ? oversample : 1;
+        if (k > 1)
+            k = std::max(1.0, std::min(k, kMaxSide / std::max(x1 - x0, y1 - y0)));
+        const int pw = static_cast<int>(std::min(std::ceil((x1 - x0) * k), kMaxSide));
+        const int ph = static_cast<int>(std::min(std::ceil((y1 - y0) * k), kMaxSide));
         if (pw <= 0 || ph <= 0)
             return;
         PopplerPage* popplerPage = poppler_document_get_page(m_document, static_cast<int>(index));
@@ -161,6 +167,7 @@ private:
         cairo_paint(cr);
         // Content space to the surface's pixels, then page space to content.
         if (aligned) {
+            cairo_scale(cr, k, k);
             cairo_translate(cr, -x0, -y0);
             cairo_matrix_t matrix { ctm.a, ctm.b, ctm.c, ctm.d, ctm.tx, ctm.ty };
             cairo_transform(cr, &matrix);
@@ -181,7 +188,7 @@ private:
         GraphicsRect target = area;
         if (aligned) {
             GraphicsTransform back = ctm.Inverted();
-            GraphicsPoint u0 = back.Apply({ x0, y0 }), u1 = back.Apply({ x0 + pw, y0 + ph });
+            GraphicsPoint u0 = back.Apply({ x0, y0 }), u1 = back.Apply({ x0 + pw / k, y0 + ph / k });
             target = { std::min(u0.x, u1.x), std::min(u0.y, u1.y), std::fabs(u1.x - u0.x), std::fabs(u1.y - u0.y) };
         }
         context.SaveState();

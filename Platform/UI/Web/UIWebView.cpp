@@ -391,11 +391,22 @@ void UIWebView::relayout()
     m_documentView->contentDidChange(size);
 }
 
+WebContent* UIWebView::content() const
+{
+    // A print run may have laid the content out at the paper's width.
+    if (m_content && m_laidWidth >= 0) {
+        m_content->setViewportHeight(m_laidHeight);
+        m_content->layout(m_laidWidth, m_scalesPageToFit);
+    }
+    return m_content.get();
+}
+
 void UIWebView::followLinkAt(GraphicsPoint pointInContent)
 {
-    if (!m_content)
+    WebContent* shown = content();
+    if (!shown)
         return;
-    std::string href = m_content->linkAt(pointInContent);
+    std::string href = shown->linkAt(pointInContent);
     if (href.empty())
         return;
     const std::string base = m_history.empty() ? std::string("/") : m_history[m_historyIndex].baseURL;
@@ -440,26 +451,31 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     return {};
 }
 
-size_t UIViewPrintFormatter::pageCount(GraphicsSize printable) const
+Ref<UIViewPrintFormatter> UIViewPrintFormatter::Create(UIWebView& view)
 {
-    WebContent* content = m_view->content();
-    if (!content)
-        return 0;
-    size_t count = content->printPageCount(printable);
-    // The screen's layout comes back for the view.
-    m_view->m_laidWidth = -1;
-    m_view->relayout();
-    return count;
+    return adoptRef(new UIViewPrintFormatter(view));
 }
 
-void UIViewPrintFormatter::drawPage(size_t index, GraphicsContext& context, GraphicsSize printable) const
+UIViewPrintFormatter::UIViewPrintFormatter(UIWebView& view) : m_view(view) { }
+
+int64_t UIViewPrintFormatter::pageCountForRect(const GraphicsRect& rect)
 {
-    WebContent* content = m_view->content();
-    if (!content)
+    WebContent* content = m_view->m_content.get();
+    if (!content || !(rect.width > 0) || !(rect.height > 0))
+        return 0;
+    return static_cast<int64_t>(content->printPageCount({ rect.width, rect.height }));
+}
+
+void UIViewPrintFormatter::drawPage(GraphicsContext& context, int64_t page, const GraphicsRect& rect)
+{
+    WebContent* content = m_view->m_content.get();
+    if (!content || page < 0 || !(rect.width > 0) || !(rect.height > 0))
         return;
-    content->drawPrintPage(index, context, printable);
-    m_view->m_laidWidth = -1;
-    m_view->relayout();
+    context.SaveState();
+    context.ClipToRect(rect);
+    context.TranslateCTM(rect.x, rect.y);
+    content->drawPrintPage(static_cast<size_t>(page), context, { rect.width, rect.height });
+    context.RestoreState();
 }
 
 } // namespace kelmo

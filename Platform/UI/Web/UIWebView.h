@@ -28,6 +28,7 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Print/UIPrintFormatter.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIView.h"
 #include "Platform/UI/Web/WebContent.h"
@@ -110,18 +111,23 @@ private:
     bool m_selectedAll = false;
 };
 
-// Pages of the web view's content for printing.
-class UIViewPrintFormatter final {
+// Pages of the web view's content for printing, added to a print page
+// renderer like any print formatter: a PDF's pages one to a sheet, fitted
+// to the rectangle; a picture fitted on one page; HTML and text laid out at
+// the rectangle's width and cut between lines. The cuts are kept for the
+// rectangle's size, so a run of pages lays the content out once; the
+// screen's layout comes back when the view next shows or reads it.
+class UIViewPrintFormatter final : public UIPrintFormatter {
 public:
-    explicit UIViewPrintFormatter(UIWebView& view) : m_view(&view) { }
-    // Pages at the printable size (points): a PDF's pages one to a sheet,
-    // a picture on one page, HTML and text cut between lines.
-    size_t pageCount(GraphicsSize printable) const;
-    // Draws page index with its top left at the user space's origin (y down).
-    void drawPage(size_t index, GraphicsContext& context, GraphicsSize printable) const;
+    static Ref<UIViewPrintFormatter> Create(UIWebView& view);
+    UIWebView& view() const { return *m_view; }
+
+    int64_t pageCountForRect(const GraphicsRect& rect) override;
+    void drawPage(GraphicsContext& context, int64_t page, const GraphicsRect& rect) override;
 
 private:
-    UIWebView* m_view;
+    explicit UIViewPrintFormatter(UIWebView& view);
+    Ref<UIWebView> m_view;
 };
 
 class UIWebView final : public UIView {
@@ -150,7 +156,7 @@ public:
     void setScalesPageToFit(bool on);
     UIScrollView& scrollView() { return *m_scrollView; }
     UIWebDocumentView& documentView() { return *m_documentView; }
-    UIViewPrintFormatter viewPrintFormatter() { return UIViewPrintFormatter(*this); }
+    Ref<UIViewPrintFormatter> viewPrintFormatter() { return UIViewPrintFormatter::Create(*this); }
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
 
     // Where container paths and relative references are read from; a view
@@ -160,8 +166,9 @@ public:
 
     // The request of the content shown (or being loaded).
     const UIWebRequest& request() const { return m_request; }
-    // The content shown; null before the first load finishes.
-    WebContent* content() const { return m_content.get(); }
+    // The content shown, laid out for the screen; null before the first
+    // load finishes.
+    WebContent* content() const;
     // Taps on links in the content (the document view's recogniser calls it).
     void followLinkAt(GraphicsPoint pointInContent);
 

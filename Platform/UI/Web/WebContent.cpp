@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace kelmo {
 
@@ -55,7 +56,7 @@ public:
     }
     Kind kind() const override { return Kind::kText; }
 
-    GraphicsSize layout(double width, bool) override
+    GraphicsSize layoutContent(double width, bool, double) override
     {
         m_lines.clear();
         m_width = std::max(width, 2 * kMargin + 1);
@@ -133,11 +134,13 @@ class ImageContent final : public WebContent {
 public:
     explicit ImageContent(Ref<GraphicsImage> image) : m_image(std::move(image)) { }
     Kind kind() const override { return Kind::kImage; }
-    GraphicsSize layout(double width, bool) override
+    GraphicsSize layoutContent(double width, bool, double) override
     {
         double w = m_image->GetWidth(), h = m_image->GetHeight();
         double scale = width > 0 && w > width ? width / w : 1;
-        m_rect = { std::max(0.0, (width - w * scale) / 2), 0, w * scale, h * scale };
+        // Centred on a whole point: a picture at its own size half a pixel
+        // off would be smeared over two.
+        m_rect = { std::max(0.0, std::floor((width - w * scale) / 2)), 0, w * scale, h * scale };
         return { std::max(width, m_rect.width), m_rect.height };
     }
     void draw(GraphicsContext& context, const GraphicsRect&) override { DrawUpright(context, m_rect, *m_image); }
@@ -166,7 +169,7 @@ public:
     {
     }
     Kind kind() const override { return Kind::kCannotPreview; }
-    GraphicsSize layout(double width, bool) override
+    GraphicsSize layoutContent(double width, bool, double) override
     {
         m_width = width;
         return { width, 120 };
@@ -223,6 +226,16 @@ bool LooksLikeText(std::span<const uint8_t> bytes)
 
 } // namespace
 
+GraphicsSize WebContent::layout(double width, bool fitToWidth)
+{
+    if (m_laid && m_laid->width == width && m_laid->fit == fitToWidth && m_laid->viewportHeight == m_viewportHeight)
+        return m_laid->size;
+    GraphicsSize size = layoutContent(width, fitToWidth, m_viewportHeight);
+    ++m_layoutCount;
+    m_laid = Laid { width, m_viewportHeight, fitToWidth, size };
+    return size;
+}
+
 size_t WebContent::printPageCount(GraphicsSize printable)
 {
     return printSlices(printable).size();
@@ -230,11 +243,13 @@ size_t WebContent::printPageCount(GraphicsSize printable)
 
 void WebContent::drawPrintPage(size_t index, GraphicsContext& context, GraphicsSize printable)
 {
-    std::vector<double> slices = printSlices(printable);
+    const std::vector<double>& slices = printSlices(printable);
     if (index >= slices.size())
         return;
     double top = slices[index];
     double bottom = index + 1 < slices.size() ? slices[index + 1] : top + printable.height;
+    // The screen may have been laid out since the slices were cut.
+    layout(printable.width, true);
     context.SaveState();
     context.ClipToRect({ 0, 0, printable.width, bottom - top });
     context.TranslateCTM(0, -top);
@@ -242,29 +257,42 @@ void WebContent::drawPrintPage(size_t index, GraphicsContext& context, GraphicsS
     context.RestoreState();
 }
 
-std::vector<double> WebContent::printSlices(GraphicsSize printable)
+const std::vector<double>& WebContent::printSlices(GraphicsSize printable)
 {
-    std::vector<double> slices;
-    if (!(printable.width > 0) || !(printable.height > 0))
-        return slices;
+    if (m_printSize && *m_printSize == printable)
+        return m_printSlices;
+    m_printSize = printable;
+    m_printSlices.clear();
+    if (!(printable.width > 0) || !(printable.height > 0) || !std::isfinite(printable.width)
+        || !std::isfinite(printable.height))
+        return m_printSlices;
     GraphicsSize size = layout(printable.width, true);
-    std::vector<WebTextRun> runs = textRuns();
+    // Each line's top and bottom, by top, so each cut looks only at the
+    // lines of its own page.
+    std::vector<std::pair<double, double>> lines;
+    for (const WebTextRun& run : textRuns())
+        lines.emplace_back(run.top, run.top + run.height);
+    std::sort(lines.begin(), lines.end());
     double top = 0;
-    while (slices.empty() || top < size.height) {
-        slices.push_back(top);
+    while (m_printSlices.empty() || top < size.height) {
+        m_printSlices.push_back(top);
         double end = top + printable.height;
-        // A line the cut would pass through begins the next page instead.
-        for (const WebTextRun& run : runs) {
-            if (run.top > top && run.top < end && run.top + run.height > end)
-                end = std::min(end, run.top);
+        // The first line the cut would pass through begins the next page.
+        auto line = std::upper_bound(
+            lines.begin(), lines.end(), std::make_pair(top, std::numeric_limits<double>::infinity()));
+        for (; line != lines.end() && line->first < end; ++line) {
+            if (line->second > end) {
+                end = line->first;
+                break;
+            }
         }
         if (!(end > top))
             end = top + printable.height;
         top = end;
-        if (slices.size() > 100000)
+        if (m_printSlices.size() > WebLimits::kMaxPrintPages)
             break;
     }
-    return slices;
+    return m_printSlices;
 }
 
 namespace WebContentFactory {

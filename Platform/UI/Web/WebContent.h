@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,11 +40,15 @@ public:
     virtual ~WebContent() = default;
     virtual Kind kind() const = 0;
     // Lays out at width points (fitToWidth: a PDF's pages scale to it);
-    // the size of the whole content.
-    virtual GraphicsSize layout(double width, bool fitToWidth) = 0;
+    // the size of the whole content. Laid out again only when the width,
+    // the fit or the viewport height differs from the last layout's, so
+    // the screen's layout and a print run's can take turns cheaply.
+    GraphicsSize layout(double width, bool fitToWidth);
     // The height of the view the content shows in (what heights in percent
-    // of a page take); laid out again by the next layout.
-    virtual void setViewportHeight(double) { }
+    // of a page take); the next layout takes it.
+    void setViewportHeight(double height) { m_viewportHeight = height; }
+    // Layouts done since the content was read (tests of the reuse).
+    size_t layoutCount() const { return m_layoutCount; }
     // Draws the part of the content inside clip (content coordinates).
     virtual void draw(GraphicsContext& context, const GraphicsRect& clip) = 0;
     // The text a reader would copy, lines joined by newlines.
@@ -61,9 +66,23 @@ public:
     virtual void drawPrintPage(size_t index, GraphicsContext& context, GraphicsSize printable);
 
 protected:
+    virtual GraphicsSize layoutContent(double width, bool fitToWidth, double viewportHeight) = 0;
     // The tops at which print pages begin, for the layout at the printable
     // width: page-high slices moved up to the top of a line they would cut.
-    std::vector<double> printSlices(GraphicsSize printable);
+    // Kept for the last printable size.
+    const std::vector<double>& printSlices(GraphicsSize printable);
+
+private:
+    double m_viewportHeight = 480;
+    struct Laid {
+        double width, viewportHeight;
+        bool fit;
+        GraphicsSize size;
+    };
+    std::optional<Laid> m_laid;
+    size_t m_layoutCount = 0;
+    std::optional<GraphicsSize> m_printSize;
+    std::vector<double> m_printSlices;
 };
 
 struct WebContentResult {

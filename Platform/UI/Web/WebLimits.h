@@ -34,6 +34,11 @@ inline constexpr int kMaxPDFPages = 200000;
 inline constexpr double kMaxPDFPageSide = 14400;
 // The gap between PDF pages, in points.
 inline constexpr double kPDFPageGap = 8;
+// Print pages one content is cut into; the rest is not printed.
+inline constexpr size_t kMaxPrintPages = 100000;
+// PDF pages are rendered for print at this many pixels a point at least
+// (300 dots an inch), not at the print context's 72.
+inline constexpr double kPDFPrintPixelsPerPoint = 300.0 / 72;
 // Plain-text lines kept; the rest of a longer file is not shown.
 inline constexpr size_t kMaxTextLines = 1000000;
 

@@ -297,6 +297,159 @@ TEST(MoviePlayer, AudioOnlyShowsBlackAndEndsAtItsDuration)
     EXPECT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackEnded) }));
 }
 
+TEST(MoviePlayer, SoundPlaysThroughTheSinkAndFollowsPlayPauseAndDone)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    Clips clips;
+    fs::path clip = clips.dir / "both.webm";
+    if (!Have("gst-launch-1.0 -q videotestsrc num-buffers=60 pattern=smpte horizontal-speed=4 ! "
+              "video/x-raw,width=320,height=240,framerate=30/1 ! vp8enc deadline=1 ! webmmux name=m ! filesink "
+              "location='"
+            + clip.string() + "' audiotestsrc num-buffers=80 ! audioconvert ! vorbisenc ! m."))
+        GTEST_SKIP() << "vp8enc, vorbisenc or webmmux absent";
+    struct SinkReset {
+        ~SinkReset() { MoviePipeline::SetAudioSink({}); }
+    } reset;
+    const bool ffmpeg = Have("command -v ffmpeg");
+    // A sink that exists, and one that does not (no sound device): the
+    // pictures are the same either way.
+    for (const char* sink : { "fakesink", "kelmo-no-such-sink" }) {
+        SCOPED_TRACE(sink);
+        MoviePipeline::SetAudioSink(sink);
+        UITestHarness harness;
+        Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+        FinishLog log(*player);
+        harness.window().addSubview(player->view());
+        player->prepareToPlay();
+        ASSERT_TRUE(player->errorDescription().empty()) << player->errorDescription();
+        EXPECT_FALSE(player->soundPlaying()) << "paused until play";
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        harness.advance(0.501);
+        ASSERT_NE(player->currentFrame(), nullptr);
+        EXPECT_NEAR(player->currentFrameTime(), 0.5, 1e-3);
+        if (ffmpeg) {
+            std::vector<uint8_t> theirs = FFmpegFrame(clip, 0.5, 320, 240);
+            ASSERT_FALSE(theirs.empty());
+            EXPECT_LT(MeanDifference(*player->currentFrame(), theirs), 8);
+        }
+        // GStreamer's threads link the sound stream once they have read
+        // the file's head; wait for them, boundedly.
+        const bool wanted = std::string(sink) == "fakesink";
+        bool linked = false;
+        for (int i = 0; i < 500 && wanted && !linked; ++i) {
+            linked = player->soundLinked();
+            if (!linked)
+                ::usleep(10000);
+        }
+        EXPECT_EQ(linked, wanted);
+        EXPECT_EQ(player->soundLinked(), wanted);
+        player->pause();
+        EXPECT_FALSE(player->soundPlaying());
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        harness.advance(2);
+        EXPECT_EQ(log.reasons, (std::vector<int> { int(MPMovieFinishReason::kPlaybackEnded) }));
+        EXPECT_FALSE(player->soundPlaying()) << "the end stops the sound";
+        player->play();
+        EXPECT_TRUE(player->soundPlaying());
+        player->done();
+        EXPECT_FALSE(player->soundPlaying());
+        EXPECT_FALSE(player->soundLinked()) << "done frees the sound pipeline";
+    }
+    // A file cut in half plays what it holds and ends once, its sound
+    // pipeline meeting the cut on its own threads.
+    {
+        MoviePipeline::SetAudioSink("fakesink");
+        std::ifstream in(clip, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const fs::path half = clips.dir / "half-both.webm";
+        std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        UITestHarness harness;
+        Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(half.string());
+        FinishLog log(*player);
+        player->play();
+        harness.advance(3);
+        EXPECT_EQ(log.reasons.size(), 1u);
+        EXPECT_FALSE(player->soundPlaying());
+        player->closeMovie();
+    }
+    // Without a sink (tests, headless renders) there is no sound pipeline.
+    MoviePipeline::SetAudioSink({});
+    UITestHarness harness;
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+    player->play();
+    EXPECT_FALSE(player->soundPlaying());
+    EXPECT_FALSE(player->soundLinked());
+}
+
+// The four scaling modes place a 320 x 240 movie in a 400 x 600 view:
+// none at its size in the middle, aspect fit 400 x 300, fill stretched over
+// the view, aspect fill 800 x 600 cut at the sides. The controls' play
+// button pauses and plays, and a tap on the scrubber moves the movie.
+TEST(MoviePlayer, ScalingModesPlaceTheMovieAndTheControlsPauseAndSeek)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    Clips clips;
+    fs::path clip = clips.make("bars.webm", "vp8enc deadline=1 ! webmmux");
+    if (clip.empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent";
+    UITestHarness harness;
+    harness.window().setFrame({ 0, 0, 400, 600 });
+    Ref<MPMoviePlayerController> player = MPMoviePlayerController::initWithContentURL(clip.string());
+    UIView& view = player->view();
+    harness.window().addSubview(view);
+    view.setFrame({ 0, 0, 400, 600 });
+    player->setControlStyle(MPMovieControlStyle::kNone);
+    player->play();
+    player->pause();
+    ASSERT_NE(player->currentFrame(), nullptr);
+    EXPECT_EQ(player->currentFrameTime(), 0);
+    const auto shows = [](GraphicsContext& image, int x, int y) {
+        GraphicsPixel p = image.GetPixel(x, y);
+        return p.red > 40 || p.green > 40 || p.blue > 40;
+    };
+    struct Case {
+        MPMovieScalingMode mode;
+        bool left, top, bottom; // (20, 170), (200, 100), (100, 500) show the movie
+        bool greyAtLeft; // (20, 100) is the first, grey bar (not the second, yellow)
+    };
+    const Case cases[] = {
+        { MPMovieScalingMode::kNone, false, false, false, false },
+        { MPMovieScalingMode::kAspectFit, true, false, false, false },
+        { MPMovieScalingMode::kFill, true, true, true, true },
+        { MPMovieScalingMode::kAspectFill, true, true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        player->setScalingMode(c.mode);
+        harness.advance(0);
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(shows(*image, 20, 170), c.left);
+        EXPECT_EQ(shows(*image, 200, 100), c.top);
+        EXPECT_EQ(shows(*image, 100, 500), c.bottom);
+        EXPECT_TRUE(shows(*image, 200, 300)) << "the middle always shows the movie";
+        if (c.top) {
+            GraphicsPixel p = image->GetPixel(20, 100);
+            EXPECT_EQ(p.blue > 120, c.greyAtLeft) << int(p.red) << "," << int(p.green) << "," << int(p.blue);
+        }
+    }
+    // The full-screen controls: play, then the scrubber's middle.
+    player->setControlStyle(MPMovieControlStyle::kFullscreen);
+    ASSERT_TRUE(player->controlsShown());
+    harness.tap(harness.pointInView(view, { 28, 576 }));
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPlaying);
+    harness.advance(0.2);
+    harness.tap(harness.pointInView(view, { 28, 576 }));
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPaused);
+    const double track = 400 - 180;
+    harness.tap(harness.pointInView(view, { 112 + track * 0.75, 576 }));
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.75 * player->duration(), 0.02);
+    EXPECT_NEAR(player->currentFrameTime(), 0.75 * player->duration(), 0.05);
+    EXPECT_EQ(player->playbackState(), MPMoviePlaybackState::kPaused);
+}
+
 class Presenter final : public UIViewController {
 public:
     static Ref<Presenter> Create() { return adoptRef(new Presenter()); }
@@ -395,7 +548,9 @@ TEST(MoviePlayer, AMissingDecoderEndsAtOnceNamingIt)
         Clips clips;
         fs::path clip = clips.make("h264.mp4", "x264enc ! mp4mux", 160, 120, 10);
         ASSERT_FALSE(clip.empty());
-        const std::string command = "KELMO_MOVIE_MISSING_CLIP='" + clip.string()
+        // The child runs its one test whatever shard of CTest's runs this.
+        const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS KELMO_MOVIE_MISSING_CLIP='"
+            + clip.string()
             + "' GST_PLUGIN_FEATURE_RANK=avdec_h264:NONE,openh264dec:NONE,vah264dec:NONE,vaapih264dec:NONE "
               "/proc/"
             + std::to_string(::getpid()) + "/exe --gtest_filter=MoviePlayer.AMissingDecoderEndsAtOnceNamingIt >'"

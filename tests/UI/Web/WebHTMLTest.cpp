@@ -4,6 +4,7 @@
 // styles (headings, b, i, inline font sizes and families, tables with align
 // and valign, lists, pre) read back from the recording.
 
+#include "Graphics/RasterCompare.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/UIWebView.h"
 
@@ -205,6 +206,48 @@ TEST(WebHTML, CannotPreviewPage)
             ink += image->GetPixel(x, y).red < 160;
     }
     EXPECT_GT(ink, 50);
+}
+
+// The app's two pages at both widths and the "cannot preview" page drawn
+// headless against golden PNGs by the graphics layer's rule. A failing
+// render leaves itself and its difference image in build/test/ui-web.
+// Regenerate with
+//   KELMO_UPDATE_GOLDEN=1 build/test/tests/WebTests --gtest_filter='WebHTML.AppPages*'
+TEST(WebHTML, AppPagesMatchTheirGoldenRenders)
+{
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "UI" / "Web" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "ui-web";
+    fs::create_directories(out);
+    const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
+    auto check = [&](UITestHarness& harness, const std::string& name) {
+        SCOPED_TRACE(name);
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / (name + ".png")).string()));
+        if (update) {
+            ASSERT_TRUE(image->WritePNG((golden / (name + ".png")).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (name + ".png"));
+        ASSERT_GT(expected.width, 0) << "no golden " << name << ".png; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (name + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / (name + ".png")) << " and its -diff.png";
+    };
+    for (double width : { 320.0, 768.0 }) {
+        Page help(FunctionHelpPage(), width);
+        check(help.harness, "function-help-" + std::to_string(int(width)));
+        Page waiting(WaitingPage(), width);
+        check(waiting.harness, "waiting-" + std::to_string(int(width)));
+    }
+    UITestHarness harness;
+    harness.window().setFrame({ 0, 0, 320, 480 });
+    Ref<UIWebView> web = UIWebView::Create({ 0, 0, 320, 480 });
+    harness.window().addSubview(*web);
+    web->loadData(Data::Create(), "application/x-unknown", "", "/");
+    for (int i = 0; i < 4; ++i)
+        harness.advance(0);
+    check(harness, "cannot-preview");
 }
 
 TEST(WebHTML, StylesReadBackFromTheRecording)

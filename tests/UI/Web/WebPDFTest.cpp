@@ -4,6 +4,7 @@
 // files failing with their reason, and the print formatter's pages.
 
 #include "Platform/Foundation/Data.h"
+#include "Platform/UI/Print/UIPrintPageRenderer.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/UIWebView.h"
 #include "Platform/UI/Web/WebLimits.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,19 +156,76 @@ TEST(WebPDF, PagesStackFittedToTheWidthWithGaps)
     EXPECT_EQ(natural.web->scrollView().contentSize().width, 612);
 }
 
-TEST(WebPDF, PrintFormatterGivesOnePageASheet)
+TEST(WebPDF, PrintFormatterGivesOnePageASheetThroughTheRenderer)
 {
     Fixture f;
     f.load(MakePDF());
-    UIViewPrintFormatter formatter = f.web->viewPrintFormatter();
-    ASSERT_EQ(formatter.pageCount({ 540, 720 }), 3u);
-    RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(540, 720);
+    Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
+    renderer->headerHeight = 36;
+    const GraphicsRect printable { 36, 36, 540, 720 };
+    renderer->setPaperRect({ 0, 0, 612, 792 }, printable);
+    Ref<UIViewPrintFormatter> formatter = f.web->viewPrintFormatter();
+    renderer->addPrintFormatter(*formatter, 0);
+    ASSERT_EQ(renderer->numberOfPages(), 3);
+    // The third page (612 x 792) fitted into the content rect below the
+    // header (540 x 684): scale 684 / 792, centred across.
+    RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
     ASSERT_TRUE(sheet);
-    formatter.drawPage(2, *sheet, { 540, 720 });
-    // The third page's black block fills its middle.
-    EXPECT_LT(sheet->GetPixel(270, 360).red, 20);
-    // The screen's layout is back afterwards.
+    sheet->Clear({ 1, 1, 1, 1 });
+    renderer->beginJobContext(sheet.get());
+    renderer->drawPageAtIndex(2, printable);
+    renderer->beginJobContext(nullptr);
+    const double scale = 684.0 / 792, left = 36 + (540 - 612 * scale) / 2, top = 72;
+    // The page's black block (100..512 across, 100..692 up) at its place.
+    EXPECT_LT(sheet->GetPixel(int(left + 306 * scale), int(top + 396 * scale)).red, 20);
+    EXPECT_GT(sheet->GetPixel(int(left + 50 * scale), int(top + 396 * scale)).red, 235);
+    // Nothing drawn in the header band or outside the printable rect.
+    for (int x = 0; x < 612; x += 7) {
+        EXPECT_GT(sheet->GetPixel(x, 50).red, 250) << x;
+        EXPECT_GT(sheet->GetPixel(x, 20).red, 250) << x;
+    }
+    // The screen's layout is as before.
     EXPECT_EQ(f.web->scrollView().contentSize().width, 320);
+}
+
+TEST(WebPDF, PrintedPagesCarryPicturesAtPrintResolution)
+{
+    if (!HaveProgram("pdfimages"))
+        GTEST_SKIP() << "pdfimages absent (Debian package poppler-utils)";
+    Fixture f;
+    f.load(MakePDF());
+    Ref<UIViewPrintFormatter> formatter = f.web->viewPrintFormatter();
+    const GraphicsRect rect { 36, 36, 540, 720 };
+    ASSERT_EQ(formatter->pageCountForRect(rect), 3);
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(pdf);
+    ASSERT_TRUE(pdf->BeginPage());
+    // The PDF context is y up; the formatter draws y down, as renderers ask.
+    pdf->TranslateCTM(0, 792);
+    pdf->ScaleCTM(1, -1);
+    formatter->drawPage(*pdf, 0, rect);
+    pdf->EndPage();
+    ASSERT_TRUE(pdf->ClosePDF());
+    TempDir dir;
+    WriteBytes(dir.path / "printed.pdf", pdf->GetPDFBytes());
+    // pdfimages -list: the page's picture and its resolution across.
+    std::string list = Shell("pdfimages -list '" + (dir.path / "printed.pdf").string() + "' 2>/dev/null");
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find('\n', at);
+        rows.push_back(list.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    ASSERT_GE(rows.size(), 3u) << list;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    std::vector<std::string> fields;
+    std::istringstream row(rows[2]);
+    for (std::string field; row >> field;)
+        fields.push_back(field);
+    ASSERT_GE(fields.size(), 14u) << rows[2];
+    EXPECT_GE(std::stoi(fields[3]), 1900) << rows[2]; // 540 pt at 300 an inch is 2250 px wide, less the fit
+    EXPECT_GE(std::stoi(fields[12]), 290) << rows[2];
 }
 
 TEST(WebPDF, PixelsAgreeWithPdftoppm)

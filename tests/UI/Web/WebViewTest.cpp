@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/Print/UIPrintPageRenderer.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
@@ -375,6 +376,54 @@ TEST(WebView, TextShowsInTheNamedOrTheDetectedEncoding)
     EXPECT_NE(shown.find("end"), std::string::npos);
 }
 
+// Text files as iconv writes them, shown in the encoding named and in the
+// one the detector finds.
+TEST(WebView, TextFilesMadeByIconvShowTheirText)
+{
+    if (std::system("command -v iconv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "iconv absent (Debian package libc-bin)";
+    const fs::path dir = fs::temp_directory_path() / ("kelmo-webiconv-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string latin = "Les \xC3\xA9l\xC3\xA8ves de l'\xC3\xA9"
+                              "cole fran\xC3\xA7"
+                              "aise lisent \xC3\xA0 "
+                              "haute voix; die Gr\xC3\xBC\xC3\x9F"
+                              "e aus M\xC3\xBC"
+                              "nchen, \xC3\xB1o\xC3\xB1o.\n"
+                              "Une deuxi\xC3\xA8me ligne, d\xC3\xA9j\xC3\xA0 plus longue que la premi\xC3\xA8re.\n";
+    // Windows-1252's own: curly quotes, a dash and the euro sign.
+    const std::string windows = latin
+        + "\xE2\x80\x9C"
+          "Citation\xE2\x80\x9D \xE2\x80\x93 10 \xE2\x82\xAC\n";
+    struct Case {
+        const char* encoding;
+        const std::string* text;
+    };
+    const Case cases[] = {
+        { "UTF-8", &windows },
+        { "UTF-16", &windows }, // with a byte-order mark
+        { "ISO-8859-1", &latin },
+        { "WINDOWS-1252", &windows },
+    };
+    Fixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const fs::path in = dir / "in.txt", out = dir / "out.txt";
+        std::ofstream(in, std::ios::binary) << *c.text;
+        const std::string command
+            = std::string("iconv -f UTF-8 -t ") + c.encoding + " '" + in.string() + "' > '" + out.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string bytes = ReadFile(out);
+        if (std::string(c.encoding) != "UTF-8") {
+            ASSERT_NE(bytes, *c.text);
+        }
+        const std::string& shown = *c.text;
+        EXPECT_EQ(f.loadAndText(Bytes(bytes), "text/plain", c.encoding), shown);
+        EXPECT_EQ(f.loadAndText(Bytes(bytes), "text/plain"), shown);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(WebView, LongTextWrapsAtTheWidthAndDrawsOnlyWhatShows)
 {
     Fixture f;
@@ -592,7 +641,24 @@ TEST(WebView, PicturesShowShrunkToTheWidthAndBadOnesFail)
 namespace kelmo::webview {
 namespace {
 
-TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
+// Ink rows of a sheet inside [x0, x1): the first and last, -1 when none.
+std::pair<int, int> InkRows(GraphicsContext& image, int x0, int x1, int height)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (image.GetPixel(x, y).red < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
+TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLinesThroughTheRenderer)
 {
     Fixture f;
     std::string text;
@@ -600,40 +666,99 @@ TEST(WebView, PrintFormatterCutsTextAndPagesBetweenLines)
         text += "line " + std::to_string(i) + "\n";
     f.web->loadData(Bytes(text), "text/plain", "utf-8", "/");
     f.settle();
-    UIViewPrintFormatter formatter = f.web->viewPrintFormatter();
-    const GraphicsSize sheet { 468, 648 };
-    size_t pages = formatter.pageCount(sheet);
-    // 200 lines of about 14 points: five pages of 648.
-    EXPECT_GE(pages, 4u);
-    EXPECT_LE(pages, 6u);
-    // No line is cut: each page's last drawn row of ink ends above the sheet's end.
-    std::vector<WebTextRun> runs = f.web->content()->textRuns();
-    for (size_t page = 0; page < pages; ++page) {
-        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(468, 648);
-        ASSERT_TRUE(image);
-        image->Clear({ 1, 1, 1, 1 });
-        formatter.drawPage(page, *image, sheet);
-        int lastInk = -1;
-        for (int y = 0; y < 648; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                if (image->GetPixel(x, y).red < 128) {
-                    lastInk = y;
-                    break;
-                }
-            }
-        }
-        EXPECT_GT(lastInk, 0) << page;
-        EXPECT_LT(lastInk, 647) << page;
+    std::vector<WebTextRun> screenRuns = f.web->content()->textRuns();
+    const size_t laidBefore = f.web->content()->layoutCount();
+
+    // A header band of 36 and the formatter from the renderer's second page.
+    Ref<UIPrintPageRenderer> renderer = UIPrintPageRenderer::Create();
+    renderer->headerHeight = 36;
+    const GraphicsRect printable { 72, 72, 468, 648 };
+    renderer->setPaperRect({ 0, 0, 612, 792 }, printable);
+    Ref<UIViewPrintFormatter> formatter = f.web->viewPrintFormatter();
+    renderer->addPrintFormatter(*formatter, 1);
+    const GraphicsRect content = renderer->contentRect();
+    const int64_t own = formatter->pageCountForRect(content);
+    // 200 lines of about 14 points: five pages of 612.
+    EXPECT_GE(own, 4);
+    EXPECT_LE(own, 6);
+    ASSERT_EQ(renderer->numberOfPages(), own + 1);
+    RefPtr<GraphicsContext> first = GraphicsContext::CreateImage(612, 792);
+    ASSERT_TRUE(first);
+    first->Clear({ 1, 1, 1, 1 });
+    renderer->beginJobContext(first.get());
+    renderer->drawPageAtIndex(0, printable);
+    EXPECT_EQ(InkRows(*first, 0, 612, 792).first, -1) << "the formatter starts on the second page";
+    for (int64_t page = 1; page <= own; ++page) {
+        SCOPED_TRACE(page);
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        ASSERT_TRUE(sheet);
+        sheet->Clear({ 1, 1, 1, 1 });
+        renderer->beginJobContext(sheet.get());
+        renderer->drawPageAtIndex(page, printable);
+        // Ink only inside the content rect, and no line cut at its end.
+        auto [top, bottom] = InkRows(*sheet, 0, 612, 792);
+        EXPECT_GE(top, int(content.y));
+        EXPECT_GT(bottom, top);
+        EXPECT_LT(bottom, int(content.y + content.height) - 1);
+        EXPECT_EQ(InkRows(*sheet, 0, int(content.x), 792).first, -1);
     }
-    // The screen's layout is back afterwards.
+    renderer->beginJobContext(nullptr);
+    // The whole run laid the text out once at the paper's width, and the
+    // screen's layout comes back once, as it was.
+    std::vector<WebTextRun> after = f.web->content()->textRuns();
+    EXPECT_LE(f.web->content()->layoutCount(), laidBefore + 2);
+    ASSERT_EQ(after.size(), screenRuns.size());
+    for (size_t i = 0; i < after.size(); i += 37)
+        EXPECT_EQ(after[i].top, screenRuns[i].top) << i;
     EXPECT_EQ(f.web->scrollView().contentSize().width, 320);
-    // HTML pages cut between lines too.
+
+    // HTML pages cut between lines too; a new load is printed afresh.
     std::string html;
     for (int i = 0; i < 120; ++i)
         html += "<p>paragraph " + std::to_string(i) + "</p>";
     f.web->loadHTMLString(html, "");
     f.settle();
-    EXPECT_GE(formatter.pageCount(sheet), 6u);
+    EXPECT_GE(formatter->pageCountForRect(content), 6);
+    // A picture is fitted on one page, its aspect kept, at the rect's top.
+    const std::string png
+        = ReadFile(fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "PageDrawing" / "pictures" / "pattern.png");
+    ASSERT_FALSE(png.empty());
+    f.web->loadData(Bytes(png), "image/png", "", "/");
+    f.settle();
+    const ImageDecoder::Result decoded
+        = ImageDecoder::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    ASSERT_TRUE(decoded.Ok());
+    EXPECT_EQ(formatter->pageCountForRect(content), 1);
+    {
+        RefPtr<GraphicsContext> sheet = GraphicsContext::CreateImage(612, 792);
+        ASSERT_TRUE(sheet);
+        sheet->Clear({ 1, 1, 1, 1 });
+        renderer->beginJobContext(sheet.get());
+        renderer->drawPageAtIndex(1, printable);
+        renderer->beginJobContext(nullptr);
+        const double scale = std::min(content.width / decoded.width, content.height / decoded.height);
+        const double w = decoded.width * scale, h = decoded.height * scale;
+        const double left = content.x + (content.width - w) / 2;
+        // Ink reaches across the fitted width and no further.
+        int inkLeft = 612, inkRight = -1;
+        for (int x = 0; x < 612; ++x) {
+            for (int y = int(content.y); y < int(content.y + h); y += 3) {
+                GraphicsPixel p = sheet->GetPixel(x, y);
+                if (p.red < 250 || p.green < 250 || p.blue < 250) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        EXPECT_NEAR(inkLeft, left, 2);
+        EXPECT_NEAR(inkRight, left + w, 2);
+        EXPECT_EQ(InkRows(*sheet, 0, 612, 792).first >= int(content.y), true);
+        EXPECT_LE(InkRows(*sheet, 0, 612, 792).second, int(content.y + h) + 1);
+    }
+    // No content, no pages; an empty rect holds none.
+    Ref<UIWebView> empty = UIWebView::Create({ 0, 0, 320, 480 });
+    EXPECT_EQ(empty->viewPrintFormatter()->pageCountForRect(content), 0);
+    EXPECT_EQ(formatter->pageCountForRect({ 0, 0, 0, 600 }), 0);
 }
 
 } // namespace

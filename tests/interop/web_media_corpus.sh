@@ -1,0 +1,9 @@
+#!/bin/sh
+# The corpus documents' movie and PDF in the read-only viewer against
+# ffmpeg and poppler's tools (tests/interop/web_media_corpus.py). Exits 77
+# (skipped) without numpy or PIL.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+/usr/bin/python3 -c 'import numpy, PIL' 2>/dev/null || { echo "SKIP: python3-numpy or python3-pil is missing"; exit 77; }
+export PYTHONDONTWRITEBYTECODE=1
+exec /usr/bin/python3 "$HERE/web_media_corpus.py"
