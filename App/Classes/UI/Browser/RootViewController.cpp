@@ -280,6 +280,10 @@ void RootViewController::viewDidAppear(bool animated)
 {
     enableButtons();
     BaseViewController::viewDidAppear(animated);
+    // The screen it covered left the stack's view at the end of the
+    // transition, which draws nothing by itself: show the new one.
+    if (UINavigationController* navigation = navigationController(); navigation && navigation->viewIfLoaded())
+        navigation->viewIfLoaded()->setNeedsDisplay();
 }
 
 void RootViewController::onViewWillAppear()
