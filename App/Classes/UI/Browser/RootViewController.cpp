@@ -77,6 +77,44 @@ uint64_t NotificationSize(const Notification& notification)
 
 std::once_flag s_firstOnce;
 
+// The file list's cell. Cells are made before the table has its final
+// width, so the label widths and the size label's place are taken again
+// from the content view's width whenever the cell lays out.
+class BrowserCell final : public MultiSelectTableViewCell {
+public:
+    static Ref<BrowserCell> Create(bool grouped) { return adoptRef(new BrowserCell(grouped)); }
+    void layoutSubviews() override
+    {
+        MultiSelectTableViewCell::layoutSubviews();
+        const double width = contentView().bounds().width;
+        UIView* title = contentView().viewWithTag(RootViewController::kTitleTag);
+        if (!title || title == &contentView() || width <= 0)
+            return;
+        GraphicsRect t = title->frame();
+        t.width = std::max(0.0, width - (m_grouped ? 45 : 35) - t.x);
+        title->setFrame(t);
+        if (UIView* subtitle = contentView().viewWithTag(RootViewController::kSubtitleTag)) {
+            GraphicsRect f = subtitle->frame();
+            const double viewWidth = tableView() ? tableView()->bounds().width : width;
+            f.width = std::max(0.0, viewWidth - 20);
+            subtitle->setFrame(f);
+        }
+        if (UIView* size = contentView().viewWithTag(RootViewController::kSizeTag)) {
+            GraphicsRect f = size->frame();
+            f.x = width - 70 - 37;
+            size->setFrame(f);
+        }
+    }
+
+private:
+    explicit BrowserCell(bool grouped)
+        : MultiSelectTableViewCell(UITableViewCellStyle::kValue1, "MainCell"),
+          m_grouped(grouped)
+    {
+    }
+    bool m_grouped;
+};
+
 } // namespace
 
 // ---- Creation and set-up ----------------------------------------------------
@@ -554,8 +592,8 @@ bool RootViewController::isEntryDisabled(const SpreadSheetObject& entry) const
 
 RefPtr<UITableViewCell> RootViewController::cellForRowAtIndexPath(UITableView& table, UIIndexPath indexPath)
 {
-    Ref<MultiSelectTableViewCell> cell = MultiSelectTableViewCell::initWithStyle(UITableViewCellStyle::kValue1, "MainCell");
     const bool grouped = table.style() == UITableViewStyle::kGrouped;
+    Ref<BrowserCell> cell = BrowserCell::Create(grouped);
     RefPtr<UIImageView> mark;
     if (!m_folderPickerMode || m_fileCopyMoveMode) {
         mark = UIImageView::Create({ grouped ? 5 - (kEditingHorizontalOffset + 10) : 5 - kEditingHorizontalOffset,
