@@ -133,12 +133,7 @@ int main(int argc, char** argv)
     Ref<RootViewController> browser = RootViewController::initWithNibName();
     Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
     window->setRootViewController(navigation.get());
-    delegate.onListLoaded = [&browser] {
-        browser->setCanCreateFiles(true);
-        browser->setCanCreateFolders(true);
-        browser->enableButtons();
-        browser->reloadDelegateData();
-    };
+    delegate.onListLoaded = [&browser] { browser->userWasAuthorised(); };
     delegate.launch();
 
     int status = 0;

@@ -235,7 +235,7 @@ protected:
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());
-        m_delegate->onListLoaded = [this] { m_browser->reloadDelegateData(); };
+        m_delegate->onListLoaded = [this] { m_browser->userWasAuthorised(); };
         m_delegate->launch();
         m_harness.advance(0.1);
         ASSERT_TRUE(m_delegate->isAuthorised());

@@ -419,6 +419,14 @@ void RootViewController::enableButtons()
         right->setEnabled(authorised && canCreateFilesInCurrentFolder());
 }
 
+void RootViewController::userWasAuthorised()
+{
+    m_canCreateFiles = true;
+    m_canCreateFolders = true;
+    enableButtons();
+    reloadDelegateData();
+}
+
 bool RootViewController::canCreateFilesInCurrentFolder() const
 {
     return m_canCreateFiles || m_topLevel;

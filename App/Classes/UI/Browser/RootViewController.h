@@ -109,6 +109,9 @@ public:
     bool noSheetsAvailable() const;
     void showOrHideViews();
     void enableButtons();
+    // The first browser once the user is authorised: creation allowed, the
+    // buttons and the list brought up to date.
+    void userWasAuthorised();
     bool canCreateFilesInCurrentFolder() const;
     bool representsSameFolderAs(const RootViewController& other) const;
 
