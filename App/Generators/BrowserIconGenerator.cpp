@@ -32,12 +32,28 @@ constexpr GraphicsColor kPicture { 0.52, 0.30, 0.66, 1 };
 constexpr GraphicsColor kText { 0.45, 0.47, 0.50, 1 };
 
 const Kind kKinds[] = {
-    { "doc", kWord, 4 }, { "docx", kWord, 4 }, { "docm", kWord, 4 }, { "rtf", { 0.10, 0.25, 0.45, 1 }, 4 },
-    { "pages", { 0.90, 0.62, 0.10, 1 }, 4 }, { "xls", kSheet, -1 }, { "xlsx", kSheet, -1 }, { "xlsm", kSheet, -1 },
-    { "ppt", kSlides, -2 }, { "pptx", kSlides, -2 }, { "pptm", kSlides, -2 }, { "pdf", { 0.78, 0.12, 0.14, 1 }, 4 },
-    { "jpg", kPicture, 0 }, { "gif", kPicture, 0 }, { "bmp", kPicture, 0 }, { "png", kPicture, 0 },
-    { "text", kText, 5 }, { "xml", { 0.10, 0.52, 0.55, 1 }, 3 }, { "code", { 0.10, 0.52, 0.55, 1 }, 3 },
-    { "htm", { 0.12, 0.55, 0.80, 1 }, 3 }, { "zip", { 0.50, 0.36, 0.20, 1 }, -3 }, { "movie", { 0.15, 0.15, 0.18, 1 }, -4 },
+    { "doc", kWord, 4 },
+    { "docx", kWord, 4 },
+    { "docm", kWord, 4 },
+    { "rtf", { 0.10, 0.25, 0.45, 1 }, 4 },
+    { "pages", { 0.90, 0.62, 0.10, 1 }, 4 },
+    { "xls", kSheet, -1 },
+    { "xlsx", kSheet, -1 },
+    { "xlsm", kSheet, -1 },
+    { "ppt", kSlides, -2 },
+    { "pptx", kSlides, -2 },
+    { "pptm", kSlides, -2 },
+    { "pdf", { 0.78, 0.12, 0.14, 1 }, 4 },
+    { "jpg", kPicture, 0 },
+    { "gif", kPicture, 0 },
+    { "bmp", kPicture, 0 },
+    { "png", kPicture, 0 },
+    { "text", kText, 5 },
+    { "xml", { 0.10, 0.52, 0.55, 1 }, 3 },
+    { "code", { 0.10, 0.52, 0.55, 1 }, 3 },
+    { "htm", { 0.12, 0.55, 0.80, 1 }, 3 },
+    { "zip", { 0.50, 0.36, 0.20, 1 }, -3 },
+    { "movie", { 0.15, 0.15, 0.18, 1 }, -4 },
 };
 static_assert(sizeof(kKinds) / sizeof(kKinds[0]) == 22);
 

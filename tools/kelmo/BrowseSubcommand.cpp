@@ -92,7 +92,8 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
             for (long r = 0; r < screen->numberOfRowsInSection(table, s); ++r) {
                 RefPtr<UITableViewCell> cell = screen->cellForRowAtIndexPath(table, { s, r });
                 JSONValue row = JSONValue::Object();
-                const std::string rowTitle = RowTitle(*cell), subtitle = LabelText(*cell, RootViewController::kSubtitleTag),
+                const std::string rowTitle = RowTitle(*cell),
+                                  subtitle = LabelText(*cell, RootViewController::kSubtitleTag),
                                   size = LabelText(*cell, RootViewController::kSizeTag);
                 row.set("title", JSONValue::String(rowTitle));
                 row.set("subtitle", JSONValue::String(subtitle));

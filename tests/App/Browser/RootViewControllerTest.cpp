@@ -71,7 +71,8 @@ double Local(int year, int month, int day, int hour = 0, int minute = 0)
     return double(std::mktime(&fields));
 }
 
-Ref<SpreadSheetObject> Entry(const char16_t* name, std::optional<double> modified, uint64_t size = 100, bool folder = false)
+Ref<SpreadSheetObject> Entry(
+    const char16_t* name, std::optional<double> modified, uint64_t size = 100, bool folder = false)
 {
     Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
     entry->name = String::Create(name);
@@ -122,8 +123,8 @@ TEST(FileGroupingTest, DateGroupsAreLocalCalendarDaysAcrossADaylightSavingChange
              // 23:30 on Saturday: 24 hours before today's midnight would
              // wrongly count it as yesterday.
              Entry(u"saturday-late", Local(2026, 3, 28, 23, 30)), Entry(u"march", Local(2026, 3, 3)),
-             Entry(u"february", Local(2026, 2, 14)), Entry(u"january", Local(2026, 1, 2)),
-             Entry(u"epoch", 0.0), Entry(u"undated", std::nullopt) })
+             Entry(u"february", Local(2026, 2, 14)), Entry(u"january", Local(2026, 1, 2)), Entry(u"epoch", 0.0),
+             Entry(u"undated", std::nullopt) })
         list->Add(entry.get());
     EXPECT_EQ(Groups(*GroupEntries(*list, { 2, false, false }, now)),
         (GroupList { { u"Folders", { u"Projects" } }, { u"Today", { u"now" } },
@@ -189,7 +190,7 @@ class RootViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldSink = SetContainerLogSink([](const std::string&) { });
+        m_oldSink = SetContainerLogSink([](const std::string&) {});
         char pattern[] = "/tmp/kelmo-browser-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
@@ -215,7 +216,9 @@ protected:
     {
         const std::string path = m_documents + "/" + name;
         fs::create_directories(fs::path(path).parent_path());
-        { std::ofstream out(path, std::ios::binary); }
+        {
+            std::ofstream out(path, std::ios::binary);
+        }
         fs::resize_file(path, size);
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         if (modified) {
@@ -308,7 +311,8 @@ protected:
         Ref<Dictionary> info = Dictionary::Create();
         info->Set(u"filename", String::CreateFromUTF8Lossy(path));
         if (size)
-            info->Set(u"size", *size == std::floor(*size) && std::fabs(*size) < 9e18
+            info->Set(u"size",
+                *size == std::floor(*size) && std::fabs(*size) < 9e18
                     ? RefPtr<Object>(Number::CreateInteger(int64_t(*size)))
                     : RefPtr<Object>(Number::CreateDouble(*size)));
         return Notification::Create(String::Create(name), nullptr, info.get());
@@ -340,7 +344,8 @@ TEST_F(RootViewControllerTest, TopLevelThenDocumentsListingThenASubFolder)
     file("Projects/Plan.docx", 1, now);
     setting(u"app_show_sizes", 1);
     start();
-    ASSERT_EQ(screen(), (std::vector<std::pair<std::string, std::vector<Row>>> { { "All files", { { "Local Files", "", "" } } } }));
+    ASSERT_EQ(screen(),
+        (std::vector<std::pair<std::string, std::vector<Row>>> { { "All files", { { "Local Files", "", "" } } } }));
     expectGolden("top-level");
 
     tapRow({ 0, 0 });
@@ -395,8 +400,8 @@ TEST_F(RootViewControllerTest, RecentFilesSectionAndItsCap)
     }
     // One that points at a deleted file is dropped.
     recent->Add(SpreadSheetObject::entryForPath(*String::Create(u"/Documents/gone.docx")).get());
-    OfficeFileManager::defaultManager().setObject(SpreadSheetObject::encodeEntries(*recent).get(),
-        *String::Create(u"recent_files"));
+    OfficeFileManager::defaultManager().setObject(
+        SpreadSheetObject::encodeEntries(*recent).get(), *String::Create(u"recent_files"));
     start();
     // Off by default: one section.
     EXPECT_EQ(screen().size(), 1u);

@@ -62,7 +62,8 @@ const std::array<SizeGroupLimit, 8>& SizeGroupLimits()
 namespace {
 
 template <typename Belongs>
-void AddGroupFromFront(const MutableArray& list, uint32_t& i, MutableArray& groups, const String& label, Belongs belongs)
+void AddGroupFromFront(
+    const MutableArray& list, uint32_t& i, MutableArray& groups, const String& label, Belongs belongs)
 {
     auto at = [&list](uint32_t index) { return list.At<SpreadSheetObject>(index); };
     if (i >= list.Count() || !at(i) || !belongs(*at(i)))
@@ -90,7 +91,8 @@ void AddGroupedContainerModifiedBefore(
 void AddGroupedContainerSizeLessThan(
     const MutableArray& list, uint32_t& i, uint64_t limit, MutableArray& groups, const String& label)
 {
-    AddGroupFromFront(list, i, groups, label, [limit](const SpreadSheetObject& entry) { return entry.fileSize < limit; });
+    AddGroupFromFront(
+        list, i, groups, label, [limit](const SpreadSheetObject& entry) { return entry.fileSize < limit; });
 }
 
 Ref<MutableArray> GroupEntries(const MutableArray& list, const GroupingMode& mode, double now)

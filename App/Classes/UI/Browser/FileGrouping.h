@@ -36,8 +36,8 @@ const std::array<SizeGroupLimit, 8>& SizeGroupLimits();
 // The date step: from position i, entries modified strictly after the
 // boundary (with takeUndated, also those without a time) into one new
 // group; none made when the first does not belong.
-void AddGroupedContainerModifiedBefore(
-    const MutableArray& list, uint32_t& i, double boundary, MutableArray& groups, const String& label, bool takeUndated);
+void AddGroupedContainerModifiedBefore(const MutableArray& list, uint32_t& i, double boundary, MutableArray& groups,
+    const String& label, bool takeUndated);
 // The size step: entries whose size is below the limit.
 void AddGroupedContainerSizeLessThan(
     const MutableArray& list, uint32_t& i, uint64_t limit, MutableArray& groups, const String& label);

@@ -41,8 +41,8 @@ GraphicsColor BrowserGrey(double level)
     return { level, level, level, 1 };
 }
 
-const char16_t* const kNotificationNames[] = { u"transfer_started", u"transfer_progressed", u"transfer_finished",
-    u"file_added", u"file_deleted" };
+const char16_t* const kNotificationNames[]
+    = { u"transfer_started", u"transfer_progressed", u"transfer_finished", u"file_added", u"file_deleted" };
 
 std::u16string BrowserJoin(std::u16string_view a, std::u16string_view b)
 {
@@ -200,7 +200,8 @@ void RootViewController::unregisterNotifications()
         NotificationCenter::Default().RemoveObserver(this, String::Create(name).get(), nullptr);
 }
 
-void RootViewController::dispatch(const Notification& notification, void (RootViewController::*handler)(const Notification&))
+void RootViewController::dispatch(
+    const Notification& notification, void (RootViewController::*handler)(const Notification&))
 {
     if (std::this_thread::get_id() == m_mainThread) {
         ++m_handled;
@@ -208,8 +209,8 @@ void RootViewController::dispatch(const Notification& notification, void (RootVi
         return;
     }
     // Posted off the main thread: handled on the main loop, never here.
-    Ref<Notification> copy = Notification::Create(notification.Name().Copy(), notification.Sender(),
-        notification.UserInfo());
+    Ref<Notification> copy
+        = Notification::Create(notification.Name().Copy(), notification.Sender(), notification.UserInfo());
     std::weak_ptr<bool> alive = m_alive;
     UIApplication::runLoop().PostFromAnyThread([this, alive, copy, handler] {
         if (auto live = alive.lock(); live && *live) {
@@ -278,8 +279,8 @@ void RootViewController::loadView()
             UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel).get());
     } else {
         std::weak_ptr<bool> alive = m_alive;
-        navigationItem().setRightBarButtonItem(UIBarButtonItem::itemWithBarButtonSystemItem(
-            kUIBarButtonSystemItemAdd, [this, alive](UIBarButtonItem&) {
+        navigationItem().setRightBarButtonItem(
+            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAdd, [this, alive](UIBarButtonItem&) {
                 if (auto live = alive.lock(); live && *live && m_canCreateFolders)
                     promptForNewFolder();
             }).get());
@@ -650,8 +651,7 @@ RefPtr<UITableViewCell> RootViewController::cellForRowAtIndexPath(UITableView& t
     } else {
         setupSectionHeaders();
         setupRowHeaders();
-        const std::u16string header
-            = indexPath.section >= 0 && size_t(indexPath.section) < m_sectionHeaders.size()
+        const std::u16string header = indexPath.section >= 0 && size_t(indexPath.section) < m_sectionHeaders.size()
             ? m_sectionHeaders[size_t(indexPath.section)]
             : std::u16string();
         if (header == BrowserText(u"Recent files") && delegate) {
@@ -677,7 +677,8 @@ RefPtr<UITableViewCell> RootViewController::cellForRowAtIndexPath(UITableView& t
     return cell;
 }
 
-void RootViewController::SetupCellForSpreadsheetFile(MultiSelectTableViewCell& cell, SpreadSheetObject& entry, bool disabled)
+void RootViewController::SetupCellForSpreadsheetFile(
+    MultiSelectTableViewCell& cell, SpreadSheetObject& entry, bool disabled)
 {
     SpreadSheetAppDelegate* delegate = appDelegate();
     std::u16string title(entry.displayName() ? entry.displayName()->View() : u"");
@@ -705,8 +706,8 @@ void RootViewController::setupCell(UITableViewCell& cell, const String& title, c
 {
     const bool grouped = m_table && m_table->style() == UITableViewStyle::kGrouped;
     UIView& content = cell.contentView();
-    const double contentWidth = content.bounds().width > 0 ? content.bounds().width
-                                                           : (m_table ? m_table->bounds().width : 320);
+    const double contentWidth
+        = content.bounds().width > 0 ? content.bounds().width : (m_table ? m_table->bounds().width : 320);
     const double viewWidth = viewIfLoaded() ? viewIfLoaded()->bounds().width : contentWidth;
     const double x0 = optionalText ? 60 : 67;
     const double titleWidth = contentWidth - (grouped ? 45 : 35) - x0;
@@ -892,15 +893,14 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
             static const std::string kOK = BrowserTextUTF8(u"OK");
             UIAlertView::alertWithTitle(BrowserTextUTF8(u"Invalid folder name"),
                 BrowserTextUTF8(u"The folder name contains invalid characters. Ensure that the folder name contains "
-                              u"only alphanumeric characters."),
+                                u"only alphanumeric characters."),
                 nullptr, &kOK, {})
                 ->show();
             return;
         }
         OfficeFileManager& manager = OfficeFileManager::defaultManager();
-        const std::u16string folder = BrowserJoin(BrowserJoin(manager.GetDocumentsFolder()->View(),
-                                                         isTopLevelScreen() ? u"" : listedFolder()),
-            name);
+        const std::u16string folder = BrowserJoin(
+            BrowserJoin(manager.GetDocumentsFolder()->View(), isTopLevelScreen() ? u"" : listedFolder()), name);
         manager.createDirectoryAtPath(*String::Create(folder));
         reloadDelegateData();
         enableButtons();

@@ -36,10 +36,10 @@ std::u16string ListJoin(std::u16string_view folder, std::u16string_view name)
 
 const std::vector<std::u16string_view>& ViewableExtensions()
 {
-    static const std::vector<std::u16string_view> s_extensions = { u"doc", u"docx", u"docm", u"ppt", u"pptx",
-        u"pptm", u"jpg", u"gif", u"bmp", u"png", u"tiff", u"webarchive", u"pages", u"pdf", u"txt", u"sql", u"h",
-        u"c", u"cpp", u"m", u"dat", u"csv", u"xls", u"xlsx", u"xlsm", u"xml", u"htm", u"html", u"rtf", u"rtfd",
-        u"zip", u"key", u"numbers", u"pages", u"mht", u"mov", u"mp4", u"mpv", u"m4v", u"3pg" };
+    static const std::vector<std::u16string_view> s_extensions = { u"doc", u"docx", u"docm", u"ppt", u"pptx", u"pptm",
+        u"jpg", u"gif", u"bmp", u"png", u"tiff", u"webarchive", u"pages", u"pdf", u"txt", u"sql", u"h", u"c", u"cpp",
+        u"m", u"dat", u"csv", u"xls", u"xlsx", u"xlsm", u"xml", u"htm", u"html", u"rtf", u"rtfd", u"zip", u"key",
+        u"numbers", u"pages", u"mht", u"mov", u"mp4", u"mpv", u"m4v", u"3pg" };
     return s_extensions;
 }
 
@@ -112,8 +112,8 @@ void DocumentList::load(bool authorised, int32_t sortType, bool showHiddenFiles)
     bool isFolder = false;
     if (!manager.fileExistsAtPath(*documents, &isFolder))
         manager.createDirectoryAtPath(*documents);
-    m_list = listFolder(*String::Create(m_subDir.empty() ? std::u16string(documents->View())
-                                                         : ListJoin(documents->View(), m_subDir)),
+    m_list = listFolder(
+        *String::Create(m_subDir.empty() ? std::u16string(documents->View()) : ListJoin(documents->View(), m_subDir)),
         sortType, showHiddenFiles);
 }
 
