@@ -558,6 +558,33 @@ TEST_F(RootViewControllerTest, TransferProgressStepsAndSixtyFourBitSizes)
     EXPECT_EQ(browser.handledNotifications(), handled + 100000);
 }
 
+TEST_F(RootViewControllerTest, SelectedRowsShowTheirMarkAndColour)
+{
+    file("a.docx", 1, 1000);
+    file("b.docx", 1, 2000);
+    start();
+    tapRow({ 0, 0 });
+    RootViewController& documents = top();
+    UITableView& table = *documents.myTableView();
+    documents.selectCellAtIndexPath({ 0, 1 }, true);
+    ASSERT_EQ(documents.selections().Count(), 1u);
+    EXPECT_EQ(documents.selections().At<SpreadSheetObject>(0)->name->UTF8(), "a");
+    RefPtr<UITableViewCell> selected = documents.cellForRowAtIndexPath(table, { 0, 1 });
+    RefPtr<UITableViewCell> other = documents.cellForRowAtIndexPath(table, { 0, 0 });
+    auto* mark = dynamic_cast<UIImageView*>(selected->contentView().viewWithTag(RootViewController::kMarkTag));
+    auto* otherMark = dynamic_cast<UIImageView*>(other->contentView().viewWithTag(RootViewController::kMarkTag));
+    ASSERT_TRUE(mark && otherMark && mark->image() && otherMark->image());
+    EXPECT_NE(mark->image(), otherMark->image());
+    EXPECT_EQ(mark->frame().x, -30);
+    ASSERT_TRUE(selected->backgroundView());
+    EXPECT_NEAR(selected->backgroundView()->backgroundColor()->blue, 250 / 255.0, 1e-9);
+    documents.selectCellAtIndexPath({ 0, 1 }, false);
+    EXPECT_EQ(documents.selections().Count(), 0u);
+    documents.selectCellAtIndexPath({ 0, 0 }, true);
+    documents.deselectAllCells();
+    EXPECT_EQ(documents.selections().Count(), 0u);
+}
+
 TEST_F(RootViewControllerTest, NewFolderNamesAndUnknownAlertTags)
 {
     start();

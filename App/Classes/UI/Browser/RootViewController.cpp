@@ -579,6 +579,42 @@ bool RootViewController::cellIsSelected(const MultiSelectTableViewCell& cell) co
     return false;
 }
 
+void RootViewController::selectCellAtIndexPath(UIIndexPath path, bool selected)
+{
+    if (!isTopLevelScreen()) {
+        if (SpreadSheetObject* entry = sheetFromIndexPath(path)) {
+            Ref<MutableArray> kept = MutableArray::Create();
+            for (uint32_t i = 0; i < m_selections->Count(); ++i)
+                if (m_selections->ObjectAt(i) != entry)
+                    kept->Add(m_selections->ObjectAt(i));
+            if (selected)
+                kept->Add(entry);
+            m_selections = kept;
+        }
+        if (m_table)
+            m_table->reloadData();
+    }
+    enableButtons();
+}
+
+void RootViewController::deselectAllCells()
+{
+    m_selections = MutableArray::Create();
+    if (m_table)
+        m_table->reloadData();
+    enableButtons();
+}
+
+void RootViewController::setStyleForCells()
+{
+    if (!m_table)
+        return;
+    const auto style
+        = m_table->isEditing() ? UITableViewCellSelectionStyle::kNone : UITableViewCellSelectionStyle::kBlue;
+    for (UITableViewCell* cell : m_table->visibleCells())
+        cell->setSelectionStyle(style);
+}
+
 bool RootViewController::canOpenEntry(const SpreadSheetObject& entry) const
 {
     if (entry.isFolder)

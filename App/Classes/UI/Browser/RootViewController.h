@@ -131,6 +131,13 @@ public:
     void removeSubViewsOfCell(UITableViewCell& cell);
     double getRowHeightGivenTableView(const UITableView& table) const;
     bool cellIsSelected(const MultiSelectTableViewCell& cell) const;
+    // Multi-selection editing: a folder screen's row in or out of the
+    // selections, then the table reloaded.
+    void selectCellAtIndexPath(UIIndexPath path, bool selected);
+    void deselectAllCells();
+    MutableArray& selections() { return *m_selections; }
+    // Selection style none while the table edits, blue otherwise.
+    void setStyleForCells();
     bool canOpenEntry(const SpreadSheetObject& entry) const;
     // The folder screen pushed for a folder entry (its fields inherited).
     Ref<RootViewController> folderScreenFor(const SpreadSheetObject& folder) const;

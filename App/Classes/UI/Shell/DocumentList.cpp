@@ -72,16 +72,20 @@ Ref<MutableArray> DocumentList::listFolder(const String& path, int32_t sortType,
         if (!name || name->View().empty())
             continue;
         Ref<String> full = String::Create(ListJoin(path.View(), name->View()));
+        // Hidden names and kept versions are left out unless they are
+        // folders; only for them is the kind asked first.
+        const bool filtered = (IsHiddenFile(name->View()) && !showHiddenFiles) || IsAFileVersion(name->View());
         bool folder = false;
-        if (!manager.fileExistsAtPath(*full, &folder))
-            continue; // gone between the listing and now
-        if (!folder && ((IsHiddenFile(name->View()) && !showHiddenFiles) || IsAFileVersion(name->View())))
+        if (filtered && (!manager.fileExistsAtPath(*full, &folder) || !folder))
             continue;
         Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*full);
-        if (folder) {
-            entry->isFolder = true;
+        // No attributes: gone between the listing and now, or a file whose
+        // time cannot be read (listed, in "Older").
+        if (!entry->modifiedTime && !entry->isFolder && !manager.fileExistsAtPath(*full, nullptr))
+            continue;
+        folder = entry->isFolder;
+        if (folder)
             entry->name = name;
-        }
         // A folder named like an editable document is listed among files.
         const bool realFolder = folder && !SpreadSheetObject::isOpenableFileType(entry->fileType());
         (realFolder ? folders : files).push_back(std::move(entry));
