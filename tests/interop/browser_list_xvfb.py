@@ -52,8 +52,9 @@ def kelmo(*arguments, locale="en_US"):
     return result.stdout
 
 
-def browse(root, steps, png=None, locale="en_US"):
-    arguments = ["browse", root] + steps + ["--json"] + (["--png", png] if png else [])
+def browse(root, steps, png=None, locale="en_US", now=None):
+    arguments = ["browse", root] + steps + ["--json"] + (["--png", png] if png else []) + (
+        ["--now", repr(now)] if now is not None else [])
     return json.loads(kelmo(*arguments, locale=locale))
 
 
@@ -262,6 +263,25 @@ if [s["title"] for s in top["sections"]] != ["All files"] or top["sections"][0][
     fail("the top level: %s" % top)
 same_rows(browse(root, ["Local Files", "Projects"]), expected(os.path.join(documents, "Projects"), now, 2),
           "the sub-folder")
+
+# Across a daylight-saving change: on Monday 30 March 2026 in Berlin today
+# began 23 hours after yesterday; files either side of each midnight.
+dst_root = os.path.join(WORK, "dst")
+kelmo("init", dst_root)
+dst_documents = os.path.join(dst_root, "Documents")
+dst_now = datetime.datetime(2026, 3, 30, 12, tzinfo=TZ).timestamp()
+for name, (day, hour, minute) in {"a-now.docx": (30, 11, 0), "b-midnight.docx": (30, 0, 0),
+                                  "c-sunday.docx": (29, 12, 0), "d-sunday-early.docx": (29, 0, 30),
+                                  "e-saturday-late.docx": (28, 23, 30), "f-saturday.docx": (28, 1, 0),
+                                  "g-march.docx": (1, 0, 30), "h-february.docx": (-28, 23, 30)}.items():
+    month = 3 if day > 0 else 2
+    stamp = datetime.datetime(2026, month, abs(day), hour, minute, tzinfo=TZ).timestamp()
+    path = os.path.join(dst_documents, name)
+    with open(path, "wb") as f:
+        f.write(b"x")
+    os.utime(path, (stamp, stamp))
+same_rows(browse(dst_root, ["Local Files"], now=dst_now), expected(dst_documents, dst_now, 2, sizes=False),
+          "the groups across the daylight-saving change")
 
 server, display = xvfb.start_xvfb()
 try:

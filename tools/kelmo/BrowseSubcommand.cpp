@@ -11,9 +11,12 @@
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "Platform/Container/ContainerJSON.h"
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace kelmo::tool {
@@ -42,6 +45,14 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
             json = true;
         else if (args[i] == "--png" && i + 1 < args.size())
             png = args[++i];
+        else if (args[i] == "--now" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds))
+                throw UsageError { "--now takes seconds since 1970, not '" + text + "'" };
+            Date::SetFixedNowForTesting(seconds);
+        }
         else if (!args[i].empty() && args[i][0] != '-')
             steps.push_back(args[i]);
         else
@@ -121,10 +132,10 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const ContainerSubcommandRegistration s_browse({ "browse", "[STEP...] [--json] [--png OUT]",
+const ContainerSubcommandRegistration s_browse({ "browse", "[STEP...] [--json] [--png OUT] [--now SECONDS]",
     "the app's file browser over the container as the phone shows it: the top level, then each STEP (a row's "
     "title: \"Local Files\", then folder names) tapped in turn; prints each section and its rows' title, "
-    "subtitle and size; --png writes the screen",
+    "subtitle and size; --png writes the screen; --now groups by dates as at that instant (seconds since 1970)",
     RunBrowse });
 
 } // namespace
