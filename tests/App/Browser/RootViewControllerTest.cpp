@@ -177,6 +177,16 @@ TEST(BrowserTextsTest, ShortDateAndTimeFollowTheLocaleAndTheZone)
     EXPECT_EQ(ShortDateTimeText(std::nan(""), "de_DE")->UTF8(), "");
 }
 
+TEST(RootViewControllerTextsTest, ReuseIdentifiersAndSizeTexts)
+{
+    EXPECT_EQ(RootViewController::indexPathFromCellReuseIdentifier("MainC2_17"), (UIIndexPath { 2, 17 }));
+    for (const char* bad : { "", "MainC", "MainC2", "MainCx_1", "MainC1_", "MainC1_2z" })
+        EXPECT_FALSE(RootViewController::indexPathFromCellReuseIdentifier(bad)) << bad;
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->fileSize = uint64_t(1) << 40;
+    EXPECT_EQ(RootViewController::sheetFileSize(*entry)->UTF8(), "1024 GB");
+}
+
 TEST(DocumentListTest, HiddenNames)
 {
     for (const char16_t* name : { u".budget.xlsx", u"desktop.ini", u"DESKTOP.INI", u"notes.xyz", u"a.", u"docx",

@@ -17,6 +17,7 @@
 #include "Platform/UI/UITextField.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -569,6 +570,38 @@ double RootViewController::getRowHeightGivenTableView(const UITableView& table) 
 {
     const double height = table.estimatedRowHeight();
     return height <= 0.001 ? 69 : height;
+}
+
+std::optional<UIIndexPath> RootViewController::indexPathFromCellReuseIdentifier(const std::string& identifier)
+{
+    if (identifier.size() <= 5)
+        return std::nullopt;
+    const std::string rest = identifier.substr(5);
+    const size_t split = rest.find('_');
+    if (split == std::string::npos)
+        return std::nullopt;
+    long section = 0, row = 0;
+    const char* first = rest.data();
+    auto [sectionEnd, sectionError] = std::from_chars(first, first + split, section);
+    auto [rowEnd, rowError] = std::from_chars(first + split + 1, first + rest.size(), row);
+    if (sectionError != std::errc() || rowError != std::errc() || sectionEnd != first + split
+        || rowEnd != first + rest.size())
+        return std::nullopt;
+    return UIIndexPath { section, row };
+}
+
+Ref<String> RootViewController::sizeOfFile(const String& path)
+{
+    uint64_t size = 0;
+    if (RefPtr<Dictionary> attributes = OfficeFileManager::defaultManager().fileAttributesAtPath(path, false))
+        if (auto* number = DynamicCast<Number>(attributes->Find(u"FileSize")))
+            size = uint64_t(std::max<int64_t>(0, number->IntegerValue()));
+    return sizeInBytesFromULongLong(size);
+}
+
+Ref<String> RootViewController::sheetFileSize(const SpreadSheetObject& entry)
+{
+    return sizeInBytesFromULongLong(entry.fileSize);
 }
 
 bool RootViewController::cellIsSelected(const MultiSelectTableViewCell& cell) const

@@ -130,6 +130,12 @@ public:
         const GraphicsColor& titleColor);
     void removeSubViewsOfCell(UITableViewCell& cell);
     double getRowHeightGivenTableView(const UITableView& table) const;
+    // "MainCs_r" reuse identifiers: the section and row from the sixth
+    // character on, split at "_"; nullopt when they are not numbers.
+    static std::optional<UIIndexPath> indexPathFromCellReuseIdentifier(const std::string& identifier);
+    // The size text of a container file's size, or of an entry's.
+    static Ref<String> sizeOfFile(const String& path);
+    static Ref<String> sheetFileSize(const SpreadSheetObject& entry);
     bool cellIsSelected(const MultiSelectTableViewCell& cell) const;
     // Multi-selection editing: a folder screen's row in or out of the
     // selections, then the table reloaded.
