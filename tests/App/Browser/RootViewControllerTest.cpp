@@ -568,6 +568,38 @@ TEST_F(RootViewControllerTest, TransferProgressStepsAndSixtyFourBitSizes)
     EXPECT_EQ(browser.handledNotifications(), handled + 100000);
 }
 
+TEST_F(RootViewControllerTest, FolderPickersAndAnEmptyRecentList)
+{
+    file("a.docx", 1, 1000);
+    file("Sub/b.docx", 1, 1000);
+    setting(u"app_show_recent_files", 1);
+    start();
+    // Recent files on but none kept: "All files" alone.
+    EXPECT_EQ(screen().size(), 1u);
+    auto picker = [this](bool copyMove) {
+        Ref<RootViewController> screen = RootViewController::init();
+        screen->setParentFolder(std::u16string());
+        screen->setFolderPickerMode(true);
+        screen->setFileCopyMoveMode(copyMove);
+        m_navigation->pushViewController(*screen, false);
+        m_harness.advance(0.5);
+        return screen;
+    };
+    Ref<RootViewController> folders = picker(false);
+    EXPECT_EQ(
+        screen(), (std::vector<std::pair<std::string, std::vector<Row>>> { { "Folders", { { "Sub", "", "" } } } }));
+    EXPECT_TRUE(folders->willSelectRowAtIndexPath(*folders->myTableView(), { 0, 0 }));
+    m_navigation->popViewControllerAnimated(false);
+    // The copy and move destination: every entry in one untitled section,
+    // files disabled.
+    Ref<RootViewController> everything = picker(true);
+    auto sections = screen();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].first, "");
+    EXPECT_EQ(sections[0].second.size(), 2u);
+    EXPECT_FALSE(everything->willSelectRowAtIndexPath(*everything->myTableView(), { 0, 1 }));
+}
+
 TEST_F(RootViewControllerTest, SelectedRowsShowTheirMarkAndColour)
 {
     file("a.docx", 1, 1000);
