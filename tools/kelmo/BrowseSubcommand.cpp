@@ -52,8 +52,7 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
             if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds))
                 throw UsageError { "--now takes seconds since 1970, not '" + text + "'" };
             Date::SetFixedNowForTesting(seconds);
-        }
-        else if (!args[i].empty() && args[i][0] != '-')
+        } else if (!args[i].empty() && args[i][0] != '-')
             steps.push_back(args[i]);
         else
             throw UsageError { "unexpected '" + args[i] + "'" };
