@@ -1,5 +1,6 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
+#include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
@@ -127,6 +128,12 @@ int main(int argc, char** argv)
         if (!file.url.empty())
             delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));
     }
+    // The phone shell: the first browser at the root of the navigation
+    // stack, its list filled once the user is authorised.
+    Ref<RootViewController> browser = RootViewController::initWithNibName();
+    Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
+    window->setRootViewController(navigation.get());
+    delegate.onListLoaded = [&browser] { browser->userWasAuthorised(); };
     delegate.launch();
 
     int status = 0;

@@ -2,13 +2,17 @@
 
 #include "ReceivedFiles.h"
 
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
 
 namespace kelmo {
 
 namespace {
+
+SpreadSheetAppDelegate* s_shared = nullptr;
 
 constexpr const char16_t* kTable = u"Quv_Localizable";
 
@@ -30,12 +34,31 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
               [](const std::string& message) { ContainerLog(message); },
           })
 {
+    // Every file operation of the app goes through the program's manager,
+    // over this container.
+    OfficeFileManager::SetDefaultContainerRoot(container.root());
+    s_shared = this;
     applyAuthorizationPolicy();
 }
 
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    if (s_shared == this)
+        s_shared = nullptr;
+}
+
+SpreadSheetAppDelegate* SpreadSheetAppDelegate::shared()
+{
+    return s_shared;
+}
+
+bool SpreadSheetAppDelegate::reloadData()
+{
+    if (m_transactionState != 1)
+        return true;
+    m_list.load(isAuthorised(), getSortType(), getShowHiddenFiles());
+    return true;
 }
 
 void SpreadSheetAppDelegate::applyAuthorizationPolicy()
@@ -43,6 +66,7 @@ void SpreadSheetAppDelegate::applyAuthorizationPolicy()
     // Locked, with no open-in request kept.
     m_gate.lock();
     m_queue.clear();
+    m_list.clear();
 }
 
 void SpreadSheetAppDelegate::launch()
@@ -82,6 +106,11 @@ bool SpreadSheetAppDelegate::openURL(const std::string& url, std::optional<std::
 
 void SpreadSheetAppDelegate::onAuthorised()
 {
+    m_settings.forget();
+    loadRecentFiles();
+    reloadData();
+    if (onListLoaded)
+        onListLoaded();
     std::optional<OpenURLRequest> queued = m_queue.take();
     if (!queued)
         return;
@@ -103,6 +132,9 @@ void SpreadSheetAppDelegate::perform(const OpenURLRequest& request, OpenURLQueue
         if (auto live = alive.lock(); !live || !*live)
             return;
         m_lastReceived = createSheetFromOpenURL(request);
+        // A file taken into Documents: every browser reloads its list.
+        if (m_lastReceived)
+            NotificationCenter::Default().Post(*String::Create(u"file_added"));
         if (action == OpenURLQueue::Action::kOpenWithAlert)
             showAlert(u"", u"File copied successfully.");
     });

@@ -1,0 +1,230 @@
+#pragma once
+
+// The file browser screen: one level of the container's Documents folder.
+// The top-level screen (no parent folder) shows "Recent files" and "All
+// files" with its one row "Local Files"; a folder screen shows the
+// delegate's list of that folder, grouped by date or size. A folder row
+// pushes a new browser for it. The browser follows the five notifications
+// "transfer_started", "transfer_progressed", "transfer_finished",
+// "file_added" and "file_deleted", registered once per browser however many
+// set-ups it went through.
+
+#include "FileGrouping.h"
+#include "ProgressObject.h"
+
+#include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UITableView.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace kelmo {
+
+class MultiSelectTableViewCell;
+class SpreadSheetAppDelegate;
+class UILabel;
+
+class RootViewController : public BaseViewController,
+                           public UITableViewDataSource,
+                           public UITableViewDelegate,
+                           public UIAlertViewDelegate {
+public:
+    // View tags.
+    static constexpr long kEmptyPictureTag = 103;
+    static constexpr long kEmptyTextTag = 104;
+    static constexpr long kGettingStartedTag = 105;
+    static constexpr long kActivityScreenTag = 106;
+    // Cell tags.
+    static constexpr long kTitleTag = 100;
+    static constexpr long kSubtitleTag = 101;
+    static constexpr long kSizeTag = 102;
+    static constexpr long kMarkTag = 201;
+    static constexpr long kNewFolderAlertTag = 7;
+    static constexpr double kRowHeight = 70;
+    static constexpr double kEditingHorizontalOffset = 35;
+
+    // A pushed screen (the platform's init): can create files and folders,
+    // registered for the notifications.
+    static Ref<RootViewController> init();
+    // The app's first browser (the nib initialiser): creation off until
+    // the delegate allows it; the top-level set-up runs in viewDidLoad.
+    static Ref<RootViewController> initWithNibName();
+    ~RootViewController() override;
+
+    // ---- Set-up ----
+    void initFirstRootViewControllerOnce();
+    void initRootViewController();
+    void registerNotifications();
+    void unregisterNotifications();
+
+    // ---- Fields ----
+    bool showActivityScreenOnLoad() const { return m_showActivityScreenOnLoad; }
+    void setShowActivityScreenOnLoad(bool on) { m_showActivityScreenOnLoad = on; }
+    bool hideBackButtonOnLoad() const { return m_hideBackButtonOnLoad; }
+    void setHideBackButtonOnLoad(bool on) { m_hideBackButtonOnLoad = on; }
+    int32_t editMode() const { return m_editMode; }
+    int32_t subEditMode() const { return m_subEditMode; }
+    void setSubEditMode(int32_t mode) { m_subEditMode = mode; }
+    bool folderPickerMode() const { return m_folderPickerMode; }
+    void setFolderPickerMode(bool on) { m_folderPickerMode = on; }
+    bool fileCopyMoveMode() const { return m_fileCopyMoveMode; }
+    void setFileCopyMoveMode(bool on) { m_fileCopyMoveMode = on; }
+    bool localFoldersOnly() const { return m_localFoldersOnly; }
+    void setLocalFoldersOnly(bool on) { m_localFoldersOnly = on; }
+    bool topLevel() const { return m_topLevel; }
+    bool canCreateFiles() const { return m_canCreateFiles; }
+    void setCanCreateFiles(bool on) { m_canCreateFiles = on; }
+    bool canCreateFolders() const { return m_canCreateFolders; }
+    void setCanCreateFolders(bool on) { m_canCreateFolders = on; }
+    bool editingService() const { return m_editingService; }
+    const std::u16string& subFolder() const { return m_subFolder; }
+    void setSubFolder(std::u16string folder) { m_subFolder = std::move(folder); }
+    // None on the top-level screen.
+    const std::optional<std::u16string>& parentFolder() const { return m_parentFolder; }
+    void setParentFolder(std::optional<std::u16string> folder) { m_parentFolder = std::move(folder); }
+    // The folder listed, relative to Documents ("" for Documents itself).
+    std::u16string listedFolder() const;
+    UITableView* myTableView() const { return m_table.get(); }
+    const std::vector<Ref<ProgressObject>>& progresses() const { return m_progresses; }
+    Timer* progressTimer() const { return m_progressTimer.get(); }
+    MutableArray* groupedContainers() const { return m_groupedContainers.get(); }
+    const std::vector<std::u16string>& sectionHeaders() const { return m_sectionHeaders; }
+
+    // ---- The view ----
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    // The appearance refresh: the delegate lists this screen's folder.
+    void onViewWillAppear();
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const;
+    unsigned supportedInterfaceOrientations() const;
+    void didRotateFromInterfaceOrientation(int fromOrientation);
+    bool noSheetsAvailable() const;
+    void showOrHideViews();
+    void enableButtons();
+    // The first browser once the user is authorised: creation allowed, the
+    // buttons and the list brought up to date.
+    void userWasAuthorised();
+    bool canCreateFilesInCurrentFolder() const;
+    bool representsSameFolderAs(const RootViewController& other) const;
+
+    // ---- The list ----
+    bool isTopLevelScreen() const { return !m_parentFolder.has_value(); }
+    void setupSectionHeaders();
+    void setupRowHeaders();
+    void setupGroupContainers();
+    bool noSorting() const;
+    SpreadSheetObject* sheetFromIndexPath(UIIndexPath path);
+    void reloadData();
+    void reloadDelegateData();
+    void refreshHeadersAndReloadDate();
+    void SetupCellForSpreadsheetFile(MultiSelectTableViewCell& cell, SpreadSheetObject& entry, bool disabled);
+    void setupCell(UITableViewCell& cell, const String& title, const String& subtitle, const String* optionalText,
+        const GraphicsColor& titleColor);
+    void removeSubViewsOfCell(UITableViewCell& cell);
+    double getRowHeightGivenTableView(const UITableView& table) const;
+    // "MainCs_r" reuse identifiers: the section and row from the sixth
+    // character on, split at "_"; nullopt when they are not numbers.
+    static std::optional<UIIndexPath> indexPathFromCellReuseIdentifier(const std::string& identifier);
+    // The size text of a container file's size, or of an entry's.
+    static Ref<String> sizeOfFile(const String& path);
+    static Ref<String> sheetFileSize(const SpreadSheetObject& entry);
+    bool cellIsSelected(const MultiSelectTableViewCell& cell) const;
+    // Multi-selection editing: a folder screen's row in or out of the
+    // selections, then the table reloaded.
+    void selectCellAtIndexPath(UIIndexPath path, bool selected);
+    void deselectAllCells();
+    MutableArray& selections() { return *m_selections; }
+    // Selection style none while the table edits, blue otherwise.
+    void setStyleForCells();
+    bool canOpenEntry(const SpreadSheetObject& entry) const;
+    // The folder screen pushed for a folder entry (its fields inherited).
+    Ref<RootViewController> folderScreenFor(const SpreadSheetObject& folder) const;
+
+    // ---- Alerts ----
+    // Shows the alert with this browser as its delegate under the tag.
+    void showAlert(Ref<UIAlertView> alert, long tag);
+    void alertView(UIAlertView& alert, long tag, long buttonIndex);
+    void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
+    // The new-folder name entry (tag 7).
+    void promptForNewFolder();
+
+    // ---- Transfers ----
+    ProgressObject* progressObjectFromFilename(const String& path) const;
+    SpreadSheetObject* sheetFromFilename(const String& path) const;
+    void transferStarted(const Notification& notification);
+    void transferProgressed(const Notification& notification);
+    void transferFinished(const Notification& notification);
+    void fileAdded(const Notification& notification);
+    void fileDeleted(const Notification& notification);
+    void timerFired(Timer& timer);
+    // How many times each handler ran (for checks that a browser acts once
+    // per notification).
+    size_t handledNotifications() const { return m_handled; }
+
+    // ---- Table ----
+    long numberOfSectionsInTableView(UITableView&) override;
+    long numberOfRowsInSection(UITableView&, long section) override;
+    RefPtr<UITableViewCell> cellForRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
+    std::optional<std::u16string> titleForHeaderInSection(UITableView&, long section) override;
+    bool canMoveRowAtIndexPath(UITableView&, UIIndexPath) override { return false; }
+    std::optional<double> heightForRowAtIndexPath(UITableView&, UIIndexPath) override { return kRowHeight; }
+    std::optional<double> heightForFooterInSection(UITableView&, long) override { return 1.17549435e-38; }
+    void willDisplayHeaderView(UITableView&, UIView& view, long section) override;
+    std::optional<UIIndexPath> willSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
+    void didSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
+    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView&, UIIndexPath) override
+    {
+        return UITableViewCellEditingStyle::kNone;
+    }
+    bool shouldIndentWhileEditingRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
+
+protected:
+    explicit RootViewController(bool nib);
+
+private:
+    SpreadSheetAppDelegate* appDelegate() const;
+    // Whether the row is disabled, for a folder screen's entry.
+    bool isEntryDisabled(const SpreadSheetObject& entry) const;
+    // Runs the handler on the main thread: at once there, else posted to
+    // the main loop.
+    void dispatch(const Notification& notification, void (RootViewController::*handler)(const Notification&));
+
+    bool m_bFirstTimeIn = false;
+    bool m_showActivityScreenOnLoad = false;
+    bool m_hideBackButtonOnLoad = false;
+    Ref<MutableArray> m_selections = MutableArray::Create();
+    int32_t m_editMode = -1;
+    int32_t m_subEditMode = 0;
+    bool m_folderPickerMode = false;
+    bool m_fileCopyMoveMode = false;
+    bool m_localFoldersOnly = false;
+    bool m_topLevel = false;
+    bool m_bPoppingViewController = false;
+    RefPtr<Timer> m_progressTimer;
+    RefPtr<MutableArray> m_groupedContainers;
+    bool m_canCreateFiles = false;
+    bool m_canCreateFolders = false;
+    bool m_editingService = false;
+    std::u16string m_subFolder;
+    std::optional<std::u16string> m_parentFolder;
+    std::vector<std::u16string> m_sectionHeaders;
+    std::optional<std::vector<std::u16string>> m_rowHeaders;
+    RefPtr<UITableView> m_table;
+    std::vector<Ref<ProgressObject>> m_progresses;
+
+    bool m_registered = false;
+    std::thread::id m_mainThread = std::this_thread::get_id();
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::map<const UIAlertView*, long> m_alertTags;
+    size_t m_handled = 0;
+};
+
+} // namespace kelmo
