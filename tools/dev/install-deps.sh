@@ -36,7 +36,7 @@ if [ "${1:-}" = "--tests" ]; then
   # The movie player's tests make their clips with gst-launch-1.0 (VP8 and
   # Theora encoders and muxers) and decode them through the same plugins.
   PACKAGES="$PACKAGES gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good"
-  PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
+  PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath python3-babel libxml2-utils clang-format"
 fi
 
 missing=""
