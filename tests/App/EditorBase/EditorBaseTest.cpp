@@ -266,6 +266,42 @@ TEST_F(EditorBaseTest, PasswordTitlesInOrderUntilRightAndTheSecretIsKeptAsOne)
     EXPECT_FALSE(editor->sheet->password);
 }
 
+// The prompt in the window: drawn over the editor, its field taking the
+// keys, Return answering OK and Escape Cancel.
+TEST_F(EditorBaseTest, ThePromptInTheWindowTakesTypedKeysReturnAndEscape)
+{
+    if (!Bring("poi/document/bug53475-password-is-pass.docx", "/Documents/p.docx"))
+        GTEST_SKIP() << "no corpus";
+    UITestHarness harness;
+    Ref<TestEditor> editor = Show(harness, u"/Documents/p.docx");
+    harness.advance(0.1);
+    ASSERT_EQ(harness.alerts().size(), 1u);
+    UITextField* field = harness.alerts().back()->textFieldAtIndex(0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->window(), &harness.window());
+    EXPECT_EQ(UIApplication::firstResponder(), static_cast<UIResponder*>(field));
+    harness.typeText("wrong");
+    EXPECT_EQ(field->text(), u"wrong");
+    harness.pressKey(UIKey::kReturn);
+    ASSERT_EQ(harness.alerts().size(), 1u);
+    EXPECT_EQ(harness.alerts().back()->title(), "INCORRECT_PASSWORD_TITLE");
+    harness.typeText("pass");
+    harness.pressKey(UIKey::kReturn);
+    EXPECT_TRUE(harness.alerts().empty());
+    EXPECT_EQ(editor->loads, 1);
+    // A second editor: Escape at the prompt cancels.
+    harness.window().setRootViewController(nullptr);
+    Ref<TestEditor> second = Show(harness, u"/Documents/p.docx");
+    harness.advance(0.1);
+    ASSERT_EQ(harness.alerts().size(), 1u);
+    // The field lets go of the keys at the first Escape; the second cancels.
+    harness.pressKey(UIKey::kEscape);
+    EXPECT_EQ(harness.alerts().size(), 1u);
+    harness.pressKey(UIKey::kEscape);
+    EXPECT_TRUE(harness.alerts().empty());
+    EXPECT_EQ(second->cancels, 1);
+}
+
 TEST_F(EditorBaseTest, AnEntryHoldingAFailingPasswordIsToldItIsIncorrectFirst)
 {
     if (!Bring("poi/document/bug53475-password-is-solrcell.docx", "/Documents/s.docx"))

@@ -163,8 +163,9 @@ bool EditorAlertPanel::handleKeyCommand(const UIKeyCommand& command)
         press(defaultButton());
         return true;
     }
-    // Nothing behind the alert takes keys while it shows.
-    return true;
+    // The editor's own commands wait while the alert shows; typing goes on
+    // to the field (the window's default inserts it).
+    return command.control || command.alt;
 }
 
 } // namespace kelmo

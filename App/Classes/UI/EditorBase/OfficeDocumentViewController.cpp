@@ -167,12 +167,11 @@ void AbstractOfficeDocumentViewController::loadSheet()
 {
     // ShouldDisableSleepDuringLoad is off in this edition: the idle timer is
     // left as it is.
-    m_loadSucceeded = false;
     loadSheet(false);
     // The autosave timer starts only over a loaded document: while the
     // password prompt or "Load Failed" shows there is nothing to save. A
     // password accepted later starts it from the answer.
-    if (m_loadSucceeded && supportsAutoSave && sheet && !sheet->saveBack)
+    if (sheet && sheet->isLoaded() && supportsAutoSave && !sheet->saveBack)
         StartAutoSaveTimer();
     if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController); root && sheet)
         root->documentWasLoaded(*sheet);
@@ -184,21 +183,27 @@ void AbstractOfficeDocumentViewController::loadSheet(bool now)
         return;
     bool asynchronous = false;
     bool passwordRequired = false;
-    if (sheet->load(now, &asynchronous, &passwordRequired)) {
+    const bool loaded = sheet->load(now, &asynchronous, &passwordRequired);
+    finishLoad(loaded, asynchronous, passwordRequired, u"An error occurred while opening the workbook.");
+}
+
+void AbstractOfficeDocumentViewController::finishLoad(
+    bool loaded, bool asynchronous, bool passwordRequired, std::u16string_view failureMessageKey)
+{
+    if (loaded) {
         if (asynchronous)
             return;
-        m_loadSucceeded = true;
         doLoadSheet();
         showActivityScreen(false);
         return;
     }
     if (passwordRequired && HasCCATSPermission()) {
-        promptForPassword(sheet->password && !sheet->password->IsEmpty());
+        promptForPassword(sheet && sheet->password && !sheet->password->IsEmpty());
         return;
     }
     const std::string ok = Localized(u"OK");
-    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(Localized(u"Load Failed"),
-        Localized(u"An error occurred while opening the workbook."), this, &ok, {});
+    Ref<UIAlertView> alert
+        = UIAlertView::alertWithTitle(Localized(u"Load Failed"), Localized(failureMessageKey), this, &ok, {});
     alert->setTag(kLoadFailedAlertTag);
     presentAlert(*alert);
     showActivityScreen(false);
@@ -291,9 +296,8 @@ bool AbstractOfficeDocumentViewController::answerLoadAlert(UIAlertView& alert, l
     // lets it go); the field keeps no copy.
     sheet->password = SecretString::CreateFromUTF16(field->text());
     field->setText(std::u16string());
-    m_loadSucceeded = false;
     loadSheet(true);
-    if (m_loadSucceeded && supportsAutoSave && !sheet->saveBack)
+    if (sheet && sheet->isLoaded() && supportsAutoSave && !sheet->saveBack)
         StartAutoSaveTimer();
     return true;
 }
@@ -540,6 +544,14 @@ void AbstractOfficeDocumentViewController::dismissMailComposer()
 bool AbstractOfficeDocumentViewController::handleEditorKey(const UIKeyCommand& command)
 {
     if (command.is("Escape")) {
+        // An alert on show takes Escape as its cancel button (the field
+        // itself takes the first Escape, to let go of the keys).
+        if (m_alert && m_alert->isVisible()) {
+            Ref<UIAlertView> alert = *m_alert;
+            const long cancel = alert->cancelButtonIndex();
+            alert->tapButtonAtIndex(cancel != UIAlertView::kNoIndex ? cancel : 0);
+            return true;
+        }
         if (editorCloseFindBar())
             return true;
         if (semiModalViewControllerVisible) {

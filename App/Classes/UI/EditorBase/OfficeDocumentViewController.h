@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace kelmo {
@@ -284,6 +285,10 @@ protected:
     // the entry's password and loads again; any other closes) and tag 3
     // (closes). True when the alert was one of them.
     bool answerLoadAlert(UIAlertView& alert, long buttonIndex);
+    // What follows a load attempt: loaded (and not asynchronous) builds the
+    // views and hides the busy screen; a password needed asks for it;
+    // anything else shows "Load Failed" with the message of that key.
+    void finishLoad(bool loaded, bool asynchronous, bool passwordRequired, std::u16string_view failureMessageKey);
     // Shows the alert over the editor's view (in a window: drawn there,
     // taking the keys).
     void presentAlert(UIAlertView& alert);
@@ -294,7 +299,6 @@ private:
     RefPtr<Timer> m_loadTimer;
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIView> m_alertPanel;
-    bool m_loadSucceeded = false;
 };
 
 } // namespace kelmo
