@@ -198,7 +198,7 @@ namespace {
 bool OpenerExists(const std::string& program)
 {
     auto executable = [](const std::string& path) {
-        struct stat info {};
+        struct stat info { };
         return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
     };
     if (program.find('/') != std::string::npos)

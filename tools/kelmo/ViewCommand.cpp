@@ -186,8 +186,7 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
         return opened;
     };
     SpreadSheetObject* held = entry.get();
-    setup.screen = ScreenOptions(
-        [held]() { return held->workbook.get(); }, out, name, {}, std::string());
+    setup.screen = ScreenOptions([held]() { return held->workbook.get(); }, out, name, {}, std::string());
     int ended = -1;
     UIX11Window* loop = x11.get();
     setup.ended = [&ended, loop](int status) {

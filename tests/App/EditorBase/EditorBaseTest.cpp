@@ -130,8 +130,8 @@ protected:
         if (!test::CorpusPresent())
             return false;
         std::error_code error;
-        return std::filesystem::copy_file(test::CorpusRoot() / relative, Host(path),
-            std::filesystem::copy_options::overwrite_existing, error);
+        return std::filesystem::copy_file(
+            test::CorpusRoot() / relative, Host(path), std::filesystem::copy_options::overwrite_existing, error);
     }
     void WriteBytes(const std::string& path, size_t count) const
     {
@@ -439,8 +439,7 @@ TEST_F(EditorBaseTest, EveryCorpusWordFileLoadsAsksOrFailsOnce)
         const std::string target = "/Documents/f." + cells[1];
         ASSERT_TRUE(Bring(cells[0], target)) << cells[0];
         UITestHarness harness;
-        Ref<TestEditor> editor
-            = Show(harness, String::CreateFromUTF8Lossy(target)->Str());
+        Ref<TestEditor> editor = Show(harness, String::CreateFromUTF8Lossy(target)->Str());
         harness.advance(0.1);
         const bool prompt = !harness.alerts().empty() && harness.alerts().back()->tag() == kPasswordPromptTag;
         const bool failure = !harness.alerts().empty() && harness.alerts().back()->tag() == kLoadFailedAlertTag;
@@ -460,8 +459,8 @@ TEST_F(EditorBaseTest, EveryCorpusWordFileLoadsAsksOrFailsOnce)
     std::string list;
     for (const std::string& each : failures)
         list += " " + each;
-    std::printf("corpus word files: %d loaded, %d asked for a password, %d failed:%s\n", loaded, asked, failed,
-        list.c_str());
+    std::printf(
+        "corpus word files: %d loaded, %d asked for a password, %d failed:%s\n", loaded, asked, failed, list.c_str());
     EXPECT_GT(loaded, 0);
     EXPECT_GT(asked, 0);
 }
@@ -564,8 +563,8 @@ TEST(EditorBasePopovers, SegmentRectsAndTheirBadIndexes)
 {
     Ref<UISegmentedControl> control = UISegmentedControl::CreateWithTitles({ u"A", u"B", u"C" });
     control->setFrame({ 5, 7, 301, 30 });
-    const double width = std::trunc(control->widthForSegmentAtIndex(1) > 0 ? control->widthForSegmentAtIndex(1)
-                                                                            : 301.0 / 3);
+    const double width
+        = std::trunc(control->widthForSegmentAtIndex(1) > 0 ? control->widthForSegmentAtIndex(1) : 301.0 / 3);
     EXPECT_EQ(AbstractOfficeDocumentViewController::rectOfButtonInSegmentedView(*control, 1),
         (GraphicsRect { width, 7, width, 30 }));
     for (long index : { -1L, 3L, 1000L })
@@ -583,8 +582,7 @@ TEST(EditorBaseSemiModal, PanelsCoverHalfOrAllAndSlideBetweenTheirPositions)
         for (bool interactive : { true, false }) {
             UITestHarness harness(profile);
             Ref<TestEditor> editor = AbstractOfficeDocumentViewController::create<TestEditor>();
-            Ref<UINavigationController> navigation
-                = UINavigationController::controllerWithRootViewController(*editor);
+            Ref<UINavigationController> navigation = UINavigationController::controllerWithRootViewController(*editor);
             harness.window().setRootViewController(navigation.get());
             harness.advance(0);
             Ref<UIViewController> content = UIViewController::Create();
@@ -593,8 +591,8 @@ TEST(EditorBaseSemiModal, PanelsCoverHalfOrAllAndSlideBetweenTheirPositions)
             UIView* panel = navigation->view()->viewWithTag(kSemiModalViewTag);
             ASSERT_TRUE(panel);
             const GraphicsRect frame = applicationFrameOrientationAware();
-            EXPECT_EQ(panel->bounds(),
-                (GraphicsRect { 0, 0, frame.width, interactive ? frame.height / 2 : frame.height }));
+            EXPECT_EQ(
+                panel->bounds(), (GraphicsRect { 0, 0, frame.width, interactive ? frame.height / 2 : frame.height }));
             EXPECT_TRUE(content->navigationItem().rightBarButtonItem());
             GraphicsPoint start {}, end {};
             ASSERT_TRUE(AbstractOfficeDocumentViewController::calculateSemiModalViewAnimationPositioningFor(

@@ -35,8 +35,8 @@ void ZoomLabel::drawRect(const GraphicsRect&)
     const GraphicsSize size = textSize();
     const GraphicsRect box = bounds();
     context->SetFillColor(textColor);
-    StringDrawing::DrawAtPoint(*context, *m_font, m_text,
-        { box.x + (box.width - size.width) / 2, box.y + (box.height - size.height) / 2 });
+    StringDrawing::DrawAtPoint(
+        *context, *m_font, m_text, { box.x + (box.width - size.width) / 2, box.y + (box.height - size.height) / 2 });
 }
 
 ToastLabel::ToastLabel() : ZoomLabel({}) { }

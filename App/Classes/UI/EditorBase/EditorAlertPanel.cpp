@@ -69,7 +69,8 @@ EditorAlertPanel::EditorAlertPanel(GraphicsRect frame, UIAlertView& alert)
         button->setTitleColor(kButtonColor);
         button->setTag(static_cast<long>(100 + i));
         const long index = static_cast<long>(i);
-        button->addTarget(this, [this, index](UIControl&, UIEvent*) { press(index); }, kUIControlEventTouchUpInside);
+        button->addTarget(
+            this, [this, index](UIControl&, UIEvent*) { press(index); }, kUIControlEventTouchUpInside);
         m_card->addSubview(button);
     }
     layoutSubviews();
@@ -95,8 +96,8 @@ void EditorAlertPanel::layoutSubviews()
     const GraphicsRect area = bounds();
     const double width = std::min(kCardWidth, std::max(0.0, area.width - 2 * kPadding));
     UITextField* field = m_alert->textFieldAtIndex(0);
-    const double height = kPadding + kTitleHeight + kMessageHeight + (field ? kFieldHeight + kPadding : 0)
-        + kButtonHeight + kPadding;
+    const double height
+        = kPadding + kTitleHeight + kMessageHeight + (field ? kFieldHeight + kPadding : 0) + kButtonHeight + kPadding;
     m_card->setFrame({ std::floor((area.width - width) / 2), std::floor((area.height - height) / 2), width, height });
     double y = kPadding;
     if (UIView* title = m_card->viewWithTag(1))

@@ -213,10 +213,10 @@ void AbstractOfficeDocumentViewController::promptForPassword(bool wrong)
 {
     hideKeyboard();
     const std::string cancel = Localized(u"Cancel");
-    Ref<UIAlertView> alert = UITextAlert::initWithTitle(
-        Localized(wrong ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE"),
-        Localized(wrong ? u"ENTERED_INCORRECT_PASSWORD" : u"Please enter the password to open the file"), this,
-        &cancel, { Localized(u"OK") });
+    Ref<UIAlertView> alert
+        = UITextAlert::initWithTitle(Localized(wrong ? u"INCORRECT_PASSWORD_TITLE" : u"PASSWORD_REQUIRED_TITLE"),
+            Localized(wrong ? u"ENTERED_INCORRECT_PASSWORD" : u"Please enter the password to open the file"), this,
+            &cancel, { Localized(u"OK") });
     alert->setTag(kPasswordPromptTag);
     if (UITextField* field = UITextAlert::textField(*alert)) {
         field->autocapitalizationType = UITextAutocapitalizationType::kNone;
@@ -433,17 +433,17 @@ void AbstractOfficeDocumentViewController::dismissSemiModalViewController(UINavi
     GraphicsPoint start {}, end {};
     calculateSemiModalViewAnimationPositioningFor(panel.get(), &start, &end);
     const CAValue shown = panel->presentationValueForKeyPath("position");
-    slideCentre(*panel, shown.As<GraphicsPoint>() ? *shown.As<GraphicsPoint>() : panel->center(), start,
-        kSemiModalOutDuration);
+    slideCentre(
+        *panel, shown.As<GraphicsPoint>() ? *shown.As<GraphicsPoint>() : panel->center(), start, kSemiModalOutDuration);
     // The panel leaves its parent (and its wrapper the navigation
     // controller) 0.4 s later; tagged 0 now so a new panel is found first.
     panel->setTag(0);
     Ref<UINavigationController> keepNavigation(navigation);
-    UIApplication::runLoop().PerformAfterDelay(*panel, "removeFromSuperview", kSemiModalOutDuration,
-        [keepNavigation](Object& target) {
+    UIApplication::runLoop().PerformAfterDelay(
+        *panel, "removeFromSuperview", kSemiModalOutDuration, [keepNavigation](Object& target) {
             auto& view = static_cast<UIView&>(target);
-            for (const Ref<UIViewController>& child : std::vector<Ref<UIViewController>>(
-                     keepNavigation->childViewControllers()))
+            for (const Ref<UIViewController>& child :
+                std::vector<Ref<UIViewController>>(keepNavigation->childViewControllers()))
                 if (child->viewIfLoaded() == &view)
                     child->removeFromParentViewController();
             view.removeFromSuperview();
