@@ -701,6 +701,72 @@ TEST(EditorBaseLinks, OnlyParsedWebAndFTPLinksReachThePlatform)
     EXPECT_TRUE(harness.openedURLs().empty());
 }
 
+// The real opener: one argument, no shell; xdg-open hands a web URL to
+// $BROWSER as it is.
+class OpenerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kelmo-opener-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_script = m_dir + "/record.sh";
+        std::ofstream(m_script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << m_dir << "/args.tmp\"\nmv \""
+                                << m_dir << "/args.tmp\" \"" << m_dir << "/args\"\n";
+        ::chmod(m_script.c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        UIApplication::setURLOpenerProgram({});
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    // What the script recorded (waits for the detached opener, at most 10 s).
+    std::string Recorded()
+    {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(m_dir + "/args"); ++i)
+            ::usleep(10000);
+        std::ifstream in(m_dir + "/args");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string m_dir;
+    std::string m_script;
+};
+
+TEST_F(OpenerTest, TheURLIsOneArgumentAndNoShellReadsIt)
+{
+    UIApplication::setURLRecorder(nullptr);
+    UIApplication::setURLOpenerProgram(m_script);
+    const std::string url = "http://example.org/$(touch%20" + m_dir + "/pwned);x&y=`id`";
+    ASSERT_TRUE(UIApplication::openURL(url));
+    EXPECT_EQ(Recorded(), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/pwned"));
+    // Refused before any program runs.
+    for (const std::string& bad : { std::string("-x"), std::string("http://a b"), std::string("/etc/passwd"),
+             std::string("http://a\nb"), std::string(UIApplication::kMaxURLLength + 1, 'a') })
+        EXPECT_FALSE(UIApplication::openURL(bad)) << bad.substr(0, 20);
+}
+
+TEST_F(OpenerTest, XdgOpenHandsAWebURLToTheBrowser)
+{
+    if (::access("/usr/bin/xdg-open", X_OK) != 0)
+        GTEST_SKIP() << "xdg-open is not installed (xdg-utils)";
+    UIApplication::setURLRecorder(nullptr);
+    ::setenv("BROWSER", m_script.c_str(), 1);
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    const std::string url = "https://example.org/a?b=c&d=%20e";
+    const bool opened = UIApplication::openURL(url);
+    ::unsetenv("BROWSER");
+    if (!saved.empty())
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Recorded(), "1\n" + url + "\n");
+}
+
 // ---- Keys ----
 
 TEST(EditorBaseKeys, EachKeyReachesItsOperationOnce)
