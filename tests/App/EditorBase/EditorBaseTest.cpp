@@ -88,6 +88,8 @@ public:
     void editorPaste() override { ++reached["paste"]; }
     void editorSelectAll() override { ++reached["selectAll"]; }
     void editorZoomByFactor(double factor, GraphicsPoint) override { zooms.push_back(factor); }
+    void fadeInDidFinish() override { fadedAt = UIApplication::now(); }
+    double fadedAt = -1;
 
     void imageAdded(UIImage&) override { }
     void tableChosen(int32_t, int32_t) override { }
@@ -525,6 +527,33 @@ TEST(EditorBaseGeometry, ViewOnlyIsTheParentFrameAtTheOriginAndBadFramesAreZero)
     const GraphicsRect hidden = editor->getAppRect();
     navigation->setNavigationBarHidden(false);
     EXPECT_NEAR(hidden.height - editor->getAppRect().height, 44, 1e-9);
+}
+
+TEST(EditorBaseBusy, FadeInWaitsAFifthThenTakesHalfASecond)
+{
+    UITestHarness harness;
+    Ref<TestEditor> editor = AbstractOfficeDocumentViewController::create<TestEditor>();
+    harness.window().setRootViewController(editor.get());
+    harness.advance(0);
+    Ref<UIView> view = UIView::Create({ 0, 0, 50, 50 });
+    view->setAlpha(0);
+    editor->view()->addSubview(view);
+    harness.advance(0);
+    const double start = harness.now();
+    editor->fadeIn(*view);
+    auto shown = [&] {
+        const CAValue value = view->presentationValueForKeyPath("opacity");
+        return value.As<double>() ? *value.As<double>() : -1;
+    };
+    harness.advance(0.15);
+    EXPECT_NEAR(shown(), 0, 1e-9);
+    harness.advance(0.3);
+    EXPECT_GT(shown(), 0.05);
+    EXPECT_LT(shown(), 0.95);
+    EXPECT_LT(editor->fadedAt, 0);
+    harness.advance(0.3);
+    EXPECT_NEAR(editor->fadedAt - start, 0.7, 0.02);
+    EXPECT_EQ(view->alpha(), 1);
 }
 
 // ---- Popovers ----

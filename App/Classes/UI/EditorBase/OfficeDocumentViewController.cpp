@@ -136,11 +136,19 @@ void AbstractOfficeDocumentViewController::showActivityScreen(bool show, const s
 
 void AbstractOfficeDocumentViewController::fadeIn(UIView& view)
 {
-    Ref<UIView> faded(view);
+    // After the delay the alpha runs to 1 over the duration; then the hook.
     Ref<AbstractOfficeDocumentViewController> protect(*this);
-    UIView::animateWithDuration(
-        kFadeInDuration, kFadeInDelay, [faded] { faded->setAlpha(1); },
-        [protect](bool) { protect->fadeInDidFinish(); });
+    UIApplication::runLoop().PerformAfterDelay(view, "fadeIn", kFadeInDelay, [protect](Object& target) {
+        auto& faded = static_cast<UIView&>(target);
+        Ref<CABasicAnimation> fade = CABasicAnimation::animationWithKeyPath("opacity");
+        fade->setFromValue(faded.alpha());
+        fade->setToValue(1.0);
+        fade->setDuration(kFadeInDuration);
+        faded.setAlpha(1);
+        faded.addAnimation(*fade, "fadeIn");
+        UIApplication::runLoop().PerformAfterDelay(*protect, "fadeInDidFinish", kFadeInDuration,
+            [](Object& editor) { static_cast<AbstractOfficeDocumentViewController&>(editor).fadeInDidFinish(); });
+    });
 }
 
 // ---- Loading ----
