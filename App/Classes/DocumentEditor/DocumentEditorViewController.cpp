@@ -8,7 +8,11 @@
 
 namespace kelmo {
 
-DocumentEditorViewController::~DocumentEditorViewController() = default;
+DocumentEditorViewController::~DocumentEditorViewController()
+{
+    if (m_screen && m_screen->pageView().documentDelegate() == this)
+        m_screen->pageView().setDocumentDelegate(nullptr);
+}
 
 void DocumentEditorViewController::viewDidLoad()
 {
@@ -48,7 +52,10 @@ void DocumentEditorViewController::doLoadSheet()
     Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr;
     if (!document || !m_setup.window)
         return;
-    m_screen = DocumentEditorScreen::open(*m_setup.window, *document, m_setup.screen);
+    DocumentEditorScreen::Options options = m_setup.screen;
+    // The text's and the drawing objects' web links open through the base.
+    options.links = this;
+    m_screen = DocumentEditorScreen::open(*m_setup.window, *document, std::move(options));
     m_screen->begin();
 }
 

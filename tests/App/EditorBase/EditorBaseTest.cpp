@@ -10,6 +10,7 @@
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
 #include "Platform/Foundation/SecretString.h"
 #include "Platform/UI/UITestHarness.h"
@@ -721,6 +722,27 @@ TEST(EditorBaseLinks, OnlyParsedWebAndFTPLinksReachThePlatform)
         if (each.opened) {
             EXPECT_EQ(harness.openedURLs()[0], String::Create(each.url)->UTF8());
         }
+    }
+    // The frames' and the text's forms: a text field's URL link is one; its
+    // bookmark link and any other object are not.
+    {
+        UITestHarness harness;
+        Ref<TestEditor> editor = AbstractOfficeDocumentViewController::create<TestEditor>();
+        Ref<DocumentHyperlink> field = DocumentHyperlink::Create(DocumentHyperlink::kTypeURL);
+        field->SetURL(S(u"https://example.org/field").get());
+        Ref<DocumentHyperlink> bookmark = DocumentHyperlink::Create(DocumentHyperlink::kTypeBookmark);
+        bookmark->SetURL(S(u"https://example.org/bookmark").get());
+        Ref<KelmoHyperlink> shape = Link(1, u"http://example.org/shape");
+        DocumentDelegate& frames = *editor;
+        EXPECT_TRUE(frames.isHyperlinkSupported(field.get()));
+        EXPECT_FALSE(frames.isHyperlinkSupported(bookmark.get()));
+        EXPECT_FALSE(frames.isHyperlinkSupported(S(u"http://example.org/").get()));
+        frames.launchHyperlink(field.get());
+        frames.launchHyperlink(bookmark.get());
+        frames.launchHyperlink(shape.get());
+        frames.launchHyperlink(nullptr);
+        EXPECT_EQ(harness.openedURLs(),
+            (std::vector<std::string> { "https://example.org/field", "http://example.org/shape" }));
     }
     // A platform that cannot open the URL: nothing happens.
     UITestHarness harness;

@@ -87,8 +87,8 @@ TEST(Toast, LaidOutUnderTheRectCentredAcrossOneSharedLabel)
     harness.window().addSubview(view);
     ToastLabel& label = ToastLabel::labelWithTitle(u"Auto saving...", *view, { 0, 40, 320, 400 });
     const GraphicsSize text = label.textSize();
-    EXPECT_EQ(label.frame(), (GraphicsRect { (320 - (text.width + 12)) / 2, 40 + (text.height + 8) / 2,
-                                 text.width + 12, text.height + 8 }));
+    EXPECT_EQ(label.frame(),
+        (GraphicsRect { (320 - (text.width + 12)) / 2, 40 + (text.height + 8) / 2, text.width + 12, text.height + 8 }));
     EXPECT_TRUE(label.isHidden());
     EXPECT_EQ(label.superview(), view.get());
     // Laid out again over another view: the same label moves there.

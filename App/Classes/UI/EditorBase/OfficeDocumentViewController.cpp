@@ -7,6 +7,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/SecretString.h"
@@ -530,15 +531,35 @@ void AbstractOfficeDocumentViewController::launchHyperlink(const KelmoHyperlink&
     UIApplication::openURL(url);
 }
 
+namespace {
+
+// The frames' and the text's links as the base's: a drawing object's
+// KelmoHyperlink as it is, a text field's URL link as a URL link of its
+// address; anything else none.
+RefPtr<KelmoHyperlink> AsKelmoHyperlink(Object* link)
+{
+    if (auto* hyperlink = dynamic_cast<KelmoHyperlink*>(link))
+        return hyperlink;
+    auto* field = dynamic_cast<DocumentHyperlink*>(link);
+    if (!field || field->GetType() != DocumentHyperlink::kTypeURL)
+        return nullptr;
+    Ref<KelmoHyperlink> converted = KelmoHyperlink::Create();
+    converted->SetHyperlinkType(KelmoHyperlink::kTypeURL);
+    converted->SetURL(field->GetURL());
+    return converted;
+}
+
+} // namespace
+
 bool AbstractOfficeDocumentViewController::isHyperlinkSupported(Object* link)
 {
-    auto* hyperlink = dynamic_cast<KelmoHyperlink*>(link);
+    RefPtr<KelmoHyperlink> hyperlink = AsKelmoHyperlink(link);
     return hyperlink && isHyperlinkSupported(*hyperlink);
 }
 
 void AbstractOfficeDocumentViewController::launchHyperlink(Object* link)
 {
-    if (auto* hyperlink = dynamic_cast<KelmoHyperlink*>(link))
+    if (RefPtr<KelmoHyperlink> hyperlink = AsKelmoHyperlink(link))
         launchHyperlink(*hyperlink);
 }
 
