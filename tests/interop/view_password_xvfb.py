@@ -19,7 +19,8 @@ MANIFEST.tsv. For each, `kelmo view FILE` with no password given:
      page 1's words alike, each within 1.5 pt across and 4 pt down (box
      middles; the two PDFs' boxes differ in height);
   5. Cancel (Escape: the field lets go of the keys, then the alert
-     cancels) at the first prompt ends with status 3;
+     cancels) at the first prompt ends with status 3; a damaged file shows
+     "Load Failed", whose OK ends with status 4;
   6. the typed texts appear in no standard error and no window title.
 
 Usage: view_password_xvfb.py KELMO CORPUS WORKDIR
@@ -249,6 +250,19 @@ def main():
         stderr_all.append(("cancel", err, ""))
         if status != 3:
             failures.append("Cancel at the prompt ended with %d, not 3: %s" % (status, err.strip()[-200:]))
+
+        # A file that is no package: "Load Failed", and OK ends with 4.
+        bad = os.path.join(work, "damaged.docx")
+        with open(bad, "wb") as f:
+            f.write(b"PK\x03\x04 not a package")
+        view = View(kelmo, env, [bad])
+        shown = view.capture(os.path.join(work, "failed.png"))
+        if not card_shown(shown):
+            failures.append("no Load Failed alert in the window for a damaged file")
+        view.xdo("key", "Return")
+        status, err = view.finish()
+        if status != 4:
+            failures.append("OK on Load Failed ended with %d, not 4: %s" % (status, err.strip()[-200:]))
 
         # LibreOffice's first page of the decrypted copies.
         import libreoffice
