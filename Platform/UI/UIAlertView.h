@@ -58,6 +58,9 @@ public:
     long destructiveButtonIndex() const { return m_destructive; }
     void setDestructiveButtonIndex(long index) { m_destructive = index; }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // What the delegate tells its alerts apart by.
+    long tag() const { return m_tag; }
+    void setTag(long tag) { m_tag = tag; }
     UIAlertViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(UIAlertViewDelegate* delegate) { m_delegate = delegate; }
 
@@ -84,6 +87,7 @@ private:
     long m_destructive = kNoIndex;
     Handler m_handler;
     UIAlertViewDelegate* m_delegate = nullptr;
+    long m_tag = 0;
     UIAlertViewStyle m_style = UIAlertViewStyle::kDefault;
     std::vector<Ref<UITextField>> m_fields;
 };

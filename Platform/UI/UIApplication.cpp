@@ -8,6 +8,12 @@
 #include "Platform/UI/UIView.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -22,6 +28,8 @@ struct State {
     UIResponder* firstResponder = nullptr;
     std::vector<Ref<UIAlertView>> alerts;
     uint64_t generation = 0;
+    UIApplication::URLRecorder* urlRecorder = nullptr;
+    std::string urlOpener = "xdg-open";
 };
 
 State& Shared()
@@ -161,6 +169,105 @@ void UIApplication::dismissAlert(UIAlertView& alert)
     auto it = std::find_if(alerts.begin(), alerts.end(), [&](const Ref<UIAlertView>& a) { return a.get() == &alert; });
     if (it != alerts.end())
         alerts.erase(it);
+}
+
+bool UIApplication::isOpenableURLText(const std::string& url)
+{
+    if (url.empty() || url.size() > kMaxURLLength)
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(url[0]))
+        return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = url[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The opener on PATH (or named with a slash) as an executable file.
+bool OpenerExists(const std::string& program)
+{
+    auto executable = [](const std::string& path) {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.find('/') != std::string::npos)
+        return executable(program);
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/bin:/bin";
+    while (true) {
+        const size_t colon = rest.find(':');
+        std::string directory(rest.substr(0, colon));
+        if (!directory.empty() && executable(directory + "/" + program))
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+} // namespace
+
+bool UIApplication::canOpenURL(const std::string& url)
+{
+    if (!isOpenableURLText(url))
+        return false;
+    State& state = Shared();
+    if (state.urlRecorder)
+        return state.urlRecorder->canOpen;
+    return OpenerExists(state.urlOpener);
+}
+
+bool UIApplication::openURL(const std::string& url)
+{
+    if (!canOpenURL(url))
+        return false;
+    State& state = Shared();
+    if (state.urlRecorder) {
+        state.urlRecorder->opened.push_back(url);
+        return true;
+    }
+    // Everything the child needs is made before the fork: after it, only
+    // calls safe in a forked child. The grandchild runs the opener; the
+    // child ends at once, so no zombie is left and nothing is waited for.
+    std::string program = state.urlOpener;
+    std::string argument = url;
+    char* argv[] = { program.data(), argument.data(), nullptr };
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execvp(argv[0], argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void UIApplication::setURLRecorder(URLRecorder* recorder)
+{
+    Shared().urlRecorder = recorder;
+}
+
+void UIApplication::setURLOpenerProgram(std::string program)
+{
+    Shared().urlOpener = program.empty() ? std::string("xdg-open") : std::move(program);
 }
 
 void UIApplication::reset()

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/RunLoop.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -49,6 +50,28 @@ public:
     static const std::vector<Ref<UIAlertView>>& presentedAlerts();
     static void presentAlert(UIAlertView& alert);
     static void dismissAlert(UIAlertView& alert);
+
+    // Opening a URL in the program the desktop has for it. A URL is opened
+    // only when it is one line of visible ASCII (no space, no control
+    // character), at most kMaxURLLength bytes, starting with a scheme
+    // (a letter, then letters, digits, "+", "-", "."; then ":"): so it can
+    // never be read as an option or a local file name. It goes to xdg-open
+    // as its one argument, started directly (no shell) and not waited for.
+    // With a recorder installed (a harness does), nothing is started: the
+    // recorder answers both questions and keeps what was opened.
+    static constexpr size_t kMaxURLLength = 8192;
+    static bool isOpenableURLText(const std::string& url);
+    static bool canOpenURL(const std::string& url);
+    static bool openURL(const std::string& url);
+    struct URLRecorder {
+        // Answered by canOpenURL (for a URL of the right form).
+        bool canOpen = true;
+        std::vector<std::string> opened;
+    };
+    // Borrowed; null starts xdg-open again.
+    static void setURLRecorder(URLRecorder* recorder);
+    // The program started for a URL ("xdg-open" unless set, for checks).
+    static void setURLOpenerProgram(std::string program);
 
     // Forgets everything pending (between tests).
     static void reset();

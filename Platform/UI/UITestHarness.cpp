@@ -30,7 +30,10 @@ Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 
 } // namespace
 
-UITestHarness::UITestHarness(const UIScreenProfile& profile) : m_window(MakeWindow(profile, m_loop)) { }
+UITestHarness::UITestHarness(const UIScreenProfile& profile) : m_window(MakeWindow(profile, m_loop))
+{
+    UIApplication::setURLRecorder(&m_urls);
+}
 
 UITestHarness::~UITestHarness()
 {
@@ -42,6 +45,7 @@ UITestHarness::~UITestHarness()
     UIApplication::reset();
     UIMenuController::sharedMenuController().reset();
     UIApplication::setRunLoop(nullptr);
+    UIApplication::setURLRecorder(nullptr);
 }
 
 void UITestHarness::advance(double seconds)

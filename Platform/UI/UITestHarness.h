@@ -9,6 +9,7 @@
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UIWindow.h"
@@ -82,6 +83,11 @@ public:
     bool typeIntoAlertControllerField(size_t index, const std::string& utf8);
     bool tapAlertAction(const std::string& title);
 
+    // URLs the screens opened (UIApplication::openURL records them here;
+    // nothing is started), and whether the platform can open URLs.
+    const std::vector<std::string>& openedURLs() const { return m_urls.opened; }
+    void setCanOpenURLs(bool can) { m_urls.canOpen = can; }
+
     // The print service's test destination "Test Spool": each job's PDF
     // and a JSON line of its options (jobs.jsonl) land in folder.
     void installPrintSpool(const std::string& folder);
@@ -102,6 +108,7 @@ private:
     void hold(UIKeyCommand command, double seconds);
     RunLoop m_loop;
     Ref<UIWindow> m_window;
+    UIApplication::URLRecorder m_urls;
 };
 
 } // namespace kelmo

@@ -104,6 +104,14 @@ void UIView::setHidden(bool hidden)
     }
 }
 
+GraphicsColor UIView::tintColor() const
+{
+    for (const UIView* view = this; view; view = view->superview())
+        if (view->m_tint)
+            return *view->m_tint;
+    return kDefaultTintColor;
+}
+
 UIView* UIView::viewWithTag(long tag)
 {
     // An explicit stack: trees may be far deeper than the call stack.

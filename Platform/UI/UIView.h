@@ -90,6 +90,12 @@ public:
     void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
     long tag() const { return m_tag; }
     void setTag(long tag) { m_tag = tag; }
+    // The tint: the view's own, else its nearest ancestor's, else the
+    // platform's default (kDefaultTintColor).
+    static constexpr GraphicsColor kDefaultTintColor { 0, 122.0 / 255, 1, 1 };
+    GraphicsColor tintColor() const;
+    void setTintColor(std::optional<GraphicsColor> tint) { m_tint = tint; }
+    const std::optional<GraphicsColor>& ownTintColor() const { return m_tint; }
     // This view or the first descendant with the tag (see the rules above).
     UIView* viewWithTag(long tag);
 
@@ -208,6 +214,7 @@ private:
     bool m_interaction = true;
     bool m_multipleTouch = false;
     long m_tag = 0;
+    std::optional<GraphicsColor> m_tint;
     unsigned m_autoresizing = kUIViewAutoresizingNone;
     bool m_autoresizesSubviews = true;
     bool m_needsLayout = false;

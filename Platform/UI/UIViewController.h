@@ -308,6 +308,9 @@ public:
     bool isVisible() const { return m_appearance == Appearance::kAppeared; }
 
     std::string title;
+    // Kept for the screens that set them (all four edges: 15).
+    unsigned edgesForExtendedLayout = 15;
+    bool automaticallyAdjustsScrollViewInsets = true;
     // The size the controller's view wants in a popover; zero: none.
     GraphicsSize preferredContentSize {};
     GraphicsSize contentSizeForViewInPopover() const { return preferredContentSize; }

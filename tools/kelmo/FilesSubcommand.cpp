@@ -6,7 +6,6 @@
 #include "OutputQuoting.h"
 #include "ContainerSubcommands.h"
 #include "PasswordInput.h"
-#include "SecretString.h"
 
 #if KELMO_HAVE_APP
 #include "App/Classes/Files/AutoSaveFileHandler.h"
@@ -14,6 +13,7 @@
 #include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Files/VeskFileManager.h"
+#include "Platform/Foundation/SecretString.h"
 #include "Platform/Container/ContainerJSON.h"
 #include "Platform/Container/ContainerRoot.h"
 

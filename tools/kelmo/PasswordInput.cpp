@@ -2,8 +2,8 @@
 
 #include "Command.h"
 #include "KelmoLimits.h"
-#include "SecretString.h"
 
+#include "Platform/Foundation/SecretString.h"
 #include "Platform/Foundation/FileManager.h"
 
 #include <cerrno>

@@ -2,9 +2,9 @@
 
 #include "Command.h"
 #include "PasswordInput.h"
-#include "SecretString.h"
 
 #include "Engine/DocumentService/DocumentService.h"
+#include "Platform/Foundation/SecretString.h"
 #include "Platform/Foundation/Data.h"
 
 namespace kelmo::tool {

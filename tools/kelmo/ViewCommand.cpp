@@ -8,12 +8,15 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
+#include "ProtectedFile.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/DocumentEditor/DocumentEditorViewController.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -62,17 +65,27 @@ void CheckWritable(const std::string& out)
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 
-// save (when given) saves instead of writing OUT: a container file's entry.
-int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title,
-    const std::function<bool()>& save = {}, const std::string& printFolder = std::string())
+void UseWindowScreen()
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { kWindowWidth, kWindowHeight };
     profile.scale = 1;
     UIScreen::setProfile(profile);
+}
+
+Ref<UIWindow> MakeEditorWindow()
+{
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWindowWidth, kWindowHeight });
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
+    return window;
+}
+
+// The screen's options; opened() is the document once it is loaded. save
+// (when given) saves instead of writing OUT: a container file's entry.
+DocumentEditorScreen::Options ScreenOptions(std::function<ServiceDocument*()> opened, const std::string& out,
+    const std::string& title, const std::function<bool()>& save, const std::string& printFolder)
+{
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
     options.readOnly = out.empty() && !save;
@@ -87,7 +100,7 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
             std::fprintf(stderr, "kelmo view: not printed%s%s\n", reason.empty() ? "" : ": ",
                 reason.empty() ? "" : PlainEscaped(reason).c_str());
     };
-    options.save = [&opened, &out, &save, &title]() {
+    options.save = [opened, out, save, title]() {
         if (save) {
             const bool saved = save();
             std::fprintf(stderr, "kelmo view: %s %s\n", saved ? "saved" : "not saved:", PlainEscaped(title).c_str());
@@ -97,8 +110,11 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
             std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
             return false;
         }
+        ServiceDocument* document = opened();
+        if (!document)
+            return false;
         try {
-            WriteDocumentToFile(opened, DocumentWriteFormat::Same, out);
+            WriteDocumentToFile(*document, DocumentWriteFormat::Same, out);
             std::fprintf(stderr, "kelmo view: saved %s\n", out.c_str());
             return true;
         } catch (const CommandError& error) {
@@ -106,7 +122,17 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
             return false;
         }
     };
-    std::unique_ptr<DocumentEditorScreen> screen = DocumentEditorScreen::open(*window, document, std::move(options));
+    return options;
+}
+
+// A container file's document, already loaded through its entry.
+int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title,
+    const std::function<bool()>& save = {}, const std::string& printFolder = std::string())
+{
+    UseWindowScreen();
+    Ref<UIWindow> window = MakeEditorWindow();
+    std::unique_ptr<DocumentEditorScreen> screen = DocumentEditorScreen::open(
+        *window, document, ScreenOptions([&opened] { return &opened; }, out, title, save, printFolder));
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
@@ -117,6 +143,82 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     screen->closeMenu();
     if (screen->unsaved())
         std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
+    return status;
+}
+
+// A file opened in the window through the editor base: its load runs 0.1 s
+// after the window shows; a protected file with no password given asks
+// for it in the window (Cancel ends with status 3, "Load Failed" with 4).
+int RunEditorWindow(const std::string& input, const PasswordOptions& options, const std::string& out)
+{
+    UseWindowScreen();
+    Ref<UIWindow> window = MakeEditorWindow();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    const std::string name = std::filesystem::path(input).filename().string();
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->name = String::CreateFromUTF8Lossy(name);
+    std::error_code ignored;
+    const uintmax_t size = std::filesystem::file_size(input, ignored);
+    entry->fileSize = size == static_cast<uintmax_t>(-1) ? 0 : static_cast<uint64_t>(size);
+    // A password given beforehand (a file or the environment) is tried
+    // first; none is asked for at the terminal while there is a window.
+    if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
+        entry->password = ObtainPasswordText(options, input);
+    DocumentEditorViewController::Setup setup;
+    setup.window = window.get();
+    setup.open = [input](const String* password) {
+        DocumentService::OpenRequest request;
+        request.name = input;
+        RefPtr<String> secret = password ? RefPtr<String>(const_cast<String*>(password)) : nullptr;
+        request.password = [secret]() { return secret; };
+        FileManager::ReadStatus unread;
+        DocumentOpenResult opened = DocumentService::OpenFile(input, request, &unread);
+        if (unread.failure != FileManager::ReadFailure::None && !opened.document) {
+            opened.outcome = DocumentOutcome::Failed;
+            if (opened.reason.empty())
+                opened.reason = "cannot be read";
+        }
+        if (opened.document)
+            TakeOpenedDocument(*opened.document, input, "view");
+        return opened;
+    };
+    SpreadSheetObject* held = entry.get();
+    setup.screen = ScreenOptions([held]() { return held->workbook.get(); }, out, name, {}, std::string());
+    int ended = -1;
+    UIX11Window* loop = x11.get();
+    setup.ended = [&ended, loop](int status) {
+        ended = status;
+        loop->requestQuit();
+    };
+    Ref<DocumentEditorViewController> editor
+        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    editor->sheet = entry;
+    // The load timer runs on the window's loop (over the real clock).
+    UIApplication::setRunLoop(&x11->runLoop());
+    window->setRootViewController(editor.get());
+    x11->setSecondaryClickHandler([&editor](GraphicsPoint at) {
+        if (DocumentEditorScreen* screen = editor->screen())
+            screen->secondaryClick(at);
+    });
+    const int status = x11->run();
+    DocumentEditorScreen* screen = editor->screen();
+    if (screen) {
+        screen->closeMenu();
+        if (screen->unsaved())
+            std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
+    }
+    if (ended == DocumentEditorViewController::kEndedPasswordCancelled) {
+        std::fprintf(stderr, "kelmo view: %s: password required\n", PlainEscaped(name).c_str());
+        return kExitPasswordRequired;
+    }
+    if (ended == DocumentEditorViewController::kEndedLoadFailed) {
+        std::fprintf(stderr, "kelmo view: %s: %s\n", PlainEscaped(name).c_str(),
+            PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
+        return kExitUnreadableEncryption;
+    }
     return status;
 }
 
@@ -174,6 +276,10 @@ int RunView(const std::vector<std::string>& args)
     }
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
+    // With a display the editor loads the file itself and asks for a
+    // password in its window.
+    if (const char* display = std::getenv("DISPLAY"); display && *display)
+        return RunEditorWindow(input, options, out);
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
     return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string());
@@ -220,8 +326,11 @@ const KelmoCommandRegistration s_viewCommand({
     "Closing the window with unsaved changes saves nothing.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
+    "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"
+    "  asks for it in the window until it is right; Cancel ends the view.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
-    "OUT cannot be written, 2 for usage.\n",
+    "OUT cannot be written, 2 for usage, 3 when the password prompt was\n"
+    "cancelled, 4 when the window reported that the file failed to load.\n",
     ViewDetails,
 });
 

@@ -65,6 +65,7 @@ std::unique_ptr<DocumentEditorScreen> DocumentEditorScreen::open(
         view.setMinimumZoomScale(kMinimumZoom);
         view.setMaximumZoomScale(kMaximumZoom);
         view.readOnly = options.readOnly;
+        view.setDocumentDelegate(options.links);
     };
     Ref<CoreTextScrollView> view = DocumentScreens::pageView(document, screen);
     std::unique_ptr<DocumentEditorScreen> editor(new DocumentEditorScreen(window, document, view, std::move(options)));

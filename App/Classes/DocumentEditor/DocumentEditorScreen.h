@@ -30,6 +30,9 @@ public:
         double pixelsPerInch = 96;
         // Nothing is edited; the caret is not shown.
         bool readOnly = false;
+        // Where the text's and the drawing objects' links go (borrowed;
+        // none: links are not opened).
+        DocumentDelegate* links = nullptr;
         // Control+S: writes the document where its host keeps it and
         // answers whether it was saved (the host tells the person why not).
         std::function<bool()> save;

@@ -1,10 +1,10 @@
-#include "SecretString.h"
+#include "Platform/Foundation/SecretString.h"
 
 #include "Platform/Foundation/Unicode.h"
 
 #include <string_view>
 
-namespace kelmo::tool {
+namespace kelmo {
 
 RefPtr<String> SecretString::CreateFromUTF8(std::span<const uint8_t> bytes)
 {
@@ -18,6 +18,13 @@ RefPtr<String> SecretString::CreateFromUTF8(std::span<const uint8_t> bytes)
     if (units < 0)
         return nullptr;
     text->m_chars.resize(static_cast<size_t>(units));
+    return text;
+}
+
+Ref<String> SecretString::CreateFromUTF16(std::u16string_view units)
+{
+    Ref<SecretString> text = adoptRef(new SecretString());
+    text->m_chars.assign(units.begin(), units.end());
     return text;
 }
 
@@ -36,4 +43,4 @@ void WipeBytes(std::span<uint8_t> bytes)
         p[i] = 0;
 }
 
-} // namespace kelmo::tool
+} // namespace kelmo

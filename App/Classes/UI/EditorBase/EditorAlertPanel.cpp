@@ -1,0 +1,172 @@
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+
+#include "Platform/Text/Font.h"
+#include "Platform/UI/UIButton.h"
+#include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UILabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+constexpr double kPadding = 16;
+constexpr double kTitleHeight = 26;
+constexpr double kMessageHeight = 40;
+constexpr double kFieldHeight = 30;
+constexpr double kButtonHeight = 36;
+constexpr GraphicsColor kCardColor { 0.96, 0.96, 0.96, 1 };
+constexpr GraphicsColor kButtonColor { 0, 0.38, 0.8, 1 };
+
+std::u16string FromUTF8(const std::string& text)
+{
+    return String::CreateFromUTF8Lossy(text)->Str();
+}
+
+} // namespace
+
+Ref<EditorAlertPanel> EditorAlertPanel::Create(UIView& over, UIAlertView& alert)
+{
+    Ref<EditorAlertPanel> panel = adoptRef(new EditorAlertPanel(over.bounds(), alert));
+    panel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    over.addSubview(panel);
+    return panel;
+}
+
+EditorAlertPanel::EditorAlertPanel(GraphicsRect frame, UIAlertView& alert)
+    : UIView(frame),
+      m_alert(alert),
+      m_card(UIView::Create())
+{
+    setBackgroundColor(kDim);
+    setOpaque(false);
+    m_card->setBackgroundColor(kCardColor);
+    addSubview(m_card);
+    Ref<UILabel> title = UILabel::Create();
+    title->setFont(Font::SystemFont(17));
+    title->setTextAlignment(StringDrawing::Alignment::kCenter);
+    title->setText(FromUTF8(alert.title()));
+    title->setTag(1);
+    m_card->addSubview(title);
+    Ref<UILabel> message = UILabel::Create();
+    message->setFont(Font::SystemFont(13));
+    message->setTextAlignment(StringDrawing::Alignment::kCenter);
+    message->setNumberOfLines(2);
+    message->setText(FromUTF8(alert.message()));
+    message->setTag(2);
+    m_card->addSubview(message);
+    if (UITextField* field = alert.textFieldAtIndex(0)) {
+        field->setBorderStyle(UITextBorderStyle::kLine);
+        field->setDelegate(this);
+        m_card->addSubview(*field);
+    }
+    const std::vector<std::string>& buttons = alert.buttonTitles();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Ref<UIButton> button = UIButton::Create();
+        button->setTitle(FromUTF8(buttons[i]));
+        button->setTitleColor(kButtonColor);
+        button->setTag(static_cast<long>(100 + i));
+        const long index = static_cast<long>(i);
+        button->addTarget(
+            this, [this, index](UIControl&, UIEvent*) { press(index); }, kUIControlEventTouchUpInside);
+        m_card->addSubview(button);
+    }
+    layoutSubviews();
+}
+
+EditorAlertPanel::~EditorAlertPanel()
+{
+    detach();
+}
+
+void EditorAlertPanel::detach()
+{
+    if (UITextField* field = m_alert->textFieldAtIndex(0)) {
+        if (field->delegate() == this)
+            field->setDelegate(nullptr);
+        if (field->superview() == m_card.get())
+            field->removeFromSuperview();
+    }
+}
+
+void EditorAlertPanel::layoutSubviews()
+{
+    const GraphicsRect area = bounds();
+    const double width = std::min(kCardWidth, std::max(0.0, area.width - 2 * kPadding));
+    UITextField* field = m_alert->textFieldAtIndex(0);
+    const double height
+        = kPadding + kTitleHeight + kMessageHeight + (field ? kFieldHeight + kPadding : 0) + kButtonHeight + kPadding;
+    m_card->setFrame({ std::floor((area.width - width) / 2), std::floor((area.height - height) / 2), width, height });
+    double y = kPadding;
+    if (UIView* title = m_card->viewWithTag(1))
+        title->setFrame({ kPadding, y, width - 2 * kPadding, kTitleHeight });
+    y += kTitleHeight;
+    if (UIView* message = m_card->viewWithTag(2))
+        message->setFrame({ kPadding, y, width - 2 * kPadding, kMessageHeight });
+    y += kMessageHeight;
+    if (field && field->superview() == m_card.get()) {
+        field->setFrame({ kPadding, y, width - 2 * kPadding, kFieldHeight });
+        y += kFieldHeight + kPadding;
+    }
+    const size_t count = m_alert->buttonTitles().size();
+    if (count == 0)
+        return;
+    const double buttonWidth = (width - 2 * kPadding) / static_cast<double>(count);
+    for (size_t i = 0; i < count; ++i)
+        if (UIView* button = m_card->viewWithTag(static_cast<long>(100 + i)))
+            button->setFrame({ kPadding + buttonWidth * static_cast<double>(i), y, buttonWidth, kButtonHeight });
+}
+
+void EditorAlertPanel::focus()
+{
+    if (UITextField* field = m_alert->textFieldAtIndex(0); field && field->window()) {
+        field->becomeFirstResponder();
+        return;
+    }
+    if (window())
+        becomeFirstResponder();
+}
+
+long EditorAlertPanel::defaultButton() const
+{
+    const long count = static_cast<long>(m_alert->buttonTitles().size());
+    for (long i = 0; i < count; ++i)
+        if (i != m_alert->cancelButtonIndex())
+            return i;
+    return count > 0 ? 0 : UIAlertView::kNoIndex;
+}
+
+void EditorAlertPanel::press(long index)
+{
+    if (index == UIAlertView::kNoIndex)
+        return;
+    // The tap may end this panel.
+    Ref<EditorAlertPanel> protect(*this);
+    m_alert->tapButtonAtIndex(index);
+}
+
+bool EditorAlertPanel::textFieldShouldReturn(UITextField&)
+{
+    press(defaultButton());
+    return false;
+}
+
+bool EditorAlertPanel::handleKeyCommand(const UIKeyCommand& command)
+{
+    if (command.is("Escape")) {
+        const long cancel = m_alert->cancelButtonIndex();
+        press(cancel != UIAlertView::kNoIndex ? cancel : defaultButton());
+        return true;
+    }
+    if (command.is("Return") || command.is("KP_Enter")) {
+        press(defaultButton());
+        return true;
+    }
+    // The editor's own commands wait while the alert shows; typing goes on
+    // to the field (the window's default inserts it).
+    return command.control || command.alt;
+}
+
+} // namespace kelmo

@@ -1,0 +1,304 @@
+#pragma once
+
+// The base of every editor screen: it holds the editor's file entry, loads
+// the document 0.1 s after the screen is first shown (under the busy
+// screen for a large file), asks for a password in the window until it is
+// right or the person cancels, reports a failed load, keeps one popover
+// and one semi-modal panel, opens web links, and binds the desktop keys
+// every editor shares to the operations each editor supplies.
+//
+// A concrete editor implements the editor interface (the pure operations
+// below) and NewNoteObjectViewControllerDelegate; create() refuses, at
+// compile time, a class that does not.
+
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
+#include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UISegmentedControl.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace kelmo {
+
+class KelmoHyperlink;
+class SaveBackInfo;
+class SpreadSheetObject;
+class SpreadSheetAppDelegate;
+class UIImage;
+
+// The tags the editors share for their views, alerts and sheets.
+enum : long {
+    kPasswordPromptTag = 1,
+    kLoadFailedAlertTag = 3,
+    kFileExistsAlertTag = 4,
+    kActivityScreenViewTag = 6,
+    kClosePromptTag = 3000,
+    kSavePromptTag = 3001,
+    kClosePromptWithSaveAsTag = 3002,
+    kSemiModalViewTag = 900001,
+};
+
+// Anything the detail pane shows.
+class OpenDocumentDelegate {
+public:
+    virtual ~OpenDocumentDelegate() = default;
+    virtual void closeDocument() = 0;
+    virtual void handleViewDimensionsChange() { }
+    virtual void setToolbarButtonsTintColor(const GraphicsColor&) { }
+    virtual bool handlesPinPrompt() { return false; }
+};
+
+// The mail composer's callback when the person is done.
+class MailComposerDelegate {
+public:
+    virtual ~MailComposerDelegate() = default;
+    virtual void dismissMailComposer() = 0;
+};
+
+// What the insert-object chooser reports; every concrete editor answers it.
+class NewNoteObjectViewControllerDelegate {
+public:
+    virtual ~NewNoteObjectViewControllerDelegate() = default;
+    virtual void imageAdded(UIImage& image) = 0;
+    virtual void tableChosen(int32_t rows, int32_t columns) = 0;
+    virtual void shapeChosen(int32_t shapeType) = 0;
+};
+
+// The optional callbacks of an editor's root controller: a root controller
+// answers them when it implements this interface.
+class OfficeDocumentRootCallbacks {
+public:
+    virtual ~OfficeDocumentRootCallbacks() = default;
+    virtual void documentWasLoaded(SpreadSheetObject&) { }
+    virtual void documentWasSaved(SpreadSheetObject&) { }
+    virtual void documentFileWasAutoSaved(const String&) { }
+    virtual void documentDataWasAutoSaved(const Data&) { }
+    virtual bool shouldShowPrintInterfaceForPath(const String&) { return true; }
+    virtual bool shouldShowPrintInterfaceForData(const Data&) { return true; }
+};
+
+class AbstractOfficeDocumentViewController : public LightTintedViewController,
+                                             public UIAlertViewDelegate,
+                                             public UIPopoverControllerDelegate,
+                                             public OpenDocumentDelegate,
+                                             public DocumentDelegate,
+                                             public MailComposerDelegate {
+public:
+    // Local files above this many bytes open under the busy screen.
+    static constexpr uint64_t kActivityScreenFileSize = 30720;
+    static constexpr double kLoadDelay = 0.1;
+    static constexpr double kFadeInDelay = 0.2;
+    static constexpr double kFadeInDuration = 0.5;
+    static constexpr double kSemiModalInDuration = 0.3;
+    static constexpr double kSemiModalOutDuration = 0.4;
+
+    // A new editor of the class: the class must implement the editor
+    // interface and NewNoteObjectViewControllerDelegate (checked here, as
+    // the build runs).
+    template <typename Editor, typename... Arguments> static Ref<Editor> create(Arguments&&... arguments)
+    {
+        static_assert(std::is_base_of_v<AbstractOfficeDocumentViewController, Editor>);
+        static_assert(std::is_base_of_v<NewNoteObjectViewControllerDelegate, Editor>,
+            "an editor answers the insert-object chooser");
+        static_assert(!std::is_abstract_v<Editor>, "an editor implements every required operation");
+        return adoptRef(new Editor(std::forward<Arguments>(arguments)...));
+    }
+    ~AbstractOfficeDocumentViewController() override;
+
+    // ---- Fields, in declaration order ----
+    bool semiModalViewControllerVisible = false;
+    bool autosaving = false;
+    bool closeActionSheetActive = false;
+    bool closeButtonCallbackHandlerWasCalled = false;
+    bool showSaveButtonField = true;
+    bool showSaveAsOption = false;
+    virtual bool shouldShowSaveButtonInIPadNavigationBar() const { return false; }
+    bool supportsSaveAs = true;
+    bool supportsAutoSave = true;
+    bool useAirPrinting = true;
+    bool viewPushed = false;
+    bool readOnly = false;
+    bool viewOnly = false;
+    bool presentationEditorPlayRequested = false;
+    bool presentationEditorPreferLocalPlay = false;
+    bool shouldCloseAfterSaveAsComplete = false;
+    int32_t currentToolbarPage = 0;
+    int32_t popoverSegmentIndex = 0;
+    int32_t popoverBarButtonIndex = 0;
+    RefPtr<SpreadSheetObject> sheet;
+    // Not held.
+    UIViewController* rootViewController = nullptr;
+    RefPtr<BasePopoverController> popOverController;
+    RefPtr<UIBarButtonItem> substituteLeftBarButtonItem;
+    SpreadSheetAppDelegate* appDelegate = nullptr;
+    double timeIntervalBetweenAutosaves = 60.0;
+    RefPtr<String> groupContainerFromContainingApp;
+    RefPtr<Date> lastSaved;
+    RefPtr<Timer> autoSaveTimer;
+    GraphicsRect parentViewFrame {};
+
+    bool willLoadFile() const { return m_willLoadFile; }
+    void setWillLoadFile(bool load) { m_willLoadFile = load; }
+
+    // ---- Display flags, from the modes ----
+    bool showSaveButton() const { return showSaveButtonField && !readOnly && !viewOnly; }
+    bool showCloseButton() const { return !readOnly && !viewOnly; }
+    bool showTitle() const;
+    bool showIPhoneBottomToolbar() const;
+    bool showNavigationButtons() const { return !viewOnly; }
+    bool showTopToolbarWithPlayButton() const { return viewOnly; }
+    bool onlyPlayMode() const { return viewOnly; }
+
+    // ---- The editor interface: required ----
+    virtual UIView* toolBarView() = 0;
+    virtual void closeSheet() = 0;
+    virtual void hideKeyboard() = 0;
+    virtual void markClean() = 0;
+    virtual void saveWithDelay() = 0;
+    // ---- optional, with the base's versions ----
+    virtual void presentPrintController() { }
+    virtual void setToolbarTintColor(const GraphicsColor&) { }
+    void setToolbarButtonsTintColor(const GraphicsColor&) override { }
+    virtual void saveDocument() { }
+
+    // ---- Hooks ----
+    // The load of the entry (now: at once rather than asynchronously).
+    virtual void loadSheet(bool now);
+    virtual void doLoadSheet() { }
+    virtual bool IsDirty() { return false; }
+    virtual UIView* printableObject() { return nullptr; }
+    virtual void documentWillClose() { }
+    virtual void repositionToolbar() { }
+    void handleViewDimensionsChange() override { }
+    virtual void fadeInDidFinish() { }
+    virtual void setupSaveErrorDelegate() { }
+    virtual bool newObjectChooserShouldIncludeTablePicker() { return false; }
+    virtual GraphicsRect getAppRect();
+    virtual GraphicsRect rectOfVisibleView();
+    // Saves the entry; true when it was saved.
+    virtual bool save();
+    // Stops the editor's timers, closes its popover and panel, and unloads
+    // the entry (its password wiped with it).
+    virtual void doCancelDocument();
+    void closeDocument() override;
+    // The alerts' answers: true when the base handled the alert.
+    virtual bool handleAlertView(UIAlertView& alert, long buttonIndex);
+    // The autosave timer's start (built with the editor's saving).
+    virtual void StartAutoSaveTimer() { }
+
+    // ---- Geometry ----
+    double getTopLayoutGuideHeight();
+    void setBackBarButtonTitle(const std::string* title, UIViewController& controller);
+    bool shouldAutorotate() const { return true; }
+    void handleNameChange();
+
+    // ---- Busy screen ----
+    static bool shouldShowActivityScreen(const SpreadSheetObject& entry);
+    void showActivityScreen(bool show, const std::string& text);
+    void showActivityScreen(bool show) { showActivityScreen(show, std::string()); }
+    void fadeIn(UIView& view);
+
+    // ---- Loading ----
+    void viewDidAppear(bool animated) override;
+    // The timed load step.
+    void loadSheet();
+    void promptForPassword(bool wrong);
+    void loadDownloadedSheet(RefPtr<Object> cookie);
+    // The load timer while it waits.
+    Timer* loadTimer() const { return m_loadTimer.get(); }
+
+    // ---- Popovers ----
+    void setPopover(BasePopoverController& popover, int32_t barButtonIndex, int32_t segmentIndex);
+    void dismissExistingPopovers();
+    void cleanupPopoverController();
+    void popoverControllerDidDismissPopover(UIPopoverController& popover) override;
+    // The frame of one segment (segments taken as equal); zero for an index
+    // outside the control's segments.
+    static GraphicsRect rectOfButtonInSegmentedView(const UISegmentedControl& control, long index);
+
+    // ---- Semi-modal panels ----
+    void pushSemiModalViewController(UIViewController& controller, bool interactive);
+    void popSemiModalViewController();
+    bool isSemiModalViewControllerVisible() const { return semiModalViewControllerVisible; }
+    void showCustomModalViewWrapping(
+        UIViewController& controller, UINavigationController& navigation, bool interactive);
+    void dismissSemiModalViewController(UINavigationController& navigation);
+    // False (reported) when the view or an out-position is missing.
+    static bool calculateSemiModalViewAnimationPositioningFor(UIView* view, GraphicsPoint* start, GraphicsPoint* end);
+
+    // ---- Links ----
+    // The URL of a link when it is a URL link whose text parses as a URL of
+    // one of the schemes "http", "https", "ftp" or "mailto" (compared
+    // exactly): one line of visible ASCII, the web schemes with "//" and a
+    // host. Empty otherwise.
+    static std::string supportedLinkURL(const KelmoHyperlink& link);
+    bool isHyperlinkSupported(const KelmoHyperlink& link);
+    // Web and FTP links go to the platform; "mailto" links are the mail
+    // composer's (not opened here).
+    void launchHyperlink(const KelmoHyperlink& link);
+    // The frames' form: a link that is no KelmoHyperlink is not supported.
+    bool isHyperlinkSupported(Object* link) override;
+    void launchHyperlink(Object* link) override;
+    void dismissMailComposer() override;
+
+    // ---- The desktop keys every editor shares ----
+    // Control+S save, Control+W close, Control+Z undo, Control+Shift+Z
+    // redo, Control+F find, Escape closes the find bar, else the
+    // semi-modal panel, else the popover (as a tap outside it would),
+    // Control+C, X, V, A copy, cut, paste, select all. True when taken.
+    bool handleEditorKey(const UIKeyCommand& command);
+    bool handleKeyCommand(const UIKeyCommand& command) override;
+    // A wheel step: with Control, one pinch report (zoomByFactor); else
+    // nothing here (the window scrolls). True when taken.
+    bool handleEditorWheel(GraphicsPoint at, double dy, bool control);
+    static constexpr double kWheelZoomStep = 1.1;
+
+    // The operations the keys reach, each editor's own.
+    virtual void editorSave() { saveDocument(); }
+    virtual void editorClose() { closeDocument(); }
+    virtual void editorUndo() { }
+    virtual void editorRedo() { }
+    virtual void editorFind() { }
+    // True when a find bar was open and is closed now.
+    virtual bool editorCloseFindBar() { return false; }
+    virtual void editorCopy() { }
+    virtual void editorCut() { }
+    virtual void editorPaste() { }
+    virtual void editorSelectAll() { }
+    virtual void editorZoomByFactor(double, GraphicsPoint) { }
+
+    void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
+    // The alert on show over the editor (null when none).
+    UIAlertView* presentedAlert() const { return m_alert.get(); }
+
+protected:
+    AbstractOfficeDocumentViewController();
+    // The editors' shared answers: tag 1 (button 1 takes the typed text as
+    // the entry's password and loads again; any other closes) and tag 3
+    // (closes). True when the alert was one of them.
+    bool answerLoadAlert(UIAlertView& alert, long buttonIndex);
+    // What follows a load attempt: loaded (and not asynchronous) builds the
+    // views and hides the busy screen; a password needed asks for it;
+    // anything else shows "Load Failed" with the message of that key.
+    void finishLoad(bool loaded, bool asynchronous, bool passwordRequired, std::u16string_view failureMessageKey);
+    // Shows the alert over the editor's view (in a window: drawn there,
+    // taking the keys).
+    void presentAlert(UIAlertView& alert);
+
+private:
+    void removeAlertPanel();
+    bool m_willLoadFile = true;
+    RefPtr<Timer> m_loadTimer;
+    RefPtr<UIAlertView> m_alert;
+    RefPtr<UIView> m_alertPanel;
+};
+
+} // namespace kelmo
