@@ -5,6 +5,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/UITextField.h"
@@ -18,6 +19,7 @@ namespace kelmo {
 namespace {
 
 constexpr double kTextViewTapSlop = 10;
+constexpr double kTextViewLongPressSeconds = 0.5;
 
 bool TextViewIsBreak(char16_t c)
 {
@@ -273,6 +275,8 @@ bool UITextView::resignFirstResponder()
     m_editing = false;
     m_markStart = m_markEnd = std::u16string::npos;
     stopBlinking();
+    if (UIMenuController::sharedMenuController().targetView() == this)
+        UIMenuController::sharedMenuController().setMenuVisible(false);
     setNeedsDisplay();
     if (m_textDelegate)
         m_textDelegate->textViewDidEndEditing(*this);
@@ -527,6 +531,8 @@ bool UITextView::canPerformAction(const std::string& action, Object*)
         return selected && m_editing;
     if (action == "paste:")
         return m_editing && UIPasteboard::generalPasteboard().string().has_value();
+    if (action == "select:")
+        return !m_text.empty() && !selected;
     if (action == "selectAll:")
         return !m_text.empty() && (m_selStart > 0 || m_selEnd < m_text.size());
     return false;
@@ -554,18 +560,71 @@ bool UITextView::performAction(const std::string& action, Object* sender)
         setSelectedRange(0, m_text.size());
         return true;
     }
+    if (action == "select:") {
+        // The word around the caret: the run of characters that are
+        // neither spaces nor line breaks.
+        size_t start = std::min(m_selStart, m_text.size()), end = start;
+        while (start > 0 && !Unicode::IsWhiteSpace(m_text[start - 1]) && !TextViewIsBreak(m_text[start - 1]))
+            --start;
+        while (end < m_text.size() && !Unicode::IsWhiteSpace(m_text[end]) && !TextViewIsBreak(m_text[end]))
+            ++end;
+        setSelectedRange(start, end - start);
+        return true;
+    }
     return false;
 }
 
+// Touches: a tap places the caret (beginning editing); a press held in
+// place puts the caret under it and shows the edit menu there; a drag
+// scrolls.
+
 void UITextView::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
-    if (!touches.empty())
-        m_touchStart = touches.front()->locationInView(this);
+    if (touches.empty())
+        return;
+    m_touchStart = touches.front()->locationInView(this);
+    m_longPressed = false;
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+    UIApplication::runLoop().PerformAfterDelay(*this, name, kTextViewLongPressSeconds, [](Object& object) {
+        auto& view = static_cast<UITextView&>(object);
+        view.m_longPressed = true;
+        if (!view.isFirstResponder() && !view.becomeFirstResponder())
+            return;
+        view.setSelectedRange(view.offsetAtPoint(view.m_touchStart), 0);
+        view.showEditMenu();
+    });
+}
+
+void UITextView::touchesMoved(const UITouchSet& touches, UIEvent*)
+{
+    if (touches.empty())
+        return;
+    const GraphicsPoint at = touches.front()->locationInView(this);
+    if (std::hypot(at.x - m_touchStart.x, at.y - m_touchStart.y) > kTextViewTapSlop) {
+        static const std::string name = "longPress";
+        UIApplication::runLoop().CancelPerforms(*this, &name);
+    }
+}
+
+void UITextView::touchesCancelled(const UITouchSet&, UIEvent*)
+{
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+}
+
+void UITextView::showEditMenu()
+{
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.setTargetRect(caretRectForOffset(m_selStart), this);
+    menu.setMenuVisible(true, true);
 }
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*)
 {
-    if (touches.empty())
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+    if (touches.empty() || m_longPressed)
         return;
     const GraphicsPoint at = touches.front()->locationInView(this);
     if (std::hypot(at.x - m_touchStart.x, at.y - m_touchStart.y) > kTextViewTapSlop)

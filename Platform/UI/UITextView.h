@@ -23,6 +23,9 @@
 // - The caret blinks every 0.5 s while editing and is kept in view;
 //   scrollRangeToVisible brings a range into view. Only the lines in view
 //   are drawn.
+// - A press held 0.5 s in place puts the caret under it and shows the edit
+//   menu (cut, copy, paste, select, select all, as the view can do them
+//   now) at the caret; a drag scrolls instead.
 //
 // What the app uses: text, font, colour, editable, selectedRange,
 // scrollRangeToVisible, the delegate, input and accessory views.
@@ -108,7 +111,9 @@ public:
     bool handleKeyCommand(const UIKeyCommand& command) override;
     void setBounds(GraphicsRect bounds) override;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     void drawRect(const GraphicsRect& dirty) override;
     void didMoveToWindow() override;
 
@@ -146,6 +151,7 @@ private:
     void selectionDidChange();
     void startBlinking();
     void stopBlinking();
+    void showEditMenu();
 
     std::u16string m_text;
     Ref<Font> m_font;
@@ -163,6 +169,7 @@ private:
     RefPtr<Timer> m_blink;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     GraphicsPoint m_touchStart;
+    bool m_longPressed = false;
     friend class UITextViewTokenizer;
 };
 

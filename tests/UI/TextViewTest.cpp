@@ -4,12 +4,16 @@
 // and the render of lines in view.
 
 #include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UITextView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,71 @@ TEST(UITextViewEditing, DelegateOrderVetoAndKeysThatTypeThemselves)
     // Not editable: no editing.
     view->setEditable(false);
     EXPECT_FALSE(view->becomeFirstResponder());
+}
+
+GraphicsPoint Centre(const GraphicsRect& rect)
+{
+    return { rect.x + rect.width / 2, rect.y + rect.height / 2 };
+}
+
+std::vector<std::string> MenuActions()
+{
+    std::vector<std::string> actions;
+    for (const UIMenuItem& item : UIMenuController::sharedMenuController().visibleItems())
+        actions.push_back(item.action);
+    return actions;
+}
+
+TEST(UITextViewEditing, ALongPressPutsTheCaretUnderItAndShowsTheEditMenu)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    view->setText(u"alpha beta\ngamma");
+    UIPasteboard::generalPasteboard().setString("clip");
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+
+    // A drag scrolls or does nothing: no menu, no editing.
+    const GraphicsPoint inBeta = harness.pointInView(*view, Centre(view->caretRectForOffset(8)));
+    harness.drag(inBeta, { inBeta.x, inBeta.y + 60 }, 0.8);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_FALSE(view->isFirstResponder());
+
+    // Held in place: editing begins with the caret under the finger, and
+    // the menu offers what can be done now.
+    harness.longPress(inBeta, 0.8);
+    ASSERT_TRUE(view->isFirstResponder());
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_EQ(menu.targetView(), view.get());
+    EXPECT_EQ(view->selectedLocation(), 8u);
+    EXPECT_EQ(view->selectedLength(), 0u) << "the lift did not move the caret again";
+    std::vector<std::string> actions = MenuActions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "paste:"), 1);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "copy:"), 0) << "nothing selected";
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "select:"), 1);
+
+    // Select takes the word, not past the line break; copy then offers it.
+    EXPECT_TRUE(harness.tapMenuItem("Select"));
+    EXPECT_EQ(view->selectedLocation(), 6u);
+    EXPECT_EQ(view->selectedLength(), 4u);
+    harness.longPress(harness.pointInView(*view, Centre(view->caretRectForOffset(13))), 0.8);
+    EXPECT_TRUE(harness.tapMenuItem("Select"));
+    EXPECT_EQ(view->selectedLocation(), 11u) << "the word after the break";
+    EXPECT_EQ(view->selectedLength(), 5u);
+    EXPECT_TRUE(view->performAction("copy:", nullptr));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("gamma"));
+
+    // Resigning takes the menu away.
+    harness.longPress(inBeta, 0.8);
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_TRUE(view->resignFirstResponder());
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    // A view that is not editable shows no menu and keeps no perform.
+    view->setEditable(false);
+    harness.longPress(inBeta, 0.8);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_FALSE(view->isFirstResponder());
 }
 
 TEST(UITextViewScrolling, TheCaretStaysInViewAndOnlyLinesInViewDraw)
