@@ -644,6 +644,22 @@ void UIWindow::commitMarkedText(const std::u16string& text)
     sendText(text);
 }
 
+std::optional<GraphicsRect> UIWindow::textCaretRect() const
+{
+    UIResponder* responder = keyTarget();
+    auto* input = dynamic_cast<UITextInput*>(responder);
+    auto* view = dynamic_cast<UIView*>(responder);
+    if (!input || !view || view->window() != this)
+        return std::nullopt;
+    RefPtr<UITextRange> range = input->selectedTextRange();
+    if (!range || !range->end())
+        return std::nullopt;
+    const GraphicsRect caret = input->caretRectForPosition(range->end());
+    if (!std::isfinite(caret.x) || !std::isfinite(caret.y) || !std::isfinite(caret.height))
+        return std::nullopt;
+    return view->convertRectToView(caret, this);
+}
+
 RefPtr<GraphicsContext> UIWindow::render(double scale)
 {
     if (!(scale > 0) || !std::isfinite(scale))

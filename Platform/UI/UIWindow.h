@@ -28,6 +28,7 @@
 #include "Platform/UI/UIView.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);
+    // The caret (the end of the selection) of the first responder when it
+    // takes text in this window, in window coordinates: where an input
+    // method puts its candidates. None otherwise.
+    std::optional<GraphicsRect> textCaretRect() const;
 
     // The tree rendered at scale (0: its screen's), after a display pass.
     RefPtr<GraphicsContext> render(double scale = 0);

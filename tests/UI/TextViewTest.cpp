@@ -7,6 +7,7 @@
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UITextField.h"
 #include "Platform/UI/UITextView.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,47 @@ TEST(UITextViewEditing, ALongPressPutsTheCaretUnderItAndShowsTheEditMenu)
     harness.longPress(inBeta, 0.8);
     EXPECT_FALSE(menu.isMenuVisible());
     EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
+{
+    UITestHarness harness;
+    EXPECT_FALSE(harness.window().textCaretRect()) << "no first responder";
+    Ref<UITextField> field = UITextField::Create({ 20, 100, 300, 31 });
+    harness.window().addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const std::optional<GraphicsRect> empty = harness.window().textCaretRect();
+    ASSERT_TRUE(empty);
+    EXPECT_GE(empty->x, 20);
+    EXPECT_GT(empty->y, 100);
+    EXPECT_LT(empty->MaxY(), 131);
+    harness.typeText("caret");
+    const std::optional<GraphicsRect> typed = harness.window().textCaretRect();
+    ASSERT_TRUE(typed);
+    EXPECT_GT(typed->x, empty->x + 20) << "the caret moved on with the text";
+    EXPECT_EQ(typed->y, empty->y);
+
+    // A scrolled text view: the caret of its last line, less the scroll.
+    Ref<UITextView> view = UITextView::Create({ 10, 200, 300, 100 });
+    harness.window().addSubview(view);
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += u"line\n";
+    view->setText(lines);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedRange(lines.size(), 0);
+    view->scrollRangeToVisible(lines.size(), 0);
+    ASSERT_GT(view->contentOffset().y, 0);
+    const GraphicsRect inContent = view->caretRectForOffset(lines.size());
+    const std::optional<GraphicsRect> shown = harness.window().textCaretRect();
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(shown->y, 200 + inContent.y - view->contentOffset().y);
+    EXPECT_DOUBLE_EQ(shown->x, 10 + inContent.x);
+    EXPECT_LE(shown->MaxY(), 300) << "kept in view";
+
+    // Not a text responder any more: none.
+    ASSERT_TRUE(view->resignFirstResponder());
+    EXPECT_FALSE(harness.window().textCaretRect());
 }
 
 TEST(UITextViewScrolling, TheCaretStaysInViewAndOnlyLinesInViewDraw)

@@ -1,9 +1,11 @@
 """The controls gallery under Xvfb driven by xdotool: text typed through
 the X server's keys (beyond the BMP too), a dead key composed without an
-input method, a held BackSpace repeating, Shift + Left selecting and
-Control + C putting the selection on the X clipboard, a paste of invalid
-UTF-8 from xclip, and clicks on a switch, segments and the page dots; the
-window against the headless render. Run by ui_controls_xvfb.sh."""
+input method, a compose longer than one lookup buffer, a held BackSpace
+repeating, Shift + Left selecting and Control + C putting the selection on
+the X clipboard, a paste of invalid UTF-8 from xclip; the same typing in
+the text view; clicks on a switch, segments and the page dots, a slider
+dragged 100 px; the window against the headless render. Run by
+ui_controls_xvfb.sh."""
 
 import json
 import os
@@ -22,6 +24,8 @@ import xvfb  # noqa: E402
 GALLERY = os.path.join(os.environ.get("KELMO_BINARY_DIR", "."), "tests", "controls_gallery")
 WIDTH, HEIGHT = 375, 667
 TYPED = "h\u00e9llo w\u00f6rld \u20ac\U0001D11E"
+# A compose rule whose result is longer than the 63 bytes one lookup reads.
+PHRASE = "composed \u2192 a phrase longer than one lookup buffer of sixty-four bytes \U0001D11E"
 
 
 def fail(message):
@@ -41,19 +45,19 @@ def read_log(path):
     return lines
 
 
-def field_values(path):
-    return [e["value"] for e in read_log(path) if e.get("control") == "field"]
+def field_values(path, control="field"):
+    return [e["value"] for e in read_log(path) if e.get("control") == control and "value" in e]
 
 
-def wait_for(path, test, what, timeout=10):
+def wait_for(path, test, what, timeout=10, control="field"):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        values = field_values(path)
+        values = field_values(path, control)
         if values and test(values[-1]):
             return values[-1]
         time.sleep(0.1)
-    values = field_values(path)
-    fail(f"{what}: the field holds {values[-1] if values else None!r}")
+    values = field_values(path, control)
+    fail(f"{what}: the {control} holds {values[-1] if values else None!r}")
 
 
 def centre(frame, dx=0.0):
@@ -73,10 +77,15 @@ def main():
     env.pop("XMODIFIERS", None)
     work = tempfile.mkdtemp(prefix="kelmo-controls-")
     log_path = os.path.join(work, "log.jsonl")
+    # The locale's compose table and one rule more, read by libX11's own
+    # input method when the window opens it.
+    compose = os.path.join(work, "Compose")
+    with open(compose, "w", encoding="utf-8") as out:
+        out.write('include "%L"\n<dead_grave> <q> : "' + PHRASE + '"\n')
     gallery = None
     try:
         with open(log_path, "w") as log:
-            gallery = subprocess.Popen([GALLERY], env=env, stdout=log)
+            gallery = subprocess.Popen([GALLERY], env=dict(env, XCOMPOSEFILE=compose), stdout=log)
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=20)
         time.sleep(0.5)
@@ -94,6 +103,11 @@ def main():
         xdotool(env, "key", "dead_acute", "e")
         wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e")
         print("dead_acute e composed to \u00e9 without an input method")
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_grave", "q")
+        wait_for(log_path, lambda v: v == PHRASE, "a compose of %d bytes" % len(PHRASE.encode()))
+        print(f"a compose rule of {len(PHRASE.encode())} bytes arrived whole")
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_acute", "e")
+        wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e again")
 
         # A held BackSpace repeats, each repeat one key.
         xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
@@ -166,6 +180,26 @@ def main():
             fail(f"the text view's selections were {selections}, ending elsewhere than [4, 1]")
         print(f"text view: click, Down and Shift + Left selected {selections[-1]}")
 
+        # The text view takes the same typing: the text beyond the BMP, a
+        # dead key, Tab typing itself, a held BackSpace.
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        wait_for(log_path, lambda v: v == "", "the text view emptied", control="textview")
+        xdotool(env, "type", "--delay", 40, TYPED)
+        xdotool(env, "key", "dead_acute", "e", "Tab")
+        full = TYPED + "\u00e9\t"
+        wait_for(log_path, lambda v: v == full, "typing into the text view", control="textview")
+        xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
+        full += "abcdefghijklmnopqrstuvwxyz"
+        wait_for(log_path, lambda v: v == full, "the alphabet in the text view", control="textview")
+        xdotool(env, "keydown", "BackSpace")
+        time.sleep(1.2)
+        xdotool(env, "keyup", "BackSpace")
+        time.sleep(0.3)
+        left = field_values(log_path, "textview")[-1]
+        if not full.startswith(left) or len(full) - len(left) < 3:
+            fail(f"BackSpace held in the text view left {left!r}")
+        print(f"text view: typed {full!r}; BackSpace held 1.2 s deleted {len(full) - len(left)} characters")
+
         # Clicks: the switch, the third segment, right of the current dot.
         xdotool(env, "mousemove", *centre(frames["switch"]), "click", 1)
         time.sleep(0.3)
@@ -175,7 +209,7 @@ def main():
         xdotool(env, "mousemove", *centre(frames["pages"], 40), "click", 1)
         time.sleep(0.5)
         actions = [(e["control"], e["value"]) for e in read_log(log_path)
-                   if e.get("control") not in (None, "field", "textview")]
+                   if e.get("control") not in (None, "field", "textview", "slider")]
         want = [("switch", True), ("segments", 2), ("pages", 2)]
         if actions != want:
             fail(f"actions {actions} where {want} were expected")
@@ -192,6 +226,10 @@ def main():
                 if a != b:
                     fail(f"line {i + 1} of the logs differs: window {a} against harness {b}")
             fail(f"the window logged {len(window_log)} lines and the harness {len(harness_log)}")
+        slider = [e["value"] for e in harness_log if e.get("control") == "slider"]
+        if len(slider) != 10 or slider != sorted(slider) or not 13 < slider[-1] <= 25:
+            fail(f"the slider dragged 100 px in ten moves logged {slider}")
+        print(f"slider dragged 100 px: one change a move, 13 to {slider[-1]}")
         print(f"the window and the harness logged the same {len(window_log)} lines for one script")
     finally:
         if gallery:
@@ -211,6 +249,9 @@ def script_steps(frames):
     def wheel(name, button):
         x, y, w, h = frames[name]
         return f"wheel {int(x + w / 2)} {int(y + h / 2)} {button}"
+    sx, sy, sw, sh = frames["slider"]
+    # From the thumb (13 of 1 to 25: the middle) 100 px to the right.
+    thumb = (int(sx + sw / 2), int(sy + sh / 2))
     x, y, w, h = frames["textview"]
     return [
         click("field"),
@@ -221,6 +262,7 @@ def script_steps(frames):
         click("switch"),
         click("segments", frames["segments"][2] / 3),
         click("pages", 40),
+        f"drag {thumb[0]} {thumb[1]} {thumb[0] + 100} {thumb[1]}",
         f"click {int(x + w - 20)} {int(y + 12)}",
         "key Down shift+Left",
         "type X",
@@ -249,6 +291,13 @@ def run_script_in_window(env, work, frames_wanted):
             if verb == "click":
                 cx, cy = rest.split()
                 xdotool(env, "mousemove", cx, cy, "click", 1)
+            elif verb == "drag":
+                x1, y1, x2, y2 = (int(v) for v in rest.split())
+                xdotool(env, "mousemove", x1, y1, "mousedown", 1)
+                for i in range(1, 11):
+                    time.sleep(0.03)
+                    xdotool(env, "mousemove", x1 + (x2 - x1) * i // 10, y1 + (y2 - y1) * i // 10)
+                xdotool(env, "mouseup", 1)
             elif verb == "wheel":
                 wx, wy, button = rest.split()
                 xdotool(env, "mousemove", wx, wy, "click", button)
