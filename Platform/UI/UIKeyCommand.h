@@ -19,7 +19,9 @@
 // actions copy:, cut:, paste:, selectAll: of the first responder that can
 // perform them; the named keys become text-input calls of a first
 // responder that takes text (Shift extends the selection from its anchor;
-// Tab types a tab character); the text of a key without Control or Alt is
+// Tab types a tab character; with Control, Left and Right move by word, Up
+// and Down by paragraph, Home and End to the document's ends, BackSpace and
+// Delete delete a word); the text of a key without Control or Alt is
 // inserted.
 //
 // What the app uses: Control + S, Z, Shift + Z, B, I, U, E, L, R, J, F, W

@@ -134,7 +134,10 @@ private:
     UIResponder* keyTarget() const;
     bool takesInput() const;
     bool defaultKeyCommand(const UIKeyCommand& command);
-    bool moveSelection(UITextInput& input, UIKey key, bool extend);
+    // byWord: Control held (words for Left and Right, paragraphs for Up
+    // and Down, the document for Home and End).
+    bool moveSelection(UITextInput& input, UIKey key, bool extend, bool byWord = false);
+    bool deleteWord(UITextInput& input, bool forward);
 
     RefPtr<UIViewController> m_root;
     std::vector<Ref<UITouch>> m_touches;

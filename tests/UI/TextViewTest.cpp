@@ -163,6 +163,69 @@ TEST(UITextViewEditing, ALongPressPutsTheCaretUnderItAndShowsTheEditMenu)
     EXPECT_FALSE(view->isFirstResponder());
 }
 
+TEST(UITextControlKeys, ControlMovesAndDeletesByWordParagraphAndDocument)
+{
+    constexpr unsigned kC = kUIKeyModifierControl, kCS = kUIKeyModifierControl | kUIKeyModifierShift;
+    const struct {
+        const char* what;
+        bool view;
+        size_t from;
+        std::vector<std::pair<UIKey, unsigned>> keys;
+        size_t location, length;
+        const char16_t* text;
+    } kCases[] = {
+        // In a field: "alpha beta, gamma" (the caret at 17 is the end).
+        { "Control+Left to the word's start", false, 17, { { UIKey::kLeft, kC } }, 12, 0, nullptr },
+        { "twice, over the comma", false, 17, { { UIKey::kLeft, kC }, { UIKey::kLeft, kC } }, 6, 0, nullptr },
+        { "Control+Right to the word's end", false, 0, { { UIKey::kRight, kC } }, 5, 0, nullptr },
+        { "from a word's middle", false, 7, { { UIKey::kRight, kC } }, 10, 0, nullptr },
+        { "Control+Shift+Left selects the word", false, 17, { { UIKey::kLeft, kCS } }, 12, 5, nullptr },
+        { "and on to the one before", false, 17, { { UIKey::kLeft, kCS }, { UIKey::kLeft, kCS } }, 6, 11, nullptr },
+        { "a selection moves from its end", false, 0, { { UIKey::kRight, kCS }, { UIKey::kRight, kC } }, 10, 0,
+            nullptr },
+        { "Control+Home, Control+End", false, 7, { { UIKey::kHome, kC } }, 0, 0, nullptr },
+        { "Control+Shift+End", false, 7, { { UIKey::kEnd, kCS } }, 7, 10, nullptr },
+        { "Control+BackSpace deletes back to the word's start", false, 17, { { UIKey::kBackSpace, kC } }, 12, 0,
+            u"alpha beta, " },
+        { "Control+Delete on to its end", false, 0, { { UIKey::kDelete, kC } }, 0, 0, u" beta, gamma" },
+        { "Control+BackSpace at the start keeps all", false, 0, { { UIKey::kBackSpace, kC } }, 0, 0,
+            u"alpha beta, gamma" },
+        // In a text view: "one two\nthree four\nfive".
+        { "Control+Up to the paragraph's start", true, 14, { { UIKey::kUp, kC } }, 8, 0, nullptr },
+        { "then the one before", true, 14, { { UIKey::kUp, kC }, { UIKey::kUp, kC } }, 0, 0, nullptr },
+        { "Control+Down to the paragraph's end", true, 0, { { UIKey::kDown, kC } }, 7, 0, nullptr },
+        { "then the next one's", true, 0, { { UIKey::kDown, kC }, { UIKey::kDown, kC } }, 18, 0, nullptr },
+        { "Control+Right passes the line break", true, 7, { { UIKey::kRight, kC } }, 13, 0, nullptr },
+        { "Control+Shift+End", true, 14, { { UIKey::kEnd, kCS } }, 14, 9, nullptr },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+        if (c.view) {
+            harness.window().addSubview(view);
+            view->setText(u"one two\nthree four\nfive");
+            ASSERT_TRUE(view->becomeFirstResponder());
+            view->setSelectedRange(c.from, 0);
+        } else {
+            harness.window().addSubview(field);
+            field->setText(u"alpha beta, gamma");
+            ASSERT_TRUE(field->becomeFirstResponder());
+            field->setSelection(c.from, 0);
+        }
+        for (const auto& [key, modifiers] : c.keys)
+            harness.pressKey(key, modifiers);
+        const size_t location = c.view ? view->selectedLocation() : field->selectionStart();
+        const size_t length = c.view ? view->selectedLength() : field->selectionLength();
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(length, c.length);
+        if (c.text) {
+            EXPECT_EQ(c.view ? view->text() : field->text(), std::u16string(c.text));
+        }
+    }
+}
+
 TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
 {
     UITestHarness harness;
