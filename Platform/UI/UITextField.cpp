@@ -905,6 +905,27 @@ void UITextField::endTrackingWithTouch(UITouch* touch, UIEvent*)
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
     const size_t offset = offsetAtPoint(at);
+    // A double tap selects the word under it, a triple tap everything; a
+    // secure field shows no words, so a double tap selects everything too.
+    if (touch->tapCount() >= 3 || (touch->tapCount() == 2 && secureTextEntry)) {
+        setSelection(0, m_text.size());
+        return;
+    }
+    if (touch->tapCount() == 2) {
+        RefPtr<UITextPosition> position = positionFromPosition(beginningOfDocument().get(), long(offset));
+        RefPtr<UITextRange> word;
+        if (position) {
+            word = tokenizer()->rangeEnclosingPosition(
+                position.get(), kUITextGranularityWord, kUITextStorageDirectionForward);
+            if (!word)
+                word = tokenizer()->rangeEnclosingPosition(
+                    position.get(), kUITextGranularityWord, kUITextStorageDirectionBackward);
+        }
+        if (word) {
+            setSelectedTextRange(word.get());
+            return;
+        }
+    }
     setSelection(offset, 0);
 }
 

@@ -38,8 +38,10 @@
 // - The caret blinks every 0.5 s on the run loop's clock while editing
 //   and is kept in view: only the part of the text that shows is laid
 //   out and drawn, so a 1 MB line costs what its visible part costs.
-// - A long press shows the edit menu (cut, copy, paste, select, select
-//   all, as the field can do them now) at the caret.
+// - A tap places the caret; a double tap selects the word under it (all
+//   of a secure field's text), a triple tap all of it. A long press shows
+//   the edit menu (cut, copy, paste, select, select all, as the field can
+//   do them now) at the caret.
 //
 // What the app uses: text, placeholder, font, colour, alignment, border
 // styles, clear button modes, left and right views, secure entry,

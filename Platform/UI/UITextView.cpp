@@ -633,6 +633,23 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*)
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
     const size_t offset = offsetAtPoint(at);
+    // A double tap selects the word under it, a triple tap its paragraph.
+    const int taps = touches.front()->tapCount();
+    if (taps >= 2) {
+        const int granularity = taps == 2 ? kUITextGranularityWord : kUITextGranularityParagraph;
+        RefPtr<UITextPosition> position = positionFromPosition(beginningOfDocument().get(), long(offset));
+        RefPtr<UITextRange> unit;
+        if (position) {
+            unit = tokenizer()->rangeEnclosingPosition(position.get(), granularity, kUITextStorageDirectionForward);
+            if (!unit)
+                unit
+                    = tokenizer()->rangeEnclosingPosition(position.get(), granularity, kUITextStorageDirectionBackward);
+        }
+        if (unit) {
+            setSelectedTextRange(unit.get());
+            return;
+        }
+    }
     setSelectedRange(offset, 0);
 }
 

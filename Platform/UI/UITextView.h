@@ -23,6 +23,8 @@
 // - The caret blinks every 0.5 s while editing and is kept in view;
 //   scrollRangeToVisible brings a range into view. Only the lines in view
 //   are drawn.
+// - A tap places the caret, a double tap selects the word under it, a
+//   triple tap its paragraph (its hard line).
 // - A press held 0.5 s in place puts the caret under it and shows the edit
 //   menu (cut, copy, paste, select, select all, as the view can do them
 //   now) at the caret; a drag scrolls instead.

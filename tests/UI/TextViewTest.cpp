@@ -226,6 +226,48 @@ TEST(UITextControlKeys, ControlMovesAndDeletesByWordParagraphAndDocument)
     }
 }
 
+TEST(UITextControlTaps, DoubleTapsSelectAWordAndTripleTapsMore)
+{
+    const struct {
+        const char* what;
+        bool view, secure;
+        size_t inside;
+        int taps;
+        size_t location, length;
+    } kCases[] = {
+        { "a field's word", false, false, 8, 2, 6, 4 },
+        { "a field's first word", false, false, 1, 2, 0, 5 },
+        { "a field's text, three taps", false, false, 8, 3, 0, 17 },
+        { "a secure field shows no words", false, true, 8, 2, 0, 17 },
+        { "one tap places the caret", false, false, 8, 1, 8, 0 },
+        { "a view's word", true, false, 10, 2, 8, 5 },
+        { "a view's paragraph, three taps", true, false, 10, 3, 8, 10 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+        GraphicsPoint at;
+        if (c.view) {
+            harness.window().addSubview(view);
+            view->setText(u"one two\nthree four\nfive");
+            at = harness.pointInView(*view, Centre(view->caretRectForOffset(c.inside)));
+        } else {
+            harness.window().addSubview(field);
+            field->setText(u"alpha beta, gamma");
+            field->setSecureTextEntry(c.secure);
+            harness.advance(0);
+            at = harness.pointInView(*field, Centre(field->caretRectForOffset(c.inside)));
+        }
+        harness.tap(at, c.taps);
+        const size_t location = c.view ? view->selectedLocation() : field->selectionStart();
+        const size_t length = c.view ? view->selectedLength() : field->selectionLength();
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(length, c.length);
+    }
+}
+
 TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
 {
     UITestHarness harness;
