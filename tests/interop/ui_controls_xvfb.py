@@ -109,6 +109,20 @@ def main():
         xdotool(env, "key", "ctrl+a", "BackSpace", "dead_acute", "e")
         wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e again")
 
+        # The secure field types through libX11's own input method: its
+        # text and a dead key arrive the same way.
+        xdotool(env, "mousemove", *centre(frames["secure"]), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        wait_for(log_path, lambda v: v == "", "the secure field emptied")
+        xdotool(env, "type", "--delay", 40, "p\u00e4ss")
+        xdotool(env, "key", "dead_acute", "e")
+        wait_for(log_path, lambda v: v == "p\u00e4ss\u00e9", "typing into the secure field")
+        print("secure field: typed and composed through libX11's own input method")
+        xdotool(env, "mousemove", *centre(frames["field"]), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "key", "End")
+
         # A held BackSpace repeats, each repeat one key.
         xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
         wait_for(log_path, lambda v: v.endswith("xyz"), "the alphabet")

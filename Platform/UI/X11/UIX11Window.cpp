@@ -66,6 +66,12 @@ struct UIX11Window::Impl {
     Atom deleteWindow = 0;
     XIM im = nullptr;
     XIC ic = nullptr;
+    // libX11's own input method (the compose table alone), for secure
+    // entry: a password never passes through an input method program,
+    // which may show it or learn it.
+    XIM localIM = nullptr;
+    XIC localIC = nullptr;
+    bool localFocused = false;
     cairo_surface_t* surface = nullptr;
     Ref<UIWindow> root;
     SteadyClock clock;
@@ -112,6 +118,10 @@ struct UIX11Window::Impl {
             cairo_surface_destroy(surface);
         if (display && textCursor)
             XFreeCursor(display, textCursor);
+        if (localIC)
+            XDestroyIC(localIC);
+        if (localIM)
+            XCloseIM(localIM);
         if (ic)
             XDestroyIC(ic);
         if (im)
@@ -252,6 +262,15 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
         }
         if (!impl->ic) {
             impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                impl->window, XNFocusWindow, impl->window, nullptr);
+        }
+    }
+    if (impl->im) {
+        XSetLocaleModifiers("@im=none");
+        impl->localIM = XOpenIM(d, nullptr, nullptr, nullptr);
+        XSetLocaleModifiers("");
+        if (impl->localIM) {
+            impl->localIC = XCreateIC(impl->localIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                 impl->window, XNFocusWindow, impl->window, nullptr);
         }
     }
@@ -552,8 +571,10 @@ void UIX11Window::handle(void* raw)
             impl.lastKeyDown = 0;
             impl.focused = false;
             root.setHasKeyboardFocus(false);
-            if (impl.ic) {
-                if (char* pending = Xutf8ResetIC(impl.ic))
+            for (XIC each : { impl.ic, impl.localIC }) {
+                if (!each)
+                    continue;
+                if (char* pending = Xutf8ResetIC(each))
                     XFree(pending);
             }
             if (!impl.preedit.empty()) {
@@ -576,13 +597,14 @@ void UIX11Window::handle(void* raw)
         // A commit longer than the buffer (an input method's phrase) is
         // read again into one of the size it needs.
         std::string longer;
-        if (impl.ic) {
+        XIC context = impl.localFocused ? impl.localIC : impl.ic;
+        if (context) {
             Status status = 0;
-            length = Xutf8LookupString(impl.ic, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
+            length = Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
             if (status == XBufferOverflow) {
                 const size_t needed = std::min(size_t(std::max(length, 0)), kMaxLookupBytes);
                 longer.resize(needed + 1);
-                length = Xutf8LookupString(impl.ic, &event.xkey, longer.data(), int(needed), &keysym, &status);
+                length = Xutf8LookupString(context, &event.xkey, longer.data(), int(needed), &keysym, &status);
                 if (status == XBufferOverflow || length < 0)
                     length = 0;
                 longer.resize(size_t(length));
@@ -723,15 +745,31 @@ int UIX11Window::run()
         const bool marked = impl.dirty || impl.moving;
         for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
             companion->afterPass(marked);
-        // The input context has the focus while text can be typed.
-        const bool typing
-            = impl.ic && impl.focused && dynamic_cast<UIKeyInput*>(UIApplication::firstResponder()) != nullptr;
+        // The input context has the focus while text can be typed; secure
+        // entry types through libX11's own.
+        UIResponder* responder = UIApplication::firstResponder();
+        const bool takesText = impl.focused && dynamic_cast<UIKeyInput*>(responder) != nullptr;
+        const auto* traits = dynamic_cast<UITextInput*>(responder);
+        const bool secure = takesText && traits && traits->secureTextEntry && impl.localIC;
+        const bool typing = impl.ic && takesText && !secure;
         if (impl.ic && typing != impl.contextFocused) {
             impl.contextFocused = typing;
             if (typing)
                 XSetICFocus(impl.ic);
             else
                 XUnsetICFocus(impl.ic);
+        }
+        if (impl.localIC && secure != impl.localFocused) {
+            // A compose begun in one kind of field ends with it.
+            if (XIC left = secure ? impl.ic : impl.localIC) {
+                if (char* pending = Xutf8ResetIC(left))
+                    XFree(pending);
+            }
+            impl.localFocused = secure;
+            if (secure)
+                XSetICFocus(impl.localIC);
+            else
+                XUnsetICFocus(impl.localIC);
         }
         if (typing)
             placeInputSpot();
