@@ -245,11 +245,72 @@ def main():
             fail(f"the slider dragged 100 px in ten moves logged {slider}")
         print(f"slider dragged 100 px: one change a move, 13 to {slider[-1]}")
         print(f"the window and the harness logged the same {len(window_log)} lines for one script")
+        secure_entry_beside_input_method(env, work)
     finally:
         if gallery:
             gallery.terminate()
             gallery.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def secure_entry_beside_input_method(env, work):
+    """With uim-xim's elatin engine serving the window, "~n" composes to
+    "\u00f1" in a plain field; a secure field's keys never reach the input
+    method program, so there it stays "~n"."""
+    for program in ("uim-xim", "uim-module-manager", "localedef"):
+        if not shutil.which(program):
+            print(f"SKIP input method part: {program} is not installed (Debian package uim-xim)")
+            return
+    if not os.path.exists("/usr/share/i18n/locales/en_US"):
+        print("SKIP input method part: the en_US locale source is missing")
+        return
+    locales, scm, home = (os.path.join(work, d) for d in ("locale", "uim", "home"))
+    for d in (locales, scm, home):
+        os.makedirs(d, exist_ok=True)
+    # The server offers its engines only to the locales it runs in.
+    subprocess.run(["localedef", "-i", "en_US", "-f", "UTF-8", os.path.join(locales, "en_US.UTF-8")],
+                   check=True, capture_output=True)
+    subprocess.run(["uim-module-manager", "--register", "elatin", "--path", scm], check=True, capture_output=True)
+    im_env = dict(env, HOME=home, LOCPATH=locales, LC_ALL="en_US.UTF-8", XMODIFIERS="@im=uim",
+                  LIBUIM_SCM_FILES=scm + ":/usr/share/uim")
+    server = subprocess.Popen(["uim-xim", "--engine=elatin"], env=im_env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    log_path = os.path.join(work, "im.jsonl")
+    gallery = None
+    try:
+        time.sleep(2)
+        if server.poll() is not None:
+            fail(f"uim-xim ended at once (status {server.returncode})")
+        # glibc keeps 43 bytes of LOCPATH's parse for good: not this program's leak.
+        with open(log_path, "w") as log:
+            gallery = subprocess.Popen([GALLERY], env=dict(im_env, ASAN_OPTIONS="detect_leaks=0"), stdout=log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=im_env,
+                       check=True, stdout=subprocess.DEVNULL, timeout=20)
+        time.sleep(0.5)
+        frames = next(e["frames"] for e in read_log(log_path) if "frames" in e)
+        got = {}
+        for name in ("field", "secure"):
+            xdotool(im_env, "mousemove", *centre(frames[name]), "click", 1)
+            time.sleep(0.5)
+            xdotool(im_env, "key", "End", "x", "ctrl+a", "BackSpace")
+            wait_for(log_path, lambda v: v == "", f"the {name} field emptied")
+            # The engine's on key, a composed letter, the engine off again.
+            xdotool(im_env, "key", "ctrl+backslash")
+            time.sleep(0.3)
+            xdotool(im_env, "type", "--delay", 100, "~n")
+            time.sleep(0.8)
+            xdotool(im_env, "key", "ctrl+backslash")
+            time.sleep(0.3)
+            got[name] = field_values(log_path)[-1]
+        if got != {"field": "\u00f1", "secure": "~n"}:
+            fail(f"with an input method program: {got}, where the plain field composes and the secure one does not")
+        print("input method program: the plain field composed ~n to \u00f1, the secure field's keys passed it by")
+    finally:
+        if gallery:
+            gallery.terminate()
+            gallery.wait(timeout=10)
         server.terminate()
         server.wait(timeout=10)
 

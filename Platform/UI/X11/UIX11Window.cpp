@@ -66,12 +66,11 @@ struct UIX11Window::Impl {
     Atom deleteWindow = 0;
     XIM im = nullptr;
     XIC ic = nullptr;
-    // libX11's own input method (the compose table alone), for secure
-    // entry: a password never passes through an input method program,
-    // which may show it or learn it.
-    XIM localIM = nullptr;
-    XIC localIC = nullptr;
-    bool localFocused = false;
+    // The input method is a program (the modifiers name one), not libX11's
+    // own: a password never passes through it, as it may show or learn
+    // what it is given. Secure entry then reads keys without it.
+    bool programIM = false;
+    bool secureTyping = false;
     cairo_surface_t* surface = nullptr;
     Ref<UIWindow> root;
     SteadyClock clock;
@@ -118,10 +117,6 @@ struct UIX11Window::Impl {
             cairo_surface_destroy(surface);
         if (display && textCursor)
             XFreeCursor(display, textCursor);
-        if (localIC)
-            XDestroyIC(localIC);
-        if (localIM)
-            XCloseIM(localIM);
         if (ic)
             XDestroyIC(ic);
         if (im)
@@ -200,7 +195,14 @@ void UseInputMethodLocale(UIX11Window::Impl& impl)
         std::setlocale(LC_CTYPE, impl.savedCharacterType.c_str());
         return;
     }
-    XSetLocaleModifiers("");
+    // The modifiers in force (XMODIFIERS'): "@im=NAME" names an input
+    // method program unless NAME is none or local (libX11's own).
+    const char* modifiers = XSetLocaleModifiers("");
+    const char* im = modifiers ? std::strstr(modifiers, "@im=") : nullptr;
+    if (im) {
+        const std::string name(im + 4, std::strcspn(im + 4, "@"));
+        impl.programIM = !name.empty() && name != "none" && name != "local";
+    }
 }
 
 } // namespace
@@ -262,15 +264,6 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
         }
         if (!impl->ic) {
             impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                impl->window, XNFocusWindow, impl->window, nullptr);
-        }
-    }
-    if (impl->im) {
-        XSetLocaleModifiers("@im=none");
-        impl->localIM = XOpenIM(d, nullptr, nullptr, nullptr);
-        XSetLocaleModifiers("");
-        if (impl->localIM) {
-            impl->localIC = XCreateIC(impl->localIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                 impl->window, XNFocusWindow, impl->window, nullptr);
         }
     }
@@ -571,10 +564,8 @@ void UIX11Window::handle(void* raw)
             impl.lastKeyDown = 0;
             impl.focused = false;
             root.setHasKeyboardFocus(false);
-            for (XIC each : { impl.ic, impl.localIC }) {
-                if (!each)
-                    continue;
-                if (char* pending = Xutf8ResetIC(each))
+            if (impl.ic) {
+                if (char* pending = Xutf8ResetIC(impl.ic))
                     XFree(pending);
             }
             if (!impl.preedit.empty()) {
@@ -597,7 +588,7 @@ void UIX11Window::handle(void* raw)
         // A commit longer than the buffer (an input method's phrase) is
         // read again into one of the size it needs.
         std::string longer;
-        XIC context = impl.localFocused ? impl.localIC : impl.ic;
+        XIC context = impl.secureTyping ? nullptr : impl.ic;
         if (context) {
             Status status = 0;
             length = Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
@@ -745,31 +736,25 @@ int UIX11Window::run()
         const bool marked = impl.dirty || impl.moving;
         for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
             companion->afterPass(marked);
-        // The input context has the focus while text can be typed; secure
-        // entry types through libX11's own.
+        // The input context has the focus while text can be typed, but for
+        // secure entry when the input method is a program.
         UIResponder* responder = UIApplication::firstResponder();
         const bool takesText = impl.focused && dynamic_cast<UIKeyInput*>(responder) != nullptr;
         const auto* traits = dynamic_cast<UITextInput*>(responder);
-        const bool secure = takesText && traits && traits->secureTextEntry && impl.localIC;
+        const bool secure = impl.programIM && takesText && traits && traits->secureTextEntry;
         const bool typing = impl.ic && takesText && !secure;
+        if (impl.ic && secure && !impl.secureTyping) {
+            // What the method holds of an earlier field goes, not into this one.
+            if (char* pending = Xutf8ResetIC(impl.ic))
+                XFree(pending);
+        }
+        impl.secureTyping = secure;
         if (impl.ic && typing != impl.contextFocused) {
             impl.contextFocused = typing;
             if (typing)
                 XSetICFocus(impl.ic);
             else
                 XUnsetICFocus(impl.ic);
-        }
-        if (impl.localIC && secure != impl.localFocused) {
-            // A compose begun in one kind of field ends with it.
-            if (XIC left = secure ? impl.ic : impl.localIC) {
-                if (char* pending = Xutf8ResetIC(left))
-                    XFree(pending);
-            }
-            impl.localFocused = secure;
-            if (secure)
-                XSetICFocus(impl.localIC);
-            else
-                XUnsetICFocus(impl.localIC);
         }
         if (typing)
             placeInputSpot();
