@@ -152,6 +152,7 @@ const String& UITextField::kTextDidEndEditingNotification()
 
 void UITextField::setText(std::u16string text)
 {
+    m_history.clear();
     m_text = std::move(text);
     m_selStart = m_selEnd = m_text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -529,6 +530,8 @@ bool UITextField::change(size_t start, size_t end, std::u16string text)
     // The delegate edited, resigned or removed the field: the change is moot.
     if (m_generation != generation || (wasFirst && !isFirstResponder()) || window() != before)
         return false;
+    if (!m_applyingHistory)
+        m_history.record(start, m_text.substr(start, end - start), text);
     m_text.replace(start, end - start, text);
     m_selStart = m_selEnd = start + text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -555,6 +558,7 @@ void UITextField::clearText()
     Ref<UITextField> keep(*this);
     if (m_delegate && !m_delegate->textFieldShouldClear(*this))
         return;
+    m_history.record(0, m_text, u"");
     m_text.clear();
     m_selStart = m_selEnd = 0;
     m_firstVisible = 0;
@@ -946,6 +950,10 @@ void UITextField::showEditMenu()
 
 bool UITextField::canPerformAction(const std::string& action, Object*)
 {
+    if (action == "undo:")
+        return m_editing && m_history.canUndo();
+    if (action == "redo:")
+        return m_editing && m_history.canRedo();
     const bool selected = m_selEnd > m_selStart;
     if (action == "copy:" || action == "cut:")
         return selected && !secureTextEntry;
@@ -965,6 +973,21 @@ bool UITextField::performAction(const std::string& action, Object* sender)
     if (!canPerformAction(action, sender))
         return false;
     Ref<UITextField> keep(*this);
+    if (action == "undo:" || action == "redo:") {
+        const bool undo = action == "undo:";
+        const UITextUndoHistory::Edit edit = undo ? *m_history.nextUndo() : *m_history.nextRedo();
+        m_applyingHistory = true;
+        const bool done = undo ? change(edit.at, edit.at + edit.inserted.size(), edit.removed)
+                               : change(edit.at, edit.at + edit.removed.size(), edit.inserted);
+        m_applyingHistory = false;
+        if (done) {
+            if (undo)
+                m_history.didUndo();
+            else
+                m_history.didRedo();
+        }
+        return done;
+    }
     if (action == "copy:" || action == "cut:") {
         UIPasteboard::generalPasteboard().setString(
             Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_selStart, m_selEnd - m_selStart)));

@@ -35,6 +35,9 @@
 //   same modes. A tap on the clear button asks should-clear.
 // - secureTextEntry shows each character as U+2022 and refuses copy and
 //   cut.
+// - undo: and redo: (Control + Z, Control + Shift + Z) step through the
+//   field's own history (UITextUndoHistory.h), each step through
+//   should-change; the clear button's clearing is a step too.
 // - The caret blinks every 0.5 s on the run loop's clock while editing
 //   and is kept in view: only the part of the text that shows is laid
 //   out and drawn, so a 1 MB line costs what its visible part costs.
@@ -55,6 +58,7 @@
 #include "Platform/UI/UIControl.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UITextInputStringTokenizer.h"
+#include "Platform/UI/UITextUndoHistory.h"
 
 #include <memory>
 
@@ -244,6 +248,9 @@ private:
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
+    UITextUndoHistory m_history;
+    // An undo or redo is being applied: not recorded again.
+    bool m_applyingHistory = false;
     bool m_trackingClear = false;
     bool m_longPressed = false;
 };

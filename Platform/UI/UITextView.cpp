@@ -99,6 +99,7 @@ const String& UITextView::kTextDidEndEditingNotification()
 
 void UITextView::setText(std::u16string text)
 {
+    m_history.clear();
     m_text = std::move(text);
     m_selStart = m_selEnd = m_text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -323,6 +324,8 @@ bool UITextView::change(size_t start, size_t end, std::u16string text)
         return false;
     if (m_generation != generation || (wasFirst && !isFirstResponder()) || window() != before)
         return false;
+    if (!m_applyingHistory)
+        m_history.record(start, m_text.substr(start, end - start), text);
     m_text.replace(start, end - start, text);
     m_selStart = m_selEnd = start + text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -524,6 +527,10 @@ RefPtr<UITextPosition> UITextView::closestPositionToPoint(GraphicsPoint point)
 
 bool UITextView::canPerformAction(const std::string& action, Object*)
 {
+    if (action == "undo:")
+        return m_editing && m_history.canUndo();
+    if (action == "redo:")
+        return m_editing && m_history.canRedo();
     const bool selected = m_selEnd > m_selStart;
     if (action == "copy:")
         return selected;
@@ -543,6 +550,21 @@ bool UITextView::performAction(const std::string& action, Object* sender)
     if (!canPerformAction(action, sender))
         return false;
     Ref<UITextView> keep(*this);
+    if (action == "undo:" || action == "redo:") {
+        const bool undo = action == "undo:";
+        const UITextUndoHistory::Edit edit = undo ? *m_history.nextUndo() : *m_history.nextRedo();
+        m_applyingHistory = true;
+        const bool done = undo ? change(edit.at, edit.at + edit.inserted.size(), edit.removed)
+                               : change(edit.at, edit.at + edit.removed.size(), edit.inserted);
+        m_applyingHistory = false;
+        if (done) {
+            if (undo)
+                m_history.didUndo();
+            else
+                m_history.didRedo();
+        }
+        return done;
+    }
     if (action == "copy:" || action == "cut:") {
         UIPasteboard::generalPasteboard().setString(
             Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_selStart, m_selEnd - m_selStart)));

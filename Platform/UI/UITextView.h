@@ -18,6 +18,9 @@
 // - Keys: Return and Tab type themselves; Up and Down move by visual line
 //   keeping the caret's x, Left and Right by character (a surrogate pair is
 //   one), Shift extends (see UIKeyCommand.h); Escape ends editing.
+// - undo: and redo: (Control + Z, Control + Shift + Z) step through the
+//   view's own history (UITextUndoHistory.h), each step through
+//   should-change.
 // - Inserted text: lone surrogates become U+FFFD; more than
 //   UILimits::kMaxInsertedText units at once is refused whole.
 // - The caret blinks every 0.5 s while editing and is kept in view;
@@ -40,6 +43,7 @@
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UITextInputStringTokenizer.h"
+#include "Platform/UI/UITextUndoHistory.h"
 
 #include <memory>
 
@@ -170,6 +174,9 @@ private:
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
+    UITextUndoHistory m_history;
+    // An undo or redo is being applied: not recorded again.
+    bool m_applyingHistory = false;
     GraphicsPoint m_touchStart;
     bool m_longPressed = false;
     friend class UITextViewTokenizer;

@@ -448,6 +448,14 @@ bool UIWindow::defaultKeyCommand(const UIKeyCommand& command)
             char key;
             const char* action;
         } kEditKeys[] = { { 'c', "copy:" }, { 'x', "cut:" }, { 'v', "paste:" }, { 'a', "selectAll:" } };
+        // Control + Z undoes, Control + Shift + Z redoes.
+        const char* history = command.is("z", kUIKeyModifierControl)       ? "undo:"
+            : command.is("z", kUIKeyModifierControl | kUIKeyModifierShift) ? "redo:"
+                                                                           : nullptr;
+        if (history) {
+            UIResponder* performer = target->targetForAction(history, nullptr);
+            return performer && performer->performAction(history, nullptr);
+        }
         for (const auto& each : kEditKeys) {
             if (!command.is(std::string(1, each.key), kUIKeyModifierControl))
                 continue;

@@ -268,6 +268,102 @@ TEST(UITextControlTaps, DoubleTapsSelectAWordAndTripleTapsMore)
     }
 }
 
+class VetoAll final : public UITextFieldDelegate {
+public:
+    bool veto = false;
+    bool shouldChangeCharactersInRange(UITextField&, size_t, size_t, const std::u16string&) override { return !veto; }
+};
+
+TEST(UITextControlUndo, ControlZUndoesRunsControlShiftZRedoesAndANewEditForgetsTheRedo)
+{
+    constexpr unsigned kC = kUIKeyModifierControl, kCS = kUIKeyModifierControl | kUIKeyModifierShift;
+    UITestHarness harness;
+    Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+    harness.window().addSubview(field);
+    VetoAll delegate;
+    field->setDelegate(&delegate);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    harness.typeText("abc\U0001D11E");
+    harness.pressKey(UIKey::kBackSpace);
+    harness.pressKey(UIKey::kBackSpace);
+    harness.typeText("Z");
+    EXPECT_EQ(field->text(), u"abZ");
+    // Each run is one step: the typing of Z, the two BackSpaces, the
+    // first typing (its pair whole).
+    const std::u16string steps[] = { u"ab", u"abc\U0001D11E", u"" };
+    for (const std::u16string& want : steps) {
+        harness.pressKey("z", kC);
+        EXPECT_EQ(field->text(), want);
+    }
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"") << "nothing more to undo";
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E");
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"ab");
+    // A veto keeps text and history: the same step undoes once allowed.
+    delegate.veto = true;
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"ab");
+    delegate.veto = false;
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E");
+    // A new edit forgets what was undone.
+    harness.typeText("!");
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E!");
+    // The clear button's clearing undoes too; setting the text by a call
+    // forgets the history.
+    field->setClearButtonMode(UITextFieldViewMode::kWhileEditing);
+    harness.advance(0);
+    const GraphicsRect clear = field->clearButtonRect();
+    harness.tap(field->convertPointToView({ clear.x + clear.width / 2, clear.y + clear.height / 2 }, nullptr));
+    EXPECT_EQ(field->text(), u"");
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E!");
+    field->setText(u"set");
+    EXPECT_FALSE(field->canPerformAction("undo:", nullptr));
+
+    // A text view: Return ends a typing run; Delete runs merge.
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    harness.typeText("one");
+    harness.pressKey(UIKey::kReturn);
+    harness.typeText("two");
+    view->setSelectedRange(0, 0);
+    harness.pressKey(UIKey::kDelete);
+    harness.pressKey(UIKey::kDelete);
+    EXPECT_EQ(view->text(), u"e\ntwo");
+    const std::u16string viewSteps[] = { u"one\ntwo", u"one\n", u"one", u"" };
+    for (const std::u16string& want : viewSteps) {
+        harness.pressKey("z", kC);
+        EXPECT_EQ(view->text(), want);
+    }
+}
+
+TEST(UITextControlUndo, TheHistoryIsBoundedOldestFirst)
+{
+    UITextUndoHistory history;
+    for (size_t i = 0; i < UITextUndoHistory::kMaxEdits + 50; ++i)
+        history.record(i * 3, u"", u"abc");
+    size_t undone = 0;
+    while (const UITextUndoHistory::Edit* edit = history.nextUndo()) {
+        EXPECT_EQ(edit->at, (UITextUndoHistory::kMaxEdits + 49 - undone) * 3) << "newest first";
+        history.didUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, UITextUndoHistory::kMaxEdits);
+    // A megabyte edit and more: the older ones give way, the newest stays.
+    UITextUndoHistory big;
+    big.record(0, u"", u"abc");
+    big.record(3, u"", std::u16string(UITextUndoHistory::kMaxUnits + 1, u'x'));
+    ASSERT_TRUE(big.nextUndo());
+    EXPECT_EQ(big.nextUndo()->at, 3u);
+    big.didUndo();
+    EXPECT_FALSE(big.canUndo());
+}
+
 TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
 {
     UITestHarness harness;
