@@ -103,6 +103,20 @@ def main():
         xdotool(env, "key", "dead_acute", "e")
         wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e")
         print("dead_acute e composed to \u00e9 without an input method")
+        # A compose cut off by the focus going elsewhere is dropped.
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"], env=env,
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        root = subprocess.run(["xwininfo", "-root"], env=env, capture_output=True, text=True,
+                              check=True).stdout.split("Window id: ")[1].split()[0]
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_acute")
+        time.sleep(0.3)
+        xdotool(env, "windowfocus", "--sync", root)
+        time.sleep(0.3)
+        xdotool(env, "windowfocus", "--sync", window)
+        time.sleep(0.3)
+        xdotool(env, "key", "e")
+        wait_for(log_path, lambda v: v == "e", "a dead key cut off by a focus change, then e")
+        print("a dead key cut off by a focus change was dropped: e stayed e")
         xdotool(env, "key", "ctrl+a", "BackSpace", "dead_grave", "q")
         wait_for(log_path, lambda v: v == PHRASE, "a compose of %d bytes" % len(PHRASE.encode()))
         print(f"a compose rule of {len(PHRASE.encode())} bytes arrived whole")
