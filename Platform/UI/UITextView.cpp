@@ -26,6 +26,25 @@ bool TextViewIsBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C || c == 0x85;
 }
 
+// "\r\n" and a lone "\r" become "\n": one break, which no caret can split.
+std::u16string TextViewNewlines(std::u16string text)
+{
+    if (text.find(u'\r') == std::u16string::npos)
+        return text;
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r') {
+            out += text[i];
+            continue;
+        }
+        out += u'\n';
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return out;
+}
+
 bool TextViewInsidePair(const std::u16string& text, size_t offset)
 {
     return offset > 0 && offset < text.size() && text[offset] >= 0xDC00 && text[offset] < 0xE000
@@ -310,7 +329,7 @@ bool UITextView::change(size_t start, size_t end, std::u16string text)
         --start;
     if (TextViewInsidePair(m_text, end))
         ++end;
-    text = UITextCleaning::ReplaceLoneSurrogates(text);
+    text = TextViewNewlines(UITextCleaning::ReplaceLoneSurrogates(text));
     if (text.size() > UILimits::kMaxInsertedText) {
         std::fprintf(stderr, "kelmo: refused an insertion of %zu characters into a text view (the most is %zu)\n",
             text.size(), UILimits::kMaxInsertedText);

@@ -21,7 +21,8 @@
 // - undo: and redo: (Control + Z, Control + Shift + Z) step through the
 //   view's own history (UITextUndoHistory.h), each step through
 //   should-change.
-// - Inserted text: lone surrogates become U+FFFD; more than
+// - Inserted text: lone surrogates become U+FFFD, "\r\n" and a lone "\r"
+//   one "\n" (so no caret sits inside a break); more than
 //   UILimits::kMaxInsertedText units at once is refused whole.
 // - The caret blinks every 0.5 s while editing and is kept in view;
 //   scrollRangeToVisible brings a range into view. Only the lines in view

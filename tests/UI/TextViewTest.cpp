@@ -364,6 +364,22 @@ TEST(UITextControlUndo, TheHistoryIsBoundedOldestFirst)
     EXPECT_FALSE(big.canUndo());
 }
 
+TEST(UITextViewEditing, PastedLineEndsOfOtherSystemsBecomeOneBreakEach)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    UIPasteboard::generalPasteboard().setString("a\r\nb\rc\n\r\nd");
+    harness.pressKey("v", kUIKeyModifierControl);
+    EXPECT_EQ(view->text(), u"a\nb\nc\n\nd");
+    EXPECT_EQ(view->lines().size(), 5u);
+    // Right from after "a" is one step onto "b"'s line.
+    view->setSelectedRange(1, 0);
+    harness.pressKey(UIKey::kRight);
+    EXPECT_EQ(view->selectedLocation(), 2u);
+}
+
 TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
 {
     UITestHarness harness;
