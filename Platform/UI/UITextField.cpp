@@ -868,6 +868,8 @@ bool UITextField::beginTrackingWithTouch(UITouch& touch, UIEvent*)
     const GraphicsRect clear = clearButtonRect();
     m_trackingClear = showsClearButton() && at.x >= clear.x - 4 && at.x <= clear.MaxX() + 4;
     m_longPressed = false;
+    m_dragging = false;
+    m_dragAnchor = offsetAtPoint(at);
     if (!m_trackingClear) {
         UIApplication::runLoop().PerformAfterDelay(*this, "longPress", kLongPressSeconds, [](Object& object) {
             auto& field = static_cast<UITextField&>(object);
@@ -887,6 +889,17 @@ bool UITextField::continueTrackingWithTouch(UITouch& touch, UIEvent*)
     if (std::hypot(at.x - start.x, at.y - start.y) > kFieldMoveSlop) {
         static const std::string name = "longPress";
         UIApplication::runLoop().CancelPerforms(*this, &name);
+        // A drag selects from where it began to where it is.
+        if (!m_trackingClear && !m_longPressed && !m_dragging) {
+            Ref<UITextField> keep(*this);
+            if (!isFirstResponder() && !becomeFirstResponder())
+                return true;
+            m_dragging = true;
+        }
+    }
+    if (m_dragging) {
+        const size_t here = offsetAtPoint(at), anchor = std::min(m_dragAnchor, m_text.size());
+        setSelection(std::min(anchor, here), std::max(anchor, here) - std::min(anchor, here));
     }
     return true;
 }
@@ -895,7 +908,7 @@ void UITextField::endTrackingWithTouch(UITouch* touch, UIEvent*)
 {
     static const std::string name = "longPress";
     UIApplication::runLoop().CancelPerforms(*this, &name);
-    if (!touch || m_longPressed)
+    if (!touch || m_longPressed || m_dragging)
         return;
     Ref<UITextField> keep(*this);
     const GraphicsPoint at = touch->locationInView(this);

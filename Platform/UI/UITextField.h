@@ -41,6 +41,8 @@
 // - The caret blinks every 0.5 s on the run loop's clock while editing
 //   and is kept in view: only the part of the text that shows is laid
 //   out and drawn, so a 1 MB line costs what its visible part costs.
+// - A drag selects from where it began to where it is (a pointer's drag on
+//   a desktop).
 // - A tap places the caret; a double tap selects the word under it (all
 //   of a secure field's text), a triple tap all of it. A long press shows
 //   the edit menu (cut, copy, paste, select, select all, as the field can
@@ -253,6 +255,9 @@ private:
     bool m_applyingHistory = false;
     bool m_trackingClear = false;
     bool m_longPressed = false;
+    // A drag selecting from the offset it began at.
+    bool m_dragging = false;
+    size_t m_dragAnchor = 0;
 };
 
 } // namespace kelmo

@@ -380,6 +380,41 @@ TEST(UITextViewEditing, PastedLineEndsOfOtherSystemsBecomeOneBreakEach)
     EXPECT_EQ(view->selectedLocation(), 2u);
 }
 
+TEST(UITextControlTaps, ADragInAFieldSelectsFromWhereItBegan)
+{
+    const struct {
+        const char* what;
+        size_t from, to;
+        double past;
+        size_t location, length;
+    } kCases[] = {
+        { "rightwards", 2, 8, 0, 2, 6 },
+        { "leftwards", 8, 2, 0, 2, 6 },
+        { "out past the right edge", 6, 17, 80, 6, 11 },
+        { "a short move is a tap", 6, 6, 4, 6, 0 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        harness.window().addSubview(field);
+        field->setText(u"alpha beta, gamma");
+        harness.advance(0);
+        const GraphicsPoint from = harness.pointInView(*field, Centre(field->caretRectForOffset(c.from)));
+        GraphicsPoint to = harness.pointInView(*field, Centre(field->caretRectForOffset(c.to)));
+        to.x += c.past;
+        harness.drag(from, to);
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(field->selectionStart(), c.location);
+        EXPECT_EQ(field->selectionLength(), c.length);
+        // A tap afterwards places the caret again.
+        harness.advance(1);
+        harness.tap(from);
+        EXPECT_EQ(field->selectionStart(), c.from);
+        EXPECT_EQ(field->selectionLength(), 0u);
+    }
+}
+
 TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
 {
     UITestHarness harness;
