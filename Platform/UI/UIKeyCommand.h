@@ -15,11 +15,13 @@
 // Delivery (UIWindow::sendKeyCommand): the first responder, or the root
 // controller when none, then along the responder chain, each responder's
 // handleKeyCommand in turn until one answers true. A command none takes
-// gets the window's default: Control + C, X, V, A (no Alt) become the
-// actions copy:, cut:, paste:, selectAll: of the first responder that can
-// perform them; the named keys become text-input calls of a first
+// gets the window's default: Control + C, X, V, A, Z and Control + Shift +
+// Z (no Alt) become the actions copy:, cut:, paste:, selectAll:, undo:,
+// redo: of the first responder that can perform them; the named keys become text-input calls of a first
 // responder that takes text (Shift extends the selection from its anchor;
-// Tab types a tab character); the text of a key without Control or Alt is
+// Tab types a tab character; with Control, Left and Right move by word, Up
+// and Down by paragraph, Home and End to the document's ends, BackSpace and
+// Delete delete a word); the text of a key without Control or Alt is
 // inserted.
 //
 // What the app uses: Control + S, Z, Shift + Z, B, I, U, E, L, R, J, F, W

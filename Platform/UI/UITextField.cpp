@@ -152,6 +152,7 @@ const String& UITextField::kTextDidEndEditingNotification()
 
 void UITextField::setText(std::u16string text)
 {
+    m_history.clear();
     m_text = std::move(text);
     m_selStart = m_selEnd = m_text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -529,6 +530,8 @@ bool UITextField::change(size_t start, size_t end, std::u16string text)
     // The delegate edited, resigned or removed the field: the change is moot.
     if (m_generation != generation || (wasFirst && !isFirstResponder()) || window() != before)
         return false;
+    if (!m_applyingHistory)
+        m_history.record(start, m_text.substr(start, end - start), text);
     m_text.replace(start, end - start, text);
     m_selStart = m_selEnd = start + text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -555,6 +558,7 @@ void UITextField::clearText()
     Ref<UITextField> keep(*this);
     if (m_delegate && !m_delegate->textFieldShouldClear(*this))
         return;
+    m_history.record(0, m_text, u"");
     m_text.clear();
     m_selStart = m_selEnd = 0;
     m_firstVisible = 0;
@@ -864,6 +868,8 @@ bool UITextField::beginTrackingWithTouch(UITouch& touch, UIEvent*)
     const GraphicsRect clear = clearButtonRect();
     m_trackingClear = showsClearButton() && at.x >= clear.x - 4 && at.x <= clear.MaxX() + 4;
     m_longPressed = false;
+    m_dragging = false;
+    m_dragAnchor = offsetAtPoint(at);
     if (!m_trackingClear) {
         UIApplication::runLoop().PerformAfterDelay(*this, "longPress", kLongPressSeconds, [](Object& object) {
             auto& field = static_cast<UITextField&>(object);
@@ -883,6 +889,17 @@ bool UITextField::continueTrackingWithTouch(UITouch& touch, UIEvent*)
     if (std::hypot(at.x - start.x, at.y - start.y) > kFieldMoveSlop) {
         static const std::string name = "longPress";
         UIApplication::runLoop().CancelPerforms(*this, &name);
+        // A drag selects from where it began to where it is.
+        if (!m_trackingClear && !m_longPressed && !m_dragging) {
+            Ref<UITextField> keep(*this);
+            if (!isFirstResponder() && !becomeFirstResponder())
+                return true;
+            m_dragging = true;
+        }
+    }
+    if (m_dragging) {
+        const size_t here = offsetAtPoint(at), anchor = std::min(m_dragAnchor, m_text.size());
+        setSelection(std::min(anchor, here), std::max(anchor, here) - std::min(anchor, here));
     }
     return true;
 }
@@ -891,7 +908,7 @@ void UITextField::endTrackingWithTouch(UITouch* touch, UIEvent*)
 {
     static const std::string name = "longPress";
     UIApplication::runLoop().CancelPerforms(*this, &name);
-    if (!touch || m_longPressed)
+    if (!touch || m_longPressed || m_dragging)
         return;
     Ref<UITextField> keep(*this);
     const GraphicsPoint at = touch->locationInView(this);
@@ -905,6 +922,27 @@ void UITextField::endTrackingWithTouch(UITouch* touch, UIEvent*)
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
     const size_t offset = offsetAtPoint(at);
+    // A double tap selects the word under it, a triple tap everything; a
+    // secure field shows no words, so a double tap selects everything too.
+    if (touch->tapCount() >= 3 || (touch->tapCount() == 2 && secureTextEntry)) {
+        setSelection(0, m_text.size());
+        return;
+    }
+    if (touch->tapCount() == 2) {
+        RefPtr<UITextPosition> position = positionFromPosition(beginningOfDocument().get(), long(offset));
+        RefPtr<UITextRange> word;
+        if (position) {
+            word = tokenizer()->rangeEnclosingPosition(
+                position.get(), kUITextGranularityWord, kUITextStorageDirectionForward);
+            if (!word)
+                word = tokenizer()->rangeEnclosingPosition(
+                    position.get(), kUITextGranularityWord, kUITextStorageDirectionBackward);
+        }
+        if (word) {
+            setSelectedTextRange(word.get());
+            return;
+        }
+    }
     setSelection(offset, 0);
 }
 
@@ -925,6 +963,10 @@ void UITextField::showEditMenu()
 
 bool UITextField::canPerformAction(const std::string& action, Object*)
 {
+    if (action == "undo:")
+        return m_editing && m_history.canUndo();
+    if (action == "redo:")
+        return m_editing && m_history.canRedo();
     const bool selected = m_selEnd > m_selStart;
     if (action == "copy:" || action == "cut:")
         return selected && !secureTextEntry;
@@ -944,6 +986,21 @@ bool UITextField::performAction(const std::string& action, Object* sender)
     if (!canPerformAction(action, sender))
         return false;
     Ref<UITextField> keep(*this);
+    if (action == "undo:" || action == "redo:") {
+        const bool undo = action == "undo:";
+        const UITextUndoHistory::Edit edit = undo ? *m_history.nextUndo() : *m_history.nextRedo();
+        m_applyingHistory = true;
+        const bool done = undo ? change(edit.at, edit.at + edit.inserted.size(), edit.removed)
+                               : change(edit.at, edit.at + edit.removed.size(), edit.inserted);
+        m_applyingHistory = false;
+        if (done) {
+            if (undo)
+                m_history.didUndo();
+            else
+                m_history.didRedo();
+        }
+        return done;
+    }
     if (action == "copy:" || action == "cut:") {
         UIPasteboard::generalPasteboard().setString(
             Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_selStart, m_selEnd - m_selStart)));

@@ -35,11 +35,18 @@
 //   same modes. A tap on the clear button asks should-clear.
 // - secureTextEntry shows each character as U+2022 and refuses copy and
 //   cut.
+// - undo: and redo: (Control + Z, Control + Shift + Z) step through the
+//   field's own history (UITextUndoHistory.h), each step through
+//   should-change; the clear button's clearing is a step too.
 // - The caret blinks every 0.5 s on the run loop's clock while editing
 //   and is kept in view: only the part of the text that shows is laid
 //   out and drawn, so a 1 MB line costs what its visible part costs.
-// - A long press shows the edit menu (cut, copy, paste, select, select
-//   all, as the field can do them now) at the caret.
+// - A drag selects from where it began to where it is (a pointer's drag on
+//   a desktop).
+// - A tap places the caret; a double tap selects the word under it (all
+//   of a secure field's text), a triple tap all of it. A long press shows
+//   the edit menu (cut, copy, paste, select, select all, as the field can
+//   do them now) at the caret.
 //
 // What the app uses: text, placeholder, font, colour, alignment, border
 // styles, clear button modes, left and right views, secure entry,
@@ -53,6 +60,7 @@
 #include "Platform/UI/UIControl.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UITextInputStringTokenizer.h"
+#include "Platform/UI/UITextUndoHistory.h"
 
 #include <memory>
 
@@ -242,8 +250,14 @@ private:
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
+    UITextUndoHistory m_history;
+    // An undo or redo is being applied: not recorded again.
+    bool m_applyingHistory = false;
     bool m_trackingClear = false;
     bool m_longPressed = false;
+    // A drag selecting from the offset it began at.
+    bool m_dragging = false;
+    size_t m_dragAnchor = 0;
 };
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/UITextField.h"
@@ -18,10 +19,30 @@ namespace kelmo {
 namespace {
 
 constexpr double kTextViewTapSlop = 10;
+constexpr double kTextViewLongPressSeconds = 0.5;
 
 bool TextViewIsBreak(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C || c == 0x85;
+}
+
+// "\r\n" and a lone "\r" become "\n": one break, which no caret can split.
+std::u16string TextViewNewlines(std::u16string text)
+{
+    if (text.find(u'\r') == std::u16string::npos)
+        return text;
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r') {
+            out += text[i];
+            continue;
+        }
+        out += u'\n';
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return out;
 }
 
 bool TextViewInsidePair(const std::u16string& text, size_t offset)
@@ -97,6 +118,7 @@ const String& UITextView::kTextDidEndEditingNotification()
 
 void UITextView::setText(std::u16string text)
 {
+    m_history.clear();
     m_text = std::move(text);
     m_selStart = m_selEnd = m_text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -273,6 +295,8 @@ bool UITextView::resignFirstResponder()
     m_editing = false;
     m_markStart = m_markEnd = std::u16string::npos;
     stopBlinking();
+    if (UIMenuController::sharedMenuController().targetView() == this)
+        UIMenuController::sharedMenuController().setMenuVisible(false);
     setNeedsDisplay();
     if (m_textDelegate)
         m_textDelegate->textViewDidEndEditing(*this);
@@ -305,7 +329,7 @@ bool UITextView::change(size_t start, size_t end, std::u16string text)
         --start;
     if (TextViewInsidePair(m_text, end))
         ++end;
-    text = UITextCleaning::ReplaceLoneSurrogates(text);
+    text = TextViewNewlines(UITextCleaning::ReplaceLoneSurrogates(text));
     if (text.size() > UILimits::kMaxInsertedText) {
         std::fprintf(stderr, "kelmo: refused an insertion of %zu characters into a text view (the most is %zu)\n",
             text.size(), UILimits::kMaxInsertedText);
@@ -319,6 +343,8 @@ bool UITextView::change(size_t start, size_t end, std::u16string text)
         return false;
     if (m_generation != generation || (wasFirst && !isFirstResponder()) || window() != before)
         return false;
+    if (!m_applyingHistory)
+        m_history.record(start, m_text.substr(start, end - start), text);
     m_text.replace(start, end - start, text);
     m_selStart = m_selEnd = start + text.size();
     m_markStart = m_markEnd = std::u16string::npos;
@@ -520,6 +546,10 @@ RefPtr<UITextPosition> UITextView::closestPositionToPoint(GraphicsPoint point)
 
 bool UITextView::canPerformAction(const std::string& action, Object*)
 {
+    if (action == "undo:")
+        return m_editing && m_history.canUndo();
+    if (action == "redo:")
+        return m_editing && m_history.canRedo();
     const bool selected = m_selEnd > m_selStart;
     if (action == "copy:")
         return selected;
@@ -527,6 +557,8 @@ bool UITextView::canPerformAction(const std::string& action, Object*)
         return selected && m_editing;
     if (action == "paste:")
         return m_editing && UIPasteboard::generalPasteboard().string().has_value();
+    if (action == "select:")
+        return !m_text.empty() && !selected;
     if (action == "selectAll:")
         return !m_text.empty() && (m_selStart > 0 || m_selEnd < m_text.size());
     return false;
@@ -537,6 +569,21 @@ bool UITextView::performAction(const std::string& action, Object* sender)
     if (!canPerformAction(action, sender))
         return false;
     Ref<UITextView> keep(*this);
+    if (action == "undo:" || action == "redo:") {
+        const bool undo = action == "undo:";
+        const UITextUndoHistory::Edit edit = undo ? *m_history.nextUndo() : *m_history.nextRedo();
+        m_applyingHistory = true;
+        const bool done = undo ? change(edit.at, edit.at + edit.inserted.size(), edit.removed)
+                               : change(edit.at, edit.at + edit.removed.size(), edit.inserted);
+        m_applyingHistory = false;
+        if (done) {
+            if (undo)
+                m_history.didUndo();
+            else
+                m_history.didRedo();
+        }
+        return done;
+    }
     if (action == "copy:" || action == "cut:") {
         UIPasteboard::generalPasteboard().setString(
             Unicode::EncodeUTF8(std::u16string_view(m_text).substr(m_selStart, m_selEnd - m_selStart)));
@@ -554,18 +601,71 @@ bool UITextView::performAction(const std::string& action, Object* sender)
         setSelectedRange(0, m_text.size());
         return true;
     }
+    if (action == "select:") {
+        // The word around the caret: the run of characters that are
+        // neither spaces nor line breaks.
+        size_t start = std::min(m_selStart, m_text.size()), end = start;
+        while (start > 0 && !Unicode::IsWhiteSpace(m_text[start - 1]) && !TextViewIsBreak(m_text[start - 1]))
+            --start;
+        while (end < m_text.size() && !Unicode::IsWhiteSpace(m_text[end]) && !TextViewIsBreak(m_text[end]))
+            ++end;
+        setSelectedRange(start, end - start);
+        return true;
+    }
     return false;
 }
 
+// Touches: a tap places the caret (beginning editing); a press held in
+// place puts the caret under it and shows the edit menu there; a drag
+// scrolls.
+
 void UITextView::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
-    if (!touches.empty())
-        m_touchStart = touches.front()->locationInView(this);
+    if (touches.empty())
+        return;
+    m_touchStart = touches.front()->locationInView(this);
+    m_longPressed = false;
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+    UIApplication::runLoop().PerformAfterDelay(*this, name, kTextViewLongPressSeconds, [](Object& object) {
+        auto& view = static_cast<UITextView&>(object);
+        view.m_longPressed = true;
+        if (!view.isFirstResponder() && !view.becomeFirstResponder())
+            return;
+        view.setSelectedRange(view.offsetAtPoint(view.m_touchStart), 0);
+        view.showEditMenu();
+    });
+}
+
+void UITextView::touchesMoved(const UITouchSet& touches, UIEvent*)
+{
+    if (touches.empty())
+        return;
+    const GraphicsPoint at = touches.front()->locationInView(this);
+    if (std::hypot(at.x - m_touchStart.x, at.y - m_touchStart.y) > kTextViewTapSlop) {
+        static const std::string name = "longPress";
+        UIApplication::runLoop().CancelPerforms(*this, &name);
+    }
+}
+
+void UITextView::touchesCancelled(const UITouchSet&, UIEvent*)
+{
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+}
+
+void UITextView::showEditMenu()
+{
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.setTargetRect(caretRectForOffset(m_selStart), this);
+    menu.setMenuVisible(true, true);
 }
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*)
 {
-    if (touches.empty())
+    static const std::string name = "longPress";
+    UIApplication::runLoop().CancelPerforms(*this, &name);
+    if (touches.empty() || m_longPressed)
         return;
     const GraphicsPoint at = touches.front()->locationInView(this);
     if (std::hypot(at.x - m_touchStart.x, at.y - m_touchStart.y) > kTextViewTapSlop)
@@ -574,6 +674,23 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*)
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
     const size_t offset = offsetAtPoint(at);
+    // A double tap selects the word under it, a triple tap its paragraph.
+    const int taps = touches.front()->tapCount();
+    if (taps >= 2) {
+        const int granularity = taps == 2 ? kUITextGranularityWord : kUITextGranularityParagraph;
+        RefPtr<UITextPosition> position = positionFromPosition(beginningOfDocument().get(), long(offset));
+        RefPtr<UITextRange> unit;
+        if (position) {
+            unit = tokenizer()->rangeEnclosingPosition(position.get(), granularity, kUITextStorageDirectionForward);
+            if (!unit)
+                unit
+                    = tokenizer()->rangeEnclosingPosition(position.get(), granularity, kUITextStorageDirectionBackward);
+        }
+        if (unit) {
+            setSelectedTextRange(unit.get());
+            return;
+        }
+    }
     setSelectedRange(offset, 0);
 }
 

@@ -18,11 +18,20 @@
 // - Keys: Return and Tab type themselves; Up and Down move by visual line
 //   keeping the caret's x, Left and Right by character (a surrogate pair is
 //   one), Shift extends (see UIKeyCommand.h); Escape ends editing.
-// - Inserted text: lone surrogates become U+FFFD; more than
+// - undo: and redo: (Control + Z, Control + Shift + Z) step through the
+//   view's own history (UITextUndoHistory.h), each step through
+//   should-change.
+// - Inserted text: lone surrogates become U+FFFD, "\r\n" and a lone "\r"
+//   one "\n" (so no caret sits inside a break); more than
 //   UILimits::kMaxInsertedText units at once is refused whole.
 // - The caret blinks every 0.5 s while editing and is kept in view;
 //   scrollRangeToVisible brings a range into view. Only the lines in view
 //   are drawn.
+// - A tap places the caret, a double tap selects the word under it, a
+//   triple tap its paragraph (its hard line).
+// - A press held 0.5 s in place puts the caret under it and shows the edit
+//   menu (cut, copy, paste, select, select all, as the view can do them
+//   now) at the caret; a drag scrolls instead.
 //
 // What the app uses: text, font, colour, editable, selectedRange,
 // scrollRangeToVisible, the delegate, input and accessory views.
@@ -35,6 +44,7 @@
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UITextInputStringTokenizer.h"
+#include "Platform/UI/UITextUndoHistory.h"
 
 #include <memory>
 
@@ -108,7 +118,9 @@ public:
     bool handleKeyCommand(const UIKeyCommand& command) override;
     void setBounds(GraphicsRect bounds) override;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     void drawRect(const GraphicsRect& dirty) override;
     void didMoveToWindow() override;
 
@@ -146,6 +158,7 @@ private:
     void selectionDidChange();
     void startBlinking();
     void stopBlinking();
+    void showEditMenu();
 
     std::u16string m_text;
     Ref<Font> m_font;
@@ -162,7 +175,11 @@ private:
     unsigned long m_generation = 0;
     RefPtr<Timer> m_blink;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
+    UITextUndoHistory m_history;
+    // An undo or redo is being applied: not recorded again.
+    bool m_applyingHistory = false;
     GraphicsPoint m_touchStart;
+    bool m_longPressed = false;
     friend class UITextViewTokenizer;
 };
 

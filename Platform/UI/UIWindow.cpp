@@ -448,6 +448,14 @@ bool UIWindow::defaultKeyCommand(const UIKeyCommand& command)
             char key;
             const char* action;
         } kEditKeys[] = { { 'c', "copy:" }, { 'x', "cut:" }, { 'v', "paste:" }, { 'a', "selectAll:" } };
+        // Control + Z undoes, Control + Shift + Z redoes.
+        const char* history = command.is("z", kUIKeyModifierControl)       ? "undo:"
+            : command.is("z", kUIKeyModifierControl | kUIKeyModifierShift) ? "redo:"
+                                                                           : nullptr;
+        if (history) {
+            UIResponder* performer = target->targetForAction(history, nullptr);
+            return performer && performer->performAction(history, nullptr);
+        }
         for (const auto& each : kEditKeys) {
             if (!command.is(std::string(1, each.key), kUIKeyModifierControl))
                 continue;
@@ -466,9 +474,28 @@ bool UIWindow::defaultKeyCommand(const UIKeyCommand& command)
         sendText(command.text);
         return true;
     }
-    if (command.control || command.alt)
-        return false;
     auto* text = dynamic_cast<UITextInput*>(target);
+    if (command.alt)
+        return false;
+    if (command.control) {
+        // Control moves and deletes by word (Home and End: the document).
+        if (!text)
+            return false;
+        switch (*key) {
+        case UIKey::kLeft:
+        case UIKey::kRight:
+        case UIKey::kUp:
+        case UIKey::kDown:
+        case UIKey::kHome:
+        case UIKey::kEnd:
+            return moveSelection(*text, *key, command.shift, true);
+        case UIKey::kBackSpace:
+        case UIKey::kDelete:
+            return deleteWord(*text, *key == UIKey::kDelete);
+        default:
+            return false;
+        }
+    }
     switch (*key) {
     case UIKey::kReturn:
         input->insertText(u"\n");
@@ -506,7 +533,7 @@ bool UIWindow::defaultKeyCommand(const UIKeyCommand& command)
 // Arrows, Home, End, Page Up and Page Down move the caret; with Shift they
 // move the selection's free end, the anchor staying where the extension
 // began.
-bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
+bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend, bool byWord)
 {
     RefPtr<UITextRange> selection = text.selectedTextRange();
     RefPtr<UITextPosition> begin = text.beginningOfDocument();
@@ -525,8 +552,34 @@ bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
     else
         from = towardStart ? selection->start() : selection->end();
     RefPtr<UITextPosition> to;
-    if (!extend && !selection->isEmpty() && (key == UIKey::kLeft || key == UIKey::kRight)) {
+    if (!extend && !byWord && !selection->isEmpty() && (key == UIKey::kLeft || key == UIKey::kRight)) {
         to = from; // a selection collapses to its end in the direction
+    } else if (byWord) {
+        const bool forward = !towardStart;
+        const int direction = forward ? kUITextStorageDirectionForward : kUITextStorageDirectionBackward;
+        if (key == UIKey::kHome || key == UIKey::kEnd) {
+            to = forward ? text.endOfDocument() : text.beginningOfDocument();
+        } else if (key == UIKey::kPageUp || key == UIKey::kPageDown) {
+            return false;
+        } else if (UITextInputTokenizer* tokenizer = text.tokenizer()) {
+            const int granularity
+                = key == UIKey::kLeft || key == UIKey::kRight ? kUITextGranularityWord : kUITextGranularityParagraph;
+            to = tokenizer->positionFromPositionToBoundary(from, granularity, direction);
+            // At a paragraph's start already: the previous one's.
+            if (to && !forward && granularity == kUITextGranularityParagraph
+                && text.comparePosition(to.get(), from) == UIComparisonResult::kSame) {
+                if (RefPtr<UITextPosition> back = text.positionFromPosition(from, -1))
+                    to = tokenizer->positionFromPositionToBoundary(back.get(), granularity, direction);
+            }
+            // Past a paragraph's end going down: the next one's end.
+            if (to && forward && granularity == kUITextGranularityParagraph
+                && text.comparePosition(to.get(), from) == UIComparisonResult::kSame) {
+                if (RefPtr<UITextPosition> on = text.positionFromPosition(from, 1))
+                    to = tokenizer->positionFromPositionToBoundary(on.get(), granularity, direction);
+            }
+        } else {
+            return false;
+        }
     } else {
         switch (key) {
         case UIKey::kLeft:
@@ -588,6 +641,30 @@ bool UIWindow::moveSelection(UITextInput& text, UIKey key, bool extend)
     return true;
 }
 
+// Control + BackSpace deletes back to the word's start, Control + Delete on
+// to its end; a selection goes whole.
+bool UIWindow::deleteWord(UITextInput& text, bool forward)
+{
+    RefPtr<UITextRange> selection = text.selectedTextRange();
+    if (!selection || !selection->start() || !selection->end())
+        return false;
+    if (selection->isEmpty()) {
+        UITextInputTokenizer* tokenizer = text.tokenizer();
+        if (!tokenizer)
+            return false;
+        UITextPosition* at = selection->start();
+        RefPtr<UITextPosition> to = tokenizer->positionFromPositionToBoundary(
+            at, kUITextGranularityWord, forward ? kUITextStorageDirectionForward : kUITextStorageDirectionBackward);
+        if (!to || text.comparePosition(to.get(), at) == UIComparisonResult::kSame)
+            return true; // at an edge: the key is used up
+        selection = forward ? text.textRangeFromPosition(at, to.get()) : text.textRangeFromPosition(to.get(), at);
+        if (!selection)
+            return false;
+    }
+    text.replaceRange(selection.get(), u"");
+    return true;
+}
+
 void UIWindow::setHasKeyboardFocus(bool focused)
 {
     if (focused == m_keyboardFocus)
@@ -642,6 +719,22 @@ void UIWindow::commitMarkedText(const std::u16string& text)
         return;
     }
     sendText(text);
+}
+
+std::optional<GraphicsRect> UIWindow::textCaretRect() const
+{
+    UIResponder* responder = keyTarget();
+    auto* input = dynamic_cast<UITextInput*>(responder);
+    auto* view = dynamic_cast<UIView*>(responder);
+    if (!input || !view || view->window() != this)
+        return std::nullopt;
+    RefPtr<UITextRange> range = input->selectedTextRange();
+    if (!range || !range->end())
+        return std::nullopt;
+    const GraphicsRect caret = input->caretRectForPosition(range->end());
+    if (!std::isfinite(caret.x) || !std::isfinite(caret.y) || !std::isfinite(caret.height))
+        return std::nullopt;
+    return view->convertRectToView(caret, this);
 }
 
 RefPtr<GraphicsContext> UIWindow::render(double scale)

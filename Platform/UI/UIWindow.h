@@ -28,6 +28,7 @@
 #include "Platform/UI/UIView.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);
+    // The caret (the end of the selection) of the first responder when it
+    // takes text in this window, in window coordinates: where an input
+    // method puts its candidates. None otherwise.
+    std::optional<GraphicsRect> textCaretRect() const;
 
     // The tree rendered at scale (0: its screen's), after a display pass.
     RefPtr<GraphicsContext> render(double scale = 0);
@@ -129,7 +134,10 @@ private:
     UIResponder* keyTarget() const;
     bool takesInput() const;
     bool defaultKeyCommand(const UIKeyCommand& command);
-    bool moveSelection(UITextInput& input, UIKey key, bool extend);
+    // byWord: Control held (words for Left and Right, paragraphs for Up
+    // and Down, the document for Home and End).
+    bool moveSelection(UITextInput& input, UIKey key, bool extend, bool byWord = false);
+    bool deleteWord(UITextInput& input, bool forward);
 
     RefPtr<UIViewController> m_root;
     std::vector<Ref<UITouch>> m_touches;

@@ -238,5 +238,59 @@ TEST(AppUIKitAdditions, TablesCellsPopoversItemsAndPickers)
     EXPECT_EQ(picker->selectedRowInComponent(0), 1);
 }
 
+TEST(AppUIKitAdditions, SegmentsFromItemsAndNamesSafeTextsAndLegacyTints)
+{
+    RefPtr<UIImage> picture = imageNamed("46.png");
+    ASSERT_TRUE(picture) << "a pattern picture of the resources";
+    Ref<UISegmentedControl> mixed = segmentsWithItems({ std::u16string(u"Rows"), picture, std::u16string(u"") });
+    ASSERT_EQ(mixed->numberOfSegments(), 3u);
+    EXPECT_EQ(mixed->titleForSegmentAtIndex(0), u"Rows");
+    EXPECT_EQ(mixed->imageForSegmentAtIndex(0), nullptr);
+    EXPECT_EQ(mixed->imageForSegmentAtIndex(1), picture.get());
+    EXPECT_EQ(mixed->titleForSegmentAtIndex(2), u"");
+    EXPECT_EQ(mixed->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
+    EXPECT_EQ(segmentsWithItems({})->numberOfSegments(), 0u);
+
+    // Names in order; one with no picture keeps its segment, without one.
+    Ref<UISegmentedControl> named = segmentsWithImageNames({ "46", "no-such-picture", "15.png" });
+    ASSERT_EQ(named->numberOfSegments(), 3u);
+    ASSERT_TRUE(named->imageForSegmentAtIndex(0));
+    EXPECT_EQ(named->imageForSegmentAtIndex(0)->GetSize().width, picture->GetSize().width);
+    EXPECT_EQ(named->imageForSegmentAtIndex(1), nullptr);
+    EXPECT_TRUE(named->imageForSegmentAtIndex(2));
+
+    // Plain characters; a null text clears.
+    Ref<MutableAttributedString> text = MutableAttributedString::Create(u"Bold \U0001D11E");
+    Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::kSystem);
+    button->setTitle(u"Normal");
+    setSafeAttributedTitle(button, text.get(), kUIControlStateHighlighted);
+    EXPECT_EQ(button->titleForState(kUIControlStateHighlighted), std::optional<std::u16string>(u"Bold \U0001D11E"));
+    EXPECT_EQ(button->titleForState(kUIControlStateNormal), std::optional<std::u16string>(u"Normal"));
+    setSafeAttributedTitle(button, nullptr, kUIControlStateHighlighted);
+    EXPECT_EQ(button->titleForState(kUIControlStateHighlighted), std::optional<std::u16string>(u"Normal"))
+        << "the normal title stands in again";
+    Ref<UITextView> view = UITextView::Create({ 0, 0, 200, 100 });
+    setSafeAttributedText(view, text.get());
+    EXPECT_EQ(view->text(), u"Bold \U0001D11E");
+    setSafeAttributedText(view, nullptr);
+    EXPECT_EQ(view->text(), u"");
+
+    // The legacy setters leave every tint as it was.
+    const GraphicsColor red { 1, 0, 0, 1 };
+    const GraphicsColor before = mixed->tintColor();
+    setLegacyTintColor(mixed, red);
+    EXPECT_EQ(mixed->tintColor().red, before.red);
+    EXPECT_EQ(mixed->tintColor().blue, before.blue);
+    Ref<UIToolbar> toolbar = UIToolbar::Create({ 0, 0, 320, 44 });
+    setLegacyTintColor(toolbar, red);
+    EXPECT_FALSE(toolbar->tintColor().has_value());
+    Ref<UINavigationBar> bar = UINavigationBar::Create();
+    setLegacyTintColor(bar, red);
+    EXPECT_FALSE(bar->tintColor().has_value());
+    Ref<UIBarButtonItem> item = itemWithImage(nullptr, UIBarButtonItem::Style::kPlain);
+    setLegacyTintColor(item, red);
+    EXPECT_FALSE(item->tintColor.has_value());
+}
+
 } // namespace
 } // namespace kelmo

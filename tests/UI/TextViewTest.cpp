@@ -4,12 +4,17 @@
 // and the render of lines in view.
 
 #include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UITextField.h"
 #include "Platform/UI/UITextView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,364 @@ TEST(UITextViewEditing, DelegateOrderVetoAndKeysThatTypeThemselves)
     // Not editable: no editing.
     view->setEditable(false);
     EXPECT_FALSE(view->becomeFirstResponder());
+}
+
+GraphicsPoint Centre(const GraphicsRect& rect)
+{
+    return { rect.x + rect.width / 2, rect.y + rect.height / 2 };
+}
+
+std::vector<std::string> MenuActions()
+{
+    std::vector<std::string> actions;
+    for (const UIMenuItem& item : UIMenuController::sharedMenuController().visibleItems())
+        actions.push_back(item.action);
+    return actions;
+}
+
+TEST(UITextViewEditing, ALongPressPutsTheCaretUnderItAndShowsTheEditMenu)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    view->setText(u"alpha beta\ngamma");
+    UIPasteboard::generalPasteboard().setString("clip");
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+
+    // A drag scrolls or does nothing: no menu, no editing.
+    const GraphicsPoint inBeta = harness.pointInView(*view, Centre(view->caretRectForOffset(8)));
+    harness.drag(inBeta, { inBeta.x, inBeta.y + 60 }, 0.8);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_FALSE(view->isFirstResponder());
+
+    // Held in place: editing begins with the caret under the finger, and
+    // the menu offers what can be done now.
+    harness.longPress(inBeta, 0.8);
+    ASSERT_TRUE(view->isFirstResponder());
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_EQ(menu.targetView(), view.get());
+    EXPECT_EQ(view->selectedLocation(), 8u);
+    EXPECT_EQ(view->selectedLength(), 0u) << "the lift did not move the caret again";
+    std::vector<std::string> actions = MenuActions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "paste:"), 1);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "copy:"), 0) << "nothing selected";
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "select:"), 1);
+
+    // Select takes the word, not past the line break; copy then offers it.
+    EXPECT_TRUE(harness.tapMenuItem("Select"));
+    EXPECT_EQ(view->selectedLocation(), 6u);
+    EXPECT_EQ(view->selectedLength(), 4u);
+    harness.longPress(harness.pointInView(*view, Centre(view->caretRectForOffset(13))), 0.8);
+    EXPECT_TRUE(harness.tapMenuItem("Select"));
+    EXPECT_EQ(view->selectedLocation(), 11u) << "the word after the break";
+    EXPECT_EQ(view->selectedLength(), 5u);
+    EXPECT_TRUE(view->performAction("copy:", nullptr));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("gamma"));
+
+    // Resigning takes the menu away.
+    harness.longPress(inBeta, 0.8);
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_TRUE(view->resignFirstResponder());
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    // A view that is not editable shows no menu and keeps no perform.
+    view->setEditable(false);
+    harness.longPress(inBeta, 0.8);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST(UITextControlKeys, ControlMovesAndDeletesByWordParagraphAndDocument)
+{
+    constexpr unsigned kC = kUIKeyModifierControl, kCS = kUIKeyModifierControl | kUIKeyModifierShift;
+    const struct {
+        const char* what;
+        bool view;
+        size_t from;
+        std::vector<std::pair<UIKey, unsigned>> keys;
+        size_t location, length;
+        const char16_t* text;
+    } kCases[] = {
+        // In a field: "alpha beta, gamma" (the caret at 17 is the end).
+        { "Control+Left to the word's start", false, 17, { { UIKey::kLeft, kC } }, 12, 0, nullptr },
+        { "twice, over the comma", false, 17, { { UIKey::kLeft, kC }, { UIKey::kLeft, kC } }, 6, 0, nullptr },
+        { "Control+Right to the word's end", false, 0, { { UIKey::kRight, kC } }, 5, 0, nullptr },
+        { "from a word's middle", false, 7, { { UIKey::kRight, kC } }, 10, 0, nullptr },
+        { "Control+Shift+Left selects the word", false, 17, { { UIKey::kLeft, kCS } }, 12, 5, nullptr },
+        { "and on to the one before", false, 17, { { UIKey::kLeft, kCS }, { UIKey::kLeft, kCS } }, 6, 11, nullptr },
+        { "a selection moves from its end", false, 0, { { UIKey::kRight, kCS }, { UIKey::kRight, kC } }, 10, 0,
+            nullptr },
+        { "Control+Home, Control+End", false, 7, { { UIKey::kHome, kC } }, 0, 0, nullptr },
+        { "Control+Shift+End", false, 7, { { UIKey::kEnd, kCS } }, 7, 10, nullptr },
+        { "Control+BackSpace deletes back to the word's start", false, 17, { { UIKey::kBackSpace, kC } }, 12, 0,
+            u"alpha beta, " },
+        { "Control+Delete on to its end", false, 0, { { UIKey::kDelete, kC } }, 0, 0, u" beta, gamma" },
+        { "Control+BackSpace at the start keeps all", false, 0, { { UIKey::kBackSpace, kC } }, 0, 0,
+            u"alpha beta, gamma" },
+        // In a text view: "one two\nthree four\nfive".
+        { "Control+Up to the paragraph's start", true, 14, { { UIKey::kUp, kC } }, 8, 0, nullptr },
+        { "then the one before", true, 14, { { UIKey::kUp, kC }, { UIKey::kUp, kC } }, 0, 0, nullptr },
+        { "Control+Down to the paragraph's end", true, 0, { { UIKey::kDown, kC } }, 7, 0, nullptr },
+        { "then the next one's", true, 0, { { UIKey::kDown, kC }, { UIKey::kDown, kC } }, 18, 0, nullptr },
+        { "Control+Right passes the line break", true, 7, { { UIKey::kRight, kC } }, 13, 0, nullptr },
+        { "Control+Shift+End", true, 14, { { UIKey::kEnd, kCS } }, 14, 9, nullptr },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+        if (c.view) {
+            harness.window().addSubview(view);
+            view->setText(u"one two\nthree four\nfive");
+            ASSERT_TRUE(view->becomeFirstResponder());
+            view->setSelectedRange(c.from, 0);
+        } else {
+            harness.window().addSubview(field);
+            field->setText(u"alpha beta, gamma");
+            ASSERT_TRUE(field->becomeFirstResponder());
+            field->setSelection(c.from, 0);
+        }
+        for (const auto& [key, modifiers] : c.keys)
+            harness.pressKey(key, modifiers);
+        const size_t location = c.view ? view->selectedLocation() : field->selectionStart();
+        const size_t length = c.view ? view->selectedLength() : field->selectionLength();
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(length, c.length);
+        if (c.text) {
+            EXPECT_EQ(c.view ? view->text() : field->text(), std::u16string(c.text));
+        }
+    }
+}
+
+TEST(UITextControlTaps, DoubleTapsSelectAWordAndTripleTapsMore)
+{
+    const struct {
+        const char* what;
+        bool view, secure;
+        size_t inside;
+        int taps;
+        size_t location, length;
+    } kCases[] = {
+        { "a field's word", false, false, 8, 2, 6, 4 },
+        { "a field's first word", false, false, 1, 2, 0, 5 },
+        { "a field's text, three taps", false, false, 8, 3, 0, 17 },
+        { "a secure field shows no words", false, true, 8, 2, 0, 17 },
+        { "one tap places the caret", false, false, 8, 1, 8, 0 },
+        { "a view's word", true, false, 10, 2, 8, 5 },
+        { "a view's paragraph, three taps", true, false, 10, 3, 8, 10 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+        GraphicsPoint at;
+        if (c.view) {
+            harness.window().addSubview(view);
+            view->setText(u"one two\nthree four\nfive");
+            at = harness.pointInView(*view, Centre(view->caretRectForOffset(c.inside)));
+        } else {
+            harness.window().addSubview(field);
+            field->setText(u"alpha beta, gamma");
+            field->setSecureTextEntry(c.secure);
+            harness.advance(0);
+            at = harness.pointInView(*field, Centre(field->caretRectForOffset(c.inside)));
+        }
+        harness.tap(at, c.taps);
+        const size_t location = c.view ? view->selectedLocation() : field->selectionStart();
+        const size_t length = c.view ? view->selectedLength() : field->selectionLength();
+        EXPECT_EQ(location, c.location);
+        EXPECT_EQ(length, c.length);
+    }
+}
+
+class VetoAll final : public UITextFieldDelegate {
+public:
+    bool veto = false;
+    bool shouldChangeCharactersInRange(UITextField&, size_t, size_t, const std::u16string&) override { return !veto; }
+};
+
+TEST(UITextControlUndo, ControlZUndoesRunsControlShiftZRedoesAndANewEditForgetsTheRedo)
+{
+    constexpr unsigned kC = kUIKeyModifierControl, kCS = kUIKeyModifierControl | kUIKeyModifierShift;
+    UITestHarness harness;
+    Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+    harness.window().addSubview(field);
+    VetoAll delegate;
+    field->setDelegate(&delegate);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    harness.typeText("abc\U0001D11E");
+    harness.pressKey(UIKey::kBackSpace);
+    harness.pressKey(UIKey::kBackSpace);
+    harness.typeText("Z");
+    EXPECT_EQ(field->text(), u"abZ");
+    // Each run is one step: the typing of Z, the two BackSpaces, the
+    // first typing (its pair whole).
+    const std::u16string steps[] = { u"ab", u"abc\U0001D11E", u"" };
+    for (const std::u16string& want : steps) {
+        harness.pressKey("z", kC);
+        EXPECT_EQ(field->text(), want);
+    }
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"") << "nothing more to undo";
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E");
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"ab");
+    // A veto keeps text and history: the same step undoes once allowed.
+    delegate.veto = true;
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"ab");
+    delegate.veto = false;
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E");
+    // A new edit forgets what was undone.
+    harness.typeText("!");
+    harness.pressKey("Z", kCS);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E!");
+    // The clear button's clearing undoes too; setting the text by a call
+    // forgets the history.
+    field->setClearButtonMode(UITextFieldViewMode::kWhileEditing);
+    harness.advance(0);
+    const GraphicsRect clear = field->clearButtonRect();
+    harness.tap(field->convertPointToView({ clear.x + clear.width / 2, clear.y + clear.height / 2 }, nullptr));
+    EXPECT_EQ(field->text(), u"");
+    harness.pressKey("z", kC);
+    EXPECT_EQ(field->text(), u"abc\U0001D11E!");
+    field->setText(u"set");
+    EXPECT_FALSE(field->canPerformAction("undo:", nullptr));
+
+    // A text view: Return ends a typing run; Delete runs merge.
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    harness.typeText("one");
+    harness.pressKey(UIKey::kReturn);
+    harness.typeText("two");
+    view->setSelectedRange(0, 0);
+    harness.pressKey(UIKey::kDelete);
+    harness.pressKey(UIKey::kDelete);
+    EXPECT_EQ(view->text(), u"e\ntwo");
+    const std::u16string viewSteps[] = { u"one\ntwo", u"one\n", u"one", u"" };
+    for (const std::u16string& want : viewSteps) {
+        harness.pressKey("z", kC);
+        EXPECT_EQ(view->text(), want);
+    }
+}
+
+TEST(UITextControlUndo, TheHistoryIsBoundedOldestFirst)
+{
+    UITextUndoHistory history;
+    for (size_t i = 0; i < UITextUndoHistory::kMaxEdits + 50; ++i)
+        history.record(i * 3, u"", u"abc");
+    size_t undone = 0;
+    while (const UITextUndoHistory::Edit* edit = history.nextUndo()) {
+        EXPECT_EQ(edit->at, (UITextUndoHistory::kMaxEdits + 49 - undone) * 3) << "newest first";
+        history.didUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, UITextUndoHistory::kMaxEdits);
+    // A megabyte edit and more: the older ones give way, the newest stays.
+    UITextUndoHistory big;
+    big.record(0, u"", u"abc");
+    big.record(3, u"", std::u16string(UITextUndoHistory::kMaxUnits + 1, u'x'));
+    ASSERT_TRUE(big.nextUndo());
+    EXPECT_EQ(big.nextUndo()->at, 3u);
+    big.didUndo();
+    EXPECT_FALSE(big.canUndo());
+}
+
+TEST(UITextViewEditing, PastedLineEndsOfOtherSystemsBecomeOneBreakEach)
+{
+    UITestHarness harness;
+    Ref<UITextView> view = UITextView::Create({ 10, 80, 300, 200 });
+    harness.window().addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    UIPasteboard::generalPasteboard().setString("a\r\nb\rc\n\r\nd");
+    harness.pressKey("v", kUIKeyModifierControl);
+    EXPECT_EQ(view->text(), u"a\nb\nc\n\nd");
+    EXPECT_EQ(view->lines().size(), 5u);
+    // Right from after "a" is one step onto "b"'s line.
+    view->setSelectedRange(1, 0);
+    harness.pressKey(UIKey::kRight);
+    EXPECT_EQ(view->selectedLocation(), 2u);
+}
+
+TEST(UITextControlTaps, ADragInAFieldSelectsFromWhereItBegan)
+{
+    const struct {
+        const char* what;
+        size_t from, to;
+        double past;
+        size_t location, length;
+    } kCases[] = {
+        { "rightwards", 2, 8, 0, 2, 6 },
+        { "leftwards", 8, 2, 0, 2, 6 },
+        { "out past the right edge", 6, 17, 80, 6, 11 },
+        { "a short move is a tap", 6, 6, 4, 6, 0 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 10, 20, 300, 31 });
+        harness.window().addSubview(field);
+        field->setText(u"alpha beta, gamma");
+        harness.advance(0);
+        const GraphicsPoint from = harness.pointInView(*field, Centre(field->caretRectForOffset(c.from)));
+        GraphicsPoint to = harness.pointInView(*field, Centre(field->caretRectForOffset(c.to)));
+        to.x += c.past;
+        harness.drag(from, to);
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(field->selectionStart(), c.location);
+        EXPECT_EQ(field->selectionLength(), c.length);
+        // A tap afterwards places the caret again.
+        harness.advance(1);
+        harness.tap(from);
+        EXPECT_EQ(field->selectionStart(), c.from);
+        EXPECT_EQ(field->selectionLength(), 0u);
+    }
+}
+
+TEST(UITextInputCaret, TheWindowFindsTheFirstRespondersCaretForAnInputMethod)
+{
+    UITestHarness harness;
+    EXPECT_FALSE(harness.window().textCaretRect()) << "no first responder";
+    Ref<UITextField> field = UITextField::Create({ 20, 100, 300, 31 });
+    harness.window().addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const std::optional<GraphicsRect> empty = harness.window().textCaretRect();
+    ASSERT_TRUE(empty);
+    EXPECT_GE(empty->x, 20);
+    EXPECT_GT(empty->y, 100);
+    EXPECT_LT(empty->MaxY(), 131);
+    harness.typeText("caret");
+    const std::optional<GraphicsRect> typed = harness.window().textCaretRect();
+    ASSERT_TRUE(typed);
+    EXPECT_GT(typed->x, empty->x + 20) << "the caret moved on with the text";
+    EXPECT_EQ(typed->y, empty->y);
+
+    // A scrolled text view: the caret of its last line, less the scroll.
+    Ref<UITextView> view = UITextView::Create({ 10, 200, 300, 100 });
+    harness.window().addSubview(view);
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += u"line\n";
+    view->setText(lines);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedRange(lines.size(), 0);
+    view->scrollRangeToVisible(lines.size(), 0);
+    ASSERT_GT(view->contentOffset().y, 0);
+    const GraphicsRect inContent = view->caretRectForOffset(lines.size());
+    const std::optional<GraphicsRect> shown = harness.window().textCaretRect();
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(shown->y, 200 + inContent.y - view->contentOffset().y);
+    EXPECT_DOUBLE_EQ(shown->x, 10 + inContent.x);
+    EXPECT_LE(shown->MaxY(), 300) << "kept in view";
+
+    // Not a text responder any more: none.
+    ASSERT_TRUE(view->resignFirstResponder());
+    EXPECT_FALSE(harness.window().textCaretRect());
 }
 
 TEST(UITextViewScrolling, TheCaretStaysInViewAndOnlyLinesInViewDraw)

@@ -1,9 +1,11 @@
 """The controls gallery under Xvfb driven by xdotool: text typed through
 the X server's keys (beyond the BMP too), a dead key composed without an
-input method, a held BackSpace repeating, Shift + Left selecting and
-Control + C putting the selection on the X clipboard, a paste of invalid
-UTF-8 from xclip, and clicks on a switch, segments and the page dots; the
-window against the headless render. Run by ui_controls_xvfb.sh."""
+input method, a compose longer than one lookup buffer, a held BackSpace
+repeating, Shift + Left selecting and Control + C putting the selection on
+the X clipboard, a paste of invalid UTF-8 from xclip; the same typing in
+the text view; clicks on a switch, segments and the page dots, a slider
+dragged 100 px; the window against the headless render. Run by
+ui_controls_xvfb.sh."""
 
 import json
 import os
@@ -22,6 +24,8 @@ import xvfb  # noqa: E402
 GALLERY = os.path.join(os.environ.get("KELMO_BINARY_DIR", "."), "tests", "controls_gallery")
 WIDTH, HEIGHT = 375, 667
 TYPED = "h\u00e9llo w\u00f6rld \u20ac\U0001D11E"
+# A compose rule whose result is longer than the 63 bytes one lookup reads.
+PHRASE = "composed \u2192 a phrase longer than one lookup buffer of sixty-four bytes \U0001D11E"
 
 
 def fail(message):
@@ -41,19 +45,19 @@ def read_log(path):
     return lines
 
 
-def field_values(path):
-    return [e["value"] for e in read_log(path) if e.get("control") == "field"]
+def field_values(path, control="field"):
+    return [e["value"] for e in read_log(path) if e.get("control") == control and "value" in e]
 
 
-def wait_for(path, test, what, timeout=10):
+def wait_for(path, test, what, timeout=10, control="field"):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        values = field_values(path)
+        values = field_values(path, control)
         if values and test(values[-1]):
             return values[-1]
         time.sleep(0.1)
-    values = field_values(path)
-    fail(f"{what}: the field holds {values[-1] if values else None!r}")
+    values = field_values(path, control)
+    fail(f"{what}: the {control} holds {values[-1] if values else None!r}")
 
 
 def centre(frame, dx=0.0):
@@ -73,10 +77,15 @@ def main():
     env.pop("XMODIFIERS", None)
     work = tempfile.mkdtemp(prefix="kelmo-controls-")
     log_path = os.path.join(work, "log.jsonl")
+    # The locale's compose table and one rule more, read by libX11's own
+    # input method when the window opens it.
+    compose = os.path.join(work, "Compose")
+    with open(compose, "w", encoding="utf-8") as out:
+        out.write('include "%L"\n<dead_grave> <q> : "' + PHRASE + '"\n')
     gallery = None
     try:
         with open(log_path, "w") as log:
-            gallery = subprocess.Popen([GALLERY], env=env, stdout=log)
+            gallery = subprocess.Popen([GALLERY], env=dict(env, XCOMPOSEFILE=compose), stdout=log)
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=20)
         time.sleep(0.5)
@@ -94,6 +103,39 @@ def main():
         xdotool(env, "key", "dead_acute", "e")
         wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e")
         print("dead_acute e composed to \u00e9 without an input method")
+        # A compose cut off by the focus going elsewhere is dropped.
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"], env=env,
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        root = subprocess.run(["xwininfo", "-root"], env=env, capture_output=True, text=True,
+                              check=True).stdout.split("Window id: ")[1].split()[0]
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_acute")
+        time.sleep(0.3)
+        xdotool(env, "windowfocus", "--sync", root)
+        time.sleep(0.3)
+        xdotool(env, "windowfocus", "--sync", window)
+        time.sleep(0.3)
+        xdotool(env, "key", "e")
+        wait_for(log_path, lambda v: v == "e", "a dead key cut off by a focus change, then e")
+        print("a dead key cut off by a focus change was dropped: e stayed e")
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_grave", "q")
+        wait_for(log_path, lambda v: v == PHRASE, "a compose of %d bytes" % len(PHRASE.encode()))
+        print(f"a compose rule of {len(PHRASE.encode())} bytes arrived whole")
+        xdotool(env, "key", "ctrl+a", "BackSpace", "dead_acute", "e")
+        wait_for(log_path, lambda v: v == "\u00e9", "a dead acute then e again")
+
+        # The secure field types through libX11's own input method: its
+        # text and a dead key arrive the same way.
+        xdotool(env, "mousemove", *centre(frames["secure"]), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        wait_for(log_path, lambda v: v == "", "the secure field emptied")
+        xdotool(env, "type", "--delay", 40, "p\u00e4ss")
+        xdotool(env, "key", "dead_acute", "e")
+        wait_for(log_path, lambda v: v == "p\u00e4ss\u00e9", "typing into the secure field")
+        print("secure field: typed and composed through libX11's own input method")
+        xdotool(env, "mousemove", *centre(frames["field"]), "click", 1)
+        time.sleep(0.3)
+        xdotool(env, "key", "End")
 
         # A held BackSpace repeats, each repeat one key.
         xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
@@ -166,6 +208,26 @@ def main():
             fail(f"the text view's selections were {selections}, ending elsewhere than [4, 1]")
         print(f"text view: click, Down and Shift + Left selected {selections[-1]}")
 
+        # The text view takes the same typing: the text beyond the BMP, a
+        # dead key, Tab typing itself, a held BackSpace.
+        xdotool(env, "key", "ctrl+a", "BackSpace")
+        wait_for(log_path, lambda v: v == "", "the text view emptied", control="textview")
+        xdotool(env, "type", "--delay", 40, TYPED)
+        xdotool(env, "key", "dead_acute", "e", "Tab")
+        full = TYPED + "\u00e9\t"
+        wait_for(log_path, lambda v: v == full, "typing into the text view", control="textview")
+        xdotool(env, "type", "--delay", 20, "abcdefghijklmnopqrstuvwxyz")
+        full += "abcdefghijklmnopqrstuvwxyz"
+        wait_for(log_path, lambda v: v == full, "the alphabet in the text view", control="textview")
+        xdotool(env, "keydown", "BackSpace")
+        time.sleep(1.2)
+        xdotool(env, "keyup", "BackSpace")
+        time.sleep(0.3)
+        left = field_values(log_path, "textview")[-1]
+        if not full.startswith(left) or len(full) - len(left) < 3:
+            fail(f"BackSpace held in the text view left {left!r}")
+        print(f"text view: typed {full!r}; BackSpace held 1.2 s deleted {len(full) - len(left)} characters")
+
         # Clicks: the switch, the third segment, right of the current dot.
         xdotool(env, "mousemove", *centre(frames["switch"]), "click", 1)
         time.sleep(0.3)
@@ -175,7 +237,7 @@ def main():
         xdotool(env, "mousemove", *centre(frames["pages"], 40), "click", 1)
         time.sleep(0.5)
         actions = [(e["control"], e["value"]) for e in read_log(log_path)
-                   if e.get("control") not in (None, "field", "textview")]
+                   if e.get("control") not in (None, "field", "textview", "slider")]
         want = [("switch", True), ("segments", 2), ("pages", 2)]
         if actions != want:
             fail(f"actions {actions} where {want} were expected")
@@ -192,12 +254,77 @@ def main():
                 if a != b:
                     fail(f"line {i + 1} of the logs differs: window {a} against harness {b}")
             fail(f"the window logged {len(window_log)} lines and the harness {len(harness_log)}")
+        slider = [e["value"] for e in harness_log if e.get("control") == "slider"]
+        if len(slider) != 10 or slider != sorted(slider) or not 13 < slider[-1] <= 25:
+            fail(f"the slider dragged 100 px in ten moves logged {slider}")
+        print(f"slider dragged 100 px: one change a move, 13 to {slider[-1]}")
         print(f"the window and the harness logged the same {len(window_log)} lines for one script")
+        secure_entry_beside_input_method(env, work)
     finally:
         if gallery:
             gallery.terminate()
             gallery.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def secure_entry_beside_input_method(env, work):
+    """With uim-xim's elatin engine serving the window, "~n" composes to
+    "\u00f1" in a plain field; a secure field's keys never reach the input
+    method program, so there it stays "~n"."""
+    for program in ("uim-xim", "uim-module-manager", "localedef"):
+        if not shutil.which(program):
+            print(f"SKIP input method part: {program} is not installed (Debian package uim-xim)")
+            return
+    if not os.path.exists("/usr/share/i18n/locales/en_US"):
+        print("SKIP input method part: the en_US locale source is missing")
+        return
+    locales, scm, home = (os.path.join(work, d) for d in ("locale", "uim", "home"))
+    for d in (locales, scm, home):
+        os.makedirs(d, exist_ok=True)
+    # The server offers its engines only to the locales it runs in.
+    subprocess.run(["localedef", "-i", "en_US", "-f", "UTF-8", os.path.join(locales, "en_US.UTF-8")],
+                   check=True, capture_output=True)
+    subprocess.run(["uim-module-manager", "--register", "elatin", "--path", scm], check=True, capture_output=True)
+    im_env = dict(env, HOME=home, LOCPATH=locales, LC_ALL="en_US.UTF-8", XMODIFIERS="@im=uim",
+                  LIBUIM_SCM_FILES=scm + ":/usr/share/uim")
+    server = subprocess.Popen(["uim-xim", "--engine=elatin"], env=im_env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    log_path = os.path.join(work, "im.jsonl")
+    gallery = None
+    try:
+        time.sleep(2)
+        if server.poll() is not None:
+            fail(f"uim-xim ended at once (status {server.returncode})")
+        # glibc keeps 43 bytes of LOCPATH's parse for good: not this program's leak.
+        with open(log_path, "w") as log:
+            gallery = subprocess.Popen([GALLERY], env=dict(im_env, ASAN_OPTIONS="detect_leaks=0"), stdout=log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=im_env,
+                       check=True, stdout=subprocess.DEVNULL, timeout=20)
+        time.sleep(0.5)
+        frames = next(e["frames"] for e in read_log(log_path) if "frames" in e)
+        got = {}
+        for name in ("field", "secure"):
+            xdotool(im_env, "mousemove", *centre(frames[name]), "click", 1)
+            time.sleep(0.5)
+            xdotool(im_env, "key", "End", "x", "ctrl+a", "BackSpace")
+            wait_for(log_path, lambda v: v == "", f"the {name} field emptied")
+            # The engine's on key, a composed letter, the engine off again.
+            xdotool(im_env, "key", "ctrl+backslash")
+            time.sleep(0.3)
+            xdotool(im_env, "type", "--delay", 100, "~n")
+            time.sleep(0.8)
+            xdotool(im_env, "key", "ctrl+backslash")
+            time.sleep(0.3)
+            got[name] = field_values(log_path)[-1]
+        if got != {"field": "\u00f1", "secure": "~n"}:
+            fail(f"with an input method program: {got}, where the plain field composes and the secure one does not")
+        print("input method program: the plain field composed ~n to \u00f1, the secure field's keys passed it by")
+    finally:
+        if gallery:
+            gallery.terminate()
+            gallery.wait(timeout=10)
         server.terminate()
         server.wait(timeout=10)
 
@@ -211,6 +338,9 @@ def script_steps(frames):
     def wheel(name, button):
         x, y, w, h = frames[name]
         return f"wheel {int(x + w / 2)} {int(y + h / 2)} {button}"
+    sx, sy, sw, sh = frames["slider"]
+    # From the thumb (13 of 1 to 25: the middle) 100 px to the right.
+    thumb = (int(sx + sw / 2), int(sy + sh / 2))
     x, y, w, h = frames["textview"]
     return [
         click("field"),
@@ -221,6 +351,7 @@ def script_steps(frames):
         click("switch"),
         click("segments", frames["segments"][2] / 3),
         click("pages", 40),
+        f"drag {thumb[0]} {thumb[1]} {thumb[0] + 100} {thumb[1]}",
         f"click {int(x + w - 20)} {int(y + 12)}",
         "key Down shift+Left",
         "type X",
@@ -249,6 +380,13 @@ def run_script_in_window(env, work, frames_wanted):
             if verb == "click":
                 cx, cy = rest.split()
                 xdotool(env, "mousemove", cx, cy, "click", 1)
+            elif verb == "drag":
+                x1, y1, x2, y2 = (int(v) for v in rest.split())
+                xdotool(env, "mousemove", x1, y1, "mousedown", 1)
+                for i in range(1, 11):
+                    time.sleep(0.03)
+                    xdotool(env, "mousemove", x1 + (x2 - x1) * i // 10, y1 + (y2 - y1) * i // 10)
+                xdotool(env, "mouseup", 1)
             elif verb == "wheel":
                 wx, wy, button = rest.split()
                 xdotool(env, "mousemove", wx, wy, "click", button)

@@ -3,11 +3,11 @@
 # BackSpace, Shift + Left and Control + C into a text field through real X
 # key events, the X clipboard read back by xclip, and taps on the controls
 # (tests/interop/ui_controls_xvfb.py). Exits 77 (skipped) when Xvfb,
-# xdotool, xclip or ImageMagick's import is absent.
+# xdotool, xclip, ImageMagick's import or xwininfo is absent.
 set -eu
-for program in Xvfb xdotool xclip import; do
+for program in Xvfb xdotool xclip import xwininfo; do
     if ! command -v "$program" >/dev/null 2>&1; then
-        echo "SKIP: $program is not installed (Debian packages xvfb, xdotool, xclip, imagemagick)"
+        echo "SKIP: $program is not installed (Debian packages xvfb, xdotool, xclip, imagemagick, x11-utils)"
         exit 77
     fi
 done

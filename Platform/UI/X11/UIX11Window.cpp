@@ -54,6 +54,9 @@ constexpr double kWheelZoom = 1.1;
 // Events handled before the loop's own work runs again, so a flood of
 // queued keys cannot starve timers and repaints.
 constexpr int kEventsPerPass = 256;
+// The most one key press's text may take from an input method; the field
+// refuses more than UILimits::kMaxInsertedText units at once anyway.
+constexpr size_t kMaxLookupBytes = 4 * (size_t(1) << 20);
 
 } // namespace
 
@@ -63,6 +66,11 @@ struct UIX11Window::Impl {
     Atom deleteWindow = 0;
     XIM im = nullptr;
     XIC ic = nullptr;
+    // The input method is a program (the modifiers name one), not libX11's
+    // own: a password never passes through it, as it may show or learn
+    // what it is given. Secure entry then reads keys without it.
+    bool programIM = false;
+    bool secureTyping = false;
     cairo_surface_t* surface = nullptr;
     Ref<UIWindow> root;
     SteadyClock clock;
@@ -94,6 +102,8 @@ struct UIX11Window::Impl {
     // is first responder too.
     bool focused = true;
     bool contextFocused = false;
+    // Where the input context was last told the caret is (x, baseline).
+    short spotX = -1, spotY = -1;
     // The text cursor, shown over views that take text.
     Cursor textCursor = 0;
     bool showingTextCursor = false;
@@ -185,7 +195,14 @@ void UseInputMethodLocale(UIX11Window::Impl& impl)
         std::setlocale(LC_CTYPE, impl.savedCharacterType.c_str());
         return;
     }
-    XSetLocaleModifiers("");
+    // The modifiers in force (XMODIFIERS'): "@im=NAME" names an input
+    // method program unless NAME is none or local (libX11's own).
+    const char* modifiers = XSetLocaleModifiers("");
+    const char* im = modifiers ? std::strstr(modifiers, "@im=") : nullptr;
+    if (im) {
+        const std::string name(im + 4, std::strcspn(im + 4, "@"));
+        impl.programIM = !name.empty() && name != "none" && name != "local";
+    }
 }
 
 } // namespace
@@ -568,11 +585,21 @@ void UIX11Window::handle(void* raw)
         char buffer[64];
         KeySym keysym = NoSymbol;
         int length = 0;
-        if (impl.ic) {
+        // A commit longer than the buffer (an input method's phrase) is
+        // read again into one of the size it needs.
+        std::string longer;
+        XIC context = impl.secureTyping ? nullptr : impl.ic;
+        if (context) {
             Status status = 0;
-            length = Xutf8LookupString(impl.ic, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
-            if (status == XBufferOverflow)
-                length = 0;
+            length = Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
+            if (status == XBufferOverflow) {
+                const size_t needed = std::min(size_t(std::max(length, 0)), kMaxLookupBytes);
+                longer.resize(needed + 1);
+                length = Xutf8LookupString(context, &event.xkey, longer.data(), int(needed), &keysym, &status);
+                if (status == XBufferOverflow || length < 0)
+                    length = 0;
+                longer.resize(size_t(length));
+            }
         } else {
             // Without an input method the bytes are Latin-1; the text is
             // taken from the key symbol instead.
@@ -590,8 +617,9 @@ void UIX11Window::handle(void* raw)
         const bool repeat = keycode != 0 && keycode == impl.lastKeyDown;
         if (keycode != 0)
             impl.lastKeyDown = keycode;
-        std::u16string text
-            = length > 0 ? Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length))) : std::u16string();
+        std::u16string text = !longer.empty() ? Unicode::DecodeUTF8Lossy(longer)
+            : length > 0                      ? Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length)))
+                                              : std::u16string();
         if (!text.empty() && (text[0] < 0x20 || text[0] == 0x7f))
             text.clear();
         UIKeyCommand command;
@@ -662,6 +690,27 @@ void UIX11Window::handle(void* raw)
     }
 }
 
+void UIX11Window::placeInputSpot()
+{
+    Impl& impl = *m_impl;
+    const std::optional<GraphicsRect> caret = impl.root->textCaretRect();
+    if (!impl.ic || !caret)
+        return;
+    // The spot is the caret's foot (its baseline), kept on the window.
+    const GraphicsRect b = impl.root->bounds();
+    const auto x = short(std::clamp(std::round(caret->x), 0.0, std::clamp(b.width, 0.0, 32767.0)));
+    const auto y = short(std::clamp(std::round(caret->MaxY()), 0.0, std::clamp(b.height, 0.0, 32767.0)));
+    if (x == impl.spotX && y == impl.spotY)
+        return;
+    impl.spotX = x;
+    impl.spotY = y;
+    XPoint spot { x, y };
+    XVaNestedList attributes = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    // An input context of a style without a spot ignores it.
+    XSetICValues(impl.ic, XNPreeditAttributes, attributes, nullptr);
+    XFree(attributes);
+}
+
 RunLoop& UIX11Window::runLoop()
 {
     return m_impl->loop;
@@ -687,9 +736,19 @@ int UIX11Window::run()
         const bool marked = impl.dirty || impl.moving;
         for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
             companion->afterPass(marked);
-        // The input context has the focus while text can be typed.
-        const bool typing
-            = impl.ic && impl.focused && dynamic_cast<UIKeyInput*>(UIApplication::firstResponder()) != nullptr;
+        // The input context has the focus while text can be typed, but for
+        // secure entry when the input method is a program.
+        UIResponder* responder = UIApplication::firstResponder();
+        const bool takesText = impl.focused && dynamic_cast<UIKeyInput*>(responder) != nullptr;
+        const auto* traits = dynamic_cast<UITextInput*>(responder);
+        const bool secure = impl.programIM && takesText && traits && traits->secureTextEntry;
+        const bool typing = impl.ic && takesText && !secure;
+        if (impl.ic && secure && !impl.secureTyping) {
+            // What the method holds of an earlier field goes, not into this one.
+            if (char* pending = Xutf8ResetIC(impl.ic))
+                XFree(pending);
+        }
+        impl.secureTyping = secure;
         if (impl.ic && typing != impl.contextFocused) {
             impl.contextFocused = typing;
             if (typing)
@@ -697,6 +756,8 @@ int UIX11Window::run()
             else
                 XUnsetICFocus(impl.ic);
         }
+        if (typing)
+            placeInputSpot();
         if (impl.dirty || impl.moving)
             repaint();
         // Layers still moving are shown again on the next pass.

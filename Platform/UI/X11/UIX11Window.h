@@ -84,6 +84,8 @@ private:
     void receiveSelection(void* event);
     void receiveChunk();
     void takeClipboardText(const std::string& text);
+    // Tells the input context where the caret is, when it moved.
+    void placeInputSpot();
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
     std::function<void(GraphicsPoint)> m_secondaryClick;

@@ -6,6 +6,7 @@
 //   controls_gallery --png OUT [--scale S]  renders it headless
 //   controls_gallery --script FILE    runs a script of steps headless, one a
 //                                     line: "click X Y", "wheel X Y BUTTON",
+//                                     "drag X1 Y1 X2 Y2" (ten equal moves),
 //                                     "type TEXT",
 //                                     "key K[+K...]" (xdotool's key names:
 //                                     ctrl+a, shift+Left, BackSpace), so its
@@ -103,6 +104,11 @@ bool RunStep(UITestHarness& harness, const std::string& line)
         if (!(in >> x >> y))
             return false;
         harness.tap({ x, y });
+    } else if (verb == "drag") {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!(in >> x1 >> y1 >> x2 >> y2))
+            return false;
+        harness.drag({ x1, y1 }, { x2, y2 }, 0.3, 10);
     } else if (verb == "type") {
         std::string text;
         std::getline(in, text);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include <vector>
@@ -155,6 +156,43 @@ Ref<MutableAttributedString> safeAttributedText(const UILabel& label)
 {
     return MutableAttributedString::Create(label.text());
 }
+
+void setSafeAttributedTitle(UIButton& button, const MutableAttributedString* title, unsigned state)
+{
+    button.setTitle(title ? std::optional<std::u16string>(std::u16string(title->Text())) : std::nullopt, state);
+}
+
+void setSafeAttributedText(UITextView& view, const MutableAttributedString* text)
+{
+    view.setText(text ? std::u16string(text->Text()) : std::u16string());
+}
+
+Ref<UISegmentedControl> segmentsWithItems(const std::vector<SegmentItem>& items)
+{
+    std::vector<UISegmentedControl::Item> segments;
+    segments.reserve(items.size());
+    for (const SegmentItem& item : items) {
+        if (const auto* title = std::get_if<std::u16string>(&item))
+            segments.push_back({ *title, nullptr });
+        else
+            segments.push_back({ {}, std::get<RefPtr<UIImage>>(item) });
+    }
+    return UISegmentedControl::Create(segments);
+}
+
+Ref<UISegmentedControl> segmentsWithImageNames(const std::vector<std::string>& names)
+{
+    std::vector<SegmentItem> items;
+    items.reserve(names.size());
+    for (const std::string& name : names)
+        items.emplace_back(imageNamed(name));
+    return segmentsWithItems(items);
+}
+
+void setLegacyTintColor(UIToolbar&, const GraphicsColor&) { }
+void setLegacyTintColor(UINavigationBar&, const GraphicsColor&) { }
+void setLegacyTintColor(UIBarButtonItem&, const GraphicsColor&) { }
+void setLegacyTintColor(UISegmentedControl&, const GraphicsColor&) { }
 
 Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style)
 {

@@ -4,19 +4,27 @@
 // has itself: the version texts from the bundle information, the nearest
 // ancestor of a class, and a depth-first walk of a view tree that the
 // visitor can stop; screen geometry that keeps its answers upright when a
-// status bar frame comes turned; texts on labels that show plain text.
+// status bar frame comes turned; texts on labels, buttons and text views
+// that show plain text; segmented controls from titles, images or image
+// names; legacy tint setters that do nothing.
 
 #include "Platform/Foundation/AttributedString.h"
+#include "Platform/UI/UIButton.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIPickerView.h"
 #include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UITableView.h"
+#include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIView.h"
+#include "Platform/UI/UIViewController.h"
 
 #include <cstdint>
 
 #include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace kelmo {
 
@@ -74,6 +82,25 @@ double retinaScaleFactorForiPhone6Plus();
 // characters (none for null); reading gives them back without attributes.
 void setSafeAttributedText(UILabel& label, const MutableAttributedString* text);
 Ref<MutableAttributedString> safeAttributedText(const UILabel& label);
+// The same for a button's title in a state (null clears that state's
+// title, so the normal one shows) and a text view's text (none for null).
+void setSafeAttributedTitle(UIButton& button, const MutableAttributedString* title, unsigned state);
+void setSafeAttributedText(UITextView& view, const MutableAttributedString* text);
+
+// A segmented control with a segment per item in order: a title or an
+// image (an item with a null image is a segment without one).
+using SegmentItem = std::variant<std::u16string, RefPtr<UIImage>>;
+Ref<UISegmentedControl> segmentsWithItems(const std::vector<SegmentItem>& items);
+// The same with the images of the names in the app's resources (as
+// imageNamed finds them); a name with no image still has its segment.
+Ref<UISegmentedControl> segmentsWithImageNames(const std::vector<std::string>& names);
+
+// The legacy tint setters do nothing: bars, items and segmented controls
+// keep their tint.
+void setLegacyTintColor(UIToolbar& bar, const GraphicsColor& color);
+void setLegacyTintColor(UINavigationBar& bar, const GraphicsColor& color);
+void setLegacyTintColor(UIBarButtonItem& item, const GraphicsColor& color);
+void setLegacyTintColor(UISegmentedControl& control, const GraphicsColor& color);
 
 // Short constructors of tables, cells, controllers, popovers and items.
 Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style);
