@@ -1353,10 +1353,42 @@ ARRAY_LIFTING = [
     ("=SUM(LEN({\"a\",#N/A}))", "error", "#N/A", "diverge: an error element gives its error through the call"),
 ]
 
+# A text where an operator or a function wants a number gives the number
+# it reads as, a date or a time as typed entry reads them included (their
+# serial), and a number in brackets its negative; a text in a range still
+# counts for nothing.
+TEXT_OPERANDS = [
+    ('=1+"2024-03-15"', "number", "45367"),
+    ('="2024-03-15"+0', "number", "45366"),
+    ('="3/15/2024"*1', "number", "45366"),
+    ('="18:00"*1', "number", "0.75"),
+    ('="6:00 PM"+0', "number", "0.75"),
+    ('="2024-03-15 18:00"+0', "number", "45366.75"),
+    ('=-"(5)"', "number", "5"),
+    ('="(1,000)"+0', "number", "-1000"),
+    ('="x1"+0', "error", "#VALUE!"),
+    ('="TRUE"+0', "error", "#VALUE!"),
+    ('=ABS("2024-03-15")', "number", "45366"),
+    ('=INT("2024-03-15 18:00")', "number", "45366"),
+    ('=DAY("2024-03-15")', "number", "15"),
+    ('=MONTH("3/15/2024")', "number", "3"),
+    ('=YEAR(A1)', "number", "2024", "", "A1='2024-03-15"),
+    ('=A1+1', "number", "45367", "", "A1='2024-03-15"),
+    ('=HOUR("6:45 PM")', "number", "18"),
+    ('=SUM("2024-03-15",1)', "number", "45367"),
+    ('=SUM(A1,1)', "number", "1", "", "A1='2024-03-15"),
+    ('=SUM(A1:A2)', "number", "1", "", "A1='2024-03-15;A2=1"),
+    ('=WEEKDAY("2024-03-15")', "number", "6"),
+    ('=WEEKNUM("2024-03-15")', "number", "11"),
+    ('=DAY(EDATE("2024-01-31",1))', "number", "29"),
+    ('=DAY(EOMONTH("2024-01-15",0))', "number", "31"),
+]
+
 FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
                    "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL, "emptyargs": EMPTY_ARGUMENTS,
                    "errorargs": ERROR_ARGUMENTS, "logicaltext": LOGICAL_TEXT, "criteriarules": CRITERIA_RULES,
-                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING}
+                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING,
+                   "textoperands": TEXT_OPERANDS}
 
 
 # Cases where both peers (or the one that has a file value) differ from our
@@ -1369,6 +1401,9 @@ KNOWN_DIFFERENCES = {
     ('=SUM("5",1)', ""): "a text written as an argument that reads as a number is added (gnumeric skips it, "
                          "LibreOffice gives #VALUE!)",
     ('=PRODUCT("3",2)', ""): "a text written as an argument that reads as a number is multiplied",
+    ('=SUM("2024-03-15",1)', ""): "a text written as an argument that reads as a date is added as its serial "
+                                  "(gnumeric skips it, LibreOffice gives #VALUE!)",
+    ('="TRUE"+0', ""): "a text that reads as a logical is no number: #VALUE! (the peers read it as 1)",
     ('=SUM({1,"2",TRUE})', ""): "an array constant's texts and logicals are skipped",
     ("=FACT(171)", ""): "a result past the largest double is #NUM! (gnumeric keeps more range, LibreOffice "
                         "gives #VALUE!)",

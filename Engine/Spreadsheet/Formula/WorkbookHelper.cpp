@@ -254,6 +254,47 @@ bool WorkbookHelper::NumberFromValueText(const String* text, double* number)
     return true;
 }
 
+bool WorkbookHelper::NumberFromTextOperand(const String* text, bool is1904, double* number)
+{
+    if (NumberFromValueText(text, number))
+        return true;
+    if (MobileHelper::IsEmptySafe(text))
+        return false;
+    std::u16string_view view = text->View();
+    // Dates, times and bracketed numbers all hold a digit.
+    if (std::none_of(view.begin(), view.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; }))
+        return false;
+    while (!view.empty() && view.front() == u' ')
+        view.remove_prefix(1);
+    while (!view.empty() && view.back() == u' ')
+        view.remove_suffix(1);
+    if (view.size() > 2 && view.front() == u'(' && view.back() == u')') {
+        Ref<String> inner = String::Create(view.substr(1, view.size() - 2));
+        double value = 0;
+        if (inner->View().front() == u'-' || inner->View().front() == u'+' || !NumberFromValueText(inner.get(), &value))
+            return false;
+        if (number)
+            *number = -value;
+        return true;
+    }
+    // Typed-entry lengths: nothing longer is a date or a time.
+    if (view.size() > 64)
+        return false;
+    int32_t kind = -1;
+    RefPtr<Date> date = DateTimeFromString(text, &kind, nullptr);
+    if (!date || (kind != 4 && kind != 5))
+        return false;
+    double serial = MobileHelper::DateAsNumber(date.get(), is1904);
+    if (!std::isfinite(serial) || serial < 0)
+        return false;
+    // A time alone is a fraction of a day, whatever day the reading took.
+    if (kind == 5 && serial >= 1)
+        serial -= std::floor(serial);
+    if (number)
+        *number = serial;
+    return true;
+}
+
 bool WorkbookHelper::PushCell(CellStack* stack, Cell* cell)
 {
     if (!stack)

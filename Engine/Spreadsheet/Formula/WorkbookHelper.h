@@ -90,6 +90,11 @@ public:
     // between groups of three digits, or a closing percent sign (50% is
     // 0.5).
     static bool NumberFromValueText(const String* text, double* number);
+    // What a text gives where an operator or a function wants a number:
+    // what NumberFromValueText reads, a negative number in brackets
+    // ("(5)" is -5), or a date, a time, or a date and a time as typed
+    // entry reads them (their serial in the date system given).
+    static bool NumberFromTextOperand(const String* text, bool is1904, double* number);
 
     // Pushes the cell unless it is already on the stack (by identity) or the
     // stack is at its depth cap; answers whether it was pushed.
