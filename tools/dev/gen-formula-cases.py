@@ -1380,6 +1380,15 @@ TEXT_OPERANDS = [
     ('=SUM(A1:A2)', "number", "1", "", "A1='2024-03-15;A2=1"),
     ('=WEEKDAY("2024-03-15")', "number", "6"),
     ('=WEEKNUM("2024-03-15")', "number", "11"),
+    # A month written by its name, with the year: Jan-2024 is its first day.
+    ('="15-Mar-2024"+0', "number", "45366"),
+    ('="15 March 2024"+0', "number", "45366", "peers-differ"),
+    ('="Mar 15, 2024"+0', "number", "45366"),
+    ('="15-mar-24"+0', "number", "45366"),
+    ('="Mar-2024"+0', "number", "45352"),
+    ('="30-Feb-2024"+0', "error", "#VALUE!"),
+    ('="15-Foo-2024"+0', "error", "#VALUE!"),
+    ('=DATEVALUE("15-Mar-2024")', "number", "45366"),
     ('=DAY(EDATE("2024-01-31",1))', "number", "29"),
     ('=DAY(EOMONTH("2024-01-15",0))', "number", "31"),
 ]
