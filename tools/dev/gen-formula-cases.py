@@ -1049,13 +1049,13 @@ def criteria_cases():
         ("=COUNTIF(A1:A4,\"<>TRUE\")", "number", "2", "", "A1=TRUE;A2=1;A3=FALSE"),
         ("=COUNTIF(A1:A10,\"#N/A\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A4,\"<>#N/A\")", "number", "2", "", "A1=#N/A;A2=#DIV/0!;A3=1"),
-        ("=COUNTIF(A1:A3,\"\")", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTIF(A1:A3,\"\")", "number", "3"),
         ("=COUNTIF(5,1)", "error", "#ARG!", DIVERGE_ARGERR),
         ("=COUNTIF(A1:A2,\">1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
         ("=COUNTIF(A1:A2,\"<=1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
         ("=COUNTIF(A1:A3,B1)", "number", "1", DIVERGE_CRITERIA_EMPTY, "A1=1;A2='x;A3=0"),
         ("=COUNTIF(A1:A3,\"<>\")", "number", "2", "", "A1=1;A2='x"),
-        ("=COUNTIF(A1:A3,\"=\")", "number", "2", DIVERGE_CRITERIA_EMPTY, "A1=0;A2='x"),
+        ("=COUNTIF(A1:A3,\"=\")", "number", "1", "", "A1=0;A2='x"),
         ("=COUNTIF(A1:A3,A1)", "number", "2", "", "A1=#DIV/0!;A2=#DIV/0!;A3=#N/A"),
         ("=COUNTIF(A1:A3,\">b\")", "number", "1", "", "A1='a;A2='c;A3='B"),
         ("=COUNTIF(A1:A3,\"<=b\")", "number", "2", "", "A1='a;A2='c;A3='B"),
@@ -1303,6 +1303,22 @@ CRITERIA_RULES = [
     ("=COUNTIF(A1:A3,#N/A)", "number", "1", "diverge: an error criterion counts that error's cells",
      "A1==1/0;A2=#N/A;A3=1"),
     ('=COUNTIF(A1:A3,"#N/A")', "number", "1", "peers-differ", "A1==1/0;A2=#N/A;A3=1"),
+    # The empty text alone matches empty cells and empty texts; "=" only
+    # the cells that hold nothing, "<>" every other cell.
+]
+_BLANKS = 'A1=1;A2=="";A4=\'x;A5=0;A6=TRUE'
+CRITERIA_RULES += [
+    ('=COUNTIF(A1:A6,"")', "number", "2", "", _BLANKS),
+    ('=COUNTIF(A1:A6,"=")', "number", "1", "", _BLANKS),
+    ('=COUNTIF(A1:A6,"<>")', "number", "5", "", _BLANKS),
+    ('=COUNTIF(A1:A10,"=")', "number", "5", "", _BLANKS),
+    ('=COUNTIF(A1:A10,"")', "number", "6", "", _BLANKS),
+    ('=COUNTIFS(A1:A6,"")', "number", "2", "", _BLANKS),
+    ('=COUNTIFS(A1:A6,"<>",B1:B6,"<>")', "number", "3", "", _BLANKS + ";B1=1;B2=2;B5=5"),
+    ('=SUMIF(A1:A6,"",B1:B6)', "number", "50", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=SUMIF(A1:A6,"=",B1:B6)', "number", "30", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=SUMIF(A1:A6,"<>",B1:B6)', "number", "180", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=COUNTIF(A1:A2,"<>")', "number", "2", "peers-differ", "A1=1;A2==1/0"),
 ]
 
 # MODE takes only numbers: a typed text or logical, or a reference to a
