@@ -885,7 +885,6 @@ DIVERGE_INDEX_ROW = "diverge: INDEX of a one-row range needs a column number"
 DIVERGE_ROWS = "diverge: whole columns count the sheet's rows"
 DIVERGE_CRITERIA_EMPTY = "diverge: an empty criterion matches empty cells and zeros"
 DIVERGE_NOT_TEXT_EMPTY = "diverge: a text criterion with <> skips empty cells"
-DIVERGE_CRITERIA_TEXT_NUMBER = "diverge: a text criterion matches the text of numbers, logicals and errors"
 DIVERGE_ARGERR = "diverge: the Part's #ARG! where peers give another error"
 
 STATS_SAMPLES = [[1, 2, 3, 4], [2.5, 3.5, 10, -4, 7], [5, 5, 6, 9, 1, 1, 1], [1e6, 1e6 + 1, 1e6 + 2]]
@@ -1031,13 +1030,13 @@ def criteria_cases():
         ("=COUNTIF(A1:A10,\"apple\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"APPLE\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"a*\")", "number", "4", "", fruit),
-        ("=COUNTIF(A1:A10,\"*e\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"*e\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"?pple\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"~*\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A10,\"a~?c\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A10,\"a?c\")", "number", "1", "", fruit),
-        ("=COUNTIF(A1:A10,\"*\")", "number", "10", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
-        ("=COUNTIF(A1:A10,\"?\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"*\")", "number", "7", "", fruit),
+        ("=COUNTIF(A1:A10,\"?\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,5)", "number", "1", DIVERGE_CRITERION5, fruit),
         ("=COUNTIF(A1:A10,\"5\")", "number", "1", DIVERGE_CRITERION5, fruit),
         ("=COUNTIF(A1:A10,\"=5\")", "number", "1", DIVERGE_CRITERION5, fruit),
@@ -1319,6 +1318,20 @@ CRITERIA_RULES += [
     ('=SUMIF(A1:A6,"=",B1:B6)', "number", "30", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
     ('=SUMIF(A1:A6,"<>",B1:B6)', "number", "180", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
     ('=COUNTIF(A1:A2,"<>")', "number", "2", "peers-differ", "A1=1;A2==1/0"),
+]
+# Only texts match a text criterion, wildcards or not: numbers, logicals
+# and errors are no text, whatever they show (as gnumeric; LibreOffice
+# matches what they show).
+_KINDS = "A1='apple;A2=5;A3='5;A4=TRUE;A5=#N/A;A6='a5;A7=15;B1=1;B2=2;B3=4;B4=8;B5=16;B6=32;B7=64"
+CRITERIA_RULES += [
+    ('=COUNTIF(A1:A7,"*")', "number", "3", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"*5")', "number", "2", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"?")', "number", "1", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"<>*")', "number", "4", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"<>a*")', "number", "5", "peers-differ", _KINDS),
+    ('=SUMIF(A1:A7,"*5",B1:B7)', "number", "36", "peers-differ", _KINDS),
+    ('=COUNTIFS(A1:A7,"*",B1:B7,">2")', "number", "2", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"T*")', "number", "0", "peers-differ", _KINDS),
 ]
 
 # MODE takes only numbers: a typed text or logical, or a reference to a

@@ -320,6 +320,10 @@ bool CellCriteria::MatchText(CellContext* context, CellContentBase* value, int32
     const bool emptyOperand = !m_psValue || m_psValue->View().empty();
     if (emptyText)
         return m_eType == kTextEqual && emptyOperand;
+    // Only texts match a text: a number, a logical or an error is none,
+    // whatever it shows ("*" counts the text cells).
+    if (cellType != 1)
+        return m_eType == kTextNotEqual;
     if (!m_paWildcardParts)
         m_paWildcardParts = std::make_unique<WildcardPattern>(m_psValue ? m_psValue->View() : std::u16string_view());
     const bool matched = m_paWildcardParts->Matches(text->View());
