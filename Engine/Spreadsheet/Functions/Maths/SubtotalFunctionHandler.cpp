@@ -7,6 +7,7 @@
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 
 #include <algorithm>
@@ -57,8 +58,9 @@ bool HoldsSubtotal(Cell* cell)
     return false;
 }
 
-// The rows (first, last) of the sheet's tables whose filters have
-// criteria: a hidden row among them is one a filter leaves out.
+// The rows (first, last) of the sheet's tables and of its own filter, where
+// the filter has criteria: a hidden row among them is one a filter leaves
+// out.
 std::vector<std::pair<int64_t, int64_t>> FilteringRows(Worksheet* sheet)
 {
     std::vector<std::pair<int64_t, int64_t>> rows;
@@ -68,6 +70,9 @@ std::vector<std::pair<int64_t, int64_t>> FilteringRows(Worksheet* sheet)
         if (table && table->GetFiltering() && table->GetFirstDataRow() <= table->GetLastDataRow())
             rows.emplace_back(table->GetFirstDataRow(), table->GetLastDataRow());
     }
+    int32_t first = 0, last = 0;
+    if (LowLevelWorksheet* file = sheet->GetLowLevelWorksheet(); file && file->GetFilteringRows(&first, &last))
+        rows.emplace_back(first, last);
     return rows;
 }
 
