@@ -89,6 +89,10 @@ public:
         return false;
     }
     virtual void ResetCFRuleUpdateCount(int32_t /*priority*/) { }
+    // ---- Filters
+    // The rows (first, last) of the sheet's own filter when it has
+    // criteria: its hidden rows are rows the filter leaves out.
+    virtual bool GetFilteringRows(int32_t* /*first*/, int32_t* /*last*/) { return false; }
     virtual void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
     virtual void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
     // ---- Floating objects

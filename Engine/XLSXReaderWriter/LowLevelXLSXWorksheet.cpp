@@ -1,5 +1,6 @@
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
@@ -218,6 +219,24 @@ void LowLevelXLSXWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
     WriteCellValue(col, row, cell, true);
     Modifier()->NoteCellEdited(m_pWorksheet, col, row);
     m_pXLSXWorksheet->MarkCFRulesForValueChange();
+}
+
+bool LowLevelXLSXWorksheet::GetFilteringRows(int32_t* first, int32_t* last)
+{
+    // The autoFilter element keeps its range current through edits.
+    XMLTag* filter = m_pXLSXWorksheet->FindRootChild(u"autoFilter");
+    if (!filter)
+        return false;
+    bool criteria = false;
+    for (uint32_t i = 0, count = filter->GetSubTagCount(); i < count && !criteria; ++i)
+        criteria = XMLNamespaceScope::LocalName(filter->GetSubTag(i)->NameView()) == u"filterColumn";
+    RefPtr<String> ref = XLSXXMLHelper::DecodedValue(*filter, u"ref");
+    int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    if (!criteria || !ref || !SpreadsheetBaseHelper::GetRangeIndexes(ref.get(), &c1, &r1, &c2, &r2))
+        return false;
+    *first = std::min(r1, r2);
+    *last = std::max(r1, r2);
+    return true;
 }
 
 std::vector<Ref<SpreadsheetReference>> LowLevelXLSXWorksheet::GetAllCFRuleReferences()

@@ -62,6 +62,7 @@ public:
         const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
     // Conditional formats: answered by the worksheet part.
     std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences() override;
+    bool GetFilteringRows(int32_t* first, int32_t* last) override;
     bool GetCellCFRulePriority(int32_t col, int32_t row, int32_t typeMask, uint32_t kind, int64_t minPriority,
         int32_t* priority, uint32_t* updateCount) override;
     bool GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references, int32_t* type,

@@ -308,6 +308,13 @@ void XLSXReaderWriter::SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& par
         model->SetShowFirstColumn(table->GetShowFirstColumn());
         model->SetShowLastColumn(table->GetShowLastColumn());
         model->SetShowRowStripes(table->GetShowRowStripes());
+        if (XLSXRefTag* filter = table->GetAutoFilterRefTag(); filter && filter->GetTag()) {
+            XMLTag* tag = filter->GetTag();
+            for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i) {
+                if (XMLNamespaceScope::LocalName(tag->GetSubTag(i)->NameView()) == u"filterColumn")
+                    model->SetFiltering(true);
+            }
+        }
         for (const Ref<XLSXTableColumn>& column : table->GetColumns()) {
             XMLTag* tag = column->GetpTag();
             RefPtr<String> formula;

@@ -8,6 +8,7 @@
 #include "Engine/Spreadsheet/Functions/Maths/BesselFunctionHandler.h"
 #include "Engine/Spreadsheet/Functions/Maths/CombinFunctionHandler.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,58 @@ TEST(EngineeringFunctions, SubtotalAndSumProduct)
     for (const SubtotalCase& c : cases) {
         SCOPED_TRACE(U8(S(c.formula).get()));
         EXPECT_EQ(sheet.Show(c.formula), c.expected);
+    }
+}
+
+// A table over A1:B6 (header row 1, data rows 2 to 6, B holding 10 to 50)
+// with rows 3 and 5 hidden, and a second column of numbers in D1:D8
+// beside it. While the table's filter has criteria its hidden rows are
+// rows the filter leaves out, which every code skips (1 to 11 too), in
+// any range that crosses them; a hidden row outside it counts for 1 to 11.
+TEST(EngineeringFunctions, SubtotalLeavesOutRowsAFilterHides)
+{
+    LocaleScope locale;
+    struct FilterCase {
+        bool filtering;
+        const char16_t* formula;
+        const char* expected;
+    };
+    const FilterCase cases[] = {
+        { true, u"=SUBTOTAL(9,B2:B6)", "90" },
+        { true, u"=SUBTOTAL(109,B2:B6)", "90" },
+        { true, u"=SUBTOTAL(2,B2:B6)", "3" },
+        { true, u"=SUBTOTAL(1,B2:B6)", "30" },
+        { true, u"=SUBTOTAL(9,B3)", "0" },
+        { true, u"=SUBTOTAL(9,Sales[Amount])", "90" },
+        // D3 and D5 are in the table's rows: their row is filtered out.
+        { true, u"=SUBTOTAL(9,D1:D8)", "28" },
+        // Row 8 is hidden outside the table: only 101 to 111 skip it.
+        { true, u"=SUBTOTAL(109,D1:D8)", "20" },
+        { false, u"=SUBTOTAL(9,B2:B6)", "150" },
+        { false, u"=SUBTOTAL(109,B2:B6)", "90" },
+        { false, u"=SUBTOTAL(9,B3)", "20" },
+        { false, u"=SUBTOTAL(9,D1:D8)", "36" },
+    };
+    auto wide = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()) + (c.filtering ? " filtering" : " not filtering"));
+        FunctionSheet sheet;
+        Ref<SpreadsheetTable> table = SpreadsheetTable::Create(nullptr);
+        table->Setname(S(u"Sales").get());
+        table->Setref(S(u"A1:B6").get());
+        table->AddTableColumn(S(u"1").get(), S(u"Item").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        table->AddTableColumn(S(u"2").get(), S(u"Amount").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        table->SetFiltering(c.filtering);
+        sheet.GetSheet()->AddTable(table.get());
+        ASSERT_TRUE(sheet.Set(u"A1", u"'Item"));
+        ASSERT_TRUE(sheet.Set(u"B1", u"'Amount"));
+        for (int row = 2; row <= 6; ++row)
+            ASSERT_TRUE(sheet.Set(wide("B" + std::to_string(row)), wide(std::to_string((row - 1) * 10))));
+        for (int row = 1; row <= 8; ++row)
+            ASSERT_TRUE(sheet.Set(wide("D" + std::to_string(row)), wide(std::to_string(row))));
+        for (int32_t row : { 2, 4, 7 })
+            sheet.GetSheet()->GetOrCreateRow(row)->SetHidden(true);
+        EXPECT_EQ(sheet.Show(c.formula, u"F1"), c.expected);
     }
 }
 

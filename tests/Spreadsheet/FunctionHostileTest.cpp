@@ -245,5 +245,37 @@ TEST(FunctionHostile, ManyStarsInSearchedTextsAnswerAfterOnePass)
     }
 }
 
+// Texts of 32,767 units read where a number is wanted: digits past the
+// largest double, a date's shape repeated, brackets and month names, and a
+// criterion that long. Each reading is one pass (or none past typed-entry
+// lengths) and gives #VALUE!.
+TEST(FunctionHostile, LongTextOperandsAreReadInOnePass)
+{
+    LocaleScope locale;
+    FunctionSheet sheet;
+    auto repeat = [](std::u16string_view unit, size_t length) {
+        std::u16string text;
+        while (text.size() + unit.size() <= length)
+            text += unit;
+        return text;
+    };
+    const std::u16string texts[] = {
+        repeat(u"9", 32767),
+        repeat(u"2024-03-15 ", 32767),
+        u"(" + repeat(u"1", 32765) + u")",
+        repeat(u"15-Mar-", 32767),
+        repeat(u"1:", 32767),
+        repeat(u"((", 32767),
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(U8(S(text.substr(0, 12).c_str()).get()));
+        ASSERT_TRUE(sheet.Set(u"A1", u"'" + text));
+        EXPECT_EQ(sheet.Show(u"=A1+1", u"D5"), "#VALUE!");
+        EXPECT_EQ(sheet.Show(u"=DAY(A1)", u"D5"), "#VALUE!");
+        EXPECT_EQ(sheet.Show(u"=WEEKNUM(A1,21)", u"D5"), "#VALUE!");
+        EXPECT_EQ(sheet.Show(u"=COUNTIF(B1:B3,A1)", u"D5"), "#VALUE!");
+    }
+}
+
 } // namespace
 } // namespace kelmo::sheettest

@@ -159,7 +159,7 @@ TEST(StatsFunctions, Criteria)
         { u"=COUNTIF(A1:A4,\"<>TRUE\")", "2", { { u"A1", u"TRUE" }, { u"A2", u"1" }, { u"A3", u"FALSE" } } },
         { u"=COUNTIF(A1:A3,\"#N/A\")", "1", { { u"A1", u"#N/A" }, { u"A2", u"#DIV/0!" }, { u"A3", u"1" } } },
         { u"=COUNTIF(A1:A4,\"<>#N/A\")", "2", { { u"A1", u"#N/A" }, { u"A2", u"#DIV/0!" }, { u"A3", u"1" } } },
-        { u"=COUNTIF(A1:A3,\"\")", "#ARG!" },
+        { u"=COUNTIF(A1:A3,\"\")", "3" },
         { u"=COUNTIF(5,1)", "#ARG!" },
         { u"=COUNTIF(A1:A3,\">=2\")", "2", { { u"A1", u"1" }, { u"A2", u"2" }, { u"A3", u"3" } } },
         { u"=COUNTIF(A1:A3,B1)", "1", { { u"A1", u"1" }, { u"A2", u"'x" }, { u"A3", u"0" } } },

@@ -23,7 +23,7 @@ import stored_results as sr  # noqa: E402
 
 # Agreement (in-scope cells) below which the check fails; raised as the
 # engine's rules are mended.
-FLOOR = 0.9998
+FLOOR = 0.9999
 
 books = sr.load(kc.corpus())
 ours, failed = sr.kelmo_results(books, kc.scratch_dir())

@@ -885,7 +885,6 @@ DIVERGE_INDEX_ROW = "diverge: INDEX of a one-row range needs a column number"
 DIVERGE_ROWS = "diverge: whole columns count the sheet's rows"
 DIVERGE_CRITERIA_EMPTY = "diverge: an empty criterion matches empty cells and zeros"
 DIVERGE_NOT_TEXT_EMPTY = "diverge: a text criterion with <> skips empty cells"
-DIVERGE_CRITERIA_TEXT_NUMBER = "diverge: a text criterion matches the text of numbers, logicals and errors"
 DIVERGE_ARGERR = "diverge: the Part's #ARG! where peers give another error"
 
 STATS_SAMPLES = [[1, 2, 3, 4], [2.5, 3.5, 10, -4, 7], [5, 5, 6, 9, 1, 1, 1], [1e6, 1e6 + 1, 1e6 + 2]]
@@ -1031,13 +1030,13 @@ def criteria_cases():
         ("=COUNTIF(A1:A10,\"apple\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"APPLE\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"a*\")", "number", "4", "", fruit),
-        ("=COUNTIF(A1:A10,\"*e\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"*e\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"?pple\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,\"~*\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A10,\"a~?c\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A10,\"a?c\")", "number", "1", "", fruit),
-        ("=COUNTIF(A1:A10,\"*\")", "number", "10", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
-        ("=COUNTIF(A1:A10,\"?\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"*\")", "number", "7", "", fruit),
+        ("=COUNTIF(A1:A10,\"?\")", "number", "2", "", fruit),
         ("=COUNTIF(A1:A10,5)", "number", "1", DIVERGE_CRITERION5, fruit),
         ("=COUNTIF(A1:A10,\"5\")", "number", "1", DIVERGE_CRITERION5, fruit),
         ("=COUNTIF(A1:A10,\"=5\")", "number", "1", DIVERGE_CRITERION5, fruit),
@@ -1049,13 +1048,13 @@ def criteria_cases():
         ("=COUNTIF(A1:A4,\"<>TRUE\")", "number", "2", "", "A1=TRUE;A2=1;A3=FALSE"),
         ("=COUNTIF(A1:A10,\"#N/A\")", "number", "1", "", fruit),
         ("=COUNTIF(A1:A4,\"<>#N/A\")", "number", "2", "", "A1=#N/A;A2=#DIV/0!;A3=1"),
-        ("=COUNTIF(A1:A3,\"\")", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTIF(A1:A3,\"\")", "number", "3"),
         ("=COUNTIF(5,1)", "error", "#ARG!", DIVERGE_ARGERR),
         ("=COUNTIF(A1:A2,\">1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
         ("=COUNTIF(A1:A2,\"<=1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
         ("=COUNTIF(A1:A3,B1)", "number", "1", DIVERGE_CRITERIA_EMPTY, "A1=1;A2='x;A3=0"),
         ("=COUNTIF(A1:A3,\"<>\")", "number", "2", "", "A1=1;A2='x"),
-        ("=COUNTIF(A1:A3,\"=\")", "number", "2", DIVERGE_CRITERIA_EMPTY, "A1=0;A2='x"),
+        ("=COUNTIF(A1:A3,\"=\")", "number", "1", "", "A1=0;A2='x"),
         ("=COUNTIF(A1:A3,A1)", "number", "2", "", "A1=#DIV/0!;A2=#DIV/0!;A3=#N/A"),
         ("=COUNTIF(A1:A3,\">b\")", "number", "1", "", "A1='a;A2='c;A3='B"),
         ("=COUNTIF(A1:A3,\"<=b\")", "number", "2", "", "A1='a;A2='c;A3='B"),
@@ -1303,6 +1302,36 @@ CRITERIA_RULES = [
     ("=COUNTIF(A1:A3,#N/A)", "number", "1", "diverge: an error criterion counts that error's cells",
      "A1==1/0;A2=#N/A;A3=1"),
     ('=COUNTIF(A1:A3,"#N/A")', "number", "1", "peers-differ", "A1==1/0;A2=#N/A;A3=1"),
+    # The empty text alone matches empty cells and empty texts; "=" only
+    # the cells that hold nothing, "<>" every other cell.
+]
+_BLANKS = 'A1=1;A2=="";A4=\'x;A5=0;A6=TRUE'
+CRITERIA_RULES += [
+    ('=COUNTIF(A1:A6,"")', "number", "2", "", _BLANKS),
+    ('=COUNTIF(A1:A6,"=")', "number", "1", "", _BLANKS),
+    ('=COUNTIF(A1:A6,"<>")', "number", "5", "", _BLANKS),
+    ('=COUNTIF(A1:A10,"=")', "number", "5", "", _BLANKS),
+    ('=COUNTIF(A1:A10,"")', "number", "6", "", _BLANKS),
+    ('=COUNTIFS(A1:A6,"")', "number", "2", "", _BLANKS),
+    ('=COUNTIFS(A1:A6,"<>",B1:B6,"<>")', "number", "3", "", _BLANKS + ";B1=1;B2=2;B5=5"),
+    ('=SUMIF(A1:A6,"",B1:B6)', "number", "50", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=SUMIF(A1:A6,"=",B1:B6)', "number", "30", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=SUMIF(A1:A6,"<>",B1:B6)', "number", "180", "", _BLANKS + ";B1=10;B2=20;B3=30;B4=40;B5=50;B6=60"),
+    ('=COUNTIF(A1:A2,"<>")', "number", "2", "peers-differ", "A1=1;A2==1/0"),
+]
+# Only texts match a text criterion, wildcards or not: numbers, logicals
+# and errors are no text, whatever they show (as gnumeric; LibreOffice
+# matches what they show).
+_KINDS = "A1='apple;A2=5;A3='5;A4=TRUE;A5=#N/A;A6='a5;A7=15;B1=1;B2=2;B3=4;B4=8;B5=16;B6=32;B7=64"
+CRITERIA_RULES += [
+    ('=COUNTIF(A1:A7,"*")', "number", "3", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"*5")', "number", "2", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"?")', "number", "1", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"<>*")', "number", "4", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"<>a*")', "number", "5", "peers-differ", _KINDS),
+    ('=SUMIF(A1:A7,"*5",B1:B7)', "number", "36", "peers-differ", _KINDS),
+    ('=COUNTIFS(A1:A7,"*",B1:B7,">2")', "number", "2", "peers-differ", _KINDS),
+    ('=COUNTIF(A1:A7,"T*")', "number", "0", "peers-differ", _KINDS),
 ]
 
 # MODE takes only numbers: a typed text or logical, or a reference to a
@@ -1353,10 +1382,51 @@ ARRAY_LIFTING = [
     ("=SUM(LEN({\"a\",#N/A}))", "error", "#N/A", "diverge: an error element gives its error through the call"),
 ]
 
+# A text where an operator or a function wants a number gives the number
+# it reads as, a date or a time as typed entry reads them included (their
+# serial), and a number in brackets its negative; a text in a range still
+# counts for nothing.
+TEXT_OPERANDS = [
+    ('=1+"2024-03-15"', "number", "45367"),
+    ('="2024-03-15"+0', "number", "45366"),
+    ('="3/15/2024"*1', "number", "45366"),
+    ('="18:00"*1', "number", "0.75"),
+    ('="6:00 PM"+0', "number", "0.75"),
+    ('="2024-03-15 18:00"+0', "number", "45366.75"),
+    ('=-"(5)"', "number", "5"),
+    ('="(1,000)"+0', "number", "-1000"),
+    ('="x1"+0', "error", "#VALUE!"),
+    ('="TRUE"+0', "error", "#VALUE!"),
+    ('=ABS("2024-03-15")', "number", "45366"),
+    ('=INT("2024-03-15 18:00")', "number", "45366"),
+    ('=DAY("2024-03-15")', "number", "15"),
+    ('=MONTH("3/15/2024")', "number", "3"),
+    ('=YEAR(A1)', "number", "2024", "", "A1='2024-03-15"),
+    ('=A1+1', "number", "45367", "", "A1='2024-03-15"),
+    ('=HOUR("6:45 PM")', "number", "18"),
+    ('=SUM("2024-03-15",1)', "number", "45367"),
+    ('=SUM(A1,1)', "number", "1", "", "A1='2024-03-15"),
+    ('=SUM(A1:A2)', "number", "1", "", "A1='2024-03-15;A2=1"),
+    ('=WEEKDAY("2024-03-15")', "number", "6"),
+    ('=WEEKNUM("2024-03-15")', "number", "11"),
+    # A month written by its name, with the year: Jan-2024 is its first day.
+    ('="15-Mar-2024"+0', "number", "45366"),
+    ('="15 March 2024"+0', "number", "45366", "peers-differ"),
+    ('="Mar 15, 2024"+0', "number", "45366"),
+    ('="15-mar-24"+0', "number", "45366"),
+    ('="Mar-2024"+0', "number", "45352"),
+    ('="30-Feb-2024"+0', "error", "#VALUE!"),
+    ('="15-Foo-2024"+0', "error", "#VALUE!"),
+    ('=DATEVALUE("15-Mar-2024")', "number", "45366"),
+    ('=DAY(EDATE("2024-01-31",1))', "number", "29"),
+    ('=DAY(EOMONTH("2024-01-15",0))', "number", "31"),
+]
+
 FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
                    "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL, "emptyargs": EMPTY_ARGUMENTS,
                    "errorargs": ERROR_ARGUMENTS, "logicaltext": LOGICAL_TEXT, "criteriarules": CRITERIA_RULES,
-                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING}
+                   "moderules": MODE_RULES, "arraylifting": ARRAY_LIFTING,
+                   "textoperands": TEXT_OPERANDS}
 
 
 # Cases where both peers (or the one that has a file value) differ from our
@@ -1369,6 +1439,9 @@ KNOWN_DIFFERENCES = {
     ('=SUM("5",1)', ""): "a text written as an argument that reads as a number is added (gnumeric skips it, "
                          "LibreOffice gives #VALUE!)",
     ('=PRODUCT("3",2)', ""): "a text written as an argument that reads as a number is multiplied",
+    ('=SUM("2024-03-15",1)', ""): "a text written as an argument that reads as a date is added as its serial "
+                                  "(gnumeric skips it, LibreOffice gives #VALUE!)",
+    ('="TRUE"+0', ""): "a text that reads as a logical is no number: #VALUE! (the peers read it as 1)",
     ('=SUM({1,"2",TRUE})', ""): "an array constant's texts and logicals are skipped",
     ("=FACT(171)", ""): "a result past the largest double is #NUM! (gnumeric keeps more range, LibreOffice "
                         "gives #VALUE!)",

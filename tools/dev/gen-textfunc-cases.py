@@ -32,7 +32,6 @@ TRUNCNT = "diverge: TRUNC applies no tolerance"
 LEAP1900 = "diverge: serial 60 is 29 February 1900"
 YEAR1900 = "diverge: years below 1900 add 1900"
 ALL_SUB = "peers-differ"
-TEXT_DATE_ARG = "diverge: a text date gives #ARG!"
 FIXED_CAP = "diverge: FIXED decimals above 127 give #VALUE!"
 CAP = "diverge: text results above 32,767 units give #VALUE!"
 T_FIRST = "diverge: T reads a range's first cell"
@@ -438,7 +437,9 @@ DATES = [
     ('=SECOND(TIME(1,2,3))', "number", "3"),
     ('=MINUTE(TIME(1,59,0))', "number", "59"),
     ('=HOUR(-0.5)', "error", "#NUM!"),
-    ('=HOUR("12:00")', "error", "#VALUE!", "diverge: a text serial is #VALUE!"),
+    ('=HOUR("12:00")', "number", "12"),
+    ('=MINUTE("18:45:30")', "number", "45"),
+    ('=HOUR("x")', "error", "#VALUE!"),
     ('=MINUTE(#N/A)', "error", "#N/A"),
     ('=SECOND(A1:A2)', "error", "#VALUE!", "", "A1=1;A2=2"),
     ('=HOUR(A1)', "number", "6", "", "A1=0.25"),
@@ -494,8 +495,10 @@ DATECALC = [
     ('=EOMONTH(-1,#N/A)', "error", "#NUM!"),
     ('=EOMONTH(1,#N/A)', "error", "#N/A"),
     ('=EOMONTH(#N/A,1)', "error", "#N/A"),
-    ('=EOMONTH("45337",0)', "error", "#VALUE!", "diverge: a text start is #VALUE!"),
-    ('=EOMONTH(45337,"1")', "error", "#VALUE!", "diverge: text months are #VALUE!"),
+    ('=EOMONTH("45337",0)', "number", "45351"),
+    ('=EOMONTH(45337,"1")', "number", "45382"),
+    ('=EOMONTH("2024-02-14",0)', "number", "45351"),
+    ('=EOMONTH("x",0)', "error", "#VALUE!"),
     ('=EOMONTH(A1,0)', "error", "#VALUE!", "diverge: an empty start is #VALUE!"),
     ('=EOMONTH(A1:A2,0)', "error", "#VALUE!", "", "A1=1;A2=2"),
     ('=EOMONTH(45337,1E18)', "error", "#NUM!"),
@@ -522,7 +525,10 @@ DATECALC = [
     ('=DATEDIF(1,367,"Y")', "number", "1"),
     # WEEKDAY
     ('=WEEKDAY(0)', "number", "7"),
-    ('=WEEKDAY(0.5)', "number", "1"),
+    ('=WEEKDAY(0.5)', "number", "7"),
+    ('=WEEKDAY(1)', "number", "1"),
+    ('=WEEKDAY(59)', "number", "3"),
+    ('=WEEKDAY(61)', "number", "5"),
     ('=WEEKDAY(45366)', "number", "6"),
     ('=WEEKDAY(45366,2)', "number", "5"),
     ('=WEEKDAY(45368,2)', "number", "7"),
@@ -531,17 +537,33 @@ DATECALC = [
     ('=WEEKDAY(5,4)', "error", "#NUM!", UNKNOWN_TYPE),
     ('=WEEKDAY(5,0)', "error", "#NUM!", UNKNOWN_TYPE),
     ('=WEEKDAY(5,-1)', "error", "#NUM!", UNKNOWN_TYPE),
-    ('=WEEKDAY(5,3.9)', "number", "4"),
+    ('=WEEKDAY(5,3.9)', "number", "3"),
     ('=WEEKDAY(-1)', "error", "#NUM!"),
     ('=WEEKDAY(5,-1)', "error", "#NUM!"),
-    ('=WEEKDAY("45366")', "error", "#ARG!", TEXT_DATE_ARG),
-    ('=WEEKDAY(TRUE)', "error", "#VALUE!", "diverge: a logical date is #VALUE!"),
-    ('=WEEKDAY(A1)', "error", "#VALUE!", "diverge: an empty date is #VALUE!"),
+    ('=WEEKDAY("45366")', "number", "6"),
+    ('=WEEKDAY("2024-03-15")', "number", "6"),
+    ('=WEEKDAY("x")', "error", "#VALUE!"),
+    ('=WEEKDAY(TRUE)', "number", "1"),
+    ('=WEEKDAY(A1)', "number", "7"),
     ('=WEEKDAY(#N/A)', "error", "#N/A"),
     ('=WEEKDAY(A1:A2)', "error", "#VALUE!", "", "A1=1;A2=2"),
-    ('=WEEKDAY(45366,"2")', "error", "#VALUE!", "diverge: a text return type is #VALUE!"),
+    ('=WEEKDAY(45366,"2")', "number", "5"),
+    ('=WEEKDAY(45366,"x")', "error", "#VALUE!"),
     ('=WEEKDAY(60)', "number", "4", LEAP1900),
     ('=WEEKDAY(1E300)', "error", "#NUM!"),
+    # Every return type WEEKDAY knows, on Friday 15 March 2024: 11 to 16
+    # count from Monday ... Saturday, 17 from Sunday.
+    ('=WEEKDAY(45366,11)', "number", "5"),
+    ('=WEEKDAY(45366,12)', "number", "4"),
+    ('=WEEKDAY(45366,13)', "number", "3"),
+    ('=WEEKDAY(45366,14)', "number", "2"),
+    ('=WEEKDAY(45366,15)', "number", "1"),
+    ('=WEEKDAY(45366,16)', "number", "7"),
+    ('=WEEKDAY(45366,17)', "number", "6"),
+    ('=WEEKDAY(45366,11.9)', "number", "5"),
+    ('=WEEKDAY(45366,10)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(45366,18)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKDAY(45366,21)', "error", "#NUM!", UNKNOWN_TYPE),
     # WEEKNUM
     ('=WEEKNUM(45366)', "number", "11"),
     ('=WEEKNUM(45292)', "number", "1"),
@@ -557,9 +579,42 @@ DATECALC = [
     ('=WEEKNUM(45366,2.5)', "number", "11"),
     ('=WEEKNUM(45366,"x")', "error", "#VALUE!"),
     ('=WEEKNUM(-1)', "error", "#NUM!"),
-    ('=WEEKNUM("45366")', "error", "#ARG!", TEXT_DATE_ARG),
+    ('=WEEKNUM("45366")', "number", "11"),
+    ('=WEEKNUM("2024-03-15",2)', "number", "11"),
+    ('=WEEKNUM("x")', "error", "#VALUE!"),
+    ('=WEEKNUM(TRUE)', "number", "1"),
+    ('=WEEKNUM(7)', "number", "1"),
+    ('=WEEKNUM(8)', "number", "2"),
     ('=WEEKNUM(#N/A)', "error", "#N/A"),
     ('=WEEKNUM(A1:A2)', "error", "#VALUE!", "", "A1=1;A2=2"),
+    # Weeks from each weekday (11 Monday ... 16 Saturday, 17 Sunday) on
+    # Thursday 4 January 2024 (a Monday 1 January) and Sunday 7 January.
+    ('=WEEKNUM(45295,11)', "number", "1"),
+    ('=WEEKNUM(45298,11)', "number", "1"),
+    ('=WEEKNUM(45295,12)', "number", "2"),
+    ('=WEEKNUM(45298,12)', "number", "2"),
+    ('=WEEKNUM(45295,13)', "number", "2"),
+    ('=WEEKNUM(45298,13)', "number", "2"),
+    ('=WEEKNUM(45295,14)', "number", "2"),
+    ('=WEEKNUM(45298,14)', "number", "2"),
+    ('=WEEKNUM(45295,15)', "number", "1"),
+    ('=WEEKNUM(45298,15)', "number", "2"),
+    ('=WEEKNUM(45295,16)', "number", "1"),
+    ('=WEEKNUM(45298,16)', "number", "2"),
+    ('=WEEKNUM(45295,17)', "number", "1"),
+    ('=WEEKNUM(45298,17)', "number", "2"),
+    # ISO weeks (21): week 1 holds the year's first Thursday, so the first
+    # days of January may be in the last week of the year before, and the
+    # last days of December in week 1.
+    ('=WEEKNUM(45295,21)', "number", "1"),
+    ('=WEEKNUM(45366,21)', "number", "11"),
+    ('=WEEKNUM(42370,21)', "number", "53"),
+    ('=WEEKNUM(42736,21)', "number", "52"),
+    ('=WEEKNUM(43465,21)', "number", "1"),
+    ('=WEEKNUM(44196,21)', "number", "53"),
+    ('=WEEKNUM(45657,21)', "number", "1"),
+    ('=WEEKNUM(45366,20)', "error", "#NUM!", UNKNOWN_TYPE),
+    ('=WEEKNUM(45366,18)', "error", "#NUM!", UNKNOWN_TYPE),
 ]
 
 # The same functions in a workbook of the 1904 date system: serial 0 is

@@ -180,7 +180,7 @@ double CellContentBase::GetValueAsNumber_(CellContext* context, CellStack* stack
         break;
     case 1: {
         RefPtr<String> text = GetTextValue(context, stack, errors);
-        if (!WorkbookHelper::NumberFromValueText(text.get(), &value))
+        if (!WorkbookHelper::NumberFromTextOperand(text.get(), WorkbookHelper::Use1904DateSystemOf(context), &value))
             value = 0;
         break;
     }
@@ -485,7 +485,8 @@ bool CellContentBase::CanBeTreatedAsValue_(
         // a number is wanted gives #VALUE!, as a word would.
         RefPtr<String> text = GetTextValue(context, stack, errors);
         double number = 0;
-        return !MobileHelper::IsEmptySafe(text.get()) && WorkbookHelper::NumberFromValueText(text.get(), &number);
+        return !MobileHelper::IsEmptySafe(text.get())
+            && WorkbookHelper::NumberFromTextOperand(text.get(), WorkbookHelper::Use1904DateSystemOf(context), &number);
     }
     default:
         return false;

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -251,6 +252,152 @@ bool WorkbookHelper::NumberFromValueText(const String* text, double* number)
     value = negative ? -value : value;
     if (number)
         *number = percent ? value / 100 : value;
+    return true;
+}
+
+bool WorkbookHelper::NumberFromTextOperand(const String* text, bool is1904, double* number)
+{
+    if (NumberFromValueText(text, number))
+        return true;
+    if (MobileHelper::IsEmptySafe(text))
+        return false;
+    std::u16string_view view = text->View();
+    // Dates, times and bracketed numbers all hold a digit.
+    if (std::none_of(view.begin(), view.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; }))
+        return false;
+    while (!view.empty() && view.front() == u' ')
+        view.remove_prefix(1);
+    while (!view.empty() && view.back() == u' ')
+        view.remove_suffix(1);
+    if (view.size() > 2 && view.front() == u'(' && view.back() == u')') {
+        Ref<String> inner = String::Create(view.substr(1, view.size() - 2));
+        double value = 0;
+        if (inner->View().front() == u'-' || inner->View().front() == u'+' || !NumberFromValueText(inner.get(), &value))
+            return false;
+        if (number)
+            *number = -value;
+        return true;
+    }
+    // Typed-entry lengths: nothing longer is a date or a time.
+    if (view.size() > 64)
+        return false;
+    int32_t kind = -1;
+    RefPtr<Date> date = DateTimeFromString(text, &kind, nullptr);
+    if (!date || (kind != 4 && kind != 5))
+        return SerialFromMonthNameDate(text, is1904, number);
+    double serial = MobileHelper::DateAsNumber(date.get(), is1904);
+    if (!std::isfinite(serial) || serial < 0)
+        return false;
+    // A time alone is a fraction of a day, whatever day the reading took.
+    if (kind == 5 && serial >= 1)
+        serial -= std::floor(serial);
+    if (number)
+        *number = serial;
+    return true;
+}
+
+namespace {
+
+// The month (1 to 12) a word names, in full or in three letters; 0 for
+// none.
+int32_t MonthOfName(std::u16string_view word)
+{
+    if (word.size() < 3)
+        return 0;
+    for (int32_t month = 1; month <= 12; ++month) {
+        for (RefPtr<String> name : { MobileHelper::GetMonthName(month), MobileHelper::GetShortMonthName(month),
+                 MobileHelper::GetShortMonthNameEnu(month) }) {
+            if (name && Unicode::EqualsIgnoringCase(name->View(), word))
+                return month;
+        }
+        // The English full names, whatever the locale.
+        static constexpr std::u16string_view kEnglish[] = { u"January", u"February", u"March", u"April", u"May",
+            u"June", u"July", u"August", u"September", u"October", u"November", u"December" };
+        if (Unicode::EqualsIgnoringCase(kEnglish[month - 1], word))
+            return month;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool WorkbookHelper::SerialFromMonthNameDate(const String* text, bool is1904, double* serial)
+{
+    if (MobileHelper::IsEmptySafe(text) || text->Length() > 64)
+        return false;
+    // Words and numbers, apart by spaces, hyphens or a comma after the day.
+    struct Token {
+        std::u16string_view text;
+        bool digits;
+    };
+    std::vector<Token> tokens;
+    const std::u16string_view view = text->View();
+    size_t i = 0;
+    while (i < view.size()) {
+        const char16_t unit = view[i];
+        if (unit == u' ' || unit == u'-' || unit == u',') {
+            ++i;
+            continue;
+        }
+        const bool digit = unit >= u'0' && unit <= u'9';
+        size_t end = i;
+        while (end < view.size() && view[end] != u' ' && view[end] != u'-' && view[end] != u','
+            && ((view[end] >= u'0' && view[end] <= u'9') == digit))
+            ++end;
+        if (end == i || tokens.size() == 3)
+            return false;
+        tokens.push_back({ view.substr(i, end - i), digit });
+        i = end;
+    }
+    if (tokens.size() < 2)
+        return false;
+    auto number = [](std::u16string_view digits) {
+        int32_t value = 0;
+        for (char16_t unit : digits)
+            value = value * 10 + (unit - u'0');
+        return value;
+    };
+    auto year = [&](const Token& token, int32_t* value) {
+        if (!token.digits || (token.text.size() != 2 && token.text.size() != 4 && token.text.size() != 1))
+            return false;
+        *value = number(token.text);
+        if (token.text.size() < 4)
+            *value += *value < 30 ? 2000 : 1900;
+        return *value >= 1900 && *value <= 9999;
+    };
+    int32_t y = 0, m = 0, d = 1;
+    if (tokens.size() == 3 && tokens[0].digits && !tokens[1].digits) {
+        // 18-Jan-2019, 18 January 2019
+        m = MonthOfName(tokens[1].text);
+        d = tokens[0].text.size() <= 2 ? number(tokens[0].text) : 0;
+        if (!year(tokens[2], &y))
+            return false;
+    } else if (tokens.size() == 3 && !tokens[0].digits && tokens[1].digits) {
+        // Jan 18, 2019
+        m = MonthOfName(tokens[0].text);
+        d = tokens[1].text.size() <= 2 ? number(tokens[1].text) : 0;
+        if (!year(tokens[2], &y))
+            return false;
+    } else if (tokens.size() == 2 && !tokens[0].digits && tokens[1].digits && tokens[1].text.size() == 4) {
+        // Jan-2019: the first of the month
+        m = MonthOfName(tokens[0].text);
+        if (!year(tokens[1], &y))
+            return false;
+    } else {
+        return false;
+    }
+    if (m == 0 || d < 1)
+        return false;
+    const bool leapDay1900 = !is1904 && y == 1900 && m == 2 && d == 29;
+    if (!leapDay1900 && d > MobileHelper::GetLastDayOfMonth(m, y))
+        return false;
+    double value = 0;
+    if (leapDay1900)
+        value = 60;
+    else if (!MobileHelper::SerialFromCivil(y, m, d, 0, is1904, &value) || value < 0)
+        return false;
+    if (serial)
+        *serial = value;
     return true;
 }
 

@@ -90,6 +90,16 @@ public:
     // between groups of three digits, or a closing percent sign (50% is
     // 0.5).
     static bool NumberFromValueText(const String* text, double* number);
+    // What a text gives where an operator or a function wants a number:
+    // what NumberFromValueText reads, a negative number in brackets
+    // ("(5)" is -5), or a date, a time, or a date and a time as typed
+    // entry reads them (their serial in the date system given).
+    static bool NumberFromTextOperand(const String* text, bool is1904, double* number);
+    // The serial of a date written with its month's name, as typed entry
+    // takes it: "18-Jan-2019", "18 January 2019", "Jan 18, 2019", "Jan-2019"
+    // (its first day); two-digit years 0 to 29 are 2000 to 2029, 30 to 99
+    // 1930 to 1999. Names in English or the locale's, any letter case.
+    static bool SerialFromMonthNameDate(const String* text, bool is1904, double* serial);
 
     // Pushes the cell unless it is already on the stack (by identity) or the
     // stack is at its depth cap; answers whether it was pushed.

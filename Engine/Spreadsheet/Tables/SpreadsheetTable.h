@@ -86,6 +86,10 @@ public:
     void SetShowLastColumn(bool show) { m_ShowLastColumn = show; }
     bool GetShowRowStripes() const { return m_ShowRowStripes; }
     void SetShowRowStripes(bool show) { m_ShowRowStripes = show; }
+    // Whether the table's filter has criteria: its hidden rows are then
+    // rows the filter leaves out, which SUBTOTAL skips whatever its code.
+    bool GetFiltering() const { return m_Filtering; }
+    void SetFiltering(bool filtering) { m_Filtering = filtering; }
 
     // Derives the bounds and the header and totals counts from the texts,
     // once. A range that does not parse leaves the bounds at 0 (cell A1);
@@ -141,6 +145,7 @@ private:
     bool m_ShowFirstColumn = false;
     bool m_ShowLastColumn = false;
     bool m_ShowRowStripes = false;
+    bool m_Filtering = false;
     std::vector<RefPtr<SpreadsheetTableColumn>> m_tableColumns;
     bool m_bSetup = false;
     int32_t m_uiTopRow = 0;

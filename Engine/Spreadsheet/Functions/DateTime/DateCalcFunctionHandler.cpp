@@ -44,7 +44,7 @@ bool DateCalcNumericValue(CellContentBase* value, CellContext* context, CellStac
     if (type != 1)
         return false;
     Ref<String> text = WorkbookHelper::ArgumentValueText(value, context, stack);
-    return WorkbookHelper::NumberFromString(text.get(), number);
+    return WorkbookHelper::NumberFromTextOperand(text.get(), WorkbookHelper::Use1904DateSystemOf(context), number);
 }
 
 // Days in a month of the proleptic calendar, except that February 1900
@@ -141,17 +141,18 @@ void DateCalcFunctionHandler::SetupEOMonth(CellContext* context, const FunctionA
         return CacheError(3);
     const int32_t startType = WorkbookHelper::GetCellContentType(startArgument, context, stack);
     const int32_t monthsType = WorkbookHelper::GetCellContentType(monthsArgument, context, stack);
-    if (startType != 2)
-        return CacheError(startType == 7 ? startArgument->GetErrorValue(context, stack) : 3);
-    const double start = WorkbookHelper::GetCellContentValueAsNumber(startArgument, context, stack, nullptr);
-    if (monthsType != 2) {
-        if (monthsType != 7)
-            return CacheError(3);
+    // A number, or a text that reads as a number or a date.
+    double start = 0, months = 0;
+    if (startType == 7)
+        return CacheError(startArgument->GetErrorValue(context, stack));
+    if (!DateCalcNumericValue(startArgument, context, stack, &start))
+        return CacheError(3);
+    if (monthsType == 7)
         return CacheError(start < 0 ? 6 : monthsArgument->GetErrorValue(context, stack));
-    }
+    if (!DateCalcNumericValue(monthsArgument, context, stack, &months))
+        return CacheError(3);
     if (!(start >= 0))
         return CacheError(6);
-    const double months = WorkbookHelper::GetCellContentValueAsNumber(monthsArgument, context, stack, nullptr);
     double result = 0;
     if (!AddMonths(start, WorkbookHelper::SaturatingInt32(months), true, WorkbookHelper::Use1904DateSystemOf(context),
             &result))
@@ -222,8 +223,36 @@ void DateCalcFunctionHandler::SetupDateDif(CellContext* context, const FunctionA
     CacheNumber(result);
 }
 
+namespace {
+
+// The first weekday (0 Sunday ... 6 Saturday) of a WEEKNUM return type
+// that counts from 1 January; -1 for any other.
+int32_t WeekStartOfType(int32_t type)
+{
+    if (type == 1 || type == 17)
+        return 0;
+    if (type == 2 || type == 11)
+        return 1;
+    if (type >= 12 && type <= 16)
+        return type - 10;
+    return -1;
+}
+
+int64_t IsoWeeksInYear(int64_t year)
+{
+    const int64_t january1 = ((MobileHelper::DaysFromCivil(year, 1, 1) + 4) % 7 + 7) % 7; // 0 Sunday
+    const int64_t cycle = ((year % 400) + 400) % 400;
+    const bool leap = (cycle % 4 == 0 && cycle % 100 != 0) || cycle == 0;
+    return january1 == 4 || (leap && january1 == 3) ? 53 : 52;
+}
+
+} // namespace
+
 int32_t DateCalcFunctionHandler::WeekNumber(double serial, int32_t type, bool is1904)
 {
+    const int32_t start = WeekStartOfType(type);
+    if (start < 0 && type != 21)
+        return -1;
     MobileHelper::SerialFields fields;
     if (!MobileHelper::SplitSerial(serial, is1904, &fields) || fields.year < 1900)
         return 0;
@@ -232,44 +261,67 @@ int32_t DateCalcFunctionHandler::WeekNumber(double serial, int32_t type, bool is
     const int64_t dayOfYear = (!is1904 && fields.year == 1900)
         ? int64_t(std::floor(serial)) - 1
         : MobileHelper::DaysFromCivil(fields.year, fields.month, fields.day) - january1;
-    const int64_t weekdayOfJanuary1 = ((january1 + 4) % 7 + 7) % 7; // 0 Sunday
-    const int64_t offset = type == 2 ? (weekdayOfJanuary1 + 6) % 7 : weekdayOfJanuary1;
-    return int32_t((dayOfYear + offset) / 7 + 1);
+    // The 1900 system's 1 January 1900 (serial 1) is a Sunday.
+    const int64_t weekdayOfJanuary1 = (!is1904 && fields.year == 1900) ? 0 : ((january1 + 4) % 7 + 7) % 7; // 0 Sunday
+    if (type != 21)
+        return int32_t((dayOfYear + (weekdayOfJanuary1 - start + 7) % 7) / 7 + 1);
+    const int64_t isoWeekday = (weekdayOfJanuary1 + dayOfYear + 6) % 7 + 1; // 1 Monday ... 7 Sunday
+    const int64_t week = (dayOfYear + 1 - isoWeekday + 10) / 7;
+    if (week < 1)
+        return int32_t(IsoWeeksInYear(fields.year - 1));
+    if (week > IsoWeeksInYear(fields.year))
+        return 1;
+    return int32_t(week);
+}
+
+int32_t DateCalcFunctionHandler::WeekdayInType(int32_t weekday, int32_t type)
+{
+    // Days after the type's first day: Sunday first for 1 and 17, Monday
+    // for 2, 3 and 11, Tuesday for 12 ... Saturday for 16.
+    int32_t first = -1;
+    if (type == 1 || type == 17)
+        first = 0;
+    else if (type == 2 || type == 3 || type == 11)
+        first = 1;
+    else if (type >= 12 && type <= 16)
+        first = type - 10;
+    if (first < 0)
+        return -1;
+    const int32_t after = ((weekday - 1) - first + 7) % 7;
+    return type == 3 ? after : after + 1;
 }
 
 void DateCalcFunctionHandler::SetupWeek(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
+    // Both arguments are single numbers as any number argument reads them:
+    // an empty cell 0, a logical 1 or 0, a text its number or date (a text
+    // that reads as neither is #VALUE!), an error itself.
     CellContentBase* dateArgument = ArgumentAt(arguments, 0);
     if (DynamicCast<CellRange>(dateArgument))
         return CacheError(3);
-    const int32_t dateType = WorkbookHelper::GetCellContentType(dateArgument, context, stack);
-    if (dateType != 1 && dateType != 2)
-        return CacheError(3);
-    const double serial
-        = dateType == 2 ? WorkbookHelper::GetCellContentValueAsNumber(dateArgument, context, stack, nullptr) : 0;
+    double serial = 0;
+    int32_t error = 0;
+    if (dateArgument && !WorkbookHelper::GetScalarArgumentNumber(dateArgument, context, stack, &serial, &error))
+        return CacheError(error);
+    int32_t returnType = 1;
+    if (CellContentBase* typeArgument = ArgumentAt(arguments, 1)) {
+        if (DynamicCast<CellRange>(typeArgument))
+            return CacheError(3);
+        double value = 0;
+        if (!WorkbookHelper::GetScalarArgumentNumber(typeArgument, context, stack, &value, &error))
+            return CacheError(error);
+        returnType = value >= 1 && value < 100 ? int32_t(value) : 0;
+    }
     if (!(serial >= 0))
         return CacheError(6);
-    int32_t returnType = 1;
-    if (arguments.size() >= 2) {
-        CellContentBase* typeArgument = ArgumentAt(arguments, 1);
-        if (DynamicCast<CellRange>(typeArgument)
-            || WorkbookHelper::GetCellContentType(typeArgument, context, stack) != 2)
-            return CacheError(3);
-        const double value = WorkbookHelper::GetCellContentValueAsNumber(typeArgument, context, stack, nullptr);
-        // A type the function does not know is #NUM!.
-        if (!(value >= 1 && value < (m_eFunction == 211 ? 4 : 3)))
-            return CacheError(6);
-        returnType = WorkbookHelper::SaturatingInt32(value);
-    }
-    // A text date passes the type test and is refused here.
-    if (dateType == 1)
-        return CacheError(101);
     const bool is1904 = WorkbookHelper::Use1904DateSystemOf(context);
     if (m_eFunction == 210) {
         MobileHelper::SerialFields check;
         if (!MobileHelper::SplitSerial(serial, is1904, &check))
             return CacheError(6);
-        return CacheNumber(WeekNumber(serial, returnType, is1904));
+        const int32_t week = WeekNumber(serial, returnType, is1904);
+        // A type the function does not know is #NUM!.
+        return week < 0 ? CacheError(6) : CacheNumber(week);
     }
     int32_t weekday = 7;
     if (serial != 0) {
@@ -277,12 +329,15 @@ void DateCalcFunctionHandler::SetupWeek(CellContext* context, const FunctionArgu
         if (!MobileHelper::SplitSerial(serial, is1904, &fields))
             return CacheError(6);
         weekday = fields.weekday;
+        // The 1900 system counts serial 1 a Sunday and keeps a 29 February
+        // 1900, so its weekdays before March 1900 follow the serial.
+        if (!is1904 && serial < 61)
+            weekday = int32_t((int64_t(std::floor(serial)) - 1) % 7) + 1;
     }
-    if (returnType == 2)
-        weekday = weekday == 1 ? 7 : weekday - 1;
-    else if (returnType == 3)
-        weekday = weekday == 1 ? 6 : weekday - 2;
-    CacheNumber(weekday);
+    const int32_t number = WeekdayInType(weekday, returnType);
+    if (number < 0)
+        return CacheError(6);
+    CacheNumber(number);
 }
 
 } // namespace kelmo

@@ -32,9 +32,14 @@ public:
     // "MD", "YM", "YD", any letter case); 0 with #NUM! in *error for an
     // unknown unit or an end not after the start.
     static double GetDateDif(double start, double end, const String* unit, bool is1904, int32_t* error);
-    // The week of the year, weeks from Sunday (type 1) or Monday (type 2),
-    // week 1 holding 1 January; 0 before 1900.
+    // The week of the year of a return type WEEKNUM knows: weeks from
+    // Sunday (1, 17), Monday (2, 11), Tuesday (12) ... Saturday (16), week 1
+    // holding 1 January; or the ISO week (21), Monday to Sunday, week 1
+    // holding the year's first Thursday. 0 before 1900; -1 for another type.
     static int32_t WeekNumber(double serial, int32_t type, bool is1904);
+    // WEEKDAY's number of a weekday (1 Sunday ... 7 Saturday) in a return
+    // type it knows (1 to 3, 11 to 17); -1 for another type.
+    static int32_t WeekdayInType(int32_t weekday, int32_t type);
 
 private:
     void SetupEDate(CellContext* context, const FunctionArguments& arguments, CellStack* stack);

@@ -207,8 +207,14 @@ void DateTimeFunctionHandler::SetupParse(CellContext* context, const FunctionArg
         ObjectRef format;
         date = WorkbookHelper::TimeFromString(text.get(), false, &format);
     }
-    if (!date)
+    if (!date) {
+        double named = 0;
+        if (m_eFunction == 224
+            && WorkbookHelper::SerialFromMonthNameDate(
+                text.get(), WorkbookHelper::Use1904DateSystemOf(context), &named))
+            return CacheNumber(named);
         return CacheError(3);
+    }
     const double serial = MobileHelper::DateAsNumber(date.get(), WorkbookHelper::Use1904DateSystemOf(context));
     if (!(serial >= 0))
         return CacheError(3);

@@ -7,8 +7,13 @@
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -53,6 +58,37 @@ bool HoldsSubtotal(Cell* cell)
     return false;
 }
 
+// The rows (first, last) of the sheet's tables and of its own filter, where
+// the filter has criteria: a hidden row among them is one a filter leaves
+// out.
+std::vector<std::pair<int64_t, int64_t>> FilteringRows(Worksheet* sheet)
+{
+    std::vector<std::pair<int64_t, int64_t>> rows;
+    if (!sheet)
+        return rows;
+    for (const RefPtr<SpreadsheetTable>& table : sheet->GetTables()) {
+        if (table && table->GetFiltering() && table->GetFirstDataRow() <= table->GetLastDataRow())
+            rows.emplace_back(table->GetFirstDataRow(), table->GetLastDataRow());
+    }
+    int32_t first = 0, last = 0;
+    if (LowLevelWorksheet* file = sheet->GetLowLevelWorksheet(); file && file->GetFilteringRows(&first, &last))
+        rows.emplace_back(first, last);
+    return rows;
+}
+
+// Whether the row is left out: hidden, and either every hidden row goes
+// (codes 101 to 111) or a filter hides it (any code).
+bool LeftOutRow(
+    Worksheet* sheet, int32_t row, bool skipHidden, const std::vector<std::pair<int64_t, int64_t>>& filtering)
+{
+    if (!sheet || row < 0 || (!skipHidden && filtering.empty()) || !sheet->GetHideRow(row))
+        return false;
+    if (skipHidden)
+        return true;
+    return std::any_of(filtering.begin(), filtering.end(),
+        [row](const std::pair<int64_t, int64_t>& span) { return row >= span.first && row <= span.second; });
+}
+
 } // namespace
 
 SubtotalFunctionHandler::SubtotalFunctionHandler()
@@ -94,6 +130,7 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
     for (size_t i = 1; i < arguments.size(); ++i) {
         CellContentBase* argument = arguments[i].get();
         Worksheet* sheet = ArgumentSheet(argument, context);
+        const std::vector<std::pair<int64_t, int64_t>> filtering = FilteringRows(sheet);
         if (argument && WorkbookHelper::IsMultiValueRange(argument, context)) {
             auto* range = DynamicCast<CellRange>(argument);
             // Past the sheet's extent there are no cells, so nothing to
@@ -102,7 +139,7 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
             const int32_t columns = range ? range->GetUsedColumnCount() : argument->GetColumnCount(context);
             const int32_t top = ArgumentTopRow(argument);
             for (int32_t row = 0; row < rows; ++row) {
-                if (skipHidden && sheet && top >= 0 && sheet->GetHideRow(top + row))
+                if (top >= 0 && LeftOutRow(sheet, top + row, skipHidden, filtering))
                     continue;
                 for (int32_t col = 0; col < columns; ++col) {
                     if (range && HoldsSubtotal(range->GetCellInRangeRelative(col, row, context, nullptr)))
@@ -117,7 +154,7 @@ void SubtotalFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
             errors->SetInvalidValue();
             continue;
         }
-        if (skipHidden && sheet && sheet->GetHideRow(ArgumentTopRow(argument)))
+        if (LeftOutRow(sheet, ArgumentTopRow(argument), skipHidden, filtering))
             continue;
         if (auto* reference = DynamicCast<CellReference>(argument);
             reference && HoldsSubtotal(reference->GetReferenceCell(context, nullptr)))

@@ -77,7 +77,8 @@ void SumFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgume
                 double number = 0;
                 if (MobileHelper::IsEmptySafe(text.get()))
                     break;
-                if (!WorkbookHelper::NumberFromString(text.get(), &number))
+                if (!WorkbookHelper::NumberFromTextOperand(
+                        text.get(), WorkbookHelper::Use1904DateSystemOf(context), &number))
                     error = 3;
                 else
                     total += number;

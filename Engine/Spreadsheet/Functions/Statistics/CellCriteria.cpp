@@ -182,8 +182,15 @@ RefPtr<CellCriteria> CellCriteria::SetupCriteriaFromText(CellContext* context, c
     if (type < 0)
         type = kEqual;
     Ref<String> operand = String::Create(whole.substr(start));
-    if (operand->View().empty())
-        return adoptRef(new CellCriteria(type, 0, 0.0));
+    if (operand->View().empty()) {
+        // The empty text alone matches the empty cells and the empty texts;
+        // "=" and "<>" tell cells that hold nothing from all the others.
+        if (start == 0)
+            return adoptRef(new CellCriteria(kTextEqual, operand.get()));
+        Ref<CellCriteria> blank = adoptRef(new CellCriteria(type, 0, 0.0));
+        blank->m_bBlankOperand = type == kEqual || type == kNotEqual;
+        return blank;
+    }
     // The operand reads as a typed entry would; a formula stays text.
     Worksheet* sheet = context ? context->GetWorksheet() : nullptr;
     RefPtr<Cell> cell = sheet && operand->View()[0] != u'='
@@ -282,6 +289,8 @@ bool CellCriteria::MatchErrorValue(int32_t cellType, int32_t code) const
 
 bool CellCriteria::MatchText(CellContext* context, CellContentBase* value, int32_t cellType, CellStack* stack)
 {
+    if (m_bBlankOperand)
+        return (cellType == 0) == (m_eType == kEqual);
     if (m_eType != kTextEqual && m_eType != kTextNotEqual) {
         if (cellType == 2) {
             double operand = 0;
@@ -311,6 +320,10 @@ bool CellCriteria::MatchText(CellContext* context, CellContentBase* value, int32
     const bool emptyOperand = !m_psValue || m_psValue->View().empty();
     if (emptyText)
         return m_eType == kTextEqual && emptyOperand;
+    // Only texts match a text: a number, a logical or an error is none,
+    // whatever it shows ("*" counts the text cells).
+    if (cellType != 1)
+        return m_eType == kTextNotEqual;
     if (!m_paWildcardParts)
         m_paWildcardParts = std::make_unique<WildcardPattern>(m_psValue ? m_psValue->View() : std::u16string_view());
     const bool matched = m_paWildcardParts->Matches(text->View());
@@ -477,6 +490,12 @@ bool CellCriteria::CountFromStats(const CriteriaCellStats& stats, double* count)
         break;
     default:
         return false;
+    }
+    if (m_bBlankOperand) {
+        const double filled = double(stats.sortedNumbers.size()) + stats.nanNumbers + stats.logicals[0]
+            + stats.logicals[1] + stats.errorCells + stats.emptyTexts + stats.texts;
+        *count = m_eType == kEqual ? stats.emptyCells : filled;
+        return true;
     }
     const bool emptyOperand = !m_psValue || m_psValue->View().empty();
     if (m_eType == kTextEqual || m_eType == kTextNotEqual) {

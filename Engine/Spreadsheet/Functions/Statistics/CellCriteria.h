@@ -133,6 +133,9 @@ private:
     int32_t m_eOperandType;
     double m_dValue = 0;
     int32_t m_eErrorValue = 0;
+    // "=" or "<>" written with nothing after: only cells holding nothing
+    // are equal (a formula's empty text is not).
+    bool m_bBlankOperand = false;
     std::unique_ptr<WildcardPattern> m_paWildcardParts;
 };
 

@@ -188,15 +188,6 @@ void CriteriaFunctionHandler::DoCountIf(CellContext* context, const FunctionArgu
     const int32_t shape = MakeCriteriaArea(arguments[0].get(), context, area);
     if (shape < 0)
         return CacheError(101);
-    CellContentBase* criterion = arguments[1].get();
-    if (criterion) {
-        RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(criterion, context);
-        if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 1) {
-            RefPtr<String> text = value->GetTextValue(context, stack, nullptr);
-            if (!text || text->View().empty())
-                return CacheError(101);
-        }
-    }
     if (shape > 0)
         return CacheError(shape);
     CriteriaArgumentIterator iterator(context, this, &arguments, stack);
