@@ -2,6 +2,7 @@
 
 #include "ReceivedFiles.h"
 
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
@@ -38,7 +39,16 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
     // over this container.
     OfficeFileManager::SetDefaultContainerRoot(container.root());
     s_shared = this;
+    m_settings.onRebuild = [this] { reloadData(); };
+    m_settings.onIdleTimerDisabled = [this](bool flag) { m_idleTimerDisabled = flag; };
     applyAuthorizationPolicy();
+}
+
+std::u16string SpreadSheetAppDelegate::runningVersion() const
+{
+    if (!m_runningVersion.empty())
+        return m_runningVersion;
+    return std::u16string(String::CreateFromUTF8Lossy(appVersion())->View());
 }
 
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
@@ -108,6 +118,8 @@ void SpreadSheetAppDelegate::onAuthorised()
 {
     m_settings.forget();
     loadRecentFiles();
+    updateVersionInfo();
+    m_idleTimerDisabled = getPreventSleep();
     reloadData();
     if (onListLoaded)
         onListLoaded();
