@@ -26,7 +26,7 @@ protected:
     {
         UIApplication::reset();
         UIApplication::setRunLoop(&m_loop);
-        m_oldSink = SetContainerLogSink([](const std::string&) { });
+        m_oldSink = SetContainerLogSink([](const std::string&) {});
         char pattern[] = "/tmp/kelmo-shell-settings-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
@@ -303,7 +303,8 @@ TEST_F(ShellSettingsTest, FoldersFirstOffStoresOneAndFoldersStayFirst)
     file("Sub/x.docx");
     authorise();
     m_delegate->setShowFoldersFirst(false);
-    EXPECT_EQ(pythonSettings()["app_show_folders_in_alphabetical_order"], std::make_pair(std::string("1"), std::string("i")));
+    EXPECT_EQ(
+        pythonSettings()["app_show_folders_in_alphabetical_order"], std::make_pair(std::string("1"), std::string("i")));
     EXPECT_TRUE(m_delegate->getShowFoldersFirst());
     ASSERT_EQ(m_delegate->getCountOfSpreadSheets(), 2u);
     EXPECT_TRUE(m_delegate->spreadSheetList().At<SpreadSheetObject>(0)->isFolder);

@@ -195,7 +195,34 @@ void RecentFiles::saveRecentFiles()
     RecentManager().synchronize();
 }
 
+Ref<MutableArray> RecentFiles::StoredRecentFiles(bool* found)
+{
+    RefPtr<Object> stored = RecentManager().objectForKey(*String::Create(kRecentKey));
+    RefPtr<MutableArray> entries;
+    if (auto* text = DynamicCast<String>(stored.get()))
+        entries = Unarchive(*text, RecentDocuments());
+    if (found)
+        *found = static_cast<bool>(entries);
+    Ref<MutableArray> kept = MutableArray::Create();
+    if (!entries)
+        return kept;
+    for (uint32_t i = 0; i < entries->Count(); ++i) {
+        auto* entry = entries->At<SpreadSheetObject>(i);
+        if (RecentManager().fileExistsAtPath(*entry->filename))
+            kept->Add(entry);
+    }
+    return kept;
+}
+
 bool RecentFiles::loadRecentFiles()
+{
+    if (!readRecentFiles())
+        return false;
+    filterRecentFiles();
+    return true;
+}
+
+bool RecentFiles::readRecentFiles()
 {
     m_list = MutableArray::Create();
     RefPtr<Object> stored = RecentManager().objectForKey(*String::Create(kRecentKey));
@@ -205,7 +232,6 @@ bool RecentFiles::loadRecentFiles()
     if (!entries)
         return false;
     m_list = Ref<MutableArray>(*entries);
-    filterRecentFiles();
     return true;
 }
 

@@ -41,6 +41,12 @@ public:
     // Reads the list from the settings file, then filters it. NO (and an
     // empty list) when there is no archive or it does not decode.
     bool loadRecentFiles();
+    // loadRecentFiles without the filter: for a rename or removal told
+    // after the file moved, by a process that had no list yet.
+    bool readRecentFiles();
+    // The stored list with the entries whose files are gone left out,
+    // writing nothing; found tells whether an archive decoded.
+    static Ref<MutableArray> StoredRecentFiles(bool* found);
 
     // The first entry whose filename is path; null when none.
     static SpreadSheetObject* findSpreadsheetObjectByPath(const String& path, const Array& list);
