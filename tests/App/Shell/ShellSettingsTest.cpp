@@ -1,7 +1,9 @@
+#include "App/Classes/UI/Shell/EngineDefaultsBootstrap.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Base/Helpers/Base64Helper.h"
+#include "Engine/Base/Helpers/MobileHelperLocale.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/UIApplication.h"
@@ -510,6 +512,119 @@ TEST_F(ShellSettingsTest, VersionBookkeepingRunsOncePerChange)
     EXPECT_EQ(values["app_version"].first, "6.0");
     EXPECT_EQ(values["previous_app_version"].first, "5.2.1");
     Date::SetFixedNowForTesting(0);
+}
+
+TEST_F(ShellSettingsTest, PatternsConvertToEngineFormats)
+{
+    using B = EngineDefaultsBootstrap;
+    struct {
+        const char16_t* pattern;
+        const char16_t* format;
+    } const cases[] = {
+        { u"h:mm a", u"{h}:{MM} {tt}" },
+        { u"h:mm:ss a z", u"{h}:{MM}:{ss} {tt}" },
+        // A single y is the full year; only yy is two digits.
+        { u"EEEE, MMMM d, y", u"{dddd}, {mmmm} {d}, {yyyy}" },
+        { u"M/d/yy", u"{m}/{d}/{yy}" },
+        { u"dd.MM.yyyy", u"{dd}.{mm}.{yyyy}" },
+        { u"HH 'h' mm", u"{HH} h {MM}" },
+        { u"d 'de' MMMM 'de' y", u"{d} de {mmmm} de {yyyy}" },
+        { u"y\u5e74M\u6708d\u65e5", u"{yyyy}\u5e74{m}\u6708{d}\u65e5" },
+        { u"h 'o''clock' a", u"{h} oclock {tt}" },
+        { u"''HH''", u"'{HH}'" },
+        // Stand-alone month and weekday, and the other hour letters.
+        { u"LLLL y", u"{mmmm} {yyyy}" },
+        { u"cccc", u"{dddd}" },
+        { u"ccc", u"{ddd}" },
+        { u"k:mm", u"{HH}:{MM}" },
+        { u"K:mm a", u"{h}:{MM} {tt}" },
+        { u"MMMMM", u"{mmmm}" },
+        { u"G y zzzz", u"{yyyy}" },
+        // Hostile ones: nothing, an unclosed quote, a lone quote at the end,
+        // a character outside the BMP.
+        { u"", u"" },
+        { u"HH 'unclosed", u"{HH} unclosed" },
+        { u"HH:mm'", u"{HH}:{MM}" },
+        { u"d \U0001F600 M", u"{d} \U0001F600 {m}" },
+        { u"  \u00a0d\n", u"{d}" },
+    };
+    for (auto [pattern, format] : cases)
+        EXPECT_EQ(B::convertPatternToEngineFormat(pattern), std::u16string(format)) << String::Create(pattern)->UTF8();
+    // Every ASCII letter: only the known ones give tokens.
+    std::u16string letters;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        letters += { c, u' ' };
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        letters += { c, u' ' };
+    EXPECT_EQ(String::Create(B::convertPatternToEngineFormat(letters))->UTF8(),
+        "{ddd}   {HH}   {h} {m} {m}              {tt}  {ddd} {d}    {h}   {HH}  {MM}      {ss}      {yyyy}");
+    // A run of 10,000 letters is one token.
+    EXPECT_EQ(B::convertPatternToEngineFormat(std::u16string(10'000, u'E')), u"{dddd}");
+    EXPECT_EQ(B::convertPatternToEngineFormat(std::u16string(10'000, u'd')).size(), 10'002u);
+    std::u16string item = u"x";
+    B::appendItem(item, 3, u'h');
+    EXPECT_EQ(item, u"x{hhh}");
+}
+
+TEST_F(ShellSettingsTest, SeparatorsFromTheLocaleOrTheStoredOnes)
+{
+    using B = EngineDefaultsBootstrap;
+    char16_t ld = 0, ls = 0, ldec = 0, lt = 0, ll = 0;
+    MobileHelperLocale::GetDefaultLocalSettings(&ld, &ls, &ldec, &lt, &ll);
+    auto read = [] {
+        char16_t d = 1, dec = 1, l = 1, t = 1;
+        B::getLocalSettings(&d, &dec, &l, &t);
+        return std::u16string { d, dec, l, t };
+    };
+    const std::u16string locale { ld, ldec, ll, lt };
+    // Stored characters no locale's defaults use.
+    const char16_t kDec = u'\u066B', kThousand = u'\u066C';
+    EXPECT_EQ(read(), locale);
+    auto store = [&](int64_t d, int64_t dec, int64_t l, int64_t t, bool custom) {
+        setting(u"app_date_separator", d);
+        setting(u"app_decimal_separator", dec);
+        setting(u"app_list_separator", l);
+        setting(u"app_thousand_separator", t);
+        manager().setBoolSetting(custom, *String::Create(u"app_customise_format_settings"));
+    };
+    struct {
+        int64_t d, dec, l, t;
+        bool custom;
+        std::u16string reads;
+    } const cases[] = {
+        { '.', kDec, ';', kThousand, true, std::u16string { u'.', kDec, u';', kThousand } },
+        { '.', kDec, ';', kThousand, false, locale },
+        // No stored date separator: the locale's, all four.
+        { 0, kDec, ';', kThousand, true, locale },
+        // A stored 0 or an unusable value takes the locale's for that one.
+        { '.', 0, ';', kThousand, true, std::u16string { u'.', ldec, u';', kThousand } },
+        { '.', kDec, -1, kThousand, true, std::u16string { u'.', kDec, ll, kThousand } },
+        { '.', kDec, ';', 0xD800, true, std::u16string { u'.', kDec, u';', lt } },
+        { '.', kDec, ';', 0x10FFFF, true, std::u16string { u'.', kDec, u';', lt } },
+        { '.', kDec, ';', int64_t(1) << 40, true, std::u16string { u'.', kDec, u';', lt } },
+        { '.', kDec, 7, kThousand, true, std::u16string { u'.', kDec, ll, kThousand } },
+        { 0x10FFFF, kDec, ';', kThousand, true, locale },
+        // A decimal separator equal to the list separator takes the locale's.
+        { '/', ';', ';', '\'', true,
+            ldec == u';' || ldec == u'\'' ? std::u16string { u'/', ldec, ll, lt }
+                                          : std::u16string { u'/', ldec, u';', u'\'' } },
+    };
+    for (const auto& c : cases) {
+        store(c.d, c.dec, c.l, c.t, c.custom);
+        EXPECT_EQ(read(), c.reads) << c.d << " " << c.dec << " " << c.l << " " << c.t;
+    }
+    // setLocalSettings stores the four and leaves the formats alone.
+    Ref<String> shortDate = String::Create(u"{d}.{m}.{yy}");
+    MobileHelperLocale::SetDefaultDateTimeFormats(shortDate.get(), nullptr, nullptr, nullptr);
+    B::setLocalSettings(u'-', u',', u';', u'.');
+    auto values = pythonSettings();
+    EXPECT_EQ(values["app_date_separator"], std::make_pair(std::string("45"), std::string("i")));
+    EXPECT_EQ(values["app_decimal_separator"], std::make_pair(std::string("44"), std::string("i")));
+    EXPECT_EQ(values["app_list_separator"], std::make_pair(std::string("59"), std::string("i")));
+    EXPECT_EQ(values["app_thousand_separator"], std::make_pair(std::string("46"), std::string("i")));
+    EXPECT_EQ(MobileHelperLocale::GetDefaultShortDateFormat(), shortDate.get());
+    MobileHelperLocale::SetLocaleSettings(ld, ls, ldec, lt, ll);
+    MobileHelperLocale::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
