@@ -7,9 +7,11 @@
 #include "OutputQuoting.h"
 
 #if KELMO_HAVE_APP
+#include "App/Classes/UI/Shell/EngineDefaultsBootstrap.h"
 #include "App/Classes/UI/Shell/RecentFiles.h"
 #include "App/Classes/UI/Shell/ShellSettings.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "Engine/Base/Helpers/MobileHelperLocale.h"
 #include "Platform/Container/ContainerJSON.h"
 
 #include <cstdio>
@@ -79,6 +81,42 @@ int RunRecent(const std::string& rootPath, const std::vector<std::string>& args)
     throw UsageError { "expected [--json], add FILE..., rename OLD NEW or remove PATH" };
 }
 
+int RunLocale(const std::string& rootPath, const std::vector<std::string>& args)
+{
+    const bool json = args.size() == 1 && args[0] == "--json";
+    if (!args.empty() && !json)
+        throw UsageError { "locale takes only --json" };
+    UseContainerRoot(rootPath);
+    EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
+    auto character = [](char16_t c) { return String::Create(std::u16string(1, c))->UTF8(); };
+    auto format = [](String* text) { return text ? text->UTF8() : std::string(); };
+    const std::pair<const char*, std::string> rows[] = {
+        { "dateSeparator", character(MobileHelperLocale::get_cDateSeparator1()) },
+        { "dateSeparator2", character(MobileHelperLocale::get_cDateSeparator2()) },
+        { "decimalSeparator", character(MobileHelperLocale::get_cDecimalSeparator()) },
+        { "thousandSeparator", character(MobileHelperLocale::get_cThousandSeparator()) },
+        { "listSeparator", character(MobileHelperLocale::get_cListSeparator()) },
+        { "shortDate", format(MobileHelperLocale::GetDefaultShortDateFormat()) },
+        { "longDate", format(MobileHelperLocale::GetDefaultLongDateFormat()) },
+        { "shortTime", format(MobileHelperLocale::GetDefaultShortTimeFormat()) },
+        { "longTime", format(MobileHelperLocale::GetDefaultLongTimeFormat()) },
+    };
+    JSONValue out = JSONValue::Object();
+    for (const auto& [name, value] : rows) {
+        if (json)
+            out.set(name, JSONValue::String(value));
+        else
+            std::printf("%s\t%s\n", name, PlainEscaped(String::CreateFromUTF8Lossy(value)->View()).c_str());
+    }
+    if (json)
+        std::printf("%s\n", out.Serialize().c_str());
+    return kExitOK;
+}
+
+const ContainerSubcommandRegistration s_locale({ "locale", "[--json]",
+    "the five separators and four date and time formats the app hands the engine under the current locale "
+    "(LANG) and the container's regional-format settings",
+    RunLocale });
 const ContainerSubcommandRegistration s_recent({ "recent", "[--json] | add FILE... | rename OLD NEW | remove PATH",
     "the app's recent files, newest first, those whose files are gone left out (nothing is written); add records "
     "closed files, rename and remove follow a file's move or deletion",

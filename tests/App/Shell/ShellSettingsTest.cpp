@@ -623,6 +623,17 @@ TEST_F(ShellSettingsTest, SeparatorsFromTheLocaleOrTheStoredOnes)
     EXPECT_EQ(values["app_list_separator"], std::make_pair(std::string("59"), std::string("i")));
     EXPECT_EQ(values["app_thousand_separator"], std::make_pair(std::string("46"), std::string("i")));
     EXPECT_EQ(MobileHelperLocale::GetDefaultShortDateFormat(), shortDate.get());
+    // The authorisation hands the engine the stored separators and the
+    // locale's formats.
+    store('.', kDec, ';', kThousand, true);
+    authorise();
+    EXPECT_EQ(MobileHelperLocale::get_cDateSeparator1(), u'.');
+    EXPECT_EQ(MobileHelperLocale::get_cDecimalSeparator(), kDec);
+    EXPECT_EQ(MobileHelperLocale::get_cListSeparator(), u';');
+    EXPECT_EQ(MobileHelperLocale::get_cThousandSeparator(), kThousand);
+    ASSERT_TRUE(MobileHelperLocale::GetDefaultLongDateFormat());
+    EXPECT_EQ(MobileHelperLocale::GetDefaultLongDateFormat()->View(), B::DefaultFormats()[1]);
+    EXPECT_FALSE(B::DefaultFormats()[0].empty());
     MobileHelperLocale::SetLocaleSettings(ld, ls, ldec, lt, ll);
     MobileHelperLocale::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
 }

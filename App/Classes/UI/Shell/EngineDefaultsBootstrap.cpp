@@ -2,6 +2,7 @@
 
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Base/Helpers/MobileHelperLocale.h"
+#include "Platform/Foundation/DateFormatter.h"
 
 #include <algorithm>
 
@@ -82,6 +83,28 @@ void EngineDefaultsBootstrap::applyLocalSettings()
     char16_t date = 0, decimal = 0, list = 0, thousand = 0;
     getLocalSettings(&date, &decimal, &list, &thousand);
     MobileHelperLocale::SetLocaleSettings(date, u'-', decimal, thousand, list);
+}
+
+std::array<std::u16string, 4> EngineDefaultsBootstrap::DefaultFormats(const std::string& localeName)
+{
+    using Style = DateFormatterStyle;
+    std::array<std::u16string, 4> formats = {
+        convertPatternToEngineFormat(DateFormatter::PatternForStyles(Style::Short, Style::None, localeName)),
+        convertPatternToEngineFormat(DateFormatter::PatternForStyles(Style::Full, Style::None, localeName)),
+        convertPatternToEngineFormat(DateFormatter::PatternForStyles(Style::None, Style::Short, localeName)),
+        convertPatternToEngineFormat(DateFormatter::PatternForStyles(Style::None, Style::Long, localeName)),
+    };
+    if (formats[0].empty())
+        formats[0] = u"{m}/{d}/{yy}";
+    return formats;
+}
+
+void EngineDefaultsBootstrap::setupDefaultDateTimeFormat()
+{
+    applyLocalSettings();
+    const std::array<std::u16string, 4> formats = DefaultFormats();
+    MobileHelperLocale::SetDefaultDateTimeFormats(String::Create(formats[0]).get(), String::Create(formats[1]).get(),
+        String::Create(formats[2]).get(), String::Create(formats[3]).get());
 }
 
 void EngineDefaultsBootstrap::appendItem(std::u16string& builder, size_t count, char16_t letter)

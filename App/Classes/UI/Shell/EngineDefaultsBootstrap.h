@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/String.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ public:
     static void setLocalSettings(char16_t date, char16_t decimal, char16_t list, char16_t thousand);
     // The separators of getLocalSettings handed to the engine.
     static void applyLocalSettings();
+    // The separators, then the four formats of the current locale's short
+    // and full date and short and long time patterns, converted ("{m}/{d}/{yy}"
+    // for a short date that converts to nothing), handed to the engine.
+    static void setupDefaultDateTimeFormat();
+    // The four converted formats setupDefaultDateTimeFormat hands over:
+    // short date, long date, short time, long time.
+    static std::array<std::u16string, 4> DefaultFormats(const std::string& localeName = {});
 
     // A TR35 date or time pattern as an engine format: quoted literals and
     // characters other than ASCII letters copied, "''" one quote, each run

@@ -1,5 +1,6 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "EngineDefaultsBootstrap.h"
 #include "ReceivedFiles.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
@@ -117,6 +118,9 @@ bool SpreadSheetAppDelegate::openURL(const std::string& url, std::optional<std::
 void SpreadSheetAppDelegate::onAuthorised()
 {
     m_settings.forget();
+    // The engine's separators and date formats, from the locale or the
+    // user's own.
+    EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
     loadRecentFiles();
     updateVersionInfo();
     m_idleTimerDisabled = getPreventSleep();
