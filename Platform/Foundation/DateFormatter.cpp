@@ -36,6 +36,54 @@ RefPtr<DateFormatter> DateFormatter::Create(bool utc, const std::string& localeN
     return adoptRef(new DateFormatter(format, utc, std::move(locale)));
 }
 
+namespace {
+
+UDateFormatStyle IcuStyle(DateFormatterStyle style)
+{
+    switch (style) {
+    case DateFormatterStyle::None:
+        return UDAT_NONE;
+    case DateFormatterStyle::Short:
+        return UDAT_SHORT;
+    case DateFormatterStyle::Medium:
+        return UDAT_MEDIUM;
+    case DateFormatterStyle::Long:
+        return UDAT_LONG;
+    case DateFormatterStyle::Full:
+        return UDAT_FULL;
+    }
+    return UDAT_NONE;
+}
+
+} // namespace
+
+std::u16string DateFormatter::PatternForStyles(
+    DateFormatterStyle dateStyle, DateFormatterStyle timeStyle, const std::string& localeName)
+{
+    if (dateStyle == DateFormatterStyle::None && timeStyle == DateFormatterStyle::None)
+        return {};
+    const std::string locale = localeName.empty() ? Locale::CurrentName() : localeName;
+    UErrorCode status = U_ZERO_ERROR;
+    static const UChar kUTC[] = u"UTC";
+    UDateFormat* format
+        = udat_open(IcuStyle(timeStyle), IcuStyle(dateStyle), locale.c_str(), kUTC, 3, nullptr, -1, &status);
+    if (U_FAILURE(status) || !format)
+        return {};
+    std::u16string pattern(64, u'\0');
+    status = U_ZERO_ERROR;
+    int32_t length = udat_toPattern(format, false, pattern.data(), int32_t(pattern.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && length > 0 && length < (1 << 16)) {
+        pattern.assign(size_t(length), u'\0');
+        status = U_ZERO_ERROR;
+        length = udat_toPattern(format, false, pattern.data(), length, &status);
+    }
+    udat_close(format);
+    if (U_FAILURE(status) || length < 0)
+        return {};
+    pattern.resize(size_t(length));
+    return pattern;
+}
+
 DateFormatter::DateFormatter(void* format, bool utc, std::string localeName)
     : m_format(format),
       m_utc(utc),

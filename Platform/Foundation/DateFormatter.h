@@ -12,8 +12,15 @@
 
 namespace kelmo {
 
+enum class DateFormatterStyle { None, Short, Medium, Long, Full };
+
 class DateFormatter final : public Object {
 public:
+    // The pattern (TR35 letters) the locale (empty: the current one) gives
+    // for a date style and a time style; empty when it cannot be loaded.
+    static std::u16string PatternForStyles(
+        DateFormatterStyle dateStyle, DateFormatterStyle timeStyle, const std::string& localeName = {});
+
     // A formatter for the locale named (empty: the current locale of
     // Locale.h). Null when the locale's date formats cannot be loaded.
     static RefPtr<DateFormatter> Create(bool utc, const std::string& localeName = {});

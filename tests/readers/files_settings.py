@@ -127,7 +127,7 @@ with kc.scratch("kelmo-files-settings-") as work:
             faults.check(row["reads"] == str(integer_reading(value)), "%s: %s reads %s" % (key, value, row["reads"]))
         if key == "app_max_recent_files":
             n = integer_reading(value)
-            faults.check(row["reads"] == str(5 if n == 0 else n), "%s: %s reads %s" % (key, value, row["reads"]))
+            faults.check(row["reads"] == str(5 if n <= 0 else min(n, 100)), "%s: %s reads %s" % (key, value, row["reads"]))
         if letter == "t" and row["letter"] == "t" and float(value) >= 1:
             serial = float(value)
             moment = from_excel(serial)

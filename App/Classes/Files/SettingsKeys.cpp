@@ -3,6 +3,7 @@
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/Foundation/Number.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelmo {
@@ -13,6 +14,7 @@ const std::vector<SettingKey>& SettingKeys()
         { u"app_auto_save_disabled", u"b", SettingRule::Flag },
         { u"app_prevent_sleep", u"b", SettingRule::Flag },
         { u"app_sharingSecurity_enabled", u"b", SettingRule::Flag },
+        { u"app_google_convert", u"b", SettingRule::Flag },
         { u"track_changes_author_name", u"s", SettingRule::String },
         { u"app_draw_paragraph_markers", u"b", SettingRule::Flag },
         { u"app_customise_format_settings", u"b", SettingRule::Flag },
@@ -112,7 +114,7 @@ std::string SettingReading(const SettingKey& row, std::u16string_view keyText, O
     }
     case SettingRule::MaxRecentFiles: {
         int64_t value = manager.getIntegerSetting(*key);
-        return Integer(value == 0 ? 5 : value);
+        return Integer(value <= 0 ? kDefaultMaxRecentFiles : std::min<int64_t>(value, kMaxRecentFilesCap));
     }
     case SettingRule::WrapToScreenWidth: {
         int64_t value = manager.getIntegerSetting(*key);

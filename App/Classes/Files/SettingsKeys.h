@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/String.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@
 namespace kelmo {
 
 class OfficeFileManager;
+
+// The most recent files kept, whatever the settings file says, and the
+// default maximum, also taken for a stored value of 0 or less.
+inline constexpr int32_t kMaxRecentFilesCap = 100;
+inline constexpr int32_t kDefaultMaxRecentFiles = 5;
 
 enum class SettingRule {
     Flag, // NO when absent
@@ -23,7 +29,7 @@ enum class SettingRule {
     Date, // none when absent
     Object, // objectForKey's reading; none when absent
     SortType, // 2 when absent or 0
-    MaxRecentFiles, // 5 when absent or 0, any other value unchanged
+    MaxRecentFiles, // 5 when absent, 0 or negative, at most the shell's cap
     WrapToScreenWidth, // 2 on, absent or 0 the idiom's default (phone on), anything else off
     NewDocumentFormat, // 4 when stored as 4, otherwise 9
     NewSpreadsheetFormat, // 0 when stored as 0, otherwise 11

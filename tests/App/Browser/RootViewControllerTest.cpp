@@ -411,7 +411,7 @@ TEST_F(RootViewControllerTest, RecentFilesSectionAndItsCap)
     // One that points at a deleted file is dropped.
     recent->Add(SpreadSheetObject::entryForPath(*String::Create(u"/Documents/gone.docx")).get());
     OfficeFileManager::defaultManager().setObject(
-        SpreadSheetObject::encodeEntries(*recent).get(), *String::Create(u"recent_files"));
+        RecentFiles::Archive(*recent, u"/Documents").get(), *String::Create(u"recent_files"));
     start();
     // Off by default: one section.
     EXPECT_EQ(screen().size(), 1u);

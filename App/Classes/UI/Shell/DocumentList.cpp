@@ -1,7 +1,6 @@
 #include "DocumentList.h"
 
 #include "App/Classes/iPhone/OfficeFileManager.h"
-#include "Platform/Foundation/Data.h"
 
 #include <algorithm>
 
@@ -130,29 +129,6 @@ SpreadSheetObject* DocumentList::sheetFromFilename(const String& path) const
             found = entry;
     }
     return found;
-}
-
-void DocumentList::loadRecentFiles()
-{
-    m_recent = MutableArray::Create();
-    RefPtr<Object> stored = OfficeFileManager::defaultManager().objectForKey(*String::Create(u"recent_files"));
-    if (auto* bytes = DynamicCast<Data>(stored.get())) {
-        if (RefPtr<MutableArray> entries = SpreadSheetObject::decodeEntries(bytes->Span()))
-            m_recent = Ref<MutableArray>(*entries);
-    }
-}
-
-void DocumentList::filterRecentFiles()
-{
-    OfficeFileManager& manager = OfficeFileManager::defaultManager();
-    Ref<MutableArray> kept = MutableArray::Create();
-    for (uint32_t i = 0; i < m_recent->Count(); ++i) {
-        SpreadSheetObject* entry = m_recent->At<SpreadSheetObject>(i);
-        bool folder = false;
-        if (entry && entry->filename && manager.fileExistsAtPath(*entry->filename, &folder) && !folder)
-            kept->Add(entry);
-    }
-    m_recent = kept;
 }
 
 } // namespace kelmo

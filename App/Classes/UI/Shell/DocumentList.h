@@ -3,7 +3,7 @@
 // The application delegate's list of the folder on show: the entries of
 // one folder of the container's Documents folder, hidden files and kept
 // versions left out, folders first, then files in the order of the sort
-// setting; and the recent-files list the top level shows.
+// setting.
 
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "Platform/Foundation/Array.h"
@@ -42,16 +42,9 @@ public:
     // The last entry whose filename is path; null when none.
     SpreadSheetObject* sheetFromFilename(const String& path) const;
 
-    // The recent files: read from the settings ("recent_files"), entries
-    // whose files are gone dropped by filterRecentFiles.
-    void loadRecentFiles();
-    MutableArray& recentFiles() { return *m_recent; }
-    void filterRecentFiles();
-
 private:
     std::u16string m_subDir;
     Ref<MutableArray> m_list = MutableArray::Create();
-    Ref<MutableArray> m_recent = MutableArray::Create();
 };
 
 } // namespace kelmo

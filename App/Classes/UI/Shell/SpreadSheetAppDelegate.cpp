@@ -1,7 +1,9 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "EngineDefaultsBootstrap.h"
 #include "ReceivedFiles.h"
 
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
@@ -38,7 +40,16 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
     // over this container.
     OfficeFileManager::SetDefaultContainerRoot(container.root());
     s_shared = this;
+    m_settings.onRebuild = [this] { reloadData(); };
+    m_settings.onIdleTimerDisabled = [this](bool flag) { m_idleTimerDisabled = flag; };
     applyAuthorizationPolicy();
+}
+
+std::u16string SpreadSheetAppDelegate::runningVersion() const
+{
+    if (!m_runningVersion.empty())
+        return m_runningVersion;
+    return std::u16string(String::CreateFromUTF8Lossy(appVersion())->View());
 }
 
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
@@ -107,7 +118,12 @@ bool SpreadSheetAppDelegate::openURL(const std::string& url, std::optional<std::
 void SpreadSheetAppDelegate::onAuthorised()
 {
     m_settings.forget();
+    // The engine's separators and date formats, from the locale or the
+    // user's own.
+    EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
     loadRecentFiles();
+    updateVersionInfo();
+    m_idleTimerDisabled = getPreventSleep();
     reloadData();
     if (onListLoaded)
         onListLoaded();

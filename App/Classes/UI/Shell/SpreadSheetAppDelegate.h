@@ -9,7 +9,9 @@
 #include "AuthorisationGate.h"
 #include "DocumentList.h"
 #include "OpenURLQueue.h"
+#include "RecentFiles.h"
 #include "ShellSettings.h"
+#include "VersionInfo.h"
 
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -58,18 +60,88 @@ public:
     // authorised and no copy or move is under way. YES.
     bool reloadData();
     void setCloudServiceTransactionState(int32_t state) { m_transactionState = state; }
-    MutableArray& recentFiles() { return m_list.recentFiles(); }
-    void filterRecentFiles() { m_list.filterRecentFiles(); }
-    void loadRecentFiles() { m_list.loadRecentFiles(); }
 
-    // ---- Settings of the list ----
+    // ---- Recent files ----
+    MutableArray& recentFiles() { return m_recent.recentFiles(); }
+    void setRecentFiles(Ref<MutableArray> list) { m_recent.setRecentFiles(std::move(list)); }
+    void addRecentFile(const SpreadSheetObject& entry) { m_recent.addRecentFile(entry); }
+    void removeRecentFileWithPath(const String& path) { m_recent.removeRecentFileWithPath(path); }
+    void renameRecentFileWithPath(const String& oldPath, const String& newPath)
+    {
+        m_recent.renameRecentFileWithPath(oldPath, newPath);
+    }
+    void filterRecentFiles() { m_recent.filterRecentFiles(); }
+    void saveRecentFiles() { m_recent.saveRecentFiles(); }
+    bool loadRecentFiles() { return m_recent.loadRecentFiles(); }
+    static SpreadSheetObject* findSpreadsheetObjectByPath(const String& path, const Array& list)
+    {
+        return RecentFiles::findSpreadsheetObjectByPath(path, list);
+    }
+
+    // ---- Version bookkeeping ----
+    // The running version (the bundle's short version unless set).
+    void setRunningVersion(std::u16string version) { m_runningVersion = std::move(version); }
+    bool updateVersionInfo() { return VersionInfo::updateVersionInfo(runningVersion()); }
+    bool tNPSShownForCurrentVersion() { return VersionInfo::tNPSShownForCurrentVersion(); }
+    void tNPSShownForCurrentVersion(bool flag) { VersionInfo::setTNPSShownForCurrentVersion(flag); }
+    int32_t countOfDocumentClosesForCurrentVersion() { return VersionInfo::countOfDocumentClosesForCurrentVersion(); }
+    void setCountOfDocumentClosesForCurrentVersion(int32_t count)
+    {
+        VersionInfo::setCountOfDocumentClosesForCurrentVersion(count);
+    }
+
+    // ---- Settings ----
     ShellSettings& settings() { return m_settings; }
-    int32_t getSortType() { return m_settings.getSortType(); }
-    bool getShowSizes() { return m_settings.getShowSizes(); }
-    bool getShowRecentFiles() { return m_settings.getShowRecentFiles(); }
-    int32_t getMaxRecentFiles() { return m_settings.getMaxRecentFiles(); }
+    bool autoSaveDisabled() { return m_settings.autoSaveDisabled(); }
+    void setAutoSaveDisabled(bool flag) { m_settings.setAutoSaveDisabled(flag); }
+    bool getPreventSleep() { return m_settings.getPreventSleep(); }
+    void setPreventSleep(bool flag) { m_settings.setPreventSleep(flag); }
+    // The application's idle-timer flag, as prevent-sleep last set it.
+    bool idleTimerDisabled() const { return m_idleTimerDisabled; }
+    bool getSharingSecurityEnabled() { return m_settings.getSharingSecurityEnabled(); }
+    void setSharingSecurityEnabled(bool flag) { m_settings.setSharingSecurityEnabled(flag); }
+    bool getGoogleConvertFlag() { return m_settings.getGoogleConvertFlag(); }
+    void setGoogleConvertFlag(bool flag) { m_settings.setGoogleConvertFlag(flag); }
+    RefPtr<String> GetTrackChangesAuthorName() { return m_settings.GetTrackChangesAuthorName(); }
+    void SetTrackChangesAuthorName(const String* name) { m_settings.SetTrackChangesAuthorName(name); }
+    bool drawParagraphMarkers() { return m_settings.drawParagraphMarkers(); }
+    void setDrawParagraphMarkers(bool flag) { m_settings.setDrawParagraphMarkers(flag); }
     bool getShowFileExtensions() { return m_settings.getShowFileExtensions(); }
+    void setShowFileExtensions(bool flag) { m_settings.setShowFileExtensions(flag); }
     bool getShowHiddenFiles() { return m_settings.getShowHiddenFiles(); }
+    void setShowHiddenFiles(bool flag) { m_settings.setShowHiddenFiles(flag); }
+    bool getShowFoldersFirst() { return m_settings.getShowFoldersFirst(); }
+    void setShowFoldersFirst(bool flag) { m_settings.setShowFoldersFirst(flag); }
+    int32_t getSortType() { return m_settings.getSortType(); }
+    void setSortType(int32_t type) { m_settings.setSortType(type); }
+    bool getShowRecentFiles() { return m_settings.getShowRecentFiles(); }
+    void setShowRecentFiles(bool flag) { m_settings.setShowRecentFiles(flag); }
+    int32_t getMaxRecentFiles() { return m_settings.getMaxRecentFiles(); }
+    void setMaxRecentFiles(int32_t n) { m_settings.setMaxRecentFiles(n); }
+    bool getShowSizes() { return m_settings.getShowSizes(); }
+    void setShowSizes(bool flag) { m_settings.setShowSizes(flag); }
+    bool getDocumentSpellCheckEnabled() { return m_settings.getDocumentSpellCheckEnabled(); }
+    void setDocumentSpellCheckEnabled(bool flag) { m_settings.setDocumentSpellCheckEnabled(flag); }
+    bool getDocumentWordCountEnabled() { return m_settings.getDocumentWordCountEnabled(); }
+    void setDocumentWordCountEnabled(bool flag) { m_settings.setDocumentWordCountEnabled(flag); }
+    bool getFullScreenOnLoad() { return m_settings.getFullScreenOnLoad(); }
+    void setFullScreenOnLoad(bool flag) { m_settings.setFullScreenOnLoad(flag); }
+    bool getDocumentWrapToScreenWidth() { return m_settings.getDocumentWrapToScreenWidth(); }
+    void setDocumentWrapToScreenWidth(bool flag) { m_settings.setDocumentWrapToScreenWidth(flag); }
+    int32_t getNewDocumentFormat() { return m_settings.getNewDocumentFormat(); }
+    void setNewDocumentFormat(int32_t type) { m_settings.setNewDocumentFormat(type); }
+    int32_t getNewSpreadsheetFormat() { return m_settings.getNewSpreadsheetFormat(); }
+    void setNewSpreadsheetFormat(int32_t type) { m_settings.setNewSpreadsheetFormat(type); }
+    int32_t getNewPresentationFormat() { return m_settings.getNewPresentationFormat(); }
+    void setNewPresentationFormat(int32_t type) { m_settings.setNewPresentationFormat(type); }
+    int32_t getDefaultPaperSize() { return m_settings.getDefaultPaperSize(); }
+    void setDefaultPaperSize(int32_t index) { m_settings.setDefaultPaperSize(index); }
+    bool getAnalyticsDisabled() const { return m_settings.getAnalyticsDisabled(); }
+    void setAnalyticsDisabled(bool flag) { m_settings.setAnalyticsDisabled(flag); }
+    bool getSharingEnabled() const { return m_settings.getSharingEnabled(); }
+    void setSharingEnabled(bool flag) { m_settings.setSharingEnabled(flag); }
+    // Writes nothing: every setter has written already.
+    void synchronize() const { }
 
     // Told after the authorisation filled the list (the browser reloads).
     std::function<void()> onListLoaded;
@@ -81,6 +153,7 @@ private:
     std::optional<std::string> createSheetFromOpenURL(const OpenURLRequest& request);
     void showAlert(const char16_t* titleKey, const char16_t* messageKey);
     bool feature102() const;
+    std::u16string runningVersion() const;
 
     SecureContainer& m_container;
     RunLoop& m_loop;
@@ -89,6 +162,9 @@ private:
     std::optional<std::string> m_lastReceived;
     DocumentList m_list;
     ShellSettings m_settings;
+    RecentFiles m_recent { [this] { return getMaxRecentFiles(); } };
+    std::u16string m_runningVersion;
+    bool m_idleTimerDisabled = false;
     int32_t m_transactionState = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
