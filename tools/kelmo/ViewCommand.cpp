@@ -20,8 +20,10 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
+#include "Platform/UI/UIExternalDisplayOption.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +66,8 @@ void CheckWritable(const std::string& out)
 
 // save (when given) saves instead of writing OUT: a container file's entry.
 int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title,
-    const std::function<bool()>& save = {}, const std::string& printFolder = std::string())
+    const UIExternalDisplayOption& externalDisplay, const std::function<bool()>& save = {},
+    const std::string& printFolder = std::string())
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { kWindowWidth, kWindowHeight };
@@ -111,6 +114,13 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
+    // A display that cannot be had is said and the view goes on without it.
+    std::unique_ptr<UIX11ExternalDisplay> external;
+    if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
+        external = UIX11ExternalDisplay::Create(*x11, externalDisplay, &error);
+        if (!external)
+            std::fprintf(stderr, "kelmo view: no external display: %s\n", PlainEscaped(error).c_str());
+    }
     screen->begin();
     x11->setSecondaryClickHandler([&screen](GraphicsPoint at) { screen->secondaryClick(at); });
     const int status = x11->run();
@@ -126,12 +136,21 @@ int RunView(const std::vector<std::string>& args)
 {
     std::string out;
     std::string container;
+    UIExternalDisplayOption externalDisplay;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o") {
             if (i + 1 >= args.size())
                 throw UsageError { "-o needs a file" };
             out = args[++i];
+        } else if (args[i] == "--external-display") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--external-display needs auto, off or WIDTHxHEIGHT" };
+            const std::optional<UIExternalDisplayOption> parsed = UIExternalDisplayOption::Parse(args[++i]);
+            if (!parsed)
+                throw UsageError { "--external-display is auto, off or WIDTHxHEIGHT, not \"" + PlainEscaped(args[i])
+                    + "\"" };
+            externalDisplay = *parsed;
         } else if (args[i] == "--container") {
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
@@ -155,7 +174,7 @@ int RunView(const std::vector<std::string>& args)
         Document1& document = RequireWordDocument(*entry->workbook, input);
         const std::string name = std::filesystem::path(input).filename().string();
         return RunWindow(
-            *entry->workbook, document, out, name, [&entry]() { return entry->save(); },
+            *entry->workbook, document, out, name, externalDisplay, [&entry]() { return entry->save(); },
             OfficeFileManager::defaultManager().Root() + "/Documents");
     }
 #endif
@@ -167,6 +186,8 @@ int RunView(const std::vector<std::string>& args)
     // PDF files, pictures, web pages, text and movies are shown read-only;
     // -o OUT then writes the first screen as a PNG.
     if (ReadOnlyViewer::KindOfFile(input) != ReadOnlyViewer::Kind::kNone) {
+        if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--external-display is for documents shown in the page view" };
         std::string error;
         if (ReadOnlyViewer::Run(input, out, &error) != 0)
             throw CommandError { error };
@@ -176,9 +197,10 @@ int RunView(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
-    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string());
+    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string(), externalDisplay);
 #else
     (void)input;
+    (void)externalDisplay;
     throw CommandError { "built without a window back end (libx11-dev)" };
 #endif
 }
@@ -190,7 +212,7 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--password-file F] FILE",
+    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -218,6 +240,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  through the app's file entry; Control + S saves it back there, keeping\n"
     "  the old content as the version ._1_NAME.\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "--external-display connects a second screen at start (auto: the display's\n"
+    "  second X screen, else its second monitor; WxH: a window of that size;\n"
+    "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"

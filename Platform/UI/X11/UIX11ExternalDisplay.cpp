@@ -13,7 +13,6 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -22,40 +21,10 @@ namespace kelmo {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = UIExternalDisplayOption::kMaxSide;
 constexpr const char* kTitle = "Kelmo Office \xe2\x80\x94 external display";
 
-std::optional<int> Side(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 1 || value > kMaxSide)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
-
-std::optional<UIExternalDisplayOption> UIExternalDisplayOption::Parse(std::string_view text)
-{
-    UIExternalDisplayOption option;
-    if (text == "off")
-        return option;
-    if (text == "auto") {
-        option.kind = Kind::kAuto;
-        return option;
-    }
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<int> w = Side(text.substr(0, x)), h = Side(text.substr(x + 1));
-    if (!w || !h)
-        return std::nullopt;
-    option.kind = Kind::kSize;
-    option.width = *w;
-    option.height = *h;
-    return option;
-}
 
 struct UIX11ExternalDisplay::Impl {
     Display* display = nullptr;

@@ -20,6 +20,7 @@
 // it (the window goes) or connects it again; closing it, or another client
 // destroying it, is a disconnect and the program goes on.
 
+#include "Platform/UI/UIExternalDisplayOption.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/X11/UIX11Window.h"
 
@@ -29,15 +30,6 @@
 #include <string_view>
 
 namespace kelmo {
-
-struct UIExternalDisplayOption {
-    enum class Kind { kOff, kAuto, kSize };
-    Kind kind = Kind::kOff;
-    int width = 0, height = 0;
-    // "auto", "off" or "WxH" (whole numbers from 1 to 16384); none for
-    // anything else.
-    static std::optional<UIExternalDisplayOption> Parse(std::string_view text);
-};
 
 class UIX11ExternalDisplay final : public UIX11Companion {
 public:
