@@ -2,7 +2,8 @@
 demo's window on X screen 1 (xwininfo) against the headless render of that
 screen (import, within 1 a channel), Control+Alt+D from xdotool unplugging
 and plugging it again, and on a one-screen server a WxH window with its
-modes, closed as an unplug while the program goes on; a RandR monitor
+modes, closed as an unplug while the program goes on (its client killed,
+the one connection ends the program with its message); a RandR monitor
 set beside the main one followed in and out; and the programs' own option
 (kelmo-office and kelmo view --external-display), where they are built.
 Run by external_display_xvfb.sh."""
@@ -162,7 +163,7 @@ def two_screens(work):
         server.wait()
 
 
-def one_screen():
+def one_screen(work):
     server, display = xvfb.start_xvfb("1024x768x24")
     env = dict(os.environ, DISPLAY=display)
     try:
@@ -207,7 +208,20 @@ def one_screen():
             return "Width: 1920" in info and "Height: 1080" in info
         wait_for(resized, "the window to take the 1920 x 1080 mode")
         demo.stop()
-        print("one screen: WxH window, close as unplug, widest mode: ok")
+        # Killing the external window's client closes the one connection
+        # both windows share: the program ends with the connection message.
+        errors_path = os.path.join(work, "killed-errors.txt")
+        with open(errors_path, "w") as errors:
+            demo = Demo(env, "--external-display", "640x480", errors=errors)
+            wait_for(lambda: search(env, "external display"), "the 640 x 480 window")
+            subprocess.run(["xdotool", "windowkill", search(env, "external display")[0]], env=env, check=False,
+                           stderr=subprocess.DEVNULL)
+            status = demo.process.wait(timeout=20)
+        with open(errors_path) as errors:
+            said = errors.read()
+        if status != 1 or "the connection to the X server closed" not in said:
+            fail(f"a killed connection: status {status}, {said!r}")
+        print("one screen: WxH window, close as unplug, widest mode, a killed connection: ok")
     finally:
         server.kill()
         server.wait()
@@ -352,7 +366,7 @@ def main():
         fail(DEMO + " is not built")
     with tempfile.TemporaryDirectory() as work:
         two_screens(work)
-        one_screen()
+        one_screen(work)
         randr_monitor(work)
         programs(work)
 
