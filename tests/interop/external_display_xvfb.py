@@ -3,8 +3,8 @@ demo's window on X screen 1 (xwininfo) against the headless render of that
 screen (import, within 1 a channel), Control+Alt+D from xdotool unplugging
 and plugging it again, and on a one-screen server a WxH window with its
 modes, destroyed or closed (WM_DELETE_WINDOW) as an unplug while the
-program goes on (its client killed,
-the one connection ends the program with its message); a RandR monitor
+program goes on (its client killed, the one connection ends the program
+with its message); a RandR monitor
 set beside the main one followed in and out; and the programs' own option
 (kelmo-office and kelmo view --external-display), where they are built.
 Run by external_display_xvfb.sh."""
