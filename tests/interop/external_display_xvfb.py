@@ -3,8 +3,8 @@ demo's window on X screen 1 (xwininfo) against the headless render of that
 screen (import, within 1 a channel), Control+Alt+D from xdotool unplugging
 and plugging it again, and on a one-screen server a WxH window with its
 modes, destroyed or closed (WM_DELETE_WINDOW) as an unplug while the
-program goes on (its client killed, the one connection ends the program
-with its message); a RandR monitor
+program goes on (its client killed too: the window has a connection of
+its own); a RandR monitor
 set beside the main one followed in and out; and the programs' own option
 (kelmo-office and kelmo view --external-display), where they are built.
 Run by external_display_xvfb.sh."""
@@ -197,7 +197,7 @@ def two_screens(work):
         server.wait()
 
 
-def one_screen(work):
+def one_screen():
     server, display = xvfb.start_xvfb("1024x768x24")
     env = dict(os.environ, DISPLAY=display)
     try:
@@ -251,20 +251,25 @@ def one_screen(work):
             return "Width: 1920" in info and "Height: 1080" in info
         wait_for(resized, "the window to take the 1920 x 1080 mode")
         demo.stop()
-        # Killing the external window's client closes the one connection
-        # both windows share: the program ends with the connection message.
-        errors_path = os.path.join(work, "killed-errors.txt")
-        with open(errors_path, "w") as errors:
-            demo = Demo(env, "--external-display", "640x480", errors=errors)
-            wait_for(lambda: search(env, "external display"), "the 640 x 480 window")
-            subprocess.run(["xdotool", "windowkill", search(env, "external display")[0]], env=env, check=False,
-                           stderr=subprocess.DEVNULL)
-            status = demo.process.wait(timeout=20)
-        with open(errors_path) as errors:
-            said = errors.read()
-        if status != 1 or "the connection to the X server closed" not in said:
-            fail(f"a killed connection: status {status}, {said!r}")
-        print("one screen: WxH window, close as unplug, widest mode, a killed connection: ok")
+        # Killing the external window's client (xkill, xdotool windowkill)
+        # ends the window's own connection: an unplug, the program goes on
+        # and Control+Alt+D plugs it again over a new one.
+        demo = Demo(env, "--external-display", "640x480")
+        demo.wait_notices(1)
+        wait_for(lambda: search(env, "external display"), "the 640 x 480 window")
+        subprocess.run(["xdotool", "windowkill", search(env, "external display")[0]], env=env, check=False,
+                       stderr=subprocess.DEVNULL)
+        if demo.wait_notices(2)[1]["screen"] != "disconnect":
+            fail("killing the external window's client did not unplug it")
+        time.sleep(0.3)
+        if demo.process.poll() is not None:
+            fail("killing the external window's client ended the program")
+        press_unplug(env, main_window(env))
+        if demo.wait_notices(3)[2]["screen"] != "connect":
+            fail("Control+Alt+D did not plug the killed display again")
+        wait_for(lambda: search(env, "external display"), "the window over a new connection")
+        demo.stop()
+        print("one screen: WxH window, close as unplug, widest mode, its client killed: ok")
     finally:
         server.kill()
         server.wait()
@@ -409,7 +414,7 @@ def main():
         fail(DEMO + " is not built")
     with tempfile.TemporaryDirectory() as work:
         two_screens(work)
-        one_screen(work)
+        one_screen()
         randr_monitor(work)
         programs(work)
 
