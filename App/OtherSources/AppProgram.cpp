@@ -35,7 +35,7 @@ bool Is(const std::string& argument, const std::string& name)
 std::optional<Options> ParseArguments(const std::vector<std::string>& arguments, std::string* error)
 {
     Options options;
-    bool haveContainer = false, haveIdiom = false, optionsEnded = false;
+    bool haveContainer = false, haveIdiom = false, haveExternal = false, optionsEnded = false;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -81,6 +81,23 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
                 return std::nullopt;
             }
             haveIdiom = true;
+        } else if (Is(argument, "--external-display")) {
+            std::string value;
+            if (haveExternal) {
+                if (error)
+                    *error = "--external-display given twice";
+                return std::nullopt;
+            }
+            if (!TakeValue(arguments, index, "--external-display", value, error))
+                return std::nullopt;
+            const std::optional<UIExternalDisplayOption> external = UIExternalDisplayOption::Parse(value);
+            if (!external) {
+                if (error)
+                    *error = "--external-display is auto, off or WIDTHxHEIGHT (1 to 16384 each)";
+                return std::nullopt;
+            }
+            options.externalDisplay = *external;
+            haveExternal = true;
         } else {
             if (error)
                 *error = "unknown option " + argument;
@@ -92,12 +109,17 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
 
 std::string UsageText()
 {
-    return "usage: kelmo-office [--container DIR] [--idiom pad|phone] [FILE...]\n"
+    return "usage: kelmo-office [--container DIR] [--idiom pad|phone]\n"
+           "                    [--external-display auto|WxH|off] [FILE...]\n"
            "       kelmo-office --help | --version\n"
            "Opens the office app over the container's Documents folder (DIR, else\n"
            "$KELMO_CONTAINER_ROOT, else ~/.local/share/kelmo-office). Each FILE is\n"
            "copied into the container's Inbox and opened from there; the file given\n"
            "is only read.\n"
+           "--external-display connects a second screen at start: auto takes the\n"
+           "display's second X screen (else its second monitor), WxH opens a window\n"
+           "of that size, off (the default) has none. Control+Alt+D in the main\n"
+           "window unplugs it or plugs it again; closing its window unplugs it.\n"
            "Exit status: 0 when the window is closed, 1 when the display or the\n"
            "container cannot be had, 2 for a usage error.\n";
 }

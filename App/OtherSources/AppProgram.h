@@ -6,6 +6,7 @@
 // request for the copy; the user's own file is only read.
 
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/UI/UIExternalDisplayOption.h"
 
 #include <optional>
 #include <string>
@@ -26,13 +27,16 @@ enum class Idiom { kPhone, kPad };
 struct Options {
     std::string container;
     Idiom idiom = Idiom::kPhone;
+    // A second screen for the presentation: off unless asked for.
+    UIExternalDisplayOption externalDisplay;
     std::vector<std::string> files;
     bool help = false;
     bool version = false;
 };
 
 // The options, or nothing with a one-line reason (a usage error).
-// "--" ends the options; "--container=DIR" and "--idiom=pad" are taken too.
+// "--" ends the options; "--container=DIR", "--idiom=pad" and
+// "--external-display=auto" are taken too.
 std::optional<Options> ParseArguments(const std::vector<std::string>& arguments, std::string* error);
 
 std::string UsageText();

@@ -7,6 +7,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 
 #include <csignal>
@@ -101,6 +102,13 @@ int main(int argc, char** argv)
         return AppProgram::kExitUnavailable;
     }
     UIApplication::setRunLoop(&x11->runLoop());
+    // A display that cannot be had is said and the app goes on without it.
+    std::unique_ptr<UIX11ExternalDisplay> external;
+    if (options->externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
+        external = UIX11ExternalDisplay::Create(*x11, options->externalDisplay, &why);
+        if (!external)
+            std::fprintf(stderr, "kelmo-office: no external display: %s\n", why.c_str());
+    }
 
     ContainerError error;
     std::string notice;

@@ -1,6 +1,7 @@
 #include "ContainerBus.h"
 
 #include "ContainerLog.h"
+#include "WatchChannel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -267,6 +268,12 @@ void ContainerBus::setAuthorisationHandler(std::function<void(int64_t, int64_t)>
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_authorisationHandler = std::move(handler);
+}
+
+void ContainerBus::setWatchRequestHandler(std::function<void(const std::string&)> handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_watchRequestHandler = std::move(handler);
 }
 
 void ContainerBus::setLocalProvider(
@@ -549,7 +556,7 @@ void ContainerBus::handleFrame(Peer& peer, const JSONValue& message)
         queueFrame(peer, ok);
         return;
     }
-    if (peer.app.empty() && type != "auth") {
+    if (peer.app.empty() && type != "auth" && type != WatchChannel::kRequestFrameKind) {
         refuse(peer, "'" + type + "' before register", false);
         return;
     }
@@ -621,6 +628,25 @@ void ContainerBus::handleFrame(Peer& peer, const JSONValue& message)
         if (auto handler = m_authorisationHandler) {
             m_mutex.unlock();
             handler(*authType->integer(), *code->integer());
+            m_mutex.lock();
+        }
+        JSONValue ok = JSONValue::Object();
+        ok.set("type", JSONValue::String("ok"));
+        queueFrame(peer, ok);
+        return;
+    }
+    if (type == WatchChannel::kRequestFrameKind) {
+        // The peer's user was checked when it connected; the salt against
+        // repeats is the receiver's.
+        const std::string frame = message.Serialize();
+        std::string why;
+        if (!WatchChannel::ParseRequestFrame(frame, &why)) {
+            refuse(peer, "watch request refused: " + why, false);
+            return;
+        }
+        if (auto handler = m_watchRequestHandler) {
+            m_mutex.unlock();
+            handler(frame);
             m_mutex.lock();
         }
         JSONValue ok = JSONValue::Object();

@@ -13,6 +13,9 @@
 //              "front": bool, "attachments": [...], "id": ID}
 //   open      {"path": container path, "source": ID}
 //   auth      {"authType": T, "code": C}
+//   watch request {"org.kelmo.wearable.request": TEXT,
+//              "org.kelmo.wearable.messageSalt": N} (the paired watch's;
+//              checked by WatchChannel::ParseRequestFrame)
 //
 // The bus answers {"type": "ok"} to a register, and {"type": "error",
 // "reason": ...} to a frame it refuses; a frame that breaks the format (a
@@ -120,6 +123,8 @@ public:
     void setReplyHandler(std::function<void(const ContainerReply&)> handler);
     void setOpenHandler(std::function<void(const std::string& path, const std::string& source)> handler);
     void setAuthorisationHandler(std::function<void(int64_t type, int64_t code)> handler);
+    // A watch request frame, checked, as its JSON text.
+    void setWatchRequestHandler(std::function<void(const std::string& frame)> handler);
     // Requests to apps the bus itself stands in for (the secure mail and
     // print apps): answered in this process instead of over the socket.
     // The handler answers the reply's parameters (null: success).
@@ -183,6 +188,7 @@ private:
     std::function<void(const ContainerReply&)> m_replyHandler;
     std::function<void(const std::string&, const std::string&)> m_openHandler;
     std::function<void(int64_t, int64_t)> m_authorisationHandler;
+    std::function<void(const std::string&)> m_watchRequestHandler;
     std::map<std::string, std::function<JSONValue(const ContainerRequest&, const std::string&)>> m_localProviders;
     std::vector<std::function<void()>> m_jobs; // for the bus's thread
     std::set<std::string> m_outstanding; // requests whose copies wait for a reply

@@ -1,6 +1,7 @@
 #include "SecureContainer.h"
 
 #include "ContainerLog.h"
+#include "WatchChannel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +44,14 @@ SecureContainer::SecureContainer(std::unique_ptr<ContainerRoot> root, RunLoop& l
 SecureContainer::~SecureContainer()
 {
     m_bus.stop();
+    std::lock_guard<std::mutex> lock(m_watchEntry->mutex);
+    m_watchEntry->handler = nullptr;
+}
+
+void SecureContainer::setWatchRequestHandler(std::function<void(Ref<Dictionary>)> handler)
+{
+    std::lock_guard<std::mutex> lock(m_watchEntry->mutex);
+    m_watchEntry->handler = std::move(handler);
 }
 
 bool SecureContainer::startBus(ContainerError* error)
@@ -82,6 +91,24 @@ bool SecureContainer::startBus(ContainerError* error)
         });
     ContainerAuthorisation& authorisation = m_authorisation;
     m_bus.setAuthorisationHandler([&authorisation](int64_t type, int64_t code) { authorisation.deliver(type, code); });
+    // The frame is parsed again on the loop: the objects stay on its thread.
+    std::weak_ptr<WatchEntry> watch = m_watchEntry;
+    RunLoop& loop = m_loop;
+    m_bus.setWatchRequestHandler([watch, &loop](const std::string& frame) {
+        loop.PostFromAnyThread([watch, frame] {
+            std::shared_ptr<WatchEntry> entry = watch.lock();
+            if (!entry)
+                return;
+            std::function<void(Ref<Dictionary>)> handler;
+            {
+                std::lock_guard<std::mutex> lock(entry->mutex);
+                handler = entry->handler;
+            }
+            RefPtr<Dictionary> request = WatchChannel::ParseRequestFrame(frame);
+            if (handler && request)
+                handler(*request);
+        });
+    });
     return m_bus.start(error);
 }
 

@@ -14,10 +14,12 @@
 #include "ContainerPolicy.h"
 #include "ContainerRoot.h"
 
+#include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/RunLoop.h"
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
 
     // Starts the bus: other apps' requests, open and auth frames.
     bool startBus(ContainerError* error = nullptr);
+    // The paired watch's requests (WatchChannel::MakeRequest's dictionary)
+    // on the loop, as they come over the bus; null stops them.
+    void setWatchRequestHandler(std::function<void(Ref<Dictionary> request)> handler);
 
     // Whether the secure-documents service lets files go to app: an app of
     // the registry inside the container (the secure mail app among them).
@@ -71,6 +76,13 @@ private:
     ContainerOutbox m_outbox;
     ContainerAuthorisation m_authorisation;
     ContainerBus m_bus;
+    // Shared with requests queued on the loop, which find it cleared once
+    // the container is gone.
+    struct WatchEntry {
+        std::mutex mutex;
+        std::function<void(Ref<Dictionary>)> handler;
+    };
+    std::shared_ptr<WatchEntry> m_watchEntry = std::make_shared<WatchEntry>();
 };
 
 } // namespace kelmo

@@ -1,5 +1,7 @@
 #include "Platform/Container/WatchCommand.h"
 
+#include "Platform/Container/ContainerBus.h"
+#include "Platform/Container/ContainerRoot.h"
 #include "Platform/Container/DistributedNotificationCenter.h"
 #include "Platform/Container/ObjectJSON.h"
 #include "Platform/Container/UserDefaultsSuite.h"
@@ -33,6 +35,38 @@ constexpr const char* kUsage = "usage: kelmo container watch ROOT [--group NAME]
                                "       kelmo container watch ROOT --request next|previous|exit|stay [--salt N]\n";
 
 } // namespace
+
+bool SendRequestOverBus(const std::string& root, const std::string& frame, std::string* error)
+{
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    std::optional<JSONValue> message = JSONValue::Parse(frame);
+    if (!message || !message->isObject())
+        return fail("the request is not a JSON object");
+    message->set("type", JSONValue::String(std::string(kRequestFrameKind)));
+    ContainerError failure;
+    std::unique_ptr<ContainerRoot> opened = ContainerRoot::Open(root, &failure);
+    if (!opened)
+        return fail(failure.message);
+    std::unique_ptr<ContainerBusClient> client = ContainerBusClient::Connect(*opened, &failure);
+    if (!client)
+        return fail("no program of the container listens: " + failure.message);
+    if (!client->send(*message))
+        return fail("the program closed the connection");
+    std::string reason;
+    std::optional<JSONValue> answer = client->receive(5000, &reason);
+    if (!answer)
+        return fail("no answer from the program: " + reason);
+    const JSONValue* kind = answer->find("type");
+    if (!kind || !kind->isString() || kind->string() != "ok") {
+        const JSONValue* why = answer->find("reason");
+        return fail("refused: " + (why && why->isString() ? why->string() : std::string("no reason")));
+    }
+    return true;
+}
 
 int RunWatchCommand(
     const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const RequestSender& sendRequest)

@@ -25,6 +25,12 @@ namespace kelmo::WatchChannel {
 // for the app; false with the reason in *error when it could not.
 using RequestSender = std::function<bool(const std::string& root, const std::string& frame, std::string* error)>;
 
+// The sender of the watch command: the frame to the container's program
+// over its bus (ROOT/run/bus.sock, whose owner is this user's), waiting up
+// to five seconds for its answer; false with the reason when no program
+// listens, it refuses the frame or does not answer.
+bool SendRequestOverBus(const std::string& root, const std::string& frame, std::string* error);
+
 // args: what follows "watch" (ROOT first). The exit status: 0 done, 1 a
 // failure (one line on err), 2 a usage error. Without a sender, --request
 // fails.

@@ -3,6 +3,7 @@
 
 #include "Platform/Container/DistributedNotificationCenter.h"
 #include "Platform/Container/ObjectJSON.h"
+#include "Platform/Container/SecureContainer.h"
 #include "Platform/Container/UserDefaultsSuite.h"
 #include "Platform/Container/WatchChannel.h"
 #include "Platform/Container/WatchCommand.h"
@@ -474,4 +475,60 @@ TEST(WatchCommand, RequestsGoToTheContainersSocketWithTheirSalt)
     EXPECT_EQ(WatchChannel::RunWatchCommand({}, sink, sink, sender), 2);
     EXPECT_EQ(WatchChannel::RunWatchCommand({ root.path(), "--group", "../x", "--timeout", "1" }, sink, sink), 1);
     std::fclose(sink);
+}
+
+// The paired watch's requests reach the app over the container's bus: each
+// frame checked there, delivered on the app's loop with its salt (a repeat
+// too: dropping it is the receiver's), a malformed one refused with its
+// reason and never delivered, none once the container is gone.
+TEST(WatchRequests, FramesOverTheBusReachTheEntryOnTheLoopWithTheirSalt)
+{
+    Folder parent;
+    const std::string root = parent.path() + "/root";
+    RunLoop loop;
+    ContainerError error;
+    std::unique_ptr<SecureContainer> container = SecureContainer::Open(root, loop, &error);
+    ASSERT_TRUE(container) << error.message;
+    std::vector<std::pair<std::u16string, int64_t>> taken;
+    const std::thread::id loopThread = std::this_thread::get_id();
+    container->setWatchRequestHandler([&](Ref<Dictionary> request) {
+        EXPECT_EQ(std::this_thread::get_id(), loopThread);
+        taken.emplace_back(DynamicCast<String>(request->Find(WatchChannel::kRequestKey))->View(),
+            DynamicCast<Number>(request->Find(WatchChannel::kSaltKey))->IntegerValue());
+    });
+    std::string why;
+    EXPECT_FALSE(WatchChannel::SendRequestOverBus(root, WatchChannel::RequestFrame(WatchChannel::kNextSlide, 5), &why))
+        << "no program listens yet";
+    EXPECT_NE(why.find("no program"), std::string::npos) << why;
+    ASSERT_TRUE(container->startBus(&error)) << error.message;
+
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> words { root, "--request", "next", "--salt", "5" };
+        EXPECT_EQ(WatchChannel::RunWatchCommand(words, stdout, stderr, WatchChannel::SendRequestOverBus), 0);
+    }
+    EXPECT_TRUE(taken.empty()) << "delivered on the loop, not the bus's thread";
+    loop.RunDue();
+    ASSERT_EQ(taken.size(), 2u);
+    for (const auto& [request, salt] : taken) {
+        EXPECT_EQ(request, WatchChannel::kNextSlide);
+        EXPECT_EQ(salt, 5);
+    }
+
+    const std::string bad[] = {
+        "{\"org.kelmo.wearable.request\":\"org.kelmo.wearable.shouldExit\"}",
+        "{\"org.kelmo.wearable.request\":\"org.kelmo.wearable.shouldExit\",\"org.kelmo.wearable.messageSalt\":\"5\"}",
+        "{\"org.kelmo.wearable.request\":\"\",\"org.kelmo.wearable.messageSalt\":1}",
+        "{\"org.kelmo.wearable.request\":\"" + std::string(300, 'a') + "\",\"org.kelmo.wearable.messageSalt\":1}",
+        "{\"org.kelmo.wearable.request\":7,\"org.kelmo.wearable.messageSalt\":1}",
+    };
+    for (const std::string& frame : bad) {
+        why.clear();
+        EXPECT_FALSE(WatchChannel::SendRequestOverBus(root, frame, &why)) << frame;
+        EXPECT_NE(why.find("refused"), std::string::npos) << why;
+    }
+    EXPECT_TRUE(WatchChannel::SendRequestOverBus(root, WatchChannel::RequestFrame(WatchChannel::kShouldExit, 9), &why))
+        << why;
+    container.reset();
+    loop.RunDue();
+    EXPECT_EQ(taken.size(), 2u) << "a request queued for a container that is gone is dropped";
 }

@@ -1,9 +1,7 @@
 // The external display's option (--external-display auto|WxH|off) as the
-// window back end reads it.
+// programs read it before a window opens.
 
-#ifdef KELMO_HAVE_X11
-
-#include "Platform/UI/X11/UIX11ExternalDisplay.h"
+#include "Platform/UI/UIExternalDisplayOption.h"
 
 #include <gtest/gtest.h>
 
@@ -29,5 +27,3 @@ TEST(UIExternalDisplayOption, ParsesAutoOffAndSizes)
         EXPECT_FALSE(UIExternalDisplayOption::Parse(text)) << text;
     }
 }
-
-#endif

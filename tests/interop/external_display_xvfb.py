@@ -2,10 +2,15 @@
 demo's window on X screen 1 (xwininfo) against the headless render of that
 screen (import, within 1 a channel), Control+Alt+D from xdotool unplugging
 and plugging it again, and on a one-screen server a WxH window with its
-modes, closed as an unplug while the program goes on; and a RandR monitor
-set beside the main one followed in and out. Run by
-external_display_xvfb.sh."""
+modes, destroyed or closed (WM_DELETE_WINDOW) as an unplug while the
+program goes on (its client killed too: the window has a connection of
+its own); a RandR monitor
+set beside the main one followed in and out; and the programs' own option
+(kelmo-office and kelmo view --external-display), where they are built.
+Run by external_display_xvfb.sh."""
 
+import ctypes
+import ctypes.util
 import json
 import os
 import shutil
@@ -21,7 +26,11 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xvfb  # noqa: E402
 
-DEMO = os.path.join(os.environ.get("KELMO_BINARY_DIR", "."), "tests", "ui_demo")
+BINARY_DIR = os.environ.get("KELMO_BINARY_DIR", ".")
+DEMO = os.path.join(BINARY_DIR, "tests", "ui_demo")
+OFFICE = os.environ.get("KELMO_OFFICE", os.path.join(BINARY_DIR, "App", "kelmo-office"))
+KELMO = os.environ.get("KELMO", os.path.join(BINARY_DIR, "tools", "kelmo", "kelmo"))
+SAMPLE = os.path.join(os.environ.get("KELMO_SHARED_DIR", ""), "corpus", "poi", "document", "52288.docx")
 TITLE = "Kelmo Office \u2014 external display"
 
 
@@ -96,6 +105,37 @@ def main_window(env):
     if not found:
         fail("the main window is not there")
     return found[0]
+
+
+def send_close(display, window):
+    """The close button's message (WM_DELETE_WINDOW), sent as a window
+    manager does, through libX11 (no tool here sends it)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        fail("cannot open " + display + " to send the close message")
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(window)
+    event.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
 
 
 def press_unplug(env, window):
@@ -187,6 +227,15 @@ def one_screen():
         press_unplug(env, main_window(env))
         if demo.wait_notices(3)[2]["screen"] != "connect":
             fail("Control+Alt+D did not plug the closed display again")
+        # The close button: an unplug too, the window gone, the program on.
+        wait_for(lambda: search(env, "external display"), "the WxH window again")
+        send_close(display, search(env, "external display")[0])
+        if demo.wait_notices(4)[3]["screen"] != "disconnect":
+            fail("the close message did not unplug the display")
+        wait_for(lambda: not search(env, "external display"), "the closed window to go")
+        time.sleep(0.3)
+        if demo.process.poll() is not None:
+            fail("the close message ended the program")
         demo.stop()
         # The widest mode chosen on connect resizes the X window.
         demo = Demo(env, "--external-display", "1280x720", "--widest")
@@ -202,7 +251,25 @@ def one_screen():
             return "Width: 1920" in info and "Height: 1080" in info
         wait_for(resized, "the window to take the 1920 x 1080 mode")
         demo.stop()
-        print("one screen: WxH window, close as unplug, widest mode: ok")
+        # Killing the external window's client (xkill, xdotool windowkill)
+        # ends the window's own connection: an unplug, the program goes on
+        # and Control+Alt+D plugs it again over a new one.
+        demo = Demo(env, "--external-display", "640x480")
+        demo.wait_notices(1)
+        wait_for(lambda: search(env, "external display"), "the 640 x 480 window")
+        subprocess.run(["xdotool", "windowkill", search(env, "external display")[0]], env=env, check=False,
+                       stderr=subprocess.DEVNULL)
+        if demo.wait_notices(2)[1]["screen"] != "disconnect":
+            fail("killing the external window's client did not unplug it")
+        time.sleep(0.3)
+        if demo.process.poll() is not None:
+            fail("killing the external window's client ended the program")
+        press_unplug(env, main_window(env))
+        if demo.wait_notices(3)[2]["screen"] != "connect":
+            fail("Control+Alt+D did not plug the killed display again")
+        wait_for(lambda: search(env, "external display"), "the window over a new connection")
+        demo.stop()
+        print("one screen: WxH window, close as unplug, widest mode, its client killed: ok")
     finally:
         server.kill()
         server.wait()
@@ -249,6 +316,99 @@ def randr_monitor(work):
         server.wait()
 
 
+class Program:
+    """A program in a window, its standard error kept."""
+
+    def __init__(self, env, arguments):
+        self.process = subprocess.Popen(arguments, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        text=True)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            return self.process.communicate(timeout=20)[1]
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return self.process.communicate()[1]
+
+
+def refused_option(arguments, what):
+    """A malformed --external-display is a usage error saying so first,
+    before any window."""
+    no_display = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    for value in ("0x720", "on", "1280x720x24"):
+        result = subprocess.run(arguments + ["--external-display", value], env=no_display, capture_output=True,
+                                text=True, timeout=60)
+        lines = result.stderr.strip().splitlines()
+        if result.returncode != 2 or not lines or "--external-display is" not in lines[0]:
+            fail(f"{what} --external-display {value}: status {result.returncode}, {result.stderr!r}")
+
+
+def programs(work):
+    """kelmo-office and kelmo view take the option: auto on a two-screen
+    server covers screen 1 (black, as no presentation is on it), and
+    Control+Alt+D unplugs it; WxH on a one-screen server opens a window of
+    that size beside the main one."""
+    have_office = os.access(OFFICE, os.X_OK)
+    have_view = os.access(KELMO, os.X_OK) and os.path.exists(SAMPLE)
+    if not have_office:
+        print("programs: kelmo-office skipped, not built at " + OFFICE)
+    if not have_view:
+        print("programs: kelmo view skipped, kelmo or the corpus sample is missing")
+    if not have_office and not have_view:
+        return
+    if have_office:
+        refused_option([OFFICE, "--container", os.path.join(work, "unused")], "kelmo-office")
+    if have_view:
+        refused_option([KELMO, "view", SAMPLE], "kelmo view")
+    server, display = xvfb.start_xvfb("1024x768x24", more_screens=("1280x720x24",))
+    env = dict(os.environ, DISPLAY=display)
+    try:
+        if have_office:
+            office = Program(env, [OFFICE, "--container", os.path.join(work, "office"), "--external-display", "auto"])
+            wait_for(lambda: windows_named(env, display + ".1", TITLE), "kelmo-office's window on screen 1")
+            if "1280x720+0+0" not in windows_named(env, display + ".1", TITLE)[0]:
+                fail("kelmo-office's external window does not cover screen 1")
+            shot_path = os.path.join(work, "office-screen1.png")
+            run(env, "import", "-display", display + ".1", "-window", "root", "png:" + shot_path)
+            shot = np.array(Image.open(shot_path).convert("RGB")).astype(int)
+            if shot.shape != (720, 1280, 3) or shot.max() != 0:
+                fail("kelmo-office's external display is not black with nothing on it")
+            press_unplug(env, main_window(env))
+            wait_for(lambda: not windows_named(env, display + ".1", TITLE), "kelmo-office's window to go")
+            if office.process.poll() is not None:
+                fail("unplugging ended kelmo-office")
+            said = office.stop()
+            if office.process.returncode != 0:
+                fail(f"kelmo-office ended with status {office.process.returncode}: {said}")
+        if have_view:
+            view = Program(env, [KELMO, "view", SAMPLE, "--external-display", "auto"])
+            wait_for(lambda: windows_named(env, display + ".1", TITLE), "kelmo view's window on screen 1")
+            said = view.stop()
+            if "no external display" in said:
+                fail("kelmo view: " + said)
+    finally:
+        server.kill()
+        server.wait()
+    if not have_view:
+        print("programs: kelmo-office auto on screen 1, unplugged: ok")
+        return
+    server, display = xvfb.start_xvfb("1024x768x24")
+    env = dict(os.environ, DISPLAY=display)
+    try:
+        view = Program(env, [KELMO, "view", SAMPLE, "--external-display", "800x600"])
+        wait_for(lambda: search(env, "external display"), "kelmo view's WxH window")
+        geometry = run(env, "xwininfo", "-display", display, "-id", search(env, "external display")[0])
+        if "Width: 800" not in geometry or "Height: 600" not in geometry:
+            fail("kelmo view's WxH window is not 800 x 600")
+        view.stop()
+    finally:
+        server.kill()
+        server.wait()
+    print("programs: the option refused when malformed, auto on screen 1, unplug, WxH: ok")
+
+
 def main():
     if not os.path.exists(DEMO):
         fail(DEMO + " is not built")
@@ -256,6 +416,7 @@ def main():
         two_screens(work)
         one_screen()
         randr_monitor(work)
+        programs(work)
 
 
 if __name__ == "__main__":

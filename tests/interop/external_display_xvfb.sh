@@ -1,7 +1,8 @@
 #!/bin/sh
 # The external display under Xvfb: the demo's window on a second X screen
 # against the headless render of that screen, Control+Alt+D unplugging and
-# plugging it, and a WxH window with its modes (tests/interop/external_display_xvfb.py).
+# plugging it, a WxH window with its modes, and kelmo-office and kelmo view
+# taking --external-display (tests/interop/external_display_xvfb.py).
 # Exits 77 (skipped) when Xvfb, xdotool, xwininfo, xdpyinfo or ImageMagick's import is absent.
 set -eu
 for program in Xvfb xdotool xwininfo xdpyinfo import; do

@@ -1,7 +1,7 @@
 # kelmo-check
 """`kelmo container watch ROOT` as the paired watch: on a fresh container it
 waits for notices and ends after --timeout with status 0 and nothing
-printed; a request, which no program of the container takes yet, fails
+printed; a request, with no program of the container listening, fails
 with one line; a bad option is a usage error."""
 
 import kelmo_check as kc

@@ -23,8 +23,10 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
+#include "Platform/UI/UIExternalDisplayOption.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,6 +83,18 @@ Ref<UIWindow> MakeEditorWindow()
     return window;
 }
 
+// A display that cannot be had is said and the view goes on without it.
+std::unique_ptr<UIX11ExternalDisplay> ConnectExternalDisplay(UIX11Window& x11, const UIExternalDisplayOption& option)
+{
+    if (option.kind == UIExternalDisplayOption::Kind::kOff)
+        return nullptr;
+    std::string error;
+    std::unique_ptr<UIX11ExternalDisplay> external = UIX11ExternalDisplay::Create(x11, option, &error);
+    if (!external)
+        std::fprintf(stderr, "kelmo view: no external display: %s\n", PlainEscaped(error).c_str());
+    return external;
+}
+
 // The screen's options; opened() is the document once it is loaded. save
 // (when given) saves instead of writing OUT: a container file's entry.
 DocumentEditorScreen::Options ScreenOptions(std::function<ServiceDocument*()> opened, const std::string& out,
@@ -127,7 +141,8 @@ DocumentEditorScreen::Options ScreenOptions(std::function<ServiceDocument*()> op
 
 // A container file's document, already loaded through its entry.
 int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out, const std::string& title,
-    const std::function<bool()>& save = {}, const std::string& printFolder = std::string())
+    const UIExternalDisplayOption& externalDisplay, const std::function<bool()>& save = {},
+    const std::string& printFolder = std::string())
 {
     UseWindowScreen();
     Ref<UIWindow> window = MakeEditorWindow();
@@ -137,6 +152,7 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
+    std::unique_ptr<UIX11ExternalDisplay> external = ConnectExternalDisplay(*x11, externalDisplay);
     screen->begin();
     x11->setSecondaryClickHandler([&screen](GraphicsPoint at) { screen->secondaryClick(at); });
     const int status = x11->run();
@@ -149,7 +165,8 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
 // A file opened in the window through the editor base: its load runs 0.1 s
 // after the window shows; a protected file with no password given asks
 // for it in the window (Cancel ends with status 3, "Load Failed" with 4).
-int RunEditorWindow(const std::string& input, const PasswordOptions& options, const std::string& out)
+int RunEditorWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
+    const UIExternalDisplayOption& externalDisplay)
 {
     UseWindowScreen();
     Ref<UIWindow> window = MakeEditorWindow();
@@ -157,6 +174,7 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
+    std::unique_ptr<UIX11ExternalDisplay> external = ConnectExternalDisplay(*x11, externalDisplay);
     const std::string name = std::filesystem::path(input).filename().string();
     Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
     entry->name = String::CreateFromUTF8Lossy(name);
@@ -228,12 +246,21 @@ int RunView(const std::vector<std::string>& args)
 {
     std::string out;
     std::string container;
+    UIExternalDisplayOption externalDisplay;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o") {
             if (i + 1 >= args.size())
                 throw UsageError { "-o needs a file" };
             out = args[++i];
+        } else if (args[i] == "--external-display") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--external-display needs auto, off or WIDTHxHEIGHT" };
+            const std::optional<UIExternalDisplayOption> parsed = UIExternalDisplayOption::Parse(args[++i]);
+            if (!parsed)
+                throw UsageError { "--external-display is auto, off or WIDTHxHEIGHT, not \"" + PlainEscaped(args[i])
+                    + "\"" };
+            externalDisplay = *parsed;
         } else if (args[i] == "--container") {
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
@@ -257,7 +284,7 @@ int RunView(const std::vector<std::string>& args)
         Document1& document = RequireWordDocument(*entry->workbook, input);
         const std::string name = std::filesystem::path(input).filename().string();
         return RunWindow(
-            *entry->workbook, document, out, name, [&entry]() { return entry->save(); },
+            *entry->workbook, document, out, name, externalDisplay, [&entry]() { return entry->save(); },
             OfficeFileManager::defaultManager().Root() + "/Documents");
     }
 #endif
@@ -269,6 +296,8 @@ int RunView(const std::vector<std::string>& args)
     // PDF files, pictures, web pages, text and movies are shown read-only;
     // -o OUT then writes the first screen as a PNG.
     if (ReadOnlyViewer::KindOfFile(input) != ReadOnlyViewer::Kind::kNone) {
+        if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--external-display is for documents shown in the page view" };
         std::string error;
         if (ReadOnlyViewer::Run(input, out, &error) != 0)
             throw CommandError { error };
@@ -279,12 +308,13 @@ int RunView(const std::vector<std::string>& args)
     // With a display the editor loads the file itself and asks for a
     // password in its window.
     if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return RunEditorWindow(input, options, out);
+        return RunEditorWindow(input, options, out, externalDisplay);
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
-    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string());
+    return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string(), externalDisplay);
 #else
     (void)input;
+    (void)externalDisplay;
     throw CommandError { "built without a window back end (libx11-dev)" };
 #endif
 }
@@ -296,7 +326,7 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--password-file F] FILE",
+    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -324,6 +354,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  through the app's file entry; Control + S saves it back there, keeping\n"
     "  the old content as the version ._1_NAME.\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "--external-display connects a second screen at start (auto: the display's\n"
+    "  second X screen, else its second monitor; WxH: a window of that size;\n"
+    "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"

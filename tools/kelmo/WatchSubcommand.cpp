@@ -15,8 +15,8 @@ int RunWatch(const std::string& root, const std::vector<std::string>& args)
 {
     std::vector<std::string> words { root };
     words.insert(words.end(), args.begin(), args.end());
-    // No program of the container takes watch requests yet: --request says so.
-    return WatchChannel::RunWatchCommand(words, stdout, stderr);
+    // --request goes to the program over the container's bus.
+    return WatchChannel::RunWatchCommand(words, stdout, stderr, WatchChannel::SendRequestOverBus);
 }
 
 const ContainerSubcommandRegistration s_watch(

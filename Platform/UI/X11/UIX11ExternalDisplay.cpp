@@ -10,10 +10,9 @@
 #ifdef KELMO_HAVE_XRANDR
 #include <X11/extensions/Xrandr.h>
 #endif
-#include <cairo-xlib.h>
 #include <cairo.h>
 
-#include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -22,40 +21,27 @@ namespace kelmo {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = UIExternalDisplayOption::kMaxSide;
 constexpr const char* kTitle = "Kelmo Office \xe2\x80\x94 external display";
 
-std::optional<int> Side(std::string_view text)
+// The external windows' connections: the program's handler of a lost
+// connection (which ends it) stays for every other one.
+std::vector<Display*> s_ownConnections;
+XIOErrorHandler s_programHandler = nullptr;
+
+int ExternalAwareConnectionLost(Display* display)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 1 || value > kMaxSide)
-        return std::nullopt;
-    return value;
+    if (std::find(s_ownConnections.begin(), s_ownConnections.end(), display) != s_ownConnections.end())
+        return 0; // its exit handler marks it lost
+    return s_programHandler ? s_programHandler(display) : 0;
+}
+
+void OwnConnectionLost(Display*, void* lost)
+{
+    *static_cast<bool*>(lost) = true;
 }
 
 } // namespace
-
-std::optional<UIExternalDisplayOption> UIExternalDisplayOption::Parse(std::string_view text)
-{
-    UIExternalDisplayOption option;
-    if (text == "off")
-        return option;
-    if (text == "auto") {
-        option.kind = Kind::kAuto;
-        return option;
-    }
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<int> w = Side(text.substr(0, x)), h = Side(text.substr(x + 1));
-    if (!w || !h)
-        return std::nullopt;
-    option.kind = Kind::kSize;
-    option.width = *w;
-    option.height = *h;
-    return option;
-}
 
 struct UIX11ExternalDisplay::Impl {
     Display* display = nullptr;
@@ -70,9 +56,16 @@ struct UIX11ExternalDisplay::Impl {
     int randrEvents = 0;
     std::chrono::steady_clock::time_point lastMonitorCheck {};
     ::Window window = 0;
+    // The window's own connection, so that a client killing the window
+    // (xkill) ends that connection alone; lost once the server closed it.
+    Display* own = nullptr;
+    bool lost = false;
     // A window closed here whose last events may still come.
     ::Window closed = 0;
-    cairo_surface_t* surface = nullptr;
+    // Frames go in by XPutImage: no drawing state is bound to the window's
+    // connection, so a lost one is closed with nothing left waiting on it.
+    GC gc = nullptr;
+    bool putsPixels = false;
     // The screen's last image, kept so each frame allocates nothing.
     RefPtr<GraphicsContext> frame;
     Atom deleteWindow = 0;
@@ -147,7 +140,16 @@ void UIX11ExternalDisplay::openWindow()
     Impl& impl = *m_impl;
     if (impl.window)
         return;
-    Display* d = impl.display;
+    Display* d = XOpenDisplay(DisplayString(impl.display));
+    if (!d)
+        return;
+    impl.own = d;
+    impl.lost = false;
+    s_ownConnections.push_back(d);
+    XIOErrorHandler previous = XSetIOErrorHandler(ExternalAwareConnectionLost);
+    if (previous != ExternalAwareConnectionLost)
+        s_programHandler = previous;
+    XSetIOErrorExitHandler(d, OwnConnectionLost, &impl.lost);
     const int s = impl.xscreen;
     XSetWindowAttributes attributes {};
     attributes.background_pixel = BlackPixel(d, s);
@@ -161,7 +163,12 @@ void UIX11ExternalDisplay::openWindow()
     XChangeProperty(d, impl.window, XA_WM_NAME, utf8, 8, PropModeReplace, title, length);
     XChangeProperty(d, impl.window, XInternAtom(d, "_NET_WM_NAME", False), utf8, 8, PropModeReplace, title, length);
     XSetWMProtocols(d, impl.window, &impl.deleteWindow, 1);
-    impl.surface = cairo_xlib_surface_create(d, impl.window, DefaultVisual(d, s), impl.width, impl.height);
+    impl.gc = XCreateGC(d, impl.window, 0, nullptr);
+    // The frame's 32-bit pixels go as they are into a 24-bit true-colour
+    // window; another visual shows the black background.
+    const Visual* visual = DefaultVisual(d, s);
+    impl.putsPixels = DefaultDepth(d, s) == 24 && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00
+        && visual->blue_mask == 0xff;
     XMapWindow(d, impl.window);
     XFlush(d);
 }
@@ -169,15 +176,19 @@ void UIX11ExternalDisplay::openWindow()
 void UIX11ExternalDisplay::closeWindow()
 {
     Impl& impl = *m_impl;
-    if (impl.surface) {
-        cairo_surface_destroy(impl.surface);
-        impl.surface = nullptr;
-    }
-    if (impl.window) {
-        XDestroyWindow(impl.display, impl.window);
-        impl.closed = impl.window;
-        impl.window = 0;
-        XFlush(impl.display);
+    // Its client-side record is freed here even when the connection is lost.
+    if (impl.gc && impl.own)
+        XFreeGC(impl.own, impl.gc);
+    impl.gc = nullptr;
+    if (impl.window && !impl.lost)
+        XDestroyWindow(impl.own, impl.window);
+    impl.window = 0;
+    impl.closed = 0;
+    if (impl.own) {
+        XCloseDisplay(impl.own);
+        s_ownConnections.erase(
+            std::remove(s_ownConnections.begin(), s_ownConnections.end(), impl.own), s_ownConnections.end());
+        impl.own = nullptr;
     }
 }
 
@@ -229,8 +240,7 @@ void UIX11ExternalDisplay::modeChanged()
     // A window of its own size follows the mode; one covering an X screen
     // has that screen's only mode.
     if (!impl.covering)
-        XResizeWindow(impl.display, impl.window, unsigned(w), unsigned(h));
-    cairo_xlib_surface_set_size(impl.surface, w, h);
+        XResizeWindow(impl.own, impl.window, unsigned(w), unsigned(h));
     m_dirty = true;
 }
 
@@ -238,7 +248,7 @@ void UIX11ExternalDisplay::repaint()
 {
     Impl& impl = *m_impl;
     m_dirty = false;
-    if (!m_screen || !impl.surface)
+    if (!m_screen || !impl.window || !impl.own || impl.lost || !impl.putsPixels)
         return;
     const GraphicsRect b = m_screen->bounds();
     if (!impl.frame || impl.frame->GetWidth() != int(b.width) || impl.frame->GetHeight() != int(b.height))
@@ -248,13 +258,17 @@ void UIX11ExternalDisplay::repaint()
     cairo_surface_t* pixels = impl.frame->GetImageSurface();
     if (!pixels)
         return;
-    cairo_t* cr = cairo_create(impl.surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, pixels, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(impl.surface);
-    XFlush(impl.display);
+    cairo_surface_flush(pixels);
+    const int w = cairo_image_surface_get_width(pixels), h = cairo_image_surface_get_height(pixels);
+    XImage* image = XCreateImage(impl.own, DefaultVisual(impl.own, impl.xscreen), 24, ZPixmap, 0,
+        reinterpret_cast<char*>(cairo_image_surface_get_data(pixels)), unsigned(w), unsigned(h), 32,
+        cairo_image_surface_get_stride(pixels));
+    if (!image)
+        return;
+    XPutImage(impl.own, impl.window, impl.gc, image, 0, 0, 0, 0, unsigned(w), unsigned(h));
+    image->data = nullptr; // the frame's, not the image's
+    XDestroyImage(image);
+    XFlush(impl.own);
 }
 
 bool UIX11ExternalDisplay::handleEvent(void* raw)
@@ -271,9 +285,6 @@ bool UIX11ExternalDisplay::handleEvent(void* raw)
                 m_dirty = true;
             break;
         case ConfigureNotify:
-            if (impl.surface)
-                cairo_xlib_surface_set_size(
-                    impl.surface, std::max(1, event.xconfigure.width), std::max(1, event.xconfigure.height));
             m_dirty = true;
             break;
         case ClientMessage:
@@ -319,6 +330,20 @@ void UIX11ExternalDisplay::afterPass(bool marked)
 {
     if (m_impl->connectAtStart)
         connectDisplay();
+    // The window's own events, read each pass (the loop wakes at least
+    // every 10 ms).
+    for (int handled = 0; m_impl->own && !m_impl->lost && handled < 256 && XPending(m_impl->own); ++handled) {
+        XEvent event;
+        XNextEvent(m_impl->own, &event);
+        handleEvent(&event);
+    }
+    // Its connection closed under it (the window's client killed): an
+    // unplug; the program's own connection goes on.
+    if (m_impl->lost) {
+        m_impl->window = 0;
+        disconnectDisplay();
+        closeWindow();
+    }
     // A monitor set by a client (xrandr --setmonitor) comes with no event:
     // the list is asked again now and then.
     if (m_impl->monitor) {

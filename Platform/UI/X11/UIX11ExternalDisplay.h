@@ -1,10 +1,13 @@
 #pragma once
 
 // The external display on the X server: a second window served by the
-// main window's connection and loop (UIX11Companion), shown as an
-// external UIScreen while it is connected. The screen's image
-// (UIWindow::renderScreen: black where no window draws) is put into it
-// after each pass in which the trees were marked.
+// main window's loop (UIX11Companion), shown as an external UIScreen while
+// it is connected. The window has an X connection of its own, read after
+// each pass, so a client killing it (xkill) ends that connection only: an
+// unplug. The main connection still brings Control+Alt+D and RandR's
+// changes. The screen's image (UIWindow::renderScreen: black where no
+// window draws) is put into it (XPutImage) after each pass in which the
+// trees were marked.
 //
 // Where it comes from (--external-display):
 // - auto: the display's second X screen (Xvfb's "-screen 1 ..."), a
@@ -17,9 +20,11 @@
 //   1920 x 1080, and a change of mode resizes the window.
 // - off: none.
 // It is connected at start. Control+Alt+D in the main window disconnects
-// it (the window goes) or connects it again; closing it, or another client
-// destroying it, is a disconnect and the program goes on.
+// it (the window goes) or connects it again; closing it, another client
+// destroying it or killing its client is a disconnect and the program goes
+// on.
 
+#include "Platform/UI/UIExternalDisplayOption.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/X11/UIX11Window.h"
 
@@ -29,15 +34,6 @@
 #include <string_view>
 
 namespace kelmo {
-
-struct UIExternalDisplayOption {
-    enum class Kind { kOff, kAuto, kSize };
-    Kind kind = Kind::kOff;
-    int width = 0, height = 0;
-    // "auto", "off" or "WxH" (whole numbers from 1 to 16384); none for
-    // anything else.
-    static std::optional<UIExternalDisplayOption> Parse(std::string_view text);
-};
 
 class UIX11ExternalDisplay final : public UIX11Companion {
 public:

@@ -61,6 +61,44 @@ TEST(AppProgram, ParsesOptionsAndFilesOrRefusesWithAReason)
     EXPECT_NE(AppProgram::UsageText().find("--idiom pad|phone"), std::string::npos);
 }
 
+TEST(AppProgram, TakesTheExternalDisplayOptionOnce)
+{
+    using Kind = UIExternalDisplayOption::Kind;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Kind> kind;
+        int width = 0, height = 0;
+    };
+    const Case cases[] = {
+        { {}, Kind::kOff },
+        { { "--external-display", "auto", "a.pptx" }, Kind::kAuto },
+        { { "--external-display=1280x720" }, Kind::kSize, 1280, 720 },
+        { { "--external-display", "off" }, Kind::kOff },
+        { { "--external-display" }, std::nullopt },
+        { { "--external-display", "0x720" }, std::nullopt },
+        { { "--external-display", "1280x720\nx" }, std::nullopt },
+        { { "--external-display=" }, std::nullopt },
+        { { "--external-display", "auto", "--external-display", "off" }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<AppProgram::Options> options = AppProgram::ParseArguments(c.arguments, &error);
+        const std::string label = c.arguments.empty() ? std::string("(none)") : c.arguments.back();
+        ASSERT_EQ(options.has_value(), c.kind.has_value()) << label;
+        if (!options) {
+            EXPECT_FALSE(error.empty()) << label;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << label;
+            continue;
+        }
+        EXPECT_EQ(options->externalDisplay.kind, *c.kind) << label;
+        EXPECT_EQ(options->externalDisplay.width, c.width) << label;
+        EXPECT_EQ(options->externalDisplay.height, c.height) << label;
+    }
+    EXPECT_EQ(AppProgram::ParseArguments({ "--external-display", "auto", "a.pptx" }, nullptr)->files,
+        std::vector<std::string> { "a.pptx" });
+    EXPECT_NE(AppProgram::UsageText().find("--external-display auto|WxH|off"), std::string::npos);
+}
+
 TEST(AppProgram, FileURLsEncodeEveryByteThatWouldChangeThePath)
 {
     EXPECT_EQ(AppProgram::FileURLForPath("/r/Inbox/Report.docx"), "file:///r/Inbox/Report.docx");
