@@ -2,6 +2,7 @@
 // class, the stoppable walk of a view tree, and the header and footer view
 // of a page.
 
+#include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/PageView/HeaderAndFooterContentView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"

@@ -189,11 +189,6 @@ Ref<UISegmentedControl> segmentsWithImageNames(const std::vector<std::string>& n
     return segmentsWithItems(items);
 }
 
-void setLegacyTintColor(UIToolbar&, const GraphicsColor&) { }
-void setLegacyTintColor(UINavigationBar&, const GraphicsColor&) { }
-void setLegacyTintColor(UIBarButtonItem&, const GraphicsColor&) { }
-void setLegacyTintColor(UISegmentedControl&, const GraphicsColor&) { }
-
 Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style)
 {
     return UITableView::Create(frame, style);

@@ -95,12 +95,8 @@ Ref<UISegmentedControl> segmentsWithItems(const std::vector<SegmentItem>& items)
 // imageNamed finds them); a name with no image still has its segment.
 Ref<UISegmentedControl> segmentsWithImageNames(const std::vector<std::string>& names);
 
-// The legacy tint setters do nothing: bars, items and segmented controls
-// keep their tint.
-void setLegacyTintColor(UIToolbar& bar, const GraphicsColor& color);
-void setLegacyTintColor(UINavigationBar& bar, const GraphicsColor& color);
-void setLegacyTintColor(UIBarButtonItem& item, const GraphicsColor& color);
-void setLegacyTintColor(UISegmentedControl& control, const GraphicsColor& color);
+// The legacy tint setters (they do nothing) are the tints' own, in
+// TintAdditions.h.
 
 // Short constructors of tables, cells, controllers, popovers and items.
 Ref<UITableView> tableWithFrame(GraphicsRect frame, UITableViewStyle style);
