@@ -1,19 +1,10 @@
 #include "Engine/XLSX/XLSXTextEscapes.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 namespace kelmo {
 
 namespace {
-
-int HexDigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 // The unit of a well-formed escape at position i, or -1.
 int32_t EscapeAt(std::u16string_view text, size_t i)
@@ -22,7 +13,7 @@ int32_t EscapeAt(std::u16string_view text, size_t i)
         return -1;
     int32_t unit = 0;
     for (size_t k = 2; k < 6; ++k) {
-        const int digit = HexDigitValue(text[i + k]);
+        const int digit = Unicode::HexDigitValue(text[i + k]);
         if (digit < 0)
             return -1;
         unit = unit * 16 + digit;

@@ -11,6 +11,18 @@
 
 namespace kelmo::Unicode {
 
+// The value of an ASCII hexadecimal digit (either case), or -1.
+constexpr int HexDigitValue(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= U'a' && c <= U'f')
+        return int(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F')
+        return int(c - U'A') + 10;
+    return -1;
+}
+
 // Strict UTF-8 to UTF-16: false (and out untouched) on any ill-formed byte,
 // overlong form or encoded surrogate.
 bool DecodeUTF8(std::string_view bytes, std::u16string& out);

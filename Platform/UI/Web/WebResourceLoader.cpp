@@ -1,5 +1,7 @@
 #include "Platform/UI/Web/WebResourceLoader.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,25 +16,14 @@ namespace kelmo {
 
 namespace {
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // %XX sequences decoded; false for an escaped NUL.
 bool PercentDecode(std::string_view in, std::string& out)
 {
     out.clear();
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] == '%' && i + 2 < in.size()) {
-            int high = HexValue(in[i + 1]);
-            int low = HexValue(in[i + 2]);
+            int high = Unicode::HexDigitValue(in[i + 1]);
+            int low = Unicode::HexDigitValue(in[i + 2]);
             if (high >= 0 && low >= 0) {
                 char c = static_cast<char>(high * 16 + low);
                 if (c == 0)

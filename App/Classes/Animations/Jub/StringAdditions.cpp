@@ -10,17 +10,6 @@ namespace kelmo {
 
 namespace {
 
-int HexDigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 RefPtr<String> PercentDecoded(std::u16string_view text)
 {
     // Escapes become bytes; other units are re-encoded as UTF-8 so the whole
@@ -28,9 +17,9 @@ RefPtr<String> PercentDecoded(std::u16string_view text)
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0
-            && HexDigitValue(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
+        if (text[i] == u'%' && i + 2 < text.size() && Unicode::HexDigitValue(text[i + 1]) >= 0
+            && Unicode::HexDigitValue(text[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(Unicode::HexDigitValue(text[i + 1]) * 16 + Unicode::HexDigitValue(text[i + 2])));
             i += 2;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "OpenURLRules.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -14,17 +16,6 @@ bool Fail(std::string* error, const char* reason)
     if (error)
         *error = reason;
     return false;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool ValidUTF8(std::string_view text)
@@ -76,8 +67,8 @@ std::optional<std::string> HostPathFromFileURL(std::string_view url, std::string
             path += rest[i];
             continue;
         }
-        int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-        int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        int high = i + 2 < rest.size() ? Unicode::HexDigitValue(rest[i + 1]) : -1;
+        int low = high >= 0 ? Unicode::HexDigitValue(rest[i + 2]) : -1;
         if (low < 0) {
             Fail(error, "a bad escape");
             return std::nullopt;
