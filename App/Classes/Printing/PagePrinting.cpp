@@ -52,6 +52,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
     PageScreenOptions screen;
     screen.frame = { 0, 0, 612, 792 };
     Ref<CoreTextScrollView> view = DocumentScreens::pageView(joined ? *joined : document, screen);
+    view->setPrintsOnly(true);
     // The screen shows review markup with its leaders and the changes in
     // their authors' colours, never the printout.
     view->setShowTrackChangesMarkup(options.screen);
