@@ -340,17 +340,20 @@ def main():
     theirs = libreoffice.convert(list(paths.values()), "pdf", os.path.join(work, "lo"), timeout=1200,
                                  missing_ok=True)
     theirs = {name: theirs.get(os.path.abspath(path)) for name, path in paths.items()}
+    # Each file's PNGs come from one job ("%d" in OUT: every page, each laid
+    # out once), not one job a page laying out every page before it again.
+    png_path = lambda name, n: os.path.join(work, "%s-%d.png" % (stems[name], n))  # noqa: E731
     first = kelmo_check.batch(kelmo, [job for name in names for job in (
-        ["convert", paths[name], os.path.join(work, stems[name] + ".pdf")], ["dump", paths[name], "layout"])])
-    made, dumps = dict(zip(names, first[0::2])), dict(zip(names, first[1::2]))
-    pngs = []
-    for name in names:
+        ["convert", paths[name], os.path.join(work, stems[name] + ".pdf")], ["dump", paths[name], "layout"],
+        ["convert", paths[name], os.path.join(work, stems[name] + "-%d.png")])])
+    made, dumps = dict(zip(names, first[0::3])), dict(zip(names, first[1::3]))
+    pngs, drawn = [], {}
+    for name, every in zip(names, first[2::3]):
         count = re.search(r"^pages (\d+)", dumps[name].stdout.decode(errors="replace"), re.M)
         if made[name].returncode == 0 and count:
-            pngs.extend((name, n) for n in range(1, int(count.group(1)) + 1))
-    png_path = lambda name, n: os.path.join(work, "%s-%d.png" % (stems[name], n))  # noqa: E731
-    drawn = dict(zip(pngs, kelmo_check.batch(kelmo, [["convert", paths[name], png_path(name, n), "--page", str(n)]
-                                                     for name, n in pngs])))
+            for n in range(1, int(count.group(1)) + 1):
+                pngs.append((name, n))
+                drawn[(name, n)] = every.returncode == 0 and os.path.exists(png_path(name, n))
 
     rows, failures, below, totals = [], [], [], {}
     all_classes = dict.fromkeys(compare.CLASSES, 0)
@@ -365,7 +368,7 @@ def main():
         if not theirs[name]:
             print("%s: LibreOffice wrote no PDF; ours has %s" % (name, dumps[name].stdout.decode().split("\n")[0]))
             continue
-        pages = {n: png_path(name, n) for (nm, n) in pngs if nm == name and drawn[(nm, n)].returncode == 0}
+        pages = {n: png_path(name, n) for (nm, n) in pngs if nm == name and drawn[(nm, n)]}
         rates, classes, lines = compare.compare(stems[name], os.path.join(work, stems[name] + ".pdf"), theirs[name],
                                                 pages, compare.DocumentFacts(paths[name]), work, diffs,
                                                 layout=dumps[name].stdout.decode(errors="replace"))

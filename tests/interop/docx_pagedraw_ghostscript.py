@@ -32,6 +32,7 @@ import os
 import re
 import subprocess
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -78,22 +79,27 @@ def main():
         print("FAIL: fc-list names no face under FONTCONFIG_FILE=%s" % os.environ.get("FONTCONFIG_FILE"))
         return 1
     stem = lambda path: os.path.splitext(os.path.basename(path))[0]  # noqa: E731
+    # Each file's pages drawn by one job ("%d" in OUT), each laid out once.
     first = kelmo_check.batch(kelmo, [job for path in paths for job in (
-        ["convert", path, os.path.join(work, stem(path) + ".pdf")], ["dump", path, "layout"])])
+        ["convert", path, os.path.join(work, stem(path) + ".pdf")], ["dump", path, "layout"],
+        ["convert", path, os.path.join(work, stem(path) + "-ours-%d.png")])])
     pages = {}
     for k, path in enumerate(paths):
-        count = re.search(r"^pages (\d+)", first[2 * k + 1].stdout.decode(errors="replace"), re.M)
-        pages[path] = int(count.group(1)) if count and first[2 * k].returncode == 0 else 0
-    jobs = [(path, n) for path in paths for n in range(1, pages[path] + 1)]
-    drawn = dict(zip(jobs, kelmo_check.batch(kelmo, [
-        ["convert", path, os.path.join(work, "%s-ours-%d.png" % (stem(path), n)), "--page", str(n)]
-        for path, n in jobs])))
+        count = re.search(r"^pages (\d+)", first[3 * k + 1].stdout.decode(errors="replace"), re.M)
+        pages[path] = int(count.group(1)) if count and first[3 * k].returncode == 0 else 0
+    drawn = {}
+    for k, path in enumerate(paths):
+        for n in range(1, pages[path] + 1):
+            every = first[3 * k + 2]
+            written = every.returncode == 0 and os.path.exists(os.path.join(work, "%s-ours-%d.png" % (stem(path), n)))
+            drawn[(path, n)] = every if written or every.returncode else types.SimpleNamespace(
+                returncode=1, stderr=b"page %d was not written" % n)
 
     faults, compared, lowest = [], 0, {}
     for k, path in enumerate(paths):
         name, pdf = stem(path), os.path.join(work, stem(path) + ".pdf")
-        if first[2 * k].returncode != 0:
-            faults.append("%s: kelmo convert failed: %s" % (name, first[2 * k].stderr.decode(errors="replace")))
+        if first[3 * k].returncode != 0:
+            faults.append("%s: kelmo convert failed: %s" % (name, first[3 * k].stderr.decode(errors="replace")))
             continue
         checked = run(["qpdf", "--check", pdf])
         if checked.returncode != 0:

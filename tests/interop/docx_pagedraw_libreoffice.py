@@ -742,9 +742,9 @@ def border_check(kelmo, path, pages, theirs_pdf, work):
     at 192 dpi and LibreOffice's rasterised at 192 dpi. Returns (agreeing,
     compared, failures)."""
     prefix = os.path.join(work, "borders-192")
-    results = kelmo_check.batch(kelmo, [["convert", path, "%s-%d.png" % (prefix, n), "--page", str(n), "--dpi",
-                                         "192"] for n in range(1, pages + 1)])
-    if not results or any(r.returncode != 0 for r in results):
+    # One job draws every page ("%d" in OUT).
+    results = kelmo_check.batch(kelmo, [["convert", path, prefix + "-%d.png", "--dpi", "192"]])
+    if results[0].returncode != 0 or not all(os.path.exists("%s-%d.png" % (prefix, n)) for n in range(1, pages + 1)):
         return 0, 1, ["borders: no 192 dpi PNG"]
     run(["pdftoppm", "-r", "192", "-gray", "-png", theirs_pdf, prefix + "-lo"])
     theirs_pngs = sorted(f for f in os.listdir(work) if f.startswith("borders-192-lo"))
@@ -793,18 +793,18 @@ def main():
     def stem_of(path):
         return os.path.splitext(os.path.basename(path))[0]
 
-    # One kelmo process for the PDFs and layouts, one for the page images.
+    # One kelmo process for the PDFs, layouts and page images; each file's
+    # pages drawn by one job ("%d" in OUT), each page laid out once.
     first = kelmo_check.batch(kelmo, [job for path in paths for job in (
-        ["convert", path, os.path.join(work, stem_of(path) + ".pdf")], ["dump", path, "layout"])])
-    made, dumps = dict(zip(paths, first[0::2])), dict(zip(paths, first[1::2]))
-    pngs = []
-    for path in paths:
+        ["convert", path, os.path.join(work, stem_of(path) + ".pdf")], ["dump", path, "layout"],
+        ["convert", path, os.path.join(work, stem_of(path)) + "-%d.png"])])
+    made, dumps = dict(zip(paths, first[0::3])), dict(zip(paths, first[1::3]))
+    images = {}
+    for path, every in zip(paths, first[2::3]):
         count = re.search(r"^pages (\d+)", dumps[path].stdout.decode(errors="replace"), re.M)
         for number in range(1, int(count.group(1)) + 1 if count else 1):
-            pngs.append((path, number))
-    images = dict(zip(pngs, kelmo_check.batch(kelmo, [
-        ["convert", path, "%s-%d.png" % (os.path.join(work, stem_of(path)), number), "--page", str(number)]
-        for path, number in pngs])))
+            images[(path, number)] = every.returncode == 0 and os.path.exists(
+                "%s-%d.png" % (os.path.join(work, stem_of(path)), number))
 
     for name, files in sets.items():
         for path in files:
@@ -880,7 +880,7 @@ def main():
                 if name == "P" and (stem, number) in accepted:
                     continue
                 ours_png = "%s-%d.png" % (prefix, number)
-                if (path, number) not in images or images[(path, number)].returncode != 0:
+                if not images.get((path, number)):
                     failures.append("%s page %d: no PNG" % (stem, number))
                     continue
                 digits = len(str(len(their_pages)))

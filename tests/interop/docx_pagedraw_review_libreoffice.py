@@ -325,25 +325,27 @@ def main():
         copies = [c[3] for c in cases if c[1] == view]
         theirs.update(libreoffice.convert(copies, "pdf", os.path.join(work, "lo-" + view)))
     option = {"final": [], "original": ["--original"]}
+    # Each case's pages drawn by one job ("%d" in OUT), each laid out once.
     first = kelmo_check.batch(kelmo, [job for c in cases for job in (
-        ["convert", c[2], c[4]] + option[c[1]], ["dump", c[2], "layout"])])
-    pngs = []
-    for k, c in enumerate(cases):
-        count = re.search(r"^pages (\d+)", first[2 * k + 1].stdout.decode(errors="replace"), re.M)
-        pngs.extend((k, n) for n in range(1, int(count.group(1)) + 1 if count else 1))
+        ["convert", c[2], c[4]] + option[c[1]], ["dump", c[2], "layout"],
+        ["convert", c[2], os.path.join(work, c[5] + "-%d.png")] + option[c[1]])])
     png_path = lambda k, n: os.path.join(work, "%s-%d.png" % (cases[k][5], n))  # noqa: E731
-    drawn = dict(zip(pngs, kelmo_check.batch(kelmo, [
-        ["convert", cases[k][2], png_path(k, n), "--page", str(n)] + option[cases[k][1]] for k, n in pngs])))
+    pngs, drawn = [], {}
+    for k, c in enumerate(cases):
+        count = re.search(r"^pages (\d+)", first[3 * k + 1].stdout.decode(errors="replace"), re.M)
+        for n in range(1, int(count.group(1)) + 1 if count else 1):
+            pngs.append((k, n))
+            drawn[(k, n)] = first[3 * k + 2].returncode == 0 and os.path.exists(png_path(k, n))
 
     rows, failures, below = [], [], []
     for k, (name, view, path, copy_path, ours_pdf, stem) in enumerate(cases):
-        if first[2 * k].returncode != 0:
-            below.append("%s %s: kelmo convert failed: %s" % (name, view, first[2 * k].stderr.decode().strip()))
+        if first[3 * k].returncode != 0:
+            below.append("%s %s: kelmo convert failed: %s" % (name, view, first[3 * k].stderr.decode().strip()))
             continue
         if copy_path not in theirs:
             below.append("%s %s: LibreOffice wrote no PDF of the resolved copy" % (name, view))
             continue
-        pages = {n: png_path(k, n) for (j, n) in pngs if j == k and drawn[(j, n)].returncode == 0}
+        pages = {n: png_path(k, n) for (j, n) in pngs if j == k and drawn[(j, n)]}
         rates, classes, lines = compare.compare(stem, ours_pdf, theirs[copy_path], pages,
                                                 compare.DocumentFacts(copy_path), work, diffs)
         rows.append(("%s %s" % (name, view), rates, classes))

@@ -475,15 +475,16 @@ def main():
     def stem_of(path):
         return os.path.splitext(os.path.basename(path))[0]
 
+    # Each file's pages drawn by one job ("%d" in OUT), each laid out once.
     first = kelmo_check.batch(kelmo, [job for path in paths for job in (
-        ["convert", path, os.path.join(work, stem_of(path) + ".pdf")], ["dump", path, "layout"])])
-    made, dumps = dict(zip(paths, first[0::2])), dict(zip(paths, first[1::2]))
+        ["convert", path, os.path.join(work, stem_of(path) + ".pdf")], ["dump", path, "layout"],
+        ["convert", path, os.path.join(work, stem_of(path)) + "-%d.png"])])
+    made, dumps = dict(zip(paths, first[0::3])), dict(zip(paths, first[1::3]))
     pngs = []
     for path in paths:
         count = re.search(r"^pages (\d+)", dumps[path].stdout.decode(errors="replace"), re.M)
         for number in range(1, int(count.group(1)) + 1 if count else 1):
             pngs.append((path, number, "%s-%d.png" % (os.path.join(work, stem_of(path)), number)))
-    kelmo_check.batch(kelmo, [["convert", path, png, "--page", str(number)] for path, number, png in pngs])
 
     totals = {}
     rows, notes, hard = [], [], []

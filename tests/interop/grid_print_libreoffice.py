@@ -606,7 +606,7 @@ def span_causes(words_mine, words_lo, elsewhere, turned):
         words_lo = list(words_lo)
         for word in moved:
             words_lo.remove(word)
-    matcher = difflib.SequenceMatcher(None, words_mine, words_lo, autojunk=False)
+    matcher = TextMatcher(None, words_mine, words_lo, autojunk=False)
     for tag, a0, a1, b0, b1 in matcher.get_opcodes():
         if tag == "equal":
             continue
@@ -736,27 +736,50 @@ BOTH_WAYS = "cut: ours keeps more characters of some cells, fewer of others (the
 
 
 class TextMatcher(difflib.SequenceMatcher):
-    """difflib's matcher of two texts without junk, its longest matches in
-    large ranges found with numpy: the same blocks (the longest, earliest
-    in the first text, then in the second), found in seconds where a row
-    of tens of thousands of digits (bug62181 [List 2]) took minutes."""
+    """difflib's matcher of two texts (or two lists of words) without junk,
+    its longest matches in large ranges found with numpy: the same blocks
+    (the longest, earliest in the first sequence, then in the second),
+    found in seconds where a row of tens of thousands of digits (bug62181
+    [List 2]) took minutes, and a long row's words most of the check's
+    time."""
+
+    def set_seq1(self, a):
+        self._codes = None
+        super().set_seq1(a)
+
+    def set_seq2(self, b):
+        self._codes = None
+        super().set_seq2(b)
+
+    def codes(self):
+        """Both sequences as arrays of numbers, equal where the items are."""
+        if self._codes is None:
+            if isinstance(self.a, str) and isinstance(self.b, str):
+                self._codes = tuple(numpy.frombuffer(s.encode("utf-32-le"), dtype=numpy.uint32)
+                                    for s in (self.a, self.b))
+            else:
+                number = {}
+                self._codes = tuple(numpy.array([number.setdefault(item, len(number)) for item in s],
+                                                dtype=numpy.int64) for s in (self.a, self.b))
+        return self._codes
 
     def find_longest_match(self, alo=0, ahi=None, blo=0, bhi=None):
         ahi = len(self.a) if ahi is None else ahi
         bhi = len(self.b) if bhi is None else bhi
         if numpy is None or (ahi - alo) * (bhi - blo) < 1 << 20:
             return super().find_longest_match(alo, ahi, blo, bhi)
-        # Row by row of the first text, the length of the common run ending
-        # at each place of the second.
-        b = numpy.frombuffer(self.b[blo:bhi].encode("utf-32-le"), dtype=numpy.uint32)
+        # Item by item of the first sequence, the length of the common run
+        # ending at each place of the second.
+        a, b = self.codes()
+        b = b[blo:bhi]
         same = {}
         before = numpy.zeros(len(b) + 1, dtype=numpy.int32)
         now = numpy.zeros(len(b) + 1, dtype=numpy.int32)
         best = (alo, blo, 0)
         for i in range(alo, ahi):
-            c = self.a[i]
+            c = int(a[i])
             if c not in same:
-                same[c] = b == ord(c)
+                same[c] = b == c
             numpy.add(before[:-1], 1, out=now[1:])
             now[1:] *= same[c]
             k = int(now.max())

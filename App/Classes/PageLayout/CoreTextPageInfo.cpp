@@ -719,6 +719,18 @@ void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize)
     m_sectionInfos.clear();
     m_headerInfo = nullptr;
     m_footerInfo = nullptr;
+    m_layoutReleased = false;
+}
+
+void CoreTextPageInfo::releaseLayout()
+{
+    if (!isSetup)
+        return;
+    const bool filled = pageFilledByLastAction, last = lastPage;
+    setNeedsLayout(false);
+    pageFilledByLastAction = filled;
+    lastPage = last;
+    m_layoutReleased = true;
 }
 
 // ---- Item records ----

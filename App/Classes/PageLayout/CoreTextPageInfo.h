@@ -387,7 +387,11 @@ public:
     uint32_t startOffset = 0;
 
     ColumnContinuationObject& pageContinuationInfo() const { return *m_pageContinuationInfo; }
-    void invalidatePageContinuationInfo() { m_pageContinuationInfo->reset(); }
+    void invalidatePageContinuationInfo()
+    {
+        m_pageContinuationInfo->reset();
+        m_layoutReleased = false;
+    }
 
     const std::vector<Ref<ColumnInfo>>& columnInfos() const { return m_columnInfos; }
     ColumnInfo* makeColumn();
@@ -546,6 +550,11 @@ public:
     // Drops the records for a new layout; forgetPaperSize also drops the
     // kept paper size (a fixed height stays otherwise).
     void setNeedsLayout(bool forgetPaperSize);
+    // Drops the records of a page already printed while keeping where it
+    // ends and how it ended: the pages after it are laid out from that,
+    // without laying it out again, until the next setNeedsLayout.
+    void releaseLayout();
+    bool layoutReleased() const { return m_layoutReleased; }
 
 private:
     explicit CoreTextPageInfo(DocumentInfo& info);
@@ -553,6 +562,7 @@ private:
     void forgetSectionPaperSize();
     DocumentInfo* m_documentInfo;
     int64_t m_pageNumber = 0;
+    bool m_layoutReleased = false;
     mutable double m_cachedPaperWidth = 0;
     mutable double m_cachedPaperHeight = 0;
     bool m_fixedPaperHeight = false;

@@ -483,22 +483,25 @@ CoreTextPageInfo* DocumentLayoutHelper::ensurePageSetup(int64_t index, DocumentI
     if (index < 0)
         return nullptr;
     // Forwards from the first page not set up, never by recursion: asking
-    // for page 100,000 first lays out each page once, in order.
+    // for page 100,000 first lays out each page once, in order. A page
+    // before it whose layout was only released still says where the next
+    // one starts.
+    const auto laidOut = [](const CoreTextPageInfo& page) { return page.isSetup || page.layoutReleased(); };
     int64_t next = 0;
-    while (next < info.pageCount() && next < index && info.pageInfos()[next]->isSetup)
+    while (next < info.pageCount() && next < index && laidOut(*info.pageInfos()[next]))
         ++next;
     for (; next <= index; ++next) {
         if (next == info.pageCount()) {
             CoreTextPageInfo* previous = next ? info.pageInfos()[next - 1].get() : nullptr;
             DocumentPosition* start = previous ? previous->pageContinuationInfo().firstDocumentPosition() : nullptr;
             const bool make = !previous || (previous->pageFilledByLastAction && anyDocumentLeftToLayout(info, start))
-                || !previous->isSetup;
+                || !laidOut(*previous);
             if (!make)
                 return nullptr;
             info.makeEmptyPageInfo();
         }
         CoreTextPageInfo& page = *info.pageInfos()[next];
-        if (page.isSetup || page.markedForDeletion)
+        if (page.isSetup || page.markedForDeletion || (next < index && page.layoutReleased()))
             continue;
         DocumentPosition* following = layoutPage(page, info);
         if (!page.footnotes().empty() && page.footnoteHeight == 0)

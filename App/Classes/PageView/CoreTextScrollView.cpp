@@ -331,8 +331,10 @@ void CoreTextScrollView::retireSlot(size_t slot)
     if (RefPtr<CoreTextPageView> view = m_pageViews[slot]) {
         view->prepareForDeallocByStoppingDrawing();
         view->removeFromSuperview();
+        // A page printed is not printed again: its layout goes, where it
+        // ends stays for the pages after it.
         if (CoreTextPageInfo* page = view->pageInfo())
-            page->setNeedsLayout(false);
+            m_isPrinting ? page->releaseLayout() : page->setNeedsLayout(false);
     }
     m_pageViews[slot] = nullptr;
 }

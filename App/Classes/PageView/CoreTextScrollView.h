@@ -525,6 +525,9 @@ public:
     void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override;
     void finishPrintRendering() override;
     bool isPrinting() const override { return m_isPrinting; }
+    // A view made only to print (kelmo convert) is not laid out for the
+    // screen again when printing ends.
+    void setPrintsOnly(bool only) { m_printsOnly = only; }
     int32_t pageContentHeight() const override;
 
     // ---- Formatting, table, object-selection, spelling and review commands ----
@@ -750,6 +753,7 @@ private:
     double m_printPageHeight = 0;
     uint64_t m_pageViewsMade = 0;
     bool m_isPrinting = false;
+    bool m_printsOnly = false;
     bool m_showCommentsPanel = false;
     bool m_showingCommentsPanel = false;
     bool m_drawParagraphMarkers = false;

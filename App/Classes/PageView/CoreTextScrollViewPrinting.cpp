@@ -83,10 +83,16 @@ void CoreTextScrollView::finishPrintRendering()
 {
     m_pixelsPerLogicalUnit = m_previousPixelsPerLogicalUnit;
     if (m_documentInfo)
-        for (const Ref<CoreTextPageInfo>& page : m_documentInfo->pageInfos())
+        for (const Ref<CoreTextPageInfo>& page : m_documentInfo->pageInfos()) {
             page->setFixedPaperHeight(0);
-    layoutPages();
-    relayoutVisiblePages();
+            // Laid out at the paper's height: the screen lays these out anew.
+            if (page->layoutReleased())
+                page->setNeedsLayout(false);
+        }
+    if (!m_printsOnly) {
+        layoutPages();
+        relayoutVisiblePages();
+    }
     m_isPrinting = false;
 }
 

@@ -51,6 +51,7 @@ Ref<CoreTextScrollView> CreatePrintedPageView(Document1& document, bool original
     PageScreenOptions options;
     options.frame = { 0, 0, 612, 792 };
     Ref<CoreTextScrollView> view = DocumentScreens::pageView(joined ? *joined : document, options);
+    view->setPrintsOnly(true);
     // The screen shows review markup with its leaders and the changes in
     // their authors' colours, never the printout.
     view->setShowTrackChangesMarkup(screen);

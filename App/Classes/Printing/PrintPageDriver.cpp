@@ -20,10 +20,13 @@ int64_t PrintPageDriver::printPages(
     GraphicsSize firstSize = view.GetPageSize(std::max<int64_t>(first, 0));
     view.SetPageHeight(PaperPoints(firstSize).height);
     view.prepareForPrintRendering({});
-    const int64_t pages = view.numberOfPrintPages();
-    const int64_t last = count < 0 ? pages : std::min(pages, first + count);
+    DocumentInfo* info = view.documentInfo();
     int64_t drawn = 0;
-    for (int64_t index = std::max<int64_t>(first, 0); index < last; ++index) {
+    // Each page is laid out as it is reached, drawn, and released two pages
+    // on: one layout a page, and none past the last page asked for.
+    for (int64_t index = std::max<int64_t>(first, 0); count < 0 || index < first + count; ++index) {
+        if (!info || !info->pageInfoForPage(index))
+            break;
         const GraphicsSize paper = PaperPoints(view.GetPageSize(index));
         // Each page is printed at its own paper's height.
         view.SetPageHeight(paper.height);

@@ -306,6 +306,81 @@ TEST(CoreTextScrollView, ThePrintDriverDrawsEveryPageOnce)
     EXPECT_EQ(image->GetStateDepth(), 0u);
 }
 
+TEST(CoreTextScrollView, PrintingLaysEachPageOutOnceAndKeepsOnlyThePagesAtHand)
+{
+    ShortDoc doc(60);
+    // Where each page starts, as the screen lays the whole document out.
+    std::vector<uint32_t> starts;
+    {
+        Ref<CoreTextScrollView> screen = ViewOf(doc);
+        screen->loadAllPages();
+        for (const Ref<CoreTextPageInfo>& page : screen->documentInfo()->pageInfos())
+            starts.push_back(page->startOffset);
+    }
+    ASSERT_GE(starts.size(), 8u);
+    const auto print
+        = [&](CoreTextScrollView& view, int64_t first, int64_t count, std::vector<uint32_t>& begun, size_t& mostKept) {
+              RefPtr<GraphicsContext> image;
+              return PrintPageDriver::printPages(
+                  view, first, count,
+                  [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
+                      const std::vector<Ref<CoreTextPageInfo>>& pages = view.documentInfo()->pageInfos();
+                      begun.push_back(pages[index]->startOffset);
+                      mostKept = std::max<size_t>(mostKept,
+                          std::count_if(pages.begin(), pages.end(), [](const auto& page) { return page->isSetup; }));
+                      image = GraphicsContext::CreateImageContext(paper, 1);
+                      image->Clear({ 1, 1, 1, 1 });
+                      return image.get();
+                  },
+                  [&](int64_t index) {
+                      EXPECT_GT(InkIn(*image, { 0, 0, 612, 144 }), 50) << "page " << index;
+                  });
+          };
+    {
+        // Every page: each laid out once and released two pages on, the
+        // pages breaking where the screen breaks them.
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        view->setPrintsOnly(true);
+        std::vector<uint32_t> begun;
+        size_t mostKept = 0;
+        EXPECT_EQ(print(*view, 0, -1, begun, mostKept), int64_t(starts.size()));
+        EXPECT_EQ(begun, starts);
+        EXPECT_EQ(view->documentInfo()->pagesLaidOut, starts.size());
+        EXPECT_LE(mostKept, 4u);
+        for (const Ref<CoreTextPageInfo>& page : view->documentInfo()->pageInfos())
+            EXPECT_FALSE(page->layoutReleased()) << "page " << page->pageIndex;
+    }
+    {
+        // Page 5 alone: the pages before it and the one after, no further.
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        view->setPrintsOnly(true);
+        std::vector<uint32_t> begun;
+        size_t mostKept = 0;
+        EXPECT_EQ(print(*view, 4, 1, begun, mostKept), 1);
+        EXPECT_EQ(begun, std::vector<uint32_t> { starts[4] });
+        EXPECT_LE(view->documentInfo()->pagesLaidOut, 6u);
+        EXPECT_LT(view->documentInfo()->pageCount(), int64_t(starts.size()));
+    }
+    {
+        // A window's view printed, then its text lengthened: the pages
+        // released while printing are laid out again, not trusted.
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        std::vector<uint32_t> begun;
+        size_t mostKept = 0;
+        print(*view, 0, -1, begun, mostKept);
+        EXPECT_EQ(begun, starts);
+        doc.paragraphs[0]->InsertText(*doc.At(0), Words(40));
+        doc.Content().ClearCache();
+        view->InvalidateAllPages();
+        view->loadAllPages();
+        const std::vector<Ref<CoreTextPageInfo>>& pages = view->documentInfo()->pageInfos();
+        ASSERT_GT(pages.size(), starts.size());
+        for (size_t i = 1; i < pages.size(); ++i)
+            EXPECT_GT(pages[i]->startOffset, pages[i - 1]->startOffset) << "page " << i;
+        EXPECT_GT(pages[1]->startOffset, starts[1]);
+    }
+}
+
 TEST(CoreTextScrollView, PrintedPagesAreLaidOutOnTheirWholePaper)
 {
     // A paper a fraction of a point taller than a whole number of points
