@@ -1,11 +1,13 @@
 #include "UIImagePickerController.h"
 
+#include "ScaledJPEG.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kelmo {
 
@@ -391,7 +393,15 @@ RefPtr<UIImage> UIImagePickerController::thumbnail(const std::string& path, uint
     auto bytes = g_fileSystem->readFile(path);
     if (!bytes)
         return nullptr;
-    ImageDecoder::Result picture = ImageDecoder::Decode(*bytes);
+    // A JPEG at a reduced scale; anything else (or a CMYK JPEG) whole.
+    ImageDecoder::Result picture;
+    if (ImageDecoder::Sniff(*bytes) == ImageDecoder::Format::kJPEG) {
+        picture = DecodeScaledJPEG(*bytes, int(kThumbnailPixels));
+        if (picture.error == kScaledJPEGLeavesCMYK)
+            picture = ImageDecoder::Decode(*bytes);
+    } else {
+        picture = ImageDecoder::Decode(*bytes);
+    }
     if (!picture.Ok())
         return nullptr;
     const double scale = UIScreen::mainScreen().profile().scale;
@@ -412,7 +422,10 @@ size_t UIImagePickerController::decodeThumbnails()
     if (!m_grid)
         return 0;
     layoutTiles();
-    for (size_t index = 0; index < m_tiles.size() && done < kThumbnailsPerPass; ++index) {
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    for (size_t index = 0;
+         index < m_tiles.size() && done < kThumbnailsPerPass && (done == 0 || spent() < kPassBudgetSeconds); ++index) {
         Item& item = m_items[index];
         if (item.state != Item::State::kPending || !m_tiles[index] || !m_tiles[index]->superview())
             continue;

@@ -270,7 +270,7 @@ TEST_F(Picker, ManyPicturesStayWithinBounds)
         m_harness.advance(0.01);
         longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    EXPECT_LE(passes, firstScreen / UIImagePickerController::kThumbnailsPerPass + 2);
+    EXPECT_LE(passes, firstScreen + 2) << "a thumbnail a pass at the least";
     EXPECT_LT(longest, 0.05) << "a pass of the run loop";
     for (double y = 0; y < picker->gridView()->contentSize().height; y += 300) {
         picker->gridView()->setContentOffset({ 0, y });
@@ -289,6 +289,69 @@ TEST_F(Picker, ManyPicturesStayWithinBounds)
     }
     EXPECT_EQ(items[0].state, UIImagePickerController::Item::State::kPending);
     EXPECT_FALSE(picker->tile(0)->superview());
+}
+
+// Camera-sized JPEGs: thumbnails come from libjpeg's reduced-scale
+// decode, so the first screen fills within a bounded number of passes of
+// under 50 ms each, and the cache holds small pictures only.
+TEST_F(Picker, CameraSizedPicturesKeepPassesShort)
+{
+    const std::string big = references() + "/camera.jpg";
+    const std::string command = "convert -size 4000x3000 gradient:red-blue -attenuate 0.3 +noise Gaussian -quality 85 "
+        + big + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(m_container->fileSystem().createFolder("/Pictures/Camera"));
+    const std::string folder = m_parent.path() + "/root/Pictures/Camera/";
+    for (int i = 0; i < 2000; ++i) {
+        // Links to one file's bytes: the container sees 2,000 pictures.
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
+        ASSERT_EQ(::link(big.c_str(), (folder + name).c_str()), 0) << name;
+    }
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t camera = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Camera")
+            camera = i;
+    }
+    ASSERT_NE(camera, SIZE_MAX);
+    EXPECT_EQ(picker->albums()[camera].count, 2000u);
+    picker->openAlbum(camera, false);
+    const size_t firstScreen = picker->tilesOnGrid();
+    ASSERT_GT(firstScreen, 8u);
+    auto fill = [&](const char* where) {
+        size_t passes = 0;
+        double longest = 0;
+        for (; passes < 200; ++passes) {
+            size_t pending = 0;
+            for (size_t i = 0; i < picker->items().size(); ++i)
+                pending += picker->tile(i) && picker->tile(i)->superview()
+                    && picker->items()[i].state == UIImagePickerController::Item::State::kPending;
+            if (!pending)
+                break;
+            auto start = std::chrono::steady_clock::now();
+            m_harness.advance(0.01);
+            longest
+                = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        EXPECT_LE(passes, picker->tilesOnGrid() + 2) << where << ": a thumbnail a pass at the least";
+        EXPECT_LT(longest, 0.05) << where << ": the longest pass of the run loop";
+    };
+    fill("the first screen");
+    for (size_t i = 0; i < picker->items().size(); ++i) {
+        if (!picker->tile(i) || !picker->tile(i)->superview())
+            continue;
+        ASSERT_EQ(picker->items()[i].state, UIImagePickerController::Item::State::kShown) << i;
+        UIImage* image = picker->tile(i)->backgroundImageForState(0);
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_LE(image->GetCGImage().GetWidth(), int(UIImagePickerController::kThumbnailPixels));
+        EXPECT_LE(image->GetCGImage().GetHeight(), int(UIImagePickerController::kThumbnailPixels));
+    }
+    EXPECT_EQ(picker->cachedThumbnails(), picker->tilesOnGrid()) << "the screen's thumbnails only";
+    // The picked picture is the whole file.
+    ASSERT_TRUE(picker->pickItem(0));
+    EXPECT_EQ(recorder.picked.back().originalImage->GetSize().width, 4000);
 }
 
 TEST(PickerExif, HostileSegmentsReadAsUp)
