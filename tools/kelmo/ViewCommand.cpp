@@ -8,6 +8,7 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
+#include "MailPictureWindows.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
@@ -127,8 +128,11 @@ int RunView(const std::vector<std::string>& args)
     std::string out;
     std::string container;
     std::vector<std::string> rest;
+    std::string screen;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
+        if (args[i] == "--compose" || args[i] == "--pick-picture") {
+            screen = args[i];
+        } else if (args[i] == "-o") {
             if (i + 1 >= args.size())
                 throw UsageError { "-o needs a file" };
             out = args[++i];
@@ -139,6 +143,11 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (!screen.empty()) {
+        if (!rest.empty() || !out.empty())
+            throw UsageError { screen + " takes --container DIR only" };
+        return screen == "--compose" ? RunComposeWindow(container) : RunPickPictureWindow(container);
     }
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
@@ -190,7 +199,7 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--password-file F] FILE",
+    "[-o OUT | --container DIR] [--password-file F] FILE | --compose | --pick-picture --container DIR",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -218,6 +227,10 @@ const KelmoCommandRegistration s_viewCommand({
     "  through the app's file entry; Control + S saves it back there, keeping\n"
     "  the old content as the version ._1_NAME.\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "--compose --container DIR shows the mail composer alone: Send puts the\n"
+    "  message into the container's Outbox; prints sent, saved, cancelled or\n"
+    "  failed: WHY. --pick-picture --container DIR shows the picture picker over\n"
+    "  its /Pictures: prints picked PATH orientation N (EXIF, 1 up) or cancelled.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"

@@ -144,9 +144,6 @@ MFMailComposeViewController::MFMailComposeViewController()
       m_body(UITextView::Create()),
       m_attachmentsLabel(UILabel::Create()),
       m_note(UILabel::Create()),
-      m_cancelButton(UIButton::buttonWithType(UIButtonType::kSystem)),
-      m_sendButton(UIButton::buttonWithType(UIButtonType::kSystem)),
-      m_titleLabel(UILabel::Create()),
       m_cancelItem(UIBarButtonItem::itemWithTitle("Cancel")),
       m_sendItem(UIBarButtonItem::itemWithTitle("Send", UIBarButtonItem::Style::kDone))
 {
@@ -172,14 +169,6 @@ MFMailComposeViewController::MFMailComposeViewController()
     m_note->setNumberOfLines(2);
     m_note->setFont(Font::SystemFont(12));
     m_note->setTextColor(GraphicsColor { 0.45, 0.45, 0.45, 1 });
-    m_cancelButton->setTitle(u"Cancel");
-    m_sendButton->setTitle(u"Send");
-    m_cancelButton->setTag(kCancelButtonTag);
-    m_sendButton->setTag(kSendButtonTag);
-    m_cancelButton->addTarget([this](UIControl&, UIEvent*) { m_cancelItem->tap(); }, kUIControlEventTouchUpInside);
-    m_sendButton->addTarget([this](UIControl&, UIEvent*) { m_sendItem->tap(); }, kUIControlEventTouchUpInside);
-    m_titleLabel->setText(u"New Message");
-    m_titleLabel->setTextAlignment(StringDrawing::Alignment::kCenter);
     m_attachmentsLabel->setNumberOfLines(4);
 }
 
@@ -188,17 +177,6 @@ MFMailComposeViewController::~MFMailComposeViewController() = default;
 void MFMailComposeViewController::viewDidLoad()
 {
     UINavigationController::viewDidLoad();
-    UIView& bar = navigationBar();
-    const double width = bar.bounds().width;
-    const double height = bar.bounds().height;
-    m_titleLabel->setFrame({ 90, 0, std::max(0.0, width - 180), height });
-    m_cancelButton->setFrame({ 4, 0, 80, height });
-    m_sendButton->setFrame({ width - 84, 0, 80, height });
-    m_sendButton->setAutoresizingMask(kUIViewAutoresizingFlexibleLeftMargin);
-    m_titleLabel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
-    bar.addSubview(*m_titleLabel);
-    bar.addSubview(*m_cancelButton);
-    bar.addSubview(*m_sendButton);
     layoutPage();
 }
 
@@ -426,8 +404,6 @@ void MFMailComposeViewController::finish(MFMailComposeResult result, std::option
     m_finished = true;
     m_sendItem->setEnabled(false);
     m_cancelItem->setEnabled(false);
-    m_sendButton->setEnabled(false);
-    m_cancelButton->setEnabled(false);
     RefPtr<MFMailComposeViewController> self(this);
     UIApplication::runLoop().Perform([self, result, error] {
         if (self->m_delegate)

@@ -17,7 +17,6 @@
 #include "Platform/Container/ContainerFileSystem.h"
 #include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Container/MailMessage.h"
-#include "Platform/UI/UIButton.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITextField.h"
 #include "Platform/UI/UITextView.h"
@@ -61,8 +60,6 @@ public:
         kBodyViewTag,
         kAttachmentsLabelTag,
         kNoteLabelTag,
-        kCancelButtonTag,
-        kSendButtonTag,
     };
 
     // The container composers write into, set by the program (null: none).
@@ -98,6 +95,7 @@ public:
     UITextField& bccField() { return *m_bcc; }
     UITextField& subjectField() { return *m_subject; }
     UITextView& bodyView() { return *m_body; }
+    // The bar's items; their views (view()) are the bar's, tinted with it.
     UIBarButtonItem& cancelItem() { return *m_cancelItem; }
     UIBarButtonItem& sendItem() { return *m_sendItem; }
     // The body as it will be sent (HTML as given; plain text as edited).
@@ -135,10 +133,6 @@ private:
     Ref<UITextView> m_body;
     Ref<UILabel> m_attachmentsLabel;
     Ref<UILabel> m_note;
-    // The bar draws no items of its own: the composer's buttons stand there.
-    Ref<UIButton> m_cancelButton;
-    Ref<UIButton> m_sendButton;
-    Ref<UILabel> m_titleLabel;
     Ref<UIBarButtonItem> m_cancelItem;
     Ref<UIBarButtonItem> m_sendItem;
     MFMailComposeViewControllerDelegate* m_delegate = nullptr;

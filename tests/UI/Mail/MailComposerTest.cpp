@@ -410,10 +410,11 @@ TEST_F(Composer, TypedFieldsAreSent)
     ASSERT_TRUE(m_harness.writePNG(m_parent.path() + "/composer.png"));
     if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
         m_harness.writePNG(std::string(keep) + "/composer.png");
-    UIView* send = m_harness.find(MFMailComposeViewController::kSendButtonTag);
+    UIView* send = composer->sendItem().view();
     ASSERT_NE(send, nullptr);
-    m_harness.tap(m_harness.pointInView(*send, { 40, 20 }));
-    m_harness.tap(m_harness.pointInView(*send, { 40, 20 }));
+    ASSERT_EQ(send->superview(), &composer->navigationBar()) << "the bar shows the item";
+    m_harness.tap(m_harness.pointInView(*send, { 10, 10 }));
+    m_harness.tap(m_harness.pointInView(*send, { 10, 10 }));
     m_harness.advance(1);
     ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
     std::vector<std::string> sent = messages();
