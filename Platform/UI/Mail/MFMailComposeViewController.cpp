@@ -232,21 +232,39 @@ void MFMailComposeViewController::setSubject(const std::string& subject)
 void MFMailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
 {
     m_isHTML = isHTML;
-    if (isHTML) {
-        // Markup from a document is shown as its text only, never run.
-        m_html = EncodeUTF8(DecodeUTF8Lossy(body));
-        m_body->setText(DecodeUTF8Lossy(MailMessage::TextOfHTML(m_html)));
+    m_fixedBody.clear();
+    m_hasFixedBody = false;
+    m_refusedBodyBytes = 0;
+    if (body.size() > kMaxBodyBytes) {
+        m_refusedBodyBytes = body.size();
+        m_body->setText(DecodeUTF8Lossy("(The message's text, " + SizeText(body.size()) + ", is too long to send.)"));
         m_body->setEditable(false);
-    } else {
-        m_html.clear();
+        return;
+    }
+    if (!isHTML && body.size() <= kMaxShownBodyBytes) {
         m_body->setText(DecodeUTF8Lossy(body));
         m_body->setEditable(true);
+        return;
     }
+    // Markup from a document is shown as its text only, never run.
+    m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
+    m_hasFixedBody = true;
+    std::string shown = isHTML ? MailMessage::TextOfHTML(m_fixedBody) : m_fixedBody;
+    if (shown.size() > kMaxShownBodyBytes) {
+        size_t cut = kMaxShownBodyBytes;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80)
+            --cut;
+        const size_t rest = shown.size() - cut;
+        shown.resize(cut);
+        shown += "\n\u2026 (" + SizeText(rest) + " more, sent as it stands)";
+    }
+    m_body->setText(DecodeUTF8Lossy(shown));
+    m_body->setEditable(false);
 }
 
 std::string MFMailComposeViewController::messageBody() const
 {
-    return m_isHTML ? m_html : EncodeUTF8(m_body->text());
+    return m_hasFixedBody ? m_fixedBody : EncodeUTF8(m_body->text());
 }
 
 void MFMailComposeViewController::addAttachmentData(
@@ -342,8 +360,8 @@ std::optional<MailMessage> MFMailComposeViewController::composeMessage(bool forD
             return std::nullopt;
         }
     }
-    std::string body = messageBody();
-    if (body.size() > kMaxBodyBytes) {
+    std::string body = m_refusedBodyBytes ? std::string() : messageBody();
+    if (m_refusedBodyBytes || body.size() > kMaxBodyBytes) {
         alert("Message Too Long", "The message's text passes " + SizeText(kMaxBodyBytes) + ".");
         return std::nullopt;
     }

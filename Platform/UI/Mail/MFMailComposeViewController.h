@@ -48,6 +48,9 @@ public:
     // Above these, Send alerts and writes nothing.
     static constexpr size_t kMaxRecipients = 1000;
     static constexpr size_t kMaxBodyBytes = size_t(16) << 20;
+    // A plain body longer than this is shown in part, read-only, and sent
+    // whole as given: laying out megabytes of text would stall the screen.
+    static constexpr size_t kMaxShownBodyBytes = size_t(256) << 10;
     static constexpr size_t kMaxAttachments = 1000;
     static constexpr uint64_t kMaxAttachmentBytes = uint64_t(64) << 20; // all attachments together
 
@@ -98,7 +101,8 @@ public:
     // The bar's items; their views (view()) are the bar's, tinted with it.
     UIBarButtonItem& cancelItem() { return *m_cancelItem; }
     UIBarButtonItem& sendItem() { return *m_sendItem; }
-    // The body as it will be sent (HTML as given; plain text as edited).
+    // The body as it will be sent (HTML and long text as given; plain text
+    // as edited).
     std::string messageBody() const;
     bool isHTMLBody() const { return m_isHTML; }
     // Whether a result was reported (the composer then writes no more).
@@ -136,7 +140,11 @@ private:
     Ref<UIBarButtonItem> m_cancelItem;
     Ref<UIBarButtonItem> m_sendItem;
     MFMailComposeViewControllerDelegate* m_delegate = nullptr;
-    std::string m_html;
+    // The body sent as given (HTML, or plain text too long to edit).
+    std::string m_fixedBody;
+    bool m_hasFixedBody = false;
+    // The size of a body above kMaxBodyBytes, not kept (Send alerts).
+    size_t m_refusedBodyBytes = 0;
     bool m_isHTML = false;
     std::vector<Pending> m_attachments;
     uint64_t m_attachmentBytes = 0;

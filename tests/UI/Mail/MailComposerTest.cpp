@@ -7,6 +7,9 @@
 
 #include "Container/ContainerTestSupport.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -393,6 +396,78 @@ TEST_F(Composer, AttachmentCapsAlert)
     expect.set("headers", Headers({ "To" }));
     expect.set("to", Strings({ "a@b.example" }));
     expect.set("attachments", JSONValue::Array(std::move(expected)));
+    expectPythonReads(sent[0], expect);
+}
+
+// 100 MB of body, plain or HTML, alerts at Send and writes nothing; set
+// and presented, it costs no more than its bytes.
+TEST_F(Composer, HugeBodyAlerts)
+{
+    const std::string body(size_t(100) << 20, 'x');
+    for (bool html : { false, true }) {
+        UIAlertController::reset();
+        Recorder heard;
+        composer = MFMailComposeViewController::Create();
+        composer->setMailComposeDelegate(&heard);
+        composer->setToRecipients({ "a@b.example" });
+        const auto start = std::chrono::steady_clock::now();
+        composer->setMessageBody(html ? "<p>" + body + "</p>" : body, html);
+        present();
+        composer->send();
+        m_harness.advance(1);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_NE(newestAlertMessage().find("Message Too Long"), std::string::npos) << newestAlertMessage();
+        EXPECT_TRUE(heard.heard.empty());
+        EXPECT_TRUE(messages().empty());
+        composer->dismissViewControllerAnimated(false);
+        m_harness.advance(1);
+    }
+    // 2 MB goes whole; the screen shows its start, read-only.
+    const std::string long_(size_t(2) << 20, 'y');
+    composer = MFMailComposeViewController::Create();
+    composer->setMailComposeDelegate(&recorder);
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Long");
+    composer->setMessageBody(long_, false);
+    present();
+    EXPECT_FALSE(composer->bodyView().isEditable());
+    EXPECT_LT(composer->bodyView().text().size(), MFMailComposeViewController::kMaxShownBodyBytes + 100);
+    EXPECT_EQ(composer->messageBody(), long_);
+    composer->send();
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("text", JSONValue::String(long_.substr(0, 1000)));
+    expectPythonReads(sent[0], expect);
+    EXPECT_GT(std::filesystem::file_size(sent[0]), long_.size() * 4 / 3) << "the whole text, base64";
+}
+
+// Dismissed by the app right after Send, before the result: the message
+// is there whole and the delegate hears one result.
+TEST_F(Composer, DismissedAfterSendStillReportsOnce)
+{
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Gone");
+    composer->setMessageBody("text", false);
+    present();
+    composer->send();
+    m_root->dismissViewControllerAnimated(false);
+    composer->send();
+    composer = nullptr;
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u);
+    EXPECT_EQ(recorder.heard[0].result, MFMailComposeResult::kSent);
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("subject", JSONValue::String("Gone"));
+    expect.set("text", JSONValue::String("text"));
     expectPythonReads(sent[0], expect);
 }
 
