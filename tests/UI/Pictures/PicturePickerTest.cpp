@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,6 +353,37 @@ TEST_F(Picker, CameraSizedPicturesKeepPassesShort)
     // The picked picture is the whole file.
     ASSERT_TRUE(picker->pickItem(0));
     EXPECT_EQ(recorder.picked.back().originalImage->GetSize().width, 4000);
+}
+
+// 20,000 empty pictures (making 100,000 costs the file system seconds):
+// the album lists them all, the grid makes tiles for the screen only, and
+// each shows grey and picks nothing.
+TEST_F(Picker, TwentyThousandFiles)
+{
+    ASSERT_TRUE(m_container->fileSystem().createFolder("/Pictures/Flood"));
+    const std::string folder = m_parent.path() + "/root/Pictures/Flood/";
+    for (int i = 0; i < 20000; ++i) {
+        const int fd = ::open((folder + std::to_string(i) + ".png").c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << i;
+        ::close(fd);
+    }
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t flood = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Flood")
+            flood = i;
+    }
+    ASSERT_NE(flood, SIZE_MAX);
+    picker->openAlbum(flood, false);
+    EXPECT_EQ(picker->albums()[flood].count, 20000u);
+    EXPECT_EQ(picker->items().size(), 20000u);
+    EXPECT_LT(picker->tilesOnGrid(), 60u);
+    passesUntilThumbnailsDone();
+    EXPECT_EQ(picker->items()[0].state, UIImagePickerController::Item::State::kBroken);
+    EXPECT_FALSE(picker->pickItem(0));
+    EXPECT_TRUE(recorder.picked.empty());
+    EXPECT_EQ(picker->cachedThumbnails(), 0u);
 }
 
 TEST(PickerExif, HostileSegmentsReadAsUp)
