@@ -4,6 +4,7 @@
 #include "Platform/UI/UITestHarness.h"
 
 #include "Container/ContainerTestSupport.h"
+#include "Graphics/RasterCompare.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -153,9 +154,27 @@ TEST_F(Picker, PicksEachPictureWithItsOrientation)
         EXPECT_FALSE(picker->pickItem(index)) << broken;
     }
     EXPECT_TRUE(recorder.picked.empty());
-    ASSERT_TRUE(m_harness.writePNG(m_parent.path() + "/grid.png"));
-    if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
-        m_harness.writePNG(std::string(keep) + "/picker-grid.png");
+    // The grid against its golden render (regenerate with
+    // KELMO_UPDATE_GOLDEN=1), by the graphics tests' edge-pixel rule.
+    {
+        const std::filesystem::path golden
+            = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "UI" / "Pictures" / "golden" / "picker-grid.png";
+        const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "ui-pictures";
+        std::filesystem::create_directories(out);
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / "picker-grid.png").string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(golden.parent_path());
+            ASSERT_TRUE(image->WritePNG(golden.string()));
+        } else {
+            const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
+            ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+            const RasterCompare::Counts counts = RasterCompare::Compare(
+                RasterCompare::FromContext(*image), expected, out / "picker-grid-diff.png");
+            EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / "picker-grid.png") << " and its -diff.png";
+        }
+    }
 
     for (int exif = 0; exif <= 9; ++exif) {
         const std::string name = "orient" + std::to_string(exif) + ".jpg";
