@@ -156,7 +156,7 @@ void BM_ImageMagickThumbnail(benchmark::State& state)
     state.counters["ms_per_picture"]
         = benchmark::Counter(double(files) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ImageMagickThumbnail)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImageMagickThumbnail)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
