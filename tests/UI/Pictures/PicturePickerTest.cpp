@@ -170,8 +170,8 @@ TEST_F(Picker, PicksEachPictureWithItsOrientation)
         } else {
             const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
             ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-            const RasterCompare::Counts counts = RasterCompare::Compare(
-                RasterCompare::FromContext(*image), expected, out / "picker-grid-diff.png");
+            const RasterCompare::Counts counts
+                = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "picker-grid-diff.png");
             EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / "picker-grid.png") << " and its -diff.png";
         }
     }
