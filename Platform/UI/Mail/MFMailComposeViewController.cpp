@@ -142,6 +142,7 @@ MFMailComposeViewController::MFMailComposeViewController()
       m_bcc(UITextField::Create()),
       m_subject(UITextField::Create()),
       m_body(UITextView::Create()),
+      m_webView(UIWebView::Create()),
       m_attachmentsLabel(UILabel::Create()),
       m_note(UILabel::Create()),
       m_cancelItem(UIBarButtonItem::itemWithTitle("Cancel")),
@@ -159,6 +160,9 @@ MFMailComposeViewController::MFMailComposeViewController()
     m_bcc->setTag(kBccFieldTag);
     m_subject->setTag(kSubjectFieldTag);
     m_body->setTag(kBodyViewTag);
+    m_webView->setTag(kHTMLViewTag);
+    m_webView->setDelegate(this);
+    m_webView->setHidden(true);
     m_attachmentsLabel->setTag(kAttachmentsLabelTag);
     m_note->setTag(kNoteLabelTag);
     m_to->setPlaceholder(u"To");
@@ -192,6 +196,9 @@ void MFMailComposeViewController::layoutPage()
         field->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         if (!field->superview())
             page.addSubview(*field);
+        // Text set before the field had its width was scrolled for none:
+        // set again, it shows from its start.
+        field->setText(std::u16string(field->text()));
         y += 36;
     }
     m_note->setFrame({ 8, y, width - 16, 34 });
@@ -200,10 +207,16 @@ void MFMailComposeViewController::layoutPage()
     m_attachmentsLabel->setFrame({ 8, y, width - 16, m_attachments.empty() ? 0.0 : 64.0 });
     m_attachmentsLabel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
     y += m_attachments.empty() ? 0 : 66;
-    m_body->setFrame({ 4, y, width - 8, 240 });
-    m_body->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    const bool html = m_isHTML && !m_refusedBodyBytes;
+    m_body->setFrame({ 4, y, width - 8, html ? 72.0 : 240.0 });
+    m_body->setAutoresizingMask(
+        html ? kUIViewAutoresizingFlexibleWidth : kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    y += html ? 76 : 244;
+    m_webView->setHidden(!html);
+    m_webView->setFrame({ 4, y, width - 8, 320 });
+    m_webView->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     for (UIView* view : { static_cast<UIView*>(m_note.get()), static_cast<UIView*>(m_attachmentsLabel.get()),
-             static_cast<UIView*>(m_body.get()) }) {
+             static_cast<UIView*>(m_body.get()), static_cast<UIView*>(m_webView.get()) }) {
         if (!view->superview())
             page.addSubview(*view);
     }
@@ -239,32 +252,59 @@ void MFMailComposeViewController::setMessageBody(const std::string& body, bool i
         m_refusedBodyBytes = body.size();
         m_body->setText(DecodeUTF8Lossy("(The message's text, " + SizeText(body.size()) + ", is too long to send.)"));
         m_body->setEditable(false);
-        return;
-    }
-    if (!isHTML && body.size() <= kMaxShownBodyBytes) {
+    } else if (isHTML) {
+        // Markup from a document goes to the web view, which runs no script
+        // and reads nothing; the text view above takes a note.
+        m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
+        m_hasFixedBody = true;
+        m_body->setText(u"");
+        m_body->setEditable(true);
+        m_webView->loadHTMLString(m_fixedBody, "");
+    } else if (body.size() <= kMaxShownBodyBytes) {
         m_body->setText(DecodeUTF8Lossy(body));
         m_body->setEditable(true);
-        return;
-    }
-    // Markup from a document is shown as its text only, never run.
-    m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
-    m_hasFixedBody = true;
-    std::string shown = isHTML ? MailMessage::TextOfHTML(m_fixedBody) : m_fixedBody;
-    if (shown.size() > kMaxShownBodyBytes) {
+    } else {
+        m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
+        m_hasFixedBody = true;
         size_t cut = kMaxShownBodyBytes;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80)
+        while (cut > 0 && (static_cast<unsigned char>(m_fixedBody[cut]) & 0xc0) == 0x80)
             --cut;
-        const size_t rest = shown.size() - cut;
-        shown.resize(cut);
-        shown += "\n\u2026 (" + SizeText(rest) + " more, sent as it stands)";
+        m_body->setText(DecodeUTF8Lossy(m_fixedBody.substr(0, cut) + "\n\u2026 (" + SizeText(m_fixedBody.size() - cut)
+            + " more, sent as it stands)"));
+        m_body->setEditable(false);
     }
-    m_body->setText(DecodeUTF8Lossy(shown));
-    m_body->setEditable(false);
+    if (isViewLoaded())
+        layoutPage();
+}
+
+bool MFMailComposeViewController::webViewShouldStartLoadWithRequest(
+    UIWebView&, const UIWebRequest&, UIWebViewNavigationType type)
+{
+    // The body itself loads; a link in it goes nowhere from here.
+    return type == UIWebViewNavigationType::kOther;
 }
 
 std::string MFMailComposeViewController::messageBody() const
 {
-    return m_hasFixedBody ? m_fixedBody : EncodeUTF8(m_body->text());
+    if (!m_hasFixedBody)
+        return EncodeUTF8(m_body->text());
+    const std::string note = m_isHTML ? EncodeUTF8(m_body->text()) : std::string();
+    if (note.empty())
+        return m_fixedBody;
+    std::string paragraph = "<p>";
+    for (char c : note) {
+        if (c == '<')
+            paragraph += "&lt;";
+        else if (c == '>')
+            paragraph += "&gt;";
+        else if (c == '&')
+            paragraph += "&amp;";
+        else if (c == '\n')
+            paragraph += "<br>";
+        else
+            paragraph += c;
+    }
+    return paragraph + "</p>\n" + m_fixedBody;
 }
 
 void MFMailComposeViewController::addAttachmentData(

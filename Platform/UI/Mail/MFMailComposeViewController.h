@@ -11,7 +11,9 @@
 // Every header value goes through MailMessage (CR, LF and NUL removed);
 // recipients are checked as addresses before anything is written, so a
 // link's decoded CR LF can neither add a header nor a hidden recipient.
-// An HTML body is shown as its text, read-only, and sent as written.
+// An HTML body is shown through the web view (no scripts, network, files
+// or links followed), read-only, under an editable note; it is sent as
+// written, the note, when one is typed, as a paragraph before it.
 
 #include "Platform/Container/ContainerError.h"
 #include "Platform/Container/ContainerFileSystem.h"
@@ -21,6 +23,7 @@
 #include "Platform/UI/UITextField.h"
 #include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIViewController.h"
+#include "Platform/UI/Web/UIWebView.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +46,7 @@ public:
         = 0;
 };
 
-class MFMailComposeViewController final : public UINavigationController {
+class MFMailComposeViewController final : public UINavigationController, private UIWebViewDelegate {
 public:
     // Above these, Send alerts and writes nothing.
     static constexpr size_t kMaxRecipients = 1000;
@@ -63,6 +66,7 @@ public:
         kBodyViewTag,
         kAttachmentsLabelTag,
         kNoteLabelTag,
+        kHTMLViewTag,
     };
 
     // The container composers write into, set by the program (null: none).
@@ -97,7 +101,10 @@ public:
     UITextField& ccField() { return *m_cc; }
     UITextField& bccField() { return *m_bcc; }
     UITextField& subjectField() { return *m_subject; }
+    // The plain body, or the note above an HTML body.
     UITextView& bodyView() { return *m_body; }
+    // The HTML body as shown (hidden for a plain body).
+    UIWebView& htmlView() { return *m_webView; }
     // The bar's items; their views (view()) are the bar's, tinted with it.
     UIBarButtonItem& cancelItem() { return *m_cancelItem; }
     UIBarButtonItem& sendItem() { return *m_sendItem; }
@@ -127,6 +134,7 @@ private:
     void finish(MFMailComposeResult result, std::optional<ContainerError> error);
     void alert(const std::string& title, const std::string& message);
     void layoutPage();
+    bool webViewShouldStartLoadWithRequest(UIWebView&, const UIWebRequest&, UIWebViewNavigationType type) override;
     void updateAttachmentsLabel();
 
     Ref<UIViewController> m_page;
@@ -135,12 +143,14 @@ private:
     Ref<UITextField> m_bcc;
     Ref<UITextField> m_subject;
     Ref<UITextView> m_body;
+    Ref<UIWebView> m_webView;
     Ref<UILabel> m_attachmentsLabel;
     Ref<UILabel> m_note;
     Ref<UIBarButtonItem> m_cancelItem;
     Ref<UIBarButtonItem> m_sendItem;
     MFMailComposeViewControllerDelegate* m_delegate = nullptr;
-    // The body sent as given (HTML, or plain text too long to edit).
+    // The body sent as given (HTML, or plain text too long to edit; a note
+    // typed above HTML goes before it).
     std::string m_fixedBody;
     bool m_hasFixedBody = false;
     // The size of a body above kMaxBodyBytes, not kept (Send alerts).

@@ -158,8 +158,11 @@ TEST_F(Composer, MailtoLinkWithDocxIsSentOnce)
     composer->setMessageBody("<b>Hi</b>", true);
     composer->addAttachmentData(Bytes(bytes), MailMessage::ContentTypeForName("52288.docx"), "52288.docx");
     present();
-    EXPECT_FALSE(composer->bodyView().isEditable()) << "an HTML body is shown, not edited";
-    EXPECT_EQ(EncodeUTF8(composer->bodyView().text()), "Hi");
+    m_harness.advance(1);
+    EXPECT_FALSE(composer->htmlView().isHidden());
+    ASSERT_NE(composer->htmlView().content(), nullptr) << "the HTML body is shown in the web view";
+    EXPECT_NE(composer->htmlView().content()->plainText().find("Hi"), std::string::npos);
+    EXPECT_TRUE(composer->bodyView().text().empty()) << "the note above it starts empty";
     composer->sendItem().tap();
     composer->sendItem().tap(); // pressed twice quickly
     EXPECT_TRUE(recorder.heard.empty()) << "the result comes on the run loop";
@@ -180,6 +183,37 @@ TEST_F(Composer, MailtoLinkWithDocxIsSentOnce)
     expect.set("attachments",
         JSONValue::Array({ JSONValue::Array({ JSONValue::String("52288.docx"), JSONValue::String(docx),
             JSONValue::String("application/vnd.openxmlformats-officedocument.wordprocessingml.document") }) }));
+    expectPythonReads(sent[0], expect);
+}
+
+// A note typed above an HTML body goes before it as a paragraph, escaped;
+// the body's markup stays as written and its script is not shown.
+TEST_F(Composer, NoteAboveHTMLBody)
+{
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Note");
+    composer->setMessageBody("<p>Doc <a href=\"http://x.example/\">link</a></p><script>alert(1)</script>", true);
+    present();
+    m_harness.advance(1);
+    UIWebView& web = composer->htmlView();
+    ASSERT_NE(web.content(), nullptr);
+    EXPECT_EQ(web.content()->plainText().find("alert"), std::string::npos) << "scripts are not shown nor run";
+    m_harness.tap(m_harness.pointInView(composer->bodyView(), { 20, 20 }));
+    m_harness.typeText("Mine <first> & more");
+    if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
+        m_harness.writePNG(std::string(keep) + "/composer-html.png");
+    composer->send();
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("subject", JSONValue::String("Note"));
+    expect.set("text", JSONValue::String("Mine <first> & more"));
+    expect.set("html",
+        JSONValue::String("<p>Mine &lt;first&gt; &amp; more</p>\n<p>Doc <a href=\"http://x.example/\">link</a></p>"));
     expectPythonReads(sent[0], expect);
 }
 
