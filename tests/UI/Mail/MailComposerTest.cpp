@@ -536,6 +536,31 @@ TEST_F(Composer, TypedFieldsAreSent)
     expectPythonReads(sent[0], expect);
 }
 
+// The app tints the composer's bar (the feedback mail): Cancel and Send
+// are drawn in that colour.
+TEST_F(Composer, TintedBarDrawsItsItemsInTheTint)
+{
+    composer->navigationBar().setTintColor(GraphicsColor { 0.9, 0.1, 0.1, 1 });
+    present();
+    for (UIBarButtonItem* item : { &composer->cancelItem(), &composer->sendItem() }) {
+        ASSERT_NE(item->view(), nullptr);
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        const GraphicsRect r = item->view()->convertRectToView(item->view()->bounds(), nullptr);
+        const std::vector<GraphicsPixel> pixels = image->GetPixels();
+        int tinted = 0, blue = 0;
+        for (int y = int(r.y); y < int(r.MaxY()) && y < image->GetHeight(); ++y) {
+            for (int x = std::max(0, int(r.x)); x < int(r.MaxX()) && x < image->GetWidth(); ++x) {
+                const GraphicsPixel& p = pixels[size_t(y) * size_t(image->GetWidth()) + size_t(x)];
+                tinted += p.red > 180 && p.green < 90 && p.blue < 90;
+                blue += p.blue > 180 && p.red < 90;
+            }
+        }
+        EXPECT_GT(tinted, 10) << "the item's title in the tint";
+        EXPECT_EQ(blue, 0) << "no title in the default colour";
+    }
+}
+
 TEST(MailComposerAddress, ParsesTheFormsPeopleType)
 {
     auto a = MFMailComposeViewController::ParseAddress("  \"Ann W\" <ann@b.example> ");
