@@ -1,5 +1,6 @@
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/Pictures/ScaledJPEG.h"
 #include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -403,6 +404,36 @@ TEST_F(Picker, TwentyThousandFiles)
     EXPECT_FALSE(picker->pickItem(0));
     EXPECT_TRUE(recorder.picked.empty());
     EXPECT_EQ(picker->cachedThumbnails(), 0u);
+}
+
+// The reduced-scale decoder on hostile JPEGs: a 60,000 x 60,000 header
+// refused by the graphics caps before any pixel is made, and every cut of
+// a real file failing or decoding, never reading past its end.
+TEST_F(Picker, ScaledDecodeOfHostileJPEGs)
+{
+    const std::vector<uint8_t> plain = Bytes(ReadHostFile(references() + "/base.jpg"));
+    ImageDecoder::Result whole = DecodeScaledJPEG(plain, 150);
+    ASSERT_TRUE(whole.Ok()) << whole.error;
+    EXPECT_EQ(whole.width, 48);
+    std::vector<uint8_t> huge = plain;
+    size_t sof = 2;
+    while (sof + 9 < huge.size() && !(huge[sof] == 0xff && (huge[sof + 1] == 0xc0 || huge[sof + 1] == 0xc2)))
+        ++sof;
+    ASSERT_LT(sof + 9, huge.size());
+    // 60,000 x 60,000: within libjpeg's own limit, above the caps.
+    for (size_t i : { sof + 5, sof + 7 })
+        huge[i] = 0xea, huge[i + 1] = 0x60;
+    ImageDecoder::Result refused = DecodeScaledJPEG(huge, 150);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.error.find("image size"), std::string::npos) << refused.error;
+    for (size_t cut = 0; cut < plain.size(); cut += 7) {
+        // A copy of exactly cut bytes, so a read past it is caught.
+        std::vector<uint8_t> part(plain.begin(), plain.begin() + ptrdiff_t(cut));
+        ImageDecoder::Result result = DecodeScaledJPEG(part, 150);
+        if (result.Ok()) {
+            EXPECT_EQ(result.rgba.size(), size_t(result.width) * size_t(result.height) * 4);
+        }
+    }
 }
 
 TEST(PickerExif, HostileSegmentsReadAsUp)
