@@ -6,7 +6,8 @@ the Unix user's), a recipient, a subject with a non-ASCII letter and a body
 typed, Send clicked: the program prints "sent", and the Outbox holds one
 message, mode 600, that Python's email package (policy.default) reads with
 the typed recipient, subject and body and the account as From, and that
-`kelmo container outbox --json` lists.
+`kelmo container outbox --json` lists (and formail, where installed,
+reads with the same recipient).
 
 The picker: two JPEGs put with `kelmo container put --pictures`, one whose
 EXIF orientation (6, written here with struct) ImageMagick's identify
@@ -17,6 +18,7 @@ import email
 import email.policy
 import json
 import os
+import shutil
 import stat
 import struct
 import subprocess
@@ -111,6 +113,13 @@ def compose(root, env):
     sender = message["from"].addresses[0].addr_spec
     if sender not in config["configuration"]["mail"]["from"]:
         fail("From %r, the account is %r" % (sender, config["configuration"]["mail"]["from"]))
+    # formail (procmail), where installed, finds the same recipient.
+    if shutil.which("formail"):
+        with open(path, "rb") as handle:
+            found = subprocess.run(["formail", "-c", "-x", "To:"], stdin=handle, capture_output=True,
+                                   timeout=30).stdout.decode().strip()
+        if typed["to"] not in found:
+            fail("formail reads To %r" % found)
     listed = json.loads(kelmo("container", "outbox", root, "--json"))["messages"]
     if [m["path"] for m in listed] != ["/Outbox/" + names[0]]:
         fail("outbox --json lists %r" % listed)
