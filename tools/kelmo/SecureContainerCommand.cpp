@@ -8,13 +8,19 @@
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Container/ContainerRoot.h"
+#include "Platform/Container/MailMessage.h"
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Crypto/CryptoDigest.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace kelmo::tool {
 
@@ -73,6 +79,24 @@ void WriteDocument(const ContainerRoot& root, const JSONValue& document)
         throw CommandError { "container.json: " + error.message };
 }
 
+// The mail account init names: the Unix user's full name and user@host,
+// when those make an address (else none, and the composer cannot send).
+std::optional<std::string> UserMailAccount()
+{
+    const struct passwd* user = ::getpwuid(::getuid());
+    char host[256] = {};
+    if (!user || !user->pw_name || ::gethostname(host, sizeof host - 1) != 0)
+        return std::nullopt;
+    const std::string address = std::string(user->pw_name) + "@" + host;
+    if (!MailMessage::IsValidAddrSpec(address))
+        return std::nullopt;
+    std::string name = user->pw_gecos ? std::string(user->pw_gecos) : std::string();
+    name = MailMessage::HeaderSafe(name.substr(0, name.find(',')));
+    name.erase(
+        std::remove_if(name.begin(), name.end(), [](char c) { return c == '"' || c == '\\' || c == '<'; }), name.end());
+    return name.empty() ? address : "\"" + name + "\" <" + address + ">";
+}
+
 int RunInit(const std::string& path, const std::vector<std::string>& args)
 {
     std::vector<std::string> assignments;
@@ -98,6 +122,17 @@ int RunInit(const std::string& path, const std::vector<std::string>& args)
         std::string why;
         if (!ContainerPolicy::SetKey(document, assignment, &why))
             throw UsageError { why };
+    }
+    // An account already named stays.
+    const JSONValue* configuration = document.find("configuration");
+    if (configuration && configuration->isObject() && !configuration->find("mail")) {
+        if (std::optional<std::string> account = UserMailAccount()) {
+            JSONValue updated = *configuration;
+            JSONValue mail = JSONValue::Object();
+            mail.set("from", JSONValue::String(*account));
+            updated.set("mail", std::move(mail));
+            document.set("configuration", std::move(updated));
+        }
     }
     WriteDocument(*root, document);
     return kExitOK;

@@ -8,6 +8,7 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
+#include "MailPictureWindows.h"
 #include "ProtectedFile.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
@@ -248,8 +249,11 @@ int RunView(const std::vector<std::string>& args)
     std::string container;
     UIExternalDisplayOption externalDisplay;
     std::vector<std::string> rest;
+    std::string screen;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
+        if (args[i] == "--compose" || args[i] == "--pick-picture") {
+            screen = args[i];
+        } else if (args[i] == "-o") {
             if (i + 1 >= args.size())
                 throw UsageError { "-o needs a file" };
             out = args[++i];
@@ -268,6 +272,11 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (!screen.empty()) {
+        if (!rest.empty() || !out.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { screen + " takes --container DIR only" };
+        return screen == "--compose" ? RunComposeWindow(container) : RunPickPictureWindow(container);
     }
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
@@ -326,7 +335,8 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE",
+    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE | --compose | "
+    "--pick-picture --container DIR",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -357,6 +367,10 @@ const KelmoCommandRegistration s_viewCommand({
     "--external-display connects a second screen at start (auto: the display's\n"
     "  second X screen, else its second monitor; WxH: a window of that size;\n"
     "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
+    "--compose --container DIR shows the mail composer alone: Send puts the\n"
+    "  message into the container's Outbox; prints sent, saved, cancelled or\n"
+    "  failed: WHY. --pick-picture --container DIR shows the picture picker over\n"
+    "  its /Pictures: prints picked PATH orientation N (EXIF, 1 up) or cancelled.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"

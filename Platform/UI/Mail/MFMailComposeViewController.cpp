@@ -142,11 +142,9 @@ MFMailComposeViewController::MFMailComposeViewController()
       m_bcc(UITextField::Create()),
       m_subject(UITextField::Create()),
       m_body(UITextView::Create()),
+      m_webView(UIWebView::Create()),
       m_attachmentsLabel(UILabel::Create()),
       m_note(UILabel::Create()),
-      m_cancelButton(UIButton::buttonWithType(UIButtonType::kSystem)),
-      m_sendButton(UIButton::buttonWithType(UIButtonType::kSystem)),
-      m_titleLabel(UILabel::Create()),
       m_cancelItem(UIBarButtonItem::itemWithTitle("Cancel")),
       m_sendItem(UIBarButtonItem::itemWithTitle("Send", UIBarButtonItem::Style::kDone))
 {
@@ -162,6 +160,9 @@ MFMailComposeViewController::MFMailComposeViewController()
     m_bcc->setTag(kBccFieldTag);
     m_subject->setTag(kSubjectFieldTag);
     m_body->setTag(kBodyViewTag);
+    m_webView->setTag(kHTMLViewTag);
+    m_webView->setDelegate(this);
+    m_webView->setHidden(true);
     m_attachmentsLabel->setTag(kAttachmentsLabelTag);
     m_note->setTag(kNoteLabelTag);
     m_to->setPlaceholder(u"To");
@@ -172,14 +173,6 @@ MFMailComposeViewController::MFMailComposeViewController()
     m_note->setNumberOfLines(2);
     m_note->setFont(Font::SystemFont(12));
     m_note->setTextColor(GraphicsColor { 0.45, 0.45, 0.45, 1 });
-    m_cancelButton->setTitle(u"Cancel");
-    m_sendButton->setTitle(u"Send");
-    m_cancelButton->setTag(kCancelButtonTag);
-    m_sendButton->setTag(kSendButtonTag);
-    m_cancelButton->addTarget([this](UIControl&, UIEvent*) { m_cancelItem->tap(); }, kUIControlEventTouchUpInside);
-    m_sendButton->addTarget([this](UIControl&, UIEvent*) { m_sendItem->tap(); }, kUIControlEventTouchUpInside);
-    m_titleLabel->setText(u"New Message");
-    m_titleLabel->setTextAlignment(StringDrawing::Alignment::kCenter);
     m_attachmentsLabel->setNumberOfLines(4);
 }
 
@@ -188,17 +181,6 @@ MFMailComposeViewController::~MFMailComposeViewController() = default;
 void MFMailComposeViewController::viewDidLoad()
 {
     UINavigationController::viewDidLoad();
-    UIView& bar = navigationBar();
-    const double width = bar.bounds().width;
-    const double height = bar.bounds().height;
-    m_titleLabel->setFrame({ 90, 0, std::max(0.0, width - 180), height });
-    m_cancelButton->setFrame({ 4, 0, 80, height });
-    m_sendButton->setFrame({ width - 84, 0, 80, height });
-    m_sendButton->setAutoresizingMask(kUIViewAutoresizingFlexibleLeftMargin);
-    m_titleLabel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
-    bar.addSubview(*m_titleLabel);
-    bar.addSubview(*m_cancelButton);
-    bar.addSubview(*m_sendButton);
     layoutPage();
 }
 
@@ -214,6 +196,9 @@ void MFMailComposeViewController::layoutPage()
         field->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         if (!field->superview())
             page.addSubview(*field);
+        // Text set before the field had its width was scrolled for none:
+        // set again, it shows from its start.
+        field->setText(std::u16string(field->text()));
         y += 36;
     }
     m_note->setFrame({ 8, y, width - 16, 34 });
@@ -222,10 +207,16 @@ void MFMailComposeViewController::layoutPage()
     m_attachmentsLabel->setFrame({ 8, y, width - 16, m_attachments.empty() ? 0.0 : 64.0 });
     m_attachmentsLabel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
     y += m_attachments.empty() ? 0 : 66;
-    m_body->setFrame({ 4, y, width - 8, 240 });
-    m_body->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    const bool html = m_isHTML && !m_refusedBodyBytes;
+    m_body->setFrame({ 4, y, width - 8, html ? 72.0 : 240.0 });
+    m_body->setAutoresizingMask(
+        html ? kUIViewAutoresizingFlexibleWidth : kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    y += html ? 76 : 244;
+    m_webView->setHidden(!html);
+    m_webView->setFrame({ 4, y, width - 8, 320 });
+    m_webView->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     for (UIView* view : { static_cast<UIView*>(m_note.get()), static_cast<UIView*>(m_attachmentsLabel.get()),
-             static_cast<UIView*>(m_body.get()) }) {
+             static_cast<UIView*>(m_body.get()), static_cast<UIView*>(m_webView.get()) }) {
         if (!view->superview())
             page.addSubview(*view);
     }
@@ -254,21 +245,66 @@ void MFMailComposeViewController::setSubject(const std::string& subject)
 void MFMailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
 {
     m_isHTML = isHTML;
-    if (isHTML) {
-        // Markup from a document is shown as its text only, never run.
-        m_html = EncodeUTF8(DecodeUTF8Lossy(body));
-        m_body->setText(DecodeUTF8Lossy(MailMessage::TextOfHTML(m_html)));
+    m_fixedBody.clear();
+    m_hasFixedBody = false;
+    m_refusedBodyBytes = 0;
+    if (body.size() > kMaxBodyBytes) {
+        m_refusedBodyBytes = body.size();
+        m_body->setText(DecodeUTF8Lossy("(The message's text, " + SizeText(body.size()) + ", is too long to send.)"));
         m_body->setEditable(false);
-    } else {
-        m_html.clear();
+    } else if (isHTML) {
+        // Markup from a document goes to the web view, which runs no script
+        // and reads nothing; the text view above takes a note.
+        m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
+        m_hasFixedBody = true;
+        m_body->setText(u"");
+        m_body->setEditable(true);
+        m_webView->loadHTMLString(m_fixedBody, "");
+    } else if (body.size() <= kMaxShownBodyBytes) {
         m_body->setText(DecodeUTF8Lossy(body));
         m_body->setEditable(true);
+    } else {
+        m_fixedBody = EncodeUTF8(DecodeUTF8Lossy(body));
+        m_hasFixedBody = true;
+        size_t cut = kMaxShownBodyBytes;
+        while (cut > 0 && (static_cast<unsigned char>(m_fixedBody[cut]) & 0xc0) == 0x80)
+            --cut;
+        m_body->setText(DecodeUTF8Lossy(m_fixedBody.substr(0, cut) + "\n\u2026 (" + SizeText(m_fixedBody.size() - cut)
+            + " more, sent as it stands)"));
+        m_body->setEditable(false);
     }
+    if (isViewLoaded())
+        layoutPage();
+}
+
+bool MFMailComposeViewController::webViewShouldStartLoadWithRequest(
+    UIWebView&, const UIWebRequest&, UIWebViewNavigationType type)
+{
+    // The body itself loads; a link in it goes nowhere from here.
+    return type == UIWebViewNavigationType::kOther;
 }
 
 std::string MFMailComposeViewController::messageBody() const
 {
-    return m_isHTML ? m_html : EncodeUTF8(m_body->text());
+    if (!m_hasFixedBody)
+        return EncodeUTF8(m_body->text());
+    const std::string note = m_isHTML ? EncodeUTF8(m_body->text()) : std::string();
+    if (note.empty())
+        return m_fixedBody;
+    std::string paragraph = "<p>";
+    for (char c : note) {
+        if (c == '<')
+            paragraph += "&lt;";
+        else if (c == '>')
+            paragraph += "&gt;";
+        else if (c == '&')
+            paragraph += "&amp;";
+        else if (c == '\n')
+            paragraph += "<br>";
+        else
+            paragraph += c;
+    }
+    return paragraph + "</p>\n" + m_fixedBody;
 }
 
 void MFMailComposeViewController::addAttachmentData(
@@ -364,8 +400,8 @@ std::optional<MailMessage> MFMailComposeViewController::composeMessage(bool forD
             return std::nullopt;
         }
     }
-    std::string body = messageBody();
-    if (body.size() > kMaxBodyBytes) {
+    std::string body = m_refusedBodyBytes ? std::string() : messageBody();
+    if (m_refusedBodyBytes || body.size() > kMaxBodyBytes) {
         alert("Message Too Long", "The message's text passes " + SizeText(kMaxBodyBytes) + ".");
         return std::nullopt;
     }
@@ -426,8 +462,6 @@ void MFMailComposeViewController::finish(MFMailComposeResult result, std::option
     m_finished = true;
     m_sendItem->setEnabled(false);
     m_cancelItem->setEnabled(false);
-    m_sendButton->setEnabled(false);
-    m_cancelButton->setEnabled(false);
     RefPtr<MFMailComposeViewController> self(this);
     UIApplication::runLoop().Perform([self, result, error] {
         if (self->m_delegate)

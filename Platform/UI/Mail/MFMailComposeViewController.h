@@ -11,17 +11,19 @@
 // Every header value goes through MailMessage (CR, LF and NUL removed);
 // recipients are checked as addresses before anything is written, so a
 // link's decoded CR LF can neither add a header nor a hidden recipient.
-// An HTML body is shown as its text, read-only, and sent as written.
+// An HTML body is shown through the web view (no scripts, network, files
+// or links followed), read-only, under an editable note; it is sent as
+// written, the note, when one is typed, as a paragraph before it.
 
 #include "Platform/Container/ContainerError.h"
 #include "Platform/Container/ContainerFileSystem.h"
 #include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Container/MailMessage.h"
-#include "Platform/UI/UIButton.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITextField.h"
 #include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIViewController.h"
+#include "Platform/UI/Web/UIWebView.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,11 +46,14 @@ public:
         = 0;
 };
 
-class MFMailComposeViewController final : public UINavigationController {
+class MFMailComposeViewController final : public UINavigationController, private UIWebViewDelegate {
 public:
     // Above these, Send alerts and writes nothing.
     static constexpr size_t kMaxRecipients = 1000;
     static constexpr size_t kMaxBodyBytes = size_t(16) << 20;
+    // A plain body longer than this is shown in part, read-only, and sent
+    // whole as given: laying out megabytes of text would stall the screen.
+    static constexpr size_t kMaxShownBodyBytes = size_t(256) << 10;
     static constexpr size_t kMaxAttachments = 1000;
     static constexpr uint64_t kMaxAttachmentBytes = uint64_t(64) << 20; // all attachments together
 
@@ -61,8 +66,7 @@ public:
         kBodyViewTag,
         kAttachmentsLabelTag,
         kNoteLabelTag,
-        kCancelButtonTag,
-        kSendButtonTag,
+        kHTMLViewTag,
     };
 
     // The container composers write into, set by the program (null: none).
@@ -97,10 +101,15 @@ public:
     UITextField& ccField() { return *m_cc; }
     UITextField& bccField() { return *m_bcc; }
     UITextField& subjectField() { return *m_subject; }
+    // The plain body, or the note above an HTML body.
     UITextView& bodyView() { return *m_body; }
+    // The HTML body as shown (hidden for a plain body).
+    UIWebView& htmlView() { return *m_webView; }
+    // The bar's items; their views (view()) are the bar's, tinted with it.
     UIBarButtonItem& cancelItem() { return *m_cancelItem; }
     UIBarButtonItem& sendItem() { return *m_sendItem; }
-    // The body as it will be sent (HTML as given; plain text as edited).
+    // The body as it will be sent (HTML and long text as given; plain text
+    // as edited).
     std::string messageBody() const;
     bool isHTMLBody() const { return m_isHTML; }
     // Whether a result was reported (the composer then writes no more).
@@ -125,6 +134,7 @@ private:
     void finish(MFMailComposeResult result, std::optional<ContainerError> error);
     void alert(const std::string& title, const std::string& message);
     void layoutPage();
+    bool webViewShouldStartLoadWithRequest(UIWebView&, const UIWebRequest&, UIWebViewNavigationType type) override;
     void updateAttachmentsLabel();
 
     Ref<UIViewController> m_page;
@@ -133,16 +143,18 @@ private:
     Ref<UITextField> m_bcc;
     Ref<UITextField> m_subject;
     Ref<UITextView> m_body;
+    Ref<UIWebView> m_webView;
     Ref<UILabel> m_attachmentsLabel;
     Ref<UILabel> m_note;
-    // The bar draws no items of its own: the composer's buttons stand there.
-    Ref<UIButton> m_cancelButton;
-    Ref<UIButton> m_sendButton;
-    Ref<UILabel> m_titleLabel;
     Ref<UIBarButtonItem> m_cancelItem;
     Ref<UIBarButtonItem> m_sendItem;
     MFMailComposeViewControllerDelegate* m_delegate = nullptr;
-    std::string m_html;
+    // The body sent as given (HTML, or plain text too long to edit; a note
+    // typed above HTML goes before it).
+    std::string m_fixedBody;
+    bool m_hasFixedBody = false;
+    // The size of a body above kMaxBodyBytes, not kept (Send alerts).
+    size_t m_refusedBodyBytes = 0;
     bool m_isHTML = false;
     std::vector<Pending> m_attachments;
     uint64_t m_attachmentBytes = 0;

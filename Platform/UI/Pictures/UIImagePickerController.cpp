@@ -1,11 +1,17 @@
 #include "UIImagePickerController.h"
 
+#include "ScaledJPEG.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -14,6 +20,38 @@ namespace {
 const ContainerFileSystem* g_fileSystem = nullptr;
 
 const GraphicsColor kGrey { 0.8, 0.8, 0.8, 1 };
+
+struct Entry {
+    std::string name;
+    uint64_t modificationTime = 0;
+    bool isFolder = false;
+};
+
+// A folder's files and folders, links left out as the container leaves
+// them: one status call on the folder's descriptor a name, not a walk from
+// the root each, so an album of 100,000 lists in a blink.
+std::vector<Entry> FolderEntries(const std::string& folder)
+{
+    std::vector<Entry> out;
+    if (!g_fileSystem)
+        return out;
+    auto names = g_fileSystem->list(folder);
+    const int fd = names ? g_fileSystem->openFolder(folder) : -1;
+    if (fd < 0)
+        return out;
+    out.reserve(names->size());
+    for (std::string& name : *names) {
+        struct stat st;
+        if (name.find('/') != std::string::npos || ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            continue;
+        out.push_back(
+            { std::move(name), st.st_mtim.tv_sec > 0 ? uint64_t(st.st_mtim.tv_sec) : 0, S_ISDIR(st.st_mode) });
+    }
+    ::close(fd);
+    return out;
+}
 
 bool IsPictureName(const std::string& name)
 {
@@ -240,22 +278,14 @@ void UIImagePickerController::listAlbums()
         return;
     auto count = [](const std::string& folder) {
         size_t n = 0;
-        if (auto names = g_fileSystem->list(folder)) {
-            for (const std::string& name : *names) {
-                auto status = g_fileSystem->status(folder + "/" + name);
-                n += status && !status->isFolder && IsPictureName(name);
-            }
-        }
+        for (const Entry& entry : FolderEntries(folder))
+            n += !entry.isFolder && IsPictureName(entry.name);
         return n;
     };
     m_albums.push_back({ "Pictures", "/Pictures", count("/Pictures") });
-    if (auto names = g_fileSystem->list("/Pictures")) {
-        std::sort(names->begin(), names->end());
-        for (const std::string& name : *names) {
-            auto status = g_fileSystem->status("/Pictures/" + name);
-            if (status && status->isFolder)
-                m_albums.push_back({ name, "/Pictures/" + name, count("/Pictures/" + name) });
-        }
+    for (const Entry& entry : FolderEntries("/Pictures")) {
+        if (entry.isFolder)
+            m_albums.push_back({ entry.name, "/Pictures/" + entry.name, count("/Pictures/" + entry.name) });
     }
 }
 
@@ -263,21 +293,11 @@ void UIImagePickerController::listItems(const std::string& folder)
 {
     m_folder = folder;
     m_items.clear();
-    if (!g_fileSystem)
-        return;
-    auto names = g_fileSystem->list(folder);
-    if (!names)
-        return;
-    for (const std::string& name : *names) {
+    for (const Entry& entry : FolderEntries(folder)) {
         if (m_items.size() >= kMaxListed)
             break;
-        if (!IsPictureName(name))
-            continue;
-        // Links fail here (the container never follows one).
-        auto status = g_fileSystem->status(folder + "/" + name);
-        if (!status || status->isFolder)
-            continue;
-        m_items.push_back({ folder + "/" + name, status->modificationTime });
+        if (!entry.isFolder && IsPictureName(entry.name))
+            m_items.push_back({ folder + "/" + entry.name, entry.modificationTime });
     }
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         return a.modificationTime != b.modificationTime ? a.modificationTime > b.modificationTime : a.path < b.path;
@@ -391,7 +411,15 @@ RefPtr<UIImage> UIImagePickerController::thumbnail(const std::string& path, uint
     auto bytes = g_fileSystem->readFile(path);
     if (!bytes)
         return nullptr;
-    ImageDecoder::Result picture = ImageDecoder::Decode(*bytes);
+    // A JPEG at a reduced scale; anything else (or a CMYK JPEG) whole.
+    ImageDecoder::Result picture;
+    if (ImageDecoder::Sniff(*bytes) == ImageDecoder::Format::kJPEG) {
+        picture = DecodeScaledJPEG(*bytes, int(kThumbnailPixels));
+        if (picture.error == kScaledJPEGLeavesCMYK)
+            picture = ImageDecoder::Decode(*bytes);
+    } else {
+        picture = ImageDecoder::Decode(*bytes);
+    }
     if (!picture.Ok())
         return nullptr;
     const double scale = UIScreen::mainScreen().profile().scale;
@@ -412,7 +440,10 @@ size_t UIImagePickerController::decodeThumbnails()
     if (!m_grid)
         return 0;
     layoutTiles();
-    for (size_t index = 0; index < m_tiles.size() && done < kThumbnailsPerPass; ++index) {
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    for (size_t index = 0;
+         index < m_tiles.size() && done < kThumbnailsPerPass && (done == 0 || spent() < kPassBudgetSeconds); ++index) {
         Item& item = m_items[index];
         if (item.state != Item::State::kPending || !m_tiles[index] || !m_tiles[index]->superview())
             continue;

@@ -8,9 +8,9 @@
 // that does not decode shows a grey tile and cannot be picked; one gone
 // since the listing picks nothing and refreshes the grid.
 //
-// Thumbnails are decoded for the visible tiles only, kThumbnailsPerPass a
-// run-loop pass, and kept in a cache of kThumbnailCacheEntries; tiles
-// scrolled a screen away give theirs up.
+// Thumbnails are decoded for the visible tiles only, a few a run-loop pass
+// (JPEGs at libjpeg's reduced scales), and kept in a cache of
+// kThumbnailCacheEntries; tiles scrolled a screen away give theirs up.
 //
 // The picked picture is the file's stored bitmap carrying its EXIF
 // orientation (0, 9 and unreadable EXIF: up), so a caller that turns it
@@ -57,7 +57,10 @@ public:
 
 class UIImagePickerController final : public UINavigationController, private UIScrollViewDelegate {
 public:
-    static constexpr size_t kThumbnailsPerPass = 2;
+    // A pass decodes at least one thumbnail and stops at kThumbnailsPerPass
+    // or once it has taken kPassBudgetSeconds, so a big picture costs a pass.
+    static constexpr size_t kThumbnailsPerPass = 4;
+    static constexpr double kPassBudgetSeconds = 0.015;
     static constexpr size_t kThumbnailCacheEntries = 256;
     static constexpr double kThumbnailPixels = 150;
     // Files above this are shown grey and not picked.
@@ -100,7 +103,7 @@ public:
     // Picks the grid's item: true when the delegate heard the picture.
     bool pickItem(size_t index);
     void cancel();
-    // Decodes up to kThumbnailsPerPass visible thumbnails; how many.
+    // Decodes a pass's visible thumbnails; how many.
     size_t decodeThumbnails();
     size_t cachedThumbnails() const { return m_cache.size(); }
     UIScrollView* gridView() const { return m_grid.get(); }

@@ -7,6 +7,9 @@
 
 #include "Container/ContainerTestSupport.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,8 +158,11 @@ TEST_F(Composer, MailtoLinkWithDocxIsSentOnce)
     composer->setMessageBody("<b>Hi</b>", true);
     composer->addAttachmentData(Bytes(bytes), MailMessage::ContentTypeForName("52288.docx"), "52288.docx");
     present();
-    EXPECT_FALSE(composer->bodyView().isEditable()) << "an HTML body is shown, not edited";
-    EXPECT_EQ(EncodeUTF8(composer->bodyView().text()), "Hi");
+    m_harness.advance(1);
+    EXPECT_FALSE(composer->htmlView().isHidden());
+    ASSERT_NE(composer->htmlView().content(), nullptr) << "the HTML body is shown in the web view";
+    EXPECT_NE(composer->htmlView().content()->plainText().find("Hi"), std::string::npos);
+    EXPECT_TRUE(composer->bodyView().text().empty()) << "the note above it starts empty";
     composer->sendItem().tap();
     composer->sendItem().tap(); // pressed twice quickly
     EXPECT_TRUE(recorder.heard.empty()) << "the result comes on the run loop";
@@ -177,6 +183,37 @@ TEST_F(Composer, MailtoLinkWithDocxIsSentOnce)
     expect.set("attachments",
         JSONValue::Array({ JSONValue::Array({ JSONValue::String("52288.docx"), JSONValue::String(docx),
             JSONValue::String("application/vnd.openxmlformats-officedocument.wordprocessingml.document") }) }));
+    expectPythonReads(sent[0], expect);
+}
+
+// A note typed above an HTML body goes before it as a paragraph, escaped;
+// the body's markup stays as written and its script is not shown.
+TEST_F(Composer, NoteAboveHTMLBody)
+{
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Note");
+    composer->setMessageBody("<p>Doc <a href=\"http://x.example/\">link</a></p><script>alert(1)</script>", true);
+    present();
+    m_harness.advance(1);
+    UIWebView& web = composer->htmlView();
+    ASSERT_NE(web.content(), nullptr);
+    EXPECT_EQ(web.content()->plainText().find("alert"), std::string::npos) << "scripts are not shown nor run";
+    m_harness.tap(m_harness.pointInView(composer->bodyView(), { 20, 20 }));
+    m_harness.typeText("Mine <first> & more");
+    if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
+        m_harness.writePNG(std::string(keep) + "/composer-html.png");
+    composer->send();
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("subject", JSONValue::String("Note"));
+    expect.set("text", JSONValue::String("Mine <first> & more"));
+    expect.set("html",
+        JSONValue::String("<p>Mine &lt;first&gt; &amp; more</p>\n<p>Doc <a href=\"http://x.example/\">link</a></p>"));
     expectPythonReads(sent[0], expect);
 }
 
@@ -396,6 +433,78 @@ TEST_F(Composer, AttachmentCapsAlert)
     expectPythonReads(sent[0], expect);
 }
 
+// 100 MB of body, plain or HTML, alerts at Send and writes nothing; set
+// and presented, it costs no more than its bytes.
+TEST_F(Composer, HugeBodyAlerts)
+{
+    const std::string body(size_t(100) << 20, 'x');
+    for (bool html : { false, true }) {
+        UIAlertController::reset();
+        Recorder heard;
+        composer = MFMailComposeViewController::Create();
+        composer->setMailComposeDelegate(&heard);
+        composer->setToRecipients({ "a@b.example" });
+        const auto start = std::chrono::steady_clock::now();
+        composer->setMessageBody(html ? "<p>" + body + "</p>" : body, html);
+        present();
+        composer->send();
+        m_harness.advance(1);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_NE(newestAlertMessage().find("Message Too Long"), std::string::npos) << newestAlertMessage();
+        EXPECT_TRUE(heard.heard.empty());
+        EXPECT_TRUE(messages().empty());
+        composer->dismissViewControllerAnimated(false);
+        m_harness.advance(1);
+    }
+    // 2 MB goes whole; the screen shows its start, read-only.
+    const std::string long_(size_t(2) << 20, 'y');
+    composer = MFMailComposeViewController::Create();
+    composer->setMailComposeDelegate(&recorder);
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Long");
+    composer->setMessageBody(long_, false);
+    present();
+    EXPECT_FALSE(composer->bodyView().isEditable());
+    EXPECT_LT(composer->bodyView().text().size(), MFMailComposeViewController::kMaxShownBodyBytes + 100);
+    EXPECT_EQ(composer->messageBody(), long_);
+    composer->send();
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("text", JSONValue::String(long_.substr(0, 1000)));
+    expectPythonReads(sent[0], expect);
+    EXPECT_GT(std::filesystem::file_size(sent[0]), long_.size() * 4 / 3) << "the whole text, base64";
+}
+
+// Dismissed by the app right after Send, before the result: the message
+// is there whole and the delegate hears one result.
+TEST_F(Composer, DismissedAfterSendStillReportsOnce)
+{
+    composer->setToRecipients({ "a@b.example" });
+    composer->setSubject("Gone");
+    composer->setMessageBody("text", false);
+    present();
+    composer->send();
+    m_root->dismissViewControllerAnimated(false);
+    composer->send();
+    composer = nullptr;
+    m_harness.advance(1);
+    ASSERT_EQ(recorder.heard.size(), 1u);
+    EXPECT_EQ(recorder.heard[0].result, MFMailComposeResult::kSent);
+    std::vector<std::string> sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    JSONValue expect = JSONValue::Object();
+    expect.set("headers", Headers({ "To" }));
+    expect.set("to", Strings({ "a@b.example" }));
+    expect.set("subject", JSONValue::String("Gone"));
+    expect.set("text", JSONValue::String("text"));
+    expectPythonReads(sent[0], expect);
+}
+
 // The screen as a person sees it, typed into.
 TEST_F(Composer, TypedFieldsAreSent)
 {
@@ -410,10 +519,11 @@ TEST_F(Composer, TypedFieldsAreSent)
     ASSERT_TRUE(m_harness.writePNG(m_parent.path() + "/composer.png"));
     if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
         m_harness.writePNG(std::string(keep) + "/composer.png");
-    UIView* send = m_harness.find(MFMailComposeViewController::kSendButtonTag);
+    UIView* send = composer->sendItem().view();
     ASSERT_NE(send, nullptr);
-    m_harness.tap(m_harness.pointInView(*send, { 40, 20 }));
-    m_harness.tap(m_harness.pointInView(*send, { 40, 20 }));
+    ASSERT_EQ(send->superview(), &composer->navigationBar()) << "the bar shows the item";
+    m_harness.tap(m_harness.pointInView(*send, { 10, 10 }));
+    m_harness.tap(m_harness.pointInView(*send, { 10, 10 }));
     m_harness.advance(1);
     ASSERT_EQ(recorder.heard.size(), 1u) << newestAlertMessage();
     std::vector<std::string> sent = messages();
@@ -424,6 +534,31 @@ TEST_F(Composer, TypedFieldsAreSent)
     expect.set("subject", JSONValue::String("Typed subject"));
     expect.set("text", JSONValue::String("Typed body"));
     expectPythonReads(sent[0], expect);
+}
+
+// The app tints the composer's bar (the feedback mail): Cancel and Send
+// are drawn in that colour.
+TEST_F(Composer, TintedBarDrawsItsItemsInTheTint)
+{
+    composer->navigationBar().setTintColor(GraphicsColor { 0.9, 0.1, 0.1, 1 });
+    present();
+    for (UIBarButtonItem* item : { &composer->cancelItem(), &composer->sendItem() }) {
+        ASSERT_NE(item->view(), nullptr);
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        const GraphicsRect r = item->view()->convertRectToView(item->view()->bounds(), nullptr);
+        const std::vector<GraphicsPixel> pixels = image->GetPixels();
+        int tinted = 0, blue = 0;
+        for (int y = int(r.y); y < int(r.MaxY()) && y < image->GetHeight(); ++y) {
+            for (int x = std::max(0, int(r.x)); x < int(r.MaxX()) && x < image->GetWidth(); ++x) {
+                const GraphicsPixel& p = pixels[size_t(y) * size_t(image->GetWidth()) + size_t(x)];
+                tinted += p.red > 180 && p.green < 90 && p.blue < 90;
+                blue += p.blue > 180 && p.red < 90;
+            }
+        }
+        EXPECT_GT(tinted, 10) << "the item's title in the tint";
+        EXPECT_EQ(blue, 0) << "no title in the default colour";
+    }
 }
 
 TEST(MailComposerAddress, ParsesTheFormsPeopleType)

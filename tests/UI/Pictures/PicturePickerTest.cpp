@@ -1,14 +1,17 @@
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/Pictures/ScaledJPEG.h"
 #include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include "Container/ContainerTestSupport.h"
+#include "Graphics/RasterCompare.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,9 +155,27 @@ TEST_F(Picker, PicksEachPictureWithItsOrientation)
         EXPECT_FALSE(picker->pickItem(index)) << broken;
     }
     EXPECT_TRUE(recorder.picked.empty());
-    ASSERT_TRUE(m_harness.writePNG(m_parent.path() + "/grid.png"));
-    if (const char* keep = std::getenv("KELMO_KEEP_RENDERS"))
-        m_harness.writePNG(std::string(keep) + "/picker-grid.png");
+    // The grid against its golden render (regenerate with
+    // KELMO_UPDATE_GOLDEN=1), by the graphics tests' edge-pixel rule.
+    {
+        const std::filesystem::path golden
+            = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "UI" / "Pictures" / "golden" / "picker-grid.png";
+        const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "ui-pictures";
+        std::filesystem::create_directories(out);
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / "picker-grid.png").string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(golden.parent_path());
+            ASSERT_TRUE(image->WritePNG(golden.string()));
+        } else {
+            const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
+            ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+            const RasterCompare::Counts counts
+                = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "picker-grid-diff.png");
+            EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / "picker-grid.png") << " and its -diff.png";
+        }
+    }
 
     for (int exif = 0; exif <= 9; ++exif) {
         const std::string name = "orient" + std::to_string(exif) + ".jpg";
@@ -270,7 +291,7 @@ TEST_F(Picker, ManyPicturesStayWithinBounds)
         m_harness.advance(0.01);
         longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    EXPECT_LE(passes, firstScreen / UIImagePickerController::kThumbnailsPerPass + 2);
+    EXPECT_LE(passes, firstScreen + 2) << "a thumbnail a pass at the least";
     EXPECT_LT(longest, 0.05) << "a pass of the run loop";
     for (double y = 0; y < picker->gridView()->contentSize().height; y += 300) {
         picker->gridView()->setContentOffset({ 0, y });
@@ -289,6 +310,130 @@ TEST_F(Picker, ManyPicturesStayWithinBounds)
     }
     EXPECT_EQ(items[0].state, UIImagePickerController::Item::State::kPending);
     EXPECT_FALSE(picker->tile(0)->superview());
+}
+
+// Camera-sized JPEGs: thumbnails come from libjpeg's reduced-scale
+// decode, so the first screen fills within a bounded number of passes of
+// under 50 ms each, and the cache holds small pictures only.
+TEST_F(Picker, CameraSizedPicturesKeepPassesShort)
+{
+    const std::string big = references() + "/camera.jpg";
+    const std::string command = "convert -size 4000x3000 gradient:red-blue -attenuate 0.3 +noise Gaussian -quality 85 "
+        + big + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(m_container->fileSystem().createFolder("/Pictures/Camera"));
+    const std::string folder = m_parent.path() + "/root/Pictures/Camera/";
+    for (int i = 0; i < 2000; ++i) {
+        // Links to one file's bytes: the container sees 2,000 pictures.
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
+        ASSERT_EQ(::link(big.c_str(), (folder + name).c_str()), 0) << name;
+    }
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t camera = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Camera")
+            camera = i;
+    }
+    ASSERT_NE(camera, SIZE_MAX);
+    EXPECT_EQ(picker->albums()[camera].count, 2000u);
+    picker->openAlbum(camera, false);
+    const size_t firstScreen = picker->tilesOnGrid();
+    ASSERT_GT(firstScreen, 8u);
+    auto fill = [&](const char* where) {
+        size_t passes = 0;
+        double longest = 0;
+        for (; passes < 200; ++passes) {
+            size_t pending = 0;
+            for (size_t i = 0; i < picker->items().size(); ++i)
+                pending += picker->tile(i) && picker->tile(i)->superview()
+                    && picker->items()[i].state == UIImagePickerController::Item::State::kPending;
+            if (!pending)
+                break;
+            auto start = std::chrono::steady_clock::now();
+            m_harness.advance(0.01);
+            longest
+                = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        EXPECT_LE(passes, picker->tilesOnGrid() + 2) << where << ": a thumbnail a pass at the least";
+        EXPECT_LT(longest, 0.05) << where << ": the longest pass of the run loop";
+    };
+    fill("the first screen");
+    for (size_t i = 0; i < picker->items().size(); ++i) {
+        if (!picker->tile(i) || !picker->tile(i)->superview())
+            continue;
+        ASSERT_EQ(picker->items()[i].state, UIImagePickerController::Item::State::kShown) << i;
+        UIImage* image = picker->tile(i)->backgroundImageForState(0);
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_LE(image->GetCGImage().GetWidth(), int(UIImagePickerController::kThumbnailPixels));
+        EXPECT_LE(image->GetCGImage().GetHeight(), int(UIImagePickerController::kThumbnailPixels));
+    }
+    EXPECT_EQ(picker->cachedThumbnails(), picker->tilesOnGrid()) << "the screen's thumbnails only";
+    // The picked picture is the whole file.
+    ASSERT_TRUE(picker->pickItem(0));
+    EXPECT_EQ(recorder.picked.back().originalImage->GetSize().width, 4000);
+}
+
+// 20,000 empty pictures (making 100,000 costs the file system seconds):
+// the album lists them all, the grid makes tiles for the screen only, and
+// each shows grey and picks nothing.
+TEST_F(Picker, TwentyThousandFiles)
+{
+    ASSERT_TRUE(m_container->fileSystem().createFolder("/Pictures/Flood"));
+    const std::string folder = m_parent.path() + "/root/Pictures/Flood/";
+    for (int i = 0; i < 20000; ++i) {
+        const int fd = ::open((folder + std::to_string(i) + ".png").c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << i;
+        ::close(fd);
+    }
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    size_t flood = SIZE_MAX;
+    for (size_t i = 0; i < picker->albums().size(); ++i) {
+        if (picker->albums()[i].name == "Flood")
+            flood = i;
+    }
+    ASSERT_NE(flood, SIZE_MAX);
+    picker->openAlbum(flood, false);
+    EXPECT_EQ(picker->albums()[flood].count, 20000u);
+    EXPECT_EQ(picker->items().size(), 20000u);
+    EXPECT_LT(picker->tilesOnGrid(), 60u);
+    passesUntilThumbnailsDone();
+    EXPECT_EQ(picker->items()[0].state, UIImagePickerController::Item::State::kBroken);
+    EXPECT_FALSE(picker->pickItem(0));
+    EXPECT_TRUE(recorder.picked.empty());
+    EXPECT_EQ(picker->cachedThumbnails(), 0u);
+}
+
+// The reduced-scale decoder on hostile JPEGs: a 60,000 x 60,000 header
+// refused by the graphics caps before any pixel is made, and every cut of
+// a real file failing or decoding, never reading past its end.
+TEST_F(Picker, ScaledDecodeOfHostileJPEGs)
+{
+    const std::vector<uint8_t> plain = Bytes(ReadHostFile(references() + "/base.jpg"));
+    ImageDecoder::Result whole = DecodeScaledJPEG(plain, 150);
+    ASSERT_TRUE(whole.Ok()) << whole.error;
+    EXPECT_EQ(whole.width, 48);
+    std::vector<uint8_t> huge = plain;
+    size_t sof = 2;
+    while (sof + 9 < huge.size() && !(huge[sof] == 0xff && (huge[sof + 1] == 0xc0 || huge[sof + 1] == 0xc2)))
+        ++sof;
+    ASSERT_LT(sof + 9, huge.size());
+    // 60,000 x 60,000: within libjpeg's own limit, above the caps.
+    for (size_t i : { sof + 5, sof + 7 })
+        huge[i] = 0xea, huge[i + 1] = 0x60;
+    ImageDecoder::Result refused = DecodeScaledJPEG(huge, 150);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.error.find("image size"), std::string::npos) << refused.error;
+    for (size_t cut = 0; cut < plain.size(); cut += 7) {
+        // A copy of exactly cut bytes, so a read past it is caught.
+        std::vector<uint8_t> part(plain.begin(), plain.begin() + ptrdiff_t(cut));
+        ImageDecoder::Result result = DecodeScaledJPEG(part, 150);
+        if (result.Ok()) {
+            EXPECT_EQ(result.rgba.size(), size_t(result.width) * size_t(result.height) * 4);
+        }
+    }
 }
 
 TEST(PickerExif, HostileSegmentsReadAsUp)
