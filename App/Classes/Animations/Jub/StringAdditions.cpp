@@ -19,7 +19,8 @@ RefPtr<String> PercentDecoded(std::u16string_view text)
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 2 < text.size() && Unicode::HexDigitValue(text[i + 1]) >= 0
             && Unicode::HexDigitValue(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(Unicode::HexDigitValue(text[i + 1]) * 16 + Unicode::HexDigitValue(text[i + 2])));
+            bytes.push_back(
+                static_cast<char>(Unicode::HexDigitValue(text[i + 1]) * 16 + Unicode::HexDigitValue(text[i + 2])));
             i += 2;
             continue;
         }
