@@ -45,6 +45,13 @@ bool ShellCachedAboveZero(int64_t& kept, const char16_t* key)
     return kept == 1;
 }
 
+// Sets such a key and its cache together (stored as 1 or 0).
+void ShellSetCachedFlag(int64_t& kept, bool flag, const char16_t* key)
+{
+    kept = flag ? 1 : 0;
+    ShellSetInteger(kept, key);
+}
+
 // The stored integer of a key that was set; nullopt for an absent key, so
 // that a stored 0 is told from no value.
 std::optional<int64_t> ShellStored(const char16_t* key)
@@ -140,8 +147,7 @@ bool ShellSettings::getShowFileExtensions()
 
 void ShellSettings::setShowFileExtensions(bool flag)
 {
-    m_showFileExtensions = flag ? 1 : 0;
-    ShellSetInteger(flag ? 1 : 0, u"app_show_file_extensions");
+    ShellSetCachedFlag(m_showFileExtensions, flag, u"app_show_file_extensions");
     rebuild();
 }
 
@@ -152,8 +158,7 @@ bool ShellSettings::getShowHiddenFiles()
 
 void ShellSettings::setShowHiddenFiles(bool flag)
 {
-    m_showHiddenFiles = flag ? 1 : 0;
-    ShellSetInteger(flag ? 1 : 0, u"app_show_hidden_files");
+    ShellSetCachedFlag(m_showHiddenFiles, flag, u"app_show_hidden_files");
     rebuild();
 }
 
@@ -164,8 +169,7 @@ bool ShellSettings::getShowRecentFiles()
 
 void ShellSettings::setShowRecentFiles(bool flag)
 {
-    m_showRecentFiles = flag ? 1 : 0;
-    ShellSetInteger(flag ? 1 : 0, u"app_show_recent_files");
+    ShellSetCachedFlag(m_showRecentFiles, flag, u"app_show_recent_files");
     rebuild();
 }
 
@@ -176,8 +180,7 @@ bool ShellSettings::getShowSizes()
 
 void ShellSettings::setShowSizes(bool flag)
 {
-    m_showSizes = flag ? 1 : 0;
-    ShellSetInteger(flag ? 1 : 0, u"app_show_sizes");
+    ShellSetCachedFlag(m_showSizes, flag, u"app_show_sizes");
     rebuild();
 }
 
@@ -239,8 +242,7 @@ bool ShellSettings::getDocumentWordCountEnabled()
 
 void ShellSettings::setDocumentWordCountEnabled(bool flag)
 {
-    m_wordCount = flag ? 1 : 0;
-    ShellSetInteger(flag ? 1 : 0, u"app_document_word_count_enabled");
+    ShellSetCachedFlag(m_wordCount, flag, u"app_document_word_count_enabled");
     rebuild();
 }
 
