@@ -1025,8 +1025,12 @@ def main():
                 print(f"{name} [{sheet}] {wider}: ours {mine[:100]!r} | LibreOffice {lo[:100]!r}{tag}")
     for cause, count in sorted(causes.items(), key=lambda item: -item[1]):
         print(f"LibreOffice rows differing, {cause or 'other causes'}: {count}")
-    share = agreed / total if total else 1.0
-    share_used = agreed_used / total if total else 1.0
+    if not total:
+        # Nothing compared: a missing reader or peer must not read as agreement.
+        print(f"no row compared over {len(candidates)} workbooks")
+        return 1
+    share = agreed / total
+    share_used = agreed_used / total
     print(f"rows agreeing over the used range alone: {agreed_used} of {total} ({100 * share_used:.1f} %)")
     print(f"rows agreeing: {agreed} of {total} ({100 * share:.1f} %), over {len(candidates)} workbooks, "
           f"the used range grown to the objects over it; floor {100 * MIN_AGREEMENT:.1f} %, goal 98 %")
