@@ -4,6 +4,7 @@
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
+#include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
         return AppProgram::kExitUnavailable;
     }
     UIApplication::setRunLoop(&x11->runLoop());
+    // A person hears a movie's sound; headless renders stay silent.
+    MoviePipeline::SetAudioSink("autoaudiosink");
     // A display that cannot be had is said and the app goes on without it.
     std::unique_ptr<UIX11ExternalDisplay> external;
     if (options->externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
