@@ -629,6 +629,9 @@ RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& o
     Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(firstName.get());
     const bool stored = from.GetShowStoredResults();
     from.SetShowStoredResults(!options.recalculate);
+    // Results computed afresh from the cells, not cached from the file's.
+    if (options.recalculate)
+        from.ClearCache();
     for (uint32_t i = 1; i < from.GetWorksheetCount(); ++i) {
         Ref<String> name = from.FindWorksheetByIndex(i)->GetName();
         if (!workbook->CreateEmptyWorksheet(name.get()))
@@ -647,7 +650,9 @@ RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& o
             RefPtr<Cell> target = to->GetOrCreateCell(col, row);
             if (!target)
                 return true;
-            target->SetValueFromCell(cell);
+            // Copied, not taken: the formulas still to be written read the
+            // source's cells.
+            target->CopyValueFromCell(*cell);
             XLSXCell* record = lowLevel->WriteCellValue(col, row, target.get(), false);
             // A formula's result is the one the source shows (its file's,
             // or computed over the whole source): the new sheet is still

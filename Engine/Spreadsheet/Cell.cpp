@@ -323,6 +323,21 @@ void Cell::SetValueFromCell(Cell* other)
     m_bValueSet = true;
 }
 
+void Cell::CopyValueFromCell(Cell& other)
+{
+    if (&other == this)
+        return;
+    CellContentBase* content = other.GetCellContent_();
+    RefPtr<CellContentBase> copy = content ? content->Clone_() : nullptr;
+    DropContent();
+    m_pContent__ = std::move(copy);
+    if (m_pContent__)
+        m_pContent__->SetParent(this);
+    m_b3ContentArrayFormula = other.m_b3ContentArrayFormula;
+    ClearCache_();
+    m_bValueSet = true;
+}
+
 void Cell::SetContent(CellContentBase* content, bool isFormula)
 {
     if (content == m_pContent__.get())

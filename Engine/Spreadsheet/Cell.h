@@ -90,6 +90,9 @@ public:
     void SetEmptyValue();
     // Takes the other cell's content and formula state.
     void SetValueFromCell(Cell* other);
+    // A copy of the other cell's content and formula state; the other cell
+    // keeps its own (formulas reading it still see it).
+    void CopyValueFromCell(Cell& other);
     void SetContent(CellContentBase* content, bool isFormula);
     void SetLogicalValue(bool value);
     void SetErrorValue(int32_t code);

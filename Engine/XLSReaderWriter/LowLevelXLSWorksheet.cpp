@@ -1,6 +1,8 @@
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/DefinedName.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
@@ -66,6 +68,42 @@ Window2* LowLevelXLSWorksheet::GetWindow2() const
             return DynamicCast<Window2>(record->GetXLSRecord());
     }
     return nullptr;
+}
+
+bool LowLevelXLSWorksheet::GetFilteringRows(int32_t* first, int32_t* last)
+{
+    constexpr uint16_t kAutoFilter = 0x009E;
+    constexpr uint16_t kAutoFilter12 = 0x087E;
+    uint32_t depth = 0;
+    bool criteria = false;
+    for (const Ref<XLSDocumentRecord>& record : m_pXLSWorksheet->GetRecords()) {
+        const uint16_t at = record->GetRecordNumber();
+        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
+            ++depth;
+        else if (at == XLSSubstream::kEOF && depth > 0)
+            --depth;
+        else if ((at == kAutoFilter || at == kAutoFilter12) && depth <= 1)
+            criteria = true;
+        if (criteria)
+            break;
+    }
+    Workbook* book = m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
+    if (!criteria || !book)
+        return false;
+    // The filter's range is the sheet's own built-in filter database name.
+    const int32_t index = book->FindWorksheetIndex(m_pWorksheet);
+    DefinedName* name = index >= 0 ? book->FindDefinedName(KSTR("_xlnm._FilterDatabase"), index) : nullptr;
+    if (!name || name->GetLocalSheetIndex() != index)
+        return false;
+    auto* range = dynamic_cast<CellRange*>(name->ParseCellContent(m_pWorksheet));
+    // A name's range is read relative to its use; the database's rows are
+    // fixed ("$") in both corners, and only such a range names them alone.
+    if (!range || !range->GetValid() || range->GetRefWorksheet() != m_pWorksheet || !range->GetRowFixed()
+        || !range->GetRowFixed2())
+        return false;
+    *first = range->GetTop();
+    *last = range->GetBottom();
+    return true;
 }
 
 void LowLevelXLSWorksheet::SetName(const String* name)

@@ -79,6 +79,9 @@ public:
     void SetSelectedCells(WorksheetSelection* selection) override;
     void SetActiveCell(int32_t col, int32_t row) override;
     void SetColor(uint32_t rgba) override;
+    // The rows of the sheet's filter database, where a column of its filter
+    // has criteria (an AutoFilter record).
+    bool GetFilteringRows(int32_t* first, int32_t* last) override;
     // The formulas read from tokens are read again after a move.
     void ForgetFormulas() { m_formulas.clear(); }
     // A formula its cell has taken (not an array formula) is read again
