@@ -724,9 +724,9 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
         break;
     case DocumentKind::Workbook:
         if (document.GetFormat() == OfficeFileKind::XLS) {
-            bytes = document.GetWorkbook()
-                ? XLSReaderWriter::WorkbookToXLSData(*document.GetWorkbook(), &document.GetUIInfo(), error.get())
-                : nullptr;
+            bytes = document.GetWorkbook() ? XLSReaderWriter::WorkbookToXLSData(
+                        *document.GetWorkbook(), &document.GetUIInfo(), error.get(), options.recalculate)
+                                           : nullptr;
         } else if (!document.GetPackage()) {
             bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook(), true) : nullptr;
         } else if (document.GetWorkbook()) {

@@ -886,7 +886,8 @@ RefPtr<Workbook> XLSReaderWriter::NewWorkbookForXLS(const String* sheetName, con
     return WorkbookFromXLSDocument(*document);
 }
 
-RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error)
+RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(
+    Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error, bool recalculate)
 {
     XLSDocument* document = GetXLSDocument(workbook);
     if (!document) {
@@ -910,7 +911,7 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
             return nullptr;
         }
         // Readers that do not recalculate show the stored results.
-        if (!RefreshFormulaResults(workbook)) {
+        if (!RefreshFormulaResults(workbook, recalculate)) {
             Fail(error, "a formula's result could not be written; the workbook was not saved");
             return nullptr;
         }

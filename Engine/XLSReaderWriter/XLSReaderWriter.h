@@ -49,7 +49,10 @@ public:
     // The compound file with its Workbook stream written from the records;
     // null when the workbook has no document or the write failed. The
     // workbook is marked clean unless the UI information asks otherwise.
-    static RefPtr<Data> WorkbookToXLSData(Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error = nullptr);
+    // With recalculate, every formula's result is computed afresh and
+    // written (one this engine cannot give keeps the result stored).
+    static RefPtr<Data> WorkbookToXLSData(
+        Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error = nullptr, bool recalculate = false);
     // A new workbook bound to new records: the globals template and one
     // empty worksheet named sheetName ("Sheet1" for null); userName goes
     // into WriteAccess (blank for null). Null only when the records
@@ -60,8 +63,9 @@ public:
     // Writes the model's result into the Formula record of every formula
     // edited since the last save and of every formula reading an edited
     // cell, directly or through others (String records for text); false
-    // when a result could not be written.
-    static bool RefreshFormulaResults(Workbook& workbook);
+    // when a result could not be written. With all, every formula's, and
+    // one that cannot be written keeps its stored result.
+    static bool RefreshFormulaResults(Workbook& workbook, bool all = false);
 
     // The model's formats from the XF records, by index: number format
     // (a built-in keeps its id), font, alignment, fill, borders and

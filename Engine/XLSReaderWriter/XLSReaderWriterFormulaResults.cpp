@@ -29,11 +29,15 @@ struct FormulaCell {
 
 } // namespace
 
-bool XLSReaderWriter::RefreshFormulaResults(Workbook& workbook)
+bool XLSReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
 {
     auto* modifier = dynamic_cast<XLSSpreadsheetModifier*>(workbook.GetSpreadsheetModifier());
-    if (!modifier || modifier->GetEditedCells().empty())
+    if (!modifier || (!all && modifier->GetEditedCells().empty()))
         return true;
+    // Results computed from the cells, not the ones the file stores.
+    const bool stored = workbook.GetShowStoredResults();
+    if (all)
+        workbook.SetShowStoredResults(false);
     workbook.ClearCache();
     std::vector<FormulaCell> formulas;
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
@@ -86,13 +90,17 @@ bool XLSReaderWriter::RefreshFormulaResults(Workbook& workbook)
     }
     bool written = true;
     for (const FormulaCell& formula : formulas) {
-        if (!affected.count(formula.cell))
+        if (!all && !affected.count(formula.cell))
             continue;
         XLSCell* record = formula.records->GetCell(formula.col, formula.row);
-        if (!record || !LowLevelXLSWorksheet::WriteFormulaResult(*record, *formula.cell))
+        const bool wrote = record && LowLevelXLSWorksheet::WriteFormulaResult(*record, *formula.cell);
+        // An edited formula's stale result is never kept; an unedited one's
+        // stored result stands where this engine gives none.
+        if (!wrote && (!all || affected.count(formula.cell)))
             written = false;
     }
     modifier->ClearEditedCells();
+    workbook.SetShowStoredResults(stored);
     return written;
 }
 

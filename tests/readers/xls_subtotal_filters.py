@@ -4,8 +4,9 @@ program wrote (tests/Spreadsheet/data/subtotal_filters_gen.py): the sheet
 whose filter has criteria (an AutoFilter record, its range the sheet's
 _FilterDatabase name) leaves its hidden rows out of every code; under a
 filter without criteria a hidden row counts for 1 to 11. kelmo convert
---recalc writes the results into an XLSX, read back with openpyxl (and the
-fixture's records are checked with xlrd's compound-file reader)."""
+--recalc writes the results into an XLSX (read back with openpyxl) and into
+the XLS's own records (read back with xlrd; the fixture stores other
+results for the Plain sheet, so a kept stored result shows)."""
 import os
 import struct
 
@@ -33,13 +34,20 @@ while at + 4 <= len(stream):
 if kinds.count(0x009E) != 1 or kinds.count(0x009D) != 2:
     kc.fail("the fixture's filters are not the ones this check is about: regenerate it")
 
-out = os.path.join(kc.scratch_dir(), "filters-kelmo.xlsx")
-result = kc.run_kelmo("convert", "--recalc", FIXTURE, out)
-if result.returncode != 0:
-    kc.fail("kelmo convert --recalc: %s" % result.stderr.decode(errors="replace").strip())
-book = openpyxl.load_workbook(out, data_only=True)
+work = kc.scratch_dir()
 faults = kc.Faults()
-for (name, row), value in sorted(EXPECTED.items()):
-    found = book[name].cell(row=row + 1, column=4).value
-    faults.check(found == value, "%s!D%d: kelmo %r, expected %r" % (name, row + 1, found, value))
-faults.finish(len(EXPECTED), "SUBTOTAL cells")
+for kind in ("xlsx", "xls"):
+    out = os.path.join(work, "filters-kelmo." + kind)
+    result = kc.run_kelmo("convert", "--recalc", FIXTURE, out)
+    if result.returncode != 0:
+        kc.fail("kelmo convert --recalc to %s: %s" % (kind, result.stderr.decode(errors="replace").strip()))
+    if kind == "xlsx":
+        book = openpyxl.load_workbook(out, data_only=True)
+        value_at = lambda name, row: book[name].cell(row=row + 1, column=4).value  # noqa: E731
+    else:
+        read = xlrd.open_workbook(out)
+        value_at = lambda name, row: read.sheet_by_name(name).cell_value(row, 3)  # noqa: E731
+    for (name, row), value in sorted(EXPECTED.items()):
+        found = value_at(name, row)
+        faults.check(found == value, "%s %s!D%d: kelmo %r, expected %r" % (kind, name, row + 1, found, value))
+faults.finish(2 * len(EXPECTED), "SUBTOTAL cells")

@@ -326,7 +326,9 @@ int RunConvert(const std::vector<std::string>& args)
         return kExitOK;
     }
     if (format == DocumentWriteFormat::XLS) {
-        Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLS, out);
+        DocumentWriteOptions writing;
+        writing.recalculate = recalculate;
+        Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLS, out, writing);
         WriteWholeFile(out, bytes->Span());
         return kExitOK;
     }
