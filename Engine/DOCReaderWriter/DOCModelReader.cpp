@@ -295,6 +295,10 @@ private:
     // fields, a paragraph mark or a comment's anchor inside, or a deleted
     // one. last: the cp of its end mark.
     RefPtr<Quv_Field> CheckBoxField(uint32_t cp, uint64_t end, PXCursor& chpxs, uint32_t* last);
+    // The cps an equation field without a result shows from its begin mark
+    // at cp: the base text of its overstrike groups (a phonetic guide's
+    // form, \o\ad(\s\up 9(guide),base)); none for another field.
+    std::vector<std::pair<uint32_t, uint32_t>> EquationShownCPs(uint32_t cp, uint64_t end) const;
     // A note found in the main story, read once the story is done.
     struct PendingNote {
         FootEndNote* note;
@@ -1016,6 +1020,8 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     bool hasSymbol = false;
     DOCFieldNesting fields;
     ShapeFieldResults shapeFields;
+    // The cps of an equation field's instructions that show, ascending.
+    std::vector<std::pair<uint32_t, uint32_t>> shownInField;
     m_paragraphCP = start;
     // A note's own marks lead its text: no part of the story's nodes.
     uint32_t leading = start;
@@ -1043,9 +1049,13 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 cp = last;
                 continue;
             }
+            shownInField = EquationShownCPs(cp, end);
         }
+        while (!shownInField.empty() && shownInField.front().second <= cp)
+            shownInField.erase(shownInField.begin());
+        const bool shownInstruction = !shownInField.empty() && shownInField.front().first <= cp;
         shapeFields.Take(c);
-        if (fields.Take(c) || fields.InInstructions() || c == 31) {
+        if (!shownInstruction && (fields.Take(c) || fields.InInstructions() || c == 31)) {
             AddUnshown();
             continue;
         }
@@ -1129,6 +1139,71 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     if (std::any_of(m_runs.begin(), m_runs.end(), [](const PendingRun& run) { return !run.unshown; }))
         EndParagraph(static_cast<uint32_t>(end), 13);
     CloseTables(0);
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> ModelReader::EquationShownCPs(uint32_t begin, uint64_t end) const
+{
+    // Longer instructions than a phonetic guide's are another field's.
+    constexpr uint32_t kMaxInstructions = 1024;
+    std::u16string text;
+    uint32_t cp = begin + 1;
+    for (; cp < end && cp - begin <= kMaxInstructions; ++cp) {
+        const char16_t c = m_source.GetCharacter(cp);
+        // A result, a nested field or a paragraph's end: not the form read.
+        if (c == 19 || c == 20 || c == 13 || c == 7 || c == 12)
+            return {};
+        if (c == 21)
+            break;
+        text.push_back(c);
+    }
+    if (cp >= end || m_source.GetCharacter(cp) != 21)
+        return {};
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    size_t at = text.find_first_not_of(u' ');
+    if (at == std::u16string::npos || at + 2 > text.size() || upper(text[at]) != u'E' || upper(text[at + 1]) != u'Q'
+        || (at + 2 < text.size() && text[at + 2] != u' ' && text[at + 2] != u'\\'))
+        return {};
+    std::vector<std::pair<uint32_t, uint32_t>> shown;
+    const uint32_t first = begin + 1;
+    for (at += 2; at + 1 < text.size(); ++at) {
+        if (text[at] != u'\\' || upper(text[at + 1]) != u'O')
+            continue;
+        // \o, then its alignment switches (\ad, \ac...), then the group.
+        size_t open = at + 2;
+        while (open + 1 < text.size() && text[open] == u'\\' && upper(text[open + 1]) == u'A') {
+            open += 2;
+            while (open < text.size() && upper(text[open]) >= u'A' && upper(text[open]) <= u'Z')
+                ++open;
+        }
+        if (open >= text.size() || text[open] != u'(')
+            continue;
+        // Its arguments at depth 1: the guide starts with a switch (\s\up),
+        // the base is plain text.
+        int depth = 0;
+        size_t start = open + 1;
+        bool plain = true;
+        for (size_t i = open; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c == u'(' && ++depth == 1) {
+                start = i + 1;
+                plain = true;
+                continue;
+            }
+            if (depth == 1 && (c == u',' || c == u')')) {
+                if (plain && i > start)
+                    shown.emplace_back(first + uint32_t(start), first + uint32_t(i));
+                start = i + 1;
+                plain = true;
+            } else if (c == u'\\' || c == u'(' || c == u')') {
+                plain = false;
+            }
+            if (c == u')' && --depth == 0) {
+                at = i;
+                break;
+            }
+        }
+    }
+    return shown;
 }
 
 RefPtr<Quv_Field> ModelReader::CheckBoxField(uint32_t begin, uint64_t end, PXCursor& chpxs, uint32_t* last)
