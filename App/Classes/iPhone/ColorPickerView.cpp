@@ -14,14 +14,6 @@ namespace kelmo {
 
 namespace {
 
-// Saturation and brightness of the colour rows 1 to 9.
-struct PickerRowTone {
-    float saturation;
-    float brightness;
-};
-constexpr PickerRowTone kPickerRowTones[ColorPickerView::kRows] = { { 0, 1 }, { 1, 0.2f }, { 1, 0.4f }, { 1, 0.6f },
-    { 1, 0.8f }, { 1, 1 }, { 0.8f, 1 }, { 0.6f, 1 }, { 0.4f, 1 }, { 0.2f, 1 } };
-
 Ref<String> PickerText(std::u16string_view key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable");
@@ -30,11 +22,6 @@ Ref<String> PickerText(std::u16string_view key)
 int64_t PickerWrapDegrees(int64_t degrees)
 {
     return ((degrees % 360) + 360) % 360;
-}
-
-GraphicsColor PickerGraphicsColor(const FRGBColor& color)
-{
-    return { color.red, color.green, color.blue, color.alpha };
 }
 
 } // namespace
@@ -73,16 +60,62 @@ int ColorPickerView::columnHue(int hue, int step, int column)
     return static_cast<int>(PickerWrapDegrees(static_cast<int64_t>(hue) + static_cast<int64_t>(column) * step));
 }
 
-FRGBColor ColorPickerView::getColorFrom(int hue, int step, int row, int column)
+namespace {
+
+struct PickerRGB {
+    double red, green, blue, alpha;
+};
+
+// In double precision, so that a tone of 40 % is 0x66 and not one less
+// through a single-precision 0.4 just below it.
+PickerRGB PickerCellRGB(int hue, int step, int row, int column)
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
+    if (row < 0 || row >= ColorPickerView::kRows || column < 0 || column >= ColorPickerView::kColumns)
         return { 0, 0, 0, 1 };
     if (row == 0) {
-        const float brightness = column == 0 ? 1.0f : static_cast<float>(column - 1) / 6.0f;
-        return ColorUtilities::RGBFromHSB({ 0, 0, brightness, column == 0 ? 0.0f : 1.0f });
+        const double level = column == 0 ? 1.0 : (column - 1) / 6.0;
+        return { level, level, level, column == 0 ? 0.0 : 1.0 };
     }
-    const float h = static_cast<float>(columnHue(hue, step, column)) / 360.0f;
-    return ColorUtilities::RGBFromHSB({ h, kPickerRowTones[row].saturation, kPickerRowTones[row].brightness, 1 });
+    static constexpr double kSaturation[] = { 0, 1, 1, 1, 1, 1, 0.8, 0.6, 0.4, 0.2 };
+    static constexpr double kBrightness[] = { 1, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1, 1 };
+    const double s = kSaturation[row];
+    const double v = kBrightness[row];
+    const double h = ColorPickerView::columnHue(hue, step, column) / 360.0 * 6;
+    const int i = static_cast<int>(h);
+    const double f = h - i;
+    const double p = v * (1 - s);
+    const double q = v * (1 - s * f);
+    const double t = v * (1 - s * (1 - f));
+    switch (i) {
+    case 1:
+        return { q, v, p, 1 };
+    case 2:
+        return { p, v, t, 1 };
+    case 3:
+        return { p, q, v, 1 };
+    case 4:
+        return { t, p, v, 1 };
+    case 5:
+        return { v, p, q, 1 };
+    default:
+        return { v, t, p, 1 };
+    }
+}
+
+} // namespace
+
+FRGBColor ColorPickerView::getColorFrom(int hue, int step, int row, int column)
+{
+    const PickerRGB rgb = PickerCellRGB(hue, step, row, column);
+    return { static_cast<float>(rgb.red), static_cast<float>(rgb.green), static_cast<float>(rgb.blue),
+        static_cast<float>(rgb.alpha) };
+}
+
+uint32_t ColorPickerView::colorValueFrom(int hue, int step, int row, int column)
+{
+    const PickerRGB rgb = PickerCellRGB(hue, step, row, column);
+    auto byte = [](double component) { return static_cast<uint32_t>(static_cast<int>(255 * component)); };
+    return byte(rgb.red) << 24 | byte(rgb.green) << 16 | byte(rgb.blue) << 8 | byte(rgb.alpha);
 }
 
 int64_t ColorPickerView::colorNumber(int hue, int step, int row, int column)
@@ -159,7 +192,7 @@ void ColorPickerView::selectColorFromX(double x, double y)
     const std::optional<Cell> cell = cellAtPoint(x, y);
     if (!cell)
         return;
-    m_selectedColor = ColorUtilities::COLORREFFromFRGBColor(getColorFrom(m_hue, m_iHueStep, cell->row, cell->column));
+    m_selectedColor = colorValueFrom(m_hue, m_iHueStep, cell->row, cell->column);
 }
 
 double ColorPickerView::fontSizeForString(const String& text, const GraphicsRect& rect, const Font& seedFont)
@@ -186,9 +219,8 @@ void ColorPickerView::drawPalette(GraphicsContext& context, const GraphicsRect& 
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const GraphicsRect cell { c * cellWidth + 1, r * cellHeight + 1, cellWidth - 2, cellHeight - 2 };
-            FRGBColor fill = getColorFrom(m_hue, m_iHueStep, r, c);
-            fill.alpha = 1;
-            context.SetFillColor(PickerGraphicsColor(fill));
+            // The value a pick yields, so the cell shows exactly that.
+            context.SetFillColor(GraphicsColorFromCOLORREF(colorValueFrom(m_hue, m_iHueStep, r, c) | 0xFF));
             context.FillRect(cell);
             bool whiteText = r <= 4;
             if (r == 0)
@@ -208,9 +240,8 @@ void ColorPickerView::drawPalette(GraphicsContext& context, const GraphicsRect& 
     }
 }
 
-void ColorPickerView::drawRect(const GraphicsRect& dirty)
+void ColorPickerView::drawRect(const GraphicsRect&)
 {
-    UIView::drawRect(dirty);
     if (GraphicsContext* context = GraphicsContext::GetCurrent())
         drawPalette(*context, bounds());
 }
@@ -238,7 +269,6 @@ Ref<ColorPreviewRect> ColorPreviewRect::initWithFrame(GraphicsRect frame)
 
 void ColorPreviewRect::drawRect(const GraphicsRect& dirty)
 {
-    UIView::drawRect(dirty);
     GraphicsContext* context = GraphicsContext::GetCurrent();
     if (!context)
         return;

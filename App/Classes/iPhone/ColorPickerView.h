@@ -43,6 +43,9 @@ public:
     // The colour of a cell; rows outside 0-9 and columns outside 0-7 give
     // opaque black.
     static FRGBColor getColorFrom(int hue, int step, int row, int column);
+    // The colour value a pick of the cell yields: each component x 255,
+    // truncated.
+    static uint32_t colorValueFrom(int hue, int step, int row, int column);
     // The cell's colour number (1 to 648 over the slider's range; none in
     // the grey row).
     static int64_t colorNumber(int hue, int step, int row, int column);

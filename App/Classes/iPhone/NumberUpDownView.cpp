@@ -85,7 +85,6 @@ std::string NumberUpDownView::numberText(double number, int decimalPlaces)
 
 void NumberUpDownView::drawRect(const GraphicsRect& dirty)
 {
-    UIView::drawRect(dirty);
     GraphicsContext* context = GraphicsContext::GetCurrent();
     if (!context)
         return;

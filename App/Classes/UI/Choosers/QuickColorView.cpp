@@ -163,9 +163,8 @@ void QuickColorView::drawPalette(GraphicsContext& context, const GraphicsRect& r
     }
 }
 
-void QuickColorView::drawRect(const GraphicsRect& dirty)
+void QuickColorView::drawRect(const GraphicsRect&)
 {
-    UIView::drawRect(dirty);
     if (GraphicsContext* context = GraphicsContext::GetCurrent())
         drawPalette(*context, bounds());
 }
