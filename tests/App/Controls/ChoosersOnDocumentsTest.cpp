@@ -13,6 +13,8 @@
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/Classes/iPhone/NumberUpDownView.h"
 #include "CorpusSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
@@ -218,6 +220,139 @@ TEST(ChoosersOnDocuments, QuickAndGridColoursReachExactlyTheSelectedWord)
     const std::filesystem::path script
         = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_chooser_colours.py";
     const std::string command = "/usr/bin/python3 " + script.string() + " " + out.string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+}
+
+// The editor's side of the font choosers: the picker read on its Done, the
+// stepper's delegate, the list's exit action.
+struct FontEditor : Object, NumberUpDownViewDelegate {
+    CoreTextScrollView* view = nullptr;
+    void increasedTappedOnNumberUpDownView(NumberUpDownView& stepper) override { view->setFontSize(stepper.number()); }
+    void decreasedTappedOnNumberUpDownView(NumberUpDownView& stepper) override { view->setFontSize(stepper.number()); }
+    static void listed(Object* target, GenericChooserViewController& chooser)
+    {
+        static_cast<FontEditor*>(target)->view->setFontIndex(chooser.value());
+    }
+};
+
+std::string Utf8(const String& text)
+{
+    std::string out;
+    for (char16_t unit : text.View())
+        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    return out;
+}
+
+TEST(ChoosersOnDocuments, FamiliesAndSizesFromThePickerTheListAndTheStepper)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const std::filesystem::path out = ChooserOut();
+    const std::vector<Ref<String>>& families = GetStandardFontArray();
+    ASSERT_GE(families.size(), 10u);
+    std::string table;
+    // Ten families across the list, each with one of the sizes.
+    const int sizes[] = { 8, 13, 72 };
+    for (size_t f = 0; f < 10; ++f) {
+        const String& family = *families[f * (families.size() - 1) / 9];
+        for (bool fromList : { false, true }) {
+            WordSession session;
+            ASSERT_TRUE(session.open());
+            Ref<FontEditor> editor = adoptRef(new FontEditor());
+            editor->view = session.view.get();
+            const std::string name = std::string(fromList ? "list-" : "wheel-") + std::to_string(f) + ".docx";
+            int size = 0;
+            if (fromList) {
+                Ref<GenericChooserViewController> chooser = GenericChooserViewController::controller();
+                chooser->setValue(-1);
+                chooser->setExitPageTarget(editor.get());
+                chooser->setExitPageAction(&FontEditor::listed);
+                char16_t initial = 0;
+                long section = -1, row = 0, wanted = -1, wantedSection = -1;
+                for (const Ref<String>& each : families) {
+                    const char16_t first = each->IsEmpty() ? u'?' : each->View()[0];
+                    if (first != initial) {
+                        initial = first;
+                        chooser->selections().push_back(
+                            SelectionObject::selectionObjectWithSectionName(*String::Create(std::u16string(1, first))));
+                        ++section;
+                        row = 0;
+                    }
+                    if (each->View() == family.View()) {
+                        wanted = row;
+                        wantedSection = section;
+                    }
+                    chooser->selections().push_back(
+                        SelectionObject::selectionObjectWithName(*each, FontIndexOfDisplayName(each.get())));
+                    ++row;
+                }
+                ASSERT_TRUE(chooser->view());
+                ASSERT_GE(wanted, 0);
+                chooser->didSelectRowAtIndexPath(*chooser->myTableView(), { wantedSection, wanted });
+            } else {
+                Ref<FontPicker> picker = FontPicker::pickerWithParent(session.harness.window());
+                picker->setSelectedFontName(family);
+                picker->setSelectedFontSize(sizes[f % 3]);
+                // 17 is no row and an unknown family no name: the wheel stays.
+                picker->setSelectedFontSize(17);
+                picker->setSelectedFontName(*String::Create(u"No Such Family"));
+                ASSERT_TRUE(picker->selectedFontName());
+                EXPECT_EQ(picker->selectedFontName()->View(), family.View());
+                size = picker->selectedFontSize();
+                EXPECT_EQ(size, sizes[f % 3]);
+                session.view->setFontFace(picker->selectedFontName());
+                session.view->setFontSize(size);
+            }
+            ASSERT_TRUE(session.save(out / name));
+            table += name + "\t" + Utf8(family) + "\t" + std::to_string(size) + "\n";
+        }
+    }
+    // Five taps of the stepper's upper half from 10.
+    {
+        WordSession session;
+        ASSERT_TRUE(session.open());
+        Ref<FontEditor> editor = adoptRef(new FontEditor());
+        editor->view = session.view.get();
+        session.view->setFontSize(10);
+        Ref<NumberUpDownView> stepper = NumberUpDownView::initAtPoint({ 600, 100 });
+        stepper->setMin(1);
+        stepper->setMax(72);
+        stepper->setNumber(10);
+        stepper->setDelegate(editor.get());
+        session.harness.window().addSubview(stepper);
+        for (int i = 0; i < 5; ++i)
+            session.harness.tap({ 640, 110 });
+        EXPECT_EQ(stepper->number(), 15);
+        ASSERT_TRUE(session.save(out / "stepper.docx"));
+        table += "stepper.docx\t-\t15\n";
+    }
+    // A 17 and an unknown family change nothing at all.
+    {
+        WordSession session;
+        ASSERT_TRUE(session.open());
+        Ref<FontPicker> picker = FontPicker::pickerWithParent(session.harness.window());
+        picker->setFontNames({ String::Create(u"Liberation Serif") });
+        picker->setSelectedFontSize(17);
+        picker->setSelectedFontName(*String::Create(u"No Such Family"));
+        EXPECT_EQ(picker->selectedFontSize(), 6);
+        ASSERT_TRUE(session.save(out / "unchanged.docx"));
+        table += "unchanged.docx\t-\t0\n";
+    }
+    std::ofstream(out / "fonts.txt") << table;
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_chooser_fonts.py";
+    const std::string command = "/usr/bin/python3 " + script.string() + " " + out.string() + " "
+        + (test::CorpusRoot() / kCorpusFile).string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string printed;
