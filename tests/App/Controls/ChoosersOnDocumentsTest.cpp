@@ -11,6 +11,8 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
@@ -23,12 +25,16 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -353,6 +359,125 @@ TEST(ChoosersOnDocuments, FamiliesAndSizesFromThePickerTheListAndTheStepper)
         = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_chooser_fonts.py";
     const std::string command = "/usr/bin/python3 " + script.string() + " " + out.string() + " "
         + (test::CorpusRoot() / kCorpusFile).string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+}
+
+// A picked colour, by the palette's tap or through "More colors" and the
+// further-colours grid, handed to apply.
+struct ColourApplier : Object, QuickColorViewDelegate {
+    std::function<void(uint32_t)> apply;
+    bool opened = false;
+    static void picked(Object* target, QuickColorView& sender)
+    {
+        auto* self = static_cast<ColourApplier*>(target);
+        if (sender.moreColors())
+            self->opened = true;
+        else
+            self->apply(sender.color());
+    }
+    static void exited(Object* target, ColorChooserViewController& sender)
+    {
+        static_cast<ColourApplier*>(target)->apply(sender.color());
+    }
+    void colorSelectionCancelled() override { }
+};
+
+void TapQuickColour(UITestHarness& harness, ColourApplier& applier, int index)
+{
+    Ref<QuickColorView> palette = QuickColorView::initWithFrame({ 100, 100, 240, 280 });
+    palette->setTarget(&applier);
+    palette->setColorSelectedAction(&ColourApplier::picked);
+    palette->setViewController(&applier);
+    harness.window().addSubview(palette);
+    const GraphicsRect rect = palette->rectFromRow(index / 4, index % 4);
+    harness.tap({ 100 + rect.x + rect.width / 2, 100 + rect.y + rect.height / 2 });
+    palette->removeFromSuperview();
+}
+
+// The grid's first-column hue after the slider moved.
+int PickGridColour(UITestHarness& harness, ColourApplier& applier, double slider, int row, int column)
+{
+    Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+    chooser->setExitPageTarget(&applier);
+    chooser->setExitPageAction(&ColourApplier::exited);
+    UIView* screen = chooser->view();
+    screen->setFrame({ 0, 0, 320, 380 });
+    harness.window().addSubview(*screen);
+    chooser->alphaSlider()->setValue(slider);
+    chooser->alphaChanged();
+    ColorPickerView* cells = chooser->colorChooserView();
+    const GraphicsRect frame = cells->frame();
+    harness.tap({ frame.x + (column + 0.5) * frame.width / 8, frame.y + (row + 0.5) * frame.height / 10 });
+    const int hue = cells->getHue();
+    chooser->viewWillDisappear(false);
+    screen->removeFromSuperview();
+    return hue;
+}
+
+TEST(ChoosersOnDocuments, QuickAndGridColoursReachExactlyFourCellsOfAWorkbook)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const std::filesystem::path source = test::CorpusRoot() / "generated" / "gen-xlsx-openpyxl.xlsx";
+    RefPtr<Data> bytes = FileManager::ReadFileData(source.string(), uint64_t(1) << 26);
+    ASSERT_TRUE(bytes);
+    const std::filesystem::path out = ChooserOut();
+    std::string table;
+    struct GridPick {
+        double slider;
+        int row, column;
+    };
+    const GridPick grid[] = { { 0, 5, 0 }, { 37, 3, 1 }, { 180, 8, 4 }, { 320, 1, 7 } };
+    for (int index = 0; index < 16 + static_cast<int>(std::size(grid)); ++index) {
+        UITestHarness harness { UIScreenProfile::Tablet() };
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+        RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXData(bytes.get(), error.get(), ui.get());
+        ASSERT_TRUE(workbook);
+        Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+        ASSERT_TRUE(sheet);
+        SheetScreen screen = DocumentScreens::sheetView(workbook.get(), 0, harness.window().bounds());
+        harness.window().addSubview(*screen.grid);
+        Ref<ColourApplier> applier = adoptRef(new ColourApplier());
+        uint32_t picked = 0;
+        // B2:C3, as the worksheet's own formatting operation colours it.
+        applier->apply = [&](uint32_t colour) {
+            picked = colour;
+            sheet->SetRegionTextColor_(WorksheetRegion(1, 1, 2, 2, 1), colour);
+        };
+        int hue = -1, row = -1, column = -1;
+        if (index < 16) {
+            TapQuickColour(harness, *applier, index);
+        } else {
+            const GridPick& g = grid[index - 16];
+            hue = PickGridColour(harness, *applier, g.slider, g.row, g.column);
+            row = g.row;
+            column = g.column;
+        }
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, ui.get());
+        ASSERT_TRUE(saved);
+        const std::string name = "sheet-" + std::to_string(index) + ".xlsx";
+        std::ofstream file(out / name, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(saved->Bytes()), static_cast<std::streamsize>(saved->Length()));
+        file.close();
+        table += name + " " + Hex(picked) + " " + std::to_string(hue) + " " + std::to_string(row) + " "
+            + std::to_string(column) + "\n";
+    }
+    std::ofstream(out / "sheets.txt") << table;
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_chooser_cells.py";
+    const std::string command
+        = "/usr/bin/python3 " + script.string() + " " + out.string() + " " + source.string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string printed;
