@@ -3,12 +3,33 @@
 #include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/EmbeddedResources.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 namespace kelmo {
+
+// The pictures the build draws into the app (App/Generators), the slider's
+// among them; the list ends with a null name.
+const EmbeddedResource* GeneratedAppImages();
+
+namespace {
+
+// A picture the build drew, else one of the app's resources.
+RefPtr<UIImage> ChooserArt(const char* name)
+{
+    for (const EmbeddedResource* r = GeneratedAppImages(); r && r->name; ++r)
+        if (std::strcmp(r->name, name) == 0)
+            return UIImage::CreateWithData(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(r->data), r->size));
+    return imageNamed(name);
+}
+
+} // namespace
 
 void ColorChooserViewController::setColor(uint32_t color)
 {
@@ -78,11 +99,11 @@ void ColorChooserViewController::loadView()
     m_alphaSlider->setValue(m_colorChooserView->getHue());
     m_alphaSlider->addTarget(
         this, [this](UIControl&, UIEvent*) { alphaChanged(); }, kUIControlEventValueChanged);
-    if (RefPtr<UIImage> left = imageNamed("left_track_image.png"))
+    if (RefPtr<UIImage> left = ChooserArt("left_track_image.png"))
         m_alphaSlider->setMinimumTrackImage(left->stretchableImageWithLeftCapWidth(5, 0));
-    if (RefPtr<UIImage> right = imageNamed("right_track_image.png"))
+    if (RefPtr<UIImage> right = ChooserArt("right_track_image.png"))
         m_alphaSlider->setMaximumTrackImage(right->stretchableImageWithLeftCapWidth(5, 0));
-    if (RefPtr<UIImage> thumb = imageNamed("colour_slide_button.png")) {
+    if (RefPtr<UIImage> thumb = ChooserArt("colour_slide_button.png")) {
         m_alphaSlider->setThumbImage(thumb, kUIControlStateNormal);
         m_alphaSlider->setThumbImage(thumb, kUIControlStateHighlighted);
     }

@@ -435,11 +435,11 @@ struct ChooserTarget : Object {
 
 TEST(ColorChooserViewController, HueSliderGridAndTheExitOnEveryDisappearance)
 {
+    Ref<ChooserTarget> target = adoptRef(new ChooserTarget());
     UITestHarness harness;
     Ref<BaseViewController> root = BaseViewController::Create();
     Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*root);
     harness.window().setRootViewController(navigation.get());
-    Ref<ChooserTarget> target = adoptRef(new ChooserTarget());
     RefPtr<ColorChooserViewController> chooser = ColorChooserViewController::object();
     chooser->setColor(0xFF0000FF);
     chooser->setExitPageTarget(target.get());
@@ -456,6 +456,10 @@ TEST(ColorChooserViewController, HueSliderGridAndTheExitOnEveryDisappearance)
     UISlider* slider = chooser->alphaSlider();
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->maximumValue(), 320);
+    ASSERT_TRUE(slider->thumbImageForState(kUIControlStateNormal));
+    EXPECT_TRUE(slider->thumbImageForState(kUIControlStateHighlighted));
+    EXPECT_TRUE(slider->minimumTrackImageForState(kUIControlStateNormal));
+    EXPECT_TRUE(slider->maximumTrackImageForState(kUIControlStateNormal));
     slider->setValue(37);
     chooser->alphaChanged();
     EXPECT_EQ(grid->getHue(), 35);
@@ -464,6 +468,9 @@ TEST(ColorChooserViewController, HueSliderGridAndTheExitOnEveryDisappearance)
     EXPECT_EQ(grid->getHue(), 320);
     chooser->setColor(0x00FF00FF);
     EXPECT_EQ(grid->getSelectedColor(), 0x00FF00FFu);
+    slider->setValue(grid->getHue());
+    harness.advance(1);
+    ExpectGoldenPicture(harness, "colour-chooser");
     EXPECT_EQ(chooser->contentSizeForViewInPopoverView(), (GraphicsSize { 320, 380 }));
 
     // Leaving without a pick reports the colour given; the target may free
