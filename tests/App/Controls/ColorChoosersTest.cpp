@@ -498,3 +498,85 @@ TEST(ColorChooserViewController, AColourSetBeforeTheViewIsReportedUntilAPick)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Both pictures with the boxes copied from ours into theirs, so the label
+// ink inside them is not compared.
+void MaskBoxes(
+    const RasterCompare::RGBImage& ours, RasterCompare::RGBImage& theirs, const std::vector<GraphicsRect>& boxes)
+{
+    for (const GraphicsRect& box : boxes)
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height) && y < ours.height; ++y)
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width) && x < ours.width; ++x)
+                theirs.pixels[static_cast<size_t>(y) * static_cast<size_t>(theirs.width) + static_cast<size_t>(x)]
+                    = ours.At(x, y);
+}
+
+void ExpectLikeSVG(UITestHarness& harness, const std::string& stem, const std::string& arguments,
+    const std::vector<GraphicsRect>& masks)
+{
+    const std::filesystem::path out = OutDir();
+    const std::filesystem::path svg = out / (stem + ".svg");
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_chooser_svg.py";
+    ASSERT_TRUE(RasterCompare::RunQuietly(
+        "/usr/bin/python3 '" + script.string() + "' " + arguments + " '" + svg.string() + "'"));
+    const std::string rendered = (out / (stem + "-rsvg.png")).string();
+    ASSERT_TRUE(RasterCompare::RunQuietly("rsvg-convert -o '" + rendered + "' '" + svg.string() + "'"));
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    const RasterCompare::RGBImage ours = RasterCompare::FromContext(*image);
+    RasterCompare::RGBImage theirs = RasterCompare::ReadPNG(rendered);
+    ASSERT_GT(theirs.width, 0);
+    // The window is larger than the control: compare the control's area.
+    RasterCompare::RGBImage cropped;
+    cropped.width = theirs.width;
+    cropped.height = theirs.height;
+    for (int y = 0; y < theirs.height; ++y)
+        for (int x = 0; x < theirs.width; ++x)
+            cropped.pixels.push_back(ours.At(x, y));
+    MaskBoxes(cropped, theirs, masks);
+    const RasterCompare::Counts counts = RasterCompare::Compare(cropped, theirs, out / (stem + "-svg-diff.png"));
+    EXPECT_EQ(counts.strict, 0) << "see " << (out / (stem + "-svg-diff.png"));
+}
+
+TEST(ChoosersSVG, GridAndPaletteMatchTheirFormulasDrawnByLibrsvg)
+{
+    if (!RasterCompare::HasProgram("rsvg-convert") || !std::filesystem::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or /usr/bin/python3 is not installed";
+    {
+        UITestHarness harness;
+        Ref<UIView> page = UIView::Create(harness.window().bounds());
+        page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+        harness.window().addSubview(page);
+        Ref<ColorPickerView> grid = ColorPickerView::initWithFrame({ 0, 0, 320, 320 });
+        page->addSubview(grid);
+        grid->setSelectedColor(ColorPickerView::colorValueFrom(180, 5, 6, 2));
+        grid->setHue(180);
+        const std::optional<ColorPickerView::Cell> marked = grid->markedCell();
+        ASSERT_TRUE(marked);
+        std::vector<GraphicsRect> labels;
+        // Each label's line at the inset cell's top left.
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 8; ++c)
+                labels.push_back({ c * 40.0 + 1, r * 32.0 + 1, 38, 15 });
+        ExpectLikeSVG(harness, "grid-180",
+            "grid 180 " + std::to_string(marked->row) + " " + std::to_string(marked->column), labels);
+    }
+    {
+        UITestHarness harness;
+        Ref<UIView> page = UIView::Create(harness.window().bounds());
+        page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+        harness.window().addSubview(page);
+        Ref<QuickColorView> palette = QuickColorView::initWithFrame({ 0, 0, 240, 280 });
+        page->addSubview(palette);
+        // The two buttons' titles.
+        ExpectLikeSVG(
+            harness, "palette", "palette", { palette->moreColorsButton().frame(), palette->cancelButton().frame() });
+    }
+}
+
+} // namespace
+} // namespace kelmo
