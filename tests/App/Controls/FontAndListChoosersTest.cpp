@@ -378,6 +378,17 @@ TEST(GenericChooserViewController, AccessoriesExitActionsAndHelpLinks)
     EXPECT_EQ(chooser->numberOfRowsInComponent(*wheel, 0), 5);
     EXPECT_EQ(chooser->titleForRow(*wheel, 0, 0), std::u16string(u"Sums"));
     EXPECT_EQ(chooser->titleForRow(*wheel, 5, 0), std::nullopt);
+    wheel->setDataSource(chooser.get());
+    wheel->setDelegate(chooser.get());
+    wheel->selectRow(2, 0, false);
+    harness.window().setRootViewController(nullptr);
+    Ref<UIView> page = UIView::Create(harness.window().bounds());
+    page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    harness.window().addSubview(page);
+    page->addSubview(wheel);
+    ExpectListGolden(harness, "generic-chooser-wheel");
+    wheel->setDataSource(nullptr);
+    wheel->setDelegate(nullptr);
     harness.window().setRootViewController(nullptr);
 }
 
