@@ -216,6 +216,29 @@ TEST(ChoosersOnDocuments, QuickAndGridColoursReachExactlyTheSelectedWord)
         picks.push_back(pick);
     }
 
+    // The grid's None cell on the highlight: no highlight at all.
+    {
+        WordSession session;
+        ASSERT_TRUE(session.open());
+        Ref<PaletteEditor> editor = adoptRef(new PaletteEditor());
+        editor->view = session.view.get();
+        editor->highlight = true;
+        editor->apply(0xFFFF00FF);
+        Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+        chooser->setExitPageTarget(editor.get());
+        chooser->setExitPageAction(&PaletteEditor::exited);
+        UIView* screen = chooser->view();
+        screen->setFrame({ 0, 0, 320, 380 });
+        session.harness.window().addSubview(*screen);
+        const GraphicsRect frame = chooser->colorChooserView()->frame();
+        session.harness.tap({ frame.x + 5, frame.y + 5 });
+        EXPECT_EQ(chooser->color(), kNoneColor);
+        chooser->viewWillDisappear(false);
+        Pick pick { "highlight-none.docx", "none", kNoneColor };
+        ASSERT_TRUE(session.save(out / pick.file));
+        picks.push_back(pick);
+    }
+
     // One reader over every file: the word's run has the colour, no other
     // run has any; grid values recomputed with colorsys.
     std::string table;

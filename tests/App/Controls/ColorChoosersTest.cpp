@@ -422,6 +422,19 @@ TEST(QuickColorView, TinyFramesStillPickOneOfTheSixteen)
     }
 }
 
+TEST(QuickColorViewController, ItsViewIsThePaletteOf240By280)
+{
+    Ref<QuickColorViewController> controller = QuickColorViewController::Create();
+    EXPECT_EQ(controller->contentSizeForViewInPopoverView(), (GraphicsSize { 240, 280 }));
+    EXPECT_EQ(controller->contentSizeForViewInPopover(), (GraphicsSize { 240, 280 }));
+    ASSERT_TRUE(controller->quickColorView());
+    EXPECT_EQ(controller->view()->frame(), (GraphicsRect { 0, 0, 240, 280 }));
+    // The buttons sit in the strip under the cells, inside the margin.
+    EXPECT_EQ(controller->quickColorView()->moreColorsButton().frame(), (GraphicsRect { 18, 227, 120, 35 }));
+    EXPECT_EQ(controller->quickColorView()->cancelButton().frame(), (GraphicsRect { 156, 227, 66, 35 }));
+    EXPECT_EQ(controller->quickColorView()->rectFromRow(3, 3), (GraphicsRect { 171, 174.75, 46.5, 47.75 }));
+}
+
 struct ChooserTarget : Object {
     std::vector<uint32_t> exits;
     RefPtr<ColorChooserViewController> freeOnExit;

@@ -2,7 +2,8 @@
 RRGGBB, and for grid picks the first column's hue, the row and the column)
 with python-docx: the run "Right" has exactly the picked colour (kind
 color) or shading of that colour or the named highlight nearest it
-(kind highlight), every other run has none.
+(kind highlight), every other run has none; kind none (the None colour
+picked on the highlight) leaves no run with any colour or highlight.
 Grid picks are recomputed with colorsys from the row table and must equal
 the value the chooser reported. Exit 77 when python-docx is missing."""
 import colorsys
@@ -73,6 +74,10 @@ with open(os.path.join(folder, "picks.txt")) as table:
         word = [run for run in runs if run.text == "Right"]
         if len(word) != 1:
             failures.append("%s: %d runs are exactly 'Right'" % (name, len(word)))
+            continue
+        if kind == "none":
+            if any(colour(run) is not None or shading(run) is not None for run in runs):
+                failures.append("%s: a run kept a colour or highlight" % name)
             continue
         got = colour(word[0]) if kind == "color" else shading(word[0])
         if got != value and not (kind == "highlight" and got == nearest_highlight(value)):
