@@ -216,13 +216,14 @@ TEST(ChoosersOnDocuments, QuickAndGridColoursReachExactlyTheSelectedWord)
         picks.push_back(pick);
     }
 
-    // The grid's None cell on the highlight: no highlight at all.
-    {
+    // The grid's None cell on the highlight is no highlight, and on the text
+    // colour the automatic colour: the explicit colour goes.
+    for (bool highlight : { true, false }) {
         WordSession session;
         ASSERT_TRUE(session.open());
         Ref<PaletteEditor> editor = adoptRef(new PaletteEditor());
         editor->view = session.view.get();
-        editor->highlight = true;
+        editor->highlight = highlight;
         editor->apply(0xFFFF00FF);
         Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
         chooser->setExitPageTarget(editor.get());
@@ -234,7 +235,7 @@ TEST(ChoosersOnDocuments, QuickAndGridColoursReachExactlyTheSelectedWord)
         session.harness.tap({ frame.x + 5, frame.y + 5 });
         EXPECT_EQ(chooser->color(), kNoneColor);
         chooser->viewWillDisappear(false);
-        Pick pick { "highlight-none.docx", "none", kNoneColor };
+        Pick pick { highlight ? "highlight-none.docx" : "color-none.docx", "none", kNoneColor };
         ASSERT_TRUE(session.save(out / pick.file));
         picks.push_back(pick);
     }

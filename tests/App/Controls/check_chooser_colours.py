@@ -3,7 +3,8 @@ RRGGBB, and for grid picks the first column's hue, the row and the column)
 with python-docx: the run "Right" has exactly the picked colour (kind
 color) or shading of that colour or the named highlight nearest it
 (kind highlight), every other run has none; kind none (the None colour
-picked on the highlight) leaves no run with any colour or highlight.
+picked on the text colour or the highlight, after yellow) leaves no run
+with any colour or highlight.
 Grid picks are recomputed with colorsys from the row table and must equal
 the value the chooser reported. Exit 77 when python-docx is missing."""
 import colorsys
