@@ -9,7 +9,7 @@ namespace {
 // clang-format off
 constexpr SpreadsheetFunctionText kRows[] = {
     // General and information functions.
-    { "COUNT", "COUNT(value1, value2, ...)", "Counts how many of the values are numbers. Text, logical values and empty cells are not counted.", "=COUNT(4, \"x\", 7, TRUE)" },
+    { "COUNT", "COUNT(value1, value2, ...)", "Counts how many of the values are numbers. Text, logical values and empty cells are not counted.", "=COUNT(4, \"x\", 7)" },
     { "COUNTA", "COUNTA(value1, value2, ...)", "Counts the values that are not empty, whatever their kind.", "=COUNTA(4, \"x\", 7)" },
     { "COUNTBLANK", "COUNTBLANK(range)", "Counts the empty cells in a range.", "=COUNTBLANK(ZZ1:ZZ5)" },
     { "ROW", "ROW(reference)", "Gives the row number of a reference, or of the formula's own cell when the reference is left out.", "=ROW(C7)" },
@@ -149,7 +149,7 @@ constexpr SpreadsheetFunctionText kRows[] = {
     { "FALSE", "FALSE()", "Gives the logical value FALSE.", "=FALSE()" },
 
     // Date and time functions.
-    { "DATE", "DATE(year, month, day)", "Gives the serial number of a date. Months and days beyond their range carry over.", "=DATE(2024, 3, 15)" },
+    { "DATE", "DATE(year, month, day)", "Gives the serial number of a date. Months and days beyond their range carry over.", "=DATE(2024, 3, 15) - DATE(2024, 1, 1)" },
     { "TIME", "TIME(hour, minute, second)", "Gives a time of day as a fraction of a day.", "=TIME(18, 0, 0) * 1" },
     { "NOW", "NOW()", "Gives the serial number of the present date and time. It changes every time the sheet is recalculated.", "=NOW() > DATE(2000, 1, 1)" },
     { "TODAY", "TODAY()", "Gives the serial number of today's date. It changes every time the sheet is recalculated.", "=TODAY() = INT(NOW())" },
