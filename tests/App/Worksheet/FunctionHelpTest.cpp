@@ -130,6 +130,23 @@ TEST(FunctionHelpTexts, ExamplesThatFailAreReported)
     EXPECT_EQ(SpreadsheetFunctionTexts::Quoted("say \"hi\" \\ now\n"), "say \\\"hi\\\" \\\\ now\\n");
 }
 
+TEST(FunctionHelpTexts, ATableLineMissingItsQuoteOrNotUTF8IsSkippedSoItsKeyShows)
+{
+    using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+    const std::string text = "\"FUNCTION_A_DESC\" = \"no closing quote;\n"
+                             "\"FUNCTION_B_DESC\" = \"fine\";\n"
+                             "\"FUNCTION_C_DESC\" = \"bad \xC3\x28 byte\";\n"
+                             "\"FUNCTION_\xFF_DESC\" = \"bad key\";\n"
+                             "\"FUNCTION_D_DESC\" = \"caf\xC3\xA9\";\n";
+    Pairs got;
+    const bool clean = Bundle::ParseStringsTable(
+        text,
+        [](void* context, std::u16string k, std::u16string v) { static_cast<Pairs*>(context)->emplace_back(k, v); },
+        &got);
+    EXPECT_FALSE(clean);
+    EXPECT_EQ(got, (Pairs { { u"FUNCTION_B_DESC", u"fine" }, { u"FUNCTION_D_DESC", u"caf\u00e9" } }));
+}
+
 TEST(SpreadsheetFunctionInfo, EveryFunctionNumberGivesItsNameAndTexts)
 {
     for (const auto& [name, function] : ListedFunctions()) {
