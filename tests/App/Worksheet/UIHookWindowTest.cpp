@@ -97,6 +97,27 @@ TEST(UIHookWindow, DoubleTapsTapsOutsideAndTwoFingersReportNothing)
     }
 }
 
+TEST(UIHookWindow, ADragIsNoTapAndReportsNothing)
+{
+    HookFixture f;
+    f.down(1, { 60, 120 });
+    for (int step = 1; step <= 5; ++step) {
+        f.harness.advance(0.02);
+        f.window->sendTouches({ { 1, { 60.0 + step * 10, 120 }, UITouchPhase::kMoved } });
+    }
+    f.up(1, { 110, 120 });
+    f.harness.advance(1);
+    EXPECT_TRUE(f.observer.taps.empty());
+    // A finger that trembles a little still taps.
+    f.down(1, { 60, 120 });
+    f.window->sendTouches({ { 1, { 63, 121 }, UITouchPhase::kMoved } });
+    f.harness.advance(0.05);
+    f.up(1, { 63, 121 });
+    f.harness.advance(0.6);
+    ASSERT_EQ(f.observer.taps.size(), 1u);
+    EXPECT_EQ(f.observer.taps[0], (std::vector<std::string> { "23.000000", "21.000000" }));
+}
+
 TEST(UIHookWindow, AViewRemovedBeforeTheReportIsDueReportsNothing)
 {
     HookFixture f;

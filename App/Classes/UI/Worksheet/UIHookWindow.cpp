@@ -1,6 +1,9 @@
 #include "App/Classes/UI/Worksheet/UIHookWindow.h"
 
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILimits.h"
+
+#include <cmath>
 
 #include <cstdio>
 
@@ -71,11 +74,16 @@ void UIHookWindow::didSendEvent(UIEvent& event)
     UIView* view = touch.view();
     if (!view || !view->isDescendantOf(*m_viewToObserve))
         return;
-    if (touch.tapCount() >= 2) {
+    // A finger that travelled from where it went down made no tap: its
+    // count is 0, whatever the platform counted at touch-down.
+    const GraphicsPoint start = touch.startLocationInWindow(), end = touch.locationInView(nullptr);
+    const int taps
+        = std::hypot(end.x - start.x, end.y - start.y) > UILimits::kMultipleTapDistance ? 0 : touch.tapCount();
+    if (taps >= 2) {
         cancelPendingTap();
         return;
     }
-    if (touch.tapCount() != 1)
+    if (taps != 1)
         return;
     const GraphicsPoint at = touch.locationInView(m_viewToObserve.get());
     std::vector<std::string> point { Formatted(at.x), Formatted(at.y) };
