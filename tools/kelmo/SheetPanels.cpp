@@ -1,6 +1,7 @@
 #include "SheetPanels.h"
 
 #include "Command.h"
+#include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 
@@ -10,6 +11,7 @@
 #include "App/Classes/UI/Worksheet/CursorKeyBenchHost.h"
 #include "App/Classes/UI/Worksheet/CursorKeyTrapper.h"
 #include "App/Classes/UI/Worksheet/FunctionHelpViewController.h"
+#include "App/Classes/UI/Worksheet/SpreadsheetFunctionInfo.h"
 #include "Engine/Spreadsheet/Functions/FunctionDetails.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/UI/UIApplication.h"
@@ -84,6 +86,13 @@ int RunKeys(const std::string& input)
 int RunFunction(const std::string& name, const std::string& out)
 {
     const int32_t function = FunctionNamed(name);
+    if (out.size() > 5 && out.compare(out.size() - 5, 5, ".html") == 0) {
+        // The page's HTML itself, as the web view is given it.
+        RefPtr<SpreadsheetFunctionInfo> info = SpreadsheetFunctionInfo::infoWithFunctionID(function);
+        const std::string html = FunctionHelpViewController::PageHTML(info.get());
+        WriteWholeFile(out, reinterpret_cast<const uint8_t*>(html.data()), html.size());
+        return kExitOK;
+    }
     UsePaneScreen(FunctionHelpViewController::kMinimumScreenWidth, FunctionHelpViewController::kHeight);
     Ref<UIWindow> window = UIWindow::Create(
         { 0, 0, FunctionHelpViewController::kMinimumScreenWidth, FunctionHelpViewController::kHeight });
