@@ -7,6 +7,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -92,6 +93,30 @@ TEST(CursorKeyTrapper, MadeAtRestOffScreenWithTheHiddenInputView)
     EXPECT_EQ(trapper->inputView(), nullptr);
     for (const char* action : { "copy:", "paste:", "cut:", "select:", "selectAll:", "undo:" })
         EXPECT_FALSE(trapper->canPerformAction(action, nullptr)) << action;
+}
+
+TEST(CursorKeyTrapper, TheHiddenInputViewKeepsTheOnScreenKeyboardAway)
+{
+    {
+        TrapperFixture f;
+        f.harness.advance(1);
+        // The 1 x 1 input view stands in: a 1-point frame, never a keyboard's.
+        EXPECT_LE(UIKeyboard::frame().height, 1);
+        for (UIKey key : { UIKey::kDown, UIKey::kUp, UIKey::kReturn })
+            f.harness.pressKey(key);
+        f.harness.advance(1);
+        EXPECT_LE(UIKeyboard::frame().height, 1);
+    }
+    // Without it the trapper would bring the keyboard up.
+    UITestHarness harness;
+    Ref<CursorKeyTrapper> trapper = CursorKeyTrapper::Create();
+    harness.window().addSubview(trapper);
+    ASSERT_TRUE(trapper->becomeFirstResponder());
+    harness.advance(1);
+    EXPECT_TRUE(UIKeyboard::isVisible());
+    EXPECT_GT(UIKeyboard::frame().height, 100);
+    trapper->setDontOverride(true);
+    trapper->resignFirstResponder();
 }
 
 TEST(CursorKeyTrapper, EachKeyPostsItsNameWithTheSelectionItLeftThenRests)
