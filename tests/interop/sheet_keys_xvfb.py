@@ -5,12 +5,15 @@ Down Down Right shift+Right shift+Down Up Return a. The program must print,
 in order, each key's name and the selection's A1 range, as the worksheet
 editor's moves give them (an arrow moves the active cell and collapses the
 selection, a shifted arrow moves the far corner), Return "formula bar", and
-nothing for the letter.
+nothing for the letter. The window's capture after the keys must equal the
+panel's headless render of the same keys (-o, the keys on standard input),
+within 1% per channel: the selection is where the harness has it.
 
 Usage: sheet_keys_xvfb.py KELMO SHARED_DIR
 """
 import os
 import select
+import shutil
 import subprocess
 import sys
 import time
@@ -113,11 +116,30 @@ def main():
         if extra is not None:
             print(f"FAIL: a line after Return: {extra!r} (the letter must post nothing)")
             failed = True
-        shot = os.path.join(os.environ.get("KELMO_BINARY_DIR", "/tmp"), "sheet-keys-window.png")
-        subprocess.run(["import", "-window", "root", "-crop", "900x700+0+0", "+repage", shot], env=env,
-                       capture_output=True, timeout=60)
+        out = os.environ.get("KELMO_BINARY_DIR", "/tmp")
+        shot = os.path.join(out, "sheet-keys-window.png")
+        render = os.path.join(out, "sheet-keys-render.png")
+        time.sleep(0.5)
+        if shutil.which("import") and shutil.which("compare"):
+            subprocess.run(["import", "-window", "root", "-crop", "900x700+0+0", "+repage", shot], env=env,
+                           capture_output=True, timeout=60, check=True)
+            headless = subprocess.run([kelmo, "view", book, "--panel", "keys", "-o", render],
+                                      input="\n".join(KEYS) + "\n", capture_output=True, text=True, timeout=120,
+                                      env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+            if headless.returncode != 0 or headless.stdout.splitlines()[1:] != want:
+                print(f"FAIL: the headless panel printed {headless.stdout!r} ({headless.stderr!r})")
+                failed = True
+            else:
+                compared = subprocess.run(["compare", "-metric", "AE", "-fuzz", "1%", shot, render, "null:"],
+                                          capture_output=True, text=True)
+                differing = float((compared.stderr.split() or ["-1"])[0])
+                if differing != 0:
+                    print(f"FAIL: the window differs from the headless render in {differing} pixels ({shot}, {render})")
+                    failed = True
+        else:
+            print("note: ImageMagick's import and compare are missing: the window's picture is not compared")
         if not failed:
-            print("ok: " + "; ".join(got) + f" (the window after the keys: {shot})")
+            print("ok: " + "; ".join(got) + f" (the window {shot} equals the render {render})")
         return 1 if failed else 0
     finally:
         view.terminate()

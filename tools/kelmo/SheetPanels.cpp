@@ -15,6 +15,7 @@
 #include "Engine/Spreadsheet/Functions/FunctionDetails.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/Web/UIWebView.h"
@@ -49,7 +50,34 @@ int32_t FunctionNamed(const std::string& name)
     throw CommandError { "no spreadsheet function named \"" + PlainEscaped(name) + "\"" };
 }
 
-int RunKeys(const std::string& input)
+// Headless: the keys named on standard input (one a line, as xdotool names
+// them: "Down", "shift+Right", "Return", "a") go through the window, and the
+// window is written as a PNG afterwards.
+void ReplayKeys(UIWindow& window)
+{
+    RunLoop& loop = UIApplication::runLoop();
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        std::string name(buffer);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        if (name.empty())
+            continue;
+        unsigned modifiers = 0;
+        if (name.rfind("shift+", 0) == 0) {
+            modifiers = kUIKeyModifierShift;
+            name.erase(0, 6);
+        }
+        if (name.size() == 1 && !modifiers)
+            window.sendText(std::u16string(1, char16_t(static_cast<unsigned char>(name[0]))));
+        else
+            window.sendKeyCommand(UIKeyCommand::ForName(name, modifiers));
+        loop.Advance(0.15);
+    }
+    loop.Advance(0.5);
+}
+
+int RunKeys(const std::string& input, const std::string& out)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(input, PasswordOptions {}, DocumentDepth::Model, "view");
     Workbook& book = RequireWorkbook(*opened, input);
@@ -58,11 +86,14 @@ int RunKeys(const std::string& input)
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWidth, kHeight });
     window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     window->makeKeyAndVisible();
-    std::string why;
-    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &why);
-    if (!x11)
-        throw CommandError { "cannot open a window: " + why };
-    UIApplication::setRunLoop(&x11->runLoop());
+    std::unique_ptr<UIX11Window> x11;
+    if (out.empty()) {
+        std::string why;
+        x11 = UIX11Window::Open(*window, nullptr, &why);
+        if (!x11)
+            throw CommandError { "cannot open a window: " + why };
+        UIApplication::setRunLoop(&x11->runLoop());
+    }
     SheetScreen sheet = DocumentScreens::sheetView(&book, 0, { 0, 0, kWidth, kHeight });
     window->addSubview(sheet.grid);
     // The grid's trapper, first responder with the hidden input view, so
@@ -76,7 +107,15 @@ int RunKeys(const std::string& input)
     host.selectCell(1, 1);
     std::printf("ready %s\n", host.rangeText().c_str());
     std::fflush(stdout);
-    const int status = x11->run();
+    int status = kExitOK;
+    if (x11) {
+        status = x11->run();
+    } else {
+        ReplayKeys(*window);
+        RefPtr<GraphicsContext> image = window->render(1);
+        if (!image || !image->WritePNG(out))
+            throw CommandError { out + ": cannot be written" };
+    }
     trapper->setDontOverride(true);
     trapper->resignFirstResponder();
     trapper->removeFromSuperview();
@@ -128,9 +167,7 @@ bool HaveSheetPanels()
 int RunSheetPanel(const std::string& panel, const std::string& argument, const std::string& out)
 {
     if (panel == "keys") {
-        if (!out.empty())
-            throw UsageError { "--panel keys takes no -o" };
-        return RunKeys(argument);
+        return RunKeys(argument, out);
     }
     if (panel == "function")
         return RunFunction(argument, out);
