@@ -46,6 +46,12 @@ constexpr bool UseUIDocument()
     return false;
 }
 // Encrypted files may be opened.
+// The black theme of bars and panels.
+constexpr bool BlackTheme()
+{
+    return true;
+}
+
 constexpr bool HasCCATSPermission()
 {
     return true;

@@ -114,8 +114,13 @@ bool ParseStringsTable(std::string_view text, void (*sink)(void*, std::u16string
                     ++i;
             }
         }
+        // Text that is not UTF-8 is a malformed line too: its key then
+        // reads as itself rather than as replacement characters.
+        std::u16string key16, value16;
+        if (ok)
+            ok = Unicode::DecodeUTF8(key, key16) && Unicode::DecodeUTF8(value, value16);
         if (ok) {
-            sink(context, Unicode::DecodeUTF8Lossy(key), Unicode::DecodeUTF8Lossy(value));
+            sink(context, std::move(key16), std::move(value16));
         } else {
             clean = false;
             // Skip the bad line.

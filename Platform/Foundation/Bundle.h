@@ -26,7 +26,8 @@ std::string Language();
 // names the app group whose shared store the paired watch reads.
 RefPtr<String> InfoString(std::u16string_view key);
 
-// Parses one table's text into key/text pairs; malformed lines are skipped.
+// Parses one table's text into key/text pairs; malformed lines (and lines
+// that are not UTF-8) are skipped.
 // Exposed for tests of the table format.
 bool ParseStringsTable(
     std::string_view text, void (*sink)(void* context, std::u16string key, std::u16string value), void* context);

@@ -67,7 +67,7 @@ public:
     virtual void textViewDidChangeSelection(UITextView&) { }
 };
 
-class UITextView final : public UIScrollView, public UITextInput {
+class UITextView : public UIScrollView, public UITextInput {
 public:
     static constexpr double kBlinkSeconds = 0.5;
     static constexpr double kInsetTop = 8, kInsetSide = 5;
@@ -148,8 +148,10 @@ public:
     // Lines are the view's visual lines.
     UITextInputTokenizer* tokenizer() override;
 
-private:
+protected:
     explicit UITextView(GraphicsRect frame);
+
+private:
     bool change(size_t start, size_t end, std::u16string text);
     void relayout();
     size_t lineOfOffset(size_t offset) const;

@@ -278,6 +278,7 @@ void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
             t->m_phase = phase;
         Ref<UIEvent> event = makeEvent(UIEventType::kTouches);
         deliver(phase, touches, event);
+        didSendEvent(event);
         if (phase == UITouchPhase::kEnded || phase == UITouchPhase::kCancelled) {
             for (const Ref<UITouch>& t : touches) {
                 if (phase == UITouchPhase::kEnded && !t->m_movedFar) {

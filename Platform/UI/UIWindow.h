@@ -127,6 +127,9 @@ public:
 
 protected:
     explicit UIWindow(GraphicsRect frame);
+    // After each touch event has been delivered (its touches still in
+    // allTouches), for a window that watches what went by.
+    virtual void didSendEvent(UIEvent&) { }
 
 private:
     void deliver(UITouchPhase phase, const std::vector<Ref<UITouch>>& touches, UIEvent& event);

@@ -10,6 +10,7 @@
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
 #include "ProtectedFile.h"
+#include "SheetPanels.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
@@ -250,6 +251,7 @@ int RunView(const std::vector<std::string>& args)
     UIExternalDisplayOption externalDisplay;
     std::vector<std::string> rest;
     std::string screen;
+    std::string panel;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
             screen = args[i];
@@ -265,6 +267,10 @@ int RunView(const std::vector<std::string>& args)
                 throw UsageError { "--external-display is auto, off or WIDTHxHEIGHT, not \"" + PlainEscaped(args[i])
                     + "\"" };
             externalDisplay = *parsed;
+        } else if (args[i] == "--panel") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--panel needs keys or function" };
+            panel = args[++i];
         } else if (args[i] == "--container") {
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
@@ -272,6 +278,12 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (!panel.empty()) {
+        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { panel == "function" ? "--panel function takes one NAME"
+                                                   : "--panel keys takes one FILE" };
+        return RunSheetPanel(panel, rest[0], out);
     }
     if (!screen.empty()) {
         if (!rest.empty() || !out.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -336,7 +348,7 @@ std::string ViewDetails()
 const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE | --compose | "
-    "--pick-picture --container DIR",
+    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png]",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -371,6 +383,16 @@ const KelmoCommandRegistration s_viewCommand({
     "  message into the container's Outbox; prints sent, saved, cancelled or\n"
     "  failed: WHY. --pick-picture --container DIR shows the picture picker over\n"
     "  its /Pictures: prints picked PATH orientation N (EXIF, 1 up) or cancelled.\n"
+    "--panel keys FILE shows the workbook's first sheet with B2 selected and the\n"
+    "  cursor-key trapper taking the keys: an arrow moves the selection, a\n"
+    "  shifted arrow extends it, Return goes to the formula bar; prints each key's\n"
+    "  name and the selection's A1 range (\"kCursorKeyDown B3\"), a line each.\n"
+    "  With -o OUT.png it runs headless: the keys named on standard input (one\n"
+    "  a line: Down, shift+Right, Return, a) go through it, then the window is\n"
+    "  written as a PNG.\n"
+    "--panel function NAME shows the help page of spreadsheet function NAME in\n"
+    "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
+    "  the HTML the page is made of.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"
