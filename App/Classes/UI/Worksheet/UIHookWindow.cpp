@@ -2,6 +2,7 @@
 
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIScreen.h"
 
 #include <cmath>
 
