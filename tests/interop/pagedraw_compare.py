@@ -6,6 +6,7 @@ object, font, line break, page break, other), from both PDFs' word boxes
 and fonts and, where given, our layout dump.
 """
 
+import functools
 import os
 import subprocess
 import unicodedata
@@ -26,11 +27,24 @@ def nfkc(text):
     return unicodedata.normalize("NFKC", text)
 
 
+def bbox_layout(pdf):
+    """What pdftotext -bbox-layout prints of PDF. A check that reads both
+    the words and the lines of a file runs it once: the last few answers
+    are kept, for the file as it is (its size and modification time)."""
+    info = os.stat(pdf)
+    return _bbox_layout(os.path.abspath(pdf), info.st_size, info.st_mtime_ns)
+
+
+@functools.lru_cache(maxsize=4)
+def _bbox_layout(pdf, size, mtime):
+    return subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True, timeout=300).stdout
+
+
 def words_by_page(pdf, fonts=False):
     """Per page, the words pdftotext -bbox-layout gives (causes.Word: text,
     xMin, middle of the box, line number on the page, xMax, yMin, yMax),
     with fonts the font pdftohtml -xml gives their text pieces."""
-    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True, timeout=300).stdout
+    html = bbox_layout(pdf)
     if not html.strip():
         return []
     root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))

@@ -64,7 +64,7 @@ def corpus_files(corpus):
 
 def line_boxes(pdf):
     """Per page, the text lines' boxes (x0, top, x1, bottom) of pdftotext -bbox-layout."""
-    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True, timeout=300).stdout
+    html = compare.bbox_layout(pdf)
     if not html.strip():
         return []
     from lxml import etree

@@ -22,6 +22,8 @@ PACKAGES="$PACKAGES liblitehtml-dev libpoppler-glib-dev libgstreamer1.0-dev libg
 # The manual page is made from --help at build time.
 PACKAGES="$PACKAGES help2man"
 if [ "${1:-}" = "--tests" ]; then
+  # lld links the test build's programs (CMakeLists.txt).
+  PACKAGES="$PACKAGES lld"
   PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
   PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
   PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
