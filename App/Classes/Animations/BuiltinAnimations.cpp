@@ -114,8 +114,25 @@ void BuiltinAnimation::stop()
     setDelegate(nullptr);
 }
 
+void BuiltinAnimation::Forwarder::animationDidStop(CAAnimation& animation, bool finished)
+{
+    if (!m_effect)
+        return;
+    Ref<BuiltinAnimation> protect(*m_effect);
+    m_effect->animationDidStop(animation, finished);
+}
+
+Ref<CAAnimationDelegate> BuiltinAnimation::platformDelegate()
+{
+    if (!m_forwarder)
+        m_forwarder = adoptRef(new Forwarder(this));
+    return Ref<CAAnimationDelegate>(*m_forwarder);
+}
+
 BuiltinAnimation::~BuiltinAnimation()
 {
+    if (m_forwarder)
+        m_forwarder->m_effect = nullptr;
     m_animationGroupName.reset();
 }
 

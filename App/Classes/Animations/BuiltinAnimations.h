@@ -61,6 +61,13 @@ public:
     // Sends the stop report to the delegate, if one is still set.
     void reportStopped(bool finished);
 
+    // What the effect sets as the delegate of its primary view's platform
+    // animation: it forwards to the effect while the effect lives, and
+    // holds no reference to it, so a view whose animation outlives the
+    // effect's owners (a slide left mid-group) keeps no effect, and through
+    // it no view, alive.
+    Ref<CAAnimationDelegate> platformDelegate();
+
     const std::string& animationGroupName();
     void setAnimationGroupName(std::string name) { m_animationGroupName = std::move(name); }
     bool applyFinalState() const { return m_applyFinalState; }
@@ -70,6 +77,13 @@ protected:
     BuiltinAnimation() = default;
 
 private:
+    class Forwarder final : public CAAnimationDelegate {
+    public:
+        explicit Forwarder(BuiltinAnimation* effect) : m_effect(effect) { }
+        void animationDidStop(CAAnimation& animation, bool finished) override;
+        BuiltinAnimation* m_effect;
+    };
+    RefPtr<Forwarder> m_forwarder;
     bool m_applyFinalState = false;
     std::optional<std::string> m_animationGroupName;
 };

@@ -66,7 +66,7 @@ void FlyInOutAnimation::startWithView(UIView& view, bool primary)
     setFromPoint(*animation, exit ? p : q);
     setToPoint(*animation, exit ? q : p);
     if (primary)
-        animation->setDelegate(RefPtr<CAAnimationDelegate>(this));
+        animation->setDelegate(platformDelegate());
     addAnimation(view, *animation, animationGroupName());
 }
 
@@ -125,7 +125,7 @@ void PeekInOutAnimation::startWithView(UIView& view, bool primary)
     setFromPoint(*viewMotion, exit ? p : v);
     setToPoint(*viewMotion, exit ? v : p);
     if (primary)
-        viewMotion->setDelegate(RefPtr<CAAnimationDelegate>(this));
+        viewMotion->setDelegate(platformDelegate());
     addAnimation(view, *viewMotion, animationGroupName());
 }
 
