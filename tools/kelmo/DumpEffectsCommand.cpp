@@ -89,7 +89,7 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
 #if KELMO_HAVE_APP
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "dump");
     PresentationDocument& deck = RequirePresentation(*opened, file);
-    TransitionAndAnimationBase::setLookupReporter([](const std::string&) { });
+    TransitionAndAnimationBase::setLookupReporter([](const std::string&) {});
     std::string out;
     for (uint32_t s = 0; s < deck.GetSlideCount(); ++s) {
         Slide* slide = deck.FindSlideByIndex(s);
@@ -114,9 +114,9 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
                     + (effect ? params.className : "none " + params.className) + " " + hex + " ("
                     + optionBitNames(effective) + ") " + (start ? start : "start " + std::to_string(params.startType))
                     + " duration " + Number(params.duration) + " float " + Number(params.floatParam) + " text "
-                    + (params.isTextAnimation ? "yes " + std::to_string(params.startParagraph) + "-"
-                                                    + std::to_string(params.endParagraph)
-                                              : std::string("no"))
+                    + (params.isTextAnimation
+                            ? "yes " + std::to_string(params.startParagraph) + "-" + std::to_string(params.endParagraph)
+                            : std::string("no"))
                     + " path " + std::to_string(params.path ? params.path->GetPointCount() : 0) + "\n";
             }
         out += "  numberOfTapAnimations " + std::to_string(scheduler->numberOfTapAnimations()) + "\n";

@@ -218,8 +218,8 @@ std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideV
                 paragraphs[place->second] = "[" + ranges + "]";
             }
         }
-    std::string out = "{\"tap\": " + std::to_string(tap) + ", \"tapsConsumed\": "
-        + std::to_string(scheduler.tapsConsumed())
+    std::string out = "{\"tap\": " + std::to_string(tap)
+        + ", \"tapsConsumed\": " + std::to_string(scheduler.tapsConsumed())
         + ", \"numberOfAnimationsStarted\": " + std::to_string(scheduler.numberOfAnimationsStarted())
         + ", \"animationsPending\": " + (scheduler.animationsPending() ? "true" : "false")
         + ", \"dirtyFromAnimations\": " + (scheduler.dirtyFromAnimations() ? "true" : "false") + ", \"shown\": {";
@@ -470,9 +470,12 @@ int RunPlay(const std::vector<std::string>& args)
     if (uint32_t(options.slide) > deck.GetSlideCount())
         throw CommandError { input + ": has " + std::to_string(deck.GetSlideCount()) + " slides, no slide "
             + std::to_string(options.slide) };
-    // Reports of effect classes not built yet go to stderr, once each.
-    TransitionAndAnimationBase::setLookupReporter(
-        [](const std::string& message) { std::fprintf(stderr, "kelmo play: no effect class: %s\n", message.c_str()); });
+    // An effect whose class is not built yet is said once on stderr; the
+    // registry's check of every listed class stays quiet.
+    TransitionAndAnimationBase::setLookupReporter([](const std::string& message) {
+        if (message.rfind("cls (", 0) == 0)
+            std::fprintf(stderr, "kelmo play: no effect class %s: its object stays shown\n", message.substr(4).c_str());
+    });
     const uint32_t index = uint32_t(options.slide - 1);
     if (headlessAsked || options.frames)
         return PlayHeadless(deck, index, options);

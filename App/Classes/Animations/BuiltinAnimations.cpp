@@ -77,9 +77,9 @@ void BuiltinAnimation::registerBuiltinAnimationClasses()
 }
 
 RefPtr<ViewAnimation> BuiltinAnimation::animationWithClassName(const std::string& className, Views views,
-    std::optional<Views> externalViews, ViewAnimationDelegate* delegate, uint32_t options, float delay,
-    float duration, float repeatCount, int32_t startType, float floatParam, RefPtr<GraphicsPath> path,
-    bool isTextAnimation, uint32_t startParagraph, uint32_t endParagraph)
+    std::optional<Views> externalViews, ViewAnimationDelegate* delegate, uint32_t options, float delay, float duration,
+    float repeatCount, int32_t startType, float floatParam, RefPtr<GraphicsPath> path, bool isTextAnimation,
+    uint32_t startParagraph, uint32_t endParagraph)
 {
     registerBuiltinAnimationClasses();
     const EffectClass* effectClass = classNamed(kFamily, classNames(), className);

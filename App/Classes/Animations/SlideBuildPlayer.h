@@ -19,7 +19,8 @@ class KelmoObjectBase;
 // view (and to the external view, which shares it); entrance objects are
 // hidden from here on. The effects of animations whose class is not built
 // are left out.
-Ref<ViewAnimationScheduler> prepareAnimationSchedulerForSlide(SingleSlideView& view, SingleSlideView* external = nullptr);
+Ref<ViewAnimationScheduler> prepareAnimationSchedulerForSlide(
+    SingleSlideView& view, SingleSlideView* external = nullptr);
 
 // How a tap of the player moves on: the scheduler's next group, or false
 // when none is pending (the show then goes to the next slide).

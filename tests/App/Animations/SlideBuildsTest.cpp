@@ -94,12 +94,12 @@ protected:
     Ref<StubBuild> stub(int32_t startType, uint32_t options, ViewAnimation::Views views = {})
     {
         Ref<StubBuild> build = StubBuild::make();
-        build->initWithViews(std::move(views), std::nullopt, nullptr, options, 0, 1, 1, startType, NAN, nullptr,
-            false, 0, 0);
+        build->initWithViews(
+            std::move(views), std::nullopt, nullptr, options, 0, 1, 1, startType, NAN, nullptr, false, 0, 0);
         return build;
     }
-    RefPtr<ViewAnimation> effect(const std::string& name, uint32_t options, float duration,
-        ViewAnimation::Views views, int32_t startType = kOnTapStartType)
+    RefPtr<ViewAnimation> effect(const std::string& name, uint32_t options, float duration, ViewAnimation::Views views,
+        int32_t startType = kOnTapStartType)
     {
         return BuiltinAnimation::animationWithClassName(name, std::move(views), std::nullopt, nullptr, options, 0,
             duration, 1, startType, NAN, nullptr, false, 0, 0);
@@ -185,7 +185,8 @@ TEST_F(SlideBuildsTest, OnlyTheFirstPrimaryViewIsPrimaryAndStartedStays)
 TEST_F(SlideBuildsTest, ClassLookupReportsOncePerNameAndProcess)
 {
     const std::vector<std::string> names { "StubBuild" };
-    TransitionAndAnimationBase::registerClass("test", { "StubBuild", [] { return Ref<TransitionAndAnimationBase>(StubBuild::make()); } });
+    TransitionAndAnimationBase::registerClass(
+        "test", { "StubBuild", [] { return Ref<TransitionAndAnimationBase>(StubBuild::make()); } });
     EXPECT_TRUE(TransitionAndAnimationBase::classNamed("test", names, "StubBuild"));
     EXPECT_TRUE(reports.empty()) << "a listed, existing class reports nothing";
     // A listed name whose class a later family builds: no effect, one report

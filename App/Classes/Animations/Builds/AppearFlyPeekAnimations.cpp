@@ -110,8 +110,8 @@ void PeekInOutAnimation::startWithView(UIView& view, bool primary)
     m_masks.emplace_back(Ref<UIView>(view), mask);
 
     const GraphicsPoint centre { w / 2, h / 2 };
-    const GraphicsPoint far = horizontal ? GraphicsPoint { a ? -w : 2 * w, h / 2 }
-                                         : GraphicsPoint { w / 2, b ? -h : 2 * h };
+    const GraphicsPoint far
+        = horizontal ? GraphicsPoint { a ? -w : 2 * w, h / 2 } : GraphicsPoint { w / 2, b ? -h : 2 * h };
     Ref<CABasicAnimation> maskMotion
         = animationWithKeyPath<CABasicAnimation>("position", 0, duration(), repeatCount(), false);
     setFromPoint(*maskMotion, exit ? centre : far);
