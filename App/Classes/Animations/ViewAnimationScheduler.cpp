@@ -3,6 +3,7 @@
 #include "App/Classes/Animations/BuiltinAnimations.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Platform/UI/UIApplication.h"
 
 namespace kelmo {
 
@@ -56,6 +57,9 @@ void ViewAnimationScheduler::setView(UIView& view, bool visible, ViewAnimation& 
 {
     if (!animation.isTextAnimation()) {
         view.setOpacity(visible ? 1.0 : 0.0);
+        // An opacity change alone marks nothing for display: a window back
+        // end repaints after a display pass, so one is asked for.
+        UIApplication::scheduleDisplay(view);
         return;
     }
     ShapeTextView* textView = textViewOfAnimatedView(view);
