@@ -70,6 +70,11 @@ struct EffectRegistry {
     std::map<std::string, std::map<std::string, TransitionAndAnimationBase::EffectClass>> families;
     std::function<void(const std::string&)> reporter;
     std::set<std::string> reported;
+    // Bumped by every registration: the check of the listed classes is
+    // only redone when a class may have come or gone (its reports are made
+    // once anyway).
+    uint64_t version = 1;
+    std::map<std::string, uint64_t> checked;
 };
 
 EffectRegistry& effectRegistry()
@@ -114,7 +119,9 @@ void TransitionAndAnimationBase::setOptions(uint32_t options)
 void TransitionAndAnimationBase::registerClass(const std::string& family, EffectClass effectClass)
 {
     std::string name = effectClass.name;
-    effectRegistry().families[family][name] = std::move(effectClass);
+    EffectRegistry& registry = effectRegistry();
+    registry.families[family][name] = std::move(effectClass);
+    ++registry.version;
 }
 
 const TransitionAndAnimationBase::EffectClass* TransitionAndAnimationBase::classNamed(
@@ -124,9 +131,13 @@ const TransitionAndAnimationBase::EffectClass* TransitionAndAnimationBase::class
     const auto& classes = registry.families[family];
     if (std::find(classNames.begin(), classNames.end(), name) == classNames.end())
         reportLookupOnce("[self.classNames containsObject:name]", name);
-    for (const std::string& listed : classNames)
-        if (!classes.count(listed))
-            reportLookupOnce("NSClassFromString(className)", listed);
+    uint64_t& checked = registry.checked[family];
+    if (checked != registry.version) {
+        for (const std::string& listed : classNames)
+            if (!classes.count(listed))
+                reportLookupOnce("NSClassFromString(className)", listed);
+        checked = registry.version;
+    }
     auto it = classes.find(name);
     if (it == classes.end()) {
         reportLookupOnce("cls", name);
@@ -143,6 +154,7 @@ void TransitionAndAnimationBase::setLookupReporter(std::function<void(const std:
 void TransitionAndAnimationBase::resetLookupReports()
 {
     effectRegistry().reported.clear();
+    effectRegistry().checked.clear();
 }
 
 // ---- ViewAnimation ----
