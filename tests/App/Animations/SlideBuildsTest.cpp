@@ -8,7 +8,9 @@
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 #include "Engine/Presentation/AnimatedProperties.h"
 #include "Engine/Presentation/Animation.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/IndexSet.h"
+#include "Platform/Foundation/String.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
@@ -728,6 +730,32 @@ TEST(EffectTable, NamesAndDirections)
     EXPECT_EQ(ViewAnimationHelper::nameForDirection(0x5), "(top|left)");
     EXPECT_EQ(ViewAnimationHelper::nameForDirection(0), "()");
     EXPECT_EQ(ViewAnimationHelper::nameForDirection(0x108000), "(slightly|eight)");
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(EffectTable, EveryKeyHasItsText)
+{
+    std::vector<std::string> keys;
+    for (int32_t n = 0; n < 136; ++n)
+        if (const char* key = ViewAnimationHelper::nameForEffectType(n))
+            keys.push_back(key);
+    keys.push_back("AE_Descend"); // 57's second key, for the effect moving down
+    EXPECT_EQ(keys.size(), 136u);
+    for (int32_t n = 0; n < 6; ++n)
+        keys.push_back(ViewAnimationHelper::nameForClassType(n));
+    for (int32_t n = 0; n < 3; ++n)
+        keys.push_back(ViewAnimationHelper::nameForStartType(n));
+    for (const std::string& key : keys) {
+        RefPtr<String> utf16 = String::CreateFromUTF8Lossy(key);
+        Ref<String> text = Bundle::LocalizedString(utf16->View(), u"Quv_Localizable");
+        EXPECT_NE(text->UTF8(), key) << "no text for " << key;
+    }
+    EXPECT_EQ(Bundle::LocalizedString(u"AE_Fly_In", u"Quv_Localizable")->UTF8(), "Fly In");
 }
 
 } // namespace
