@@ -760,3 +760,39 @@ TEST(EffectTable, EveryKeyHasItsText)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Every peek direction, entrance and exit: the window over the resting
+// place stays still while the view travels one and a half sizes.
+TEST_F(SlideBuildsTest, PeekEveryDirectionKeepsItsWindow)
+{
+    const uint32_t directions[] = { kOptionFromLeft, kOptionFromTop, kOptionFromRight, kOptionFromBottom, 0 };
+    for (bool exit : { false, true })
+        for (uint32_t direction : directions) {
+            SCOPED_TRACE(std::string(exit ? "exit " : "entrance ") + optionBitNames(direction));
+            Ref<UIView> view = object({ 400, 300, 200, 100 }); // centre (500, 350)
+            RefPtr<ViewAnimation> peek
+                = effect("PeekInOutAnimation", (exit ? kOptionExit : kOptionEntrance) | direction, 1, { view });
+            peek->start();
+            double travelled = 0;
+            for (int step = 0; step <= 4; ++step) {
+                const GraphicsPoint v = shown(*view), m = shown(*view->mask());
+                EXPECT_NEAR((v.x - 100) + (m.x - 100), 400, 0.5) << step;
+                EXPECT_NEAR((v.y - 50) + (m.y - 50), 300, 0.5) << step;
+                travelled = std::max(travelled, std::hypot(v.x - 500, v.y - 350));
+                if (step < 3)
+                    harness.advance(0.25);
+                else if (step == 3)
+                    harness.advance(0.24);
+            }
+            const bool horizontal = direction & (kOptionFromLeft | kOptionFromRight);
+            EXPECT_GT(travelled, (horizontal ? 300 : 150) * 0.74) << "the view travels";
+            peek->stop();
+            view->removeFromSuperview();
+        }
+}
+
+} // namespace
+} // namespace kelmo
