@@ -137,6 +137,9 @@ public:
             return false;
         m_view->setPage(slide);
         m_window.addSubview(*m_view);
+        // The surface that takes clicks stays above every slide shown.
+        if (m_front)
+            m_window.bringSubviewToFront(*m_front);
         m_view->layoutFramesIfNeeded();
         m_scheduler = prepareAnimationSchedulerForSlide(*m_view);
         // Transitions come later: the builds that begin without a tap start
@@ -174,6 +177,7 @@ public:
             m_view->stopTransitionsAndAnimations();
     }
 
+    void setFront(UIView* front) { m_front = front; }
     ViewAnimationScheduler* scheduler() const { return m_scheduler.get(); }
     SingleSlideView* view() const { return m_view.get(); }
 
@@ -181,6 +185,7 @@ private:
     PresentationDocument& m_deck;
     UIWindow& m_window;
     uint32_t m_index = 0;
+    UIView* m_front = nullptr;
     RefPtr<SingleSlideView> m_view;
     RefPtr<ViewAnimationScheduler> m_scheduler;
 };
@@ -400,11 +405,10 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
     });
     controller->setView(surface.get());
     window->setRootViewController(controller.get());
-    SlideShow* shown = &show;
     // The slide lies under the surface that takes the clicks.
-    if (!shown->showSlide(slideIndex))
+    show.setFront(surface.get());
+    if (!show.showSlide(slideIndex))
         throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
-    window->bringSubviewToFront(*surface);
     return x11->run();
 }
 
