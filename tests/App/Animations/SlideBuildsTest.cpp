@@ -6,6 +6,8 @@
 #include "App/Classes/Animations/ViewAnimationHelper.h"
 #include "App/Classes/Animations/ViewAnimationScheduler.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/Presentation/AnimatedMotion.h"
 #include "Engine/Presentation/AnimatedProperties.h"
 #include "Engine/Presentation/Animation.h"
 #include "Platform/Foundation/Bundle.h"
@@ -792,6 +794,61 @@ TEST_F(SlideBuildsTest, PeekEveryDirectionKeepsItsWindow)
             peek->stop();
             view->removeFromSuperview();
         }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Motion paths with NaN points or a million points, and NaN or infinite
+// scale and turn amounts, go through the table without a crash; the path
+// keeps what the platform path takes of them.
+TEST(EffectTable, HostilePathsAndAmounts)
+{
+    {
+        Ref<Animation> a = EngineAnimation(64, Animation::kClassMotionPath, 0);
+        Ref<AnimatedMotion> motion = AnimatedMotion::Create(a.get(), 64, 0);
+        Ref<KelmoPath> path = KelmoPath::Create();
+        path->MoveToPoint(NAN, 0);
+        path->LineToPoint(1, INFINITY);
+        path->LineToPoint(0.5, 0.5);
+        motion->SetPath_(RefPtr<KelmoPath>(path.get()));
+        a->SetAnimatedProperty_(std::move(motion));
+        const ViewAnimationHelper::Params p = ViewAnimationHelper::getParamsForAnimation(*a);
+        EXPECT_EQ(p.className, "PathAnimation");
+    }
+    {
+        Ref<Animation> a = EngineAnimation(64, Animation::kClassMotionPath, 0);
+        Ref<AnimatedMotion> motion = AnimatedMotion::Create(a.get(), 64, 0);
+        Ref<KelmoPath> path = KelmoPath::Create();
+        path->MoveToPoint(0, 0);
+        for (int i = 0; i < 1000000; ++i)
+            path->LineToPoint(i % 7 / 7.0, i % 5 / 5.0);
+        motion->SetPath_(RefPtr<KelmoPath>(path.get()));
+        a->SetAnimatedProperty_(std::move(motion));
+        const ViewAnimationHelper::Params p = ViewAnimationHelper::getParamsForAnimation(*a);
+        EXPECT_EQ(p.className, "PathAnimation");
+        if (p.path) {
+            EXPECT_LE(p.path->GetPointCount(), 1000001u);
+        }
+    }
+    for (double amount : { double(NAN), double(INFINITY), -double(INFINITY) }) {
+        Ref<Animation> grow = EngineAnimation(62, 1, 0);
+        Ref<AnimatedScale> scale = AnimatedScale::Create(grow.get());
+        scale->SetByXPercentage_(amount);
+        grow->SetAnimatedProperty_(std::move(scale));
+        const float grown = ViewAnimationHelper::getParamsForAnimation(*grow).floatParam;
+        EXPECT_TRUE(std::isnan(amount) ? std::isnan(grown) : std::isinf(grown));
+        Ref<Animation> spin = EngineAnimation(69, 1, 0);
+        Ref<AnimatedRotation> turn = AnimatedRotation::Create(spin.get());
+        turn->SetBy_(amount);
+        turn->SetClockwise_(false);
+        spin->SetAnimatedProperty_(std::move(turn));
+        const float turned = ViewAnimationHelper::getParamsForAnimation(*spin).floatParam;
+        EXPECT_TRUE(std::isnan(amount) ? std::isnan(turned) : std::isinf(turned));
+    }
 }
 
 } // namespace
