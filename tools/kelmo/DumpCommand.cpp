@@ -387,6 +387,7 @@ const DumpView kDumpViews[] = {
     { "animations", RunDumpAnimations },
     { "cells", DumpCellsView },
     { "charts", DumpChartsView },
+    { "effects", RunDumpEffects },
     { "formula", DumpFormulaView },
     { "frames", DumpFramesView },
     { "glyphs", RunDumpGlyphs },

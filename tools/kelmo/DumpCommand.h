@@ -21,6 +21,11 @@ int RunDumpSlides(const std::string& file, const PasswordOptions& options);
 // triggered timelines, from a PPTX file.
 int RunDumpAnimations(const std::string& file, const PasswordOptions& options);
 
+// effects: per slide, the build effect each main-timeline animation plays
+// as (class, effective options, start type, timing, text range, path) and
+// the scheduler's counts (DumpEffectsCommand.cpp).
+int RunDumpEffects(const std::string& file, const PasswordOptions& options);
+
 // "glyphs": one line per paragraph of every container of a DOCX package
 // (body, table cells, headers, footers, footnotes, endnotes, comments):
 // container, index in it, glyph length (its mark included) and its text

@@ -719,7 +719,7 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, Grap
 {
     // The set names frames of the body's columns; cells, headers and
     // footers are drawn whole.
-    const std::set<uint32_t>* visible = m_parent && !m_stopped ? m_parent->visibleParagraphs() : nullptr;
+    const IndexSet* visible = m_parent && !m_stopped ? m_parent->visibleParagraphs() : nullptr;
     if (visible && m_pageInfo) {
         const std::vector<Ref<ColumnInfo>>& body = m_pageInfo->columnInfos();
         if (std::none_of(body.begin(), body.end(), [&](const Ref<ColumnInfo>& c) { return c.get() == &column; }))
@@ -729,7 +729,7 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, Grap
         const Ref<ColumnFrame>& frame = column.columnFrames()[index];
         if (frame->kind() == ColumnFrame::Kind::Paragraph) {
             auto& paragraph = static_cast<ParagraphFrame&>(*frame);
-            if (paragraph.textFrame() && (!visible || visible->count(static_cast<uint32_t>(index))))
+            if (paragraph.textFrame() && (!visible || visible->containsIndex(index)))
                 drawParagraphFrame(paragraph, drawMarkers, context);
         } else if (frame->kind() == ColumnFrame::Kind::Table) {
             drawTable(static_cast<TableFrame&>(*frame), context);

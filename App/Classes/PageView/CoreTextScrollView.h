@@ -15,6 +15,7 @@
 #include "App/Classes/PageView/CursorController.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
+#include "Platform/Foundation/IndexSet.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UITextInput.h"
@@ -508,11 +509,10 @@ public:
     void setDrawParagraphMarkers(bool on) { m_drawParagraphMarkers = on; }
     // The paragraph frames drawn, by their index among their column's
     // frames (tables count, and are always drawn); none draws every one.
-    const std::set<uint32_t>* visibleParagraphs() const
-    {
-        return m_visibleParagraphs ? &*m_visibleParagraphs : nullptr;
-    }
-    void setVisibleParagraphs(std::optional<std::set<uint32_t>> indexes) { m_visibleParagraphs = std::move(indexes); }
+    // Ranges, so "every paragraph" (0 to 0x7FFFFFFF) is one entry.
+    const IndexSet* visibleParagraphs() const { return m_visibleParagraphs ? &*m_visibleParagraphs : nullptr; }
+    IndexSet* mutableVisibleParagraphs() { return m_visibleParagraphs ? &*m_visibleParagraphs : nullptr; }
+    void setVisibleParagraphs(std::optional<IndexSet> indexes) { m_visibleParagraphs = std::move(indexes); }
     bool drawDebugStuff() const { return false; }
     GraphicsPoint offsetOfDocumentViewFromViewRef() const { return {}; }
 
@@ -757,7 +757,7 @@ private:
     bool m_showCommentsPanel = false;
     bool m_showingCommentsPanel = false;
     bool m_drawParagraphMarkers = false;
-    std::optional<std::set<uint32_t>> m_visibleParagraphs;
+    std::optional<IndexSet> m_visibleParagraphs;
     SelectionDrawingModes m_selectionDrawingModes;
     bool m_canBecomeFirstResponder = true;
     // Not owned: only compared with the superviews before it is used.

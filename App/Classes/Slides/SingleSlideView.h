@@ -11,6 +11,7 @@
 // light grey outline. In play mode (the slide show, printing, thumbnails)
 // no frame takes touches and no prompt is drawn.
 
+#include "App/Classes/Slides/AnimationControlProtocol.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 
 #include <string>
@@ -69,6 +70,26 @@ public:
     // Every kind: solid, gradient, picture, pattern.
     static void drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context);
 
+    // ---- Play (SingleSlideViewPlay.cpp) ----
+    // The scheduler of the slide's builds, retained; none before play
+    // prepares one or after the show leaves the slide.
+    AnimationControlProtocol* animationScheduler() const { return m_animationScheduler.get(); }
+    void setAnimationScheduler(RefPtr<AnimationControlProtocol> scheduler);
+    // The scheduler's counts, 0 without one.
+    uint64_t totalNumberOfAnimations() const;
+    uint32_t numberOfTapAnimations() const;
+    uint32_t numberOfAfterPreviousAnimations() const;
+    int32_t tapsConsumed() const;
+    int32_t numberOfAnimationsStarted() const;
+    bool dirtyFromAnimations() const;
+    bool animationsPending() const;
+    // Whether a tap runs a build (else it moves to the next slide).
+    bool shouldPerformAnAnimation() const { return animationsPending(); }
+    // The frames that show the object: its own, or its leaves' for a group.
+    std::vector<Ref<UIView>> framesOfObject(const KelmoObjectBase* object) const;
+    // Ends every build at once and drops the scheduler (leaving the slide).
+    void stopTransitionsAndAnimations();
+
 private:
     SingleSlideView(GraphicsRect frame, double slideWidth, bool playMode);
     void loadObjectsFromPage();
@@ -77,6 +98,7 @@ private:
     double m_slideWidth;
     bool m_playMode;
     bool m_insertEditable = true;
+    RefPtr<AnimationControlProtocol> m_animationScheduler;
 };
 
 } // namespace kelmo

@@ -1173,7 +1173,7 @@ TEST(CoreTextPageView, VisibleParagraphsFilterParagraphFramesOnly)
     CoreTextPageView& page = *view->loadPage(0);
     const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(*page.pageInfo());
     ASSERT_EQ(frames.size(), 2u);
-    auto ink = [&](std::optional<std::set<uint32_t>> visible, const ParagraphFrame& frame) {
+    auto ink = [&](std::optional<IndexSet> visible, const ParagraphFrame& frame) {
         view->setVisibleParagraphs(std::move(visible));
         RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
         image->Clear({ 1, 1, 1, 1 });
@@ -1182,9 +1182,9 @@ TEST(CoreTextPageView, VisibleParagraphsFilterParagraphFramesOnly)
         return InkIn(*image, { line.x, line.baseline - line.ascent, 40, line.ascent });
     };
     EXPECT_GT(ink(std::nullopt, *frames[1]), 20);
-    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[1]), 20);
-    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[0]), 20) << "the table is drawn whatever the set";
-    EXPECT_EQ(ink(std::set<uint32_t> { 0 }, *frames[1]), 0);
+    EXPECT_GT(ink(IndexSet(1, 1), *frames[1]), 20);
+    EXPECT_GT(ink(IndexSet(1, 1), *frames[0]), 20) << "the table is drawn whatever the set";
+    EXPECT_EQ(ink(IndexSet(0, 1), *frames[1]), 0);
 }
 
 } // namespace

@@ -1,0 +1,518 @@
+// kelmo play: a slide show. In a window, a click, Space, Right or Page Down
+// is the tap (the slide's next build while one is pending, else the next
+// shown slide), Left or Page Up the previous slide, a double click or
+// Escape ends. Headless (-o OUT.png or --json), the slide after K taps on
+// the harness's virtual clock, each tap after the previous group and the
+// after-previous builds it set off have ended.
+
+#include "Command.h"
+#include "DocumentFiles.h"
+#include "PasswordInput.h"
+
+#if KELMO_HAVE_APP
+#include "App/Classes/Animations/BuiltinAnimations.h"
+#include "App/Classes/Animations/SlideBuildPlayer.h"
+#include "App/Classes/Animations/ViewAnimationHelper.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/Presentation/AnimationTimeline.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIViewController.h"
+#include "Platform/UI/UIWindow.h"
+#if KELMO_HAVE_X11
+#include "Platform/UI/X11/UIX11Window.h"
+#endif
+#endif
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kelmo::tool {
+namespace {
+
+struct PlayOptions {
+    int32_t slide = 1;
+    std::string out;
+    double width = 1024, height = 768;
+    int32_t taps = 0;
+    double at = NAN;
+    bool frames = false;
+    double from = 0, to = 0, step = 0;
+    bool json = false;
+};
+
+double ParseSeconds(const std::string& text, const char* what)
+{
+    double value = NAN;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 || value > 1e6)
+        throw UsageError { std::string(what) + " takes seconds from 0 to 1000000" };
+    return value;
+}
+
+int32_t ParseCount(const std::string& text, const char* what, int32_t low)
+{
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > 1000000)
+        throw UsageError { std::string(what) + " takes a whole number from " + std::to_string(low) };
+    return value;
+}
+
+#if KELMO_HAVE_APP
+
+// A shape's place in the slide's object tree ("3", "2.1" in a group),
+// counted from 0.
+std::map<const Object*, std::string> ShapePlaces(Slide& slide)
+{
+    std::map<const Object*, std::string> places;
+    struct Pending {
+        KelmoObjectGroup* group;
+        std::string prefix;
+    };
+    std::vector<Pending> pending;
+    if (KelmoObjectGroup* top = slide.GetObjects())
+        pending.push_back({ top, "" });
+    size_t visited = 0;
+    while (!pending.empty() && visited < 1000000) {
+        Pending at = pending.back();
+        pending.pop_back();
+        for (uint32_t i = 0; i < at.group->GetSubObjectCount(); ++i, ++visited) {
+            KelmoObjectBase* object = at.group->GetObjectAtIndex(i);
+            if (!object || places.count(object))
+                continue;
+            const std::string place = at.prefix + std::to_string(i);
+            places[object] = place;
+            if (auto* inner = DynamicCast<KelmoObjectGroup>(object))
+                pending.push_back({ inner, place + "." });
+        }
+    }
+    return places;
+}
+
+// The slides a show plays: those not hidden, by index.
+std::vector<uint32_t> ShownSlides(PresentationDocument& deck)
+{
+    std::vector<uint32_t> shown;
+    for (uint32_t i = 0; i < deck.GetSlideCount(); ++i)
+        if (Slide* slide = deck.FindSlideByIndex(i); slide && !slide->GetHidden())
+            shown.push_back(i);
+    return shown;
+}
+
+// One slide show over a window: the slide fitted into it on black.
+class SlideShow {
+public:
+    SlideShow(PresentationDocument& deck, UIWindow& window) : m_deck(deck), m_window(window) { }
+
+    bool showSlide(uint32_t index)
+    {
+        if (m_view)
+            m_view->stopTransitionsAndAnimations();
+        if (m_view)
+            m_view->removeFromSuperview();
+        m_view = nullptr;
+        m_scheduler = nullptr;
+        Slide* slide = m_deck.FindSlideByIndex(index);
+        if (!slide)
+            return false;
+        m_index = index;
+        const GraphicsRect bounds = m_window.bounds();
+        const double slideWidth = m_deck.GetSlideWidth() > 0 ? m_deck.GetSlideWidth() : 10;
+        const double slideHeight = m_deck.GetSlideHeight() > 0 ? m_deck.GetSlideHeight() : 7.5;
+        const double scale = std::min(bounds.width / slideWidth, bounds.height / slideHeight);
+        const double w = slideWidth * scale, h = slideHeight * scale;
+        m_view = SingleSlideView::initBasicWithFrame(
+            { (bounds.width - w) / 2, (bounds.height - h) / 2, w, h }, slideWidth);
+        if (!m_view)
+            return false;
+        m_view->setPage(slide);
+        m_window.addSubview(*m_view);
+        // The surface that takes clicks stays above every slide shown.
+        if (m_front)
+            m_window.bringSubviewToFront(*m_front);
+        m_view->layoutFramesIfNeeded();
+        m_scheduler = prepareAnimationSchedulerForSlide(*m_view);
+        // Transitions come later: the builds that begin without a tap start
+        // at once.
+        m_scheduler->run();
+        return true;
+    }
+
+    // The single tap: the next build, else the next shown slide. False at
+    // the end of the show.
+    bool tap()
+    {
+        if (m_scheduler && playerTap(*m_scheduler))
+            return true;
+        const std::vector<uint32_t> shown = ShownSlides(m_deck);
+        for (uint32_t index : shown)
+            if (index > m_index)
+                return showSlide(index);
+        return false;
+    }
+    void previous()
+    {
+        if (m_scheduler)
+            m_scheduler->stopAllAnimations();
+        const std::vector<uint32_t> shown = ShownSlides(m_deck);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (*it < m_index) {
+                showSlide(*it);
+                return;
+            }
+    }
+    void end()
+    {
+        if (m_view)
+            m_view->stopTransitionsAndAnimations();
+    }
+
+    void setFront(UIView* front) { m_front = front; }
+    ViewAnimationScheduler* scheduler() const { return m_scheduler.get(); }
+    SingleSlideView* view() const { return m_view.get(); }
+
+private:
+    PresentationDocument& m_deck;
+    UIWindow& m_window;
+    uint32_t m_index = 0;
+    UIView* m_front = nullptr;
+    RefPtr<SingleSlideView> m_view;
+    RefPtr<ViewAnimationScheduler> m_scheduler;
+};
+
+std::string JsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// The per-tap line of --json.
+std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideView& view, Slide& slide)
+{
+    const std::map<const Object*, std::string> places = ShapePlaces(slide);
+    std::map<std::string, double> shown;
+    std::map<std::string, std::string> paragraphs;
+    if (AnimationTimeline* timeline = slide.GetMainAnimationTimeline())
+        for (const Ref<Animation>& animation : timeline->GetAnimations()) {
+            KelmoObjectBase* shape = animation->GetAnimatedShape();
+            auto place = places.find(shape);
+            if (place == places.end())
+                continue;
+            for (const Ref<UIView>& frame : view.framesOfObject(shape)) {
+                shown[place->second] = frame->opacity();
+                ShapeTextView* text = textViewOfAnimatedView(*frame);
+                if (!text || !text->visibleParagraphs())
+                    continue;
+                std::string ranges;
+                for (const IndexSet::Range& range : text->visibleParagraphs()->ranges())
+                    ranges += std::string(ranges.empty() ? "" : ",") + "[" + std::to_string(range.start) + ","
+                        + std::to_string(range.end - range.start) + "]";
+                paragraphs[place->second] = "[" + ranges + "]";
+            }
+        }
+    std::string out = "{\"tap\": " + std::to_string(tap)
+        + ", \"tapsConsumed\": " + std::to_string(scheduler.tapsConsumed())
+        + ", \"numberOfAnimationsStarted\": " + std::to_string(scheduler.numberOfAnimationsStarted())
+        + ", \"animationsPending\": " + (scheduler.animationsPending() ? "true" : "false")
+        + ", \"dirtyFromAnimations\": " + (scheduler.dirtyFromAnimations() ? "true" : "false") + ", \"shown\": {";
+    bool first = true;
+    for (const auto& [id, opacity] : shown) {
+        out += std::string(first ? "" : ", ") + "\"" + id + "\": " + JsonNumber(opacity);
+        first = false;
+    }
+    out += "}, \"paragraphs\": {";
+    first = true;
+    for (const auto& [id, ranges] : paragraphs) {
+        out += std::string(first ? "" : ", ") + "\"" + id + "\": " + ranges;
+        first = false;
+    }
+    return out + "}}";
+}
+
+// A PNG written next to the target and renamed over it.
+void WriteFrame(UITestHarness& harness, const std::string& path)
+{
+    std::filesystem::path target(path);
+    std::filesystem::path directory = target.parent_path();
+    if (directory.empty())
+        directory = ".";
+    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        throw CommandError { path + ": cannot be written" };
+    close(fd);
+    if (!harness.writePNG(temporary)) {
+        std::filesystem::remove(temporary);
+        throw CommandError { path + ": cannot be written" };
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary);
+        throw CommandError { path + ": cannot be written" };
+    }
+}
+
+std::string FramePath(const std::string& pattern, int index)
+{
+    const size_t at = pattern.find("%d");
+    if (at == std::string::npos)
+        throw UsageError { "--frames needs %d in OUT" };
+    return pattern.substr(0, at) + std::to_string(index) + pattern.substr(at + 2);
+}
+
+int PlayHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOptions& options)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { options.width, options.height };
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    UITestHarness harness(profile);
+    UIWindow& window = harness.window();
+    window.setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    SlideShow show(deck, window);
+    if (!show.showSlide(slideIndex))
+        throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
+    ViewAnimationScheduler& scheduler = *show.scheduler();
+    Slide& slide = *deck.FindSlideByIndex(slideIndex);
+    auto advance = [&harness](double seconds) { harness.advance(seconds); };
+    const bool atGiven = std::isfinite(options.at);
+    if (options.taps == 0 || !atGiven || options.frames)
+        playerWaitForGroupEnd(scheduler, advance, kPlayerWaitLimit);
+    if (options.json)
+        std::printf("%s\n", TapJson(0, scheduler, *show.view(), slide).c_str());
+    for (int32_t tap = 1; tap <= options.taps; ++tap) {
+        if (scheduler.animationsPending())
+            scheduler.performNextAnimation();
+        const bool last = tap == options.taps;
+        if (last && options.frames)
+            break;
+        if (last && atGiven)
+            harness.advance(options.at);
+        else
+            playerWaitForGroupEnd(scheduler, advance, kPlayerWaitLimit);
+        if (options.json)
+            std::printf("%s\n", TapJson(tap, scheduler, *show.view(), slide).c_str());
+    }
+    if (options.frames) {
+        if (options.step <= 0 || options.to < options.from || (options.to - options.from) / options.step > 100000)
+            throw UsageError { "--frames T0:T1:STEP needs T0 <= T1 and a STEP above 0 (at most 100000 frames)" };
+        double now = 0;
+        int index = 0;
+        for (double t = options.from; t <= options.to + 1e-9; t = options.from + options.step * ++index) {
+            harness.advance(t - now);
+            now = t;
+            WriteFrame(harness, FramePath(options.out, index));
+        }
+    } else if (!options.out.empty()) {
+        WriteFrame(harness, options.out);
+    }
+    show.end();
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
+#if KELMO_HAVE_X11
+
+class PlayController;
+
+// The slide show's surface: a click taps, a double click ends.
+class PlayView final : public UIView {
+public:
+    static Ref<PlayView> Create(GraphicsRect frame, std::function<void(int)> onTap)
+    {
+        return adoptRef(new PlayView(frame, std::move(onTap)));
+    }
+    void touchesEnded(const UITouchSet& touches, UIEvent*) override
+    {
+        int count = 1;
+        for (const auto& touch : touches)
+            count = std::max(count, touch->tapCount());
+        m_onTap(count);
+    }
+
+private:
+    PlayView(GraphicsRect frame, std::function<void(int)> onTap) : UIView(frame), m_onTap(std::move(onTap)) { }
+    std::function<void(int)> m_onTap;
+};
+
+class PlayController final : public UIViewController {
+public:
+    static Ref<PlayController> Create(std::function<bool(const std::string&)> onKey)
+    {
+        return adoptRef(new PlayController(std::move(onKey)));
+    }
+    bool handleKeyCommand(const UIKeyCommand& command) override { return m_onKey(command.name); }
+
+private:
+    explicit PlayController(std::function<bool(const std::string&)> onKey) : m_onKey(std::move(onKey)) { }
+    std::function<bool(const std::string&)> m_onKey;
+};
+
+int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOptions& options)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { options.width, options.height };
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    UIScreen::setProfile(profile);
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, options.width, options.height });
+    window->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    window->makeKeyAndVisible();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    UIApplication::setRunLoop(&x11->runLoop());
+    UIX11Window* loop = x11.get();
+    SlideShow show(deck, *window);
+    auto finish = [&show, loop] {
+        show.end();
+        loop->requestQuit();
+    };
+    auto tap = [&show, &finish] {
+        if (!show.tap())
+            finish();
+    };
+    Ref<PlayController> controller = PlayController::Create([&](const std::string& key) {
+        if (key == " " || key == "Right" || key == "Page_Down" || key == "Return")
+            tap();
+        else if (key == "Left" || key == "Page_Up")
+            show.previous();
+        else if (key == "Escape")
+            finish();
+        else
+            return false;
+        return true;
+    });
+    Ref<PlayView> surface = PlayView::Create({ 0, 0, options.width, options.height }, [&](int count) {
+        if (count >= 2)
+            finish();
+        else
+            tap();
+    });
+    controller->setView(surface.get());
+    window->setRootViewController(controller.get());
+    // The slide lies under the surface that takes the clicks.
+    show.setFront(surface.get());
+    if (!show.showSlide(slideIndex))
+        throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
+    return x11->run();
+}
+
+#endif
+#endif
+
+int RunPlay(const std::vector<std::string>& args)
+{
+    PlayOptions options;
+    std::vector<std::string> rest;
+    bool headlessAsked = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError { arg + " needs a value" };
+            return args[++i];
+        };
+        if (arg == "--slide") {
+            options.slide = ParseCount(value(), "--slide", 1);
+        } else if (arg == "-o") {
+            options.out = value();
+            headlessAsked = true;
+        } else if (arg == "--size") {
+            const std::string& size = value();
+            const size_t x = size.find('x');
+            if (x == std::string::npos)
+                throw UsageError { "--size takes WxH" };
+            options.width = ParseCount(size.substr(0, x), "--size", 16);
+            options.height = ParseCount(size.substr(x + 1), "--size", 16);
+            if (options.width > 8192 || options.height > 8192)
+                throw UsageError { "--size is at most 8192x8192" };
+        } else if (arg == "--taps") {
+            options.taps = ParseCount(value(), "--taps", 0);
+            headlessAsked = true;
+        } else if (arg == "--at") {
+            options.at = ParseSeconds(value(), "--at");
+        } else if (arg == "--frames") {
+            const std::string& spec = value();
+            const size_t a = spec.find(':'), b = a == std::string::npos ? a : spec.find(':', a + 1);
+            if (b == std::string::npos)
+                throw UsageError { "--frames takes T0:T1:STEP" };
+            options.frames = true;
+            options.from = ParseSeconds(spec.substr(0, a), "--frames");
+            options.to = ParseSeconds(spec.substr(a + 1, b - a - 1), "--frames");
+            options.step = ParseSeconds(spec.substr(b + 1), "--frames");
+        } else if (arg == "--json") {
+            options.json = true;
+            headlessAsked = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    PasswordOptions password = ParsePasswordOptions(rest);
+    if (password.files.size() != 1)
+        throw UsageError { "one FILE" };
+    if (options.frames && options.out.empty())
+        throw UsageError { "--frames needs -o OUT with %d" };
+#if KELMO_HAVE_APP
+    const std::string& input = password.files[0];
+    Ref<ServiceDocument> opened = OpenDocumentFile(input, password, DocumentDepth::Model, "play");
+    PresentationDocument& deck = RequirePresentation(*opened, input);
+    if (uint32_t(options.slide) > deck.GetSlideCount())
+        throw CommandError { input + ": has " + std::to_string(deck.GetSlideCount()) + " slides, no slide "
+            + std::to_string(options.slide) };
+    // An effect whose class is not built yet is said once on stderr; the
+    // registry's check of every listed class stays quiet.
+    TransitionAndAnimationBase::setLookupReporter([](const std::string& message) {
+        if (message.rfind("cls (", 0) == 0)
+            std::fprintf(stderr, "kelmo play: no effect class %s: its object stays shown\n", message.substr(4).c_str());
+    });
+    const uint32_t index = uint32_t(options.slide - 1);
+    if (headlessAsked || options.frames)
+        return PlayHeadless(deck, index, options);
+#if KELMO_HAVE_X11
+    return PlayWindow(deck, index, options);
+#else
+    throw CommandError { "built without a window back end (libx11-dev): use -o OUT.png" };
+#endif
+#else
+    throw CommandError { "built without the app: no slide show" };
+#endif
+}
+
+const KelmoCommandRegistration s_playCommand({
+    "play",
+    "FILE [--slide N] [--size WxH] [-o OUT.png [--taps K] [--at T] [--frames T0:T1:STEP]] [--json] "
+    "[--password-file F]",
+    "play a presentation's slide show, its builds tap by tap",
+    RunPlay,
+    "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
+    "  Page Down is the tap (the next build while one is pending, else the next\n"
+    "  shown slide), Left or Page Up the previous slide, a double click or Escape\n"
+    "  ends (status 0).\n"
+    "Headless, on a virtual clock: -o OUT.png writes the slide after K taps (each\n"
+    "  tap once the builds the one before set off have ended), T seconds into the\n"
+    "  group the K-th tap started (default: its end); --frames T0:T1:STEP writes\n"
+    "  one frame per step into the K-th tap's group, OUT holding %d for the frame\n"
+    "  number; --json prints one line per tap: tapsConsumed,\n"
+    "  numberOfAnimationsStarted, animationsPending, dirtyFromAnimations, the\n"
+    "  opacity of each animated shape and the visible paragraph ranges\n"
+    "  ([start, length]) of its text, by the shape's place in the slide's object\n"
+    "  tree (\"3\", \"2.1\" inside a group). --size WxH (default 1024x768).\n",
+});
+
+} // namespace
+} // namespace kelmo::tool
