@@ -8,11 +8,15 @@
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/ContainerSaveBackChannel.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Platform/Container/ContainerBus.h"
+#include "Platform/Container/ContainerJSON.h"
+#include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIKeyCommand.h"
@@ -920,6 +924,67 @@ TEST_F(EditorSavingTest, TheInboxFolderOfASourceAppIsRemovedOnlyByAPlainName)
     EXPECT_TRUE(std::filesystem::exists(Host("/Documents/keep")));
     EXPECT_TRUE(AbstractOfficeDocumentViewController::removeInboxFolderForApplication(*S(u"org.example.peer")));
     EXPECT_FALSE(std::filesystem::exists(Host("/Inbox/org.example.peer")));
+}
+
+// The real channel: a peer on the container's request socket receives
+// "saveEdit" with the file, then "releaseEdit", as the Part lists them.
+TEST_F(EditorSavingTest, TheContainersChannelCarriesTheSaveEditAndReleaseRequests)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "no corpus";
+    UITestHarness harness;
+    const std::string rootPath = m_root + "/container";
+    ContainerError error;
+    std::unique_ptr<SecureContainer> container = SecureContainer::Open(rootPath, harness.runLoop(), &error);
+    ASSERT_TRUE(container) << error.message;
+    ASSERT_TRUE(container->startBus(&error)) << error.message;
+    OfficeFileManager::SetDefaultContainerRoot(container->root());
+    const std::string host = container->root().hostPath();
+    std::filesystem::create_directories(host + "/Documents");
+    ASSERT_TRUE(std::filesystem::copy_file(test::CorpusRoot() / kPlan, host + "/Documents/Plan.docx"));
+    std::unique_ptr<ContainerBusClient> peer = ContainerBusClient::Connect(container->root(), &error);
+    ASSERT_TRUE(peer) << error.message;
+    ASSERT_TRUE(peer->send(*JSONValue::Parse(R"({"type":"register","app":"org.example.peer","services":[]})")));
+    std::optional<JSONValue> ok = peer->receive(5000);
+    ASSERT_TRUE(ok && ok->find("type")->string() == "ok");
+
+    ContainerSaveBackChannel channel(*container);
+    Ref<SavingEditor> editor = AbstractOfficeDocumentViewController::create<SavingEditor>();
+    editor->sheet = SpreadSheetObject::entryForPath(*S(u"/Documents/Plan.docx"));
+    editor->sheet->saveBack = SaveBackInfo::infoWithUTI(S(u"org.example.peer").get());
+    editor->sheet->saveBack->type = 2;
+    editor->sheet->saveBack->metadata = S(u"edit-1");
+    editor->saveBackChannel = &channel;
+    harness.window().setRootViewController(editor.get());
+    harness.advance(0.1);
+    ASSERT_TRUE(editor->sheet->isLoaded());
+    editor->type(u"Hello ");
+    editor->closeDocument();
+    harness.tapAlertButton("Save Back");
+    EXPECT_EQ(editor->closes, 1);
+    std::vector<std::string> methods;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<JSONValue> request = peer->receive(5000);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->find("type")->string(), "request");
+        EXPECT_EQ(request->find("service")->string(), "org.kelmo.container.save-edited-file");
+        EXPECT_EQ(request->find("version")->string(), "1.0.0.0");
+        EXPECT_EQ(request->find("parameters")->Serialize(), R"({"removeFileOnSaveBack":true})");
+        methods.push_back(request->find("method")->string());
+        const auto& attachments = request->find("attachments")->items();
+        if (i == 0) {
+            ASSERT_EQ(attachments.size(), 1u);
+            if (HavePythonDocx()) {
+                EXPECT_EQ(FirstLine(DocxParagraphs(host + attachments[0].string())).rfind("Hello ", 0), 0u);
+            }
+        } else {
+            EXPECT_TRUE(attachments.empty());
+        }
+    }
+    EXPECT_EQ(methods, (std::vector<std::string> { "saveEdit", "releaseEdit" }));
+    peer.reset();
+    container.reset();
+    OfficeFileManager::SetDefaultRoot(m_root);
 }
 
 } // namespace

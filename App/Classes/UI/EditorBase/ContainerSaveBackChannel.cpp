@@ -1,0 +1,39 @@
+#include "App/Classes/UI/EditorBase/ContainerSaveBackChannel.h"
+
+#include "Platform/Container/ContainerJSON.h"
+#include "Platform/Container/SecureContainer.h"
+
+namespace kelmo {
+
+bool ContainerSaveBackChannel::maySendToSecureMail()
+{
+    const std::string& mail = m_container.policy().current()->secureMailApp;
+    return !mail.empty() && m_container.maySendToApp(mail);
+}
+
+void ContainerSaveBackChannel::sendToSecureMail(const std::string& path, std::function<void(bool)> completion)
+{
+    m_container.sendToSecureMail(path, std::move(completion));
+}
+
+bool ContainerSaveBackChannel::reply(const std::string& app, const std::string& requestId, const std::string& path)
+{
+    if (app.empty() || requestId.empty())
+        return false;
+    return m_container.bus().replyToRequest(app, JSONValue::Object(), true, { path }, requestId);
+}
+
+bool ContainerSaveBackChannel::sendRequest(const std::string& app, const std::string& serviceRole,
+    const std::string& method, bool removeFileOnSaveBack, const std::vector<std::string>& attachments, bool foreground)
+{
+    const ContainerService* service = m_container.policy().current()->service(serviceRole);
+    if (app.empty() || !service || service->identifier.empty())
+        return false;
+    const JSONValue parameters
+        = JSONValue::Object({ { "removeFileOnSaveBack", JSONValue::Boolean(removeFileOnSaveBack) } });
+    std::string requestId;
+    return m_container.bus().sendRequest(
+        app, service->identifier, kRequestVersion, method, parameters, attachments, foreground, &requestId);
+}
+
+} // namespace kelmo
