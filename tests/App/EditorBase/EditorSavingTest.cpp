@@ -6,6 +6,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/ContainerSaveBackChannel.h"
@@ -19,6 +20,7 @@
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/App/AppTestSupport.h"
@@ -924,6 +926,36 @@ TEST_F(EditorSavingTest, TheInboxFolderOfASourceAppIsRemovedOnlyByAPlainName)
     EXPECT_TRUE(std::filesystem::exists(Host("/Documents/keep")));
     EXPECT_TRUE(AbstractOfficeDocumentViewController::removeInboxFolderForApplication(*S(u"org.example.peer")));
     EXPECT_FALSE(std::filesystem::exists(Host("/Inbox/org.example.peer")));
+}
+
+TEST_F(EditorSavingTest, SaveBackInfoBuildsItsParametersAndKnowsNoPartnerUnlessSet)
+{
+    Ref<SaveBackInfo> info = SaveBackInfo::initWithUTI(S(u"org.example.peer").get());
+    EXPECT_EQ(info->type, 0);
+    EXPECT_TRUE(info->removeFileOnSaveBack);
+    EXPECT_EQ(info->uti->UTF8(), "org.example.peer");
+    for (bool flag : { true, false }) {
+        info->removeFileOnSaveBack = flag;
+        Ref<Dictionary> parameters = info->build();
+        EXPECT_EQ(parameters->Count(), 1u);
+        auto* value = dynamic_cast<Number*>(parameters->Find(u"removeFileOnSaveBack"));
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->GetKind(), Number::Kind::Boolean);
+        EXPECT_EQ(value->BoolValue(), flag);
+    }
+    info->type = 5;
+    EXPECT_TRUE(info->isFirstPartnerSaveBack());
+    EXPECT_FALSE(info->isSecondPartnerSaveBack());
+    EXPECT_FALSE(SaveBackInfo::isFirstPartnerApplication(*S(u"com.partner.app")));
+    EXPECT_FALSE(SaveBackInfo::isFirstPartnerApplication(*S(u"")));
+    ASSERT_TRUE(SetSettingString(*S(u"save_back_partner_prefix"), S(u"com.partner.").get(), *S(u"s")));
+    EXPECT_TRUE(SaveBackInfo::isFirstPartnerApplication(*S(u"com.partner.app")));
+    EXPECT_FALSE(SaveBackInfo::isFirstPartnerApplication(*S(u"com.partne")));
+    ASSERT_TRUE(SetSettingString(*S(u"save_back_partner_app"), S(u"org.one").get(), *S(u"s")));
+    EXPECT_TRUE(SaveBackInfo::isFirstPartnerApplication(*S(u"org.one")));
+    EXPECT_FALSE(SaveBackInfo::isFirstPartnerApplication(*S(u"org.one.more")));
+    RemoveSetting(*S(u"save_back_partner_prefix"));
+    RemoveSetting(*S(u"save_back_partner_app"));
 }
 
 // The real channel: a peer on the container's request socket receives
