@@ -215,6 +215,8 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
     Ref<DocumentEditorViewController> editor
         = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
     editor->sheet = entry;
+    // Saved to OUT only: no autosave copies without a container.
+    editor->supportsAutoSave = false;
     // The load timer runs on the window's loop (over the real clock).
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
@@ -238,6 +240,75 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
             PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
         return kExitUnreadableEncryption;
     }
+    return status;
+}
+
+// A container file in the editor base's window: Control+S runs the save
+// prompt (the save 0.1 s later, the old content kept as version 1), the
+// autosave writes "/Documents/.autosaved.NAME" every minute while there
+// are edits to keep, and Control+W closes with the prompt for unsaved
+// changes ("Don't Save", "Save", "Cancel"); the close ends the program.
+int RunContainerEditorWindow(
+    const std::string& input, const PasswordOptions& options, const UIExternalDisplayOption& externalDisplay)
+{
+    Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
+    RequireWordDocument(*entry->workbook, input);
+    UseWindowScreen();
+    Ref<UIWindow> window = MakeEditorWindow();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    std::unique_ptr<UIX11ExternalDisplay> external = ConnectExternalDisplay(*x11, externalDisplay);
+    const std::string name = std::filesystem::path(input).filename().string();
+    DocumentEditorViewController::Setup setup;
+    setup.window = window.get();
+    // The screen's own Save runs the prompt too (set once the editor is).
+    std::function<void()> prompt;
+    const std::function<bool()> save = [&prompt]() {
+        if (prompt)
+            prompt();
+        return false;
+    };
+    setup.screen
+        = ScreenOptions({}, std::string(), name, save, OfficeFileManager::defaultManager().Root() + "/Documents");
+    setup.screen.save = save;
+    UIX11Window* loop = x11.get();
+    setup.ended = [loop](int) { loop->requestQuit(); };
+    Ref<DocumentEditorViewController> editor
+        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    editor->sheet = entry;
+    DocumentEditorViewController* held = editor.get();
+    prompt = [held] { held->doSaveWithPrompt(); };
+    UIApplication::setRunLoop(&x11->runLoop());
+    window->setRootViewController(editor.get());
+    // Loaded already: the screen and the autosave timer now.
+    editor->loadSheet();
+    x11->setSecondaryClickHandler([held](GraphicsPoint at) {
+        if (DocumentEditorScreen* screen = held->screen())
+            screen->secondaryClick(at);
+    });
+    // Control+S and Control+W are the editor base's, before the page's.
+    x11->setKeyCommandHandler([held](const UIX11Window::KeyCommand& command) {
+        if (!command.control || command.alt || command.name.size() != 1 || command.repeat)
+            return false;
+        const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));
+        if (key != 's' && key != 'w')
+            return false;
+        Ref<DocumentEditorViewController> keep(*held);
+        if (key == 's')
+            held->doSaveWithPrompt();
+        else
+            held->closeDocument();
+        return true;
+    });
+    const int status = x11->run();
+    if (DocumentEditorScreen* screen = editor->screen())
+        screen->closeMenu();
+    if (entry->isLoaded() && editor->IsDirty())
+        std::fprintf(
+            stderr, "kelmo view: closed with unsaved changes: %s kept as last saved\n", PlainEscaped(name).c_str());
+    UIApplication::setRunLoop(nullptr);
     return status;
 }
 
@@ -289,12 +360,7 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             throw UsageError { "--container saves to the container file itself: no -o" };
         UseContainerRoot(container);
-        Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
-        Document1& document = RequireWordDocument(*entry->workbook, input);
-        const std::string name = std::filesystem::path(input).filename().string();
-        return RunWindow(
-            *entry->workbook, document, out, name, externalDisplay, [&entry]() { return entry->save(); },
-            OfficeFileManager::defaultManager().Root() + "/Documents");
+        return RunContainerEditorWindow(input, options, externalDisplay);
     }
 #endif
     if (!container.empty())

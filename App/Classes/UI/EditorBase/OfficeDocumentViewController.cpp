@@ -597,6 +597,12 @@ void AbstractOfficeDocumentViewController::setTimeIntervalBetweenAutosaves(doubl
         StartAutoSaveTimer();
 }
 
+bool AbstractOfficeDocumentViewController::IsDirty()
+{
+    OfficeDocument* model = sheet ? ModelOf(*sheet) : nullptr;
+    return model && model->IsDirty();
+}
+
 RefPtr<Date> AbstractOfficeDocumentViewController::lastChange()
 {
     OfficeDocument* model = sheet ? ModelOf(*sheet) : nullptr;
@@ -621,6 +627,9 @@ void AbstractOfficeDocumentViewController::autoSaveTimerFired(Timer&)
         return;
     }
     if (!change || !lastSaved || change->Compare(*lastSaved) <= 0 || !saveAllowed() || isSaveBack())
+        return;
+    // Nowhere to write: no toast for a write that cannot happen.
+    if (!sheet || (!sheet->dataRef && !sheet->filename))
         return;
     // An announced write already waits.
     if (m_autosaveWrite)

@@ -214,7 +214,9 @@ public:
     // The load of the entry (now: at once rather than asynchronously).
     virtual void loadSheet(bool now);
     virtual void doLoadSheet() { }
-    virtual bool IsDirty() { return false; }
+    // Whether the loaded document has unsaved edits (its model's flag
+    // unless the editor knows better).
+    virtual bool IsDirty();
     virtual UIView* printableObject() { return nullptr; }
     virtual void documentWillClose() { }
     virtual void repositionToolbar() { }
