@@ -290,7 +290,8 @@ int RunContainerEditorWindow(
     });
     // Control+S and Control+W are the editor base's, before the page's.
     x11->setKeyCommandHandler([held](const UIX11Window::KeyCommand& command) {
-        if (!command.control || command.alt || command.name.size() != 1 || command.repeat)
+        // An alert on show takes the keys itself.
+        if (!command.control || command.alt || command.name.size() != 1 || command.repeat || held->presentedAlert())
             return false;
         const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));
         if (key != 's' && key != 'w')

@@ -662,6 +662,21 @@ TEST_F(EditorSavingTest, TheCloseCases)
     }
 }
 
+// Return on the close prompt in the window saves; it never drops the edits.
+TEST_F(EditorSavingTest, ReturnOnTheClosePromptPressesSaveNotDontSave)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    const std::string original = ReadAll(Host("/Documents/Plan.docx"));
+    UITestHarness harness;
+    Ref<SavingEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    harness.pressKey("w", kUIKeyModifierControl);
+    ASSERT_TRUE(Shown(harness));
+    harness.pressKey(UIKey::kReturn);
+    EXPECT_EQ(editor->closes, 1);
+    EXPECT_NE(ReadAll(Host("/Documents/Plan.docx")), original);
+}
+
 TEST_F(EditorSavingTest, TheCloseSheetOffersSaveAsOnlyWhereItExists)
 {
     NEED_CORPUS(kPlan, "/Documents/Plan.docx");

@@ -131,7 +131,12 @@ void EditorAlertPanel::focus()
 
 long EditorAlertPanel::defaultButton() const
 {
+    // Return never presses a destructive button ("Don't Save" drops the
+    // edits): the first button that is neither it nor the cancel button.
     const long count = static_cast<long>(m_alert->buttonTitles().size());
+    for (long i = 0; i < count; ++i)
+        if (i != m_alert->cancelButtonIndex() && i != m_alert->destructiveButtonIndex())
+            return i;
     for (long i = 0; i < count; ++i)
         if (i != m_alert->cancelButtonIndex())
             return i;
