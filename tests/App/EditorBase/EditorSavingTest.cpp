@@ -635,7 +635,7 @@ TEST_F(EditorSavingTest, TheCloseCases)
         } else {
             ASSERT_TRUE(prompt);
             EXPECT_EQ(prompt->tag(), kClosePromptTag);
-            EXPECT_EQ(prompt->title(), "Do you want to save the changes you made to this document?");
+            EXPECT_EQ(prompt->title(), "Save changes to this document?");
             EXPECT_EQ(prompt->buttonTitles(), (std::vector<std::string> { "Don't Save", "Save", "Cancel" }));
             EXPECT_EQ(prompt->destructiveButtonIndex(), 0);
             EXPECT_TRUE(editor->closePromptShown());

@@ -265,7 +265,9 @@ void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
     UIView* root = viewIfLoaded();
     if (!root || !root->window())
         return;
-    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root, alert);
+    // Over everything in the window: an editor's page may be drawn by views
+    // laid over the editor's own.
+    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), alert);
     m_alertPanel = panel.get();
     panel->focus();
 }
