@@ -10,6 +10,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/ContainerSaveBackChannel.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
@@ -1032,6 +1033,43 @@ TEST_F(EditorSavingTest, TheContainersChannelCarriesTheSaveEditAndReleaseRequest
     peer.reset();
     container.reset();
     OfficeFileManager::SetDefaultRoot(m_root);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A notice drawn over a whole window (the start's recovery notice): its
+// button and Return both answer it.
+TEST(EditorAlertPanelOverAWindow, TapAndReturnAnswerTheNotice)
+{
+    for (bool byKey : { false, true }) {
+        UITestHarness harness;
+        Ref<UIViewController> root = UIViewController::Create();
+        harness.window().setRootViewController(root.get());
+        harness.advance(0);
+        const std::string ok = "OK";
+        Ref<UIAlertView> notice
+            = UIAlertView::alertWithTitle("Recovered file", "kept as A.docx", nullptr, nullptr, { ok });
+        notice->show();
+        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(harness.window(), *notice);
+        int answered = 0;
+        notice->setHandler([&answered](UIAlertView&, long) { ++answered; });
+        panel->focus();
+        harness.advance(0.1);
+        if (byKey) {
+            harness.pressKey(UIKey::kReturn);
+        } else {
+            UIView* button = panel->viewWithTag(100);
+            ASSERT_TRUE(button);
+            harness.tap(harness.pointInView(*button, { button->bounds().width / 2, button->bounds().height / 2 }));
+        }
+        EXPECT_EQ(answered, 1) << (byKey ? "Return" : "tap");
+        panel->detach();
+        panel->removeFromSuperview();
+    }
 }
 
 } // namespace
