@@ -1035,6 +1035,82 @@ TEST_F(EditorSavingTest, TheContainersChannelCarriesTheSaveEditAndReleaseRequest
     OfficeFileManager::SetDefaultRoot(m_root);
 }
 
+// Type 4 through the container's secure mail: the Outbox message, read by
+// Python's email, carries the saved file byte for byte; then the editor
+// closes. Hostile addresses (10 KB, a NUL) are refused and keep it open.
+TEST_F(EditorSavingTest, TheContainersSecureMailAndHostileAddresses)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "no corpus";
+    UITestHarness harness;
+    ContainerError error;
+    std::unique_ptr<SecureContainer> container
+        = SecureContainer::Open(m_root + "/container", harness.runLoop(), &error);
+    ASSERT_TRUE(container) << error.message;
+    ASSERT_TRUE(container->startBus(&error)) << error.message;
+    OfficeFileManager::SetDefaultContainerRoot(container->root());
+    const std::string host = container->root().hostPath();
+    std::filesystem::create_directories(host + "/Documents");
+    ASSERT_TRUE(std::filesystem::copy_file(test::CorpusRoot() / kPlan, host + "/Documents/Plan.docx"));
+    ContainerSaveBackChannel channel(*container);
+    auto open = [&](int type, const std::u16string& uti) {
+        Ref<SavingEditor> editor = AbstractOfficeDocumentViewController::create<SavingEditor>();
+        editor->sheet = SpreadSheetObject::entryForPath(*S(u"/Documents/Plan.docx"));
+        editor->sheet->saveBack = SaveBackInfo::infoWithUTI(S(uti).get());
+        editor->sheet->saveBack->type = type;
+        editor->sheet->saveBack->metadata = S(u"id-1");
+        editor->saveBackChannel = &channel;
+        harness.window().setRootViewController(editor.get());
+        harness.advance(0.1);
+        return editor;
+    };
+    std::u16string nul = u"org.example.peer";
+    nul.push_back(u'\0');
+    nul += u"x";
+    for (const std::u16string& uti : { std::u16string(10240, u'a'), nul }) {
+        for (int type : { 1, 2, 3 }) {
+            SCOPED_TRACE(type);
+            Ref<SavingEditor> editor = open(type, uti);
+            ASSERT_TRUE(editor->sheet->isLoaded());
+            editor->type(u"x");
+            EXPECT_FALSE(editor->doSaveBack(true));
+            EXPECT_EQ(editor->closes, 0);
+            ASSERT_TRUE(Shown(harness));
+            EXPECT_EQ(Shown(harness)->title(), "Not Sent Back");
+            harness.tapAlertButton("OK");
+        }
+    }
+    Ref<SavingEditor> editor = open(4, u"org.example.source");
+    editor->type(u"Hello ");
+    editor->closeDocument();
+    harness.tapAlertButton("Save Back");
+    for (int i = 0; i < 50 && editor->closes == 0; ++i)
+        harness.advance(0.01);
+    EXPECT_EQ(editor->closes, 1);
+    std::vector<std::string> messages;
+    for (const auto& entry : std::filesystem::directory_iterator(host + "/Outbox"))
+        if (entry.is_regular_file())
+            messages.push_back(entry.path().string());
+    ASSERT_EQ(messages.size(), 1u);
+    int status = -1;
+    const std::string out = Python("import sys, email, hashlib\n"
+                                   "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                                   "parts = [p for p in m.walk() if p.get_filename()]\n"
+                                   "print(len(parts), parts[0].get_filename(), "
+                                   "hashlib.sha256(parts[0].get_payload(decode=True)).hexdigest())\n",
+        { messages[0] }, &status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string saved = ReadAll(host + "/Documents/Plan.docx");
+    int digestStatus = -1;
+    const std::string digest
+        = Python("import sys, hashlib\nprint(hashlib.sha256(open(sys.argv[1], 'rb').read()).hexdigest())\n",
+            { host + "/Documents/Plan.docx" }, &digestStatus);
+    EXPECT_EQ(out, "1 Plan.docx " + digest);
+    EXPECT_FALSE(saved.empty());
+    container.reset();
+    OfficeFileManager::SetDefaultRoot(m_root);
+}
+
 } // namespace
 } // namespace kelmo
 

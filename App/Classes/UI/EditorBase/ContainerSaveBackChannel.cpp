@@ -5,6 +5,23 @@
 
 namespace kelmo {
 
+namespace {
+
+// What a received file names as its sender goes to the bus only as one
+// short word of visible ASCII: anything else is no app of the container
+// (and would reach the logs as it is).
+bool PlainName(const std::string& name)
+{
+    if (name.empty() || name.size() > ContainerSaveBackChannel::kMaxNameBytes)
+        return false;
+    for (unsigned char c : name)
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool ContainerSaveBackChannel::maySendToSecureMail()
 {
     const std::string& mail = m_container.policy().current()->secureMailApp;
@@ -18,7 +35,7 @@ void ContainerSaveBackChannel::sendToSecureMail(const std::string& path, std::fu
 
 bool ContainerSaveBackChannel::reply(const std::string& app, const std::string& requestId, const std::string& path)
 {
-    if (app.empty() || requestId.empty())
+    if (!PlainName(app) || !PlainName(requestId))
         return false;
     return m_container.bus().replyToRequest(app, JSONValue::Object(), true, { path }, requestId);
 }
@@ -27,7 +44,7 @@ bool ContainerSaveBackChannel::sendRequest(const std::string& app, const std::st
     const std::string& method, bool removeFileOnSaveBack, const std::vector<std::string>& attachments, bool foreground)
 {
     const ContainerService* service = m_container.policy().current()->service(serviceRole);
-    if (app.empty() || !service || service->identifier.empty())
+    if (!PlainName(app) || !service || service->identifier.empty())
         return false;
     const JSONValue parameters
         = JSONValue::Object({ { "removeFileOnSaveBack", JSONValue::Boolean(removeFileOnSaveBack) } });

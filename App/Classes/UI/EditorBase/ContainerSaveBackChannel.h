@@ -14,6 +14,9 @@ class ContainerSaveBackChannel final : public EditorSaveBackChannel {
 public:
     // The version every save-back request carries.
     static constexpr const char* kRequestVersion = "1.0.0.0";
+    // App identifiers and request identifiers longer than this, or with a
+    // byte outside visible ASCII, are refused before the bus.
+    static constexpr size_t kMaxNameBytes = 255;
 
     // The container outlives the channel.
     explicit ContainerSaveBackChannel(SecureContainer& container) : m_container(container) { }
