@@ -1,6 +1,8 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
+#include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
@@ -144,7 +146,35 @@ int main(int argc, char** argv)
     Ref<RootViewController> browser = RootViewController::initWithNibName();
     Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
     window->setRootViewController(navigation.get());
-    delegate.onListLoaded = [&browser] { browser->userWasAuthorised(); };
+    // The first authorisation also recovers the autosave copies a run
+    // that ended with documents open left, with one notice over the
+    // browser naming them all.
+    bool recoveryChecked = false;
+    RefPtr<UIView> recoveryNotice;
+    delegate.onListLoaded = [&browser, &recoveryChecked, &recoveryNotice, &window] {
+        RefPtr<UIAlertView> notice;
+        if (!recoveryChecked) {
+            recoveryChecked = true;
+            AutoSaveFileHandler::handleAutoSaveFilesExisting(&notice);
+        }
+        browser->userWasAuthorised();
+        if (!notice)
+            return;
+        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*window, *notice);
+        recoveryNotice = panel.get();
+        notice->setHandler([&recoveryNotice](UIAlertView&, long) {
+            if (auto* shown = static_cast<EditorAlertPanel*>(recoveryNotice.get())) {
+                shown->detach();
+                shown->removeFromSuperview();
+            }
+        });
+        panel->focus();
+        // Again once the browser has settled its own focus.
+        UIApplication::runLoop().Perform([&recoveryNotice] {
+            if (auto* shown = static_cast<EditorAlertPanel*>(recoveryNotice.get()); shown && shown->superview())
+                shown->focus();
+        });
+    };
     delegate.launch();
 
     int status = 0;

@@ -216,6 +216,8 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
     Ref<DocumentEditorViewController> editor
         = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
     editor->sheet = entry;
+    // Saved to OUT only: no autosave copies without a container.
+    editor->supportsAutoSave = false;
     // The load timer runs on the window's loop (over the real clock).
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
@@ -239,6 +241,76 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
             PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
         return kExitUnreadableEncryption;
     }
+    return status;
+}
+
+// A container file in the editor base's window: Control+S runs the save
+// prompt (the save 0.1 s later, the old content kept as version 1), the
+// autosave writes "/Documents/.autosaved.NAME" every minute while there
+// are edits to keep, and Control+W closes with the prompt for unsaved
+// changes ("Don't Save", "Save", "Cancel"); the close ends the program.
+int RunContainerEditorWindow(
+    const std::string& input, const PasswordOptions& options, const UIExternalDisplayOption& externalDisplay)
+{
+    Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
+    RequireWordDocument(*entry->workbook, input);
+    UseWindowScreen();
+    Ref<UIWindow> window = MakeEditorWindow();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    std::unique_ptr<UIX11ExternalDisplay> external = ConnectExternalDisplay(*x11, externalDisplay);
+    const std::string name = std::filesystem::path(input).filename().string();
+    DocumentEditorViewController::Setup setup;
+    setup.window = window.get();
+    // The screen's own Save runs the prompt too (set once the editor is).
+    std::function<void()> prompt;
+    const std::function<bool()> save = [&prompt]() {
+        if (prompt)
+            prompt();
+        return false;
+    };
+    setup.screen
+        = ScreenOptions({}, std::string(), name, save, OfficeFileManager::defaultManager().Root() + "/Documents");
+    setup.screen.save = save;
+    UIX11Window* loop = x11.get();
+    setup.ended = [loop](int) { loop->requestQuit(); };
+    Ref<DocumentEditorViewController> editor
+        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    editor->sheet = entry;
+    DocumentEditorViewController* held = editor.get();
+    prompt = [held] { held->doSaveWithPrompt(); };
+    UIApplication::setRunLoop(&x11->runLoop());
+    window->setRootViewController(editor.get());
+    // Loaded already: the screen and the autosave timer now.
+    editor->loadSheet();
+    x11->setSecondaryClickHandler([held](GraphicsPoint at) {
+        if (DocumentEditorScreen* screen = held->screen())
+            screen->secondaryClick(at);
+    });
+    // Control+S and Control+W are the editor base's, before the page's.
+    x11->setKeyCommandHandler([held](const UIX11Window::KeyCommand& command) {
+        // An alert on show takes the keys itself.
+        if (!command.control || command.alt || command.name.size() != 1 || command.repeat || held->presentedAlert())
+            return false;
+        const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));
+        if (key != 's' && key != 'w')
+            return false;
+        Ref<DocumentEditorViewController> keep(*held);
+        if (key == 's')
+            held->doSaveWithPrompt();
+        else
+            held->closeDocument();
+        return true;
+    });
+    const int status = x11->run();
+    if (DocumentEditorScreen* screen = editor->screen())
+        screen->closeMenu();
+    if (entry->isLoaded() && editor->IsDirty())
+        std::fprintf(
+            stderr, "kelmo view: closed with unsaved changes: %s kept as last saved\n", PlainEscaped(name).c_str());
+    UIApplication::setRunLoop(nullptr);
     return status;
 }
 
@@ -301,12 +373,7 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             throw UsageError { "--container saves to the container file itself: no -o" };
         UseContainerRoot(container);
-        Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
-        Document1& document = RequireWordDocument(*entry->workbook, input);
-        const std::string name = std::filesystem::path(input).filename().string();
-        return RunWindow(
-            *entry->workbook, document, out, name, externalDisplay, [&entry]() { return entry->save(); },
-            OfficeFileManager::defaultManager().Root() + "/Documents");
+        return RunContainerEditorWindow(input, options, externalDisplay);
     }
 #endif
     if (!container.empty())
@@ -374,7 +441,10 @@ const KelmoCommandRegistration s_viewCommand({
     "                       on an item chooses it\n"
     "With --container DIR, FILE is a container path (/Documents/a.docx) opened\n"
     "  through the app's file entry; Control + S saves it back there, keeping\n"
-    "  the old content as the version ._1_NAME.\n"
+    "  the old content as the version ._1_NAME; every minute with unsaved\n"
+    "  changes a copy goes to /Documents/.autosaved.NAME (the file itself is\n"
+    "  not touched; the copy is removed on close); Control + W asks whether to\n"
+    "  save unsaved changes (Don't Save, Save, Cancel) and ends the program.\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "--external-display connects a second screen at start (auto: the display's\n"
     "  second X screen, else its second monitor; WxH: a window of that size;\n"

@@ -40,7 +40,12 @@ public:
     void closeSheet() override;
     void hideKeyboard() override;
     void markClean() override { }
-    void saveWithDelay() override { }
+    // The prompt's delayed save: the base's save, then the busy screen off.
+    void saveWithDelay() override
+    {
+        save();
+        showActivityScreen(false);
+    }
     void loadSheet(bool now) override;
     using AbstractOfficeDocumentViewController::loadSheet;
     void doLoadSheet() override;

@@ -2,6 +2,7 @@
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Files/OfficeSandboxDocument.h"
+#include "App/Classes/Files/SettingsStore.h"
 #include "App/Classes/Files/VeskFileManager.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -320,6 +321,25 @@ Ref<SaveBackInfo> SaveBackInfo::infoWithUTI(const String* uti)
     Ref<SaveBackInfo> info = adoptRef(new SaveBackInfo());
     info->uti = uti ? uti->Copy() : RefPtr<String>();
     return info;
+}
+
+Ref<Dictionary> SaveBackInfo::build() const
+{
+    Ref<Dictionary> parameters = Dictionary::Create(1);
+    parameters->Set(u"removeFileOnSaveBack", Number::CreateBoolean(removeFileOnSaveBack));
+    return parameters;
+}
+
+bool SaveBackInfo::isFirstPartnerApplication(const String& app)
+{
+    const std::u16string_view name = app.View();
+    if (name.empty())
+        return false;
+    RefPtr<String> prefix = GetSettingString(*String::Create(u"save_back_partner_prefix"), nullptr);
+    if (prefix && !prefix->IsEmpty() && name.substr(0, prefix->View().size()) == prefix->View())
+        return true;
+    RefPtr<String> identifier = GetSettingString(*String::Create(u"save_back_partner_app"), nullptr);
+    return identifier && !identifier->IsEmpty() && identifier->View() == name;
 }
 
 // ---- Entry --------------------------------------------------------------------

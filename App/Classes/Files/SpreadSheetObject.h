@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -55,6 +56,17 @@ class SaveBackInfo final : public Object {
 public:
     // Type 0, the file removed on save back.
     static Ref<SaveBackInfo> infoWithUTI(const String* uti);
+    static Ref<SaveBackInfo> initWithUTI(const String* uti) { return infoWithUTI(uti); }
+    // The parameters of a save-back request: "removeFileOnSaveBack" with
+    // the flag as a boolean number.
+    Ref<Dictionary> build() const;
+    // The two route types reserved for further partners (set by nothing).
+    bool isFirstPartnerSaveBack() const { return type == 5; }
+    bool isSecondPartnerSaveBack() const { return type == 6; }
+    // Whether app is the first partner's: it begins with the setting
+    // "save_back_partner_prefix" or equals "save_back_partner_app" (both
+    // empty unless set, so nothing is a partner's).
+    static bool isFirstPartnerApplication(const String& app);
 
     RefPtr<String> uti;
     bool removeFileOnSaveBack = true;

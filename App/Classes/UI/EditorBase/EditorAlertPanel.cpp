@@ -17,6 +17,9 @@ constexpr double kTitleHeight = 26;
 constexpr double kMessageHeight = 40;
 constexpr double kFieldHeight = 30;
 constexpr double kButtonHeight = 36;
+// A longer message (the names of recovered files) grows the card to this
+// many lines.
+constexpr size_t kMessageLines = 8;
 constexpr GraphicsColor kCardColor { 0.96, 0.96, 0.96, 1 };
 constexpr GraphicsColor kButtonColor { 0, 0.38, 0.8, 1 };
 
@@ -53,7 +56,7 @@ EditorAlertPanel::EditorAlertPanel(GraphicsRect frame, UIAlertView& alert)
     Ref<UILabel> message = UILabel::Create();
     message->setFont(Font::SystemFont(13));
     message->setTextAlignment(StringDrawing::Alignment::kCenter);
-    message->setNumberOfLines(2);
+    message->setNumberOfLines(kMessageLines);
     message->setText(FromUTF8(alert.message()));
     message->setTag(2);
     m_card->addSubview(message);
@@ -96,16 +99,22 @@ void EditorAlertPanel::layoutSubviews()
     const GraphicsRect area = bounds();
     const double width = std::min(kCardWidth, std::max(0.0, area.width - 2 * kPadding));
     UITextField* field = m_alert->textFieldAtIndex(0);
+    double messageHeight = kMessageHeight;
+    if (UIView* message = m_card->viewWithTag(2)) {
+        const double fits = message->sizeThatFits({ std::max(0.0, width - 2 * kPadding), 1e6 }).height;
+        if (std::isfinite(fits) && fits > messageHeight)
+            messageHeight = std::min(std::ceil(fits), std::max(kMessageHeight, area.height / 2));
+    }
     const double height
-        = kPadding + kTitleHeight + kMessageHeight + (field ? kFieldHeight + kPadding : 0) + kButtonHeight + kPadding;
+        = kPadding + kTitleHeight + messageHeight + (field ? kFieldHeight + kPadding : 0) + kButtonHeight + kPadding;
     m_card->setFrame({ std::floor((area.width - width) / 2), std::floor((area.height - height) / 2), width, height });
     double y = kPadding;
     if (UIView* title = m_card->viewWithTag(1))
         title->setFrame({ kPadding, y, width - 2 * kPadding, kTitleHeight });
     y += kTitleHeight;
     if (UIView* message = m_card->viewWithTag(2))
-        message->setFrame({ kPadding, y, width - 2 * kPadding, kMessageHeight });
-    y += kMessageHeight;
+        message->setFrame({ kPadding, y, width - 2 * kPadding, messageHeight });
+    y += messageHeight;
     if (field && field->superview() == m_card.get()) {
         field->setFrame({ kPadding, y, width - 2 * kPadding, kFieldHeight });
         y += kFieldHeight + kPadding;
@@ -131,7 +140,12 @@ void EditorAlertPanel::focus()
 
 long EditorAlertPanel::defaultButton() const
 {
+    // Return never presses a destructive button ("Don't Save" drops the
+    // edits): the first button that is neither it nor the cancel button.
     const long count = static_cast<long>(m_alert->buttonTitles().size());
+    for (long i = 0; i < count; ++i)
+        if (i != m_alert->cancelButtonIndex() && i != m_alert->destructiveButtonIndex())
+            return i;
     for (long i = 0; i < count; ++i)
         if (i != m_alert->cancelButtonIndex())
             return i;

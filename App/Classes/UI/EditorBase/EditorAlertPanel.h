@@ -3,8 +3,9 @@
 // An editor's alert drawn over its view in the window: the dimmed view, a
 // card with the alert's title, message, its text field (the alert's own,
 // so what is typed is the alert's) and a button for each of its buttons.
-// Return in the field or on the card presses the button that is not the
-// cancel button; Escape presses the cancel button.
+// Return in the field or on the card presses the first button that is
+// neither the cancel nor a destructive one; Escape presses the cancel
+// button.
 
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UITextField.h"

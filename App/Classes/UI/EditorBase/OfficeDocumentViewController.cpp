@@ -1,6 +1,8 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 
+#include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
+#include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
@@ -9,10 +11,16 @@
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Document/Document1.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/SecretString.h"
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +62,8 @@ AbstractOfficeDocumentViewController::~AbstractOfficeDocumentViewController()
         m_loadTimer->Invalidate();
     if (autoSaveTimer)
         autoSaveTimer->Invalidate();
+    if (m_autosaveWrite)
+        m_autosaveWrite->Invalidate();
     if (popOverController && popOverController->delegate() == this)
         popOverController->setDelegate(nullptr);
     if (m_alert && m_alert->delegate() == this)
@@ -157,6 +167,8 @@ void AbstractOfficeDocumentViewController::fadeIn(UIView& view)
 void AbstractOfficeDocumentViewController::viewDidAppear(bool animated)
 {
     LightTintedViewController::viewDidAppear(animated);
+    if (navigationController())
+        m_wasInNavigation = true;
     repositionToolbar();
     if (!m_willLoadFile || !sheet || sheet->isLoaded())
         return;
@@ -253,7 +265,9 @@ void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
     UIView* root = viewIfLoaded();
     if (!root || !root->window())
         return;
-    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root, alert);
+    // Over everything in the window: an editor's page may be drawn by views
+    // laid over the editor's own.
+    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), alert);
     m_alertPanel = panel.get();
     panel->focus();
 }
@@ -280,9 +294,14 @@ void AbstractOfficeDocumentViewController::alertViewClickedButtonAtIndex(UIAlert
         answerLoadAlert(alert, index);
 }
 
-bool AbstractOfficeDocumentViewController::handleAlertView(UIAlertView&, long)
+bool AbstractOfficeDocumentViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
 {
-    // Tags 4, 3000 and 3002 are the saving and closing screens'.
+    if (actionSheet(alert, buttonIndex))
+        return true;
+    if (alert.tag() == kSavePromptTag) {
+        performRequestedSaveFromButtonIndex(buttonIndex);
+        return true;
+    }
     return false;
 }
 
@@ -311,22 +330,494 @@ bool AbstractOfficeDocumentViewController::answerLoadAlert(UIAlertView& alert, l
     return true;
 }
 
+// ---- Saving ----
+
+namespace {
+
+// The loaded document's model, whatever its kind; null when none.
+OfficeDocument* ModelOf(const SpreadSheetObject& entry)
+{
+    if (!entry.workbook)
+        return nullptr;
+    const ServiceDocument& document = *entry.workbook;
+    if (OfficeDocument* model = document.GetWordDocument())
+        return model;
+    if (OfficeDocument* model = document.GetWorkbook())
+        return model;
+    if (OfficeDocument* model = document.GetPresentation())
+        return model;
+    return dynamic_cast<OfficeDocument*>(document.GetPlainText());
+}
+
+// The entry's save. The writer marks the document clean once it has made
+// the bytes, before they reach the disk: a write that failed then leaves
+// the document dirty again, its content edits still to be written.
+bool SaveEntry(SpreadSheetObject& entry)
+{
+    if (!entry.isLoaded())
+        return false;
+    OfficeDocument* model = ModelOf(entry);
+    const bool wasDirty = model && model->IsDirty();
+    const bool contentEdits = model && model->HasContentEdits();
+    const bool saved = entry.save();
+    if (!saved && model && wasDirty && !model->IsDirty()) {
+        model->SetDirty();
+        if (contentEdits)
+            model->NoteContentEdit();
+    }
+    return saved;
+}
+
+} // namespace
+
+bool AbstractOfficeDocumentViewController::saveAllowed()
+{
+    return !sheet || !saveAllowedCheck || saveAllowedCheck(*sheet);
+}
+
 bool AbstractOfficeDocumentViewController::save()
 {
-    return sheet && sheet->isLoaded() && sheet->save();
+    if (!sheet)
+        return false;
+    if (sheet->untitled) {
+        saveAs();
+        return false;
+    }
+    return doSave();
+}
+
+bool AbstractOfficeDocumentViewController::doSave()
+{
+    if (!sheet || !saveAllowed())
+        return false;
+    if (sheet->saveBack)
+        return doSaveBack(false);
+    if (sheet->service)
+        showActivityScreen(true);
+    Ref<SpreadSheetObject> entry = *sheet;
+    const bool saved = SaveEntry(*entry);
+    if (saved) {
+        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+            root->documentWasSaved(*entry);
+    } else {
+        alertReadonlyFile();
+    }
+    return saved;
+}
+
+void AbstractOfficeDocumentViewController::showAlertWithKeys(
+    std::u16string_view title, std::u16string_view message, long tag)
+{
+    const std::string ok = Localized(u"OK");
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(Localized(title), Localized(message), this, &ok, {});
+    alert->setTag(tag);
+    presentAlert(*alert);
+}
+
+void AbstractOfficeDocumentViewController::alertReadonlyFile()
+{
+    showActivityScreen(false);
+    showAlertWithKeys(u"Save Failed", u"The folder is read-only. Try saving to a different folder.", 0);
+}
+
+void AbstractOfficeDocumentViewController::saveFailed()
+{
+    const std::string ok = Localized(u"OK");
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
+        Localized(u"Save Failed"), Localized(u"ERROR_WHILE_SAVING_FILE"), nullptr, &ok, {});
+    presentAlert(*alert);
+    showActivityScreen(false);
+}
+
+void AbstractOfficeDocumentViewController::doSaveWithPrompt()
+{
+    if (!sheet || !sheet->isLoaded())
+        return;
+    if (supportsSaveAs) {
+        hideKeyboard();
+        const std::string cancel = Localized(u"Cancel");
+        Ref<UIAlertView> prompt
+            = UIAlertView::sheetWithTitle(Localized(u"Save the current file, or choose another filename to save as."),
+                this, &cancel, nullptr, { Localized(u"Save"), Localized(u"Save As") });
+        prompt->setTag(kSavePromptTag);
+        presentAlert(*prompt);
+        return;
+    }
+    showActivityScreen(true);
+    RunLoop& loop = UIApplication::runLoop();
+    // One save waits at a time: a second Control+S before it ran does not
+    // queue a second.
+    loop.CancelPerforms(*this, nullptr);
+    if (!isSaveBack()) {
+        loop.PerformAfterDelay(*this, "saveWithDelay", kSaveDelay,
+            [](Object& editor) { static_cast<AbstractOfficeDocumentViewController&>(editor).saveWithDelay(); });
+        return;
+    }
+    hideKeyboard();
+    loop.PerformAfterDelay(*this, "doSaveBackWithNoClose", kSaveBackDelay,
+        [](Object& editor) { static_cast<AbstractOfficeDocumentViewController&>(editor).doSaveBackWithNoClose(); });
+}
+
+void AbstractOfficeDocumentViewController::performRequestedSaveFromButtonIndex(long index)
+{
+    if (index == 0 && !isSaveBack()) {
+        showActivityScreen(true, Localized(u"Saving..."));
+        UIApplication::runLoop().PerformAfterDelay(*this, "saveWithDelay", kSaveDelay,
+            [](Object& editor) { static_cast<AbstractOfficeDocumentViewController&>(editor).saveWithDelay(); });
+    } else if (index == 0) {
+        doSaveBack(false);
+    } else if (index == 1 && supportsSaveAs) {
+        saveAs();
+    }
+}
+
+bool AbstractOfficeDocumentViewController::isSaveBack() const
+{
+    return sheet && sheet->saveBack;
+}
+
+bool AbstractOfficeDocumentViewController::doSaveBack(bool close)
+{
+    if (!sheet || !saveAllowed()) {
+        showActivityScreen(false);
+        return false;
+    }
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
+    Ref<SpreadSheetObject> entry = *sheet;
+    RefPtr<SaveBackInfo> info = entry->saveBack;
+    if (!info)
+        return false;
+    // The other app gets the file only when it was written: a failed save
+    // hands nothing back and keeps the editor open with its edits.
+    if (!SaveEntry(*entry)) {
+        alertReadonlyFile();
+        return false;
+    }
+    markClean();
+    if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+        root->documentWasSaved(*entry);
+    const std::string path = entry->filename ? entry->filename->UTF8() : std::string();
+    const std::string app = info->uti ? info->uti->UTF8() : std::string();
+    auto* requestId = dynamic_cast<String*>(info->metadata.get());
+    EditorSaveBackChannel* channel = saveBackChannel;
+    bool sent = false;
+    switch (info->type) {
+    case 4:
+        if (channel && !path.empty() && channel->maySendToSecureMail()) {
+            showActivityScreen(false);
+            // The send answers later: the editor closes only once it went.
+            channel->sendToSecureMail(path, [protect, entry, close](bool went) {
+                if (protect->sheet != entry)
+                    return;
+                if (!went)
+                    protect->showAlertWithKeys(u"SAVE_BACK_FAILED_TITLE", u"SAVE_BACK_FAILED", 0);
+                else if (close)
+                    protect->finishClose();
+            });
+            return true;
+        }
+        break;
+    case 1:
+        sent = channel && !path.empty() && !app.empty() && requestId && channel->reply(app, requestId->UTF8(), path);
+        break;
+    case 2:
+    case 3:
+        sent = channel && !path.empty() && !app.empty()
+            && channel->sendRequest(app, info->type == 2 ? "saveEdit" : "transferFile",
+                info->type == 2 ? "saveEdit" : "transferFile", info->removeFileOnSaveBack, { path }, true);
+        break;
+    default:
+        break;
+    }
+    showActivityScreen(false);
+    if (!sent) {
+        // Saved here, not handed back: the editor stays open and says so.
+        showAlertWithKeys(u"SAVE_BACK_FAILED_TITLE", u"SAVE_BACK_FAILED", 0);
+        return false;
+    }
+    if (close) {
+        finishClose();
+        if (info->type == 2 || info->type == 3)
+            info->metadata = nullptr;
+    }
+    return true;
+}
+
+void AbstractOfficeDocumentViewController::notifyDocumentChanged(int32_t)
+{
+    // A picked document counts its own changes; no entry makes one in this
+    // edition, so there is nothing to pass on.
+}
+
+bool AbstractOfficeDocumentViewController::removeInboxFolderForApplication(const String& sourceApplication)
+{
+    // One plain component: a name with "/" or a dot name would reach
+    // another folder.
+    const std::u16string_view name = sourceApplication.View();
+    if (name.empty() || name == u"." || name == u".." || name.find(u'/') != std::u16string_view::npos
+        || name.find(u'\0') != std::u16string_view::npos)
+        return false;
+    std::u16string path = u"/Inbox/";
+    path += name;
+    return OfficeFileManager::defaultManager().removeItemAtPath(*String::Create(path));
+}
+
+// ---- Autosave ----
+
+void AbstractOfficeDocumentViewController::StartAutoSaveTimer()
+{
+    const double period = std::isfinite(timeIntervalBetweenAutosaves) && timeIntervalBetweenAutosaves > 0
+        ? timeIntervalBetweenAutosaves
+        : kDefaultAutoSaveInterval;
+    restartAutoSaveTimer(period);
+}
+
+void AbstractOfficeDocumentViewController::restartAutoSaveTimer(double period)
+{
+    StopAutoSaveTimer();
+    m_autoSavePeriod = period;
+    // The timer holds no reference: the destructor invalidates it.
+    autoSaveTimer = UIApplication::runLoop().ScheduleTimer(period, true, [this](Timer& timer) {
+        Ref<AbstractOfficeDocumentViewController> protect(*this);
+        autoSaveTimerFired(timer);
+    });
+}
+
+void AbstractOfficeDocumentViewController::StopAutoSaveTimer()
+{
+    if (autoSaveTimer)
+        autoSaveTimer->Invalidate();
+    autoSaveTimer = nullptr;
+}
+
+void AbstractOfficeDocumentViewController::setTimeIntervalBetweenAutosaves(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return;
+    timeIntervalBetweenAutosaves = seconds;
+    if (autoSaveTimer)
+        StartAutoSaveTimer();
+}
+
+bool AbstractOfficeDocumentViewController::IsDirty()
+{
+    OfficeDocument* model = sheet ? ModelOf(*sheet) : nullptr;
+    return model && model->IsDirty();
+}
+
+RefPtr<Date> AbstractOfficeDocumentViewController::lastChange()
+{
+    OfficeDocument* model = sheet ? ModelOf(*sheet) : nullptr;
+    return model ? RefPtr<Date>(model->GetLastChange()) : nullptr;
+}
+
+UIView* AbstractOfficeDocumentViewController::autoSaveToast() const
+{
+    ToastLabel& toast = ToastLabel::defaultInstance();
+    UIView* root = viewIfLoaded();
+    return root && toast.superview() == root && !toast.isHidden() ? &toast : nullptr;
+}
+
+void AbstractOfficeDocumentViewController::autoSaveTimerFired(Timer&)
+{
+    if (!IsDirty())
+        return;
+    RefPtr<Date> change = lastChange();
+    const double age = change ? Date::Now()->SecondsSince1970() - change->SecondsSince1970() : 0;
+    if (!(age > kAutoSaveQuietSeconds)) {
+        restartAutoSaveTimer(kAutoSavePostponeInterval);
+        return;
+    }
+    if (!change || !lastSaved || change->Compare(*lastSaved) <= 0 || !saveAllowed() || isSaveBack())
+        return;
+    // Nowhere to write: no toast for a write that cannot happen.
+    if (!sheet || (!sheet->dataRef && !sheet->filename))
+        return;
+    // An announced write already waits.
+    if (m_autosaveWrite)
+        return;
+    autosaving = true;
+    if (UIView* root = viewIfLoaded()) {
+        ToastLabel& toast = ToastLabel::labelWithTitle(
+            String::CreateFromUTF8Lossy(Localized(u"Auto saving..."))->Str(), *root, rectOfVisibleView());
+        toast.show();
+    }
+    m_autosaveWrite = UIApplication::runLoop().ScheduleTimer(kAutoSaveWriteDelay, false, [this](Timer&) {
+        Ref<AbstractOfficeDocumentViewController> protect(*this);
+        m_autosaveWrite = nullptr;
+        autosave();
+    });
+}
+
+void AbstractOfficeDocumentViewController::autosave()
+{
+    if (!sheet || isSaveBack() || !sheet->isLoaded()) {
+        if (UIView* toast = autoSaveToast())
+            static_cast<ToastLabel*>(toast)->hide();
+        return;
+    }
+    Ref<SpreadSheetObject> entry = *sheet;
+    auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController);
+    if (entry->dataRef) {
+        if (RefPtr<Data> data = entry->autosaveToData()) {
+            lastSaved = Date::Now();
+            autosaving = false;
+            if (root)
+                root->documentDataWasAutoSaved(*data);
+        }
+    } else if (!entry->sandboxDocument && entry->filename) {
+        Ref<String> path = AutoSaveFileHandler::GetAutoSaveFilename(*entry->filename);
+        // The copy is never the document's own file.
+        if (!path->Equals(*entry->filename) && entry->autosaveWithFilename(path.get())) {
+            lastSaved = Date::Now();
+            autosaving = false;
+            if (root)
+                root->documentFileWasAutoSaved(*path);
+        }
+    }
+    if (UIView* toast = autoSaveToast())
+        static_cast<ToastLabel*>(toast)->hide();
+    // Back to the editor's own period (60 s unless a host set another).
+    StartAutoSaveTimer();
+}
+
+// ---- Closing ----
+
+void AbstractOfficeDocumentViewController::finishClose()
+{
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
+    closeSheet();
+}
+
+void AbstractOfficeDocumentViewController::closeDocument()
+{
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
+    closeButtonCallbackHandlerWasCalled = true;
+    documentWillClose();
+    if (sheet && sheet->sandboxDocument) {
+        sheet->closeSandboxDocument();
+        return;
+    }
+    if (readOnly || !IsDirty()) {
+        finishClose();
+        return;
+    }
+    hideKeyboard();
+    if (closeActionSheetActive)
+        return;
+    closeActionSheetActive = true;
+    // Save As is offered only where a Save As form exists.
+    const bool withSaveAs = showSaveAsOption && supportsSaveAs;
+    std::vector<std::string> buttons { Localized(isSaveBack() ? u"Save Back" : u"Save") };
+    if (withSaveAs)
+        buttons.push_back(Localized(u"Save As"));
+    const std::string cancel = Localized(u"Cancel");
+    const std::string dontSave = Localized(u"Don't Save");
+    Ref<UIAlertView> prompt
+        = UIAlertView::sheetWithTitle(Localized(u"CHANGES_MADE_SAVE_DOC"), this, &cancel, &dontSave, buttons);
+    prompt->setTag(withSaveAs ? kClosePromptWithSaveAsTag : kClosePromptTag);
+    presentAlert(*prompt);
+}
+
+bool AbstractOfficeDocumentViewController::actionSheet(UIAlertView& prompt, long buttonIndex)
+{
+    const long tag = prompt.tag();
+    if (tag != kClosePromptTag && tag != kClosePromptWithSaveAsTag)
+        return false;
+    prompt.setDelegate(nullptr);
+    closeActionSheetActive = false;
+    // The cancel button (and Escape) leaves the editor as it was: open,
+    // and closed again by the next Close or back button with its prompt.
+    if (buttonIndex == prompt.cancelButtonIndex() || buttonIndex < 0) {
+        closeButtonCallbackHandlerWasCalled = false;
+        return true;
+    }
+    if (tag == kClosePromptTag)
+        closeDocumentWithSaveOption(buttonIndex);
+    else
+        closeDocumentWithSaveAndSaveAsOptions(buttonIndex);
+    return true;
+}
+
+void AbstractOfficeDocumentViewController::closeDocumentWithSaveOption(long index)
+{
+    if (index == 0)
+        finishClose();
+    else if (index == 1)
+        actionSheetSaveAction();
+    else
+        closeButtonCallbackHandlerWasCalled = false;
+}
+
+void AbstractOfficeDocumentViewController::closeDocumentWithSaveAndSaveAsOptions(long index)
+{
+    if (index == 2) {
+        // Save As that closes once it has written, as the untitled road.
+        shouldCloseAfterSaveAsComplete = true;
+        saveAs();
+        return;
+    }
+    closeDocumentWithSaveOption(index);
+}
+
+void AbstractOfficeDocumentViewController::actionSheetSaveAction()
+{
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
+    if (isSaveBack()) {
+        if (!doSaveBack(true))
+            closeButtonCallbackHandlerWasCalled = false;
+        return;
+    }
+    if (sheet && sheet->untitled)
+        shouldCloseAfterSaveAsComplete = true;
+    if (!saveSheetIfAllowed()) {
+        closeButtonCallbackHandlerWasCalled = false;
+        return;
+    }
+    if (sheet && (sheet->service || sheet->sandboxDocument)) {
+        showActivityScreen(true);
+        return;
+    }
+    finishClose();
+}
+
+bool AbstractOfficeDocumentViewController::saveSheetIfAllowed()
+{
+    if (!sheet || !saveAllowed())
+        return false;
+    if (sheet->untitled)
+        return save();
+    Ref<SpreadSheetObject> entry = *sheet;
+    if (!SaveEntry(*entry)) {
+        alertReadonlyFile();
+        return false;
+    }
+    markClean();
+    if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+        root->documentWasSaved(*entry);
+    return true;
 }
 
 void AbstractOfficeDocumentViewController::doCancelDocument()
 {
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
     if (m_loadTimer) {
         m_loadTimer->Invalidate();
         m_loadTimer = nullptr;
     }
-    if (autoSaveTimer) {
-        autoSaveTimer->Invalidate();
-        autoSaveTimer = nullptr;
+    StopAutoSaveTimer();
+    // An announced autosave does not run after the tear-down.
+    if (m_autosaveWrite) {
+        m_autosaveWrite->Invalidate();
+        m_autosaveWrite = nullptr;
     }
+    autosaving = false;
+    if (UIView* toast = autoSaveToast())
+        static_cast<ToastLabel*>(toast)->hide();
+    // A save waiting for its delay does not run on a closed document.
+    UIApplication::runLoop().CancelPerforms(*this, nullptr);
     dismissExistingPopovers();
+    AutoSaveFileHandler::RemoveAutoSaveFiles();
     popSemiModalViewController();
     if (m_alert) {
         m_alert->setDelegate(nullptr);
@@ -334,14 +825,43 @@ void AbstractOfficeDocumentViewController::doCancelDocument()
         m_alert = nullptr;
     }
     removeAlertPanel();
+    if (sheet && sheet->saveBack && sheet->saveBack->removeFileOnSaveBack) {
+        SaveBackInfo& info = *sheet->saveBack;
+        const bool foreground = !(isFileQueuedWaitingToOpen && isFileQueuedWaitingToOpen());
+        const std::string app = info.uti ? info.uti->UTF8() : std::string();
+        if (saveBackChannel && !app.empty() && info.metadata) {
+            // The end-of-edit request: its answer does not stop the close.
+            if (info.type == 2)
+                saveBackChannel->sendRequest(app, "saveEdit", "releaseEdit", info.removeFileOnSaveBack, {}, foreground);
+            else if (info.type == 3)
+                saveBackChannel->sendRequest(
+                    app, "transferFile", "transferFile", info.removeFileOnSaveBack, {}, foreground);
+        }
+        if (reloadFileLists)
+            reloadFileLists();
+    }
     if (sheet)
         sheet->unLoad();
+    NotificationCenter::Default().Post(*String::Create(kDocumentClosedNotification));
 }
 
-void AbstractOfficeDocumentViewController::closeDocument()
+void AbstractOfficeDocumentViewController::viewDidDisappear(bool animated)
 {
-    closeButtonCallbackHandlerWasCalled = true;
-    closeSheet();
+    LightTintedViewController::viewDidDisappear(animated);
+    // Only an editor that was in a navigation stack and left it (the back
+    // button) closes by itself.
+    if (!m_wasInNavigation || navigationController() || closeButtonCallbackHandlerWasCalled)
+        return;
+    if (UIWindow* key = UIWindow::keyWindow())
+        if (key->viewWithTag(kSheetListViewTag) || key->viewWithTag(kSearchTypeRowViewTag))
+            return;
+    closeDocument();
+}
+
+void AbstractOfficeDocumentViewController::prepareToSetupCloseAndSaveButtons()
+{
+    if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+        root->setupCloseAndSaveButtons(*this);
 }
 
 // ---- Popovers ----

@@ -22,9 +22,11 @@
 #include "Platform/UI/UISegmentedControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace kelmo {
 
@@ -44,6 +46,32 @@ enum : long {
     kSavePromptTag = 3001,
     kClosePromptWithSaveAsTag = 3002,
     kSemiModalViewTag = 900001,
+    // Views in the key window that hold the automatic close: the
+    // spreadsheet editor's sheet list and a row of the search-type list.
+    kSheetListViewTag = 20160804,
+    kSearchTypeRowViewTag = 20160810,
+};
+
+// Posted when an editor's tear-down has run (no object, no user information).
+inline constexpr std::u16string_view kDocumentClosedNotification = u"kDocumentClosedNotification";
+
+// How a save back reaches the app that sent the file: the container's
+// secure mail, a reply to a request and the file services' requests. Each
+// answers whether the hand-back went (queued for the other app).
+class EditorSaveBackChannel {
+public:
+    virtual ~EditorSaveBackChannel() = default;
+    // Whether the container lets a file go to the secure mail app.
+    virtual bool maySendToSecureMail() = 0;
+    // completion(sent) runs later on the loop.
+    virtual void sendToSecureMail(const std::string& path, std::function<void(bool)> completion) = 0;
+    // The reply to the request requestId of app, path attached.
+    virtual bool reply(const std::string& app, const std::string& requestId, const std::string& path) = 0;
+    // A request to app through the service of role ("saveEdit" or
+    // "transferFile"), with SaveBackInfo's parameters.
+    virtual bool sendRequest(const std::string& app, const std::string& serviceRole, const std::string& method,
+        bool removeFileOnSaveBack, const std::vector<std::string>& attachments, bool foreground)
+        = 0;
 };
 
 // Anything the detail pane shows.
@@ -74,6 +102,8 @@ public:
 
 // The optional callbacks of an editor's root controller: a root controller
 // answers them when it implements this interface.
+class AbstractOfficeDocumentViewController;
+
 class OfficeDocumentRootCallbacks {
 public:
     virtual ~OfficeDocumentRootCallbacks() = default;
@@ -83,6 +113,8 @@ public:
     virtual void documentDataWasAutoSaved(const Data&) { }
     virtual bool shouldShowPrintInterfaceForPath(const String&) { return true; }
     virtual bool shouldShowPrintInterfaceForData(const Data&) { return true; }
+    // The browser gives the editor its Close and Save buttons.
+    virtual void setupCloseAndSaveButtons(AbstractOfficeDocumentViewController&) { }
 };
 
 class AbstractOfficeDocumentViewController : public LightTintedViewController,
@@ -99,6 +131,14 @@ public:
     static constexpr double kFadeInDuration = 0.5;
     static constexpr double kSemiModalInDuration = 0.3;
     static constexpr double kSemiModalOutDuration = 0.4;
+    // Saving and autosave.
+    static constexpr double kSaveDelay = 0.1;
+    static constexpr double kSaveBackDelay = 1.0;
+    static constexpr double kDefaultAutoSaveInterval = 60.0;
+    static constexpr double kAutoSavePostponeInterval = 2.0;
+    // A change this many seconds old or younger postpones the autosave.
+    static constexpr double kAutoSaveQuietSeconds = 5.0;
+    static constexpr double kAutoSaveWriteDelay = 0.1;
 
     // A new editor of the class: the class must implement the editor
     // interface and NewNoteObjectViewControllerDelegate (checked here, as
@@ -121,7 +161,8 @@ public:
     bool showSaveButtonField = true;
     bool showSaveAsOption = false;
     virtual bool shouldShowSaveButtonInIPadNavigationBar() const { return false; }
-    bool supportsSaveAs = true;
+    // No Save As form exists yet: no prompt offers it.
+    bool supportsSaveAs = false;
     bool supportsAutoSave = true;
     bool useAirPrinting = true;
     bool viewPushed = false;
@@ -173,7 +214,9 @@ public:
     // The load of the entry (now: at once rather than asynchronously).
     virtual void loadSheet(bool now);
     virtual void doLoadSheet() { }
-    virtual bool IsDirty() { return false; }
+    // Whether the loaded document has unsaved edits (its model's flag
+    // unless the editor knows better).
+    virtual bool IsDirty();
     virtual UIView* printableObject() { return nullptr; }
     virtual void documentWillClose() { }
     virtual void repositionToolbar() { }
@@ -191,8 +234,70 @@ public:
     void closeDocument() override;
     // The alerts' answers: true when the base handled the alert.
     virtual bool handleAlertView(UIAlertView& alert, long buttonIndex);
-    // The autosave timer's start (built with the editor's saving).
-    virtual void StartAutoSaveTimer() { }
+    // A repeating timer of timeIntervalBetweenAutosaves calling
+    // autoSaveTimerFired.
+    virtual void StartAutoSaveTimer();
+
+    // ---- Saving ----
+    // Whether the entry's document may be saved (every save, save back and
+    // autosave asks; a refusal is silent). Yes unless a host says no.
+    virtual bool saveAllowed();
+    std::function<bool(const SpreadSheetObject&)> saveAllowedCheck;
+    // Save As: no form exists yet, so nothing (supportsSaveAs stays NO).
+    virtual void saveAs() { }
+    // The plain save or the save back; "Save Failed" on failure.
+    bool doSave();
+    void alertReadonlyFile();
+    // What the Save button and Control+S do.
+    void doSaveWithPrompt();
+    void performRequestedSaveFromButtonIndex(long index);
+    bool isSaveBack() const;
+    // Saves and hands the file back; with close, closes the editor once
+    // both went. A failed save hands nothing back and keeps the editor
+    // open with "Save Failed"; a failed hand-back keeps it open and says
+    // the file could not be sent back.
+    bool doSaveBack(bool close);
+    void doSaveBackWithNoClose() { doSaveBack(false); }
+    // The picked document's change count; nothing otherwise.
+    void notifyDocumentChanged(int32_t changeKind);
+    void saveFailed();
+    void serviceSavedSheet() { showActivityScreen(false); }
+    // Deletes "/Inbox/" + the source app's name; YES when it went.
+    static bool removeInboxFolderForApplication(const String& sourceApplication);
+    // Where save backs go; null: none can go (the hand-back fails).
+    EditorSaveBackChannel* saveBackChannel = nullptr;
+
+    // ---- Autosave ----
+    void StopAutoSaveTimer();
+    void autoSaveTimerFired(Timer& timer);
+    void autosave();
+    void setTimeIntervalBetweenAutosaves(double seconds);
+    void setLastSaved(RefPtr<Date> date) { lastSaved = std::move(date); }
+    // Drops the field without stopping the timer.
+    void setAutoSaveTimer(RefPtr<Timer> timer) { autoSaveTimer = std::move(timer); }
+    // The document's last change (null: none known).
+    virtual RefPtr<Date> lastChange();
+    // The announced write's timer while it waits.
+    Timer* autoSaveWriteTimer() const { return m_autosaveWrite.get(); }
+    // The toast of an autosave on show (null when none).
+    UIView* autoSaveToast() const;
+
+    // ---- Closing ----
+    // Sheets of tags 3000 and 3002; true when the base answered.
+    bool actionSheet(UIAlertView& sheet, long buttonIndex);
+    void closeDocumentWithSaveOption(long index);
+    void closeDocumentWithSaveAndSaveAsOptions(long index);
+    void actionSheetSaveAction();
+    bool saveSheetIfAllowed();
+    // Whether a file waits to be opened (the end-of-edit request then
+    // stays in the background).
+    std::function<bool()> isFileQueuedWaitingToOpen;
+    // Run after the tear-down: the file list rebuilt, browsers refreshed.
+    std::function<void()> reloadFileLists;
+    void viewDidDisappear(bool animated) override;
+    void prepareToSetupCloseAndSaveButtons();
+    // The alert or sheet the close or save prompt shows, when on show.
+    bool closePromptShown() const { return closeActionSheetActive; }
 
     // ---- Geometry ----
     double getTopLayoutGuideHeight();
@@ -262,7 +367,7 @@ public:
     static constexpr double kWheelZoomStep = 1.1;
 
     // The operations the keys reach, each editor's own.
-    virtual void editorSave() { saveDocument(); }
+    virtual void editorSave() { doSaveWithPrompt(); }
     virtual void editorClose() { closeDocument(); }
     virtual void editorUndo() { }
     virtual void editorRedo() { }
@@ -295,7 +400,14 @@ protected:
 
 private:
     void removeAlertPanel();
+    void restartAutoSaveTimer(double period);
+    void showAlertWithKeys(std::u16string_view title, std::u16string_view message, long tag);
+    // The concrete editor's close after the tear-down (closeSheet).
+    void finishClose();
     bool m_willLoadFile = true;
+    double m_autoSavePeriod = 0;
+    RefPtr<Timer> m_autosaveWrite;
+    bool m_wasInNavigation = false;
     RefPtr<Timer> m_loadTimer;
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIView> m_alertPanel;

@@ -143,6 +143,21 @@ public:
     // Writes nothing: every setter has written already.
     void synchronize() const { }
 
+    // ---- Secure printing ----
+    // With the policy's "allowPrinting" 2 a print goes to the container's
+    // print app through the transfer-file service (or, without that app
+    // among the service's providers, a message says it is not installed):
+    // YES. Any other value: NO, nothing happens, the caller's own printing
+    // applies.
+    bool shouldShowVeskPrintInterfaceForPath(const std::string& path);
+    // The address of app among the providers (type 0) of service; none
+    // when it does not provide it.
+    std::optional<std::string> applicationBundleIDFromService(
+        const std::string& service, const std::string& version, const std::string& app) const;
+    // "transferFile" with no parameters and the path attached, the print
+    // app brought to the front. YES when the request went.
+    bool sendPrintRequest(const std::string& path, const std::string& address);
+
     // Told after the authorisation filled the list (the browser reloads).
     std::function<void()> onListLoaded;
 
