@@ -8,6 +8,8 @@
 
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
+
 #include "Graphics/RasterCompare.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/UI/UITestHarness.h"
@@ -244,11 +246,11 @@ struct MenuFixture {
     std::vector<Ref<MenuItem>> style, align, insert;
     std::vector<std::string> sent;
 
-    Ref<MenuItem> Sub(const char16_t* label, std::vector<Ref<MenuItem>>& into, uint8_t tone)
+    Ref<MenuItem> Sub(const char16_t* label, std::vector<Ref<MenuItem>>& into, const char* image)
     {
         std::string name(label, label + std::char_traits<char16_t>::length(label));
-        Ref<MenuItem> item = MenuItem::itemWithImage(Square(24, tone, 200, 255 - tone), label,
-            UIBarButtonItem::Style::kPlain, this, [this, name](UIBarButtonItem&) { sent.push_back(name); });
+        Ref<MenuItem> item = MenuItem::itemWithImageNamed(image, label, UIBarButtonItem::Style::kPlain, this,
+            [this, name](UIBarButtonItem&) { sent.push_back(name); });
         into.push_back(item);
         return item;
     }
@@ -258,24 +260,24 @@ struct MenuFixture {
         harness.window().addSubview(bar);
         bar->setViewRect(viewRect);
         Ref<MenuItem> styleParent = MenuItem::itemWithImage(
-            Square(24, 230, 80, 80), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
+            imageNamed("menu_style.png"), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
         Ref<MenuItem> alignParent = MenuItem::itemWithImage(
-            Square(24, 80, 230, 80), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
+            imageNamed("menu_align.png"), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
         Ref<MenuItem> insertParent = MenuItem::itemWithImage(
-            Square(24, 80, 80, 230), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
+            imageNamed("menu_insert.png"), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
         bar->startMenuDefinition();
-        Sub(u"Bold", style, 40);
-        Sub(u"Italic", style, 90);
-        Sub(u"Underline", style, 140);
+        Sub(u"Bold", style, "menu_bold.png");
+        Sub(u"Italic", style, "menu_italic.png");
+        Sub(u"Underline", style, "menu_underline.png");
         for (const auto& item : style)
             bar->addMenuItem(*item, styleParent.get());
-        Sub(u"Left", align, 30);
-        Sub(u"Centre", align, 80);
-        Sub(u"Right", align, 130);
-        Sub(u"Justify", align, 180);
+        Sub(u"Left", align, "menu_alignleft.png");
+        Sub(u"Centre", align, "menu_aligncenter.png");
+        Sub(u"Right", align, "menu_alignright.png");
+        Sub(u"Justify", align, "menu_alignjustify.png");
         for (const auto& item : align)
             bar->addMenuItem(*item, alignParent.get());
-        Sub(u"Page break", insert, 60);
+        Sub(u"Page break", insert, "menu_pagebreak.png");
         bar->addMenuItem(*insert[0], insertParent.get());
         top = { styleParent, alignParent, insertParent };
         for (int i = 0; i < 7; ++i) {

@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 
+#include "App/Classes/Animations/Jub/ImageAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/Font.h"
@@ -223,7 +224,7 @@ void PopupMenuView::drawMenu(GraphicsContext& context, const GraphicsRect& rect)
         const GraphicsRect at { tabL + 2 + (kCell - size.width) / 2,
             (rect.height - 1 - toolbarHeight) + (toolbarHeight - size.height) / 2, size.width, size.height };
         if (menuItem->image)
-            menuItem->image->drawInRect(context, at);
+            drawInRect(*menuItem->image, CGRectMake(at.x, at.y, at.width, at.height), context);
     }
     if (horizontalDisplay)
         drawHorizontalMenu(context);
@@ -250,7 +251,7 @@ void DrawItemImage(GraphicsContext& context, const MenuItem& item, GraphicsPoint
     const GraphicsSize size = PopupImageSize(item.image.get());
     const GraphicsRect rect { at.x, at.y, size.width, size.height };
     if (item.image) {
-        item.image->drawInRect(context, rect);
+        drawInRect(*item.image, CGRectMake(rect.x, rect.y, rect.width, rect.height), context);
         return;
     }
     // An item without a picture shows an outlined square in its place.
