@@ -151,26 +151,31 @@ TEST(Loupe, MagnifiedContentIsUprightAroundTheTouchWithTheCaretOrSelection)
     EXPECT_EQ(page->carets, 2);
 }
 
-TEST(Loupe, TheMagnifiedViewRemovedOrFreedWhileShown)
+TEST(Loupe, TheMagnifiedViewRemovedWhileShownAndTheLoupeRemoved)
 {
     UITestHarness harness;
     Ref<NewMagnifierView> loupe = NewMagnifierView::initWithFrame({});
-    {
-        Ref<Page> page = Page::Create();
-        harness.window().addSubview(page);
-        harness.window().addSubview(loupe);
-        loupe->setViewref(page.get());
-        loupe->setTouchPoint({ 100, 300 });
-        ASSERT_TRUE(harness.render(1));
-        page->removeFromSuperview();
-    }
-    // The loupe holds the view: still drawn, nothing freed under it.
-    ASSERT_TRUE(loupe->viewref());
+    Ref<Page> page = Page::Create();
+    harness.window().addSubview(page);
+    harness.window().addSubview(loupe);
+    loupe->setViewref(page.get());
+    loupe->setTouchPoint({ 100, 300 });
+    ASSERT_TRUE(harness.render(1));
+    const int first = page->carets;
+    EXPECT_GT(first, 0);
+    // The magnified view leaves the window: the loupe still draws it.
+    page->removeFromSuperview();
     loupe->setNeedsDisplay();
     ASSERT_TRUE(harness.render(1));
-    loupe->setViewref(nullptr);
+    const int second = page->carets;
+    EXPECT_GT(second, first);
+    // The loupe leaves its parent: it lets go of the view.
+    loupe->removeFromSuperview();
+    EXPECT_EQ(loupe->viewref(), nullptr);
+    harness.window().addSubview(loupe);
     loupe->setNeedsDisplay();
     ASSERT_TRUE(harness.render(1));
+    EXPECT_EQ(page->carets, second);
 }
 
 TEST(LoupePictures, BothLoupesOverAPageWithACaretAndASelection)

@@ -105,6 +105,13 @@ void NewMagnifierView::drawRect(const GraphicsRect& dirty)
         drawRectForCircleLoop(*context, dirty);
 }
 
+void NewMagnifierView::didMoveToSuperview()
+{
+    UIView::didMoveToSuperview();
+    if (!superview())
+        m_viewref = nullptr;
+}
+
 void NewMagnifierView::drawRectForCircleLoop(GraphicsContext& context, const GraphicsRect&)
 {
     const GraphicsRect b = bounds();

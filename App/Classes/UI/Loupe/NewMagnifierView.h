@@ -54,8 +54,11 @@ public:
     // the offsets.
     GraphicsPoint touchPoint() const { return m_touchPoint; }
     void setTouchPoint(GraphicsPoint point);
-    // Held by the loupe until replaced or cleared.
-    UIView* viewref() const { return m_viewref.get(); }
+    // Not owned: the text view that shows the loupe owns it and is its
+    // magnified view, so holding it would make a cycle; the owner clears it
+    // when it hides the loupe or goes. Cleared too when the loupe leaves
+    // its parent.
+    UIView* viewref() const { return m_viewref; }
     void setViewref(UIView* view) { m_viewref = view; }
     double xOffset() const { return m_xOffset; }
     void setXOffset(double x) { m_xOffset = std::isfinite(x) ? x : 0; }
@@ -77,6 +80,7 @@ public:
     double magnification() const;
 
     void drawRect(const GraphicsRect& dirty) override;
+    void didMoveToSuperview() override;
     void drawRectForCircleLoop(GraphicsContext& context, const GraphicsRect& rect);
     void drawRectForRectangularLoop(GraphicsContext& context, const GraphicsRect& rect);
     // The callout (shadowed gradient body with its pointer, inner outline)
@@ -91,7 +95,7 @@ public:
 
 private:
     explicit NewMagnifierView(GraphicsRect frame);
-    RefPtr<UIView> m_viewref;
+    UIView* m_viewref = nullptr;
     GraphicsPoint m_touchPoint;
     double m_xOffset = 0;
     double m_yOffset = 0;
