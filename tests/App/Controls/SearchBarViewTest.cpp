@@ -111,6 +111,25 @@ TEST(SearchBar, OneBeginSearch0_7sAfterTheLastKeystroke)
     EXPECT_EQ(f.bar->replaceString(), u"THE");
 }
 
+TEST(SearchBar, AThousandKeystrokesPostOneBeginSearch)
+{
+    BarFixture f(true);
+    Recorder recorder(f.harness);
+    for (int i = 0; i < 1000; ++i) {
+        f.harness.typeText(i % 2 ? "a" : "b");
+        f.harness.advance(0.01);
+    }
+    EXPECT_TRUE(recorder.posts.empty());
+    f.harness.advance(0.7);
+    EXPECT_EQ(recorder.names(), (std::vector<std::string> { "kSearchBarViewBeginSearch" }));
+    EXPECT_EQ(f.bar->searchString().size(), 1000u);
+    // Posts with no listener have no effect and need no answer.
+    NotificationCenter::Default().RemoveObserver(&recorder);
+    f.bar->replaceAllButtonClicked();
+    f.bar->loseFocus();
+    EXPECT_TRUE(f.bar->shouldRemoveFromSuperview());
+}
+
 TEST(SearchBar, ButtonsPostTheirNotifications)
 {
     BarFixture f(true);
