@@ -945,12 +945,19 @@ TEST(NewMagnifierView, StylesMagnifyAroundTheTouchAndKeepTheCentreOnASwitch)
         RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
         image->Clear({ 1, 1, 1, 1 });
         loupe->renderInContext(*image);
+        // The rectangular loupe shows the touched line a line height above
+        // its middle.
         const double half = 5 * c.magnification;
-        const GraphicsRect inside { b.width / 2 - half + 1, b.height / 2 - half + 1, 2 * half - 2, 2 * half - 2 };
+        const double middleY = b.height / 2 - (c.selection ? c.lineHeight : 0);
+        const GraphicsRect inside { b.width / 2 - half + 1, middleY - half + 1, 2 * half - 2, 2 * half - 2 };
         EXPECT_EQ(testing::InkIn(*image, inside), int(inside.width) * int(inside.height));
-        // And nothing beyond a pixel and a half of its magnified edge.
-        EXPECT_EQ(testing::InkIn(*image, { 0, 0, b.width, b.height }),
-            testing::InkIn(*image, { inside.x - 2.5, inside.y - 2.5, inside.width + 5, inside.height + 5 }));
+        // And nothing beyond a pixel and a half of its magnified edge inside
+        // the content (the disc within the ring, the callout's window).
+        const GraphicsRect content = c.selection ? GraphicsRect { 7, 5, 126, 30 } : GraphicsRect { 20, 20, 60, 60 };
+        const double nearX = std::max(content.x, inside.x - 2.5), nearY = std::max(content.y, inside.y - 2.5);
+        const GraphicsRect near { nearX, nearY, std::min(content.MaxX(), inside.MaxX() + 2.5) - nearX,
+            std::min(content.MaxY(), inside.MaxY() + 2.5) - nearY };
+        EXPECT_EQ(testing::InkIn(*image, content), testing::InkIn(*image, near));
     }
     // Touch points that are not numbers leave the loupe where it was.
     loupe->setTouchPoint({ NAN, 10 });
