@@ -210,15 +210,18 @@ def click(display, x, y):
     time.sleep(1.0)
 
 
-def window_check(display, root, steps, name, clicks):
+def window_check(display, root, steps, name, clicks, notice=None):
     """Runs the program, clicks through, and compares each screen with the
-    harness's render of the same steps."""
+    harness's render of the same steps. notice: the point of the OK button
+    of the recovery notice the start shows first."""
     xenv = dict(env(), DISPLAY=display)
     office = subprocess.Popen([OFFICE, "--container", root], env=xenv, stderr=subprocess.PIPE, text=True)
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=xenv, check=True,
                        capture_output=True, timeout=60)
         time.sleep(1.0)
+        if notice:
+            click(display, *notice)
         for depth in range(len(steps) + 1):
             if depth:
                 click(display, *clicks[depth - 1])
@@ -286,8 +289,13 @@ same_rows(browse(dst_root, ["Local Files"], now=dst_now), expected(dst_documents
 server, display = xvfb.start_xvfb()
 try:
     listing = browse(root, ["Local Files"])
+    # The left-over autosave copy is recovered at the start, with a notice
+    # over the browser; the screens after it list the recovered file.
     window_check(display, root, ["Local Files", "Projects"], "dates",
-                 [row_centre(top, "Local Files"), row_centre(listing, "Projects")])
+                 [row_centre(top, "Local Files"), row_centre(listing, "Projects")], notice=(187, 384))
+    if os.path.exists(os.path.join(documents, ".autosaved.Report.docx")) \
+            or not os.path.exists(os.path.join(documents, "Report (Recovered).docx")):
+        fail("the autosave copy was not recovered at the start: %s" % sorted(os.listdir(documents)))
     # Sort by size: the size groups.
     kelmo("set", root, "app_sort_files_type", "i", "3")
     same_rows(browse(root, ["Local Files"]), expected(documents, now, 3), "the size groups")
