@@ -15,7 +15,10 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
 #include "Engine/OfficeDocument/Styles/KelmoPattern.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
@@ -522,6 +525,77 @@ TEST(SingleSlideView, PatternBackgroundsAreDrawnAndHostileTypesFallBack)
         SingleSlideView::drawSlideBackground(slide.get(), bad, *c);
     EXPECT_EQ(c->GetPixel(5, 5).red, 255);
     EXPECT_EQ(c->GetPixel(5, 5).blue, 255);
+}
+
+TEST(SingleSlideView, ThemeBackgroundReferencesTakeTheirColour)
+{
+    // themes.pptx's third and fourth slides: their layouts name theme
+    // background styles by reference (idx 1003) with a scheme colour for
+    // the style's placeholder colour; the stops are that colour's shades,
+    // opaque, not the unresolved transparent white.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    struct Case {
+        uint32_t slide;
+        bool greener; // the Austin theme's green, else the Office theme's beige
+    } cases[] = { { 2, false }, { 3, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slide + 1);
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+        ASSERT_TRUE(fill && fill->GetGradient());
+        for (const RefPtr<Object>& element : fill->GetGradient()->GetGraduationColors()->Elements()) {
+            const uint32_t rgba = DynamicCast<KelmoGraduationColor>(element.get())->GetColor_();
+            EXPECT_EQ(rgba & 0xFF, 0xFFu) << std::hex << rgba;
+        }
+        RefPtr<SingleSlideView> view
+            = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck->GetSlideWidth(), false);
+        ASSERT_TRUE(view);
+        const SlidePicture shown = Picture(*view);
+        // The left edge, clear of the master's art and the text.
+        const GraphicsPixel p = shown.context->GetPixel(4, 400);
+        EXPECT_LT(int(p.red) + p.green + p.blue, 3 * 235) << "not white";
+        if (c.greener)
+            EXPECT_GT(p.green, p.blue + 40);
+        else
+            EXPECT_GT(p.red, p.blue + 5);
+    }
+}
+
+TEST(SingleSlideView, ThemePictureBackgroundsTakeTheThemesPictureAndDuotone)
+{
+    // themes.pptx's eighth and ninth slides: their layouts name a theme
+    // picture style, its picture named by the theme's own relationships
+    // and recoloured by a duotone of the placeholder colour (bg2, then a
+    // darker tx2): sandy, then dark brown; never white, never grey.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    struct Case {
+        uint32_t slide;
+        bool dark;
+    } cases[] = { { 7, false }, { 8, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slide + 1);
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+        ASSERT_TRUE(fill);
+        ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPicture);
+        ASSERT_TRUE(fill->GetImage() && fill->GetImage()->GetData());
+        ASSERT_TRUE(slide->GetAdjustPictureStyle());
+        EXPECT_EQ(slide->GetAdjustPictureStyle()->GetRecolorType(), 5);
+        RefPtr<SingleSlideView> view
+            = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck->GetSlideWidth(), false);
+        ASSERT_TRUE(view);
+        const SlidePicture shown = Picture(*view);
+        const GraphicsPixel p = shown.context->GetPixel(360, 60);
+        EXPECT_GT(p.red, p.blue + 20) << "warm, not grey";
+        if (c.dark)
+            EXPECT_LT(int(p.red) + p.green + p.blue, 3 * 140);
+        else
+            EXPECT_GT(int(p.red) + p.green + p.blue, 3 * 180);
+    }
 }
 
 // A corpus deck of any kind, opened by content as the app opens it.
