@@ -25,6 +25,23 @@ double Percentage(const XMLTag* tag)
     return OpenXMLHelper::PercentageFromString(value.get());
 }
 
+// A shade (towards black) or tint (towards white) of the red, green and
+// blue bytes as they are stored, alpha kept; unchanged for a value that is
+// not finite.
+uint32_t EncodedShadeOrTint(uint32_t color, double value, bool tint)
+{
+    if (!std::isfinite(value))
+        return color;
+    uint32_t out = color & 0xFF;
+    for (int shift : { 24, 16, 8 }) {
+        const double c = double((color >> shift) & 0xFF) / 255;
+        double v = tint ? (value < 1 ? c * value + (1 - value) : c * (2 - value)) : c * value;
+        v = std::fmin(std::fmax(v, 0.0), 1.0);
+        out |= uint32_t(std::lround(v * 255)) << shift;
+    }
+    return out;
+}
+
 double Degrees(const XMLTag* tag)
 {
     RefPtr<String> value = DrawingMLScope::Attr(tag, u"val");
@@ -107,12 +124,23 @@ uint32_t OpenXMLReaderWriter::ApplyColorTransforms(
     if (!colorElement)
         return color;
     uint32_t count = colorElement->GetSubTagCount();
+    // Between "gamma" and "invGamma" a shade or tint works on the stored
+    // (gamma-encoded) channels, as files converted from the binary format
+    // mean it: the pair would otherwise leave a shade in linear light,
+    // which darkens far less.
+    bool gammaShifted = false;
     for (uint32_t i = 0; i < count; ++i) {
         const XMLTag* child = colorElement->GetSubTag(i);
         if (!child || scope.NamespaceOf(child) != scope.NamespaceOf(colorElement))
             continue;
         std::u16string_view name = DrawingMLScope::Local(child);
-        if (name == u"alpha")
+        if (name == u"gamma")
+            gammaShifted = true;
+        else if (name == u"invGamma")
+            gammaShifted = false;
+        else if (gammaShifted && (name == u"shade" || name == u"tint"))
+            color = EncodedShadeOrTint(color, Percentage(child), name == u"tint");
+        else if (name == u"alpha")
             color = CTH::ApplyAlpha(color, Percentage(child));
         else if (name == u"alphaMod")
             color = CTH::ApplyAlphaModulation(color, Percentage(child));
@@ -162,7 +190,7 @@ uint32_t OpenXMLReaderWriter::ApplyColorTransforms(
             color = CTH::ApplyShade(color, Percentage(child));
         else if (name == u"tint")
             color = CTH::ApplyTint(color, Percentage(child));
-        // gamma, invGamma and inv leave the colour as it is.
+        // inv, and gamma and invGamma themselves, leave the colour as it is.
     }
     return color;
 }

@@ -15,6 +15,10 @@
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/XML/XMLAttribute.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/OpenXML/Relationships.h"
 
 #include <cmath>
 
@@ -215,6 +219,92 @@ void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup
     OpenXMLReaderWriter::AddShapesToContainer(setup, groupTag, members, &record, depth + 1);
 }
 
+// The "o:relid" (any prefix) of a legacy drawing's picture element.
+RefPtr<String> LegacyPictureId(const XMLTag* imagedata)
+{
+    for (uint32_t i = 0; imagedata && i < imagedata->GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = imagedata->GetAttribute(i);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"relid"
+            && attribute->NameView() != u"relid")
+            return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
+// The preview picture of an embedded object without a picture of its own:
+// the legacy (VML) drawing of the part holds a shape of the object's spid
+// whose picture element names the preview; none when any step is missing.
+RefPtr<ImageAttributes1> EmbeddedObjectPreview(OpenXMLSetupShapeHelper& setup, const XMLTag* ole)
+{
+    RefPtr<String> spid = DrawingMLScope::Attr(ole, u"spid");
+    OpenXMLDocument* package = setup.GetOpenXMLDocument();
+    String* source = setup.GetXMLDocumentPath();
+    RefPtr<Relationships> relationships = setup.GetRelationships();
+    if (!spid || spid->View().empty() || !package || !source || !relationships)
+        return nullptr;
+    constexpr std::u16string_view kLegacyDrawing = u"/vmlDrawing";
+    for (uint32_t r = 0; r < relationships->GetCount(); ++r) {
+        Relationship* relationship = relationships->GetRelationshipAt(r);
+        String* type = relationship ? relationship->GetType() : nullptr;
+        if (!type || relationship->IsExternal() || !type->View().ends_with(kLegacyDrawing))
+            continue;
+        RefPtr<String> part = OpenXMLDocument::ResolveTarget(source, *relationship);
+        RefPtr<XMLDocument> drawing = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
+        XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
+        // Shapes are the root's children: no nesting to walk.
+        for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+            XMLTag* shape = root->GetSubTag(i);
+            RefPtr<String> id = DrawingMLScope::Local(shape) == u"shape" ? DrawingMLScope::Attr(shape, u"id") : nullptr;
+            if (!id || id->View() != spid->View())
+                continue;
+            XMLTag* imagedata = nullptr;
+            for (uint32_t k = 0; k < shape->GetSubTagCount() && !imagedata; ++k)
+                if (DrawingMLScope::Local(shape->GetSubTag(k)) == u"imagedata")
+                    imagedata = shape->GetSubTag(k);
+            RefPtr<String> pictureId = LegacyPictureId(imagedata);
+            RefPtr<Relationships> own = pictureId ? setup.GetPartRelationships(part.get()) : nullptr;
+            Relationship* target = own ? own->FindRelationshipForID(pictureId.get()) : nullptr;
+            if (!target || target->IsExternal())
+                return nullptr;
+            RefPtr<String> path = OpenXMLDocument::ResolveTarget(part.get(), *target);
+            RefPtr<Data> bytes = path ? setup.GetPictureBytes(path.get()) : nullptr;
+            if (!bytes)
+                return nullptr;
+            Ref<ImageAttributes1> image = ImageAttributes1::Create();
+            image->m_type = OpenXMLHelper::ImageTypeFromFilename(path.get());
+            image->SetData(bytes.get());
+            std::u16string_view name = path->View();
+            const size_t slash = name.rfind(u'/');
+            image->SetDescription(String::Create(slash == std::u16string_view::npos ? name : name.substr(slash + 1)));
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+// An embedded object shown as its preview picture in the frame's box.
+KelmoObjectBase* AddEmbeddedObjectPreview(OpenXMLSetupShapeHelper& setup, XMLTag* frame, const XMLTag* ole,
+    KelmoObjectGroup& container, const OpenXMLGrpXfrm& record)
+{
+    RefPtr<ImageAttributes1> image = EmbeddedObjectPreview(setup, ole);
+    if (!image || !(record.GetWidth() > 0) || !(record.GetHeight() > 0))
+        return nullptr;
+    Ref<KelmoImage> picture = KelmoImage::Create(&container, KSTR("rect"));
+    picture->m_pXMLGroupOrShapeTag = RefPtr<Object>(frame);
+    picture->SetExtent_(record.GetLeft(), record.GetTop(), record.GetRight(), record.GetBottom());
+    auto twips = [](double inches) {
+        const double t = std::round(inches * 1440);
+        return int16_t(t > 0 ? std::min(t, 32767.0) : 0);
+    };
+    image->m_uiOriginalWidth = twips(record.GetWidth());
+    image->m_uiOriginalHeight = twips(record.GetHeight());
+    picture->SetImage(image.get());
+    KelmoImage* shown = picture.get();
+    container.AddObject(std::move(picture));
+    OpenXMLReaderWriter::SetupHidden(setup.GetScope(), shown, frame);
+    return shown;
+}
+
 KelmoObjectBase* AddGraphicFrame(
     OpenXMLSetupShapeHelper& setup, XMLTag* frame, KelmoObjectGroup& container, const OpenXMLGrpXfrm* enclosing)
 {
@@ -248,6 +338,12 @@ KelmoObjectBase* AddGraphicFrame(
                 setup.SetupShapeHyperlink(object, cNvPr);
         }
         return object;
+    }
+    if (XMLTag* ole = scope.Child(data, Ns::P, u"oleObj")) {
+        // A picture of its own is the object's face; else the preview.
+        if (XMLTag* own = scope.Child(ole, Ns::P, u"pic"))
+            return OpenXMLReaderWriter::AddShapeToContainer(setup, own, container, &record);
+        return AddEmbeddedObjectPreview(setup, frame, ole, container, record);
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTX/PPTXNames.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTX/PPTXProtocolInfo.h"
@@ -81,6 +82,39 @@ bool RootFlag(PPTXDocument& package, PPTXSlideBase& part, const char16_t* name, 
 
 // One fill element ("a:solidFill", "a:gradFill", "a:pattFill",
 // "a:blipFill", "a:noFill") onto the page's new background.
+// A background picture's duotone: its first colour the black point, its
+// second the white point, a theme style's placeholder colour resolved.
+void ReadBackgroundDuotone(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag* fill,
+    const XMLTag* placeholderColor, const XMLTag* colorMap)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    XMLTag* duotone = scope.Child(scope.Child(fill, Ns::A, u"blip"), Ns::A, u"duotone");
+    if (!duotone)
+        return;
+    uint32_t points[2];
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < duotone->GetSubTagCount() && found < 2; ++i) {
+        XMLTag* color = duotone->GetSubTag(i);
+        std::u16string_view kind = DrawingMLScope::Local(color);
+        if (!scope.Is(color, Ns::A, kind))
+            continue;
+        if (kind == u"schemeClr") {
+            RefPtr<String> name = DrawingMLScope::Attr(color, u"val");
+            const uint32_t base = OpenXMLReaderWriter::GetSchemeColor(
+                setup, name ? name->View() : std::u16string_view(), placeholderColor, colorMap);
+            points[found++] = OpenXMLReaderWriter::ApplyColorTransforms(scope, color, base);
+        } else if (kind.ends_with(u"Clr")) {
+            points[found++] = OpenXMLReaderWriter::GetColorTagColor(setup, color, colorMap);
+        }
+    }
+    if (found < 2)
+        return;
+    KelmoAdjustPictureStyle* adjust = page.CreateAdjustPictureStyle();
+    adjust->SetRecolorType_(5);
+    adjust->SetBlackPoint_(points[0]);
+    adjust->SetWhitePoint_(points[1]);
+}
+
 void ApplyBackgroundFill(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag* fill, const XMLTag* placeholderColor)
 {
     const XMLTag* colorMap = setup.FindXMLClrMapTag();
@@ -96,6 +130,7 @@ void ApplyBackgroundFill(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag
         if (RefPtr<ImageAttributes1> picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, fill, &opacity))
             background->SetImage_(picture.get());
         OpenXMLReaderWriter::ReadPictureFillPlacement(setup, fill, *background);
+        ReadBackgroundDuotone(setup, page, fill, placeholderColor, colorMap);
     } else if (local == u"noFill") {
         page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillNone);
     } else {
@@ -137,10 +172,32 @@ void ReadPageBackground(PPTXPageReadState& state, PPTXSlideBase& part, SlideBase
         } else if (XMLTag* reference = scope.Child(bg, Ns::P, u"bgRef")) {
             RefPtr<String> idx = DrawingMLScope::Attr(reference, u"idx");
             int32_t index = idx ? OpenXMLHelper::NumberFromString(idx.get()) : 0;
-            XMLTag* placeholderColor = OpenXMLReaderWriter::GetColorSubTag(scope, reference);
-            if (XMLTag* fill = OpenXMLReaderWriter::GetThemeFillStyle_(*setup, index))
+            // The reference is presentation markup, its colour DrawingML.
+            XMLTag* placeholderColor = nullptr;
+            for (uint32_t i = 0; i < reference->GetSubTagCount() && !placeholderColor; ++i) {
+                XMLTag* child = reference->GetSubTag(i);
+                for (std::u16string_view kind :
+                    { u"hslClr", u"prstClr", u"schemeClr", u"scrgbClr", u"srgbClr", u"sysClr" })
+                    if (scope.Is(child, Ns::A, kind))
+                        placeholderColor = child;
+            }
+            if (XMLTag* fill = OpenXMLReaderWriter::GetThemeFillStyle_(*setup, index)) {
+                // A theme fill's picture is named by the theme's own
+                // relationships, not the page's.
+                RefPtr<String> themePart;
+                PPTXSlideBase* level = holder;
+                for (uint32_t up = 0; level && !themePart && up <= kMaxPageParentDepth; ++up) {
+                    themePart = level->GetRelatedPartName(state.m_package, PPTXNames::kThemeType);
+                    level = level->GetParent(state.m_package);
+                }
+                RefPtr<Relationships> themeRelationships
+                    = themePart ? setup->GetPartRelationships(themePart.get()) : nullptr;
+                if (themeRelationships)
+                    setup->SetRelationshipsOverride(themeRelationships);
                 ApplyBackgroundFill(*setup, page, fill, placeholderColor);
-            else
+                if (themeRelationships)
+                    setup->SetRelationshipsOverride(nullptr);
+            } else
                 page.CreateBackground();
         }
         return;

@@ -122,6 +122,33 @@ TEST(DrawingMLColor, TransformsApplyInDocumentOrder)
     EXPECT_EQ(Resolve(*setup, u"<a:srgbClr val=\"123456\"><a:inv/></a:srgbClr>"), 0x123456FFu) << "inv: unchanged";
 }
 
+TEST(DrawingMLColor, AShadeBetweenGammaAndInverseGammaWorksOnTheStoredChannels)
+{
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    using CTH = ColorTransformHelper;
+    // A gradient stop as files converted from the binary format write it:
+    // 0066CC shaded to 46.275 % is 002F5E, not the far lighter linear-light
+    // shade.
+    const uint32_t bracketed
+        = Resolve(*setup, u"<a:srgbClr val=\"0066CC\"><a:gamma/><a:shade val=\"46275\"/><a:invGamma/></a:srgbClr>");
+    EXPECT_EQ(bracketed, 0x002F5EFFu);
+    EXPECT_NE(bracketed, CTH::ApplyShade(0x0066CCFF, 0.46275));
+    // Unbracketed, and after the bracket closes, shades stay in linear light.
+    EXPECT_EQ(Resolve(*setup, u"<a:srgbClr val=\"0066CC\"><a:shade val=\"46275\"/></a:srgbClr>"),
+        CTH::ApplyShade(0x0066CCFF, 0.46275));
+    EXPECT_EQ(Resolve(*setup, u"<a:srgbClr val=\"0066CC\"><a:gamma/><a:invGamma/><a:shade val=\"46275\"/></a:srgbClr>"),
+        CTH::ApplyShade(0x0066CCFF, 0.46275));
+    // A tint inside the bracket, with the alpha kept; a value that is not
+    // a number reads as the unbracketed shade reads it.
+    EXPECT_EQ(Resolve(*setup,
+                  u"<a:srgbClr val=\"000000\"><a:alpha val=\"50000\"/><a:gamma/><a:tint val=\"50000\"/>"
+                  u"<a:invGamma/></a:srgbClr>"),
+        0x8080807Fu);
+    EXPECT_EQ(Resolve(*setup, u"<a:srgbClr val=\"0066CC\"><a:gamma/><a:shade val=\"x\"/><a:invGamma/></a:srgbClr>"),
+        Resolve(*setup, u"<a:srgbClr val=\"0066CC\"><a:shade val=\"x\"/></a:srgbClr>"));
+}
+
 TEST(DrawingMLColor, PlaceholderColorOfAThemeStyle)
 {
     // The theme's first line style is phClr with a 95 % shade; the

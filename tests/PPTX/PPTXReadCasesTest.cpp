@@ -23,6 +23,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -58,6 +59,7 @@ struct ReadCaseDeck {
     std::string layoutTree = "";
     std::string slideRelationships = "";
     std::string layoutRelationships = "";
+    Entries extraEntries = {};
 };
 
 Ref<PresentationDocument> OpenReadCase(const ReadCaseDeck& spec)
@@ -80,6 +82,7 @@ Ref<PresentationDocument> OpenReadCase(const ReadCaseDeck& spec)
             + "<Relationship Id=\"rId1\" Type=\"" + kR + "/slideMaster\" Target=\"../slideMasters/slideMaster1.xml\"/>"
             + spec.layoutRelationships + "</Relationships>" });
     entries.push_back({ "ppt/media/image1.png", kDotPNG });
+    entries.insert(entries.end(), spec.extraEntries.begin(), spec.extraEntries.end());
     for (auto& [name, content] : entries) {
         if (name == "[Content_Types].xml")
             content.insert(content.rfind("</Types>"), R"(<Default Extension="png" ContentType="image/png"/>)");
@@ -160,6 +163,67 @@ TEST(PPTXReadCases, APictureBackgroundHoldsItsPicture)
     EXPECT_EQ(background->GetFillType(), KelmoFillStyle::kFillPicture);
     ASSERT_TRUE(background->GetImage() && background->GetImage()->GetData());
     EXPECT_EQ(background->GetImage()->GetData()->Length(), kDotPNG.size());
+}
+
+TEST(PPTXReadCases, AnEmbeddedObjectShowsItsPreviewPicture)
+{
+    // A frame of an embedded object with no picture of its own: the
+    // slide's legacy drawing names the preview by the object's spid.
+    const std::string frame = "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"Object 3\"/>"
+                              "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" "
+                              "y=\"457200\"/><a:ext cx=\"1828800\" cy=\"914400\"/></p:xfrm><a:graphic>"
+                              "<a:graphicData uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\">"
+                              "<p:oleObj spid=\"_x0000_s1027\" name=\"Slide\" r:id=\"rId7\"><p:embed/></p:oleObj>"
+                              "</a:graphicData></a:graphic></p:graphicFrame>";
+    auto legacy = [](const std::string& id, const std::string& picture) {
+        return std::string("<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:"
+                           "office\"><v:shapetype id=\"_x0000_t75\"/><v:shape id=\"")
+            + id + "\" type=\"#_x0000_t75\" style='position:absolute;left:0;top:0;width:2in;height:1in'>" + picture
+            + "</v:shape></xml>";
+    };
+    const std::string drawingRelationship = "<Relationship Id=\"rId6\" Type=\"" + std::string(kR)
+        + "/vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/>";
+    const std::string pictureRelationships = std::string(kDecl)
+        + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        + "<Relationship Id=\"rId1\" Type=\"" + kR + "/image\" Target=\"../media/image1.png\"/></Relationships>";
+    const std::string good = "<v:imagedata o:relid=\"rId1\" o:title=\"\"/>";
+    struct Case {
+        const char* name;
+        std::string drawing; // the legacy drawing part; empty for none
+        bool related; // the slide names its legacy drawing
+        bool shown;
+    } cases[] = {
+        { "the preview", legacy("_x0000_s1027", good), true, true },
+        { "another object's shape", legacy("_x0000_s9999", good), true, false },
+        { "a picture element without its id", legacy("_x0000_s1027", "<v:imagedata o:title=\"\"/>"), true, false },
+        { "an id the drawing does not relate", legacy("_x0000_s1027", "<v:imagedata o:relid=\"rId9\"/>"), true, false },
+        { "no legacy drawing named", legacy("_x0000_s1027", good), false, false },
+        { "a legacy drawing that is not XML", "<xml><v:shape id=", true, false },
+        { "the named part missing", "", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadCaseDeck spec;
+        spec.slideTree = frame;
+        if (c.related)
+            spec.slideRelationships = drawingRelationship;
+        if (!c.drawing.empty()) {
+            spec.extraEntries.push_back({ "ppt/drawings/vmlDrawing1.vml", c.drawing });
+            spec.extraEntries.push_back({ "ppt/drawings/_rels/vmlDrawing1.vml.rels", pictureRelationships });
+        }
+        Ref<PresentationDocument> presentation = OpenReadCase(spec);
+        ASSERT_FALSE(presentation->GetSlides().empty());
+        auto* picture = DynamicCast<KelmoImage>(SlideObject(*presentation, 0));
+        EXPECT_EQ(picture != nullptr, c.shown);
+        if (!picture)
+            continue;
+        EXPECT_DOUBLE_EQ(picture->GetPositionX_(), 1.0);
+        EXPECT_DOUBLE_EQ(picture->GetPositionY_(), 0.5);
+        ASSERT_TRUE(picture->GetImageAttributes() && picture->GetImageAttributes()->GetData());
+        EXPECT_EQ(picture->GetImageAttributes()->GetData()->Length(), kDotPNG.size());
+        EXPECT_EQ(picture->GetImageAttributes()->m_type, ImageAttributes1::kImagePNG);
+        EXPECT_FALSE(presentation->IsDirty());
+    }
 }
 
 TEST(PPTXReadCases, AShapesClickActionIsItsHyperlink)

@@ -268,6 +268,47 @@ def related_part(rid):
     return None
 
 
+VML = "urn:schemas-microsoft-com:vml"
+OFFICE = "urn:schemas-microsoft-com:office:office"
+PML = "http://schemas.openxmlformats.org/presentationml/2006/main"
+
+
+def preview_of(ole):
+    """Whether the walked part's legacy (VML) drawing names a preview
+    picture, present in the package, for the embedded object's spid."""
+    archive, part = CONTEXT
+    spid = ole.get("spid")
+    if archive is None or not spid:
+        return False
+    folder, name = posixpath.split(part)
+    try:
+        rels = etree.fromstring(archive.read(posixpath.join(folder, "_rels", name + ".rels")))
+    except (KeyError, etree.XMLSyntaxError):
+        return False
+    for rel in rels:
+        if not rel.get("Type", "").endswith("/vmlDrawing") or rel.get("TargetMode") == "External":
+            continue
+        target = rel.get("Target", "")
+        drawing = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+        try:
+            root = etree.fromstring(archive.read(drawing))
+            dfolder, dname = posixpath.split(drawing)
+            drels = etree.fromstring(archive.read(posixpath.join(dfolder, "_rels", dname + ".rels")))
+        except (KeyError, etree.XMLSyntaxError):
+            continue
+        for shape in root.findall("{%s}shape" % VML):
+            data = shape.find("{%s}imagedata" % VML)
+            if shape.get("id") != spid or data is None:
+                continue
+            relid = data.get("{%s}relid" % OFFICE)
+            for picture in drels:
+                if picture.get("Id") == relid and picture.get("TargetMode") != "External":
+                    path = posixpath.normpath(posixpath.join(dfolder, picture.get("Target", "")))
+                    return path in archive.namelist()
+            return False
+    return False
+
+
 def diagram_tree_of(frame):
     """The spTree of a diagram frame's drawing part, [] without one, or
     None when the frame is no diagram."""
@@ -305,6 +346,14 @@ def walk(container, depth, out):
                 ole = child(child(alternate, "Fallback", MC), "oleObj", None)
                 if ole is not None:
                     walk(ole, depth, out)
+                    continue
+                # An embedded object of its own: its picture, or else the
+                # preview its legacy drawing names, in the frame's box.
+                ole = child(child(child(element, "graphic"), "graphicData"), "oleObj", PML)
+                if ole is not None and child(ole, "pic", PML) is not None:
+                    walk(ole, depth, out)
+                elif ole is not None and preview_of(ole):
+                    out.append((depth, element))
                 continue  # a frame our readers make nothing of
             out.append((depth, element))
             walk(tree, depth + 1, out)
@@ -319,6 +368,18 @@ def expected_values(element):
     """What the element carries itself: {field: value} as the dump writes it."""
     values = {}
     name = local(element.tag)
+    if name == "graphicFrame" and child(child(child(element, "graphic"), "graphicData"), "oleObj", PML) is not None:
+        # An embedded object's preview: a rectangle picture in the frame's box.
+        xfrm = own_child(element, "xfrm")
+        off, ext = (child(xfrm, "off"), child(xfrm, "ext")) if xfrm is not None else (None, None)
+        if off is not None and ext is not None:
+            try:
+                values["off"] = "%d,%d" % (int(off.get("x", "0")), int(off.get("y", "0")))
+                values["ext"] = "%d,%d" % (max(int(ext.get("cx", "0")), 0), max(int(ext.get("cy", "0")), 0))
+            except ValueError:
+                pass
+        values["prst"] = "rect"
+        return values
     props = own_child(element, "grpSpPr" if name == "grpSp" else "spPr")
     if props is None:
         return values
@@ -567,10 +628,10 @@ def compare_part(path, part, tree, objects, problems):
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
         if local(element.tag) == "graphicFrame" and diagram_tree_of(element) is not None:
             continue
-        if local(element.tag) == "graphicFrame" and table_of(element) is None:
+        if local(element.tag) == "graphicFrame" and table_of(element) is None and chart_kind_of(element) is not None:
             compared += compare_chart(path, part, chart_kind_of(element), fields, problems)
             continue
-        if local(element.tag) == "graphicFrame":
+        if local(element.tag) == "graphicFrame" and table_of(element) is not None:
             cells = [tc for tr in table_of(element) if local(tr.tag) == "tr" for tc in tr if local(tc.tag) == "tc"]
             got = fields.get("#cells", [])
             if len(got) != len(cells):

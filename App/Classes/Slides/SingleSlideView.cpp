@@ -224,17 +224,37 @@ void SingleSlideView::layoutFramesIfNeeded()
     }
 }
 
+GraphicsRect SingleSlideView::slideRect() const
+{
+    const GraphicsRect all = bounds();
+    const PresentationDocument* deck = m_slide ? m_slide->GetDocument() : nullptr;
+    const double inches = deck ? deck->GetSlideHeight() : 0;
+    const double height = inches * (all.width / m_slideWidth);
+    if (!std::isfinite(height) || !(height > 0))
+        return all;
+    return { all.x, all.y, all.width, std::min(all.height, height) };
+}
+
+void SingleSlideView::drawBackgroundInContext(GraphicsContext& context)
+{
+    context.SaveState();
+    context.SetFillColor({ 1, 1, 1, 1 });
+    context.FillRect(bounds());
+    if (m_slide)
+        drawSlideBackground(m_slide.get(), slideRect(), context);
+    context.RestoreState();
+}
+
+void SingleSlideView::drawRect(const GraphicsRect&)
+{
+    if (GraphicsContext* context = GraphicsContext::GetCurrent())
+        drawBackgroundInContext(*context);
+}
+
 void SingleSlideView::drawSlideInContext(GraphicsContext& context)
 {
     layoutFramesIfNeeded();
-    const GraphicsRect all = bounds();
-    context.SaveState();
-    context.SetFillColor({ 1, 1, 1, 1 });
-    context.FillRect(all);
-    if (m_slide) {
-        drawSlideBackground(m_slide.get(), all, context);
-    }
-    context.RestoreState();
+    drawBackgroundInContext(context);
     drawFramesInContext(context);
 }
 

@@ -64,6 +64,13 @@ public:
     // The slide's background (its layout's or master's when unset), then
     // the frames.
     void drawSlideInContext(GraphicsContext& context);
+    // In a window the view draws the background and its frames draw
+    // themselves above it, as drawSlideInContext draws them.
+    void drawRect(const GraphicsRect& dirty) override;
+    // The slide's area in the view: its width, and the slide's height at
+    // the view's scale (never past the view); the whole view when the
+    // deck's height is not known.
+    GraphicsRect slideRect() const;
     // The background the slide shows: its own, else the nearest of its
     // layout and master chain that has one; none for white.
     static KelmoFillStyle* backgroundOfSlide(const SlideBase* slide);
@@ -93,6 +100,8 @@ public:
 private:
     SingleSlideView(GraphicsRect frame, double slideWidth, bool playMode);
     void loadObjectsFromPage();
+    // White over the view, then the slide's background over its area.
+    void drawBackgroundInContext(GraphicsContext& context);
 
     RefPtr<Slide> m_slide;
     double m_slideWidth;

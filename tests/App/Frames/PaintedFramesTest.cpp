@@ -347,7 +347,8 @@ TEST(ImageFramePainting, UndecodablePicturesShowThePlaceholder)
 
 TEST(ImageFramePainting, ReducesLargePicturesToTheShownSize)
 {
-    Ref<TestContainer> container = TestContainer::make({ 0, 0, 400, 400 }, 1);
+    // One view unit a point (72 an inch), as pages and slides at 100 %.
+    Ref<TestContainer> container = TestContainer::make({ 0, 0, 400, 400 }, 72);
     Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
     picture->SetExtent_(0, 0, 300, 200);
     RefPtr<ImageFrameView> frame = FrameFor<ImageFrameView>(container.get()[0], picture.get()[0]);
@@ -374,6 +375,19 @@ TEST(ImageFramePainting, ReducesLargePicturesToTheShownSize)
         EXPECT_NEAR(t.height, c.th, 1);
         EXPECT_LE(t.width * t.height, double(ImageFrameView::kMaxBitmapPixels));
     }
+    // At 200 % a point is two view units: the picture still comes down to
+    // its shown size in points, never to the frame's size in inches.
+    Ref<TestContainer> zoomed = TestContainer::make({ 0, 0, 800, 800 }, 144);
+    RefPtr<ImageFrameView> twice = FrameFor<ImageFrameView>(zoomed.get()[0], picture.get()[0]);
+    ASSERT_TRUE(twice);
+    const GraphicsSize t = twice->TargetSize(3000, 2000, 1, { 0, 0, 600, 400 });
+    EXPECT_NEAR(t.width, 300, 1);
+    EXPECT_NEAR(t.height, 200, 1);
+    // A small logo stored at about three times its pixels: kept at its
+    // shown size, not blurred into a band of a few pixels.
+    const GraphicsSize logo = frame->TargetSize(288, 48, 3, { 0, 0, 144, 24 });
+    EXPECT_NEAR(logo.width, 144, 1);
+    EXPECT_NEAR(logo.height, 24, 1);
     // A real reduction through SetImageData: 900 x 600 stored as a PNG of
     // one colour is far more than 4 times compressed, so it is kept; the
     // same picture as raw-ish noise is not.

@@ -13,8 +13,12 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
 #include "Engine/OfficeDocument/Styles/KelmoPattern.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
@@ -27,6 +31,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +525,180 @@ TEST(SingleSlideView, PatternBackgroundsAreDrawnAndHostileTypesFallBack)
         SingleSlideView::drawSlideBackground(slide.get(), bad, *c);
     EXPECT_EQ(c->GetPixel(5, 5).red, 255);
     EXPECT_EQ(c->GetPixel(5, 5).blue, 255);
+}
+
+TEST(SingleSlideView, ThemeBackgroundReferencesTakeTheirColour)
+{
+    // themes.pptx's third and fourth slides: their layouts name theme
+    // background styles by reference (idx 1003) with a scheme colour for
+    // the style's placeholder colour; the stops are that colour's shades,
+    // opaque, not the unresolved transparent white.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    struct Case {
+        uint32_t slide;
+        bool greener; // the Austin theme's green, else the Office theme's beige
+    } cases[] = { { 2, false }, { 3, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slide + 1);
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+        ASSERT_TRUE(fill && fill->GetGradient());
+        for (const RefPtr<Object>& element : fill->GetGradient()->GetGraduationColors()->Elements()) {
+            const uint32_t rgba = DynamicCast<KelmoGraduationColor>(element.get())->GetColor_();
+            EXPECT_EQ(rgba & 0xFF, 0xFFu) << std::hex << rgba;
+        }
+        RefPtr<SingleSlideView> view
+            = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck->GetSlideWidth(), false);
+        ASSERT_TRUE(view);
+        const SlidePicture shown = Picture(*view);
+        // The left edge, clear of the master's art and the text.
+        const GraphicsPixel p = shown.context->GetPixel(4, 400);
+        EXPECT_LT(int(p.red) + p.green + p.blue, 3 * 235) << "not white";
+        if (c.greener)
+            EXPECT_GT(p.green, p.blue + 40);
+        else
+            EXPECT_GT(p.red, p.blue + 5);
+    }
+}
+
+TEST(SingleSlideView, ThemePictureBackgroundsTakeTheThemesPictureAndDuotone)
+{
+    // themes.pptx's eighth and ninth slides: their layouts name a theme
+    // picture style, its picture named by the theme's own relationships
+    // and recoloured by a duotone of the placeholder colour (bg2, then a
+    // darker tx2): sandy, then dark brown; never white, never grey.
+    RefPtr<PresentationDocument> deck = CorpusDeck("themes.pptx");
+    ASSERT_TRUE(deck);
+    struct Case {
+        uint32_t slide;
+        bool dark;
+    } cases[] = { { 7, false }, { 8, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slide + 1);
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        KelmoFillStyle* fill = SingleSlideView::backgroundOfSlide(slide);
+        ASSERT_TRUE(fill);
+        ASSERT_EQ(fill->GetFillType(), KelmoFillStyle::kFillPicture);
+        ASSERT_TRUE(fill->GetImage() && fill->GetImage()->GetData());
+        ASSERT_TRUE(slide->GetAdjustPictureStyle());
+        EXPECT_EQ(slide->GetAdjustPictureStyle()->GetRecolorType(), 5);
+        RefPtr<SingleSlideView> view
+            = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck->GetSlideWidth(), false);
+        ASSERT_TRUE(view);
+        const SlidePicture shown = Picture(*view);
+        const GraphicsPixel p = shown.context->GetPixel(360, 60);
+        EXPECT_GT(p.red, p.blue + 20) << "warm, not grey";
+        if (c.dark)
+            EXPECT_LT(int(p.red) + p.green + p.blue, 3 * 140);
+        else
+            EXPECT_GT(int(p.red) + p.green + p.blue, 3 * 180);
+    }
+}
+
+// A corpus deck of any kind, opened by content as the app opens it.
+RefPtr<ServiceDocument> OpenedDeck(const char* name)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    const std::string path
+        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
+    DocumentService::OpenRequest request;
+    DocumentOpenResult opened = DocumentService::OpenFile(path, request);
+    return opened.document && opened.document->GetPresentation() ? opened.document : nullptr;
+}
+
+// The red, green and blue of each pixel of the top left width × height,
+// each the mean of its 3 × 3 neighbourhood (clamped at the edges).
+std::vector<int> Blurred(const GraphicsContext& picture, int width, int height)
+{
+    const std::vector<GraphicsPixel> pixels = picture.GetPixels();
+    const int stride = picture.GetWidth();
+    std::vector<int> out(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum[3] = { 0, 0, 0 };
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const GraphicsPixel& p = pixels[size_t(std::clamp(y + dy, 0, height - 1)) * stride
+                        + size_t(std::clamp(x + dx, 0, width - 1))];
+                    sum[0] += p.red;
+                    sum[1] += p.green;
+                    sum[2] += p.blue;
+                }
+            for (int k = 0; k < 3; ++k)
+                out[(size_t(y) * width + x) * 3 + k] = sum[k] / 9;
+        }
+    return out;
+}
+
+TEST(SingleSlideView, AWindowShowsWhatTheSlidesDrawingShows)
+{
+    // The slide in a window (the view draws its background, each frame
+    // its fill, line, picture and text) against the same view drawn
+    // straight into a picture, as printing and convert draw it: gradient,
+    // tiled texture and picture backgrounds, master art and shapes, in
+    // both modes.
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+    };
+    const std::initializer_list<Case> cases = { { "45541_Footer.pptx", 0 }, { "themes.pptx", 1 }, { "themes.pptx", 4 },
+        { "shapes.pptx", 0 }, { "bug58718_008558.ppt", 0 }, { "45543.ppt", 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " slide " + std::to_string(c.slide + 1));
+        RefPtr<ServiceDocument> document = OpenedDeck(c.deck);
+        ASSERT_TRUE(document);
+        PresentationDocument* deck = document->GetPresentation();
+        Slide* slide = deck->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        const int width = 720, height = int(std::lround(720 * deck->GetSlideHeight() / deck->GetSlideWidth()));
+        ASSERT_GT(height, 100);
+        ASSERT_LE(height, 1000);
+        const GraphicsRect frame { 0, 0, double(width), double(height) };
+        // The window's full constructor for every deck; the play mode
+        // convert uses once (only prompts and touches differ).
+        for (bool edit : { true, false }) {
+            if (!edit && &c != cases.begin())
+                continue;
+            SCOPED_TRACE(edit ? "edit mode" : "play mode");
+
+            RefPtr<SingleSlideView> drawn = DocumentScreens::slideView(slide, frame, deck->GetSlideWidth(), edit);
+            ASSERT_TRUE(drawn);
+            RefPtr<GraphicsContext> straight = GraphicsContext::CreateImage(width, height);
+            ASSERT_TRUE(straight);
+            straight->Clear({ 1, 1, 1, 1 });
+            drawn->drawSlideInContext(*straight);
+
+            UITestHarness harness(UIScreenProfile::Tablet());
+            RefPtr<SingleSlideView> shown = DocumentScreens::slideView(slide, frame, deck->GetSlideWidth(), edit);
+            ASSERT_TRUE(shown);
+            harness.window().addSubview(*shown);
+            harness.advance(0);
+            RefPtr<GraphicsContext> window = harness.render(1);
+            ASSERT_TRUE(window);
+            ASSERT_GE(window->GetWidth(), width);
+            ASSERT_GE(window->GetHeight(), height);
+
+            // The slides' image measure: both pictures under a 3 × 3 box
+            // blur, a pixel differing when a channel moves by more than 40.
+            const std::vector<int> a = Blurred(*straight, width, height), b = Blurred(*window, width, height);
+            int differing = 0, coloured = 0;
+            for (size_t i = 0; i < a.size(); i += 3) {
+                differing
+                    += std::max({ std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2]) })
+                    > 40;
+                coloured += std::min({ a[i], a[i + 1], a[i + 2] }) < 200;
+            }
+            const double share = double(differing) / (width * height);
+            // Text is drawn by the same views both ways; glyph edges a
+            // fraction of a pixel apart are all that may differ.
+            EXPECT_LT(share, 0.01) << differing << " pixels differ";
+            // Something besides white was drawn, so the match shows.
+            EXPECT_GT(coloured, width * height / 50);
+        }
+    }
 }
 
 } // namespace

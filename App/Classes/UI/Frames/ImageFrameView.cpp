@@ -76,7 +76,11 @@ RefPtr<GraphicsImage> ImageFrameView::CGImageFromData(const Data* data, int32_t 
 GraphicsSize ImageFrameView::TargetSize(int width, int height, uint64_t ratio, GraphicsRect fitRect) const
 {
     const double w = width, h = height;
-    const double s = getScaleFactor() > 0 && std::isfinite(getScaleFactor()) ? getScaleFactor() : 1;
+    // The frame's size at zoom 1, a pixel a point: the scale factor counts
+    // view units of a logical unit (an inch), so a point's view units
+    // divide, not the scale itself (which would leave an inch a pixel).
+    const double perPoint = PixelsFromPoints(1);
+    const double s = perPoint > 0 && std::isfinite(perPoint) ? perPoint : 1;
     const double W = fitRect.width / s, H = fitRect.height / s;
     GraphicsSize target { w, h };
     const bool fits = fitRect.width > 0 && fitRect.height > 0 && std::isfinite(W) && std::isfinite(H);
