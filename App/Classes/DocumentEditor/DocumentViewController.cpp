@@ -284,8 +284,15 @@ void DocumentViewController::doLoadSheet()
     if (wrap) {
         page.setPageShadow(false);
         page.SetScaleFactor(kScaleFactorWhenWrapping);
+        // The lines break at the screen's width at the new factor: every
+        // page again.
+        if (info) {
+            info->screenWidthInLogicalUnits = page.UnitToLogicalUnit(page.frame().width);
+            info->invalidateLayoutFrom(0);
+        }
         page.recalculateContentSize();
         page.layoutPages();
+        page.relayoutVisiblePages(true);
     } else {
         page.setPageShadow(true);
     }
