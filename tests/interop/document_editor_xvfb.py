@@ -7,7 +7,9 @@ the kept version ._1_Plan.docx equals the original byte for byte, and
 LibreOffice's text export of the saved file gives the same paragraphs.
 The program is started again and Plan is clicked in "Recent files": the
 window shows the editor (its screenshot differs from the browser's).
-The same for a corpus DOC (antiword reads the typed text back)."""
+The same for a corpus DOC (antiword reads the typed text back), and for a
+password-protected DOCX: a wrong password, the right one, and the saved
+file still protected, decrypted with msoffcrypto."""
 
 import os
 import shutil
@@ -162,12 +164,59 @@ def one_round(idiom, kind, display):
     print("%s %s: ok" % (idiom, kind))
 
 
+def encrypted_round(idiom, display):
+    """A password-protected DOCX: a wrong password, then the right one;
+    the saved file is still protected and decrypts with msoffcrypto."""
+    import msoffcrypto
+    source = os.path.join(CORPUS, "generated", "gen-enc-agile-officecrypto.docx")
+    if not os.path.exists(source):
+        return
+    root = os.path.join(WORK, "%s-locked" % idiom)
+    kelmo("init", root)
+    documents = os.path.join(root, "Documents")
+    shutil.copyfile(source, os.path.join(documents, "Locked.docx"))
+    os.chmod(os.path.join(documents, "Locked.docx"), 0o600)
+    top = browse(root, [])
+    listing = browse(root, ["Local Files"])
+    office = launch(root, idiom, display)
+    try:
+        click(display, row_centre(top, "Local Files"))
+        click(display, row_centre(listing, "Locked"))
+        time.sleep(1.5)
+        for password in ("wrong", "secret"):
+            xdo(display, "type", "--delay", "60", password)
+            xdo(display, "key", "Return")
+            time.sleep(2.0)
+        xdo(display, "type", "--delay", "60", "Hello ")
+        xdo(display, "key", "Return")
+        time.sleep(0.5)
+        xdo(display, "key", "ctrl+s")
+        time.sleep(2.0)
+        xdo(display, "key", "ctrl+w")
+        time.sleep(1.0)
+    finally:
+        errors = finish(office)
+    plain = os.path.join(WORK, "%s-locked-plain.docx" % idiom)
+    with open(os.path.join(documents, "Locked.docx"), "rb") as f:
+        office_file = msoffcrypto.OfficeFile(f)
+        if not office_file.is_encrypted():
+            fail("%s: the saved Locked.docx is not protected any more" % idiom)
+        office_file.load_key(password="secret")
+        with open(plain, "wb") as out:
+            office_file.decrypt(out)
+    paragraphs = [p.text for p in docx.Document(plain).paragraphs]
+    if paragraphs[:1] != ["Hello "]:
+        fail("%s: the decrypted save reads %r; stderr %s" % (idiom, paragraphs[:2], errors))
+    print("%s encrypted docx: ok" % idiom)
+
+
 server, display = xvfb.start_xvfb("1280x1100x24")
 try:
     for idiom in ("pad", "phone"):
         for kind in ("docx", "doc"):
             if os.path.exists(SOURCES[kind]):
                 one_round(idiom, kind, display)
+        encrypted_round(idiom, display)
 finally:
     server.terminate()
     server.wait()
