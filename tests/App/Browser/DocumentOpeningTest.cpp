@@ -14,6 +14,7 @@
 #include "tests/CorpusSupport.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Number.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <limits>
 
 using namespace kelmo;
@@ -147,7 +149,7 @@ protected:
     }
     Ref<SpreadSheetObject> entry(const std::string& name)
     {
-        return SpreadSheetObject::entryForPath(*String::CreateFromUTF8Lossy(m_documents + "/" + name));
+        return SpreadSheetObject::entryForPath(*String::CreateFromUTF8Lossy("/Documents/" + name));
     }
 
     UITestHarness m_harness;
@@ -523,6 +525,65 @@ TEST_P(DocumentOpeningTest, TheSlotsHoldTheirTagsAndARotationBeforeTheLoadStaysU
     EXPECT_TRUE(screen->m_bRotating);
     screen->closeSheet();
     m_harness.advance(1);
+}
+
+// Every corpus DOCX and DOC not made by a fuzzer and not protected,
+// through the factory: it opens exactly when the engine reads it as a
+// word-processing document; otherwise "Load Failed" and nothing loaded.
+TEST_P(DocumentOpeningTest, EveryCorpusWordFileOpensExactlyWhenTheEngineReadsIt)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (GetParam().idiom != UIUserInterfaceIdiom::kPad)
+        GTEST_SKIP() << "the sweep runs once, on the pad";
+    start();
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    int opened = 0, failed = 0;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() < 4 || (cells[1] != "docx" && cells[1] != "doc") || cells[3] == "yes"
+            || line.find("fuzz") != std::string::npos)
+            continue;
+        SCOPED_TRACE(cells[0]);
+        const fs::path source = test::CorpusRoot() / cells[0];
+        DocumentService::OpenRequest request;
+        request.name = source.string();
+        request.password = [] { return RefPtr<String>(); };
+        DocumentOpenResult engine = DocumentService::OpenFile(source.string(), request);
+        const bool readable = engine.document && engine.document->GetWordDocument();
+        const std::string name = "f." + cells[1];
+        copyIn(source, name);
+        const size_t alerts = m_harness.alerts().size();
+        m_browser->editOrViewSheet(*entry(name));
+        DocumentViewController* screen = editor();
+        ASSERT_TRUE(screen);
+        RefPtr<SpreadSheetObject> held = screen->sheet;
+        m_harness.advance(0.5);
+        const bool failure
+            = m_harness.alerts().size() > alerts && m_harness.alerts().back()->tag() == kLoadFailedAlertTag;
+        EXPECT_EQ(held->isLoaded(), readable);
+        EXPECT_EQ(failure, !readable);
+        if (failure) {
+            ++failed;
+            m_harness.tapAlertButton(0);
+            m_harness.advance(0.5);
+            EXPECT_FALSE(held->isLoaded());
+            EXPECT_EQ(editor(), nullptr);
+        } else {
+            ++opened;
+            EXPECT_TRUE(screen->pageView());
+            screen->closeSheet();
+            m_harness.advance(0.5);
+        }
+        m_navigation->popToRootViewControllerAnimated(false);
+        m_harness.advance(0.1);
+    }
+    std::printf("corpus word files through the factory: %d opened, %d \"Load Failed\" (%.1f%% opened)\n", opened,
+        failed, opened + failed ? 100.0 * opened / (opened + failed) : 0.0);
+    EXPECT_GT(opened, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DocumentOpeningTest,
