@@ -71,6 +71,7 @@ void ThroughTheBase(benchmark::State& state)
         DocumentViewController::Setup setup;
         setup.open = Open;
         setup.screen.readOnly = true;
+        setup.ownWindow = true;
         Ref<DocumentViewController> editor = DocumentViewController::initWithSetup(std::move(setup));
         editor->sheet = SpreadSheetObject::Create();
         harness.window().setRootViewController(editor.get());

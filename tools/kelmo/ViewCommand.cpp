@@ -187,6 +187,7 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
     if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
         entry->password = ObtainPasswordText(options, input);
     DocumentViewController::Setup setup;
+    setup.ownWindow = true;
     setup.open = [input](const String* password) {
         DocumentService::OpenRequest request;
         request.name = input;

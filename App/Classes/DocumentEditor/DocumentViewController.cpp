@@ -123,7 +123,7 @@ bool DocumentViewController::wrapsToScreenWidth() const
 {
     if (CoreTextScrollView* view = pageView(); view && view->documentInfo())
         return view->documentInfo()->wrapToScreenWidth;
-    return WrapToScreenWidthSetting();
+    return !m_setup.ownWindow && WrapToScreenWidthSetting();
 }
 
 void DocumentViewController::loadView()
@@ -144,7 +144,7 @@ void DocumentViewController::viewDidLoad()
         navigation->setToolbarHidden(true);
     const GraphicsRect app = getAppRect();
     const bool pad = isPad();
-    const bool wrap = WrapToScreenWidthSetting();
+    const bool wrap = !m_setup.ownWindow && WrapToScreenWidthSetting();
     // The busy overlay (tag 6), shown and hidden by the base.
     Ref<ActivityScreen> busy = ActivityScreen::initWithFrame(app);
     busy->setTag(kActivityScreenViewTag);
@@ -152,7 +152,7 @@ void DocumentViewController::viewDidLoad()
     busy->setHidden(true);
     // The ruler's slot: the document ruler comes with the ruler's room;
     // until then an empty band of its size at its hidden place.
-    m_iRulerTop = int32_t(GetRulerTopWhenHidden(pad, getTopLayoutGuideHeight(), wrap));
+    m_iRulerTop = int32_t(GetRulerTopWhenHidden(pad, topGuide(), wrap));
     m_ruler = UIView::Create({ 0, double(m_iRulerTop) + GetIPadToolbarHeight(pad), app.width, GetRulerHeight(wrap) });
     m_ruler->setTag(kRulerTag);
     if (!viewOnly)
@@ -231,8 +231,8 @@ void DocumentViewController::doLoadSheet()
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     registerForKeyboardNotifications();
     const bool pad = isPad();
-    const bool wrap = WrapToScreenWidthSetting();
-    const double guide = getTopLayoutGuideHeight();
+    const bool wrap = !m_setup.ownWindow && WrapToScreenWidthSetting();
+    const double guide = topGuide();
     m_iRulerTop
         = int32_t(viewOnly && pad ? GetRulerTopWhenVisible(pad, guide) : GetRulerTopWhenHidden(pad, guide, wrap));
 
@@ -277,7 +277,9 @@ void DocumentViewController::doLoadSheet()
         m_author = std::u16string(author->View());
         document->SetAuthorIndex(document->GetOrAddAuthor(*author));
     }
-    SetPixelsPerLogicalUnit();
+    // A window of its own keeps the pages at the options' pixels per inch.
+    if (!m_setup.ownWindow)
+        SetPixelsPerLogicalUnit();
     ShowRulerBar(viewOnly && pad);
     fadeIn(page);
     document->StartUndoTethering();
@@ -293,10 +295,10 @@ void DocumentViewController::doLoadSheet()
         page.recalculateContentSize();
         page.layoutPages();
         page.relayoutVisiblePages(true);
-    } else {
+    } else if (!m_setup.ownWindow) {
         page.setPageShadow(true);
     }
-    page.setContentOffset({ 0, -getTopLayoutGuideHeight() }, false);
+    page.setContentOffset({ 0, -topGuide() }, false);
     if (sheet->isNewFile && !isLogicallyReadOnly()) {
         page.startKeyboardTimer();
         m_screen->begin();

@@ -59,6 +59,9 @@ public:
         Opener open;
         DocumentEditorScreen::Options screen;
         std::function<void(int status)> ended;
+        // The screen fills a window of its own (`kelmo view`): no status
+        // bar above it, so the pages start at the window's top.
+        bool ownWindow = false;
     };
 
     // The browser's form: the entry and flags are set by the factory.
@@ -227,6 +230,7 @@ private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
     bool isPad() const;
+    double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
     bool wrapsToScreenWidth() const;
     void end(int status);
     void removeQuickMessage();

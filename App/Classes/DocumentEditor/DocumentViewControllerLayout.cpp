@@ -65,7 +65,7 @@ double DocumentViewController::GetRulerBottom(bool pad, double guide, bool first
 double DocumentViewController::GetRulerBottom()
 {
     CoreTextScrollView* page = pageView();
-    return GetRulerBottom(isPad(), getTopLayoutGuideHeight(), page && page->isFirstResponder(), wrapsToScreenWidth());
+    return GetRulerBottom(isPad(), topGuide(), page && page->isFirstResponder(), wrapsToScreenWidth());
 }
 
 bool DocumentViewController::shouldShowIPhoneToolbar()
@@ -86,7 +86,7 @@ void DocumentViewController::repositionView()
     if (!page)
         return;
     const bool pad = isPad();
-    const double guide = getTopLayoutGuideHeight();
+    const double guide = topGuide();
     const double d = (m_ruler ? m_ruler->frame().height : 0) + GetIPadToolbarHeight(pad);
     UIEdgeInsets inset = page->contentInset();
     if (!pad)
@@ -109,7 +109,7 @@ void DocumentViewController::repositionViewMaintainingContentOffset()
     const double frameY = page->frame().y;
     repositionView();
     double y = offset.y + (page->frame().y - frameY);
-    const double floor = -getTopLayoutGuideHeight() - Finite(statusBarHeight());
+    const double floor = -topGuide() - (m_setup.ownWindow ? 0 : Finite(statusBarHeight()));
     if (y < floor)
         y = floor;
     page->setContentOffset({ offset.x, y }, false);
@@ -155,7 +155,7 @@ void DocumentViewController::repositioniPhoneToolbar()
 void DocumentViewController::SetupToolbarViewRect()
 {
     const GraphicsRect app = getAppRect();
-    const double height = app.height - m_keyboardHeight - 44 - getTopLayoutGuideHeight();
+    const double height = app.height - m_keyboardHeight - 44 - topGuide();
     m_toolbarViewRect = { app.x, app.y, app.width, std::max(0.0, height) };
 }
 
@@ -169,7 +169,7 @@ GraphicsRect DocumentViewController::rectOfVisibleView()
 void DocumentViewController::ShowRulerBar(bool show)
 {
     const bool pad = isPad();
-    const double guide = getTopLayoutGuideHeight();
+    const double guide = topGuide();
     m_iRulerTop
         = int32_t(show ? GetRulerTopWhenVisible(pad, guide) : GetRulerTopWhenHidden(pad, guide, wrapsToScreenWidth()));
     m_bRulerVisible = show;
@@ -507,7 +507,7 @@ void DocumentViewController::positionWordCountLabel(bool)
     if (!m_wordCountLabel || !page)
         return;
     const GraphicsRect frame = m_wordCountLabel->frame();
-    const double y = 10 + (isPad() ? GetRulerBottom() : getTopLayoutGuideHeight());
+    const double y = 10 + (isPad() ? GetRulerBottom() : topGuide());
     m_wordCountLabel->setFrame({ (page->frame().width - frame.width) / 2, y, frame.width, frame.height });
 }
 
