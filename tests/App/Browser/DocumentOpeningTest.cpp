@@ -527,6 +527,48 @@ TEST_P(DocumentOpeningTest, TheSlotsHoldTheirTagsAndARotationBeforeTheLoadStaysU
     m_harness.advance(1);
 }
 
+// Comments without revisions set the review flag; neither clears it. A
+// new file opens with the keyboard timer started and the caret placed.
+TEST_P(DocumentOpeningTest, ReviewFlagAndANewFilesKeyboard)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copyIn(test::CorpusRoot() / "poi" / "document" / "comment.docx", "Remarks.docx");
+    copyIn(test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx", "Plain.docx");
+    start();
+    const struct {
+        const char* name;
+        bool flag;
+    } kCases[] = { { "Remarks.docx", true }, { "Plain.docx", false } };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.name);
+        m_browser->editOrViewSheet(*entry(each.name));
+        m_harness.advance(1);
+        DocumentViewController* screen = editor();
+        ASSERT_TRUE(screen && screen->pageView());
+        Document1* document = screen->sheet->workbook->GetWordDocument();
+        if (each.flag) {
+            ASSERT_TRUE(document->AnyComments());
+            ASSERT_FALSE(document->AnyTrackChanges());
+        }
+        EXPECT_EQ(screen->shouldShowTrackChanges(), each.flag);
+        EXPECT_EQ(screen->pageView()->documentInfo()->shouldShowTrackChanges, each.flag);
+        EXPECT_FALSE(screen->authorName().empty());
+        EXPECT_EQ(screen->pageView()->keyboardTimer(), nullptr);
+        screen->closeSheet();
+        m_harness.advance(0.5);
+        m_navigation->popToRootViewControllerAnimated(false);
+        m_harness.advance(0.1);
+    }
+    Ref<SpreadSheetObject> fresh = entry("Plain.docx");
+    fresh->isNewFile = true;
+    m_browser->editOrViewSheet(*fresh);
+    m_harness.advance(1);
+    DocumentViewController* screen = editor();
+    ASSERT_TRUE(screen && screen->pageView());
+    EXPECT_TRUE(screen->pageView()->keyboardTimer() || screen->pageView()->isFirstResponder());
+    EXPECT_EQ(screen->pageView()->documentInfo()->insertionPoint().GetGlyphOffset(), 0u);
+}
+
 // Every corpus DOCX and DOC not made by a fuzzer and not protected,
 // through the factory: it opens exactly when the engine reads it as a
 // word-processing document; otherwise "Load Failed" and nothing loaded.
