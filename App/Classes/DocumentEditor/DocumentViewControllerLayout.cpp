@@ -413,6 +413,9 @@ void DocumentViewController::scrollViewDidEndZooming(UIScrollView& scroll, UIVie
     DocumentInfo* layout = page->documentInfo();
     // The zoom scale is folded into the pages' factor.
     const double folded = scale * BaseScaleFactor(*page);
+    // Where the reader is, in the zoomed content: the same place at the
+    // new factor with zoom scale 1.
+    const GraphicsPoint offset = page->contentOffset();
     m_folding = true;
     page->setZoomScale(1, false);
     m_folding = false;
@@ -430,6 +433,7 @@ void DocumentViewController::scrollViewDidEndZooming(UIScrollView& scroll, UIVie
         SetPageScrollInfo(m_previousScrollInfo);
     } else {
         page->layoutPages();
+        page->setContentOffset(offset, false);
         page->didFinishZooming();
         SetRulerOffsetFromPage();
         showZoomLabel(false);
