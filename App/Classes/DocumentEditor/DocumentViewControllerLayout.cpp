@@ -285,13 +285,10 @@ void DocumentViewController::keyboardWasShown(const Notification& notification)
     }
     const double limit = viewOnly ? screenHeight : (root ? root->frame().height : screenHeight);
     const bool pad = isPad();
-    const double h = std::clamp(Finite(converted.height), 0.0, std::max(0.0, Finite(screenHeight)));
-    if (pad && h == 216)
-        m_keyboardHeight = 0;
-    else if (hasExternalKeyboard(inRoot))
-        m_keyboardHeight = KeyboardHeightFor(false, { inRoot.x, inRoot.y, h, h }, end.y, screenHeight, limit);
-    else
-        m_keyboardHeight = h;
+    // The height from the frame converted into the pages; the external
+    // keyboard's test on the frame in the root view.
+    m_keyboardHeight
+        = KeyboardHeightFor(pad, { inRoot.x, inRoot.y, converted.width, converted.height }, end.y, screenHeight, limit);
     repositionViewMaintainingContentOffset();
     repositionRuler();
     positionWordCountLabel(true);

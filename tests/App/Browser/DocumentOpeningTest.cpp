@@ -488,6 +488,33 @@ TEST_P(DocumentOpeningTest, ZoomFoldsIntoTheScaleFactorAndTheLabelsBehave)
     EXPECT_EQ(screen->quickMessageLabel(), nullptr);
     EXPECT_EQ(screen->view()->viewWithTag(DocumentViewController::kQuickMessageTag), nullptr);
 
+    // Keyboard frames as the platform posts them, hostile ones included:
+    // the height stays within the screen and the layout survives.
+    const GraphicsRect bounds = UIScreen::mainScreen().bounds();
+    const double nan = std::nan("");
+    const bool pad = UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPad;
+    const struct {
+        GraphicsRect frame;
+        double height;
+    } kFrames[] = {
+        { { 0, bounds.height - 216, bounds.width, 216 }, pad ? 0.0 : 216.0 },
+        { { 0, bounds.height - 264, bounds.width, 264 }, 264 },
+        { { 0, bounds.height - 44, bounds.width, 260 }, 44 },
+        { { 0, 0, 0, 0 }, 0 },
+        { { nan, nan, nan, nan }, 0 },
+        { { 0, bounds.height, bounds.width, -300 }, 0 },
+        { { 0, -5000, bounds.width, 1e9 }, bounds.height },
+    };
+    for (const auto& each : kFrames) {
+        Ref<Dictionary> info = Dictionary::Create();
+        info->Set(UIKeyboard::kFrameEndUserInfoKey, UIRectValue::Create(each.frame));
+        NotificationCenter::Default().Post(UIKeyboard::kDidShowNotification(), nullptr, info.get());
+        EXPECT_DOUBLE_EQ(screen->keyboardHeight(), each.height) << each.frame.height;
+        EXPECT_TRUE(std::isfinite(page.contentOffset().y));
+        NotificationCenter::Default().Post(UIKeyboard::kWillHideNotification(), nullptr, nullptr);
+        EXPECT_EQ(screen->keyboardHeight(), 0);
+    }
+
     // The word count's label and the plain statistics panel.
     screen->updateWordCountLabel(42);
     EXPECT_FALSE(screen->wordCountLabel()->isHidden());
