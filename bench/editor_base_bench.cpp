@@ -7,7 +7,7 @@
 // The semi-modal panel's slide: renders over its 0.3 s at 60 a second on
 // the harness clock against an empty view's animation of the same length.
 
-#include "App/Classes/DocumentEditor/DocumentEditorViewController.h"
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -68,12 +68,11 @@ void ThroughTheBase(benchmark::State& state)
     LongDocument();
     for (auto _ : state) {
         UITestHarness harness(WindowProfile());
-        DocumentEditorViewController::Setup setup;
+        DocumentViewController::Setup setup;
         setup.open = Open;
-        setup.window = &harness.window();
         setup.screen.readOnly = true;
-        Ref<DocumentEditorViewController> editor
-            = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+        setup.ownWindow = true;
+        Ref<DocumentViewController> editor = DocumentViewController::initWithSetup(std::move(setup));
         editor->sheet = SpreadSheetObject::Create();
         harness.window().setRootViewController(editor.get());
         harness.advance(AbstractOfficeDocumentViewController::kLoadDelay);
@@ -105,9 +104,7 @@ void PageViewAlone(benchmark::State& state)
 void SemiModalSlide(benchmark::State& state)
 {
     UITestHarness harness(UIScreenProfile::Phone());
-    DocumentEditorViewController::Setup setup;
-    Ref<DocumentEditorViewController> editor
-        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    Ref<DocumentViewController> editor = DocumentViewController::init();
     Ref<UINavigationController> navigation = UINavigationController::controllerWithRootViewController(*editor);
     harness.window().setRootViewController(navigation.get());
     harness.advance(0);

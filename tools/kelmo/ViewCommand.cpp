@@ -17,7 +17,7 @@
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
-#include "App/Classes/DocumentEditor/DocumentEditorViewController.h"
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
@@ -187,8 +187,8 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
     // first; none is asked for at the terminal while there is a window.
     if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
         entry->password = ObtainPasswordText(options, input);
-    DocumentEditorViewController::Setup setup;
-    setup.window = window.get();
+    DocumentViewController::Setup setup;
+    setup.ownWindow = true;
     setup.open = [input](const String* password) {
         DocumentService::OpenRequest request;
         request.name = input;
@@ -213,8 +213,7 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
         ended = status;
         loop->requestQuit();
     };
-    Ref<DocumentEditorViewController> editor
-        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    Ref<DocumentViewController> editor = DocumentViewController::initWithSetup(std::move(setup));
     editor->sheet = entry;
     // Saved to OUT only: no autosave copies without a container.
     editor->supportsAutoSave = false;
@@ -232,11 +231,11 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
         if (screen->unsaved())
             std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
     }
-    if (ended == DocumentEditorViewController::kEndedPasswordCancelled) {
+    if (ended == DocumentViewController::kEndedPasswordCancelled) {
         std::fprintf(stderr, "kelmo view: %s: password required\n", PlainEscaped(name).c_str());
         return kExitPasswordRequired;
     }
-    if (ended == DocumentEditorViewController::kEndedLoadFailed) {
+    if (ended == DocumentViewController::kEndedLoadFailed) {
         std::fprintf(stderr, "kelmo view: %s: %s\n", PlainEscaped(name).c_str(),
             PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
         return kExitUnreadableEncryption;

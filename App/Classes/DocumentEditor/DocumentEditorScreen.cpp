@@ -54,8 +54,10 @@ std::unique_ptr<DocumentEditorScreen> DocumentEditorScreen::open(
 {
     // The word-processing editor keeps a section's first space before.
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+    UIView* parent = options.parent;
+    const GraphicsRect bounds = parent ? parent->bounds() : window.bounds();
     PageScreenOptions screen;
-    screen.frame = window.bounds();
+    screen.frame = bounds;
     screen.beforeDocument = [&options](CoreTextScrollView& view) {
         view.setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
         view.setPixelsPerLogicalUnit(options.pixelsPerInch);
@@ -71,10 +73,13 @@ std::unique_ptr<DocumentEditorScreen> DocumentEditorScreen::open(
     std::unique_ptr<DocumentEditorScreen> editor(new DocumentEditorScreen(window, document, view, std::move(options)));
     view->setViewDelegate(editor.get());
     view->setDelegate(editor.get());
-    Ref<EditorKeyHost> host = adoptRef(new EditorKeyHost(window.bounds(), *editor));
+    Ref<EditorKeyHost> host = adoptRef(new EditorKeyHost(bounds, *editor));
     host->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     editor->m_keyHost = host.get();
-    window.addSubview(*host);
+    if (parent)
+        parent->addSubview(*host);
+    else
+        window.addSubview(*host);
     host->addSubview(*view);
     view->setPage(0);
     view->loadPage(0);
@@ -170,8 +175,9 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
     }
     if (control && (editKey(name) || format(name)))
         return true;
+    // Control+W is the editor's close; the other Control keys stop here.
     if (control)
-        return true;
+        return name != "w" && name != "W";
     if (shift && (name == "Left" || name == "Right" || name == "Up" || name == "Down")) {
         extend(name);
         return true;

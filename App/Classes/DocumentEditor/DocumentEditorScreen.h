@@ -42,6 +42,8 @@ public:
         // How a print ended, for the person: true when printed, else the
         // reason (empty when the panel was cancelled).
         std::function<void(bool printed, const std::string& reason)> printed;
+        // The view the pages fill (borrowed; none: the window itself).
+        UIView* parent = nullptr;
     };
 
     static constexpr double kMinimumZoom = 0.5;
@@ -56,6 +58,8 @@ public:
     void begin();
 
     CoreTextScrollView& pageView() { return *m_view; }
+    // The view that holds the page view and takes the keys it leaves.
+    UIView* keyHost() const { return m_keyHost.get(); }
     // A key with its modifiers, named as the keyboard names it ("s", "Z",
     // "Left"): true when the screen took it. Key commands sent to the
     // window come here along the responder chain.

@@ -3,6 +3,7 @@
 #include "BrowserImages.h"
 #include "BrowserTexts.h"
 
+#include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
@@ -328,11 +329,17 @@ void RootViewController::viewDidAppear(bool animated)
 
 void RootViewController::onViewWillAppear()
 {
-    if (SpreadSheetAppDelegate* delegate = appDelegate(); delegate && !isTopLevelScreen()) {
-        delegate->setCurrentSubFolder(listedFolder());
-        delegate->reloadData();
-    }
-    reloadData();
+    if (!isTopLevelScreen())
+        reloadLocalOrServiceDelegate();
+    else
+        reloadData();
+    // A left-over autosave copy is offered at the top level only, and
+    // never while a document is open.
+    if (isTopLevelScreen() && m_bFirstTimeIn && !m_folderPickerMode && !openSheet() && appDelegate()
+        && appDelegate()->isAuthorised())
+        AutoSaveFileHandler::handleAutoSaveFilesExisting();
+    m_hideBackButtonOnLoad = false;
+    m_bPoppingViewController = true;
 }
 
 bool RootViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
@@ -867,6 +874,28 @@ void RootViewController::refreshHeadersAndReloadDate()
         m_table->reloadData();
 }
 
+namespace {
+
+bool LowerCaseExtensionIs(const String* path, std::u16string_view wanted)
+{
+    if (!path)
+        return false;
+    const std::u16string_view view = path->View();
+    const size_t dot = view.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || view.size() - dot - 1 != wanted.size())
+        return false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        char16_t c = view[dot + 1 + i];
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        if (c != wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // ---- Touches -----------------------------------------------------------------
 
 std::optional<UIIndexPath> RootViewController::willSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath)
@@ -896,30 +925,59 @@ Ref<RootViewController> RootViewController::folderScreenFor(const SpreadSheetObj
 
 void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath indexPath)
 {
-    table.deselectRowAtIndexPath(indexPath, false);
-    UINavigationController* navigation = navigationController();
+    Ref<RootViewController> protect(*this);
     if (isTopLevelScreen()) {
+        // While the top-level table edits a tap does nothing at all.
+        if (table.isEditing())
+            return;
         setupSectionHeaders();
-        if (indexPath.section >= 0 && size_t(indexPath.section) < m_sectionHeaders.size()
-            && m_sectionHeaders[size_t(indexPath.section)] == BrowserText(u"All files") && indexPath.row == 0
-            && navigation) {
+        const std::u16string header = indexPath.section >= 0 && size_t(indexPath.section) < m_sectionHeaders.size()
+            ? m_sectionHeaders[size_t(indexPath.section)]
+            : std::u16string();
+        table.deselectRowAtIndexPath(indexPath, true);
+        if (header == BrowserText(u"All files") && indexPath.row == 0) {
             // "Local Files": the Documents folder itself.
-            Ref<RootViewController> documents = init();
-            documents->m_parentFolder = std::u16string();
-            documents->m_subFolder.clear();
-            documents->title = BrowserTextUTF8(u"Local Files");
-            documents->m_folderPickerMode = m_folderPickerMode;
-            documents->m_fileCopyMoveMode = m_fileCopyMoveMode;
-            navigation->pushViewController(*documents, true);
+            pushTopLevelFilesAnimated(true);
+        } else if (header == BrowserText(u"Recent files")) {
+            SpreadSheetAppDelegate* delegate = appDelegate();
+            MutableArray* recent = delegate ? &delegate->recentFiles() : nullptr;
+            RefPtr<SpreadSheetObject> entry = recent && indexPath.row >= 0 && uint32_t(indexPath.row) < recent->Count()
+                ? recent->At<SpreadSheetObject>(uint32_t(indexPath.row))
+                : nullptr;
+            if (entry)
+                editOrViewSheet(*entry);
         }
         return;
     }
-    SpreadSheetObject* entry = sheetFromIndexPath(indexPath);
-    if (entry && entry->isFolder && !entry->copying && navigation) {
-        Ref<RootViewController> screen = folderScreenFor(*entry);
-        navigation->pushViewController(*screen, true);
+    if (table.isEditing()) {
+        if (MultiSelectTableViewCell* cell
+            = dynamic_cast<MultiSelectTableViewCell*>(table.cellForRowAtIndexPath(indexPath)))
+            selectCellAtIndexPath(indexPath, !cellIsSelected(*cell));
+        return;
     }
-    // Opening a file is the open decision's, which comes with the editors.
+    RefPtr<SpreadSheetObject> entry = sheetFromIndexPath(indexPath);
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (!entry)
+        return;
+    const bool openable = (canOpenDocumentTypeForEditing(*entry) || canOpenDocumentTypeForViewing(*entry)
+                              || entry->fileType() == kFileTypeXML)
+        && !m_fileCopyMoveMode;
+    if (entry->isFolder && !openable) {
+        if (entry->copying)
+            return;
+        m_lastOpened = Opened::kFolder;
+        pushController(*folderScreenFor(*entry), true);
+        return;
+    }
+    // A ZIP archive is offered for unpacking by the ZIP import, which is
+    // not part of this build: it opens nothing here.
+    if (LowerCaseExtensionIs(entry->filename.get(), u"zip")) {
+        m_lastOpened = Opened::kZipOffer;
+        return;
+    }
+    if (entry->copying)
+        return;
+    editOrViewSheet(*entry);
 }
 
 // ---- Alerts --------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIAlertView.h"
@@ -30,11 +31,38 @@ class MultiSelectTableViewCell;
 class SpreadSheetAppDelegate;
 class UILabel;
 
+// The editor options' keys and values (string keys, string values; the
+// frame a UIRectValue).
+inline constexpr const char16_t* kKelmoAPI_ViewOnly = u"kKelmoAPI_ViewOnly";
+inline constexpr const char16_t* kKelmoAPI_ReadOnly = u"kKelmoAPI_ReadOnly";
+inline constexpr const char16_t* kKelmoAPI_Play = u"kKelmoAPI_Play";
+inline constexpr const char16_t* kKelmoAPI_ViewOnlyFrame = u"kKelmoAPI_ViewOnlyFrame";
+inline constexpr const char16_t* kKelmoAPI_ToolbarTintColor = u"kKelmoAPI_ToolbarTintColor";
+inline constexpr const char16_t* kKelmoAPI_Yes = u"kKelmoAPI_Yes";
+inline constexpr const char16_t* kKelmoAPI_No = u"kKelmoAPI_No";
+inline constexpr const char16_t* kKelmoAPI_Local_Play = u"kKelmoAPI_Local_Play";
+inline constexpr const char16_t* kKelmoAPI_Presenters_Play = u"kKelmoAPI_Presenters_Play";
+
 class RootViewController : public BaseViewController,
                            public UITableViewDataSource,
                            public UITableViewDelegate,
-                           public UIAlertViewDelegate {
+                           public UIAlertViewDelegate,
+                           public OfficeDocumentRootCallbacks {
 public:
+    // Which kinds may be edited (every one in this edition; tests switch
+    // them off).
+    struct EditingSwitches {
+        bool spreadsheet = true;
+        bool document = true;
+        bool note = true;
+        bool presentation = true;
+    };
+    static EditingSwitches& editingSwitches();
+    // What the last open decision did, for the window and for checks.
+    enum class Opened { kNothing, kFolder, kZipOffer, kEditor, kMovie, kViewer, kNoEditor, kNotOpenable };
+    Opened lastOpened() const { return m_lastOpened; }
+    static constexpr long kNoEditorAlertTag = 8;
+
     // View tags.
     static constexpr long kEmptyPictureTag = 103;
     static constexpr long kEmptyTextTag = 104;
@@ -148,6 +176,42 @@ public:
     // The folder screen pushed for a folder entry (its fields inherited).
     Ref<RootViewController> folderScreenFor(const SpreadSheetObject& folder) const;
 
+    // ---- Opening a file ----
+    void editOrViewSheet(SpreadSheetObject& entry);
+    // The editor factory: the screen for the entry's kind, set up and
+    // pushed on presenting (null when the kind has none; the kinds whose
+    // screens are not in this build say so in one alert).
+    static RefPtr<AbstractOfficeDocumentViewController> editSheet(SpreadSheetObject& entry,
+        SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options);
+    void editSheet(SpreadSheetObject& entry, const Dictionary* options);
+    void editSheet(SpreadSheetObject& entry);
+    void viewSheet(SpreadSheetObject& entry);
+    void playMovie(SpreadSheetObject& entry);
+    static bool isMovieFile(const String* path);
+    static bool IsOfficeDocumentThatMayBeViewedReadOnly(const SpreadSheetObject& entry);
+    static bool IsPDF(const SpreadSheetObject& entry) { return entry.fileType() == kFileTypePDF; }
+    static bool canOpenDocumentTypeForEditing(const SpreadSheetObject& entry);
+    static bool canOpenDocumentTypeForViewing(const SpreadSheetObject& entry);
+    static bool CanOpenDocumentTypeForEditing(const String* path);
+    static bool CanOpenDocumentTypeForViewing(const String* path);
+    virtual void pushController(UIViewController& screen, bool animated);
+    SpreadSheetObject* findSheetFromFilename(const String& filename) const;
+    bool editSheetFromName(const String& name);
+    void pushTopLevelFilesAnimated(bool animated);
+    void reloadLocalOrServiceDelegate();
+    // The entry an editor has open (null when none): set by the factory,
+    // cleared when the editor reports its close and when a movie starts.
+    static SpreadSheetObject* openSheet();
+    static void setOpenSheet(SpreadSheetObject* entry);
+    // The editor on show (null when none).
+    AbstractOfficeDocumentViewController* openEditor() const { return m_openEditor.get(); }
+    // The movie or viewer request the last tap made (played and shown by
+    // the screens of their rooms).
+    SpreadSheetObject* pendingMovie() const { return m_pendingMovie.get(); }
+    SpreadSheetObject* pendingViewer() const { return m_pendingViewer.get(); }
+    // The editors' callbacks.
+    void documentWasClosed(SpreadSheetObject& entry) override;
+
     // ---- Alerts ----
     // Shows the alert with this browser as its delegate under the tag.
     void showAlert(Ref<UIAlertView> alert, long tag);
@@ -225,6 +289,10 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::map<const UIAlertView*, long> m_alertTags;
     size_t m_handled = 0;
+    Opened m_lastOpened = Opened::kNothing;
+    RefPtr<AbstractOfficeDocumentViewController> m_openEditor;
+    RefPtr<SpreadSheetObject> m_pendingMovie;
+    RefPtr<SpreadSheetObject> m_pendingViewer;
 };
 
 } // namespace kelmo

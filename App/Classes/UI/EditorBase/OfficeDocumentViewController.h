@@ -108,6 +108,7 @@ class OfficeDocumentRootCallbacks {
 public:
     virtual ~OfficeDocumentRootCallbacks() = default;
     virtual void documentWasLoaded(SpreadSheetObject&) { }
+    virtual void documentWasClosed(SpreadSheetObject&) { }
     virtual void documentWasSaved(SpreadSheetObject&) { }
     virtual void documentFileWasAutoSaved(const String&) { }
     virtual void documentDataWasAutoSaved(const Data&) { }

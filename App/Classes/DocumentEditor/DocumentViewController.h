@@ -1,0 +1,254 @@
+#pragma once
+
+// The word-processing editor screen on the editor base: made by the file
+// browser's editor factory (init, then its entry and flags) or by
+// `kelmo view` (init with a setup that opens the file itself). The base's
+// load timer loads the entry; the page view (tag 20002) fades in over the
+// screen's root view with the ruler, format bar and menu toolbar slots
+// around it. Control+S saves through the base, Control+W closes through
+// it; the close pops the screen and tells the browser.
+//
+// Views are found by tag, as the editors' callers expect, and held by
+// member pointers too, so a nested view that reuses a tag (a ruler's guide
+// line under 20001) is never taken for the screen's own.
+
+#include "App/Classes/Animations/Jub/ToastLabel.h"
+#include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelmo {
+
+class PaperInfo;
+
+class DocumentViewController final : public AbstractOfficeDocumentViewController,
+                                     public NewNoteObjectViewControllerDelegate,
+                                     public CoreTextScrollViewDelegate,
+                                     public UIScrollViewDelegate {
+public:
+    // The screen's view tags.
+    enum : long {
+        kDimmingViewTag = 2001,
+        kFontPickerTag = 3003,
+        kShakePromptTag = 3200,
+        kZoomLabelTag = 20001,
+        kPageViewTag = 20002,
+        kRulerTag = 20003,
+        kFormatBarTag = 20004,
+        kWordCountLabelTag = 20005,
+        kSearchBarTag = 20006,
+        kMenuToolbarTag = 20007,
+        kQuickMessageTag = 20008,
+    };
+    // How the screen ended (for `kelmo view`): 0 closed, 3 the password
+    // prompt cancelled, 4 "Load Failed" dismissed.
+    enum : int { kEndedClosed = 0, kEndedPasswordCancelled = 3, kEndedLoadFailed = 4 };
+    static constexpr double kQuickMessageSeconds = 3;
+    static constexpr double kScaleFactorWhenWrapping = 2.5;
+
+    // Opens the document itself (password: the entry's, null when none);
+    // without one the entry loads through the document service.
+    using Opener = std::function<DocumentOpenResult(const String* password)>;
+    struct Setup {
+        Opener open;
+        DocumentEditorScreen::Options screen;
+        std::function<void(int status)> ended;
+        // The screen fills a window of its own (`kelmo view`): no status
+        // bar above it, so the pages start at the window's top.
+        bool ownWindow = false;
+    };
+
+    // The browser's form: the entry and flags are set by the factory.
+    static Ref<DocumentViewController> init() { return create<DocumentViewController>(Setup {}); }
+    static Ref<DocumentViewController> initWithSetup(Setup setup)
+    {
+        return create<DocumentViewController>(std::move(setup));
+    }
+    ~DocumentViewController() override;
+
+    // ---- Paper presets of new documents ----
+    // The preset of the "newDocumentPaperSize" value: 0 Letter, 1 Legal,
+    // 2 A4, 3 A5; another value leaves width and height. Portrait always.
+    static void SetPaperPropertiesFromSetting(PaperInfo& paper, int64_t setting);
+    // The same from the setting (absent: 0).
+    static void SetPaperPropertiesFromDefaultTemplate(PaperInfo& paper);
+    // A word-processing document's default paper from the setting; any
+    // other object is left alone.
+    static void SetPaperSizeForNewDocument(Object* document);
+    // The settings the screen reads (those of the settings screen):
+    // "newDocumentPaperSize", "app_document_wrap_to_screen_width" (2 on,
+    // 1 off, absent: on for the phone), "track_changes_author_name".
+    static int64_t DefaultPaperSizeSetting();
+    static bool WrapToScreenWidthSetting();
+    static RefPtr<String> TrackChangesAuthorNameSetting();
+
+    // ---- Fields ----
+    int32_t m_iRulerTop = 0;
+    bool m_bRulerVisible = false;
+    bool m_bRotating = false;
+    double m_fRememberedMinimumZoomScale = 1;
+    double m_fRememberedMaximumZoomScale = 1;
+    bool m_bRulerEditingMode = false;
+    bool m_bTrackChangesReadOnly = false;
+    bool m_bAskedToSwitchToPageLayout = false;
+    bool m_bScrollViewZooming = false;
+    bool m_bRemovingSearchBar = false;
+    struct PageScrollInfo {
+        int64_t page = 0;
+        float percentage = 0;
+        uint32_t documentOffset = 0;
+    };
+    PageScrollInfo m_previousScrollInfo;
+
+    bool isLogicallyReadOnly() const { return readOnly || m_bTrackChangesReadOnly; }
+    bool shouldShowTrackChanges() const { return m_bShouldShowTrackChanges; }
+    void setShouldShowTrackChanges(bool show);
+    // Whether a revision or comment bubble is to be shown; NO (after the
+    // assertion) when the page view shows no word-processing document.
+    bool AnyTrackChangeBubblesToShow();
+
+    // ---- Views (null until made) ----
+    CoreTextScrollView* pageView() const { return m_screen ? &m_screen->pageView() : nullptr; }
+    DocumentEditorScreen* screen() const { return m_screen.get(); }
+    ZoomLabel* zoomLabel() const { return m_zoomLabel.get(); }
+    ZoomLabel* wordCountLabel() const { return m_wordCountLabel.get(); }
+    ZoomLabel* quickMessageLabel() const { return m_quickMessage.get(); }
+    UIView* rulerView() const { return m_ruler.get(); }
+    UIView* formatBar() const { return m_formatBar.get(); }
+    UIView* menuToolbar() const { return m_menuToolbar.get(); }
+    UIView* statisticsPanel() const { return m_statistics.get(); }
+    // Why the last load failed (for the person, never the password).
+    const std::string& lastFailure() const { return m_failure; }
+    // The first section's paper width in inches (0 when there is none).
+    static double FirstSectionPaperWidth(DocumentBase& document);
+    // The device owner's name the document's revisions were given, or the
+    // settings' author name.
+    const std::u16string& authorName() const { return m_author; }
+
+    // ---- The editor interface ----
+    UIView* toolBarView() override { return isPad() ? m_formatBar.get() : m_menuToolbar.get(); }
+    void closeSheet() override;
+    void hideKeyboard() override;
+    void markClean() override;
+    void saveWithDelay() override;
+    bool IsDirty() override;
+    bool save() override;
+    void saveDocument() override { save(); }
+    void loadSheet(bool now) override;
+    using AbstractOfficeDocumentViewController::loadSheet;
+    void doLoadSheet() override;
+    void doCancelDocument() override;
+    void documentWillClose() override;
+    bool handleAlertView(UIAlertView& alert, long buttonIndex) override;
+    GraphicsRect rectOfVisibleView() override;
+    UIView* printableObject() override { return pageView(); }
+    void loadView() override;
+    void viewDidLoad() override;
+    void showKeyboard();
+    void ClearDocumentInfoCache();
+    void serviceError(const std::string& error);
+
+    void imageAdded(UIImage&) override { }
+    void tableChosen(int32_t, int32_t) override { }
+    void shapeChosen(int32_t) override { }
+
+    // ---- Layout values (points) ----
+    static double GetIPadToolbarHeight(bool pad) { return pad ? 44 : 0; }
+    static double GetRulerHeight(bool wrap) { return wrap ? 0 : 40; }
+    static double GetRulerTopWhenVisible(bool pad, double guide) { return pad ? guide - 2 : guide; }
+    static double GetRulerTopWhenHidden(bool pad, double guide, bool wrap);
+    static double GetRulerBottom(bool pad, double guide, bool pageViewFirstResponder, bool wrap);
+    double GetRulerBottom();
+    bool shouldShowIPhoneToolbar();
+    void repositionView();
+    void repositionViewMaintainingContentOffset();
+    void repositionCoreTextScrollView();
+    void repositionRuler();
+    void repositioniPhoneToolbar();
+    void SetupToolbarViewRect();
+    GraphicsRect toolbarViewRect() const { return m_toolbarViewRect; }
+    void ShowRulerBar(bool show);
+
+    // Pixels per logical unit for a screen width over a paper width (1 for
+    // a paper width that is 0 or not a usable number).
+    static double PixelsPerLogicalUnitFor(double screenWidth, double paperWidth);
+    void SetPixelsPerLogicalUnit();
+    void SetRulerScaleFromPageDimensions();
+    void SetRulerOffsetFromPage();
+
+    // ---- Keyboard ----
+    // The keyboard height from its end frame: converted (into the view),
+    // the unconverted end frame's y, the screen's height, the bottom limit
+    // of the external-keyboard test. Frames that are not finite, negative
+    // or larger than the screen are clamped into it.
+    static double KeyboardHeightFor(
+        bool pad, GraphicsRect converted, double endY, double screenHeight, double bottomLimit);
+    bool hasExternalKeyboard(GraphicsRect converted);
+    double keyboardHeight() const { return m_keyboardHeight; }
+    void registerForKeyboardNotifications();
+    void deRegisterForKeyboardNotifications();
+    void keyboardWasShown(const Notification& notification);
+    void keyboardWillBeHidden(const Notification& notification);
+    void keyboardWasHidden(const Notification& notification);
+
+    // ---- Scrolling and zoom ----
+    void scrollViewDidScroll(UIScrollView& view) override;
+    UIView* viewForZoomingInScrollView(UIScrollView& view) override;
+    void scrollViewWillBeginZooming(UIScrollView& view, UIView* zoomed) override;
+    void scrollViewDidZoom(UIScrollView& view) override;
+    void scrollViewDidEndZooming(UIScrollView& view, UIView* zoomed, double scale) override;
+    PageScrollInfo GetPageScrollInfo();
+    void SetPageScrollInfo(const PageScrollInfo& info);
+    void ShowPage(int64_t page);
+    // "%d%%" of the scale times 100, truncated toward zero.
+    static std::u16string ZoomLabelText(double scale);
+    void updateZoomLabel(double scale);
+    void showZoomLabel(bool show);
+    void updateWordCountLabel(int64_t count);
+    void positionWordCountLabel(bool animated);
+    void showStatistics();
+    void showQuickMessage(const std::u16string& text);
+    void willRotateToInterfaceOrientation(int orientation);
+    void didRotateFromInterfaceOrientation(int fromOrientation);
+
+    // ---- The page view's notices ----
+    void SetDocumentWrapToScreenWidth(bool, bool) override { }
+    void contentAdded() override;
+    void contentDeleted() override;
+
+    // ---- The desktop keys through the base ----
+    void editorSave() override { save(); }
+    void editorZoomByFactor(double factor, GraphicsPoint at) override;
+
+private:
+    friend class AbstractOfficeDocumentViewController;
+    explicit DocumentViewController(Setup setup);
+    bool isPad() const;
+    double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
+    bool wrapsToScreenWidth() const;
+    void end(int status);
+    void removeQuickMessage();
+
+    Setup m_setup;
+    std::unique_ptr<DocumentEditorScreen> m_screen;
+    RefPtr<ZoomLabel> m_zoomLabel, m_wordCountLabel, m_quickMessage;
+    RefPtr<UIView> m_ruler, m_formatBar, m_menuToolbar, m_dimming, m_statistics;
+    RefPtr<Timer> m_quickMessageTimer;
+    GraphicsRect m_toolbarViewRect {};
+    std::string m_failure;
+    std::u16string m_author;
+    double m_keyboardHeight = 0;
+    bool m_bShouldShowTrackChanges = false;
+    bool m_keyboardObserved = false;
+    bool m_ended = false;
+    bool m_closed = false;
+    bool m_folding = false;
+};
+
+} // namespace kelmo
