@@ -261,8 +261,8 @@ int RunContainerEditorWindow(
         throw CommandError { "cannot open a window: " + error };
     std::unique_ptr<UIX11ExternalDisplay> external = ConnectExternalDisplay(*x11, externalDisplay);
     const std::string name = std::filesystem::path(input).filename().string();
-    DocumentEditorViewController::Setup setup;
-    setup.window = window.get();
+    DocumentViewController::Setup setup;
+    setup.ownWindow = true;
     // The screen's own Save runs the prompt too (set once the editor is).
     std::function<void()> prompt;
     const std::function<bool()> save = [&prompt]() {
@@ -275,10 +275,9 @@ int RunContainerEditorWindow(
     setup.screen.save = save;
     UIX11Window* loop = x11.get();
     setup.ended = [loop](int) { loop->requestQuit(); };
-    Ref<DocumentEditorViewController> editor
-        = AbstractOfficeDocumentViewController::create<DocumentEditorViewController>(std::move(setup));
+    Ref<DocumentViewController> editor = DocumentViewController::initWithSetup(std::move(setup));
     editor->sheet = entry;
-    DocumentEditorViewController* held = editor.get();
+    DocumentViewController* held = editor.get();
     prompt = [held] { held->doSaveWithPrompt(); };
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
@@ -296,7 +295,7 @@ int RunContainerEditorWindow(
         const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));
         if (key != 's' && key != 'w')
             return false;
-        Ref<DocumentEditorViewController> keep(*held);
+        Ref<DocumentViewController> keep(*held);
         if (key == 's')
             held->doSaveWithPrompt();
         else
