@@ -17,6 +17,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UITestHarness.h"
@@ -33,6 +34,9 @@ using namespace kelmo;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A fixed wall-clock time for the cases that read a change's age.
+constexpr double kEpoch = 1800000000;
 
 std::string Bytes(const fs::path& path)
 {
@@ -70,6 +74,7 @@ protected:
     }
     void TearDown() override
     {
+        Date::SetFixedNowForTesting(std::numeric_limits<double>::quiet_NaN());
         RootViewController::editingSwitches() = {};
         RootViewController::setOpenSheet(nullptr);
         m_navigation = nullptr;
@@ -147,6 +152,18 @@ protected:
         tapRow(std::u16string(), name);
         m_harness.advance(1);
     }
+    // The corpus document as Plan.docx, opened from Local Files with the
+    // page taking the keys; none when no editor came up.
+    DocumentViewController* openPlan(const fs::path& original)
+    {
+        copyIn(original, "Plan.docx");
+        start();
+        openFromLocalFiles("Plan");
+        DocumentViewController* screen = editor();
+        if (screen && screen->pageView())
+            screen->pageView()->becomeFirstResponder();
+        return screen;
+    }
     Ref<SpreadSheetObject> entry(const std::string& name)
     {
         return SpreadSheetObject::entryForPath(*String::CreateFromUTF8Lossy("/Documents/" + name));
@@ -167,10 +184,7 @@ TEST_P(DocumentOpeningTest, TapTypeSaveCloseAndReopenFromRecentFiles)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     const fs::path original = test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
-    copyIn(original, "Plan.docx");
-    start();
-    openFromLocalFiles("Plan");
-    DocumentViewController* screen = editor();
+    DocumentViewController* screen = openPlan(original);
     ASSERT_TRUE(screen) << "no editor on top";
     ASSERT_TRUE(screen->pageView());
     EXPECT_EQ(screen->view()->viewWithTag(DocumentViewController::kPageViewTag), screen->pageView());
@@ -179,7 +193,6 @@ TEST_P(DocumentOpeningTest, TapTypeSaveCloseAndReopenFromRecentFiles)
     Document1* document = screen->sheet->workbook->GetWordDocument();
     const uint32_t before = document->GetGlyphLength();
 
-    screen->pageView()->becomeFirstResponder();
     m_harness.typeText("Hello ");
     m_harness.pressKey("Return");
     EXPECT_EQ(document->GetGlyphLength(), before + 7);
@@ -203,6 +216,46 @@ TEST_P(DocumentOpeningTest, TapTypeSaveCloseAndReopenFromRecentFiles)
     ASSERT_TRUE(editor());
     ASSERT_TRUE(editor()->sheet->isLoaded());
     EXPECT_EQ(editor()->sheet->workbook->GetWordDocument()->GetGlyphLength(), before + 7);
+}
+
+// The editor base's minute autosave and close prompt reach the screen the
+// browser opened: the copy appears after typing, the document's file stays
+// as it was, "Don't Save" closes, removes the copy and keeps the recent file.
+TEST_P(DocumentOpeningTest, AutosaveCopyAfterAMinuteAndTheClosePromptThroughTheScreen)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const fs::path original = test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
+    Date::SetFixedNowForTesting(kEpoch);
+    DocumentViewController* screen = openPlan(original);
+    ASSERT_TRUE(screen) << "no editor on top";
+    Date::SetFixedNowForTesting(kEpoch + 1);
+    m_harness.typeText("Hello ");
+    EXPECT_TRUE(screen->IsDirty());
+    const std::string copy = m_documents + "/.autosaved.Plan.docx";
+    EXPECT_FALSE(fs::exists(copy));
+    // The change's age is read from the date: 70 s later on both clocks.
+    Date::SetFixedNowForTesting(kEpoch + 70);
+    m_harness.advance(70);
+    ASSERT_TRUE(fs::exists(copy)) << "no autosave copy after 70 s";
+    EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(original));
+    EXPECT_TRUE(screen->IsDirty());
+
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(0.5);
+    UIAlertView* prompt = nullptr;
+    for (auto it = m_harness.alerts().rbegin(); it != m_harness.alerts().rend() && !prompt; ++it)
+        if ((*it)->isVisible())
+            prompt = it->get();
+    ASSERT_TRUE(prompt) << "no close prompt for a changed document";
+    EXPECT_EQ(prompt->title(), Key(u"CHANGES_MADE_SAVE_DOC"));
+    EXPECT_EQ(editor(), screen);
+    m_harness.tapAlertButton("Don't Save");
+    m_harness.advance(1);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(original));
+    ASSERT_EQ(m_delegate->recentFiles().Count(), 1u);
+    EXPECT_EQ(m_delegate->recentFiles().At<SpreadSheetObject>(0)->displayName()->UTF8(), "Plan");
 }
 
 // "Load Failed" for bytes no reader takes; the screen goes and nothing
