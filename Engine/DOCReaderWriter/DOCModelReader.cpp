@@ -1158,21 +1158,22 @@ std::vector<std::pair<uint32_t, uint32_t>> ModelReader::EquationShownCPs(uint32_
     }
     if (cp >= end || m_source.GetCharacter(cp) != 21)
         return {};
-    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    const std::u16string_view view = text;
     size_t at = text.find_first_not_of(u' ');
-    if (at == std::u16string::npos || at + 2 > text.size() || upper(text[at]) != u'E' || upper(text[at + 1]) != u'Q'
+    if (at == std::u16string::npos || !Quv_Field::StartsWithKeyword(view.substr(at), u"EQ")
         || (at + 2 < text.size() && text[at + 2] != u' ' && text[at + 2] != u'\\'))
         return {};
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     std::vector<std::pair<uint32_t, uint32_t>> shown;
     const uint32_t first = begin + 1;
     for (at += 2; at + 1 < text.size(); ++at) {
-        if (text[at] != u'\\' || upper(text[at + 1]) != u'O')
+        if (!Quv_Field::StartsWithKeyword(view.substr(at), u"\\O"))
             continue;
         // \o, then its alignment switches (\ad, \ac...), then the group.
         size_t open = at + 2;
-        while (open + 1 < text.size() && text[open] == u'\\' && upper(text[open + 1]) == u'A') {
+        while (Quv_Field::StartsWithKeyword(view.substr(open), u"\\A")) {
             open += 2;
-            while (open < text.size() && upper(text[open]) >= u'A' && upper(text[open]) <= u'Z')
+            while (open < text.size() && letter(text[open]))
                 ++open;
         }
         if (open >= text.size() || text[open] != u'(')

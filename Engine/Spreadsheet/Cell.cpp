@@ -329,13 +329,9 @@ void Cell::CopyValueFromCell(Cell& other)
         return;
     CellContentBase* content = other.GetCellContent_();
     RefPtr<CellContentBase> copy = content ? content->Clone_() : nullptr;
-    DropContent();
-    m_pContent__ = std::move(copy);
-    if (m_pContent__)
-        m_pContent__->SetParent(this);
+    SetContent(copy.get(), false);
+    // An array formula's part stays one.
     m_b3ContentArrayFormula = other.m_b3ContentArrayFormula;
-    ClearCache_();
-    m_bValueSet = true;
 }
 
 void Cell::SetContent(CellContentBase* content, bool isFormula)

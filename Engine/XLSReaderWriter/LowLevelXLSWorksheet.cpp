@@ -12,6 +12,7 @@
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocHelper.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaParser.h"
 #include "Engine/XLS/PtgBNFHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
@@ -55,7 +56,7 @@ int32_t LowLevelXLSWorksheet::GetDocumentIndex() const
     return document ? document->GetSheetIndex(m_pXLSWorksheet.get()) : -1;
 }
 
-Window2* LowLevelXLSWorksheet::GetWindow2() const
+XLSDocumentRecord* LowLevelXLSWorksheet::FindSheetLevelRecord(std::initializer_list<uint16_t> numbers) const
 {
     uint32_t depth = 0;
     for (const Ref<XLSDocumentRecord>& record : m_pXLSWorksheet->GetRecords()) {
@@ -64,35 +65,30 @@ Window2* LowLevelXLSWorksheet::GetWindow2() const
             ++depth;
         else if (at == XLSSubstream::kEOF && depth > 0)
             --depth;
-        else if (at == Window2::kRecordNumber && depth <= 1)
-            return DynamicCast<Window2>(record->GetXLSRecord());
+        else if (depth <= 1 && std::find(numbers.begin(), numbers.end(), at) != numbers.end())
+            return record.get();
     }
     return nullptr;
+}
+
+Window2* LowLevelXLSWorksheet::GetWindow2() const
+{
+    XLSDocumentRecord* record = FindSheetLevelRecord({ Window2::kRecordNumber });
+    return record ? DynamicCast<Window2>(record->GetXLSRecord()) : nullptr;
 }
 
 bool LowLevelXLSWorksheet::GetFilteringRows(int32_t* first, int32_t* last)
 {
     constexpr uint16_t kAutoFilter = 0x009E;
     constexpr uint16_t kAutoFilter12 = 0x087E;
-    uint32_t depth = 0;
-    bool criteria = false;
-    for (const Ref<XLSDocumentRecord>& record : m_pXLSWorksheet->GetRecords()) {
-        const uint16_t at = record->GetRecordNumber();
-        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
-            ++depth;
-        else if (at == XLSSubstream::kEOF && depth > 0)
-            --depth;
-        else if ((at == kAutoFilter || at == kAutoFilter12) && depth <= 1)
-            criteria = true;
-        if (criteria)
-            break;
-    }
+    constexpr uint8_t kFilterDatabase = 0x0D;
     Workbook* book = m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
-    if (!criteria || !book)
+    if (!book || !FindSheetLevelRecord({ kAutoFilter, kAutoFilter12 }))
         return false;
     // The filter's range is the sheet's own built-in filter database name.
     const int32_t index = book->FindWorksheetIndex(m_pWorksheet);
-    DefinedName* name = index >= 0 ? book->FindDefinedName(KSTR("_xlnm._FilterDatabase"), index) : nullptr;
+    Ref<String> database = String::Create(XLSFormulaNames::BuiltinName(kFilterDatabase));
+    DefinedName* name = index >= 0 ? book->FindDefinedName(database.get(), index) : nullptr;
     if (!name || name->GetLocalSheetIndex() != index)
         return false;
     auto* range = dynamic_cast<CellRange*>(name->ParseCellContent(m_pWorksheet));

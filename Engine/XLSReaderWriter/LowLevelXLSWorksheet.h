@@ -117,6 +117,9 @@ private:
     bool SetFormulaCell(uint16_t col, uint16_t row, uint16_t ixfe, Cell& cell);
     XLSSpreadsheetModifier* Modifier() const;
     class Window2* GetWindow2() const;
+    // The first of the sheet's own records (not an embedded substream's)
+    // with one of the numbers; null when there is none.
+    XLSDocumentRecord* FindSheetLevelRecord(std::initializer_list<uint16_t> numbers) const;
     ColInfo& ColInfoFor(uint16_t col);
     Row& RowRecordFor(uint16_t row);
     bool IsKnownXF(uint32_t style) const;

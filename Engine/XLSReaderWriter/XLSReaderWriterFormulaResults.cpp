@@ -61,13 +61,16 @@ bool XLSReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
             }
         }
     }
-    // Formulas reading an edited cell, and those reading them in turn.
+    // Formulas reading an edited cell, and those reading them in turn;
+    // without edits (all formulas written) no formula's inputs are walked.
     std::map<const Cell*, std::vector<const Cell*>> readers;
-    for (const FormulaCell& formula : formulas) {
-        CellStack stack;
-        CellContentBase* content = formula.cell->GetCellContent_();
-        for (const RefPtr<Cell>& input : content->GetDependantCells(formula.cell->GetContext(), &stack, nullptr))
-            readers[input.get()].push_back(formula.cell);
+    if (!modifier->GetEditedCells().empty()) {
+        for (const FormulaCell& formula : formulas) {
+            CellStack stack;
+            CellContentBase* content = formula.cell->GetCellContent_();
+            for (const RefPtr<Cell>& input : content->GetDependantCells(formula.cell->GetContext(), &stack, nullptr))
+                readers[input.get()].push_back(formula.cell);
+        }
     }
     std::set<const Cell*> affected;
     std::vector<const Cell*> pending;
