@@ -99,6 +99,19 @@ void ViewAnimationScheduler::countStopped(size_t index)
     }
 }
 
+void ViewAnimationScheduler::runToEndAtOnce(size_t index)
+{
+    Ref<ViewAnimation> animation = m_viewAnimations[index];
+    KELMO_BASIC_ASSERT(!animation->started());
+    countStarted(index);
+    animation->start();
+    stopItself(index);
+    if (animation->effectiveOptions() & kOptionEntrance)
+        showViews(*animation, true);
+    ++m_lastIndex;
+    m_firstIndex = m_lastIndex;
+}
+
 void ViewAnimationScheduler::stopItself(size_t index)
 {
     Ref<ViewAnimation> animation = m_viewAnimations[index];
@@ -128,14 +141,7 @@ void ViewAnimationScheduler::completeNextNonRunningAnimationsUntilTappable()
         Ref<ViewAnimation> animation = m_viewAnimations[index];
         if (animation->startType() == kOnTapStartType)
             break;
-        KELMO_BASIC_ASSERT(!animation->started());
-        countStarted(index);
-        animation->start();
-        stopItself(index);
-        if (animation->effectiveOptions() & kOptionEntrance)
-            showViews(*animation, true);
-        ++m_lastIndex;
-        m_firstIndex = m_lastIndex;
+        runToEndAtOnce(index);
     }
     debug();
 }
@@ -233,14 +239,7 @@ void ViewAnimationScheduler::runTapSequence(int32_t taps)
         const size_t index = size_t(m_lastIndex);
         Ref<ViewAnimation> animation = m_viewAnimations[index];
         const int32_t type = animation->startType();
-        KELMO_BASIC_ASSERT(!animation->started());
-        countStarted(index);
-        animation->start();
-        stopItself(index);
-        if (animation->effectiveOptions() & kOptionEntrance)
-            showViews(*animation, true);
-        ++m_lastIndex;
-        m_firstIndex = m_lastIndex;
+        runToEndAtOnce(index);
         if (type == kOnTapStartType)
             --taps;
     }

@@ -94,6 +94,9 @@ private:
     // The scheduler ends it itself: no report is owed any more.
     void countStopped(size_t index);
     void stopItself(size_t index);
+    // The effect at the first index not started yet, started and completed
+    // at once (its entrance shown); the group then begins after it.
+    void runToEndAtOnce(size_t index);
 
     int32_t m_firstIndex = 0;
     int32_t m_lastIndex = 0;
