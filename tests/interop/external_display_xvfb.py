@@ -43,8 +43,10 @@ class Demo:
     """ui_demo in a window, its notice lines gathered as they come."""
 
     def __init__(self, env, *args, errors=None):
+        # What the demo says on its error stream is kept, so an early end says why.
+        self.errors = errors or tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen([DEMO] + list(args), env=env, stdout=subprocess.PIPE,
-                                        stderr=errors or subprocess.DEVNULL, text=True)
+                                        stderr=self.errors, text=True)
         self.lines = []
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
@@ -63,12 +65,22 @@ class Demo:
         deadline = time.time() + timeout
         while len(self.notices()) < count and time.time() < deadline:
             if self.process.poll() is not None:
-                fail(f"the demo ended (status {self.process.returncode}) while waiting for notices")
+                fail(f"the demo ended (status {self.process.returncode}) while waiting for notices: "
+                     + self.said())
             time.sleep(0.05)
         found = self.notices()
         if len(found) < count:
             fail(f"expected {count} screen notices, got {found}")
         return found
+
+    def said(self):
+        """The last lines the demo wrote on its error stream."""
+        try:
+            self.errors.flush()
+            self.errors.seek(0)
+            return repr(self.errors.read()[-2000:])
+        except (OSError, ValueError):
+            return "(its error stream is not readable)"
 
     def stop(self):
         self.process.terminate()
@@ -322,6 +334,15 @@ class Program:
     def __init__(self, env, arguments):
         self.process = subprocess.Popen(arguments, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
+
+    def said(self):
+        """The last lines the demo wrote on its error stream."""
+        try:
+            self.errors.flush()
+            self.errors.seek(0)
+            return repr(self.errors.read()[-2000:])
+        except (OSError, ValueError):
+            return "(its error stream is not readable)"
 
     def stop(self):
         if self.process.poll() is None:
