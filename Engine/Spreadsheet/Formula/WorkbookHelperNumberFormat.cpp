@@ -217,6 +217,9 @@ SectionKind ClassifySection(std::u16string_view s, char16_t decimal, bool checke
     SectionKind kind;
     int32_t zerosAfterPoint = -1;
     int32_t fractionSlashes = 0;
+    // Hours alone ("hh", "h \"h\"") make a time section, as every
+    // spreadsheet shows them; beside digit placeholders an "h" stays a letter.
+    bool hours = false;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
@@ -279,6 +282,10 @@ SectionKind ClassifySection(std::u16string_view s, char16_t decimal, bool checke
             kind.dateTime = true;
             continue;
         }
+        if (c == u'h' || c == u'H') {
+            hours = true;
+            continue;
+        }
         if (c == u'E' || c == u'e') {
             bool exponent = kind.digits && i + 1 < n && (s[i + 1] == u'+' || s[i + 1] == u'-');
             if (!exponent && checked && !kind.dateTime)
@@ -303,6 +310,8 @@ SectionKind ClassifySection(std::u16string_view s, char16_t decimal, bool checke
             continue;
         }
     }
+    if (hours && !kind.digits)
+        kind.dateTime = true;
     if (kind.digits && kind.dateTime && checked)
         kind.invalid = true;
     return kind;
