@@ -116,7 +116,7 @@ TEST(StatsFunctions, CountsAndExtremes)
         { u"=MIN(\"1\",5)", "1" },
         { u"=MIN(\"abc\",5)", "#VALUE!" },
         { u"=MIN(A1:A2)", "0", { { u"A1", u"'a" }, { u"A2", u"'b" } } },
-        { u"=MIN({3,\"x\",TRUE})", "0" },
+        { u"=MIN({3,\"x\",TRUE})", "3" },
         { u"=MAX(A1:A3)", "#N/A", { { u"A1", u"1" }, { u"A3", u"#N/A" } } },
         { u"=MAX(-5,A1)", "-5" },
         { u"=LARGE(A1:A5,2)", "4", kOneToFive },

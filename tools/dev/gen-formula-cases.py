@@ -383,7 +383,7 @@ MATHS = [
     ("=PRODUCT(2,3)", "number", "6"),
     ("=PRODUCT(2,TRUE)", "number", "2"),
     ("=PRODUCT(\"3\",2)", "number", "6"),
-    ("=PRODUCT(2,\"x\")", "number", "0", "diverge: a direct text without a number counts 0 (peers: #VALUE!)"),
+    ("=PRODUCT(2,\"x\")", "error", "#VALUE!"),
     ("=PRODUCT(\"x\")", "error", "#VALUE!"),
     ("=PRODUCT(A1,5)", "number", "5"),
     ("=PRODUCT(A1,5)", "number", "5", "", "A1='2"),
@@ -991,7 +991,7 @@ def counting_cases():
         ("=MIN(\"1\",5)", "number", "1"),
         ("=MIN(\"abc\",5)", "error", "#VALUE!"),
         ("=MIN(A1:A2)", "number", "0", "", "A1='a;A2='b"),
-        ("=MIN({3,\"x\",TRUE})", "number", "0", "diverge: array elements all take part, text as 0"),
+        ("=MIN({3,\"x\",TRUE})", "number", "3"),
         ("=MAX(A1:A3)", "error", "#N/A", "", "A1=1;A3=#N/A"),
         ("=MAX(-5,A1)", "number", "-5"),
         ("=MAX(-5,-2,-9)", "number", "-2"),
@@ -1021,6 +1021,17 @@ def counting_cases():
     for k in range(1, 6):
         cases.append((f"=LARGE(A1:A5,{k})", "number", str(6 - k), "", one_to_five))
         cases.append((f"=SMALL(A1:A5,{k})", "number", str(k), "", one_to_five))
+    # An array's texts and logicals are not numbers to MIN, MAX and PRODUCT
+    # (MINA counts them): what IF leaves over arrays.
+    cases += [
+        ("=MIN(IF({TRUE,FALSE,TRUE},{15,10,20}))", "number", "15"),
+        ("=MAX(IF({FALSE,TRUE,FALSE},{15,-10,20}))", "number", "-10"),
+        ("=PRODUCT(IF({TRUE,FALSE,TRUE},{3,4,5}))", "number", "15"),
+        ("=MIN(IF({TRUE,TRUE,FALSE},{5,\"x\",9},\"y\"))", "number", "5"),
+        ("=MAX(IF({FALSE,FALSE},{1,2}))", "number", "0"),
+        ("=MINA(IF({TRUE,FALSE},{5,6}))", "number", "0"),
+        ("=PRODUCT({FALSE,2})", "number", "2"),
+    ]
     return cases
 
 

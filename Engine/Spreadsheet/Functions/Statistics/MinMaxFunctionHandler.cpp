@@ -102,15 +102,12 @@ void MinMaxFunctionHandler::DoSetupCache(CellContext* context, const FunctionArg
                     return error == 0;
                 });
         } else if (auto* array = DynamicCast<CellArray>(argument)) {
+            // An array's elements count as a range's cells: the FALSE or the
+            // text an array formula's IF leaves is not a 0 for MIN and MAX.
             const int32_t columns = array->GetColumnCount(context);
             for (const CellArray::Row& row : array->GetRows()) {
-                for (int32_t c = 0; c < columns && !error; ++c) {
-                    CellContentBase* element = size_t(c) < row.size() ? row[size_t(c)].get() : nullptr;
-                    if (WorkbookHelper::GetCellContentType(element, context, stack) == 7)
-                        error = element->GetErrorValue(context, stack);
-                    else
-                        take(WorkbookHelper::GetCellContentValueAsNumber(element, context, stack, nullptr));
-                }
+                for (int32_t c = 0; c < columns && !error; ++c)
+                    takeCell(size_t(c) < row.size() ? row[size_t(c)].get() : nullptr);
             }
         } else if (auto* reference = DynamicCast<CellReference>(argument)) {
             Ref<WorksheetError> errors = WorksheetError::Create();
