@@ -44,7 +44,7 @@ import xls_walk  # noqa: E402
 
 # Agreement (in-scope cells) below which the check fails; raised as the
 # engine's rules are mended.
-FLOOR = 0.985
+FLOOR = 0.9875
 VOLATILE = frozenset(["NOW", "TODAY", "RAND", "RANDBETWEEN"])
 STRUCTURE = {"PtgUnion": "holds a union", "PtgIsect": "holds an intersection",
              "PtgRange": "holds a range operator between references"}
