@@ -207,6 +207,7 @@ void CALayer::noteChange()
     double delay = 0, duration = 0;
     if (UIView::currentAnimationTiming(delay, duration))
         willAnimate(delay, duration);
+    UIApplication::scheduleRepaint();
 }
 
 void CALayer::setBounds(GraphicsRect bounds)
@@ -278,12 +279,15 @@ void CALayer::setOpacity(double opacity)
 
 void CALayer::setHidden(bool hidden)
 {
+    if (hidden != m_hidden)
+        UIApplication::scheduleRepaint();
     m_hidden = hidden;
 }
 
 void CALayer::setBackgroundColor(std::optional<GraphicsColor> color)
 {
     m_background = color;
+    UIApplication::scheduleRepaint();
 }
 
 void CALayer::setCornerRadius(double radius)
@@ -370,6 +374,7 @@ bool CALayer::insertSublayer(CALayer& layer, size_t index)
     index = std::min(index, m_sublayers.size());
     m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(index), keep);
     layer.m_superlayer = this;
+    UIApplication::scheduleRepaint();
     if (old != this)
         layer.didMoveToSuperlayer(old);
     return true;
@@ -394,6 +399,7 @@ void CALayer::removeFromSuperlayer()
         super->m_sublayers.erase(std::next(it).base());
     m_superlayer = nullptr;
     didMoveToSuperlayer(super);
+    UIApplication::scheduleRepaint();
 }
 
 void CALayer::bringSublayerToFront(CALayer& layer)

@@ -24,6 +24,8 @@ struct State {
     std::vector<Ref<CALayer>> display;
     std::vector<Ref<UIView>> layout;
     bool passScheduled = false;
+    // Inside a pass, before its observer: a change made there is told by it.
+    bool inPass = false;
     std::function<void()> observer;
     UIResponder* firstResponder = nullptr;
     std::vector<Ref<UIAlertView>> alerts;
@@ -75,6 +77,12 @@ void UIApplication::scheduleDisplay(CALayer& layer)
     SchedulePass();
 }
 
+void UIApplication::scheduleRepaint()
+{
+    if (!Shared().inPass)
+        SchedulePass();
+}
+
 void UIApplication::scheduleLayout(UIView& view)
 {
     Shared().layout.push_back(Ref<UIView>(view));
@@ -85,6 +93,7 @@ void UIApplication::runDisplayPass()
 {
     State& state = Shared();
     state.passScheduled = false;
+    state.inPass = true;
     // Animations that ended are removed and reported before anything draws.
     CALayer::RunAnimationPass();
     // Layout may mark more views; they are laid out in the same pass, up
@@ -117,6 +126,7 @@ void UIApplication::runDisplayPass()
         if (!root->superlayer() && view && view->asWindow())
             layer->displayIfNeeded(scale);
     }
+    state.inPass = false;
     if (state.observer) {
         std::function<void()> observer = state.observer;
         observer();

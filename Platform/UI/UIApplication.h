@@ -31,6 +31,10 @@ public:
     static double now() { return runLoop().Now(); }
 
     static void scheduleDisplay(CALayer& layer);
+    // What a window shows changed with no layer to draw again (a layer
+    // added, removed, hidden, moved or faded): the window's observer hears
+    // of it at the next pass.
+    static void scheduleRepaint();
     static void scheduleLayout(UIView& view);
     // Lays out and draws what is pending, now.
     static void runDisplayPass();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kelmo {
 namespace {
@@ -266,6 +267,41 @@ TEST(UIViewDrawing, DiscardedMarksLetTheirViewsGoUndrawn)
     shown->setNeedsDisplay();
     harness.advance(0);
     EXPECT_EQ(shown->draws, draws + 1);
+}
+
+// A window back end repaints when a pass tells it; a change that draws no
+// layer again (a panel removed by a key, a view hidden or faded) tells it
+// too, once per change and not again from inside the pass.
+TEST(UIViewDrawing, ChangesThatDrawNothingStillTellTheWindow)
+{
+    UITestHarness harness;
+    Ref<UIView> panel = UIView::Create({ 0, 0, 50, 50 });
+    harness.window().addSubview(panel);
+    harness.advance(0);
+    int told = 0;
+    UIApplication::setDisplayObserver([&told] { ++told; });
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        { "hidden", [&] { panel->setHidden(true); } },
+        { "shown", [&] { panel->setHidden(false); } },
+        { "faded", [&] { panel->setAlpha(0.5); } },
+        { "moved", [&] { panel->setCenter({ 40, 40 }); } },
+        { "recoloured", [&] { panel->setBackgroundColor(Blue()); } },
+        { "removed", [&] { panel->removeFromSuperview(); } },
+        { "added", [&] { harness.window().addSubview(panel); } },
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.change);
+        const int before = told;
+        each.make();
+        harness.advance(0);
+        EXPECT_EQ(told, before + 1);
+        harness.advance(1);
+        EXPECT_EQ(told, before + 1) << "no pass without a change";
+    }
+    UIApplication::setDisplayObserver(nullptr);
 }
 
 TEST(UIViewDrawing, ARedrawOfADirtyRectKeepsTheRest)

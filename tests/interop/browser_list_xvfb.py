@@ -213,7 +213,7 @@ def click(display, x, y):
 def window_check(display, root, steps, name, clicks, notice=None):
     """Runs the program, clicks through, and compares each screen with the
     harness's render of the same steps. notice: the point of the OK button
-    of the recovery notice the start shows first."""
+    of the recovery notice the start shows first, which Return presses."""
     xenv = dict(env(), DISPLAY=display)
     office = subprocess.Popen([OFFICE, "--container", root], env=xenv, stderr=subprocess.PIPE, text=True)
     try:
@@ -221,7 +221,11 @@ def window_check(display, root, steps, name, clicks, notice=None):
                        capture_output=True, timeout=60)
         time.sleep(1.0)
         if notice:
-            click(display, *notice)
+            # Return presses the notice's OK (the pointer over the window
+            # gives it the keys, as a window manager's focus does).
+            subprocess.run(["xdotool", "mousemove", str(notice[0]), str(notice[1] - 120), "key", "Return"], env=xenv,
+                           check=True, timeout=30)
+            time.sleep(1.0)
         for depth in range(len(steps) + 1):
             if depth:
                 click(display, *clicks[depth - 1])
