@@ -287,7 +287,10 @@ TEST(UIViewDrawing, ChangesThatDrawNothingStillTellTheWindow)
         { "hidden", [&] { panel->setHidden(true); } },
         { "shown", [&] { panel->setHidden(false); } },
         { "faded", [&] { panel->setAlpha(0.5); } },
-        { "moved", [&] { panel->setCenter({ 40, 40 }); } },
+        { "moved",
+            [&] {
+                panel->setCenter({ 40, 40 });
+            } },
         { "recoloured", [&] { panel->setBackgroundColor(Blue()); } },
         { "removed", [&] { panel->removeFromSuperview(); } },
         { "added", [&] { harness.window().addSubview(panel); } },
