@@ -176,6 +176,16 @@ int main(int argc, char** argv)
         });
     };
     delegate.launch();
+    // The close button closes an open document first, as its Close does:
+    // unsaved changes bring the prompt and the window stays.
+    x11->setCloseRequestHandler([&browser]() {
+        AbstractOfficeDocumentViewController* editor = browser->openEditor();
+        if (!editor)
+            return true;
+        Ref<AbstractOfficeDocumentViewController> keep(*editor);
+        editor->closeDocument();
+        return browser->openEditor() == nullptr;
+    });
 
     int status = 0;
     {

@@ -151,8 +151,35 @@ def one_round(idiom, kind, display):
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-reopened.png" % (idiom, kind))
         screenshot(display, shot)
+        # The window's close button with an unsaved edit: the save prompt,
+        # the window kept; Return saves and closes to the browser, and the
+        # close button then ends the program.
+        xdo(display, "type", "--delay", "60", "Z")
+        time.sleep(0.5)
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"],
+                                env=dict(os.environ, DISPLAY=display), check=True, capture_output=True,
+                                text=True, timeout=30).stdout.split()[0]
+        xvfb.close_window(display, window)
+        time.sleep(1.5)
+        if office.poll() is not None:
+            fail("%s %s: the close button with an unsaved edit ended the program" % (idiom, kind))
+        xdo(display, "key", "Return")
+        time.sleep(2.5)
+        if office.poll() is not None:
+            fail("%s %s: saving from the close prompt ended the program" % (idiom, kind))
+        xvfb.close_window(display, window)
+        try:
+            office.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("%s %s: the close button over the browser did not end the program" % (idiom, kind))
+        if office.returncode != 0:
+            fail("%s %s: the program ended with status %d" % (idiom, kind, office.returncode))
     finally:
         finish(office)
+    if kind == "docx":
+        first = docx.Document(saved).paragraphs[0].text
+        if "Z" not in first:
+            fail("%s: the close prompt's Save did not keep the typed Z: %r" % (idiom, first))
     same = subprocess.run(["compare", "-metric", "AE", shot, browser_shot, "null:"], capture_output=True,
                           text=True)
     try:

@@ -83,9 +83,12 @@ try:
     time.sleep(1.0)
     if view.poll() is not None:
         fail("Cancel in the close prompt closed the window")
-    # Again, and "Don't Save" (the first of Don't Save, Save, Cancel).
-    subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env, check=True)
+    # Again by the window's close button, which prompts as Control + W
+    # does, and "Don't Save" (the first of Don't Save, Save, Cancel).
+    xvfb.close_window(display, window)
     time.sleep(1.0)
+    if view.poll() is not None:
+        fail("the close button with unsaved edits closed the window without a prompt")
     x, y = button_centre(0, 3)
     subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env, check=True)
     try:
@@ -125,4 +128,5 @@ with open(text_file, encoding="utf-8-sig") as f:
     exported = [line.rstrip("\r\n") for line in f]
 if not exported or not exported[0].startswith(TYPED + before[0][:20]):
     fail("LibreOffice's text export begins %r" % exported[:1])
-print("saved %r; the prompt cancelled, then Don't Save closed with the saved file kept" % paragraphs[0][:50])
+print("saved %r; the prompt cancelled, then the close button's prompt and Don't Save closed with the saved file kept"
+      % paragraphs[0][:50])

@@ -9,8 +9,6 @@ set beside the main one followed in and out; and the programs' own option
 (kelmo-office and kelmo view --external-display), where they are built.
 Run by external_display_xvfb.sh."""
 
-import ctypes
-import ctypes.util
 import json
 import os
 import shutil
@@ -119,37 +117,6 @@ def main_window(env):
     return found[0]
 
 
-def send_close(display, window):
-    """The close button's message (WM_DELETE_WINDOW), sent as a window
-    manager does, through libX11 (no tool here sends it)."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        fail("cannot open " + display + " to send the close message")
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = int(window)
-    event.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-    event.format = 32
-    event.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
-    x11.XFlush(connection)
-    x11.XCloseDisplay(connection)
-
-
 def press_unplug(env, window):
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+alt+d"], env=env, check=True,
                    stderr=subprocess.DEVNULL)
@@ -241,7 +208,7 @@ def one_screen():
             fail("Control+Alt+D did not plug the closed display again")
         # The close button: an unplug too, the window gone, the program on.
         wait_for(lambda: search(env, "external display"), "the WxH window again")
-        send_close(display, search(env, "external display")[0])
+        xvfb.close_window(display, search(env, "external display")[0])
         if demo.wait_notices(4)[3]["screen"] != "disconnect":
             fail("the close message did not unplug the display")
         wait_for(lambda: not search(env, "external display"), "the closed window to go")

@@ -22,7 +22,6 @@ locale source.
 Usage: view_input_xvfb.py KELMO WORKDIR
 """
 
-import ctypes
 import itertools
 import os
 import signal
@@ -51,40 +50,6 @@ def flood_text():
     """KEYS keys of words and spaces, a Return ("\\n") every 50."""
     stream = itertools.cycle(" ".join(WORDS) + " ")
     return "".join("\n" if n % 50 == 49 else next(stream) for n in range(KEYS))
-
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-def close_window(display, window):
-    """What a window manager's close button sends: WM_DELETE_WINDOW."""
-    x = ctypes.CDLL("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(display.encode())
-    if not d:
-        fail("cannot open %s to close the window" % display)
-    event = XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(d, int(window), 0, 0, ctypes.byref(event))
-    x.XFlush(d)
-    x.XCloseDisplay(d)
 
 
 def open_view(kelmo, env, path, out):
@@ -151,7 +116,7 @@ def queued_keys(kelmo, work, display, path):
             fail("queued keys: Control+S behind %d keys saved nothing in %.0f s (status %s) %s" % (
                 KEYS, drained, status, err[-2000:]))
         time.sleep(0.5)
-        close_window(display, window)
+        xvfb.close_window(display, window)
         status, err = finish(view)
     finally:
         if view.poll() is None:
@@ -231,7 +196,7 @@ def composition(kelmo, work, display, path):
         xdo("type", "--delay", "80", "~")
         time.sleep(1.0)
         marked = capture(env, window, os.path.join(work, "marked.png"))
-        close_window(display, window)
+        xvfb.close_window(display, window)
         status, err = finish(view)
         if marked == plain:
             fail("composition: the window showed no pending composition")
@@ -262,7 +227,7 @@ def composition(kelmo, work, display, path):
                 break
             time.sleep(0.1)
         time.sleep(0.5)
-        close_window(display, window)
+        xvfb.close_window(display, window)
         status, err = finish(view)
         if status != 0 or not os.path.exists(out2):
             fail("composition: Control+S while composing: status %d, %r" % (status, err))

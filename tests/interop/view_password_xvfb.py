@@ -26,7 +26,6 @@ MANIFEST.tsv. For each, `kelmo view FILE` with no password given:
 Usage: view_password_xvfb.py KELMO CORPUS WORKDIR
 """
 
-import ctypes
 import math
 import os
 import subprocess
@@ -59,40 +58,6 @@ def manifest(corpus):
     return rows
 
 
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-def close_window(display, window):
-    """What a window manager's close button sends: WM_DELETE_WINDOW."""
-    x = ctypes.CDLL("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(display.encode())
-    if not d:
-        fail("cannot open %s to close the window" % display)
-    event = XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(d, int(window), 0, 0, ctypes.byref(event))
-    x.XFlush(d)
-    x.XCloseDisplay(d)
-
-
 def pixels(path):
     import numpy
     from PIL import Image
@@ -123,7 +88,7 @@ class View:
                               text=True, timeout=60).stdout
 
     def close(self):
-        close_window(self.env["DISPLAY"], self.window)
+        xvfb.close_window(self.env["DISPLAY"], self.window)
         return self.finish()
 
     def finish(self, timeout=60):

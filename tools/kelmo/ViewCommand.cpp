@@ -302,6 +302,15 @@ int RunContainerEditorWindow(
             held->closeDocument();
         return true;
     });
+    // The close button closes as Control+W does: unsaved changes bring the
+    // prompt, and the window stays until it is answered.
+    x11->setCloseRequestHandler([held, &entry]() {
+        if (!entry->isLoaded() || !held->IsDirty())
+            return true;
+        Ref<DocumentViewController> keep(*held);
+        held->closeDocument();
+        return false;
+    });
     const int status = x11->run();
     if (DocumentEditorScreen* screen = editor->screen())
         screen->closeMenu();

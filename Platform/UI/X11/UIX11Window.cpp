@@ -682,8 +682,11 @@ void UIX11Window::handle(void* raw)
             receiveChunk();
         break;
     case ClientMessage:
-        if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)
-            m_quit = true;
+        if (Atom(event.xclient.data.l[0]) == impl.deleteWindow) {
+            if (!m_closeRequest || m_closeRequest())
+                m_quit = true;
+            impl.dirty = true;
+        }
         break;
     default:
         break;

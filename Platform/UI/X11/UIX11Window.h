@@ -66,6 +66,10 @@ public:
     void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
     // A press of the secondary (right) button, at its window point.
     void setSecondaryClickHandler(std::function<void(GraphicsPoint)> handler) { m_secondaryClick = std::move(handler); }
+    // The close button: a handler answering false keeps the window (it has
+    // begun a close of its own, a prompt for unsaved changes, that quits
+    // when it is done); without one the close button quits.
+    void setCloseRequestHandler(std::function<bool()> handler) { m_closeRequest = std::move(handler); }
 
     // Companions are borrowed; each removes itself before it goes.
     void addCompanion(UIX11Companion& companion);
@@ -88,6 +92,7 @@ private:
     void placeInputSpot();
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
+    std::function<bool()> m_closeRequest;
     std::function<void(GraphicsPoint)> m_secondaryClick;
     bool m_quit = false;
 };
