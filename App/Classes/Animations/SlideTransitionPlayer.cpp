@@ -64,16 +64,20 @@ void SlideTransitionPlayer::scheduleTimeoutGuardForTransition(const Run& run)
     UIApplication::runLoop().PerformAfterDelay(
         *this, "transitionGuard" + std::to_string(id), after, [id](Object& target) {
             auto& player = static_cast<SlideTransitionPlayer&>(target);
-            for (auto& [view, entry] : player.m_runs)
+            UIView* view = nullptr;
+            RefPtr<BuiltinTransition> transition;
+            for (auto& [key, entry] : player.m_runs)
                 if (entry.id == id) {
-                    Ref<BuiltinTransition> transition = entry.transition;
-                    // Its stop reports (once) and takes the entry away; a
-                    // transition that had already reported is simply
-                    // cleared.
-                    transition->stop();
-                    player.transitionStopped(view, transition.get(), true);
-                    return;
+                    view = key;
+                    transition = entry.transition.get();
+                    break;
                 }
+            if (!transition)
+                return;
+            // Its stop reports (once) and takes the entry away; one that had
+            // already reported is simply cleared.
+            transition->stop();
+            player.transitionStopped(view, transition.get(), true);
         });
 }
 

@@ -61,12 +61,14 @@ WipeTransition::Geometry WipeTransition::geometry(uint32_t options, double W, do
     Geometry out;
     out.layerWidth = W + hor * (W + g);
     out.layerHeight = H + ver * (H + g);
-    // The band is g wide, centred on the slide's far edge in the layer,
-    // clear on the side the wipe comes from. Each axis uses its own sign,
-    // so every wipe starts with the whole outgoing slide shown.
-    out.startPoint = { hor ? (W - sx * g / 2) / out.layerWidth : 0, ver ? (H - sy * g / 2) / out.layerHeight : 0 };
-    out.endPoint = { hor ? (W - sx * g / 2 + sx * g) / out.layerWidth : 0,
-        ver ? (H - sy * g / 2 + sy * g) / out.layerHeight : 0 };
+    // The band is g wide, clear on the side the wipe comes from, and lies
+    // just beyond the slide's far edge (in the layer) on each axis, by that
+    // axis's own sign: the slide shows whole at the start, when the layer
+    // is displaced by -(extent + g) (sign +1) or at its frame (sign -1),
+    // and is wholly uncovered at the end.
+    const double bandX = W + g * (1 - sx) / 2, bandY = H + g * (1 - sy) / 2;
+    out.startPoint = { hor ? bandX / out.layerWidth : 0, ver ? bandY / out.layerHeight : 0 };
+    out.endPoint = { hor ? (bandX + sx * g) / out.layerWidth : 0, ver ? (bandY + sy * g) / out.layerHeight : 0 };
     const GraphicsPoint p { out.layerWidth / 2, out.layerHeight / 2 };
     const double stepX = sx * (W + g) / 2, stepY = sy * (H + g) / 2;
     out.from = { p.x - stepX * (sx + 1), p.y - stepY * (sy + 1) };

@@ -9,6 +9,7 @@
 #include "App/Classes/Animations/BuiltinTransitions.h"
 #include "Platform/UI/CALayer.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace kelmo {
 
 void registerFadeCutNoneWipeTransitions();
 
-using TransitionOptionsMenu = std::vector<std::pair<uint32_t, const char*>>;
+using TransitionOptionsMenu = std::vector<std::pair<uint32_t, std::string>>;
 
 class FadeTransition : public KeyframeTransition {
 public:
