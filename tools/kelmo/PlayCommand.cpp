@@ -27,6 +27,7 @@
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
 #if KELMO_HAVE_X11
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
@@ -228,6 +229,22 @@ public:
     }
 
     void setFront(UIView* front) { m_front = front; }
+    // An external display connected or gone during the show: the slide is
+    // shown again at once on what is there now (its builds start over).
+    void setExternalWindow(UIWindow* window)
+    {
+        if (window == m_externalWindow)
+            return;
+        m_transitions->stopTransitions();
+        if (m_externalView) {
+            m_externalView->stopTransitionsAndAnimations();
+            m_externalView->removeFromSuperview();
+            m_externalView = nullptr;
+        }
+        m_externalWindow = window;
+        if (m_view)
+            showSlide(m_index);
+    }
     ViewAnimationScheduler* scheduler() const { return m_scheduler.get(); }
     SingleSlideView* view() const { return m_view.get(); }
     SingleSlideView* externalView() const { return m_externalView.get(); }
@@ -585,22 +602,41 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
     UIApplication::setRunLoop(&x11->runLoop());
     UIX11Window* loop = x11.get();
     // The external display, when asked for and to be had: a black window
-    // filling its screen, showing the same slide and its transitions.
+    // filling its screen (which connects on the loop's first pass), showing
+    // the same slide and its transitions.
     std::unique_ptr<UIX11ExternalDisplay> display;
-    RefPtr<UIWindow> externalWindow;
     if (options.externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
         display = UIX11ExternalDisplay::Create(*x11, options.externalDisplay, &error);
-        if (!display || !display->screen())
+        if (!display)
             std::fprintf(stderr, "kelmo play: no external display: %s\n", error.c_str());
-        else {
-            const GraphicsRect bounds = display->screen()->bounds();
-            externalWindow = UIWindow::Create({ 0, 0, bounds.width, bounds.height });
-            externalWindow->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
-            externalWindow->setScreen(*display->screen());
-            externalWindow->setHidden(false);
-        }
     }
-    SlideShow show(deck, *window, externalWindow.get());
+    RefPtr<UIWindow> externalWindow;
+    SlideShow show(deck, *window);
+    struct Observer {
+    } observer;
+    NotificationCenter& centre = NotificationCenter::Default();
+    centre.AddObserver(&observer, &UIScreenDidConnectNotification(), nullptr, [&](const Notification& notice) {
+        auto* screen = dynamic_cast<UIScreen*>(notice.Sender());
+        if (!screen || screen->isMain() || externalWindow)
+            return;
+        const GraphicsRect bounds = screen->bounds();
+        externalWindow = UIWindow::Create({ 0, 0, bounds.width, bounds.height });
+        externalWindow->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+        externalWindow->setScreen(*screen);
+        externalWindow->setHidden(false);
+        show.setExternalWindow(externalWindow.get());
+    });
+    centre.AddObserver(&observer, &UIScreenDidDisconnectNotification(), nullptr, [&](const Notification& notice) {
+        if (externalWindow && notice.Sender() == &externalWindow->screen()) {
+            show.setExternalWindow(nullptr);
+            externalWindow = nullptr;
+        }
+    });
+    struct Unobserve {
+        NotificationCenter& centre;
+        const void* observer;
+        ~Unobserve() { centre.RemoveObserver(observer); }
+    } unobserve { centre, &observer };
     auto finish = [&show, loop] {
         show.end();
         loop->requestQuit();

@@ -119,7 +119,18 @@ RefPtr<UIImage> SingleSlideView::slideImage()
     if (!(box.width >= 1 && box.height >= 1 && box.width <= kMaxSlideImageSide && box.height <= kMaxSlideImageSide))
         return nullptr;
     layoutFramesIfNeeded();
-    RefPtr<GraphicsImage> picture = imageRenderToSize({ box.width, box.height });
+    // Whole pixels that the view's content fills exactly (a view of 576.1
+    // points is drawn into 577 pixels, scaled to them), so the picture
+    // shown back at the view's size lies where the view drew.
+    const double pixelsWide = std::ceil(box.width), pixelsHigh = std::ceil(box.height);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ pixelsWide, pixelsHigh }, 1);
+    if (!context)
+        return nullptr;
+    context->SaveState();
+    context->ScaleCTM(pixelsWide / box.width, pixelsHigh / box.height);
+    renderInContext(*context);
+    context->RestoreState();
+    RefPtr<GraphicsImage> picture = context->CreateImageSnapshot();
     if (!picture)
         return nullptr;
     return UIImage::Create(picture.releaseNonNull());
