@@ -404,6 +404,30 @@ def check_frames(kelmo, deck, what, work):
     return failures
 
 
+def check_reports(kelmo, deck):
+    """--json: the class, options and duration, then exactly one report per
+    run, at the duration; with the external display, one more for it."""
+    import json
+    failures = 0
+    n = [k[0] for k in KINDS].index("wipe from left") + 1
+    for external in (False, True):
+        args = [kelmo, "play", deck, "--slide", str(n), "--transition", "--json"]
+        if external:
+            args += ["--external-display", "800x600"]
+        lines = [json.loads(line) for line in subprocess.run(args, check=True, capture_output=True,
+                                                             text=True).stdout.splitlines()]
+        head, reports = lines[0], lines[1:]
+        want = 2 if external else 1
+        ok = (head["transition"] == "WipeTransition" and head["options"] == "0x00000001" and len(reports) == want
+              and all(r["finished"] and abs(r["time"] - head["duration"]) < 0.05 for r in reports)
+              and sorted(r["external"] for r in reports) == ([False, True] if external else [False]))
+        print(f"--json{' with the external display' if external else ''}: {head} then {len(reports)} reports")
+        if not ok:
+            failures += 1
+            print(f"FAIL --json: {lines}")
+    return failures
+
+
 def main():
     kelmo, work, shared = sys.argv[1:4]
     failures = 0
@@ -428,6 +452,7 @@ def main():
         print(f"{label}: {right} of {total} read as LibreOffice's" + (" (class not built yet)" if apart else ""))
     if os.path.isdir(os.path.join(shared, "corpus")):
         failures += check_corpus(kelmo, shared)
+    failures += check_reports(kelmo, decks[("transitions43", "pptx")])
     for name in ("transitions43", "transitions169"):
         failures += check_frames(kelmo, decks[(name, "pptx")], name, work)
     print("%d failures" % failures)

@@ -378,6 +378,9 @@ HeadlessExternal ConnectHeadlessExternal(UITestHarness& harness, const PlayOptio
     if (options.externalDisplay.kind == UIExternalDisplayOption::Kind::kOff)
         return external;
     const bool sized = options.externalDisplay.kind == UIExternalDisplayOption::Kind::kSize;
+    // As --size: a frame of 8192 x 8192 is 256 MB.
+    if (sized && (options.externalDisplay.width > 8192 || options.externalDisplay.height > 8192))
+        throw UsageError { "--external-display is at most 8192x8192 headless" };
     const GraphicsSize size { sized ? double(options.externalDisplay.width) : options.width,
         sized ? double(options.externalDisplay.height) : options.height };
     external.screen = harness.connectScreen(size);
