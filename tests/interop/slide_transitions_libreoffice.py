@@ -17,8 +17,11 @@
    the duration equal a reference made here with numpy from the two slides'
    own pictures (kelmo play -o of each slide) and the transitions' opacities,
    masks and soft ramps, by the edge-pixel rule (a pixel off an edge within
-   8 a channel, one on an edge within 40 of its 3 x 3 neighbourhood); the
-   frame at the end is the incoming slide.
+   8 a channel, one on an edge within 40 of its 3 x 3 neighbourhood), and
+   the same reference made from LibreOffice's pictures of the slides (its
+   PDF through pdftoppm) within the deck's slide tolerance (how far our
+   pictures of its slides lie from LibreOffice's); the frame at the end is
+   the incoming slide, ours and LibreOffice's.
 
 Usage: slide_transitions_libreoffice.py KELMO WORK_DIR SHARED_DIR
 """
@@ -370,9 +373,43 @@ def edge_rule(got, want):
     return int(bad.sum()), float(direct.max())
 
 
+def libreoffice_pages(deck, work, rect):
+    """LibreOffice's pictures of record of the deck's slides (its PDF,
+    rendered by pdftoppm at the slide's size), each placed where kelmo play
+    shows the slide in its window; none when pdftoppm is absent."""
+    import shutil
+    if not shutil.which("pdftoppm"):
+        return None
+    pdf = libreoffice.convert([deck], "pdf", os.path.join(work, "pdf"))[os.path.abspath(deck)]
+    x0, y0, x1, y1 = rect
+    prefix = os.path.join(work, "pdf", os.path.splitext(os.path.basename(deck))[0] + "-page")
+    subprocess.run(["pdftoppm", "-png", "-scale-to-x", str(x1 - x0), "-scale-to-y", str(y1 - y0), pdf, prefix],
+                   check=True)
+    pages = []
+    for path in sorted(glob.glob(prefix + "-*.png"), key=lambda p: int(re.findall(r"-(\d+)\.png$", p)[0])):
+        page = np.asarray(Image.open(path).convert("RGB")).astype(float)
+        frame = np.zeros((HEIGHT, WIDTH, 3))
+        frame[y0:y1, x0:x1] = page[:y1 - y0, :x1 - x0]
+        pages.append(frame)
+    return pages
+
+
+def off_fraction(a, b):
+    return float((np.abs(a - b).max(axis=2) > 8).mean())
+
+
 def check_frames(kelmo, deck, what, work):
     failures = 0
     dumped = dump_transitions(kelmo, deck)
+    first = picture(kelmo, deck, 1, os.path.join(work, "first.png"))
+    pages = libreoffice_pages(deck, work, slide_rect(first))
+    tolerance = None
+    if pages:
+        # The deck's slide tolerance: how far our pictures of its slides lie
+        # from LibreOffice's at most.
+        ours = [picture(kelmo, deck, n, os.path.join(work, "ours.png")) for n in range(1, len(pages) + 1)]
+        tolerance = max(off_fraction(a, b) for a, b in zip(ours, pages)) + 0.001
+        print(f"{what}: slide tolerance against LibreOffice's pictures {tolerance:.4f} of the pixels")
     for label in FRAMED:
         n = [k[0] for k in KINDS].index(label) + 1
         if n < 2:
@@ -400,6 +437,13 @@ def check_frames(kelmo, deck, what, work):
                 failures += 1
                 print(f"FAIL {what} {label} at {f}: {bad} pixels break the edge rule (largest difference "
                       f"{largest:.0f})")
+            if pages:
+                # The same transition made from LibreOffice's pictures.
+                theirs = off_fraction(got, reference(label, options, f, pages[source - 1], pages[n - 1], rect))
+                if theirs > tolerance:
+                    failures += 1
+                    print(f"FAIL {what} {label} at {f}: {theirs:.4f} of the pixels off the frame made from "
+                          f"LibreOffice's pictures (tolerance {tolerance:.4f})")
         print(f"{what} {label}: pixels off per frame {worst}")
     return failures
 
