@@ -23,6 +23,12 @@ bool TransitionAttributeIs(const XMLTag& tag, const char16_t* name, std::u16stri
     return text && text->View() == value;
 }
 
+// A boolean attribute: "1" or "true", as its schema type spells true.
+bool TransitionFlag(const XMLTag& tag, const char16_t* name)
+{
+    return TransitionAttributeIs(tag, name, u"1") || TransitionAttributeIs(tag, name, u"true");
+}
+
 // A non-negative decimal integer in milliseconds; anything else 0, a value
 // past 32 bits held just below indefinite.
 uint32_t TransitionMilliseconds(std::u16string_view text)
@@ -89,7 +95,7 @@ PPTXTransitionReader::Effect PPTXTransitionReader::DecodeEffect(std::u16string_v
         set(13, 1);
     } else if (local == u"cut") {
         set(1, 0);
-        e.thruBlack = TransitionAttributeIs(element, u"thruBlk", u"1");
+        e.thruBlack = TransitionFlag(element, u"thruBlk");
     } else if (local == u"doors") {
         set(31, 0);
         e.horizontal = true;
@@ -99,7 +105,7 @@ PPTXTransitionReader::Effect PPTXTransitionReader::DecodeEffect(std::u16string_v
         set(15, 0);
     } else if (local == u"fade") {
         set(2, 0);
-        e.thruBlack = TransitionAttributeIs(element, u"thruBlk", u"1");
+        e.thruBlack = TransitionFlag(element, u"thruBlk");
     } else if (local == u"ferris") {
         set(35, 0);
     } else if (local == u"flash") {
@@ -108,7 +114,7 @@ PPTXTransitionReader::Effect PPTXTransitionReader::DecodeEffect(std::u16string_v
         set(28, 0);
     } else if (local == u"flythrough") {
         set(41, TransitionAttributeIs(element, u"dir", u"out") ? 64 : 32);
-        e.bounced = TransitionAttributeIs(element, u"hasBounce", u"1");
+        e.bounced = TransitionFlag(element, u"hasBounce");
     } else if (local == u"gallery") {
         set(29, 0);
     } else if (local == u"glitter") {
@@ -122,8 +128,8 @@ PPTXTransitionReader::Effect PPTXTransitionReader::DecodeEffect(std::u16string_v
     } else if (local == u"plus") {
         set(10, 0);
     } else if (local == u"prism") {
-        const bool inverted = TransitionAttributeIs(element, u"isInverted", u"1");
-        const bool content = TransitionAttributeIs(element, u"isContent", u"1");
+        const bool inverted = TransitionFlag(element, u"isInverted");
+        const bool content = TransitionFlag(element, u"isContent");
         set(inverted && content ? 39 : inverted ? 32 : content ? 37 : 30, 1);
     } else if (local == u"pull") {
         set(12, 1);
@@ -136,7 +142,7 @@ PPTXTransitionReader::Effect PPTXTransitionReader::DecodeEffect(std::u16string_v
         e.horizontal = true;
     } else if (local == u"reveal") {
         set(6, 1);
-        e.thruBlack = TransitionAttributeIs(element, u"thruBlk", u"1");
+        e.thruBlack = TransitionFlag(element, u"thruBlk");
     } else if (local == u"ripple") {
         set(20, 16);
     } else if (local == u"shred") {

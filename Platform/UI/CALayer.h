@@ -12,7 +12,9 @@
 // any plain sublayers share one list.
 //
 // Setters ignore NaN and infinite values. A transform that cannot be
-// inverted (a zero scale) draws nothing and is never hit.
+// inverted (a zero scale) draws nothing and is never hit; one singular in
+// z alone (a scale of 0 in z) still draws by its x-y projection, as a layer
+// lies in its plane.
 //
 // Property animations (CAAnimation.h) change what a layer presents, not
 // its model values; renders draw the presentation values at the present

@@ -79,6 +79,8 @@ TEST(PPTXTransitionReader, Cases)
             false },
         { "fade through black", R"(<p:transition><p:fade thruBlk="1"/></p:transition>)", true, 2, 0, 3, true, 0, 0, 0,
             true, false },
+        { "fade through black, spelt true", R"(<p:transition><p:fade thruBlk="true"/></p:transition>)", true, 2, 0, 3,
+            true, 0, 0, 0, true, false },
         { "fade not through black", R"(<p:transition><p:fade thruBlk="0"/></p:transition>)", true, 2, 0, 3, true, 0, 0,
             0, false, false },
         { "wheel spokes", R"(<p:transition><p:wheel spokes="4"/></p:transition>)", true, 18, 0, 3, true, 0, 0, 4, false,

@@ -4,6 +4,7 @@
 // yet), the effective options in hexadecimal with their names, the start
 // type, the duration, the numeric parameter, the text flag and paragraph
 // range and the motion path's point count; then the scheduler's counts.
+// Each slide's first line is the transition the show plays into it.
 
 #include "DumpCommand.h"
 
@@ -14,10 +15,12 @@
 #include "App/Classes/Animations/BuiltinAnimations.h"
 #include "App/Classes/Animations/ViewAnimationHelper.h"
 #include "App/Classes/Animations/ViewAnimationScheduler.h"
+#include "App/Classes/Animations/ViewTransitionHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/AnimationTimeline.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
+#include "Engine/Presentation/Transition.h"
 #endif
 
 #include <cmath>
@@ -96,6 +99,20 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
         if (!slide)
             continue;
         out += "slide " + std::to_string(s + 1) + "\n";
+        {
+            // The class the show plays into this slide (the table's reading;
+            // "none" before a class that is not built yet), its effective
+            // options and duration.
+            const auto* record = DynamicCast<Transition>(slide->GetTransition());
+            const ViewTransitionHelper::Params params = ViewTransitionHelper::getParamsForTransition(record);
+            RefPtr<BuiltinTransition> transition = BuiltinTransition::transitionWithClassName(
+                params.className, nullptr, nullptr, nullptr, nullptr, params.options, 0, params.duration, 1);
+            const uint32_t effective = transition ? transition->effectiveOptions() : params.options;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", effective);
+            out += "  transition " + (transition ? params.className : "none " + params.className) + " options=" + hex
+                + " (" + optionBitNames(effective) + ") duration=" + Number(params.duration) + "\n";
+        }
         const std::map<const Object*, std::string> places = EffectShapePlaces(*slide);
         Ref<ViewAnimationScheduler> scheduler = ViewAnimationScheduler::schedulerWithDelegate(nullptr);
         uint32_t index = 0;

@@ -12,20 +12,28 @@
 #if KELMO_HAVE_APP
 #include "App/Classes/Animations/BuiltinAnimations.h"
 #include "App/Classes/Animations/SlideBuildPlayer.h"
+#include "App/Classes/Animations/SlideTransitionPlayer.h"
+#include "App/Classes/Animations/ViewTransitionHelper.h"
 #include "App/Classes/Animations/ViewAnimationHelper.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/AnimationTimeline.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
+#include "Engine/Presentation/Transition.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIImage.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
 #if KELMO_HAVE_X11
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 #endif
+
+#include "Platform/UI/UIExternalDisplayOption.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,6 +56,12 @@ struct PlayOptions {
     bool frames = false;
     double from = 0, to = 0, step = 0;
     bool json = false;
+    // The transition into the slide, from the slide before it (or --from).
+    bool transition = false;
+    int32_t fromSlide = 0;
+    UIExternalDisplayOption externalDisplay;
+    // Headless: the external display's frames instead of the device's.
+    bool external = false;
 };
 
 double ParseSeconds(const std::string& text, const char* what)
@@ -109,59 +123,94 @@ std::vector<uint32_t> ShownSlides(PresentationDocument& deck)
     return shown;
 }
 
-// One slide show over a window: the slide fitted into it on black.
+// One slide show over a window (and the external display's window, when
+// there is one): the slide fitted into each on black. Moving on by a tap
+// plays the incoming slide's transition on both at once; its builds start
+// when the device's transition has reported.
 class SlideShow {
 public:
-    SlideShow(PresentationDocument& deck, UIWindow& window) : m_deck(deck), m_window(window) { }
-
-    bool showSlide(uint32_t index)
+    SlideShow(PresentationDocument& deck, UIWindow& window, UIWindow* external = nullptr)
+        : m_deck(deck),
+          m_window(window),
+          m_externalWindow(external),
+          m_transitions(SlideTransitionPlayer::Create())
     {
-        if (m_view)
-            m_view->stopTransitionsAndAnimations();
-        if (m_view)
-            m_view->removeFromSuperview();
-        m_view = nullptr;
-        m_scheduler = nullptr;
+    }
+    ~SlideShow() { end(); }
+
+    // At once, with no transition (the first slide, the previous one).
+    bool showSlide(uint32_t index) { return moveTo(index, false); }
+
+    // To the slide, through its transition when asked.
+    bool moveTo(uint32_t index, bool withTransition)
+    {
         Slide* slide = m_deck.FindSlideByIndex(index);
         if (!slide)
             return false;
+        m_transitions->stopTransitions();
+        Slide* from = m_view ? m_view->GetSlide() : nullptr;
+        RefPtr<UIImage> fromImage, externalFromImage;
+        if (withTransition) {
+            fromImage = m_view ? m_view->slideImage() : nullptr;
+            externalFromImage = m_externalView ? m_externalView->slideImage() : nullptr;
+        }
+        for (RefPtr<SingleSlideView>* view : { &m_view, &m_externalView })
+            if (*view) {
+                (*view)->stopTransitionsAndAnimations();
+                (*view)->removeFromSuperview();
+                *view = nullptr;
+            }
+        m_scheduler = nullptr;
         m_index = index;
-        const GraphicsRect bounds = m_window.bounds();
-        const double slideWidth = m_deck.GetSlideWidth() > 0 ? m_deck.GetSlideWidth() : 10;
-        const double slideHeight = m_deck.GetSlideHeight() > 0 ? m_deck.GetSlideHeight() : 7.5;
-        const double scale = std::min(bounds.width / slideWidth, bounds.height / slideHeight);
-        const double w = slideWidth * scale, h = slideHeight * scale;
-        m_view = SingleSlideView::initBasicWithFrame(
-            { (bounds.width - w) / 2, (bounds.height - h) / 2, w, h }, slideWidth);
+        m_view = makeView(m_window, *slide);
         if (!m_view)
             return false;
-        m_view->setPage(slide);
-        m_window.addSubview(*m_view);
+        if (m_externalWindow)
+            m_externalView = makeView(*m_externalWindow, *slide);
         // The surface that takes clicks stays above every slide shown.
         if (m_front)
             m_window.bringSubviewToFront(*m_front);
-        m_view->layoutFramesIfNeeded();
-        m_scheduler = prepareAnimationSchedulerForSlide(*m_view);
-        // Transitions come later: the builds that begin without a tap start
-        // at once.
-        m_scheduler->run();
+        m_scheduler = prepareAnimationSchedulerForSlide(*m_view, m_externalView.get());
+        if (!withTransition) {
+            m_scheduler->run();
+            return true;
+        }
+        // The incoming pictures as the views show the slide now: entrance
+        // objects hidden until their builds.
+        RefPtr<UIImage> toImage = m_view->slideImage();
+        RefPtr<UIImage> externalToImage = m_externalView ? m_externalView->slideImage() : nullptr;
+        Ref<ViewAnimationScheduler> scheduler = *m_scheduler;
+        RefPtr<BuiltinTransition> device
+            = m_transitions->runTransitionFromImage(fromImage, from, toImage, *slide, *m_view);
+        if (m_externalView)
+            m_transitions->runTransitionFromImage(
+                externalFromImage, from, externalToImage, *slide, *m_externalView, true);
+        // No transition class for it: the slide changes at once.
+        if (!device)
+            scheduler->run();
         return true;
     }
 
-    // The single tap: the next build, else the next shown slide. False at
+    // The single tap: a transition under way ends at once; else the next
+    // build, else the next shown slide through its transition. False at
     // the end of the show.
     bool tap()
     {
+        if (m_transitions->transitionsRunning()) {
+            m_transitions->stopTransitions();
+            return true;
+        }
         if (m_scheduler && playerTap(*m_scheduler))
             return true;
         const std::vector<uint32_t> shown = ShownSlides(m_deck);
         for (uint32_t index : shown)
             if (index > m_index)
-                return showSlide(index);
+                return moveTo(index, true);
         return false;
     }
     void previous()
     {
+        m_transitions->stopTransitions();
         if (m_scheduler)
             m_scheduler->stopAllAnimations();
         const std::vector<uint32_t> shown = ShownSlides(m_deck);
@@ -173,21 +222,61 @@ public:
     }
     void end()
     {
-        if (m_view)
-            m_view->stopTransitionsAndAnimations();
+        m_transitions->stopTransitions();
+        for (SingleSlideView* view : { m_view.get(), m_externalView.get() })
+            if (view)
+                view->stopTransitionsAndAnimations();
     }
 
     void setFront(UIView* front) { m_front = front; }
+    // An external display connected or gone during the show: the slide is
+    // shown again at once on what is there now (its builds start over).
+    void setExternalWindow(UIWindow* window)
+    {
+        if (window == m_externalWindow)
+            return;
+        m_transitions->stopTransitions();
+        if (m_externalView) {
+            m_externalView->stopTransitionsAndAnimations();
+            m_externalView->removeFromSuperview();
+            m_externalView = nullptr;
+        }
+        m_externalWindow = window;
+        if (m_view)
+            showSlide(m_index);
+    }
     ViewAnimationScheduler* scheduler() const { return m_scheduler.get(); }
     SingleSlideView* view() const { return m_view.get(); }
+    SingleSlideView* externalView() const { return m_externalView.get(); }
+    SlideTransitionPlayer& transitions() { return *m_transitions; }
 
 private:
+    RefPtr<SingleSlideView> makeView(UIWindow& window, Slide& slide)
+    {
+        const GraphicsRect bounds = window.bounds();
+        const double slideWidth = m_deck.GetSlideWidth() > 0 ? m_deck.GetSlideWidth() : 10;
+        const double slideHeight = m_deck.GetSlideHeight() > 0 ? m_deck.GetSlideHeight() : 7.5;
+        const double scale = std::min(bounds.width / slideWidth, bounds.height / slideHeight);
+        const double w = slideWidth * scale, h = slideHeight * scale;
+        RefPtr<SingleSlideView> view = SingleSlideView::initBasicWithFrame(
+            { (bounds.width - w) / 2, (bounds.height - h) / 2, w, h }, slideWidth);
+        if (!view)
+            return nullptr;
+        view->setPage(&slide);
+        window.addSubview(*view);
+        view->layoutFramesIfNeeded();
+        return view;
+    }
+
     PresentationDocument& m_deck;
     UIWindow& m_window;
+    UIWindow* m_externalWindow;
     uint32_t m_index = 0;
     UIView* m_front = nullptr;
     RefPtr<SingleSlideView> m_view;
+    RefPtr<SingleSlideView> m_externalView;
     RefPtr<ViewAnimationScheduler> m_scheduler;
+    Ref<SlideTransitionPlayer> m_transitions;
 };
 
 std::string JsonNumber(double value)
@@ -242,8 +331,9 @@ std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideV
     return out + "}}";
 }
 
-// A PNG written next to the target and renamed over it.
-void WriteFrame(UITestHarness& harness, const std::string& path)
+// A PNG written next to the target and renamed over it: the device's
+// window, or the external display's screen.
+void WriteFrame(UITestHarness& harness, const std::string& path, UIScreen* screen = nullptr)
 {
     std::filesystem::path target(path);
     std::filesystem::path directory = target.parent_path();
@@ -254,7 +344,8 @@ void WriteFrame(UITestHarness& harness, const std::string& path)
     if (fd < 0)
         throw CommandError { path + ": cannot be written" };
     close(fd);
-    if (!harness.writePNG(temporary)) {
+    RefPtr<GraphicsContext> picture = screen ? harness.renderScreen(*screen) : harness.render();
+    if (!picture || !picture->WritePNG(temporary)) {
         std::filesystem::remove(temporary);
         throw CommandError { path + ": cannot be written" };
     }
@@ -274,6 +365,138 @@ std::string FramePath(const std::string& pattern, int index)
     return pattern.substr(0, at) + std::to_string(index) + pattern.substr(at + 2);
 }
 
+// The headless external display: a second screen of the option's size
+// (auto: the device's), a black window filling it.
+struct HeadlessExternal {
+    RefPtr<UIScreen> screen;
+    RefPtr<UIWindow> window;
+};
+
+HeadlessExternal ConnectHeadlessExternal(UITestHarness& harness, const PlayOptions& options)
+{
+    HeadlessExternal external;
+    if (options.externalDisplay.kind == UIExternalDisplayOption::Kind::kOff)
+        return external;
+    const bool sized = options.externalDisplay.kind == UIExternalDisplayOption::Kind::kSize;
+    // As --size: a frame of 8192 x 8192 is 256 MB.
+    if (sized && (options.externalDisplay.width > 8192 || options.externalDisplay.height > 8192))
+        throw UsageError { "--external-display is at most 8192x8192 headless" };
+    const GraphicsSize size { sized ? double(options.externalDisplay.width) : options.width,
+        sized ? double(options.externalDisplay.height) : options.height };
+    external.screen = harness.connectScreen(size);
+    if (!external.screen)
+        throw CommandError { "no external display can be connected" };
+    harness.advance(0);
+    external.window = UIWindow::Create({ 0, 0, size.width, size.height });
+    external.window->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    external.window->setScreen(*external.screen);
+    external.window->setHidden(false);
+    return external;
+}
+
+std::string JsonText(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    return out + "\"";
+}
+
+// The playback slide before index (none for the first shown slide).
+std::optional<uint32_t> PreviousShown(PresentationDocument& deck, uint32_t index)
+{
+    std::optional<uint32_t> before;
+    for (uint32_t shown : ShownSlides(deck))
+        if (shown < index)
+            before = shown;
+    return before;
+}
+
+// --transition: the outgoing slide shown with all its builds played, then
+// the move into the slide through its transition on the virtual clock.
+int PlayTransitionHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOptions& options)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { options.width, options.height };
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    UITestHarness harness(profile);
+    UIWindow& window = harness.window();
+    window.setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    HeadlessExternal external = ConnectHeadlessExternal(harness, options);
+    if (options.external && !external.window)
+        throw UsageError { "--external needs --external-display" };
+    UIScreen* frameScreen = options.external ? external.screen.get() : nullptr;
+    SlideShow show(deck, window, external.window.get());
+    const std::optional<uint32_t> from = options.fromSlide > 0
+        ? std::optional<uint32_t>(uint32_t(options.fromSlide - 1))
+        : PreviousShown(deck, slideIndex);
+    auto advance = [&harness](double seconds) { harness.advance(seconds); };
+    if (from) {
+        if (!show.showSlide(*from))
+            throw CommandError { "slide " + std::to_string(*from + 1) + " cannot be shown" };
+        // Every build of the outgoing slide played, as a person taps through.
+        for (int taps = 0; taps < 10000 && show.scheduler(); ++taps) {
+            playerWaitForGroupEnd(*show.scheduler(), advance, kPlayerWaitLimit);
+            if (!playerTap(*show.scheduler()))
+                break;
+        }
+        if (show.scheduler())
+            playerWaitForGroupEnd(*show.scheduler(), advance, kPlayerWaitLimit);
+    }
+    const double start = harness.now();
+    std::vector<std::string> reports;
+    show.transitions().setReportListener([&](BuiltinTransition& transition, bool finished, bool outside) {
+        reports.push_back(std::string("{\"report\": ") + JsonText(transition.className())
+            + ", \"finished\": " + (finished ? "true" : "false") + ", \"external\": " + (outside ? "true" : "false")
+            + ", \"time\": " + JsonNumber(harness.now() - start) + "}");
+    });
+    if (!show.moveTo(slideIndex, true))
+        throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
+    Slide& slide = *deck.FindSlideByIndex(slideIndex);
+    const ViewTransitionHelper::Params params
+        = ViewTransitionHelper::getParamsForTransition(DynamicCast<Transition>(slide.GetTransition()));
+    BuiltinTransition* running = show.view() ? show.transitions().transitionOver(*show.view()) : nullptr;
+    if (options.json) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", running ? running->effectiveOptions() : params.options);
+        std::printf("{\"transition\": %s, \"built\": %s, \"options\": \"%s\", \"names\": %s, \"duration\": %s}\n",
+            JsonText(params.className).c_str(), running || !reports.empty() ? "true" : "false", hex,
+            JsonText(optionBitNames(running ? running->effectiveOptions() : params.options)).c_str(),
+            JsonNumber(params.duration).c_str());
+    }
+    if (options.frames) {
+        if (options.step <= 0 || options.to < options.from || (options.to - options.from) / options.step > 100000)
+            throw UsageError { "--frames T0:T1:STEP needs T0 <= T1 and a STEP above 0 (at most 100000 frames)" };
+        double now = 0;
+        int index = 0;
+        for (double t = options.from; t <= options.to + 1e-9; t = options.from + options.step * ++index) {
+            harness.advance(t - now);
+            now = t;
+            WriteFrame(harness, FramePath(options.out, index), frameScreen);
+        }
+    } else {
+        // Default: the first frame after the transition has reported (its
+        // duration, one frame more for the report's pass).
+        const double at = std::isfinite(options.at) ? options.at : double(params.duration) + 1.0 / 60;
+        harness.advance(at);
+        if (!options.out.empty())
+            WriteFrame(harness, options.out, frameScreen);
+    }
+    if (options.json) {
+        // Whatever is still to come is reported up to the guard's end.
+        if (show.transitions().transitionsRunning())
+            harness.advance(std::min(double(params.duration) + SlideTransitionPlayer::kTimeoutGuard + 0.1, 3600.0));
+        for (const std::string& report : reports)
+            std::printf("%s\n", report.c_str());
+    }
+    show.end();
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 int PlayHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOptions& options)
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
@@ -283,7 +506,11 @@ int PlayHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOpti
     UITestHarness harness(profile);
     UIWindow& window = harness.window();
     window.setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
-    SlideShow show(deck, window);
+    HeadlessExternal external = ConnectHeadlessExternal(harness, options);
+    if (options.external && !external.window)
+        throw UsageError { "--external needs --external-display" };
+    UIScreen* frameScreen = options.external ? external.screen.get() : nullptr;
+    SlideShow show(deck, window, external.window.get());
     if (!show.showSlide(slideIndex))
         throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
     ViewAnimationScheduler& scheduler = *show.scheduler();
@@ -315,10 +542,10 @@ int PlayHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOpti
         for (double t = options.from; t <= options.to + 1e-9; t = options.from + options.step * ++index) {
             harness.advance(t - now);
             now = t;
-            WriteFrame(harness, FramePath(options.out, index));
+            WriteFrame(harness, FramePath(options.out, index), frameScreen);
         }
     } else if (!options.out.empty()) {
-        WriteFrame(harness, options.out);
+        WriteFrame(harness, options.out, frameScreen);
     }
     show.end();
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
@@ -377,7 +604,42 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
         throw CommandError { "cannot open a window: " + error };
     UIApplication::setRunLoop(&x11->runLoop());
     UIX11Window* loop = x11.get();
+    // The external display, when asked for and to be had: a black window
+    // filling its screen (which connects on the loop's first pass), showing
+    // the same slide and its transitions.
+    std::unique_ptr<UIX11ExternalDisplay> display;
+    if (options.externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
+        display = UIX11ExternalDisplay::Create(*x11, options.externalDisplay, &error);
+        if (!display)
+            std::fprintf(stderr, "kelmo play: no external display: %s\n", error.c_str());
+    }
+    RefPtr<UIWindow> externalWindow;
     SlideShow show(deck, *window);
+    struct Observer {
+    } observer;
+    NotificationCenter& centre = NotificationCenter::Default();
+    centre.AddObserver(&observer, &UIScreenDidConnectNotification(), nullptr, [&](const Notification& notice) {
+        auto* screen = dynamic_cast<UIScreen*>(notice.Sender());
+        if (!screen || screen->isMain() || externalWindow)
+            return;
+        const GraphicsRect bounds = screen->bounds();
+        externalWindow = UIWindow::Create({ 0, 0, bounds.width, bounds.height });
+        externalWindow->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+        externalWindow->setScreen(*screen);
+        externalWindow->setHidden(false);
+        show.setExternalWindow(externalWindow.get());
+    });
+    centre.AddObserver(&observer, &UIScreenDidDisconnectNotification(), nullptr, [&](const Notification& notice) {
+        if (externalWindow && notice.Sender() == &externalWindow->screen()) {
+            show.setExternalWindow(nullptr);
+            externalWindow = nullptr;
+        }
+    });
+    struct Unobserve {
+        NotificationCenter& centre;
+        const void* observer;
+        ~Unobserve() { centre.RemoveObserver(observer); }
+    } unobserve { centre, &observer };
     auto finish = [&show, loop] {
         show.end();
         loop->requestQuit();
@@ -455,6 +717,18 @@ int RunPlay(const std::vector<std::string>& args)
             options.from = ParseSeconds(spec.substr(0, a), "--frames");
             options.to = ParseSeconds(spec.substr(a + 1, b - a - 1), "--frames");
             options.step = ParseSeconds(spec.substr(b + 1), "--frames");
+        } else if (arg == "--transition") {
+            options.transition = true;
+            headlessAsked = true;
+        } else if (arg == "--from") {
+            options.fromSlide = ParseCount(value(), "--from", 1);
+        } else if (arg == "--external") {
+            options.external = true;
+        } else if (arg == "--external-display") {
+            const std::optional<UIExternalDisplayOption> parsed = UIExternalDisplayOption::Parse(value());
+            if (!parsed)
+                throw UsageError { "--external-display is auto, off or WIDTHxHEIGHT" };
+            options.externalDisplay = *parsed;
         } else if (arg == "--json") {
             options.json = true;
             headlessAsked = true;
@@ -467,6 +741,10 @@ int RunPlay(const std::vector<std::string>& args)
         throw UsageError { "one FILE" };
     if (options.frames && options.out.empty())
         throw UsageError { "--frames needs -o OUT with %d" };
+    if (options.fromSlide > 0 && !options.transition)
+        throw UsageError { "--from is for --transition" };
+    if (options.external && options.externalDisplay.kind == UIExternalDisplayOption::Kind::kOff)
+        throw UsageError { "--external needs --external-display" };
 #if KELMO_HAVE_APP
     const std::string& input = password.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(input, password, DocumentDepth::Model, "play");
@@ -481,6 +759,11 @@ int RunPlay(const std::vector<std::string>& args)
             std::fprintf(stderr, "kelmo play: no effect class %s: its object stays shown\n", message.substr(4).c_str());
     });
     const uint32_t index = uint32_t(options.slide - 1);
+    if (uint32_t(options.fromSlide) > deck.GetSlideCount())
+        throw CommandError { input + ": has " + std::to_string(deck.GetSlideCount()) + " slides, no slide "
+            + std::to_string(options.fromSlide) };
+    if (options.transition)
+        return PlayTransitionHeadless(deck, index, options);
     if (headlessAsked || options.frames)
         return PlayHeadless(deck, index, options);
 #if KELMO_HAVE_X11
@@ -495,9 +778,9 @@ int RunPlay(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_playCommand({
     "play",
-    "FILE [--slide N] [--size WxH] [-o OUT.png [--taps K] [--at T] [--frames T0:T1:STEP]] [--json] "
-    "[--password-file F]",
-    "play a presentation's slide show, its builds tap by tap",
+    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [-o OUT.png [--taps K | --transition [--from M]] "
+    "[--at T] [--frames T0:T1:STEP] [--external]] [--json] [--password-file F]",
+    "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,
     "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
     "  Page Down is the tap (the next build while one is pending, else the next\n"
@@ -511,7 +794,18 @@ const KelmoCommandRegistration s_playCommand({
     "  numberOfAnimationsStarted, animationsPending, dirtyFromAnimations, the\n"
     "  opacity of each animated shape and the visible paragraph ranges\n"
     "  ([start, length]) of its text, by the shape's place in the slide's object\n"
-    "  tree (\"3\", \"2.1\" inside a group). --size WxH (default 1024x768).\n",
+    "  tree (\"3\", \"2.1\" inside a group). --size WxH (default 1024x768).\n"
+    "A tap with no build pending moves to the next shown slide through its\n"
+    "  transition; a tap during a transition ends it at once; the slide's builds\n"
+    "  start when its transition has ended.\n"
+    "--transition: the transition into slide N from the slide before it in\n"
+    "  playback order (--from M to choose), every build of that slide played\n"
+    "  first; -o OUT.png is T seconds in (default: the first frame after it has\n"
+    "  ended), --frames as above; --json prints the transition's class, effective\n"
+    "  options and duration, then each report with its time.\n"
+    "--external-display auto|WxH also shows the show on an external display (a\n"
+    "  second window; headless, a second screen, auto as big as the device);\n"
+    "  --external writes the external display's frames instead of the device's.\n",
 });
 
 } // namespace

@@ -25,6 +25,7 @@ class RectangleFrameView;
 class Slide;
 class SlideBase;
 class String;
+class UIImage;
 
 class SingleSlideView : public FloatingItemContainerView {
 public:
@@ -96,6 +97,20 @@ public:
     std::vector<Ref<UIView>> framesOfObject(const KelmoObjectBase* object) const;
     // Ends every build at once and drops the scheduler (leaving the slide).
     void stopTransitionsAndAnimations();
+
+    // ---- Transitions (SingleSlideViewPlay.cpp) ----
+    // What a transition shows behind a slide: none for no slide, a run
+    // through black or a slide with no background; a colour (CGColor, with
+    // its opacity) for a solid fill; else the background drawn as a
+    // picture of size points (none when no picture of that size can be
+    // made).
+    static RefPtr<Object> backgroundOfSlide(const SlideBase* slide, bool throughBlack, GraphicsSize size);
+    // The slide as this view shows it now (frames hidden by pending builds
+    // stay hidden), a picture of the view's size at scale 1; none for an
+    // empty view or one too large for a picture.
+    RefPtr<UIImage> slideImage();
+    // The largest side of those pictures (a 8192 x 8192 picture is 256 MB).
+    static constexpr double kMaxSlideImageSide = 8192;
 
 private:
     SingleSlideView(GraphicsRect frame, double slideWidth, bool playMode);

@@ -3,7 +3,14 @@
 
 #include "App/Classes/Slides/SingleSlideView.h"
 
+#include "App/Classes/Animations/Jub/ColorObjects.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Platform/UI/UIImage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -76,6 +83,57 @@ void SingleSlideView::stopTransitionsAndAnimations()
     if (RefPtr<AnimationControlProtocol> scheduler = m_animationScheduler)
         scheduler->stopAllAnimations();
     m_animationScheduler = nullptr;
+}
+
+RefPtr<Object> SingleSlideView::backgroundOfSlide(const SlideBase* slide, bool throughBlack, GraphicsSize size)
+{
+    if (!slide || throughBlack)
+        return nullptr;
+    KelmoFillStyle* fill = backgroundOfSlide(slide);
+    if (!fill || fill->GetFillType() == KelmoFillStyle::kFillNone)
+        return nullptr;
+    if (fill->GetFillType() == KelmoFillStyle::kFillSolid) {
+        const uint32_t rgba = fill->GetColor_();
+        double opacity = fill->GetOpacity();
+        if (!std::isfinite(opacity))
+            opacity = 1;
+        const double components[4] = { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
+            ((rgba >> 8) & 0xFF) / 255.0, std::clamp(opacity, 0.0, 1.0) };
+        return CGColorMake(*CGColorSpaceMakeDeviceRGB(), components);
+    }
+    if (!(size.width >= 1 && size.height >= 1 && size.width <= kMaxSlideImageSide && size.height <= kMaxSlideImageSide))
+        return nullptr;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext(size, 1);
+    if (!context)
+        return nullptr;
+    drawSlideBackground(slide, { 0, 0, size.width, size.height }, *context);
+    RefPtr<GraphicsImage> picture = context->CreateImageSnapshot();
+    if (!picture)
+        return nullptr;
+    return UIImage::Create(picture.releaseNonNull());
+}
+
+RefPtr<UIImage> SingleSlideView::slideImage()
+{
+    const GraphicsRect box = bounds();
+    if (!(box.width >= 1 && box.height >= 1 && box.width <= kMaxSlideImageSide && box.height <= kMaxSlideImageSide))
+        return nullptr;
+    layoutFramesIfNeeded();
+    // Whole pixels that the view's content fills exactly (a view of 576.1
+    // points is drawn into 577 pixels, scaled to them), so the picture
+    // shown back at the view's size lies where the view drew.
+    const double pixelsWide = std::ceil(box.width), pixelsHigh = std::ceil(box.height);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ pixelsWide, pixelsHigh }, 1);
+    if (!context)
+        return nullptr;
+    context->SaveState();
+    context->ScaleCTM(pixelsWide / box.width, pixelsHigh / box.height);
+    renderInContext(*context);
+    context->RestoreState();
+    RefPtr<GraphicsImage> picture = context->CreateImageSnapshot();
+    if (!picture)
+        return nullptr;
+    return UIImage::Create(picture.releaseNonNull());
 }
 
 } // namespace kelmo

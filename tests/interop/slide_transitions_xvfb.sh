@@ -1,0 +1,20 @@
+#!/bin/sh
+# kelmo play's window and external display under Xvfb moving through a
+# LibreOffice-written deck's transitions: after each one both screens equal
+# the headless frames of the slide, the fade shows on both at once, a click
+# ends a transition (tests/interop/slide_transitions_xvfb.py). Exits 77
+# (skipped) without Xvfb, xdotool, ImageMagick's import, soffice, numpy, PIL
+# or lxml.
+set -eu
+for program in Xvfb xdotool import; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "SKIP: $program is not installed (Debian packages xvfb, xdotool, imagemagick)"
+        exit 77
+    fi
+done
+PY=/usr/bin/python3
+"$PY" "$(dirname "$0")/libreoffice.py" available
+"$PY" -c "import numpy, PIL, lxml" 2>/dev/null || { echo "SKIP: numpy, PIL or lxml is missing"; exit 77; }
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/slide_transitions_xvfb.py" "$KELMO" "$OUT"
