@@ -19,7 +19,7 @@ namespace kelmo::wp {
 // default, its faces. Call before any document is made.
 void RegisterAppFontList() noexcept;
 
-class PlatformDocumentView final : public DocumentView {
+class PlatformDocumentView final : public RegisteredDocumentView {
 public:
     explicit PlatformDocumentView(double scale) : m_scale(scale) { }
 
