@@ -10,6 +10,7 @@
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
 #include "ProtectedFile.h"
+#include "PlainTextWindow.h"
 #include "SheetPanels.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
@@ -378,6 +379,16 @@ int RunView(const std::vector<std::string>& args)
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
         CheckWritable(out);
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+    // A document the service reads as plain text goes to the plain-text
+    // editor screen (the read-only viewer keeps PDF, pictures, web pages
+    // and movies); nothing is asked for a password here.
+    if (RefPtr<ServiceDocument> text = PlainTextDocumentIfAny(input); text && IsPlainTextDocument(*text)) {
+        if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--external-display is for documents shown in the page view" };
+        return RunPlainTextWindow(*text, input, out);
+    }
+#endif
 #if KELMO_HAVE_READONLY_VIEWER
     // PDF files, pictures, web pages, text and movies are shown read-only;
     // -o OUT then writes the first screen as a PNG.
