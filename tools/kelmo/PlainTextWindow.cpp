@@ -103,8 +103,7 @@ RefPtr<ServiceDocument> PlainTextDocumentIfAny(const std::string& input)
         unsigned char head[4] = {};
         const size_t got = std::fread(head, 1, sizeof head, file);
         std::fclose(file);
-        if (got == 4
-            && ((head[0] == 'P' && head[1] == 'K') || (head[0] == 0xD0 && head[1] == 0xCF && head[2] == 0x11)))
+        if (got == 4 && ((head[0] == 'P' && head[1] == 'K') || (head[0] == 0xD0 && head[1] == 0xCF && head[2] == 0x11)))
             return nullptr;
     }
     DocumentService::OpenRequest request;

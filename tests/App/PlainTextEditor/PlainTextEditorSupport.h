@@ -56,8 +56,7 @@ inline int DarkPixels(const GraphicsContext& image, GraphicsRect rect)
 }
 
 struct ScreenFixture {
-    ScreenFixture(bool pad, std::u16string_view text, bool readOnly = false)
-        : ScreenFixture(pad, UTF8(text), readOnly)
+    ScreenFixture(bool pad, std::u16string_view text, bool readOnly = false) : ScreenFixture(pad, UTF8(text), readOnly)
     {
     }
     ScreenFixture(bool pad, const std::string& bytes, bool readOnly)
@@ -101,8 +100,8 @@ struct ScreenFixture {
     {
         const GraphicsRect screen = UIScreen::mainScreen().bounds();
         Ref<Dictionary> info = Dictionary::Create();
-        info->Set(UIKeyboard::kFrameEndUserInfoKey,
-            UIRectValue::Create({ 0, screen.height - height, screen.width, height }));
+        info->Set(
+            UIKeyboard::kFrameEndUserInfoKey, UIRectValue::Create({ 0, screen.height - height, screen.width, height }));
         NotificationCenter::Default().Post(UIKeyboard::kDidShowNotification(), nullptr, info.get());
         harness->advance(0.05);
     }

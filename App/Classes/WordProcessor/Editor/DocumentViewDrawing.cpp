@@ -364,9 +364,8 @@ void DocumentView::drawImageBlock(ImageBlock& block, const GraphicsRect& rect, c
     if (&block != m_selectedImageBlock.get())
         return;
     const double midX = rect.x + rect.width / 2, midY = rect.y + rect.height / 2;
-    const GraphicsPoint handles[] = { { rect.x, rect.y }, { midX, rect.y }, { rect.MaxX(), rect.y },
-        { rect.x, midY }, { rect.MaxX(), midY }, { rect.x, rect.MaxY() }, { midX, rect.MaxY() },
-        { rect.MaxX(), rect.MaxY() } };
+    const GraphicsPoint handles[] = { { rect.x, rect.y }, { midX, rect.y }, { rect.MaxX(), rect.y }, { rect.x, midY },
+        { rect.MaxX(), midY }, { rect.x, rect.MaxY() }, { midX, rect.MaxY() }, { rect.MaxX(), rect.MaxY() } };
     context->SaveState();
     context->SetAntialias(false);
     context->SetFillColor(GraphicsColor { 0.8, 0.8, 1.0, 1 });

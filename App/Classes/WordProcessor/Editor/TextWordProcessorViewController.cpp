@@ -83,7 +83,8 @@ void TextWordProcessorViewController::loadView()
     const GraphicsRect screen = UIScreen::mainScreen().bounds();
     const double W = Sane(screen.width), H = Sane(screen.height);
     UINavigationController* navigation = navigationController();
-    const double N = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().height : 0;
+    const double N
+        = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().height : 0;
     const double status = m_setup.ownWindow ? 0 : kStatusBarHeight;
     const double rootHeight = std::max(0.0, H - N - status);
     Ref<LayoutView> root = LayoutView::initWithFrame({ 0, 0, W, rootHeight });
@@ -142,8 +143,9 @@ void TextWordProcessorViewController::loadView()
         } else {
             m_showKeyboardButton = itemWithImageNamed("keyboard.png", UIBarButtonItem::Style::kPlain, toggle);
         }
-        m_closeButton = UIBarButtonItem::itemWithTitle(Bundle::LocalizedString(u"CLOSE_BTN", u"Quv_Localizable")->UTF8(), UIBarButtonItem::Style::kBordered,
-            [this](UIBarButtonItem&) { closeDocument(); });
+        m_closeButton
+            = UIBarButtonItem::itemWithTitle(Bundle::LocalizedString(u"CLOSE_BTN", u"Quv_Localizable")->UTF8(),
+                UIBarButtonItem::Style::kBordered, [this](UIBarButtonItem&) { closeDocument(); });
         setNavigationItemRightBarButtonItem(m_showKeyboardButton.get());
         if (pad) {
             setNavigationItemLeftBarButtonItem(substituteLeftBarButtonItem.get());
