@@ -58,7 +58,8 @@ void DocumentView::tearDown()
 
 bool DocumentView::IsPad()
 {
-    return IsIPadTarget();
+    // The screen's idiom as it is now (a window may change its profile).
+    return UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPad;
 }
 
 // ---- Document and geometry ----

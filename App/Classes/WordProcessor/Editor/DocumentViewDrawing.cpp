@@ -387,9 +387,10 @@ std::u16string DocumentView::numberStringFromBulletNumber(int64_t number, int64_
         const std::string text = std::to_string(number) + ".";
         return std::u16string(text.begin(), text.end());
     }
+    // The toolkit's labels carry their own "." and parentheses.
     if (kind == 2)
-        return std::u16string(alphaNumeralFromNumber(number)->View()) + u".";
-    return u"(" + std::u16string(romanNumeralFromNumber(number)->View()) + u")";
+        return std::u16string(alphaNumeralFromNumber(number)->View());
+    return std::u16string(romanNumeralFromNumber(number)->View());
 }
 
 void DocumentView::drawBulletForParagraph(Paragraph& paragraph, double top, double left)
