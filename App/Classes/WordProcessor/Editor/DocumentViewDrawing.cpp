@@ -594,20 +594,40 @@ void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const Gra
         const double room = std::trunc(page.height - (pageY - pageY0));
         docY += topMargin;
         pageY += topMargin;
-        const bool clipped = h > room;
-        context->SaveState();
-        if (clipped)
-            context->ClipToRect({ page.x, page.y + layout.topMargin, page.width, page.height });
         const double hidden = std::max(0.0, startY - docY);
+        const bool clipped = h - hidden > room;
+        // A table cut by the page ends it at the last row that fits whole,
+        // so no row is printed on two pages; one taller than the page is
+        // cut at the page's edge.
+        double shown = room;
+        if (auto* table = DynamicCast<Table>(object); table && clipped) {
+            double boundary = table->inset();
+            for (const Ref<BaseChildObject>& node : table->objects()) {
+                auto* row = DynamicCast<TableRow>(node.get());
+                if (!row)
+                    continue;
+                const double next = boundary + row->rowHeight();
+                if (next - hidden > room)
+                    break;
+                boundary = next;
+            }
+            if (boundary - hidden > 0)
+                shown = boundary - hidden;
+        }
+        context->SaveState();
+        // What was printed on earlier pages stays above the page's body.
+        if (clipped || hidden > 0)
+            context->ClipToRect({ page.x, pageY, page.width, clipped ? shown : std::max(0.0, room) });
         drawDocumentObject(*object, Trunc32(left), Trunc32(pageY - hidden));
         context->RestoreState();
         started = true;
-        docY += h + bottomMargin;
-        pageY += h + bottomMargin;
         if (clipped) {
-            pageY = pageY0 + page.height;
+            pageY += shown;
             more = false;
+            break;
         }
+        docY += h + bottomMargin;
+        pageY += h - hidden + bottomMargin;
     }
     if (height)
         *height = std::trunc(pageY - pageY0);
