@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,12 +56,31 @@ inline int DarkPixels(const GraphicsContext& image, GraphicsRect rect)
     return dark;
 }
 
+struct ScreenOptions {
+    bool pad = false;
+    bool readOnly = false;
+    bool viewOnly = false;
+    bool newFile = false;
+    // The clock after the screen shows (the load and the fade-in: 0.8 s).
+    double advance = 1.0;
+    // Where Control+S saves (none: the entry).
+    std::function<bool()> save;
+};
+
 struct ScreenFixture {
-    ScreenFixture(bool pad, std::u16string_view text, bool readOnly = false) : ScreenFixture(pad, UTF8(text), readOnly)
+    ScreenFixture(bool pad, std::u16string_view text, bool readOnly = false)
+        : ScreenFixture(UTF8(text), Options(pad, readOnly))
     {
     }
-    ScreenFixture(bool pad, const std::string& bytes, bool readOnly)
-        : harness(std::make_unique<UITestHarness>(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())),
+    static ScreenOptions Options(bool pad, bool readOnly)
+    {
+        ScreenOptions options;
+        options.pad = pad;
+        options.readOnly = readOnly;
+        return options;
+    }
+    ScreenFixture(const std::string& bytes, ScreenOptions options)
+        : harness(std::make_unique<UITestHarness>(options.pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())),
           document(TextDocument(bytes))
     {
         TextWordProcessorViewController::Setup setup;
@@ -71,23 +91,20 @@ struct ScreenFixture {
             opened.outcome = DocumentOutcome::Done;
             return opened;
         };
+        setup.save = options.save;
         editor = TextWordProcessorViewController::initWithSetup(std::move(setup));
         entry = SpreadSheetObject::Create();
         entry->name = String::Create(u"t.txt");
         entry->filename = String::Create(u"t.txt");
         entry->fileSize = bytes.size();
+        entry->isNewFile = options.newFile;
         editor->sheet = entry;
-        editor->readOnly = readOnly;
+        editor->readOnly = options.readOnly || options.viewOnly;
+        editor->viewOnly = options.viewOnly;
         editor->supportsAutoSave = false;
         navigation = BaseNavigationController::controllerWithRootViewController(*editor);
         harness->window().setRootViewController(navigation.get());
-        harness->advance(1.0);
-    }
-    ~ScreenFixture()
-    {
-        if (editor)
-            editor->doCancelDocument();
-        harness->window().setRootViewController(nullptr);
+        harness->advance(options.advance);
     }
     // One Control+wheel step over the view, as the window sends it.
     void zoomStep(GraphicsPoint at, bool in)

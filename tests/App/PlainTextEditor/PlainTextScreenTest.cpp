@@ -7,9 +7,14 @@
 
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "Platform/UI/UIKeyCommand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace kelmo::ptetest {
 namespace {
@@ -178,6 +183,151 @@ TEST(PlainTextScreen, PadGeometryPutsTheFormatBarAboveTheDocument)
     EXPECT_DOUBLE_EQ(editor.rectOfVisibleView().y, root.y + 44);
     // The document wraps at the view's own width on the pad.
     EXPECT_EQ(editor.documentView()->document123()->width, int32_t(container->frame().width - 20));
+}
+
+TEST(PlainTextScreen, OpeningIsShownOnlyForFilesOverTheThreshold)
+{
+    for (size_t size : { size_t(30720), size_t(30721) }) {
+        SCOPED_TRACE(size);
+        ScreenOptions options;
+        options.advance = 0.05;
+        ScreenFixture screen(std::string(size - 1, 'a') + "\n", options);
+        auto* busy = dynamic_cast<ActivityScreen*>(screen.editor->view()->viewWithTag(6));
+        ASSERT_NE(busy, nullptr);
+        EXPECT_EQ(!busy->isHidden(), size > 30720);
+        if (size > 30720) {
+            EXPECT_EQ(busy->actionText(), "Opening...");
+        }
+        screen.harness->advance(1.0);
+        EXPECT_TRUE(busy->isHidden());
+        EXPECT_NE(screen.editor->documentView()->document123(), nullptr);
+    }
+}
+
+TEST(PlainTextScreen, ANewFileBringsUpTheKeyboard)
+{
+    ScreenOptions options;
+    options.newFile = true;
+    ScreenFixture screen("", options);
+    EXPECT_TRUE(screen.editor->documentView()->isFirstResponder());
+    ASSERT_EQ(screen.editor->documentView()->document123()->objectCount(), 1u);
+}
+
+TEST(PlainTextScreen, AReadOnlyScreenClosesWithoutAskingEvenWithEdits)
+{
+    ScreenOptions options;
+    options.readOnly = true;
+    ScreenFixture screen("Read only.\n", options);
+    TextWordProcessorViewController& editor = *screen.editor;
+    // The keyboard button: disabled until the keyboard is up, then again.
+    UIBarButtonItem* button = editor.showKeyboardButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->image, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    screen.showKeyboard(200);
+    EXPECT_TRUE(button->isEnabled());
+    screen.hideKeyboard();
+    EXPECT_FALSE(button->isEnabled());
+    editor.documentView()->SetDirty(true);
+    EXPECT_FALSE(editor.save());
+    editor.closeDocument();
+    screen.harness->advance(0.5);
+    EXPECT_TRUE(screen.harness->alerts().empty());
+    EXPECT_EQ(screen.ended, TextWordProcessorViewController::kEndedClosed);
+}
+
+TEST(PlainTextScreen, AFailedSaveLeavesTheDocumentDirty)
+{
+    int saves = 0;
+    bool succeed = false;
+    ScreenOptions options;
+    options.save = [&] {
+        ++saves;
+        return succeed;
+    };
+    ScreenFixture screen("Edited.\n", options);
+    TextWordProcessorViewController& editor = *screen.editor;
+    editor.documentView()->SetDirty(true);
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(editor.IsDirty());
+    succeed = true;
+    EXPECT_TRUE(editor.save());
+    EXPECT_FALSE(editor.IsDirty());
+    EXPECT_EQ(saves, 2);
+}
+
+TEST(PlainTextScreen, ViewOnlyPutsThePhoneToolbarAtTheTop)
+{
+    ScreenOptions options;
+    options.viewOnly = true;
+    ScreenFixture screen("Shown only.\n", options);
+    TextWordProcessorViewController& editor = *screen.editor;
+    const double guide = editor.getTopLayoutGuideHeight();
+    EXPECT_DOUBLE_EQ(editor.toolBarView()->frame().y, guide);
+    EXPECT_DOUBLE_EQ(editor.documentScrollView()->frame().y, guide + 44);
+}
+
+TEST(PlainTextScreen, EveryTextFileOfTheSourcesOpensHeadless)
+{
+    // The corpus's text and CSV files and the Debian licence and copyright
+    // texts, each as it is and as iconv's UTF-16 (with its mark).
+    std::vector<std::string> paths;
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    if (shared) {
+        const std::filesystem::path corpus = std::filesystem::path(shared) / "corpus";
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(corpus, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::string extension = it->path().extension().string();
+            if (it->is_regular_file() && (extension == ".txt" || extension == ".csv"))
+                paths.push_back(it->path().string());
+        }
+    }
+    for (const char* file : { "/usr/share/common-licenses/GPL-3", "/usr/share/common-licenses/Apache-2.0",
+             "/usr/share/common-licenses/Artistic", "/usr/share/doc/bash/copyright",
+             "/usr/share/doc/coreutils/copyright" })
+        if (std::filesystem::exists(file))
+            paths.push_back(file);
+    if (paths.empty())
+        GTEST_SKIP() << "no corpus and no Debian texts";
+    std::sort(paths.begin(), paths.end());
+    size_t opened = 0;
+    std::vector<std::string> failures;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (bool wide : { false, true }) {
+            std::string content = bytes;
+            if (wide) {
+                // UTF-16LE with its mark, from UTF-8 (bytes that are not
+                // UTF-8 are kept as Latin-1, as iconv would refuse them).
+                const Ref<String> text = String::CreateFromUTF8Lossy(bytes);
+                content = "\xFF\xFE";
+                for (char16_t unit : text->View()) {
+                    content.push_back(char(unit & 0xFF));
+                    content.push_back(char(unit >> 8));
+                }
+            }
+            ScreenOptions options;
+            options.pad = wide;
+            ScreenFixture screen(content, options);
+            wp::Document* document = screen.editor->documentView()->document123();
+            if (!document || document->objectCount() == 0) {
+                failures.push_back(path + (wide ? " (UTF-16)" : ""));
+                continue;
+            }
+            // Drawn at the end as at the top.
+            DocumentView& view = *screen.editor->documentView();
+            view.setContentOffset({ 0, std::max(0.0, view.contentSize().height - view.frame().height) });
+            screen.harness->render(1);
+            ++opened;
+        }
+    }
+    std::printf("text sources: %zu opened, %zu failed", opened, failures.size());
+    for (const std::string& failure : failures)
+        std::printf(" %s", failure.c_str());
+    std::printf("\n");
+    EXPECT_TRUE(failures.empty());
 }
 
 } // namespace
