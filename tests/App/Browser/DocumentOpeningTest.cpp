@@ -369,8 +369,8 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
             auto* shown = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
             ASSERT_TRUE(shown);
             // Text in the plain-text screen, the rest in the document editor.
-            EXPECT_EQ(dynamic_cast<TextWordProcessorViewController*>(shown) != nullptr,
-                std::string(each.name) == "a.txt");
+            EXPECT_EQ(
+                dynamic_cast<TextWordProcessorViewController*>(shown) != nullptr, std::string(each.name) == "a.txt");
             EXPECT_FALSE(shown->readOnly);
             EXPECT_EQ(shown->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);

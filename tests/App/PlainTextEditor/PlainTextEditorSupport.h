@@ -101,6 +101,11 @@ struct ScreenFixture {
         editor->sheet = entry;
         editor->readOnly = options.readOnly || options.viewOnly;
         editor->viewOnly = options.viewOnly;
+        // A view-only screen fills the frame its host gives it.
+        if (options.viewOnly) {
+            const GraphicsRect bounds = UIScreen::mainScreen().bounds();
+            editor->parentViewFrame = { 0, 0, bounds.width, bounds.height - 64 };
+        }
         editor->supportsAutoSave = false;
         navigation = BaseNavigationController::controllerWithRootViewController(*editor);
         harness->window().setRootViewController(navigation.get());

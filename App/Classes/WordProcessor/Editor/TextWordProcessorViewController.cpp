@@ -243,11 +243,12 @@ void TextWordProcessorViewController::repositionIPadFormatBar()
     if (!m_formatBarView || !isPad())
         return;
     const UIView* root = viewIfLoaded();
-    const GraphicsRect frame = root ? root->frame() : GraphicsRect {};
-    UIView* backdrop = m_formatBarView->viewWithTag(kFormatBarBackdropTag);
-    if (backdrop)
-        backdrop->setFrame({ frame.x, frame.y, frame.width, kBarHeight });
-    m_formatBarView->setFrame({ frame.x, backdrop ? topGuide() : frame.y, frame.width, kBarHeight });
+    const double width = root ? root->bounds().width : 0;
+    // The root view starts below the navigation bar here (no layout under
+    // the bars): the bar takes its top, its backdrop the bar's own bounds.
+    if (UIView* backdrop = m_formatBarView->viewWithTag(kFormatBarBackdropTag))
+        backdrop->setFrame({ 0, 0, width, kBarHeight });
+    m_formatBarView->setFrame({ 0, 0, width, kBarHeight });
 }
 
 GraphicsRect TextWordProcessorViewController::rectOfVisibleView()
