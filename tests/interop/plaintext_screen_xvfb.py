@@ -129,6 +129,60 @@ def finish(office):
     return errors
 
 
+def pad_file(display, root, title, name, top, listing):
+    """The pad's split shell: the file tapped in its list opens in the
+    plain-text screen beside it; the wheel and Control and the wheel move
+    the text; Control+W closes it; the bytes stay."""
+    documents = os.path.join(root, "Documents")
+    before = digest(os.path.join(documents, name))
+    office = launch(root, "pad", display)
+    size = (1280, 1024)
+    try:
+        xdo(display, "mousemove", "150", str(row_centre(top, "Local Files")[1]), "click", "1")
+        time.sleep(1.0)
+        listed = os.path.join(WORK, "pad-%s-list.png" % title)
+        screenshot(display, listed, size)
+        xdo(display, "mousemove", "150", str(row_centre(listing, title)[1]), "click", "1")
+        time.sleep(4.0 if title == "big" else 2.5)
+        shot = os.path.join(WORK, "pad-%s-window.png" % title)
+        screenshot(display, shot, size)
+        if differing_pixels(shot, listed) < 1000:
+            fail("pad %s: the file did not open (%s)" % (title, shot))
+        xdo(display, "mousemove", "700", "500")
+        xdo(display, "click", "--repeat", "40", "--delay", "5", "5")
+        time.sleep(1.0)
+        moved = os.path.join(WORK, "pad-%s-wheeled.png" % title)
+        screenshot(display, moved, size)
+        if title in ("GPL-3", "big", "utf16") and differing_pixels(moved, shot) < 1000:
+            fail("pad %s: the wheel did not scroll (%s)" % (title, moved))
+        xdo(display, "keydown", "ctrl")
+        xdo(display, "click", "--repeat", "3", "--delay", "150", "4")
+        xdo(display, "click", "5")
+        xdo(display, "keyup", "ctrl")
+        # Each step lays the whole text out again: the 3 MB one takes a
+        # while in the sanitizer build.
+        zoomed = os.path.join(WORK, "pad-%s-zoomed.png" % title)
+        deadline = time.time() + (120 if title == "big" else 5)
+        while True:
+            time.sleep(1.0)
+            screenshot(display, zoomed, size)
+            if differing_pixels(zoomed, moved) >= 100 or time.time() > deadline:
+                break
+        if differing_pixels(zoomed, moved) < 100:
+            fail("pad %s: Control and the wheel changed nothing (%s)" % (title, zoomed))
+        xdo(display, "key", "ctrl+w")
+        time.sleep(1.5)
+        closed = os.path.join(WORK, "pad-%s-closed.png" % title)
+        screenshot(display, closed, size)
+        if differing_pixels(closed, zoomed) < 1000:
+            fail("pad %s: Control+W did not close the screen (%s)" % (title, closed))
+    finally:
+        errors = finish(office)
+    if digest(os.path.join(documents, name)) != before:
+        fail("pad %s: the file changed; stderr %s" % (title, errors))
+    print("pad %s: ok" % title)
+
+
 def one_file(idiom, display, root, title, name, top, listing):
     documents = os.path.join(root, "Documents")
     before = digest(os.path.join(documents, name))
@@ -200,6 +254,8 @@ def main():
         listing = browse(root, ["Local Files"])
         for title, name in files.items():
             one_file("phone", display, root, title, name, top, listing)
+        for title, name in files.items():
+            pad_file(display, root, title, name, top, listing)
     finally:
         server.terminate()
         server.wait(timeout=30)
