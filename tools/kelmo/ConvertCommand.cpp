@@ -221,11 +221,11 @@ int RunConvert(const std::vector<std::string>& args)
             throw UsageError { "--page and --dpi go with a PNG OUT" };
         RefuseReplacingInput(in, out, false);
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
-        if (screen && IsPlainTextDocument(*opened)) {
+        if (screen && *page == "png" && IsPlainTextDocument(*opened)) {
             // The plain-text editor's first screen, as the harness renders it.
-            if (*page != "png" || pageGiven || dpiGiven || original || markers || spelling || !range.empty()
+            if (pageGiven || dpiGiven || original || markers || spelling || !range.empty()
                 || !sheetName.empty())
-                throw UsageError { "a plain-text IN with --screen takes a PNG OUT and no other option" };
+                throw UsageError { "a plain-text IN with --screen takes no other option" };
             RenderPlainTextScreen(*opened, in, out);
             return kExitOK;
         }
