@@ -4,7 +4,9 @@
 
 #include "PlainTextEditorSupport.h"
 
+#include "App/Classes/WordProcessor/ImageBlock.h"
 #include "App/Classes/WordProcessor/Line.h"
+#include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
 #include "App/Classes/WordProcessor/Table.h"
@@ -585,6 +587,45 @@ TEST(DocumentView, TablesAreInsetAndFillTheirLastCellToTheFrame)
     EXPECT_NEAR(left, frameX + 2 * each, 1);
     EXPECT_NEAR(right + 1, frameX + table.width, 1);
     EXPECT_NEAR(top, document->YFromDocumentObject(&table) + 25, 1);
+}
+
+TEST(DocumentView, HostileShapesDrawWithinBounds)
+{
+    ViewFixture f;
+    Ref<Document> document = Document::Create();
+    // Pictures of 0 x 0 and of 65,535 x 65,535 points.
+    for (uint32_t side : { 0u, 65535u * 20u }) {
+        Paragraph& paragraph = document->makeParagraph();
+        paragraph.addText(u"Picture: ");
+        RefPtr<GraphicsContext> canvas = GraphicsContext::CreateImageContext({ 4, 4 }, 1);
+        canvas->Clear({ 0, 0, 1, 1 });
+        wp::InsertionPoint end;
+        paragraph.moveInsertionPointToEnd(end);
+        paragraph.insertImage(wp::GraphicsPicture::Create(*canvas->CreateImageSnapshot()), end, 1000);
+        for (const Ref<wp::BaseChildObject>& node : paragraph.objects())
+            if (auto* block = DynamicCast<wp::ImageBlock>(node.get())) {
+                block->imageAttributes().m_uiOriginalWidth = side;
+                block->imageAttributes().m_uiOriginalHeight = side;
+                f.view->setSelectedImageBlock(block);
+            }
+    }
+    // Tables nested 200 deep, a list at level 10^6 with a number near 2^31.
+    wp::DocumentObjectContainer* container = document.get();
+    for (int depth = 0; depth < 200; ++depth) {
+        wp::Table& table = container->makeTable();
+        wp::TableRow& row = table.addRow();
+        container = &row.addCellWithParagraph();
+        row.updateCellWidths();
+    }
+    Paragraph& listed = document->makeParagraph();
+    listed.addText(u"Deep item");
+    listed.setBulletedNumber(true, 2147483647);
+    listed.SetLevel(1000000);
+    f.view->setDocument(document.get());
+    f.drawVisible();
+    f.view->setContentOffset({ 0, std::max(0.0, f.view->contentSize().height - 400) });
+    f.drawVisible();
+    EXPECT_TRUE(std::isfinite(f.view->contentSize().height));
 }
 
 } // namespace
