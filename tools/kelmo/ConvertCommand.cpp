@@ -223,8 +223,7 @@ int RunConvert(const std::vector<std::string>& args)
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
         if (screen && *page == "png" && IsPlainTextDocument(*opened)) {
             // The plain-text editor's first screen, as the harness renders it.
-            if (pageGiven || dpiGiven || original || markers || spelling || !range.empty()
-                || !sheetName.empty())
+            if (pageGiven || dpiGiven || original || markers || spelling || !range.empty() || !sheetName.empty())
                 throw UsageError { "a plain-text IN with --screen takes no other option" };
             RenderPlainTextScreen(*opened, in, out);
             return kExitOK;
