@@ -529,6 +529,29 @@ TEST(DocumentView, JustifiedLinesEndFlushAtTheWrapWidthButTheLast)
     }
 }
 
+TEST(DocumentView, RightAndCentredLinesSitWhereAdjustXPutsThem)
+{
+    for (int32_t alignment : { 1, 2 }) {
+        SCOPED_TRACE(alignment);
+        ViewFixture f;
+        Ref<Document> document = Text(u"Short line");
+        auto* paragraph = static_cast<Paragraph*>(document->firstDocumentObject());
+        paragraph->alignment = alignment;
+        f.view->setDocument(document.get());
+        const wp::Line& line = *paragraph->firstLine();
+        int32_t x = 10;
+        document->adjustX(x, line, alignment);
+        // Right: all the room left of the line; centre: half of it.
+        const int32_t room = document->width - int32_t(line.width);
+        EXPECT_EQ(x, 10 + (alignment == 2 ? room : room / 2));
+        Ref<GraphicsContext> image = f.drawVisible();
+        const int top = int(document->YFromLine(&line));
+        const auto [first, last] = InkColumns(*image, top, top + int(line.height));
+        EXPECT_NEAR(first, x, 2);
+        EXPECT_NEAR(last, x + int32_t(line.width), 3);
+    }
+}
+
 TEST(DocumentView, BlankBulletedLinesShowAGreyDiscOnlyWithTheFocus)
 {
     ViewFixture f;
