@@ -101,7 +101,20 @@ def loop(c):
     c.ellipse(4, 4, 92, 92, outline=(235, 235, 240, 255), width=1.5)
 
 
+def keyboard(c, body, keys):
+    # The plain-text editor's keyboard toggle: a keyboard's outline with
+    # three rows of keys and a space bar.
+    c.rounded(1, 4, 26, 17, 3, body, outline=DARK, width=1)
+    for row in range(3):
+        for column in range(6 - (row == 2) * 2):
+            c.rect(3.5 + column * 3.8 + (row == 2) * 3.8, 6.5 + row * 3.6, 2.6, 2.4, keys)
+    c.rect(8, 17.2, 12, 2, keys)
+
+
 PICTURES = {
+    # The plain-text editor's keyboard toggle, up and pressed.
+    "keyboard": ((28, 24), lambda c: keyboard(c, (236, 236, 240, 255), DARK)),
+    "keyboard_pressed": ((28, 24), lambda c: keyboard(c, (90, 90, 98, 255), WHITE)),
     # Search bar.
     "prev": ((24, 24), lambda c: chevron(c, 24, 24, True, DARK)),
     "next": ((24, 24), lambda c: chevron(c, 24, 24, False, DARK)),

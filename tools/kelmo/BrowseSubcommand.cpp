@@ -39,6 +39,7 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
 {
     bool json = false;
     std::string png;
+    double wait = 0;
     std::vector<std::string> steps;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json")
@@ -52,6 +53,11 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
             if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds))
                 throw UsageError { "--now takes seconds since 1970, not '" + text + "'" };
             Date::SetFixedNowForTesting(seconds);
+        } else if (args[i] == "--wait" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wait);
+            if (ec != std::errc() || end != text.data() + text.size() || !(wait >= 0) || wait > 3600)
+                throw UsageError { "--wait takes seconds from 0 to 3600, not '" + text + "'" };
         } else if (!args[i].empty() && args[i][0] != '-')
             steps.push_back(args[i]);
         else
@@ -85,6 +91,13 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
         const GraphicsRect rect = table.rectForRowAtIndexPath(*found);
         harness.tap(harness.pointInView(table, { rect.x + 150, rect.y + rect.height / 2 }));
         harness.advance(0.5);
+    }
+    // An editor opened by the last step shows its document after its load.
+    harness.advance(wait);
+    if (!png.empty() && !dynamic_cast<RootViewController*>(navigation->topViewController())) {
+        if (!harness.writePNG(png, 1))
+            throw CommandError { png + ": cannot be written" };
+        return kExitOK;
     }
     auto* screen = static_cast<RootViewController*>(navigation->topViewController());
     UITableView& table = *screen->myTableView();
@@ -131,11 +144,14 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const ContainerSubcommandRegistration s_browse({ "browse", "[STEP...] [--json] [--png OUT] [--now SECONDS]",
-    "the app's file browser over the container as the phone shows it: the top level, then each STEP (a row's "
-    "title: \"Local Files\", then folder names) tapped in turn; prints each section and its rows' title, "
-    "subtitle and size; --png writes the screen; --now groups by dates as at that instant (seconds since 1970)",
-    RunBrowse });
+const ContainerSubcommandRegistration s_browse(
+    { "browse", "[STEP...] [--json] [--png OUT] [--now SECONDS] [--wait SECONDS]",
+        "the app's file browser over the container as the phone shows it: the top level, then each STEP (a row's "
+        "title: \"Local Files\", then folder names) tapped in turn; prints each section and its rows' title, "
+        "subtitle and size; --png writes the screen; --now groups by dates as at that instant (seconds since 1970); "
+        "--wait runs the clock on after the last step "
+        "(an editor's screen it opened is written by --png)",
+        RunBrowse });
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // out.
 
 #include "Command.h"
+#include "PlainTextWindow.h"
 #include "ChartCommands.h"
 #include "MetafileCommands.h"
 #include "CommandFiles.h"
@@ -220,6 +221,13 @@ int RunConvert(const std::vector<std::string>& args)
             throw UsageError { "--page and --dpi go with a PNG OUT" };
         RefuseReplacingInput(in, out, false);
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+        if (screen && *page == "png" && IsPlainTextDocument(*opened)) {
+            // The plain-text editor's first screen, as the harness renders it.
+            if (pageGiven || dpiGiven || original || markers || spelling || !range.empty() || !sheetName.empty())
+                throw UsageError { "a plain-text IN with --screen takes no other option" };
+            RenderPlainTextScreen(*opened, in, out);
+            return kExitOK;
+        }
         if (Workbook* workbook = opened->GetWorkbook()) {
             // A sheet's grid: PNG at a resolution, PDF printed.
             if (pageGiven)

@@ -127,7 +127,7 @@ int RunDumpLayout(const std::vector<std::string>& args)
 #endif
     if (!plain)
         throw CommandError { path + ": layout is shown for plain text and word-processing documents" };
-    std::unique_ptr<wp::DocumentView> view;
+    std::unique_ptr<wp::RegisteredDocumentView> view;
     if (fixedMetrics)
         view = std::make_unique<wp::FixedMetricView>(scale);
 #if KELMO_HAVE_PLATFORM_FONTS

@@ -10,6 +10,7 @@
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
 #include "ProtectedFile.h"
+#include "PlainTextWindow.h"
 #include "SheetPanels.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
@@ -387,6 +388,16 @@ int RunView(const std::vector<std::string>& args)
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
         CheckWritable(out);
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+    // A document the service reads as plain text goes to the plain-text
+    // editor screen (the read-only viewer keeps PDF, pictures, web pages
+    // and movies); nothing is asked for a password here.
+    if (RefPtr<ServiceDocument> text = PlainTextDocumentIfAny(input); text && IsPlainTextDocument(*text)) {
+        if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--external-display is for documents shown in the page view" };
+        return RunPlainTextWindow(*text, input, out);
+    }
+#endif
 #if KELMO_HAVE_READONLY_VIEWER
     // PDF files, pictures, web pages, text and movies are shown read-only;
     // -o OUT then writes the first screen as a PNG.
@@ -423,7 +434,8 @@ const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE | --compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png]",
-    "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
+    "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
+    "pictures, web pages and "
     "movies read-only)",
     RunView,
     "The pages are shown at 96 pixels an inch in a window on $DISPLAY.\n"
@@ -470,8 +482,11 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
-    "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
-    "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
+    "A document the service reads as plain text opens in the plain-text editor\n"
+    "  screen: the wheel scrolls, Control + wheel zooms, Control + S saves to OUT\n"
+    "  (read-only without -o), Control + W closes.\n"
+    "PDF files, pictures, web pages (.htm, .html) and movies are shown\n"
+    "  read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"
     "  asks for it in the window until it is right; Cancel ends the view.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"

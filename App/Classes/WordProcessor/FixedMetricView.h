@@ -13,7 +13,7 @@
 
 namespace kelmo::wp {
 
-class FixedMetricView final : public DocumentView {
+class FixedMetricView final : public RegisteredDocumentView {
 public:
     struct Metrics {
         double advance = 0.5;

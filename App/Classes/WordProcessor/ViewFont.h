@@ -1,7 +1,7 @@
 #pragma once
 
 // The fonts the plain-text model measures in, as its registered view makes
-// them (DocumentView::FontFromStyle): the size of a string on one line and
+// them (RegisteredDocumentView::FontFromStyle): the size of a string on one line and
 // the font's descender, in view pixels at the view's zoom. Each font keeps
 // the sizes of the short strings it measured (words, mostly), so that a
 // break pass measures a word once; a view hands out one font object per

@@ -25,9 +25,9 @@ namespace kelmo::wp {
 // The editor's view of a document, as the model asks it: the zoom by which
 // model lengths are shown, and the fonts the model measures in. The editor
 // registers it with its document.
-class DocumentView {
+class RegisteredDocumentView {
 public:
-    virtual ~DocumentView() = default;
+    virtual ~RegisteredDocumentView() = default;
     virtual double getScaleFactor() const = 0;
     // The font named by the style's font index, bold and italic at its size
     // times the zoom; null when the view has no fonts (layout is refused).
@@ -70,13 +70,13 @@ public:
     // font.
     static Ref<Document> Create() { return adoptRef(new Document()); }
 
-    void registerView(DocumentView* view) noexcept { m_pDocumentView = view; }
-    void unregisterView(DocumentView* view) noexcept
+    void registerView(RegisteredDocumentView* view) noexcept { m_pDocumentView = view; }
+    void unregisterView(RegisteredDocumentView* view) noexcept
     {
         if (m_pDocumentView == view)
             m_pDocumentView = nullptr;
     }
-    DocumentView* getDocumentView() const noexcept { return m_pDocumentView; }
+    RegisteredDocumentView* getDocumentView() const noexcept { return m_pDocumentView; }
     StyleChange* defaultParagraphStyle() const noexcept { return m_defaultParagraphStyle.get(); }
     void setDefaultParagraphStyle(Ref<StyleChange> style) noexcept { m_defaultParagraphStyle = std::move(style); }
     // -1 when first comes before second in document order, 0 for the same
@@ -119,7 +119,7 @@ public:
 
 private:
     Document();
-    DocumentView* m_pDocumentView = nullptr;
+    RegisteredDocumentView* m_pDocumentView = nullptr;
     Ref<StyleChange> m_defaultParagraphStyle;
 };
 

@@ -5,6 +5,7 @@
 // labels and keyboard heights.
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
@@ -343,7 +344,8 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         // Never tried: listed with its reason.
         { "a.xml", Opened::kNotOpenable },
         { "a.pptx", Opened::kNoEditor },
-        { "a.txt", Opened::kNoEditor },
+        // Text opens in the plain-text editor screen.
+        { "a.txt", Opened::kEditor },
         { "a.MOV", Opened::kMovie },
         { "a.3pg", Opened::kMovie },
         { "a.3gp", Opened::kNothing },
@@ -364,9 +366,13 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         if (alerted)
             m_harness.tapAlertButton(0);
         if (each.opened == Opened::kEditor) {
-            EXPECT_TRUE(editor());
-            EXPECT_FALSE(editor()->readOnly);
-            EXPECT_EQ(editor()->title, "a");
+            auto* shown = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
+            ASSERT_TRUE(shown);
+            // Text in the plain-text screen, the rest in the document editor.
+            EXPECT_EQ(
+                dynamic_cast<TextWordProcessorViewController*>(shown) != nullptr, std::string(each.name) == "a.txt");
+            EXPECT_FALSE(shown->readOnly);
+            EXPECT_EQ(shown->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);
         } else {
             EXPECT_EQ(editor(), nullptr);

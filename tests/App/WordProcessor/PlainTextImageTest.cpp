@@ -30,7 +30,7 @@
 namespace kelmo::wp {
 namespace {
 
-class FixedView final : public DocumentView {
+class FixedView final : public RegisteredDocumentView {
 public:
     explicit FixedView(double scale) : m_scale(scale) { }
     double getScaleFactor() const override { return m_scale; }

@@ -251,7 +251,7 @@ TEST_F(PlainTextLayout, RefusedWithoutAViewOrAZoom)
 }
 
 // A view without a font for bold styles: those blocks measure as nothing.
-class BoldlessView final : public DocumentView {
+class BoldlessView final : public RegisteredDocumentView {
 public:
     double getScaleFactor() const override { return 1; }
     RefPtr<ViewFont> FontFromStyle(const StyleObject& style) override

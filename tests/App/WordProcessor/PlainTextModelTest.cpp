@@ -26,7 +26,7 @@ TEST(PlainTextModel, UnitConversionsTruncateTowardZero)
     EXPECT_EQ(paragraph->leftMarginTwips(), 540);
 }
 
-class ZoomedView final : public DocumentView {
+class ZoomedView final : public RegisteredDocumentView {
 public:
     explicit ZoomedView(double scale) : m_scale(scale) { }
     double getScaleFactor() const override { return m_scale; }

@@ -9,6 +9,7 @@
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -194,7 +195,7 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
     switch (entry.documentType()) {
     case 0:
         if (type == kFileTypeTXT)
-            missing = "The plain-text view is not part of this build.";
+            editor = TextWordProcessorViewController::init();
         else
             editor = DocumentViewController::init();
         break;

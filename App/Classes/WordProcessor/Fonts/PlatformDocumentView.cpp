@@ -120,6 +120,20 @@ RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
     return font;
 }
 
+void PlatformDocumentView::setScaleFactor(double scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    m_fontsOfStyles.clear();
+}
+
+const Font* PlatformDocumentView::PlatformFontOf(const ViewFont* font)
+{
+    auto* platform = dynamic_cast<const PlatformViewFont*>(font);
+    return platform ? &platform->font() : nullptr;
+}
+
 std::string PlatformDocumentView::FontFileOfStyle(const StyleObject& style)
 {
     RefPtr<ViewFont> font = FontFromStyle(style);

@@ -7,6 +7,7 @@
 
 #include "App/Classes/WordProcessor/ViewFont.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
+#include "Platform/Text/Font.h"
 
 #include <map>
 #include <string>
@@ -19,16 +20,23 @@ namespace kelmo::wp {
 // default, its faces. Call before any document is made.
 void RegisterAppFontList() noexcept;
 
-class PlatformDocumentView final : public DocumentView {
+class PlatformDocumentView final : public RegisteredDocumentView {
 public:
     explicit PlatformDocumentView(double scale) : m_scale(scale) { }
 
     double getScaleFactor() const override { return m_scale; }
+    // A new zoom: the styles are resolved again at it (the fonts of each
+    // size stay made).
+    void setScaleFactor(double scale);
     // One font object per family, size and traits, so that its word cache
     // is shared.
     RefPtr<ViewFont> FontFromStyle(const StyleObject& style) override;
     // The file of the face the style's font is made from.
     std::string FontFileOfStyle(const StyleObject& style);
+
+    // The text layer's font a view font of this kind was made from (borrowed
+    // from the view font); null for another kind of font.
+    static const Font* PlatformFontOf(const ViewFont* font);
 
 private:
     double m_scale;

@@ -1,0 +1,281 @@
+#pragma once
+
+// The plain-text editor's view: a scroll view that holds one plain-text
+// Document, lays it out at its own scale factor (1.5 when made, kept within
+// 0.7 to 3.0 by pinching), and draws it itself for the visible area only.
+// It is the document's registered view, so the model measures in the very
+// fonts the drawing uses: what is drawn is what was broken into lines.
+//
+// Every timer of the view is invalidated when the view is torn down and
+// when its document is cleared, so none fires into a view that is gone.
+
+#include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+#include "App/Classes/WordProcessor/InsertionPoint.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIScrollView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class GraphicsContext;
+
+namespace wp {
+class ImageBlock;
+class Line;
+class Paragraph;
+class Table;
+class TableRow;
+class DocumentObject;
+} // namespace wp
+
+class DocumentView;
+
+// What the view tells or asks its owner. getAppRect and documentScrollView
+// are asked always; the other operations only when the owner says it
+// answers them (respondsToDocumentViewOperation).
+class DocumentViewProtocol {
+public:
+    enum class Operation {
+        kFontChanged,
+        kInsertionPointChanged,
+        kTapped,
+        kCaretLineChanged,
+        kViewDidEndZooming,
+        kShowKeyboard,
+    };
+    virtual ~DocumentViewProtocol() = default;
+    virtual bool respondsToDocumentViewOperation(Operation) const { return false; }
+    virtual void fontChanged() { }
+    virtual void insertionPointChanged() { }
+    virtual void tapped() { }
+    virtual void caretLineChanged() { }
+    virtual void viewDidEndZooming(DocumentView&) { }
+    virtual void showKeyboard() { }
+    virtual GraphicsRect getAppRect() = 0;
+    // The view a pinch scales while it runs (none: the view does not zoom).
+    virtual UIView* documentScrollView() = 0;
+};
+
+class DocumentView : public UIScrollView,
+                     public UIScrollViewDelegate,
+                     public wp::RegisteredDocumentView,
+                     public UndoManagerDelegate {
+public:
+    // Screen geometry, points.
+    static constexpr double kScreenRightMargin = 10;
+    static constexpr double kInitialScaleFactor = 1.5;
+    static constexpr double kMinimumScaleFactor = 0.7;
+    static constexpr double kMaximumScaleFactor = 3.0;
+    static constexpr double kCaretBlinkSeconds = 0.5;
+    // Drawing measures, points.
+    static constexpr double kBulletIndent = 20;
+    static constexpr double kListNumberWidth = 50;
+    static constexpr double kListNumberGap = 5;
+    static constexpr double kHandleSide = 7;
+    static constexpr double kHandleOffset = 3;
+    static constexpr uint32_t kNoColour = 0xFFFFFF00;
+    static constexpr uint32_t kBlankBulletColour = 0xA0A0A0FF;
+
+    static Ref<DocumentView> initWithFrame(GraphicsRect frame);
+    ~DocumentView() override;
+
+    // ---- Set-up, document and geometry ----
+    void setDocumentViewDelegate(DocumentViewProtocol* owner) noexcept { m_documentViewDelegate = owner; }
+    DocumentViewProtocol* documentViewDelegate() const noexcept { return m_documentViewDelegate; }
+    // Registers the view with the document, applies the screen geometry,
+    // lays it out, puts the caret at its start; none stops the caret timer
+    // (and every other timer).
+    void setDocument(wp::Document* document);
+    wp::Document* document123() const noexcept { return m_document.get(); }
+    wp::Document* mDocument() const noexcept { return m_document.get(); }
+    void setMDocument(wp::Document* document) { m_document = document; }
+    void SetupDocumentDimensions();
+    static double GetDefaultTopMargin() { return 5; }
+    static double GetDefaultScreenwrapLeftMargin() { return 10; }
+    void relayoutView();
+    void orientationChanged() { relayoutView(); }
+    void updateDocumentSize();
+    void UpdateParagraphAlignmentForRTL();
+    // Whether the view is on a pad (the wrap width from its own frame).
+    static bool IsPad();
+
+    // ---- The model's questions ----
+    double getScaleFactor() const override { return m_scaleFactor; }
+    RefPtr<wp::ViewFont> FontFromStyle(const wp::StyleObject& style) override;
+    // The text layer's font a run of the style is drawn in (the one it was
+    // measured in); null when none can be made.
+    const Font* DrawingFontFromStyle(const wp::StyleObject& style);
+    static Ref<String> FontNameFromStyle(const wp::StyleObject& style);
+
+    // ---- Undo glue ----
+    void addUndoObject(UndoBase& step, bool setBoundary);
+    void setUndoBoundary();
+    void performUndo();
+    void performRedo();
+    void cleanupUndoRedoObjects();
+    void didCompleteUndo(UndoBase& step) override;
+    void didCompleteRedo(UndoBase& step) override;
+    static bool undoNeedsRecalculateLines(const UndoBase& step) { return step.isDeleteRange(); }
+    UndoManager& undoManager2() noexcept { return *m_undoManager2; }
+
+    // ---- Drawing the model ----
+    void drawRect(const GraphicsRect& dirty) override;
+    void drawDocument(wp::DocumentObjectContainer& container, const GraphicsRect& rect);
+    void drawDocumentObject(wp::DocumentObject& object, int32_t x, int32_t y);
+    void drawParagraph(wp::Paragraph& paragraph, int32_t x, int32_t y);
+    void drawLinesForParagraph(wp::Paragraph& paragraph, double top, double left, double width);
+    void drawLine(wp::Line& line, wp::Paragraph& paragraph, const GraphicsRect& rect);
+    // The piece at point, clipped at width; a justified line character by
+    // character with its extra widths from startIndex on.
+    void drawText(std::u16string_view text, const wp::Line& line, int64_t startIndex, GraphicsPoint point, double width,
+        const Font& font, bool justified);
+    void drawUnderlineFrom(GraphicsPoint from, GraphicsPoint to, uint32_t colour);
+    void drawImageBlock(wp::ImageBlock& block, const GraphicsRect& rect, const GraphicsRect& clip);
+    void drawBulletForParagraph(wp::Paragraph& paragraph, double top, double left);
+    static std::u16string numberStringFromBulletNumber(int64_t number, int64_t level);
+    void drawTable(wp::Table& table, int32_t x, int32_t y);
+    void drawTableRow(wp::TableRow& row, int32_t x, int32_t y);
+    void drawSpellErrorsForParagraph(wp::Paragraph& paragraph);
+    // One printed page from the content offset on (the page index is not
+    // used); out: the height the page used, never 0 while anything is left
+    // to print, so the pages always move on.
+    void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
+    void drawTextSelections() { }
+    void drawCaret();
+    void drawCaretInContext(GraphicsContext& context);
+    void drawSelection() { }
+    void drawSpellSelection() { }
+    bool hideSelectionWhenLostFocus() const { return false; }
+
+    // ---- Zoom and reading position ----
+    UIView* viewForZoomingInScrollView(UIScrollView& view) override;
+    void scrollViewWillBeginZooming(UIScrollView& view, UIView* zoomed) override;
+    void scrollViewDidZoom(UIScrollView& view) override;
+    void scrollViewDidEndZooming(UIScrollView& view, UIView* zoomed, double scale) override;
+    void scrollViewDidScroll(UIScrollView& view) override;
+    void setTransformWithoutScaling(const GraphicsTransform& transform) { setTransform(transform); }
+    void setScaleFactor(double scale) { m_scaleFactor = scale; }
+    static double getInitialScaleFactor() { return kInitialScaleFactor; }
+    void rememberCurrentScrollOffsetWithinDocument();
+    void restoreDocumentPosition();
+    bool IsDirty() const noexcept { return m_dirty; }
+    void SetDirty(bool dirty) noexcept { m_dirty = dirty; }
+
+    // ---- Timers (the caret's blink; the others are set by the editing
+    // parts and stopped here) ----
+    void startCaretTimer();
+    void stopCaretTimer();
+    void caretTimerFired();
+    void stopRangeTimer();
+    void stopSelectionTimer();
+    void showSelectionLoop(bool) { }
+    // Invalidates and drops all six timers.
+    void stopAllTimers();
+    void hideSelectionOverlayForTable() { }
+    void scrollCaretIntoView() { }
+
+    // ---- Fields (accessors as the interface names them) ----
+    wp::InsertionPoint& insertionPoint() noexcept { return m_insertionPoint; }
+    wp::SelectionRange& selectedRange() noexcept { return m_selectedRange; }
+    wp::SelectionRange& spellErrorSelectionRange() noexcept { return m_spellErrorSelectionRange; }
+    wp::ImageBlock* selectedImageBlock() const noexcept { return m_selectedImageBlock.get(); }
+    void setSelectedImageBlock(wp::ImageBlock* block);
+    wp::Table* selectedObject() const noexcept { return m_selectedObject.get(); }
+    void setSelectedObject(wp::Table* table);
+    wp::Table* tableBeingEdited() const noexcept { return m_tableBeingEdited.get(); }
+    void setTableBeingEdited(wp::Table* table);
+    std::vector<wp::SelectionRange>& textSelections() noexcept { return m_textSelections; }
+    wp::DocumentObject* documentObjectAtTopOfScreen() const noexcept { return m_documentObjectAtTopOfScreen.get(); }
+    uint32_t charIndexIntoDocumentObjectAtTopOfScreen() const noexcept
+    {
+        return m_charIndexIntoDocumentObjectAtTopOfScreen;
+    }
+    // Not held: the loupe's parent is an ancestor of the view, which a
+    // counted reference would keep alive with the whole screen.
+    UIView* loopParentView() const noexcept { return m_loopParentView; }
+    void setLoopParentView(UIView* view) noexcept { m_loopParentView = view; }
+    double scaleFactor() const noexcept { return m_scaleFactor; }
+    double previousScaleFactor = 0;
+    GraphicsPoint offsetWhileZooming() const noexcept { return m_offsetWhileZooming; }
+    bool caretOn = false;
+    bool caretEnabled = false;
+    bool keyboardVisible = false;
+    int32_t keyboardHeight = 0;
+    bool longPress = false;
+    bool selectionDragging = false;
+    bool movedSinceLastTouchStart = false;
+    GraphicsPoint lastPointTouched {};
+    int32_t imageResizeHandle = 0;
+    bool stopKeyboardTimerOnDoubleTap = true;
+    bool showSelectionUntilKeyboardAppears = false;
+    bool scrollingDisabled = false;
+    bool spellCheckEnabled = false;
+    bool reshowMenuAfterScroll = false;
+    bool readOnly = false;
+    bool viewOnly = false;
+    Timer* keyboardTimer() const noexcept { return m_keyboardTimer.get(); }
+    Timer* caretTimer() const noexcept { return m_caretTimer.get(); }
+    Timer* rangeTimer() const noexcept { return m_rangeTimer.get(); }
+    Timer* selectionTimer() const noexcept { return m_selectionTimer.get(); }
+    Timer* scrollTimer() const noexcept { return m_scrollTimer.get(); }
+    Timer* spellTimer() const noexcept { return m_spellTimer.get(); }
+    // Set by the editing parts; held so that teardown stops them.
+    void setKeyboardTimer(RefPtr<Timer> timer) { replaceTimer(m_keyboardTimer, std::move(timer)); }
+    void setRangeTimer(RefPtr<Timer> timer) { replaceTimer(m_rangeTimer, std::move(timer)); }
+    void setSelectionTimer(RefPtr<Timer> timer) { replaceTimer(m_selectionTimer, std::move(timer)); }
+    void setScrollTimer(RefPtr<Timer> timer) { replaceTimer(m_scrollTimer, std::move(timer)); }
+    void setSpellTimer(RefPtr<Timer> timer) { replaceTimer(m_spellTimer, std::move(timer)); }
+    const std::u16string* markedTextString() const noexcept { return m_hasMarkedText ? &m_markedText : nullptr; }
+    void setMarkedTextString(const std::u16string* text);
+    // Text-input traits.
+    int64_t autocapitalizationType = 2;
+    int64_t autocorrectionType = 2;
+    int64_t keyboardType = 0;
+    int64_t keyboardAppearance = 0;
+    int64_t returnKeyType = 0;
+    bool enablesReturnKeyAutomatically = false;
+    bool isSecureTextEntry() const noexcept { return false; }
+    void setSecureTextEntry(bool on) noexcept { m_secureTextEntry = on; }
+
+    bool canBecomeFirstResponder() override { return !readOnly; }
+
+protected:
+    explicit DocumentView(GraphicsRect frame);
+
+private:
+    static void replaceTimer(RefPtr<Timer>& field, RefPtr<Timer> timer);
+    // The top of the caret's line (none: no caret).
+    void tearDown();
+
+    RefPtr<wp::Document> m_document;
+    wp::InsertionPoint m_insertionPoint;
+    wp::SelectionRange m_selectedRange;
+    wp::SelectionRange m_spellErrorSelectionRange;
+    RefPtr<wp::ImageBlock> m_selectedImageBlock;
+    RefPtr<wp::Table> m_selectedObject;
+    RefPtr<wp::Table> m_tableBeingEdited;
+    std::vector<wp::SelectionRange> m_textSelections;
+    RefPtr<wp::DocumentObject> m_documentObjectAtTopOfScreen;
+    uint32_t m_charIndexIntoDocumentObjectAtTopOfScreen = 0;
+    Ref<UndoManager> m_undoManager2;
+    UIView* m_loopParentView = nullptr;
+    DocumentViewProtocol* m_documentViewDelegate = nullptr;
+    double m_scaleFactor = kInitialScaleFactor;
+    GraphicsPoint m_offsetWhileZooming {};
+    bool m_dirty = false;
+    bool m_secureTextEntry = false;
+    bool m_hasMarkedText = false;
+    bool m_zooming = false;
+    bool m_endingZoom = false;
+    std::u16string m_markedText;
+    RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
+    // The fonts the model measures and the drawing draws in, at the scale.
+    wp::PlatformDocumentView m_fonts;
+};
+
+} // namespace kelmo

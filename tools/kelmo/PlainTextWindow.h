@@ -1,0 +1,24 @@
+#pragma once
+
+// The plain-text editor screen for kelmo's verbs (PlainTextWindow.cpp).
+
+#include "Engine/DocumentService/DocumentService.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// The file as the document service reads it when that is plain text
+// (no password is asked for); null otherwise.
+RefPtr<ServiceDocument> PlainTextDocumentIfAny(const std::string& input);
+// Whether the document service read the document as plain text.
+bool IsPlainTextDocument(const ServiceDocument& document);
+// The first screen of the editor over the document, rendered headless at
+// the view window's size into the PNG out (CommandError when it cannot be
+// written).
+void RenderPlainTextScreen(ServiceDocument& document, const std::string& input, const std::string& out);
+// The editor in a window on $DISPLAY; Control+S writes OUT (none: the view
+// is read-only), Control+W or the window's close ends it.
+int RunPlainTextWindow(ServiceDocument& document, const std::string& input, const std::string& out);
+
+} // namespace kelmo::tool
