@@ -11,6 +11,7 @@
 #include "MailPictureWindows.h"
 #include "ProtectedFile.h"
 #include "SheetPanels.h"
+#include "ViewIdiom.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
@@ -44,9 +45,7 @@ namespace kelmo::tool {
 
 namespace {
 
-// The window's size in pixels, the pages shown at 96 pixels an inch.
-constexpr double kWindowWidth = 900;
-constexpr double kWindowHeight = 1000;
+// The pages shown at 96 pixels an inch; the window's size is the idiom's.
 constexpr double kPixelsPerInch = 96;
 
 // OUT must be writable before the window opens: an existing file itself,
@@ -71,15 +70,13 @@ void CheckWritable(const std::string& out)
 
 void UseWindowScreen()
 {
-    UIScreenProfile profile = UIScreenProfile::Tablet();
-    profile.portraitSize = { kWindowWidth, kWindowHeight };
-    profile.scale = 1;
-    UIScreen::setProfile(profile);
+    UseViewIdiomScreen();
 }
 
 Ref<UIWindow> MakeEditorWindow()
 {
-    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWindowWidth, kWindowHeight });
+    const ViewWindowSize size = WindowSizeForIdiom(CurrentViewIdiom());
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, size.width, size.height });
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
     return window;
@@ -341,6 +338,13 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--panel needs keys or function" };
             panel = args[++i];
+        } else if (args[i] == "--idiom") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--idiom needs pad or phone" };
+            const std::optional<ViewIdiom> idiom = ParseViewIdiom(args[++i]);
+            if (!idiom)
+                throw UsageError { "--idiom is pad or phone, not \"" + PlainEscaped(args[i]) + "\"" };
+            SetViewIdiom(*idiom);
         } else if (args[i] == "--container") {
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
@@ -412,7 +416,8 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE | --compose | "
+    "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
+    "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png]",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
@@ -444,6 +449,8 @@ const KelmoCommandRegistration s_viewCommand({
     "  not touched; the copy is removed on close); Control + W asks whether to\n"
     "  save unsaved changes (Don't Save, Save, Cancel) and ends the program.\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "--idiom pad (the default) shows the screens as on the tablet in a 900 x\n"
+    "  1000 window; --idiom phone as on the phone in a 375 x 667 window.\n"
     "--external-display connects a second screen at start (auto: the display's\n"
     "  second X screen, else its second monitor; WxH: a window of that size;\n"
     "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
