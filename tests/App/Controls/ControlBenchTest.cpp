@@ -1,0 +1,205 @@
+// The control bench headless over a corpus document's page view (its
+// title "Sections test" as the file gives it): the
+// alert's typed text and OK, and the cell's typed text and Return, become
+// the title the saved package holds, Control+Z's undo takes it back; the
+// busy overlay shows while a real load runs off the loop, whose turns
+// keep coming; an unknown panel, an object out of range and a read-only
+// document are refused.
+
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/Screens/DocumentScreens.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "CorpusSupport.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+constexpr const char* kSections = "generated/gen-docx-pydocx-sections.docx";
+
+RefPtr<Document1> ReadCorpus(const char* path)
+{
+    RefPtr<Data> bytes = FileManager::ReadFileData((test::CorpusRoot() / path).string(), uint64_t(1) << 26);
+    if (!bytes)
+        return nullptr;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    return DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get());
+}
+
+std::string SavedTitle(Document1& document)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Data> bytes = DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), ui.get());
+    if (!bytes)
+        return "(not saved)";
+    RefPtr<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get());
+    if (!again)
+        return "(not read)";
+    PanelHost host(*again, nullptr, true);
+    return host.title();
+}
+
+struct BenchSession {
+    UITestHarness harness;
+    RefPtr<Document1> document;
+    RefPtr<CoreTextScrollView> view;
+    std::vector<std::string> said;
+
+    explicit BenchSession(const UIScreenProfile& profile) : harness(profile) { }
+
+    std::unique_ptr<ControlBench> open(
+        const std::string& panel, bool readOnly = false, int64_t object = -1, std::string* error = nullptr)
+    {
+        document = ReadCorpus(kSections);
+        if (!document)
+            return nullptr;
+        view
+            = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.idiom = harness.window().bounds().width > 500 ? ControlBench::Idiom::kPad : ControlBench::Idiom::kPhone;
+        setup.window = &harness.window();
+        setup.document = document.get();
+        setup.view = view.get();
+        setup.readOnly = readOnly;
+        setup.object = object;
+        setup.said = [this](const std::string& line) { said.push_back(line); };
+        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), error);
+        if (bench)
+            bench->begin();
+        return bench;
+    }
+};
+
+struct ProfileCase {
+    const char* name;
+    UIScreenProfile (*make)();
+};
+const ProfileCase kProfiles[] = { { "pad", &UIScreenProfile::Tablet }, { "phone", &UIScreenProfile::Phone } };
+
+TEST(ControlBench, AlertTextBecomesTheSavedTitleAndUndoTakesItBack)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("alert");
+        ASSERT_TRUE(bench);
+        ASSERT_EQ(session.harness.alerts().size(), 1u);
+        ASSERT_TRUE(session.harness.typeIntoAlertField(0, "Q3 report"));
+        ASSERT_TRUE(session.harness.tapAlertButton("OK"));
+        EXPECT_EQ(bench->host().title(), "Q3 report");
+        EXPECT_EQ(SavedTitle(*session.document), "Q3 report");
+        EXPECT_EQ(session.said, std::vector<std::string> { "title Q3 report" });
+        EXPECT_TRUE(bench->host().undo());
+        EXPECT_EQ(SavedTitle(*session.document), "Sections test");
+    }
+}
+
+TEST(ControlBench, CellTextOnReturnBecomesTheTitle)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("cells");
+        ASSERT_TRUE(bench && bench->cell() && bench->pane());
+        // The pane is 320 x 480 on the pad, the whole window on the phone.
+        const GraphicsRect pane = bench->pane()->bounds();
+        if (std::string(profile.name) == "pad") {
+            EXPECT_EQ(pane.width, 320);
+            EXPECT_EQ(pane.height, 480);
+            ASSERT_TRUE(bench->popover());
+            EXPECT_TRUE(bench->popover()->isPopoverVisible());
+        } else {
+            EXPECT_EQ(pane.width, session.harness.window().bounds().width);
+        }
+        LabelTextViewCell& cell = *bench->cell();
+        // The pane laid out before the tap.
+        session.harness.advance(0.1);
+        session.harness.tap(session.harness.pointInView(cell.textField(), { 20, 15 }));
+        ASSERT_TRUE(cell.textField().isFirstResponder());
+        session.harness.typeText("h\xC3\xA9llo");
+        session.harness.pressKey("BackSpace");
+        EXPECT_EQ(bench->host().title(), "Sections test");
+        session.harness.pressKey("Return");
+        EXPECT_EQ(bench->host().title(), "h\xC3\xA9ll");
+        EXPECT_EQ(SavedTitle(*session.document), "h\xC3\xA9ll");
+        EXPECT_EQ(session.said, std::vector<std::string> { "title h\xC3\xA9ll" });
+    }
+}
+
+TEST(ControlBench, ReadOnlyDocumentRefusesTheAlertOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    BenchSession session(UIScreenProfile::Tablet());
+    std::unique_ptr<ControlBench> bench = session.open("alert", true);
+    ASSERT_TRUE(bench);
+    ASSERT_TRUE(session.harness.typeIntoAlertField(0, "Q3 report"));
+    ASSERT_TRUE(session.harness.tapAlertButton("OK"));
+    ASSERT_EQ(session.said.size(), 1u);
+    EXPECT_EQ(session.said[0].rfind("refused: ", 0), 0u) << session.said[0];
+    EXPECT_EQ(SavedTitle(*session.document), "Sections test");
+}
+
+TEST(ControlBench, UnknownPanelAndObjectOutOfRangeAreRefused)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    BenchSession session(UIScreenProfile::Tablet());
+    std::string error;
+    EXPECT_FALSE(session.open("nonesuch", false, -1, &error));
+    EXPECT_NE(error.find("nonesuch"), std::string::npos);
+    error.clear();
+    EXPECT_FALSE(session.open("cells", false, 1'000'000, &error));
+    EXPECT_NE(error.find("no drawing object"), std::string::npos) << error;
+}
+
+TEST(ControlBench, BusyOverlayShowsWhileARealLoadRunsAndTheLoopTurns)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<ActivityScreen> overlay = ActivityScreen::initWithFrame(harness.window().bounds());
+    overlay->setHidden(true);
+    harness.window().addSubview(*overlay);
+    RefPtr<Document1> loaded;
+    bool visibleDuring = true;
+    bool done = false;
+    {
+        BusyWork load(
+            *overlay, "Opening...", [&loaded] { loaded = ReadCorpus("poi/document/60316.docx"); },
+            [&done] { done = true; });
+        EXPECT_FALSE(overlay->isHidden());
+        ASSERT_TRUE(overlay->label());
+        EXPECT_EQ(overlay->actionText(), "Opening...");
+        for (int turn = 0; turn < 100000 && !load.finished(); ++turn) {
+            visibleDuring = visibleDuring && !overlay->isHidden();
+            harness.advance(BusyWork::kPollSeconds);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(load.finished());
+        EXPECT_GE(load.turns(), 1u);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(visibleDuring);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_TRUE(loaded);
+}
+
+} // namespace
+} // namespace kelmo
