@@ -9,6 +9,7 @@
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
+#include "PanelBench.h"
 #include "ProtectedFile.h"
 #include "SheetPanels.h"
 #include "ViewIdiom.h"
@@ -33,6 +34,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -319,6 +322,7 @@ int RunView(const std::vector<std::string>& args)
     std::vector<std::string> rest;
     std::string screen;
     std::string panel;
+    int64_t object = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
             screen = args[i];
@@ -336,8 +340,21 @@ int RunView(const std::vector<std::string>& args)
             externalDisplay = *parsed;
         } else if (args[i] == "--panel") {
             if (i + 1 >= args.size())
-                throw UsageError { "--panel needs keys or function" };
+                throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
+            if (panel != "keys" && panel != "function" && !IsBenchPanel(panel))
+                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, "
+                    + BenchPanelNames() };
+        } else if (args[i] == "--object") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--object needs a drawing object's number (from 0)" };
+            const std::string& word = args[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long number = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end || errno == ERANGE || number < 0)
+                throw UsageError { "--object is a drawing object's number from 0, not \"" + PlainEscaped(word) + "\"" };
+            object = number;
         } else if (args[i] == "--idiom") {
             if (i + 1 >= args.size())
                 throw UsageError { "--idiom needs pad or phone" };
@@ -352,6 +369,15 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (object >= 0 && !IsBenchPanel(panel))
+        throw UsageError { "--object goes with --panel " + BenchPanelNames() };
+    if (IsBenchPanel(panel)) {
+        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel " + panel + " takes one FILE" };
+        if (!out.empty())
+            CheckWritable(out);
+        return RunBenchPanel(panel, rest[0], out, object);
     }
     if (!panel.empty()) {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -418,7 +444,8 @@ const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
-    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png]",
+    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
+    "--panel busy|alert|cells [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -468,6 +495,19 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
+    "--panel busy|alert|cells FILE shows a panel of the control bench over\n"
+    "  the document's screen, in a 320 x 480 popover (--idiom pad) or a page\n"
+    "  over the window (--idiom phone); what it reports is one undoable edit\n"
+    "  (Control + Z undoes it; without -o OUT it is refused as read-only):\n"
+    "  busy     the busy overlay over the load (off the window's loop) and\n"
+    "           over each Control + S save\n"
+    "  alert    a text alert whose text, on OK, becomes the document's title\n"
+    "  cells    a field cell whose text, on Return, becomes the title\n"
+    "  --object N binds the panel to drawing object N (from 0, as kelmo dump\n"
+    "  FILE shapes counts the body's); each report and refusal is printed, a\n"
+    "  line each. Without $DISPLAY it runs headless, the steps on standard\n"
+    "  input, one a line: type TEXT, key [Control+][Shift+]NAME, tap-cell,\n"
+    "  alert-type TEXT, alert-tap TITLE, wait SECONDS, render OUT.png.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"

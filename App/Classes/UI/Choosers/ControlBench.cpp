@@ -102,6 +102,8 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
     if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
         return fail(bench->m_host.lastRefusal());
+    ControlBench* held = bench.get();
+    bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
     return bench;
 }
 
@@ -109,7 +111,6 @@ ControlBench::ControlBench(Setup setup)
     : m_setup(std::move(setup)),
       m_host(*m_setup.document, m_setup.view, m_setup.readOnly)
 {
-    m_host.refused = [this](const std::string& message) { say("refused: " + message); };
     // The overlay is every panel's: saves and loads show it.
     UIWindow& window = *m_setup.window;
     m_overlay = ActivityScreen::initWithFrame(window.bounds());
@@ -206,6 +207,8 @@ void ControlBench::showCells()
     };
     content->addSubview(*m_cell);
     showPane(content);
+    // Shown now: the field takes the keys from the page.
+    m_cell->setFocus();
 }
 
 void ControlBench::runBusy(const std::string& text, std::function<void()> work, std::function<void()> done)
