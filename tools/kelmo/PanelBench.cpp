@@ -10,6 +10,7 @@
 #if KELMO_HAVE_APP
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -65,6 +66,7 @@ struct Bench {
     RefPtr<ServiceDocument> opened;
     std::unique_ptr<DocumentEditorScreen> screen;
     std::unique_ptr<ControlBench> bench;
+    RefPtr<EditorAlertPanel> alertPanel;
 };
 
 bool SaveTo(ServiceDocument& document, const std::string& out)
@@ -124,6 +126,20 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     setup.object = object;
     setup.save = [service, out]() { return SaveTo(*service, out); };
     setup.said = Say;
+    // The alert shows as the editors show theirs, over the whole window.
+    UIWindow* shown = &window;
+    setup.presentAlert = [held, shown](UIAlertView& alert) {
+        held->alertPanel = EditorAlertPanel::Create(*shown, alert);
+        held->alertPanel->focus();
+    };
+    setup.alertEnded = [held]() {
+        if (!held->alertPanel)
+            return;
+        Ref<EditorAlertPanel> panel = *held->alertPanel;
+        held->alertPanel = nullptr;
+        panel->detach();
+        panel->removeFromSuperview();
+    };
     std::string error;
     made.bench = ControlBench::open(std::move(setup), &error);
     if (!made.bench)

@@ -181,6 +181,8 @@ void ControlBench::showAlert()
     if (UITextField* field = UITextAlert::textField(*m_alert))
         field->setPlaceholder(std::u16string(String::CreateFromUTF8Lossy(m_host.title())->View()));
     m_alert->setHandler([this](UIAlertView& alert, long index) {
+        if (m_setup.alertEnded)
+            m_setup.alertEnded();
         if (index == alert.cancelButtonIndex()) {
             say("cancelled");
             return;
@@ -191,6 +193,8 @@ void ControlBench::showAlert()
             say("title " + m_host.title());
     });
     m_alert->show();
+    if (m_setup.presentAlert)
+        m_setup.presentAlert(*m_alert);
 }
 
 void ControlBench::showCells()

@@ -78,6 +78,11 @@ public:
         int64_t object = -1;
         // Saves the document; the busy panel runs it under the overlay.
         std::function<bool()> save;
+        // Where the host shows an alert in its window (an editor's alert
+        // panel), and takes it away once a button was pressed; none: the
+        // alert is only on the application's list.
+        std::function<void(UIAlertView&)> presentAlert;
+        std::function<void()> alertEnded;
         // Each line the bench reports (a refusal, a step, a save).
         std::function<void(const std::string&)> said;
     };
