@@ -52,6 +52,7 @@ std::string BenchPanelNames()
 namespace {
 
 constexpr double kPixelsPerInch = 96;
+constexpr GraphicsColor kWindowBackground { 0.85, 0.85, 0.85, 1 };
 
 void Say(const std::string& line)
 {
@@ -173,6 +174,7 @@ UIScreenProfile WindowProfile()
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
 {
     UITestHarness harness(WindowProfile());
+    harness.window().setBackgroundColor(kWindowBackground);
     Bench made;
     if (panel == "busy") {
         Ref<ActivityScreen> overlay = ActivityScreen::initWithFrame(harness.window().bounds());
@@ -269,7 +271,7 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
     UseViewIdiomScreen();
     const ViewWindowSize size = WindowSizeForIdiom(CurrentViewIdiom());
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, size.width, size.height });
-    window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
+    window->setBackgroundColor(kWindowBackground);
     window->makeKeyAndVisible();
     Bench made;
     // Anything but the busy panel opens the file before the window, so a
