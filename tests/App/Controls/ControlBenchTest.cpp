@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,6 +169,56 @@ TEST(ControlBench, UnknownPanelAndObjectOutOfRangeAreRefused)
     error.clear();
     EXPECT_FALSE(session.open("cells", false, 1'000'000, &error));
     EXPECT_NE(error.find("no drawing object"), std::string::npos) << error;
+}
+
+TEST(ControlBench, BusyPanelSavesUnderTheOverlayOffTheLoop)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<Document1> document = ReadCorpus(kSections);
+    ASSERT_TRUE(document);
+    RefPtr<CoreTextScrollView> view
+        = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls" / "busy-save.docx";
+    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::remove(out);
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "busy";
+    setup.window = &harness.window();
+    setup.document = document.get();
+    setup.view = view.get();
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    setup.save = [&document, out] {
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+        RefPtr<Data> bytes = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), ui.get());
+        return bytes && FileManager::WriteAtomically(out.string(), bytes->Span());
+    };
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+    ASSERT_TRUE(bench);
+    bench->begin();
+    ASSERT_TRUE(bench->host().apply(PanelReport::Title("Q3 report")));
+    bool answered = false;
+    bench->save([&answered](bool saved) { answered = saved; });
+    ASSERT_TRUE(bench->busyWork());
+    EXPECT_FALSE(bench->overlay()->isHidden());
+    EXPECT_EQ(bench->overlay()->actionText(), "Saving...");
+    for (int turn = 0; turn < 100000 && !bench->busyWork()->finished(); ++turn) {
+        harness.advance(BusyWork::kPollSeconds);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(bench->busyWork()->finished());
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(bench->overlay()->isHidden());
+    EXPECT_EQ(said, std::vector<std::string> { "saved" });
+    RefPtr<Data> bytes = FileManager::ReadFileData(out.string(), uint64_t(1) << 26);
+    ASSERT_TRUE(bytes);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PanelHost(*again, nullptr, true).title(), "Q3 report");
 }
 
 TEST(ControlBench, BusyOverlayShowsWhileARealLoadRunsAndTheLoopTurns)
