@@ -116,19 +116,24 @@ def headless_saves(with_libreoffice):
 
 
 def read_lines(process, count, timeout=60):
-    lines = []
+    """The next COUNT lines the program prints (fewer when it ends or the
+    time runs out); what follows them is kept for the next call."""
+    import select
+    pending = getattr(process, "pending", b"")
     deadline = time.time() + timeout
-    os.set_blocking(process.stdout.fileno(), False)
-    buffer = ""
-    while len(lines) < count and time.time() < deadline and process.poll() is None:
-        chunk = process.stdout.read()
-        if chunk:
-            buffer += chunk
-            *done, buffer = buffer.split("\n")
-            lines += done
-        else:
-            time.sleep(0.05)
-    return lines
+    while pending.count(b"\n") < count and time.time() < deadline:
+        ready, _, _ = select.select([process.stdout], [], [], 0.1)
+        if ready:
+            chunk = os.read(process.stdout.fileno(), 65536)
+            if not chunk:
+                break
+            pending += chunk
+        elif process.poll() is not None:
+            break
+    parts = pending.split(b"\n")
+    complete = parts[:-1]
+    process.pending = b"\n".join(complete[count:] + [parts[-1]])
+    return [line.decode() for line in complete[:count]]
 
 
 def window_run(panel, steps, expected_lines, env):
@@ -136,7 +141,7 @@ def window_run(panel, steps, expected_lines, env):
     returns the printed lines and the capture taken before the save."""
     out = os.path.join(WORK, f"window-{panel}.docx")
     view = subprocess.Popen([KELMO, "view", SAMPLE, "-o", out, "--panel", panel], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+                            stderr=subprocess.DEVNULL)
     shot = os.path.join(WORK, f"window-{panel}.png")
     try:
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
@@ -185,6 +190,74 @@ def compare_pictures(shot, render, what):
              f"({shot}, {render})")
 
 
+def long_document():
+    path = os.path.join(WORK, "long.docx")
+    if not os.path.exists(path):
+        document = docx.Document()
+        for page in range(500):
+            for line in range(12):
+                document.add_paragraph(f"Page {page + 1} paragraph {line + 1} of the document the overlay covers.")
+            document.add_page_break()
+        document.save(path)
+    return path
+
+
+def headless_busy():
+    out = os.path.join(WORK, "busy.docx")
+    run = headless(long_document(), "-o", out, "--panel", "busy", steps="key Control+s\n")
+    lines = run.stdout.splitlines()
+    if run.returncode != 0 or len(lines) != 2 or not lines[0].startswith("loaded after ") or lines[1] != "saved":
+        fail(f"the headless busy panel printed {run.stdout!r} ({run.stderr!r})")
+        return
+    turns = int(lines[0].split()[2])
+    if turns < 2:
+        fail(f"the loop turned {turns} times during a 500-page load")
+    if len(docx.Document(out).paragraphs) < 6000:
+        fail("the busy panel's save lost paragraphs")
+
+
+def window_busy(env):
+    """The overlay darkens the window while the long file loads; the load's
+    end and the save are printed."""
+    out = os.path.join(WORK, "window-busy.docx")
+    view = subprocess.Popen([KELMO, "view", long_document(), "-o", out, "--panel", "busy"], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                               capture_output=True, text=True, timeout=60).stdout.split()
+        if not found:
+            fail("busy: no window appeared")
+            return
+        during = os.path.join(WORK, "window-busy-during.png")
+        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", during], env=env,
+                       capture_output=True, timeout=60, check=True)
+        lines = read_lines(view, 1, timeout=120)
+        if len(lines) != 1 or not lines[0].startswith("loaded after "):
+            fail(f"busy: the window printed {lines!r} instead of the load's end")
+            return
+        time.sleep(0.8)
+        after = os.path.join(WORK, "window-busy-after.png")
+        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", after], env=env,
+                       capture_output=True, timeout=60, check=True)
+        from PIL import Image
+        import numpy as np
+        dark = np.asarray(Image.open(during).convert("L"), dtype=float).mean()
+        light = np.asarray(Image.open(after).convert("L"), dtype=float).mean()
+        # Black at alpha 0.7 over the window: under a third of its light.
+        if not dark < light * 0.4:
+            fail(f"busy: the window during the load ({dark:.0f}) is not dimmed against after it ({light:.0f})")
+        subprocess.run(["xdotool", "key", "ctrl+s"], env=env, check=True)
+        lines = read_lines(view, 1, timeout=120)
+        if lines != ["saved"]:
+            fail(f"busy: Control+S printed {lines!r}")
+    finally:
+        view.terminate()
+        try:
+            view.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            view.kill()
+
+
 def window_checks(with_libreoffice):
     for program in ("Xvfb", "xdotool", "import"):
         if not shutil.which(program):
@@ -212,6 +285,7 @@ def window_checks(with_libreoffice):
             fail(f"alert: the window printed {lines!r}; wanted {want!r}")
         else:
             check_titles(out, "Q3 report", "the window's alert", with_libreoffice)
+        window_busy(env)
     finally:
         server.terminate()
         server.wait(timeout=20)
@@ -222,7 +296,8 @@ if not with_libreoffice:
     print("note: LibreOffice is not installed: its reading of the title is skipped")
 usage_errors()
 headless_saves(with_libreoffice)
+headless_busy()
 window_checks(with_libreoffice)
 if failures:
     sys.exit(1)
-print("ok: usage errors, headless alert and cells, window cells and alert")
+print("ok: usage errors, headless alert, cells and busy, window cells, alert and busy")

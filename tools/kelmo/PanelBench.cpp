@@ -240,6 +240,13 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
                 throw CommandError { "tap-cell: this panel has no cell" };
             const GraphicsRect bounds = cell->bounds();
             harness.tap(harness.pointInView(cell->textField(), { 20, bounds.height / 2 - 7 }));
+        } else if (verb == "tap-pane") {
+            UIView* pane = made.bench->pane();
+            std::istringstream point(rest);
+            double x = 0, y = 0;
+            if (!pane || !(point >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
+                throw CommandError { "tap-pane X Y: this panel has no pane, or X Y are not numbers" };
+            harness.tap(harness.pointInView(*pane, { x, y }));
         } else if (verb == "alert-type") {
             if (!harness.typeIntoAlertField(0, rest))
                 throw CommandError { "alert-type: no alert field on show" };
@@ -364,12 +371,12 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 
 bool IsBenchPanel(const std::string& name)
 {
-    return name == "busy" || name == "alert" || name == "cells";
+    return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells";
+    return "busy, alert, cells, quick-colours";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -445,7 +445,7 @@ const KelmoCommandRegistration s_viewCommand({
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
-    "--panel busy|alert|cells [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -495,7 +495,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
-    "--panel busy|alert|cells FILE shows a panel of the control bench over\n"
+    "--panel busy|alert|cells|quick-colours FILE shows a panel of the control\n"
+    "  bench over\n"
     "  the document's screen, in a 320 x 480 popover (--idiom pad) or a page\n"
     "  over the window (--idiom phone); what it reports is one undoable edit\n"
     "  (Control + Z undoes it; without -o OUT it is refused as read-only):\n"
@@ -503,10 +504,14 @@ const KelmoCommandRegistration s_viewCommand({
     "           over each Control + S save\n"
     "  alert    a text alert whose text, on OK, becomes the document's title\n"
     "  cells    a field cell whose text, on Return, becomes the title\n"
-    "  --object N binds the panel to drawing object N (from 0, as kelmo dump\n"
-    "  FILE shapes counts the body's); each report and refusal is printed, a\n"
+    "  quick-colours  the quick palette: the colour picked fills drawing\n"
+    "           object N (--object), else colours the selected text\n"
+    "  --object N binds the panel to floating drawing object N of the body\n"
+    "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
+    "  pictures not counted); each report and refusal is printed, a\n"
     "  line each. Without $DISPLAY it runs headless, the steps on standard\n"
     "  input, one a line: type TEXT, key [Control+][Shift+]NAME, tap-cell,\n"
+    "  tap-pane X Y (points in the pane),\n"
     "  alert-type TEXT, alert-tap TITLE, wait SECONDS, render OUT.png.\n"
     "PDF files, pictures, web pages (.htm, .html), text (.txt) and movies are\n"
     "  shown read-only; with -o OUT their first screen is written as a PNG.\n"

@@ -8,7 +8,13 @@
 
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/Screens/DocumentScreens.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "CorpusSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
@@ -144,6 +150,55 @@ TEST(ControlBench, CellTextOnReturnBecomesTheTitle)
         EXPECT_EQ(SavedTitle(*session.document), "h\xC3\xA9ll");
         EXPECT_EQ(session.said, std::vector<std::string> { "title h\xC3\xA9ll" });
     }
+}
+
+TEST(ControlBench, QuickColoursColourTheSelectionOrFillTheBoundObject)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("quick-colours");
+        ASSERT_TRUE(bench && bench->pane());
+        auto* palette = dynamic_cast<QuickColorView*>(bench->pane());
+        ASSERT_TRUE(palette);
+        DocumentInfo& info = *session.view->documentInfo();
+        info.SetSelectionRange(*DocumentRange::Create(session.document->GetDocumentContent(), 0, 7));
+        const uint32_t before = session.document->GetUndoManager()->GetUndoActionCount();
+        session.harness.advance(0.1);
+        // Row 1, column 1 of the palette: red.
+        const GraphicsRect cell = palette->rectFromRow(1, 1);
+        session.harness.tap(
+            session.harness.pointInView(*palette, { cell.x + cell.width / 2, cell.y + cell.height / 2 }));
+        ASSERT_EQ(session.said, std::vector<std::string> { "colour FF0000FF" });
+        EXPECT_EQ(session.document->GetUndoManager()->GetUndoActionCount(), before + 1);
+        Ref<DocumentPosition> probe = DocumentPosition::Create(session.document->GetDocumentContent(), 1);
+        uint32_t colour = 0;
+        ASSERT_TRUE(probe->GetCharacterStyle() && probe->GetCharacterStyle()->GetTextColor(&colour));
+        EXPECT_EQ(colour, 0xFF0000FFu);
+    }
+    BenchSession session(UIScreenProfile::Tablet());
+    session.document = ReadCorpus("poi/document/60316.docx");
+    ASSERT_TRUE(session.document);
+    session.view = DocumentScreens::pageView(
+        *session.document, { .frame = session.harness.window().bounds(), .parent = &session.harness.window() });
+    ControlBench::Setup setup;
+    setup.panel = "quick-colours";
+    setup.window = &session.harness.window();
+    setup.document = session.document.get();
+    setup.view = session.view.get();
+    setup.object = 0;
+    setup.said = [&session](const std::string& line) { session.said.push_back(line); };
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+    ASSERT_TRUE(bench);
+    bench->begin();
+    session.harness.advance(0.1);
+    auto* palette = dynamic_cast<QuickColorView*>(bench->pane());
+    ASSERT_TRUE(palette);
+    const GraphicsRect cell = palette->rectFromRow(1, 3);
+    session.harness.tap(session.harness.pointInView(*palette, { cell.x + cell.width / 2, cell.y + cell.height / 2 }));
+    ASSERT_EQ(session.said, std::vector<std::string> { "fill 0000FFFF" });
+    EXPECT_EQ(bench->host().boundObject()->GetFillColor_(), 0x0000FFFFu);
 }
 
 TEST(ControlBench, ReadOnlyDocumentRefusesTheAlertOnce)

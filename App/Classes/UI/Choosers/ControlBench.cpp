@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Choosers/ControlBench.h"
 
+#include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
@@ -7,6 +8,7 @@
 #include "Platform/UI/UIViewController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kelmo {
 
@@ -76,9 +78,32 @@ void BusyWork::poll()
 
 // ---- ControlBench ----
 
+// The palette reports to an object: this one hands the colour on to the
+// bench, which makes it the bound object's fill or the selection's text
+// colour.
+class ControlBench::ColourTarget final : public Object, public QuickColorViewDelegate {
+public:
+    explicit ColourTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    static void picked(Object* target, QuickColorView& sender)
+    {
+        auto* self = static_cast<ColourTarget*>(target);
+        if (self && self->m_bench)
+            self->m_bench->colourPicked(sender.color(), sender.moreColors());
+    }
+    void colorSelectionCancelled() override
+    {
+        if (m_bench)
+            m_bench->say("cancelled");
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 const std::vector<std::string>& ControlBench::panelNames()
 {
-    static const std::vector<std::string> names { "busy", "alert", "cells" };
+    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours" };
     return names;
 }
 
@@ -130,6 +155,8 @@ ControlBench::~ControlBench()
         m_overlay->removeFromSuperview();
     if (m_cell)
         m_cell->returned = nullptr;
+    if (m_colourTarget)
+        m_colourTarget->forget();
 }
 
 void ControlBench::say(const std::string& line)
@@ -144,6 +171,34 @@ void ControlBench::begin()
         showAlert();
     else if (m_setup.panel == "cells")
         showCells();
+    else if (m_setup.panel == "quick-colours")
+        showQuickColours();
+}
+
+void ControlBench::showQuickColours()
+{
+    m_colourTarget = adoptRef(new ColourTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<QuickColorView> palette = QuickColorView::initWithFrame({ 0, 0, size.width, size.height });
+    palette->setTarget(m_colourTarget.get());
+    palette->setViewController(m_colourTarget.get());
+    palette->setColorSelectedAction(&ColourTarget::picked);
+    showPane(palette);
+}
+
+void ControlBench::colourPicked(uint32_t colour, bool more)
+{
+    if (more) {
+        say("more colours");
+        return;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", colour);
+    const bool object = m_host.boundObject() != nullptr;
+    if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
+        say(std::string(object ? "fill " : "colour ") + hex);
 }
 
 void ControlBench::showPane(Ref<UIView> content)

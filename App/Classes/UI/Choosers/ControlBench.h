@@ -6,7 +6,9 @@
 // panel host. "busy" shows the busy overlay over work run off the
 // window's loop (a load, each save); "alert" a text alert whose text
 // becomes the document's title; "cells" a pane of one field cell whose
-// text, on Return, becomes the title.
+// text, on Return, becomes the title; "quick-colours" the quick palette,
+// whose colour becomes the bound drawing object's fill or the selection's
+// text colour.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -117,6 +119,9 @@ private:
     void showPane(Ref<UIView> content);
     void showAlert();
     void showCells();
+    void showQuickColours();
+    void colourPicked(uint32_t colour, bool more);
+    class ColourTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -127,6 +132,7 @@ private:
     RefPtr<UIAlertView> m_alert;
     RefPtr<LabelTextViewCell> m_cell;
     std::unique_ptr<BusyWork> m_busy;
+    RefPtr<ColourTarget> m_colourTarget;
 };
 
 } // namespace kelmo
