@@ -190,6 +190,31 @@ def compare_pictures(shot, render, what):
              f"({shot}, {render})")
 
 
+def headless_quick_colours():
+    """A floating rectangle added by kelmo edit, filled from the palette
+    through --object 0: the saved drawing's solid fill is the colour."""
+    shape = os.path.join(WORK, "shape.docx")
+    subprocess.run([KELMO, "edit", SAMPLE, "-o", shape, "-e", "float-shape 0:0 rect 1 1 2 1"], check=True,
+                   capture_output=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    out = os.path.join(WORK, "filled.docx")
+    # The palette's second row, second column (red) at 320 x 480.
+    run = headless(shape, "-o", out, "--panel", "quick-colours", "--object", "0",
+                   steps="tap-pane 115 160\nkey Control+s\n")
+    if run.returncode != 0 or run.stdout.splitlines() != ["fill FF0000FF", "saved"]:
+        fail(f"the quick colours printed {run.stdout!r} ({run.stderr!r})")
+        return
+    with zipfile.ZipFile(out) as package:
+        tree = etree.fromstring(package.read("word/document.xml"))
+    # The shape as the package writes it: a DrawingML solid fill or a VML
+    # fill colour.
+    ns = {"wps": "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+          "a": "http://schemas.openxmlformats.org/drawingml/2006/main", "v": "urn:schemas-microsoft-com:vml"}
+    fills = tree.xpath("//wps:wsp/wps:spPr/a:solidFill/a:srgbClr/@val", namespaces=ns)
+    fills += [value.lstrip("#").upper() for value in tree.xpath("//v:rect/@fillcolor", namespaces=ns)]
+    if fills != ["FF0000"]:
+        fail(f"the filled shape's fills read {fills!r} in the saved XML")
+
+
 def long_document():
     path = os.path.join(WORK, "long.docx")
     if not os.path.exists(path):
@@ -297,6 +322,7 @@ if not with_libreoffice:
 usage_errors()
 headless_saves(with_libreoffice)
 headless_busy()
+headless_quick_colours()
 window_checks(with_libreoffice)
 if failures:
     sys.exit(1)
