@@ -247,6 +247,15 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             if (!pane || !(point >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
                 throw CommandError { "tap-pane X Y: this panel has no pane, or X Y are not numbers" };
             harness.tap(harness.pointInView(*pane, { x, y }));
+        } else if (verb == "drag-pane") {
+            UIView* pane = made.bench->pane();
+            std::istringstream points(rest);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (!pane || !(points >> x1 >> y1 >> x2 >> y2) || !std::isfinite(x1) || !std::isfinite(y1)
+                || !std::isfinite(x2) || !std::isfinite(y2))
+                throw CommandError { "drag-pane X1 Y1 X2 Y2: this panel has no pane, or the points are not numbers" };
+            harness.drag(harness.pointInView(*pane, { x1, y1 }), harness.pointInView(*pane, { x2, y2 }));
+            harness.advance(1);
         } else if (verb == "alert-type") {
             if (!harness.typeIntoAlertField(0, rest))
                 throw CommandError { "alert-type: no alert field on show" };
@@ -371,12 +380,12 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 
 bool IsBenchPanel(const std::string& name)
 {
-    return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours";
+    return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "fonts";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours";
+    return "busy, alert, cells, quick-colours, fonts";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -11,6 +11,7 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/iPhone/FontPicker.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -199,6 +200,35 @@ TEST(ControlBench, QuickColoursColourTheSelectionOrFillTheBoundObject)
     session.harness.tap(session.harness.pointInView(*palette, { cell.x + cell.width / 2, cell.y + cell.height / 2 }));
     ASSERT_EQ(session.said, std::vector<std::string> { "fill 0000FFFF" });
     EXPECT_EQ(bench->host().boundObject()->GetFillColor_(), 0x0000FFFFu);
+}
+
+TEST(ControlBench, FontsDoneGivesTheSelectionFamilyAndSizeInOneStep)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("fonts");
+        ASSERT_TRUE(bench && bench->fontPicker());
+        DocumentInfo& info = *session.view->documentInfo();
+        info.SetSelectionRange(*DocumentRange::Create(session.document->GetDocumentContent(), 0, 7));
+        FontPicker& picker = *bench->fontPicker();
+        ASSERT_FALSE(picker.fontNames().empty());
+        const Ref<String> family = picker.fontNames().back();
+        picker.setSelectedFontName(*family);
+        picker.setSelectedFontSize(24);
+        const uint32_t before = session.document->GetUndoManager()->GetUndoActionCount();
+        session.harness.advance(0.1);
+        UIView* done = bench->pane()->viewWithTag(ControlBench::kDoneTag);
+        ASSERT_TRUE(done);
+        session.harness.tap(session.harness.pointInView(*done, { 40, 18 }));
+        ASSERT_EQ(session.said, std::vector<std::string> { "font " + family->UTF8() + " 24" });
+        EXPECT_EQ(session.document->GetUndoManager()->GetUndoActionCount(), before + 1);
+        Ref<DocumentPosition> probe = DocumentPosition::Create(session.document->GetDocumentContent(), 1);
+        double points = 0;
+        ASSERT_TRUE(probe->GetCharacterStyle() && probe->GetCharacterStyle()->GetFontSize(&points, true));
+        EXPECT_EQ(points, 24);
+    }
 }
 
 TEST(ControlBench, ReadOnlyDocumentRefusesTheAlertOnce)

@@ -1,6 +1,8 @@
 #include "App/Classes/UI/Choosers/ControlBench.h"
 
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/iPhone/FontPicker.h"
+#include "Platform/UI/UIButton.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
@@ -103,7 +105,7 @@ private:
 
 const std::vector<std::string>& ControlBench::panelNames()
 {
-    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours" };
+    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "fonts" };
     return names;
 }
 
@@ -173,6 +175,40 @@ void ControlBench::begin()
         showCells();
     else if (m_setup.panel == "quick-colours")
         showQuickColours();
+    else if (m_setup.panel == "fonts")
+        showFonts();
+}
+
+void ControlBench::showFonts()
+{
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<UIView> content = UIView::Create({ 0, 0, size.width, size.height });
+    content->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
+    Ref<FontPicker> picker = FontPicker::pickerWithParent(*content);
+    m_fontPicker = picker;
+    Ref<UIButton> done = UIButton::Create({ size.width - 90, 10, 80, 36 }, UIButtonType::kSystem);
+    done->setTitle(std::u16string(String::CreateFromUTF8Lossy(BenchText(u"Done"))->View()));
+    done->setTag(kDoneTag);
+    done->addTarget(
+        content.get(), [this](UIControl&, UIEvent*) { fontDone(); }, kUIControlEventTouchUpInside);
+    content->addSubview(*done);
+    showPane(content);
+}
+
+void ControlBench::fontDone()
+{
+    FontPicker* picker = m_fontPicker.get();
+    const String* name = picker ? picker->selectedFontName() : nullptr;
+    if (!name) {
+        say("refused: no font to pick");
+        return;
+    }
+    const std::string family = name->UTF8();
+    const int points = picker->selectedFontSize();
+    if (m_host.apply(PanelReport::Font(family, points)))
+        say("font " + family + " " + std::to_string(points));
 }
 
 void ControlBench::showQuickColours()

@@ -8,7 +8,8 @@
 // becomes the document's title; "cells" a pane of one field cell whose
 // text, on Return, becomes the title; "quick-colours" the quick palette,
 // whose colour becomes the bound drawing object's fill or the selection's
-// text colour.
+// text colour; "fonts" the font picker, whose family and size on Done
+// become the selection's.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -28,6 +29,7 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class FontPicker;
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -63,6 +65,7 @@ public:
     static constexpr GraphicsSize kPaneSize { 320, 480 };
     static constexpr long kPaneTag = 12105;
     static constexpr long kCellTag = 12106;
+    static constexpr long kDoneTag = 12107;
 
     // The names --panel takes here, in the order the help lists them.
     static const std::vector<std::string>& panelNames();
@@ -102,6 +105,7 @@ public:
     ActivityScreen* overlay() const { return m_overlay.get(); }
     UIAlertView* alert() const { return m_alert.get(); }
     LabelTextViewCell* cell() const { return m_cell.get(); }
+    FontPicker* fontPicker() const { return m_fontPicker.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -120,6 +124,8 @@ private:
     void showAlert();
     void showCells();
     void showQuickColours();
+    void showFonts();
+    void fontDone();
     void colourPicked(uint32_t colour, bool more);
     class ColourTarget;
 
@@ -133,6 +139,7 @@ private:
     RefPtr<LabelTextViewCell> m_cell;
     std::unique_ptr<BusyWork> m_busy;
     RefPtr<ColourTarget> m_colourTarget;
+    RefPtr<FontPicker> m_fontPicker;
 };
 
 } // namespace kelmo

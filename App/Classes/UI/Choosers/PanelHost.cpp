@@ -164,6 +164,7 @@ bool PanelHost::apply(const PanelReport& report)
     case PanelReport::Kind::kHighlightColor:
     case PanelReport::Kind::kFontFace:
     case PanelReport::Kind::kFontSize:
+    case PanelReport::Kind::kFont:
         return applyCharacterStyle(report);
     case PanelReport::Kind::kObjectFill:
         return applyObjectFill(report.colour);
@@ -204,18 +205,22 @@ bool PanelHost::applyCharacterStyle(const PanelReport& report)
     case PanelReport::Kind::kHighlightColor:
         style->SetHighlightColor(report.colour);
         break;
-    case PanelReport::Kind::kFontFace: {
+    case PanelReport::Kind::kFontFace:
+    case PanelReport::Kind::kFontSize:
+    case PanelReport::Kind::kFont: {
+        const bool face = report.kind != PanelReport::Kind::kFontSize;
+        const bool size = report.kind != PanelReport::Kind::kFontFace;
         const std::u16string name = TitleText(report.text, 256);
-        if (name.empty() || name.find_first_not_of(u' ') == std::u16string::npos)
+        if (face && (name.empty() || name.find_first_not_of(u' ') == std::u16string::npos))
             return refuse("a font needs a name");
-        style->SetFontName(String::Create(name).get());
+        if (size && (!std::isfinite(report.size) || report.size <= 0 || report.size > kMaxFontSize))
+            return refuse("a font size is more than 0 and at most 1638 points");
+        if (face)
+            style->SetFontName(String::Create(name).get());
+        if (size)
+            style->SetFontSize(report.size);
         break;
     }
-    case PanelReport::Kind::kFontSize:
-        if (!std::isfinite(report.size) || report.size <= 0 || report.size > kMaxFontSize)
-            return refuse("a font size is more than 0 and at most 1638 points");
-        style->SetFontSize(report.size);
-        break;
     default:
         return refuse("an unknown report");
     }

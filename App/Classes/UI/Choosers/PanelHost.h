@@ -26,6 +26,7 @@ struct PanelReport {
         kHighlightColor, // colour: the selection's highlight
         kFontFace, // text: the selection's font family
         kFontSize, // size: the selection's font size in points
+        kFont, // text and size: family and size together (a picker's Done)
         kObjectFill, // colour: the bound drawing object's solid fill
     };
     Kind kind = Kind::kTitle;
@@ -40,6 +41,7 @@ struct PanelReport {
     static PanelReport FontFace(std::string name) { return { Kind::kFontFace, std::move(name), 0, 0 }; }
     static PanelReport FontSize(double points) { return { Kind::kFontSize, {}, 0, points }; }
     static PanelReport ObjectFill(uint32_t colour) { return { Kind::kObjectFill, {}, colour, 0 }; }
+    static PanelReport Font(std::string name, double points) { return { Kind::kFont, std::move(name), 0, points }; }
 };
 
 class PanelHost {
