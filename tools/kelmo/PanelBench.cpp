@@ -380,12 +380,13 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 
 bool IsBenchPanel(const std::string& name)
 {
-    return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "fonts";
+    return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
+        || name == "fonts";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, fonts";
+    return "busy, alert, cells, quick-colours, colours, fonts";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -445,7 +445,7 @@ const KelmoCommandRegistration s_viewCommand({
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|fonts [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (PDF files, pictures, web pages, text and "
     "movies read-only)",
     RunView,
@@ -495,7 +495,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
-    "--panel busy|alert|cells|quick-colours|fonts FILE shows a panel of the\n"
+    "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"
     "  reports is one undoable edit (Control + Z undoes it; without -o OUT\n"
@@ -506,6 +506,8 @@ const KelmoCommandRegistration s_viewCommand({
     "  cells    a field cell whose text, on Return, becomes the title\n"
     "  quick-colours  the quick palette: the colour picked fills drawing\n"
     "           object N (--object), else colours the selected text\n"
+    "  colours  the further-colours grid: its colour on leaving (a click\n"
+    "           outside the popover, Done on the phone) as quick-colours'\n"
     "  fonts    the font picker: its family and size on Done become the\n"
     "           selected text's\n"
     "  --object N binds the panel to floating drawing object N of the body\n"

@@ -11,6 +11,8 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -228,6 +230,55 @@ TEST(ControlBench, FontsDoneGivesTheSelectionFamilyAndSizeInOneStep)
         double points = 0;
         ASSERT_TRUE(probe->GetCharacterStyle() && probe->GetCharacterStyle()->GetFontSize(&points, true));
         EXPECT_EQ(points, 24);
+    }
+}
+
+TEST(ControlBench, ColourGridReportsItsColourOnLeaving)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("colours");
+        ASSERT_TRUE(bench && bench->pane());
+        DocumentInfo& info = *session.view->documentInfo();
+        info.SetSelectionRange(*DocumentRange::Create(session.document->GetDocumentContent(), 0, 7));
+        session.harness.advance(0.5);
+        auto* chooser = dynamic_cast<ColorChooserViewController*>(
+            bench->popover() ? &bench->popover()->contentViewController() : nullptr);
+        ColorPickerView* cells = chooser ? chooser->colorChooserView() : nullptr;
+        // The phone's page holds the grid's view.
+        if (!cells) {
+            std::vector<UIView*> todo { bench->pane() };
+            while (!todo.empty() && !cells) {
+                UIView* view = todo.back();
+                todo.pop_back();
+                cells = dynamic_cast<ColorPickerView*>(view);
+                for (UIView* child : view->subviews())
+                    todo.push_back(child);
+            }
+        }
+        ASSERT_TRUE(cells);
+        // Row 4, column 2 of the grid.
+        const GraphicsRect frame = cells->bounds();
+        session.harness.tap(session.harness.pointInView(*cells,
+            { (2 + 0.5) * frame.width / ColorPickerView::kColumns,
+                (4 + 0.5) * frame.height / ColorPickerView::kRows }));
+        EXPECT_TRUE(session.said.empty());
+        const uint32_t before = session.document->GetUndoManager()->GetUndoActionCount();
+        if (bench->popover()) {
+            // A tap outside the popover dismisses it: the grid leaves.
+            session.harness.tap({ 20, session.harness.window().bounds().height - 20 });
+        } else {
+            UIView* done = bench->pane()->viewWithTag(ControlBench::kDoneTag);
+            ASSERT_TRUE(done);
+            session.harness.tap(session.harness.pointInView(*done, { 40, 18 }));
+        }
+        session.harness.advance(0.5);
+        ASSERT_EQ(session.said.size(), 1u);
+        EXPECT_EQ(session.said[0].rfind("colour ", 0), 0u) << session.said[0];
+        EXPECT_NE(session.said[0], "colour 000000FF");
+        EXPECT_EQ(session.document->GetUndoManager()->GetUndoActionCount(), before + 1);
     }
 }
 

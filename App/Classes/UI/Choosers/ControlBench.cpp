@@ -1,6 +1,7 @@
 #include "App/Classes/UI/Choosers/ControlBench.h"
 
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Platform/UI/UIButton.h"
 #include "Platform/Foundation/Bundle.h"
@@ -98,6 +99,11 @@ public:
         if (m_bench)
             m_bench->say("cancelled");
     }
+    void pickedFromGrid(uint32_t colour)
+    {
+        if (m_bench)
+            m_bench->colourPicked(colour, false);
+    }
 
 private:
     ControlBench* m_bench;
@@ -105,7 +111,7 @@ private:
 
 const std::vector<std::string>& ControlBench::panelNames()
 {
-    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "fonts" };
+    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts" };
     return names;
 }
 
@@ -177,6 +183,47 @@ void ControlBench::begin()
         showQuickColours();
     else if (m_setup.panel == "fonts")
         showFonts();
+    else if (m_setup.panel == "colours")
+        showColourGrid();
+}
+
+// The grid tells its target each time it leaves the screen (the popover
+// dismissed, or Done on the phone's page); the colour it holds then is
+// the report.
+void ControlBench::showColourGrid()
+{
+    m_colourTarget = adoptRef(new ColourTarget(*this));
+    Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+    chooser->setExitPageTarget(m_colourTarget.get());
+    chooser->setExitPageAction([](Object* target, ColorChooserViewController& sender) {
+        auto* self = static_cast<ColourTarget*>(target);
+        if (self)
+            self->pickedFromGrid(sender.color());
+    });
+    m_chooser = chooser;
+    if (m_setup.idiom == Idiom::kPad) {
+        chooser->preferredContentSize = { kPaneSize.width, ColorChooserViewController::kPopoverHeight };
+        showPane(*chooser->view(), chooser.get());
+        return;
+    }
+    Ref<UIView> page = UIView::Create(m_setup.window->bounds());
+    page->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
+    UIView& grid = *chooser->view();
+    grid.setFrame({ 0, 0, page->bounds().width, ColorChooserViewController::kPopoverHeight });
+    page->addSubview(grid);
+    Ref<UIButton> done = UIButton::Create(
+        { page->bounds().width - 90, ColorChooserViewController::kPopoverHeight + 10, 80, 36 }, UIButtonType::kSystem);
+    done->setTitle(std::u16string(String::CreateFromUTF8Lossy(BenchText(u"Done"))->View()));
+    done->setTag(kDoneTag);
+    done->addTarget(
+        page.get(),
+        [this](UIControl&, UIEvent*) {
+            if (m_chooser)
+                m_chooser->viewWillDisappear(false);
+        },
+        kUIControlEventTouchUpInside);
+    page->addSubview(*done);
+    showPane(page);
 }
 
 void ControlBench::showFonts()
@@ -237,7 +284,7 @@ void ControlBench::colourPicked(uint32_t colour, bool more)
         say(std::string(object ? "fill " : "colour ") + hex);
 }
 
-void ControlBench::showPane(Ref<UIView> content)
+void ControlBench::showPane(Ref<UIView> content, UIViewController* owner)
 {
     UIWindow& window = *m_setup.window;
     content->setTag(kPaneTag);
@@ -249,12 +296,15 @@ void ControlBench::showPane(Ref<UIView> content)
         window.bringSubviewToFront(*m_overlay);
         return;
     }
-    Ref<UIViewController> controller = UIViewController::Create();
-    controller->setView(content);
-    controller->preferredContentSize = kPaneSize;
+    RefPtr<UIViewController> controller = owner;
+    if (!controller) {
+        controller = UIViewController::Create();
+        controller->setView(content);
+        controller->preferredContentSize = kPaneSize;
+    }
     m_content = controller;
     m_popover = UIPopoverController1::popoverWithContentViewController(*controller);
-    m_popover->setPopoverContentSize(kPaneSize);
+    m_popover->setPopoverContentSize(controller->preferredContentSize);
     // Pointed at the window's top right corner, where an editor's bar puts
     // its panel button.
     const GraphicsRect bounds = window.bounds();

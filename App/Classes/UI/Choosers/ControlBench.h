@@ -9,7 +9,9 @@
 // text, on Return, becomes the title; "quick-colours" the quick palette,
 // whose colour becomes the bound drawing object's fill or the selection's
 // text colour; "fonts" the font picker, whose family and size on Done
-// become the selection's.
+// become the selection's; "colours" the further-colours grid, whose colour
+// on leaving (the popover dismissed, Done on the phone) is reported as the
+// quick colours' is.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -29,6 +31,7 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class ColorChooserViewController;
 class FontPicker;
 
 // Work run on a thread of its own while the window's loop goes on turning
@@ -120,11 +123,12 @@ public:
 private:
     explicit ControlBench(Setup setup);
     void say(const std::string& line);
-    void showPane(Ref<UIView> content);
+    void showPane(Ref<UIView> content, UIViewController* owner = nullptr);
     void showAlert();
     void showCells();
     void showQuickColours();
     void showFonts();
+    void showColourGrid();
     void fontDone();
     void colourPicked(uint32_t colour, bool more);
     class ColourTarget;
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<BusyWork> m_busy;
     RefPtr<ColourTarget> m_colourTarget;
     RefPtr<FontPicker> m_fontPicker;
+    RefPtr<ColorChooserViewController> m_chooser;
 };
 
 } // namespace kelmo
