@@ -152,6 +152,9 @@ ControlBench::ControlBench(Setup setup)
 
 ControlBench::~ControlBench()
 {
+    // Going away is no report: the grid leaving now tells nobody.
+    if (m_colourTarget)
+        m_colourTarget->forget();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -163,8 +166,6 @@ ControlBench::~ControlBench()
         m_overlay->removeFromSuperview();
     if (m_cell)
         m_cell->returned = nullptr;
-    if (m_colourTarget)
-        m_colourTarget->forget();
 }
 
 void ControlBench::say(const std::string& line)
