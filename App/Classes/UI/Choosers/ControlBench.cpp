@@ -341,11 +341,14 @@ void ControlBench::showAlert()
 
 void ControlBench::showCells()
 {
-    Ref<UIView> content = UIView::Create({ 0, 0, kPaneSize.width, kPaneSize.height });
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<UIView> content = UIView::Create({ 0, 0, size.width, size.height });
     content->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
     m_cell = LabelTextViewCell::initWithStyle(UITableViewCellStyle::kDefault, "title");
     m_cell->setTag(kCellTag);
-    m_cell->setFrame({ 0, 20, kPaneSize.width, 44 });
+    m_cell->setFrame({ 0, 20, size.width, 44 });
     m_cell->setLabel(BenchText(u"Title"));
     m_cell->returned = [this](LabelTextViewCell& cell) {
         if (m_host.apply(PanelReport::Title(UTF8Of(cell.textField().text()))))
