@@ -501,11 +501,15 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
             String::Create(OpenXMLHelper::WithoutLeadingSlash(contentTypes->GetDocPropsApps()->GetPath()->View()))
                 .get(),
             nullptr, false, files);
-    if (ok && contentTypes && contentTypes->GetDocPropsCore())
+    // The core properties go out from their tree only when their title was
+    // edited to something else.
+    if (ok && contentTypes && contentTypes->GetDocPropsCore()) {
+        const bool edited = IsCoreDocPropsEdited();
         ok = AddPartZipFile(
             String::Create(OpenXMLHelper::WithoutLeadingSlash(contentTypes->GetDocPropsCore()->GetPath()->View()))
                 .get(),
-            nullptr, false, files);
+            edited ? GetCoreDocPropsXMLDocument() : nullptr, edited, files);
+    }
     if (ok && m_pDOCXStyles)
         ok = AddPartZipFile(m_pDOCXStyles->GetPart(), files);
     for (uint32_t i = 0, count = ok ? GetThemeCount() : 0; ok && i < count; ++i) {

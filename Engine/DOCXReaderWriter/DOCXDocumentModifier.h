@@ -15,6 +15,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OpenXML/ContentTypes.h"
 
 namespace kelmo {
 
@@ -33,6 +34,20 @@ public:
     void SetOwnerDocument(Document1* document) noexcept { m_pOwnerDocument = document; }
 
     bool HasBacking() const override { return m_pDOCXDocument != nullptr; }
+
+    bool CanSetDocumentTitle() const override
+    {
+        return m_pDOCXDocument && m_pDOCXDocument->GetContentTypes()
+            && m_pDOCXDocument->GetContentTypes()->GetDocPropsCore();
+    }
+    RefPtr<String> GetDocumentTitle() const override
+    {
+        return m_pDOCXDocument ? m_pDOCXDocument->GetCoreTitle() : nullptr;
+    }
+    bool SetDocumentTitle(const String* title) override
+    {
+        return CanSetDocumentTitle() && m_pDOCXDocument->SetCoreTitle(title);
+    }
     bool SetFloatingItemRotation(Object* element, uint32_t offset, double angle) override
     {
         DOCXDocumentObject* e = ElementOf(element);

@@ -6,6 +6,7 @@
 // and clears the link when it goes).
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
@@ -26,6 +27,14 @@ public:
     // Nothing here: the word-processing document switches tracking in its
     // DOC or DOCX backing itself.
     virtual void EnableTrackChanges(bool /*enable*/) { }
+
+    // The document's title among its core properties. CanSetDocumentTitle
+    // is false where the backing has no place for one (nothing here).
+    // GetDocumentTitle answers null when the file gives none;
+    // SetDocumentTitle(null) takes it away again.
+    virtual bool CanSetDocumentTitle() const { return false; }
+    virtual RefPtr<String> GetDocumentTitle() const { return nullptr; }
+    virtual bool SetDocumentTitle(const String* /*title*/) { return false; }
 
 protected:
     explicit OfficeDocumentModifier(OfficeDocument* document = nullptr) : m_pOfficeDocument(document) { }

@@ -317,6 +317,56 @@ XMLDocument* OpenXMLDocument::GetCoreDocPropsXMLDocument()
         m_pCoreDocPropsXMLDocument, m_bTriedCore, m_pContentTypes ? m_pContentTypes->GetDocPropsCore() : nullptr);
 }
 
+namespace {
+
+// The Dublin Core title under the core properties' root, or none.
+XMLTag* CoreTitleTag(XMLDocument* tree)
+{
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    return root ? root->FindSubTag(KSTR("dc:title"), 0) : nullptr;
+}
+
+} // namespace
+
+RefPtr<String> OpenXMLDocument::GetCoreTitle()
+{
+    if (m_bCoreTitleEdited)
+        return m_coreTitle ? RefPtr<String>(String::Create(*m_coreTitle)) : nullptr;
+    XMLTag* tag = CoreTitleTag(GetCoreDocPropsXMLDocument());
+    if (!tag)
+        return nullptr;
+    return tag->GetCTextNow(true);
+}
+
+bool OpenXMLDocument::SetCoreTitle(const String* title)
+{
+    XMLDocument* tree = GetCoreDocPropsXMLDocument();
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    if (!m_bCoreTitleEdited) {
+        if (XMLTag* tag = CoreTitleTag(tree))
+            m_readCoreTitle = std::u16string(tag->GetCTextNow(true)->View());
+        m_bCoreTitleEdited = true;
+    }
+    if (!title) {
+        root->DeleteSubTagByName(KSTR("dc:title"));
+        m_coreTitle.reset();
+        return true;
+    }
+    XMLTag* tag = CoreTitleTag(tree);
+    if (!tag)
+        tag = root->CreateSubTag(KSTR("dc:title"), false);
+    tag->SetCText(String::Create(title->View()).get());
+    m_coreTitle = std::u16string(title->View());
+    return true;
+}
+
+bool OpenXMLDocument::IsCoreDocPropsEdited() const
+{
+    return m_bCoreTitleEdited && m_coreTitle != m_readCoreTitle;
+}
+
 Styles_* OpenXMLDocument::GetStyles()
 {
     if (!m_bHasStyles)

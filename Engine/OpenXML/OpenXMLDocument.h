@@ -30,6 +30,7 @@
 #include <functional>
 #include <span>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,14 @@ public:
     // Parsed on first use and kept; borrowed; null when there is none.
     XMLDocument* GetAppDocPropsXMLDocument();
     XMLDocument* GetCoreDocPropsXMLDocument();
+    // The title of the core properties (dc:title): null without the part
+    // or the element. Setting it edits the part's tree; null removes the
+    // element. False without a core properties part.
+    RefPtr<String> GetCoreTitle();
+    bool SetCoreTitle(const String* title);
+    // Whether the core properties differ from what was read: a title set
+    // back to what it was leaves the part's bytes as read.
+    bool IsCoreDocPropsEdited() const;
     // The styles tree, parsed into the package's Styles_ on first use.
     XMLDocument* GetStylesXMLDocument();
     // The format's style table, made on first use; null when the format has
@@ -262,6 +271,10 @@ private:
     bool m_bHasStyles = false;
     bool m_bTriedApp = false;
     bool m_bTriedCore = false;
+    // The title as read (kept at the first edit), and whether it was there.
+    bool m_bCoreTitleEdited = false;
+    std::optional<std::u16string> m_readCoreTitle;
+    std::optional<std::u16string> m_coreTitle;
     bool m_bTriedStyles = false;
     bool m_bThemesRead = false;
     std::vector<Ref<OXMLTheme>> m_pThemes;

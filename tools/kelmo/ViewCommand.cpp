@@ -9,9 +9,11 @@
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
+#include "PanelBench.h"
 #include "ProtectedFile.h"
 #include "PlainTextWindow.h"
 #include "SheetPanels.h"
+#include "ViewIdiom.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
 #include "Platform/UI/Viewer/ReadOnlyViewer.h"
@@ -33,6 +35,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -45,9 +49,7 @@ namespace kelmo::tool {
 
 namespace {
 
-// The window's size in pixels, the pages shown at 96 pixels an inch.
-constexpr double kWindowWidth = 900;
-constexpr double kWindowHeight = 1000;
+// The pages shown at 96 pixels an inch; the window's size is the idiom's.
 constexpr double kPixelsPerInch = 96;
 
 // OUT must be writable before the window opens: an existing file itself,
@@ -72,15 +74,13 @@ void CheckWritable(const std::string& out)
 
 void UseWindowScreen()
 {
-    UIScreenProfile profile = UIScreenProfile::Tablet();
-    profile.portraitSize = { kWindowWidth, kWindowHeight };
-    profile.scale = 1;
-    UIScreen::setProfile(profile);
+    UseViewIdiomScreen();
 }
 
 Ref<UIWindow> MakeEditorWindow()
 {
-    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWindowWidth, kWindowHeight });
+    const ViewWindowSize size = WindowSizeForIdiom(CurrentViewIdiom());
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, size.width, size.height });
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
     return window;
@@ -332,6 +332,7 @@ int RunView(const std::vector<std::string>& args)
     std::vector<std::string> rest;
     std::string screen;
     std::string panel;
+    int64_t object = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
             screen = args[i];
@@ -349,8 +350,28 @@ int RunView(const std::vector<std::string>& args)
             externalDisplay = *parsed;
         } else if (args[i] == "--panel") {
             if (i + 1 >= args.size())
-                throw UsageError { "--panel needs keys or function" };
+                throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
+            if (panel != "keys" && panel != "function" && !IsBenchPanel(panel))
+                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, "
+                    + BenchPanelNames() };
+        } else if (args[i] == "--object") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--object needs a drawing object's number (from 0)" };
+            const std::string& word = args[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long number = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end || errno == ERANGE || number < 0)
+                throw UsageError { "--object is a drawing object's number from 0, not \"" + PlainEscaped(word) + "\"" };
+            object = number;
+        } else if (args[i] == "--idiom") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--idiom needs pad or phone" };
+            const std::optional<ViewIdiom> idiom = ParseViewIdiom(args[++i]);
+            if (!idiom)
+                throw UsageError { "--idiom is pad or phone, not \"" + PlainEscaped(args[i]) + "\"" };
+            SetViewIdiom(*idiom);
         } else if (args[i] == "--container") {
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
@@ -358,6 +379,15 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (object >= 0 && !IsBenchPanel(panel))
+        throw UsageError { "--object goes with --panel " + BenchPanelNames() };
+    if (IsBenchPanel(panel)) {
+        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel " + panel + " takes one FILE" };
+        if (!out.empty())
+            CheckWritable(out);
+        return RunBenchPanel(panel, rest[0], out, object);
     }
     if (!panel.empty()) {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -432,8 +462,10 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--external-display auto|WxH|off] [--password-file F] FILE | --compose | "
-    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png]",
+    "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
+    "--compose | "
+    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
+    "--panel busy|alert|cells|quick-colours|colours|fonts [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -465,6 +497,8 @@ const KelmoCommandRegistration s_viewCommand({
     "  not touched; the copy is removed on close); Control + W asks whether to\n"
     "  save unsaved changes (Don't Save, Save, Cancel) and ends the program.\n"
     "Closing the window with unsaved changes saves nothing.\n"
+    "--idiom pad (the default) shows the screens as on the tablet in a 900 x\n"
+    "  1000 window; --idiom phone as on the phone in a 375 x 667 window.\n"
     "--external-display connects a second screen at start (auto: the display's\n"
     "  second X screen, else its second monitor; WxH: a window of that size;\n"
     "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
@@ -482,7 +516,29 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
-    "A document the service reads as plain text opens in the plain-text editor\n"
+    "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
+    "  control bench over the document's screen, in a 320 x 480 popover\n"
+    "  (--idiom pad) or a page over the window (--idiom phone); what it\n"
+    "  reports is one undoable edit (Control + Z undoes it; without -o OUT\n"
+    "  it is refused as read-only):\n"
+    "  busy     the busy overlay over the load (off the window's loop) and\n"
+    "           over each Control + S save\n"
+    "  alert    a text alert whose text, on OK, becomes the document's title\n"
+    "  cells    a field cell whose text, on Return, becomes the title\n"
+    "  quick-colours  the quick palette: the colour picked fills drawing\n"
+    "           object N (--object), else colours the selected text\n"
+    "  colours  the further-colours grid: its colour on leaving (a click\n"
+    "           outside the popover, Done on the phone) as quick-colours'\n"
+    "  fonts    the font picker: its family and size on Done become the\n"
+    "           selected text's\n"
+    "  --object N binds the panel to floating drawing object N of the body\n"
+    "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
+    "  pictures not counted); each report and refusal is printed, a\n"
+    "  line each. Without $DISPLAY it runs headless, the steps on standard\n"
+    "  input, one a line: type TEXT, key [Control+][Shift+]NAME, tap-cell,\n"
+    "  tap-pane X Y, drag-pane X1 Y1 X2 Y2 (points in the pane),\n"
+    "  alert-type TEXT, alert-tap TITLE, wait SECONDS, render OUT.png.\n"
+        "A document the service reads as plain text opens in the plain-text editor\n"
     "  screen: the wheel scrolls, Control + wheel zooms, Control + S saves to OUT\n"
     "  (read-only without -o), Control + W closes.\n"
     "PDF files, pictures, web pages (.htm, .html) and movies are shown\n"

@@ -6,6 +6,7 @@
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 
 #include "Graphics/RasterCompare.h"
 #include "Platform/Foundation/Unicode.h"
@@ -425,6 +426,23 @@ TEST_P(PictureTest, LabelTextCellEmptyAndEditing)
     cell->setFocus();
     harness.typeText("Budget 2027");
     ExpectGolden(harness, std::string("cell-editing-") + GetParam().name);
+}
+
+// The alert as the editors show it in the window, a title typed into it.
+TEST_P(PictureTest, TextAlertWithTypedText)
+{
+    UITestHarness harness(GetParam().make());
+    Ref<UIView> page = Page(harness);
+    const std::string cancel = "Cancel";
+    Ref<UIAlertView> alert = UITextAlert::initWithTitle("Title", "The document's title", nullptr, &cancel, { "OK" });
+    alert->show();
+    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(harness.window(), *alert);
+    panel->focus();
+    ASSERT_TRUE(harness.typeIntoAlertField(0, "Q3 report"));
+    ExpectGolden(harness, std::string("alert-typed-") + GetParam().name);
+    panel->detach();
+    panel->removeFromSuperview();
+    alert->dismiss();
 }
 
 TEST_P(PictureTest, DividerBar)

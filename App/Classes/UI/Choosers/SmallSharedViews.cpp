@@ -141,8 +141,14 @@ void LabelTextViewCell::setFocus()
 
 bool LabelTextViewCell::textFieldShouldReturn(UITextField& field)
 {
-    if (&field == m_textField.get())
-        field.resignFirstResponder();
+    if (&field != m_textField.get())
+        return true;
+    Ref<LabelTextViewCell> keep(*this);
+    field.resignFirstResponder();
+    if (returned) {
+        const std::function<void(LabelTextViewCell&)> told = returned;
+        told(*this);
+    }
     return true;
 }
 

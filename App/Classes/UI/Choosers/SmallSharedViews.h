@@ -11,6 +11,7 @@
 #include "Platform/UI/UIView.h"
 #include "Platform/UI/UIViewController.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     UITextField& textField() { return *m_textField; }
     void setTextField(Ref<UITextField> field);
 
+    // Told when Return ends the field's editing (after it lets the focus
+    // go); the cell is kept alive while it runs.
+    std::function<void(LabelTextViewCell&)> returned;
     bool textFieldShouldReturn(UITextField& field) override;
     void layoutSubviews() override;
     // The field takes the focus the first time the cell is shown, not

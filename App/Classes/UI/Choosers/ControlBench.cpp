@@ -1,0 +1,396 @@
+#include "App/Classes/UI/Choosers/ControlBench.h"
+
+#include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/FontPicker.h"
+#include "Platform/UI/UIButton.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UITextField.h"
+#include "Platform/UI/UIViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kelmo {
+
+namespace {
+
+std::string BenchText(const char16_t* key)
+{
+    return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
+}
+
+std::string UTF8Of(const std::u16string& text)
+{
+    return String::Create(text)->UTF8();
+}
+
+} // namespace
+
+// ---- BusyWork ----
+
+BusyWork::BusyWork(ActivityScreen& overlay, std::string text, std::function<void()> work, std::function<void()> done)
+    : m_overlay(overlay),
+      m_done(std::move(done))
+{
+    if (UIView* parent = overlay.superview()) {
+        parent->bringSubviewToFront(overlay);
+        overlay.setFrame(parent->bounds());
+    }
+    overlay.setActionText(text);
+    overlay.setHidden(false);
+    overlay.setNeedsDisplay();
+    m_timer = UIApplication::runLoop().ScheduleTimer(kPollSeconds, true, [this](Timer&) { poll(); });
+    m_thread = std::thread([this, work = std::move(work)] {
+        if (work)
+            work();
+        m_workEnded = true;
+    });
+}
+
+BusyWork::~BusyWork()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BusyWork::poll()
+{
+    if (m_finished)
+        return;
+    ++m_turns;
+    if (!m_workEnded)
+        return;
+    m_thread.join();
+    m_finished = true;
+    if (m_timer) {
+        m_timer->Invalidate();
+        m_timer = nullptr;
+    }
+    m_overlay->setHidden(true);
+    m_overlay->setNeedsDisplay();
+    if (m_done) {
+        const std::function<void()> done = std::move(m_done);
+        done();
+    }
+}
+
+// ---- ControlBench ----
+
+// The palette reports to an object: this one hands the colour on to the
+// bench, which makes it the bound object's fill or the selection's text
+// colour.
+class ControlBench::ColourTarget final : public Object, public QuickColorViewDelegate {
+public:
+    explicit ColourTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    static void picked(Object* target, QuickColorView& sender)
+    {
+        auto* self = static_cast<ColourTarget*>(target);
+        if (self && self->m_bench)
+            self->m_bench->colourPicked(sender.color(), sender.moreColors());
+    }
+    void colorSelectionCancelled() override
+    {
+        if (m_bench)
+            m_bench->say("cancelled");
+    }
+    void pickedFromGrid(uint32_t colour)
+    {
+        if (m_bench)
+            m_bench->colourPicked(colour, false);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
+const std::vector<std::string>& ControlBench::panelNames()
+{
+    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts" };
+    return names;
+}
+
+bool ControlBench::knowsPanel(const std::string& name)
+{
+    const std::vector<std::string>& names = panelNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error)
+{
+    auto fail = [error](std::string reason) {
+        if (error)
+            *error = std::move(reason);
+        return nullptr;
+    };
+    if (!knowsPanel(setup.panel))
+        return fail("no panel \"" + setup.panel + "\"");
+    if (!setup.window || !setup.document)
+        return fail("the panel needs a window and a document");
+    std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
+    if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
+        return fail(bench->m_host.lastRefusal());
+    ControlBench* held = bench.get();
+    bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
+    return bench;
+}
+
+ControlBench::ControlBench(Setup setup)
+    : m_setup(std::move(setup)),
+      m_host(*m_setup.document, m_setup.view, m_setup.readOnly)
+{
+    // The overlay is every panel's: saves and loads show it.
+    UIWindow& window = *m_setup.window;
+    m_overlay = ActivityScreen::initWithFrame(window.bounds());
+    window.addSubview(*m_overlay);
+}
+
+ControlBench::~ControlBench()
+{
+    // Going away is no report: the grid leaving now tells nobody.
+    if (m_colourTarget)
+        m_colourTarget->forget();
+    m_busy.reset();
+    if (m_popover)
+        m_popover->dismissPopoverAnimated(false);
+    if (m_alert && m_alert->isVisible())
+        m_alert->dismiss();
+    if (m_pane)
+        m_pane->removeFromSuperview();
+    if (m_overlay)
+        m_overlay->removeFromSuperview();
+    if (m_cell)
+        m_cell->returned = nullptr;
+}
+
+void ControlBench::say(const std::string& line)
+{
+    if (m_setup.said)
+        m_setup.said(line);
+}
+
+void ControlBench::begin()
+{
+    if (m_setup.panel == "alert")
+        showAlert();
+    else if (m_setup.panel == "cells")
+        showCells();
+    else if (m_setup.panel == "quick-colours")
+        showQuickColours();
+    else if (m_setup.panel == "fonts")
+        showFonts();
+    else if (m_setup.panel == "colours")
+        showColourGrid();
+}
+
+// The grid tells its target each time it leaves the screen (the popover
+// dismissed, or Done on the phone's page); the colour it holds then is
+// the report.
+void ControlBench::showColourGrid()
+{
+    m_colourTarget = adoptRef(new ColourTarget(*this));
+    Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+    chooser->setExitPageTarget(m_colourTarget.get());
+    chooser->setExitPageAction([](Object* target, ColorChooserViewController& sender) {
+        auto* self = static_cast<ColourTarget*>(target);
+        if (self)
+            self->pickedFromGrid(sender.color());
+    });
+    m_chooser = chooser;
+    if (m_setup.idiom == Idiom::kPad) {
+        chooser->preferredContentSize = { kPaneSize.width, ColorChooserViewController::kPopoverHeight };
+        showPane(*chooser->view(), chooser.get());
+        return;
+    }
+    Ref<UIView> page = UIView::Create(m_setup.window->bounds());
+    page->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
+    UIView& grid = *chooser->view();
+    grid.setFrame({ 0, 0, page->bounds().width, ColorChooserViewController::kPopoverHeight });
+    page->addSubview(grid);
+    Ref<UIButton> done = UIButton::Create(
+        { page->bounds().width - 90, ColorChooserViewController::kPopoverHeight + 10, 80, 36 }, UIButtonType::kSystem);
+    done->setTitle(std::u16string(String::CreateFromUTF8Lossy(BenchText(u"Done"))->View()));
+    done->setTag(kDoneTag);
+    done->addTarget(
+        page.get(),
+        [this](UIControl&, UIEvent*) {
+            if (m_chooser)
+                m_chooser->viewWillDisappear(false);
+        },
+        kUIControlEventTouchUpInside);
+    page->addSubview(*done);
+    showPane(page);
+}
+
+void ControlBench::showFonts()
+{
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<UIView> content = UIView::Create({ 0, 0, size.width, size.height });
+    content->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
+    Ref<FontPicker> picker = FontPicker::pickerWithParent(*content);
+    m_fontPicker = picker;
+    Ref<UIButton> done = UIButton::Create({ size.width - 90, 10, 80, 36 }, UIButtonType::kSystem);
+    done->setTitle(std::u16string(String::CreateFromUTF8Lossy(BenchText(u"Done"))->View()));
+    done->setTag(kDoneTag);
+    done->addTarget(
+        content.get(), [this](UIControl&, UIEvent*) { fontDone(); }, kUIControlEventTouchUpInside);
+    content->addSubview(*done);
+    showPane(content);
+}
+
+void ControlBench::fontDone()
+{
+    FontPicker* picker = m_fontPicker.get();
+    const String* name = picker ? picker->selectedFontName() : nullptr;
+    if (!name) {
+        say("refused: no font to pick");
+        return;
+    }
+    const std::string family = name->UTF8();
+    const int points = picker->selectedFontSize();
+    if (m_host.apply(PanelReport::Font(family, points)))
+        say("font " + family + " " + std::to_string(points));
+}
+
+void ControlBench::showQuickColours()
+{
+    m_colourTarget = adoptRef(new ColourTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<QuickColorView> palette = QuickColorView::initWithFrame({ 0, 0, size.width, size.height });
+    palette->setTarget(m_colourTarget.get());
+    palette->setViewController(m_colourTarget.get());
+    palette->setColorSelectedAction(&ColourTarget::picked);
+    showPane(palette);
+}
+
+void ControlBench::colourPicked(uint32_t colour, bool more)
+{
+    if (more) {
+        say("more colours");
+        return;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", colour);
+    const bool object = m_host.boundObject() != nullptr;
+    if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
+        say(std::string(object ? "fill " : "colour ") + hex);
+}
+
+void ControlBench::showPane(Ref<UIView> content, UIViewController* owner)
+{
+    UIWindow& window = *m_setup.window;
+    content->setTag(kPaneTag);
+    m_pane = content;
+    if (m_setup.idiom == Idiom::kPhone) {
+        // The phone pushes a page: the pane covers the window.
+        content->setFrame(window.bounds());
+        window.addSubview(*content);
+        window.bringSubviewToFront(*m_overlay);
+        return;
+    }
+    RefPtr<UIViewController> controller = owner;
+    if (!controller) {
+        controller = UIViewController::Create();
+        controller->setView(content);
+        controller->preferredContentSize = kPaneSize;
+    }
+    m_content = controller;
+    m_popover = UIPopoverController1::popoverWithContentViewController(*controller);
+    m_popover->setPopoverContentSize(controller->preferredContentSize);
+    // Pointed at the window's top right corner, where an editor's bar puts
+    // its panel button.
+    const GraphicsRect bounds = window.bounds();
+    const GraphicsRect anchor { bounds.width - 60, 0, 44, 44 };
+    if (!m_popover->presentPopoverFromRect(anchor, window, kUIPopoverArrowDirectionUp, false))
+        say("refused: the pane could not be shown");
+}
+
+void ControlBench::showAlert()
+{
+    const std::string cancel = BenchText(u"Cancel");
+    m_alert = UITextAlert::initWithTitle(
+        BenchText(u"Title"), BenchText(u"The document's title"), nullptr, &cancel, { BenchText(u"OK") });
+    // The title now shows as the empty field's placeholder.
+    if (UITextField* field = UITextAlert::textField(*m_alert))
+        field->setPlaceholder(std::u16string(String::CreateFromUTF8Lossy(m_host.title())->View()));
+    m_alert->setHandler([this](UIAlertView& alert, long index) {
+        if (m_setup.alertEnded)
+            m_setup.alertEnded();
+        if (index == alert.cancelButtonIndex()) {
+            say("cancelled");
+            return;
+        }
+        UITextField* field = UITextAlert::textField(alert);
+        const std::string text = field ? UTF8Of(field->text()) : std::string();
+        if (m_host.apply(PanelReport::Title(text)))
+            say("title " + m_host.title());
+    });
+    m_alert->show();
+    if (m_setup.presentAlert)
+        m_setup.presentAlert(*m_alert);
+}
+
+void ControlBench::showCells()
+{
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<UIView> content = UIView::Create({ 0, 0, size.width, size.height });
+    content->setBackgroundColor(GraphicsColor { 0.94, 0.94, 0.96, 1 });
+    m_cell = LabelTextViewCell::initWithStyle(UITableViewCellStyle::kDefault, "title");
+    m_cell->setTag(kCellTag);
+    m_cell->setFrame({ 0, 20, size.width, 44 });
+    m_cell->setLabel(BenchText(u"Title"));
+    m_cell->returned = [this](LabelTextViewCell& cell) {
+        if (m_host.apply(PanelReport::Title(UTF8Of(cell.textField().text()))))
+            say("title " + m_host.title());
+    };
+    content->addSubview(*m_cell);
+    showPane(content);
+    // Shown now: the field takes the keys from the page.
+    m_cell->setFocus();
+}
+
+void ControlBench::runBusy(const std::string& text, std::function<void()> work, std::function<void()> done)
+{
+    m_busy.reset();
+    m_busy = std::make_unique<BusyWork>(*m_overlay, text, std::move(work), std::move(done));
+}
+
+void ControlBench::save(std::function<void(bool)> done)
+{
+    if (!m_setup.save) {
+        say("not saved: nothing to save to");
+        if (done)
+            done(false);
+        return;
+    }
+    if (m_setup.panel != "busy") {
+        const bool saved = m_setup.save();
+        if (done)
+            done(saved);
+        return;
+    }
+    if (m_busy && !m_busy->finished())
+        return;
+    auto saved = std::make_shared<bool>(false);
+    std::function<bool()> work = m_setup.save;
+    runBusy(
+        BenchText(u"Saving..."), [work, saved] { *saved = work(); },
+        [this, saved, done] {
+            say(*saved ? "saved" : "not saved");
+            if (done)
+                done(*saved);
+        });
+}
+
+} // namespace kelmo

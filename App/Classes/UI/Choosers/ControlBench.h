@@ -1,0 +1,150 @@
+#pragma once
+
+// The control bench: one named panel shown over a document's screen in a
+// 320 x 480 pane (on the pad a popover, on the phone a page over the
+// whole window), its reports turned into the document's edits by the
+// panel host. "busy" shows the busy overlay over work run off the
+// window's loop (a load, each save); "alert" a text alert whose text
+// becomes the document's title; "cells" a pane of one field cell whose
+// text, on Return, becomes the title; "quick-colours" the quick palette,
+// whose colour becomes the bound drawing object's fill or the selection's
+// text colour; "fonts" the font picker, whose family and size on Done
+// become the selection's; "colours" the further-colours grid, whose colour
+// on leaving (the popover dismissed, Done on the phone) is reported as the
+// quick colours' is.
+
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIView.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelmo {
+
+class CoreTextScrollView;
+class DocumentBase;
+class ColorChooserViewController;
+class FontPicker;
+
+// Work run on a thread of its own while the window's loop goes on turning
+// under the busy overlay; done runs on the loop once the work has ended.
+class BusyWork {
+public:
+    static constexpr double kPollSeconds = 0.02;
+
+    BusyWork(ActivityScreen& overlay, std::string text, std::function<void()> work, std::function<void()> done);
+    // Waits for the work (never leaves a thread running).
+    ~BusyWork();
+    BusyWork(const BusyWork&) = delete;
+    BusyWork& operator=(const BusyWork&) = delete;
+
+    bool finished() const { return m_finished; }
+    // The loop's turns (polls) seen while the work ran.
+    uint64_t turns() const { return m_turns; }
+
+private:
+    void poll();
+
+    Ref<ActivityScreen> m_overlay;
+    std::function<void()> m_done;
+    std::atomic<bool> m_workEnded { false };
+    bool m_finished = false;
+    uint64_t m_turns = 0;
+    RefPtr<Timer> m_timer;
+    std::thread m_thread;
+};
+
+class ControlBench {
+public:
+    enum class Idiom { kPad, kPhone };
+    static constexpr GraphicsSize kPaneSize { 320, 480 };
+    static constexpr long kPaneTag = 12105;
+    static constexpr long kCellTag = 12106;
+    static constexpr long kDoneTag = 12107;
+
+    // The names --panel takes here, in the order the help lists them.
+    static const std::vector<std::string>& panelNames();
+    static bool knowsPanel(const std::string& name);
+
+    struct Setup {
+        std::string panel;
+        Idiom idiom = Idiom::kPad;
+        UIWindow* window = nullptr;
+        DocumentBase* document = nullptr;
+        // The page view showing the document (its selection), or none.
+        CoreTextScrollView* view = nullptr;
+        bool readOnly = false;
+        // The drawing object the panel is bound to; -1 for the selection.
+        int64_t object = -1;
+        // Saves the document; the busy panel runs it under the overlay.
+        std::function<bool()> save;
+        // Where the host shows an alert in its window (an editor's alert
+        // panel), and takes it away once a button was pressed; none: the
+        // alert is only on the application's list.
+        std::function<void(UIAlertView&)> presentAlert;
+        std::function<void()> alertEnded;
+        // Each line the bench reports (a refusal, a step, a save).
+        std::function<void(const std::string&)> said;
+    };
+
+    // Null (with the reason in error) for a panel this bench does not know
+    // or an object index out of range.
+    static std::unique_ptr<ControlBench> open(Setup setup, std::string* error);
+    ~ControlBench();
+
+    PanelHost& host() { return m_host; }
+    // The pane's view (the popover's content on the pad), or none for a
+    // panel that shows no pane (busy, alert).
+    UIView* pane() const { return m_pane.get(); }
+    BasePopoverController* popover() const { return m_popover.get(); }
+    ActivityScreen* overlay() const { return m_overlay.get(); }
+    UIAlertView* alert() const { return m_alert.get(); }
+    LabelTextViewCell* cell() const { return m_cell.get(); }
+    FontPicker* fontPicker() const { return m_fontPicker.get(); }
+
+    // Shows the panel (the alert shown, the pane presented, the busy
+    // overlay ready).
+    void begin();
+    // Saves through setup.save: under the busy overlay, off the loop, for
+    // the busy panel; at once otherwise. done (optional) hears the answer.
+    void save(std::function<void(bool)> done = {});
+    // Runs work off the loop under the overlay (the busy panel's load).
+    void runBusy(const std::string& text, std::function<void()> work, std::function<void()> done);
+    BusyWork* busyWork() const { return m_busy.get(); }
+
+private:
+    explicit ControlBench(Setup setup);
+    void say(const std::string& line);
+    void showPane(Ref<UIView> content, UIViewController* owner = nullptr);
+    void showAlert();
+    void showCells();
+    void showQuickColours();
+    void showFonts();
+    void showColourGrid();
+    void fontDone();
+    void colourPicked(uint32_t colour, bool more);
+    class ColourTarget;
+
+    Setup m_setup;
+    PanelHost m_host;
+    RefPtr<UIView> m_pane;
+    RefPtr<UIViewController> m_content;
+    RefPtr<BasePopoverController> m_popover;
+    RefPtr<ActivityScreen> m_overlay;
+    RefPtr<UIAlertView> m_alert;
+    RefPtr<LabelTextViewCell> m_cell;
+    std::unique_ptr<BusyWork> m_busy;
+    RefPtr<ColourTarget> m_colourTarget;
+    RefPtr<FontPicker> m_fontPicker;
+    RefPtr<ColorChooserViewController> m_chooser;
+};
+
+} // namespace kelmo

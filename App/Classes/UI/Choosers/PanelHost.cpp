@@ -1,0 +1,318 @@
+#include "App/Classes/UI/Choosers/PanelHost.h"
+
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Undo/DocumentUndoCookie.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kelmo {
+
+namespace {
+
+std::string HostText(const char16_t* key)
+{
+    return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
+}
+
+// The title put back and forth through the backing's own setter.
+class TitleUndoAction final : public UndoAction {
+public:
+    static Ref<TitleUndoAction> Create(
+        OfficeDocumentModifier& modifier, std::optional<std::u16string> before, std::optional<std::u16string> after)
+    {
+        return adoptRef(new TitleUndoAction(modifier, std::move(before), std::move(after)));
+    }
+    bool ApplyUndo(UndoCookie*) override { return put(m_before); }
+    bool ApplyRedo(UndoCookie*) override { return put(m_after); }
+
+private:
+    TitleUndoAction(
+        OfficeDocumentModifier& modifier, std::optional<std::u16string> before, std::optional<std::u16string> after)
+        : m_modifier(modifier),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    bool put(const std::optional<std::u16string>& title)
+    {
+        return m_modifier->SetDocumentTitle(title ? String::Create(*title).get() : nullptr);
+    }
+
+    Ref<OfficeDocumentModifier> m_modifier;
+    std::optional<std::u16string> m_before;
+    std::optional<std::u16string> m_after;
+};
+
+// One line a property can hold: controls become spaces (a line end is no
+// part of a title), lone surrogates go, at most limit units, never ending
+// inside a pair.
+std::u16string TitleText(const std::string& utf8, size_t limit)
+{
+    const Ref<String> decoded = String::CreateFromUTF8Lossy(utf8);
+    const std::u16string_view in = decoded->View();
+    std::u16string out;
+    out.reserve(std::min(in.size(), limit));
+    for (size_t i = 0; i < in.size() && out.size() < limit; ++i) {
+        const char16_t unit = in[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                if (out.size() + 2 > limit)
+                    break;
+                out.push_back(unit);
+                out.push_back(in[++i]);
+            }
+            continue;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            continue;
+        if (unit < 0x20 || unit == 0x7F || unit == 0xFFFE || unit == 0xFFFF)
+            out.push_back(u' ');
+        else
+            out.push_back(unit);
+    }
+    return out;
+}
+
+// One group of the history: the view's open typing group is closed first
+// (so the report never joins it) and opened again after.
+class OneStep {
+public:
+    explicit OneStep(DocumentBase& document)
+        : m_document(document),
+          m_open(document.GetUndoManager()->GetTetherCount()),
+          m_groups(document.GetUndoManager()->GetUndoActionCount())
+    {
+        for (uint32_t i = 0; i < m_open; ++i)
+            m_document.StopUndoTethering(nullptr);
+        m_document.StartUndoTethering();
+    }
+    ~OneStep()
+    {
+        m_document.StopUndoTethering(nullptr);
+        for (uint32_t i = 0; i < m_open; ++i)
+            m_document.StartUndoTethering();
+    }
+    bool made() const { return m_document.GetUndoManager()->GetUndoActionCount() != m_groups; }
+
+private:
+    DocumentBase& m_document;
+    uint32_t m_open;
+    uint32_t m_groups;
+};
+
+} // namespace
+
+PanelHost::PanelHost(DocumentBase& document, CoreTextScrollView* view, bool readOnly)
+    : m_document(document),
+      m_view(view),
+      m_readOnly(readOnly)
+{
+}
+
+PanelHost::~PanelHost() = default;
+
+bool PanelHost::refuse(std::string message)
+{
+    m_refusal = std::move(message);
+    if (refused)
+        refused(m_refusal);
+    return false;
+}
+
+bool PanelHost::bindObject(int64_t index)
+{
+    m_object = nullptr;
+    DocumentContent* content = m_document.GetDocumentContent();
+    const size_t count = content ? content->GetObjectAnchors().size() : 0;
+    if (index < 0 || static_cast<uint64_t>(index) >= count)
+        return refuse("there is no drawing object " + std::to_string(index) + " (" + std::to_string(count) + ")");
+    FloatingItem* item = content->GetObjectAnchors()[static_cast<size_t>(index)]->GetFloatingItem();
+    if (!item)
+        return refuse("drawing object " + std::to_string(index) + " has no item");
+    m_object = item;
+    return true;
+}
+
+FloatingItem* PanelHost::boundObject() const
+{
+    return m_object.get();
+}
+
+bool PanelHost::apply(const PanelReport& report)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    switch (report.kind) {
+    case PanelReport::Kind::kTitle:
+        return applyTitle(report.text);
+    case PanelReport::Kind::kTextColor:
+    case PanelReport::Kind::kHighlightColor:
+    case PanelReport::Kind::kFontFace:
+    case PanelReport::Kind::kFontSize:
+    case PanelReport::Kind::kFont:
+        return applyCharacterStyle(report);
+    case PanelReport::Kind::kObjectFill:
+        return applyObjectFill(report.colour);
+    }
+    return refuse("an unknown report");
+}
+
+bool PanelHost::applyTitle(const std::string& text)
+{
+    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    if (!modifier || !modifier->CanSetDocumentTitle())
+        return refuse("this document has no properties to hold a title");
+    const std::u16string title = TitleText(text, kMaxTitleLength);
+    RefPtr<String> now = modifier->GetDocumentTitle();
+    std::optional<std::u16string> before;
+    if (now)
+        before = std::u16string(now->View());
+    if (before && *before == title)
+        return true;
+    OneStep step(m_document);
+    if (!modifier->SetDocumentTitle(String::Create(title).get()))
+        return refuse("the title could not be set");
+    Ref<TitleUndoAction> action = TitleUndoAction::Create(*modifier, std::move(before), title);
+    m_document.GetUndoManager()->RegisterUndoAction_(action.get());
+    redraw(false);
+    return true;
+}
+
+bool PanelHost::applyCharacterStyle(const PanelReport& report)
+{
+    if (!m_view || !m_view->documentInfo())
+        return refuse("there is no selection to change");
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    switch (report.kind) {
+    case PanelReport::Kind::kTextColor:
+        style->SetTextColor(report.colour);
+        break;
+    case PanelReport::Kind::kHighlightColor:
+        style->SetHighlightColor(report.colour);
+        break;
+    case PanelReport::Kind::kFontFace:
+    case PanelReport::Kind::kFontSize:
+    case PanelReport::Kind::kFont: {
+        const bool face = report.kind != PanelReport::Kind::kFontSize;
+        const bool size = report.kind != PanelReport::Kind::kFontFace;
+        const std::u16string name = TitleText(report.text, 256);
+        if (face && (name.empty() || name.find_first_not_of(u' ') == std::u16string::npos))
+            return refuse("a font needs a name");
+        if (size && (!std::isfinite(report.size) || report.size <= 0 || report.size > kMaxFontSize))
+            return refuse("a font size is more than 0 and at most 1638 points");
+        if (face)
+            style->SetFontName(String::Create(name).get());
+        if (size)
+            style->SetFontSize(report.size);
+        break;
+    }
+    default:
+        return refuse("an unknown report");
+    }
+    DocumentInfo& info = *m_view->documentInfo();
+    DocumentRange& selection = info.GetSelectionRange();
+    if (selection.GetStart()->Compare(*selection.GetEnd()) == 0) {
+        // At the caret the style waits for what is typed next: no step.
+        info.SetNextCharacterStyle(style.get());
+        return true;
+    }
+    {
+        OneStep step(m_document);
+        if (!m_document.SetTextStyleAt(*selection.GetStart(), *selection.GetEnd(), *style, false))
+            return refuse("the selection's style could not be changed");
+    }
+    m_view->characterStyleDidChange();
+    if (changed)
+        changed();
+    return true;
+}
+
+bool PanelHost::applyObjectFill(uint32_t colour)
+{
+    if (!m_object)
+        return refuse("no drawing object is bound");
+    // The object must still be one of the document's: one deleted since
+    // the panel opened is not written to.
+    DocumentContent* content = m_document.GetDocumentContent();
+    ObjectAnchor* own = m_object->GetObjectAnchor();
+    bool present = false;
+    if (content && own && own->GetParent())
+        for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
+            present = present || anchor.get() == own;
+    if (!present)
+        return refuse("the drawing object was deleted: nothing was changed");
+    {
+        OneStep step(m_document);
+        const int type = m_object->GetFillType();
+        if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
+            m_object->SetFillType(KelmoFillStyle::kFillSolid);
+        m_object->SetFillColor_(colour);
+    }
+    redraw(true);
+    return true;
+}
+
+void PanelHost::redraw(bool layout)
+{
+    if (m_view && layout) {
+        if (DocumentInfo* info = m_view->documentInfo())
+            info->invalidateLayoutFrom(0);
+        m_view->relayoutVisiblePages(true);
+    }
+    if (changed)
+        changed();
+}
+
+bool PanelHost::undo()
+{
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_view)
+        m_view->SetUndoBoundary();
+    if (!manager.CanUndo())
+        return false;
+    Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+    manager.Undo(cookie.get());
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::redo()
+{
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_view)
+        m_view->SetUndoBoundary();
+    if (!manager.CanRedo())
+        return false;
+    Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+    manager.Redo(cookie.get());
+    redraw(true);
+    return true;
+}
+
+std::string PanelHost::title() const
+{
+    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    RefPtr<String> now = modifier ? modifier->GetDocumentTitle() : nullptr;
+    return now ? now->UTF8() : std::string();
+}
+
+} // namespace kelmo

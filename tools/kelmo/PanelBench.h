@@ -1,0 +1,19 @@
+#pragma once
+
+// kelmo view FILE [-o OUT] --panel NAME [--object N]: one panel of the
+// app's control bench over FILE's screen, in a window on $DISPLAY, or,
+// without a display, headless with the steps read from standard input.
+
+#include <cstdint>
+#include <string>
+
+namespace kelmo::tool {
+
+// Whether NAME is a panel of the bench (not the worksheet's keys/function).
+bool IsBenchPanel(const std::string& name);
+// The bench's panel names, comma separated, for usage errors and help.
+std::string BenchPanelNames();
+
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object);
+
+} // namespace kelmo::tool
