@@ -119,7 +119,8 @@ OfficeDocumentPrintingProtocol* OfficeDocumentPrintPageRenderer::printable() con
 int32_t OfficeDocumentPrintPageRenderer::pageHeight() const
 {
     const GraphicsRect printable = printableRect();
-    const double bands = (std::isfinite(footerHeight) ? footerHeight : 0) + (std::isfinite(headerHeight) ? headerHeight : 0);
+    const double bands
+        = (std::isfinite(footerHeight) ? footerHeight : 0) + (std::isfinite(headerHeight) ? headerHeight : 0);
     return WholeTowardZero(printable.height - bands);
 }
 
@@ -180,7 +181,8 @@ std::vector<uint8_t> DrawPrintableAsPDF(OfficeDocumentPrintingProtocol* view, st
             // A size that is not a size (none, NaN, negative) takes the
             // default page; an enormous one is held to what a page holds.
             if (std::isfinite(width) && std::isfinite(height) && width >= 1 && height >= 1)
-                box = GraphicsRect { 0, 0, std::min(width, kMaxPrintPagePoints), std::min(height, kMaxPrintPagePoints) };
+                box = GraphicsRect { 0, 0, std::min(width, kMaxPrintPagePoints),
+                    std::min(height, kMaxPrintPagePoints) };
         }
         if (!pdf->BeginPage(box ? &*box : nullptr))
             break;

@@ -84,8 +84,8 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
         info->jobName = title;
         info->duplex = UIPrintInfo::Duplex::kNone;
         const UIInterfaceOrientation orientation = UIScreen::mainScreen().orientation();
-        info->orientation
-            = orientation == UIInterfaceOrientation::kLandscapeLeft || orientation == UIInterfaceOrientation::kLandscapeRight
+        info->orientation = orientation == UIInterfaceOrientation::kLandscapeLeft
+                || orientation == UIInterfaceOrientation::kLandscapeRight
             ? UIPrintInfo::Orientation::kLandscape
             : UIPrintInfo::Orientation::kPortrait;
         controller.printInfo = info.get();

@@ -115,7 +115,8 @@ void AbstractOfficeDocumentViewController::saveAs()
     const auto [folder, shown] = saveAsStartingFolder ? saveAsStartingFolder() : folderOfPath(sheet->filename.get());
     form->setFolder(folder, shown);
     form->setFilename(sheet->displayName() ? sheet->displayName()->Str() : std::u16string());
-    form->setExtension(std::u16string(SaveAsExtensionOf(sheet->filename ? sheet->filename->View() : std::u16string_view())));
+    form->setExtension(
+        std::u16string(SaveAsExtensionOf(sheet->filename ? sheet->filename->View() : std::u16string_view())));
     const int32_t type = sheet->fileType();
     form->setExportFormat(type);
     form->setExportFormats(SaveAsFormatsForFileType(type, SupportSaveAsNonEditableType()));
@@ -127,8 +128,8 @@ void AbstractOfficeDocumentViewController::saveAs()
 void AbstractOfficeDocumentViewController::presentSaveAsViewController(SaveAsViewController& form)
 {
     Ref<TintedNavigationController> wrapper = TintedNavigationController::controllerWithRootViewController(form);
-    form.navigationItem().setLeftBarButtonItem(
-        UIBarButtonItem::itemWithTitle(SaveAsText(u"Cancel"), UIBarButtonItem::Style::kBordered, [this](UIBarButtonItem&) {
+    form.navigationItem().setLeftBarButtonItem(UIBarButtonItem::itemWithTitle(
+        SaveAsText(u"Cancel"), UIBarButtonItem::Style::kBordered, [this](UIBarButtonItem&) {
             Ref<AbstractOfficeDocumentViewController> protect(*this);
             cancelSaveAs();
         }).get());
@@ -142,7 +143,7 @@ void AbstractOfficeDocumentViewController::presentSaveAsViewController(SaveAsVie
     // The pad's form sheet goes over whatever is presented last; the phone's
     // over the editor.
     UIViewController* presenter = this;
-    if (IsIPadTarget())
+    if (SaveAsPadIdiom())
         if (UIViewController* leaf = UIViewController::leafFromRoot())
             presenter = leaf;
     presenter->presentViewController(*wrapper, true);
@@ -175,7 +176,7 @@ void AbstractOfficeDocumentViewController::dismissSaveAsModalViewController(bool
     if (!presenting)
         return;
     // The pad's form sheet always goes animated.
-    presenting->dismissViewControllerAnimated(IsIPadTarget() || animated);
+    presenting->dismissViewControllerAnimated(SaveAsPadIdiom() || animated);
 }
 
 void AbstractOfficeDocumentViewController::doSaveAs()
@@ -227,14 +228,6 @@ bool AbstractOfficeDocumentViewController::writeSaveAs(const SaveAsTarget& targe
     Ref<SpreadSheetObject> entry = *sheet;
     const SaveAsEntryNaming before = SaveAsEntryNaming::Of(*entry);
     const bool pdf = SpreadSheetObject::fileTypeFromFilename(target.path.get()) == kFileTypePDF;
-    bool saved = false;
-    if (pdf) {
-        // A PDF is an export: the entry stays the document it is.
-        saved = saveInPDFFormat(*target.path);
-        if (saved)
-            markClean();
-        return saved;
-    }
     // The entry takes the new name for the write (its type follows the
     // extension); it is a file in Documents now, not a received or held copy.
     entry->name = target.name;
@@ -247,7 +240,7 @@ bool AbstractOfficeDocumentViewController::writeSaveAs(const SaveAsTarget& targe
     OfficeDocument* model = SaveAsModelOf(*entry);
     const bool wasDirty = model && model->IsDirty();
     const bool contentEdits = model && model->HasContentEdits();
-    saved = entry->save();
+    const bool saved = pdf ? saveInPDFFormat(*target.path) : entry->save();
     if (!saved) {
         if (model && wasDirty && !model->IsDirty()) {
             model->SetDirty();
@@ -263,7 +256,7 @@ bool AbstractOfficeDocumentViewController::writeSaveAs(const SaveAsTarget& targe
     entry->untitled = false;
     markClean();
     handleNameChange();
-    if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+    if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController); root && !pdf)
         root->documentWasSaved(*entry);
     return true;
 }

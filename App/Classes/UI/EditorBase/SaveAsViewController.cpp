@@ -7,6 +7,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITableViewCell.h"
@@ -48,6 +49,11 @@ size_t FormUtf8Length(std::u16string_view text)
 }
 
 } // namespace
+
+bool SaveAsPadIdiom()
+{
+    return UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPad;
+}
 
 std::vector<SaveAsFormat> SaveAsFormatsForFileType(int32_t fileType, bool pdf)
 {
@@ -248,7 +254,7 @@ bool SaveAsViewController::willSave()
     const std::string ok = FormText(u"OK");
     Ref<UIAlertView> alert = UIAlertView::alertWithTitle(FormText(u"Invalid filename"),
         FormText(u"The filename contains invalid characters. Ensure that the filename contains only alphanumeric "
-                  u"characters."),
+                 u"characters."),
         nullptr, &ok, {});
     alert->show();
     return false;
@@ -312,7 +318,7 @@ void SaveAsViewController::updateExportFormat(GenericChooserViewController& choo
 
 bool SaveAsViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const
 {
-    return IsIPadTarget() || orientation == UIInterfaceOrientation::kPortrait;
+    return SaveAsPadIdiom() || orientation == UIInterfaceOrientation::kPortrait;
 }
 
 void SaveAsViewController::loadView()
@@ -328,6 +334,15 @@ void SaveAsViewController::loadView()
     root->addSubview(*m_table);
     setView(root);
     m_initialExportFormat = m_exportFormat;
+}
+
+void SaveAsViewController::viewDidAppear(bool animated)
+{
+    LightTintedViewController::viewDidAppear(animated);
+    if (m_table)
+        m_table->layoutIfNeeded();
+    if (m_filenameTextField && m_filenameTextField->window() && !m_filenameTextField->isFirstResponder())
+        m_filenameTextField->becomeFirstResponder();
 }
 
 long SaveAsViewController::numberOfSectionsInTableView(UITableView&)
@@ -384,13 +399,19 @@ RefPtr<UITableViewCell> SaveAsViewController::cellForRowAtIndexPath(UITableView&
             field->setPlaceholder(m_fileName);
             field->setDelegate(this);
             const double fieldHeight = std::ceil(field->font().lineHeight());
-            const double fieldWidth = IsIPadTarget() ? kPadFieldWidth : kFieldWidth;
+            const double fieldWidth = SaveAsPadIdiom() ? kPadFieldWidth : kFieldWidth;
             field->setFrame({ kInset, std::max(0.0, (height - fieldHeight) / 2), fieldWidth, fieldHeight });
             m_filenameTextField = field.get();
         }
         if (m_filenameTextField->superview() != &content)
             content.addSubview(*m_filenameTextField);
-        m_filenameTextField->becomeFirstResponder();
+        // The keyboard at once: on the next pass, when the cell is in the
+        // window.
+        Ref<UITextField> field = *m_filenameTextField;
+        UIApplication::runLoop().Perform([field] {
+            if (field->window())
+                field->becomeFirstResponder();
+        });
         break;
     }
     case kLocationSection:
@@ -435,8 +456,8 @@ void SaveAsViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPa
         chooser->setValue(m_exportFormat);
         std::vector<Ref<SelectionObject>> rows;
         for (const SaveAsFormat& format : m_exportFormats)
-            rows.push_back(SelectionObject::selectionObjectWithName(
-                *String::Create(FormText16(format.labelKey)), format.type));
+            rows.push_back(
+                SelectionObject::selectionObjectWithName(*String::Create(FormText16(format.labelKey)), format.type));
         chooser->setSelections(std::move(rows));
         chooser->setExitPageTarget(this);
         chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {

@@ -43,6 +43,8 @@ std::u16string SaveAsExtensionForType(int32_t type, std::u16string_view fallback
 // name (with "." and the extension) is over kMaxFileNameBytes in UTF-8.
 std::string SaveAsNameProblem(std::u16string_view name, std::u16string_view extension);
 inline constexpr size_t kMaxFileNameBytes = 255;
+// Whether the screen is the pad's (the form's sizes and presentation).
+bool SaveAsPadIdiom();
 
 class SaveAsViewController final : public LightTintedViewController,
                                    public UITableViewDataSource,
@@ -111,6 +113,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const;
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     long numberOfSectionsInTableView(UITableView&) override;
     long numberOfRowsInSection(UITableView&, long section) override;
     RefPtr<UITableViewCell> cellForRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
