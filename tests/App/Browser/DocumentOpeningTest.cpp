@@ -9,10 +9,15 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/ChooseFolderViewController.h"
+#include "App/Classes/UI/EditorBase/SaveAsViewController.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "tests/CorpusSupport.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Container/ContainerLog.h"
@@ -706,6 +711,56 @@ TEST_P(DocumentOpeningTest, EveryCorpusWordFileOpensExactlyWhenTheEngineReadsIt)
     std::printf("corpus word files through the factory: %d opened, %d \"Load Failed\" (%.1f%% opened)\n", opened,
         failed, opened + failed ? 100.0 * opened / (opened + failed) : 0.0);
     EXPECT_GT(opened, 0);
+}
+
+// Save As from the save prompt in the browser's editor: a new folder,
+// name and kind; the old file as it was, the editor closed and the entry
+// opened again from the new file.
+TEST_P(DocumentOpeningTest, SaveAsIntoAnotherKindReopensTheEntryFromTheNewFile)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    SetApplicationPolicyValue("enableSaveAs", 1);
+    fs::create_directories(m_documents + "/Work");
+    const fs::path original = test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
+    RefPtr<DocumentViewController> screen = openPlan(original);
+    ASSERT_TRUE(screen) << "no editor on top";
+    EXPECT_TRUE(screen->supportsSaveAs);
+    m_harness.typeText("Hello ");
+    // The Save button's prompt (Control+S is the screen's plain save).
+    screen->doSaveWithPrompt();
+    ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Save As")));
+    m_harness.advance(1);
+    SaveAsViewController* form = screen->saveAsForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->filename(), u"Plan");
+    Ref<GenericChooserViewController> chooser = GenericChooserViewController::controller();
+    chooser->setValue(kFileTypeDOC);
+    form->updateExportFormat(*chooser);
+    form->chooseFolderViewController()->reload();
+    ASSERT_TRUE(form->chooseFolderViewController()->pickPath(u"Work"));
+    m_harness.advance(1);
+    form->tableView()->reloadData();
+    m_harness.advance(0.1);
+    ASSERT_TRUE(form->filenameTextField());
+    form->filenameTextField()->setText(u"Plan 2");
+    ASSERT_TRUE(form->navigationItem().rightBarButtonItem());
+    form->navigationItem().rightBarButtonItem()->tap();
+    m_harness.advance(2);
+    EXPECT_TRUE(fs::is_regular_file(m_documents + "/Work/Plan 2.doc"));
+    EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(original));
+    ASSERT_TRUE(editor()) << (topController() ? typeid(*topController()).name() : "none") << " "
+                          << m_navigation->viewControllers().size() << " outcome " << int(screen->lastSaveAsOutcome())
+                          << " presented " << (m_navigation->presentedViewController() != nullptr);
+    EXPECT_NE(editor(), screen.get());
+    ASSERT_TRUE(editor()->sheet);
+    EXPECT_EQ(editor()->sheet->filename->UTF8(), "/Documents/Work/Plan 2.doc");
+    m_harness.advance(2);
+    ASSERT_TRUE(editor()->sheet->isLoaded()) << editor()->sheet->lastFailure();
+    Document1* reopened = editor()->sheet->workbook->GetWordDocument();
+    ASSERT_TRUE(reopened);
+    EXPECT_GT(reopened->GetGlyphLength(), 6u);
+    EXPECT_NE(DocSearchResults::BuildSearchText(*reopened, nullptr)->UTF8().find("Hello "), std::string::npos);
+    ResetApplicationConfigurationAndPolicy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DocumentOpeningTest,

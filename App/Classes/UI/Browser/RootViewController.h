@@ -228,6 +228,9 @@ public:
     void transferFinished(const Notification& notification);
     void fileAdded(const Notification& notification);
     void fileDeleted(const Notification& notification);
+    // An editor of this browser saved its entry as another kind: the
+    // editor closes and the entry opens again in its new kind's screen.
+    void documentTypeChanged(const Notification& notification);
     void timerFired(Timer& timer);
     // How many times each handler ran (for checks that a browser acts once
     // per notification).

@@ -280,7 +280,8 @@ public:
     // The form on show (null when none).
     SaveAsViewController* saveAsForm() const;
     void cancelSaveAs();
-    void dismissSaveAsModalViewController(bool animated);
+    // then runs once the form is gone (at once when none is up).
+    void dismissSaveAsModalViewController(bool animated, std::function<void()> then = nullptr);
     // The form's Save. The entry takes the new name, path and type only
     // once the new file is written: a failed write puts them back (and
     // keeps a received file and its way back), says "Save Failed" and

@@ -167,16 +167,17 @@ void AbstractOfficeDocumentViewController::cancelSaveAs()
     m_saveAsOutcome = SaveAsOutcome::kCancelled;
 }
 
-void AbstractOfficeDocumentViewController::dismissSaveAsModalViewController(bool animated)
+void AbstractOfficeDocumentViewController::dismissSaveAsModalViewController(bool animated, std::function<void()> then)
 {
     RefPtr<UIViewController> wrapper = std::move(m_saveAsWrapper);
-    if (!wrapper)
+    UIViewController* presenting = wrapper ? wrapper->presentingViewController() : nullptr;
+    if (!presenting) {
+        if (then)
+            then();
         return;
-    UIViewController* presenting = wrapper->presentingViewController();
-    if (!presenting)
-        return;
+    }
     // The pad's form sheet always goes animated.
-    presenting->dismissViewControllerAnimated(SaveAsPadIdiom() || animated);
+    presenting->dismissViewControllerAnimated(SaveAsPadIdiom() || animated, std::move(then));
 }
 
 void AbstractOfficeDocumentViewController::doSaveAs()
@@ -267,19 +268,24 @@ void AbstractOfficeDocumentViewController::finishSaveAs(const SaveAsTarget& targ
     m_saveAsOutcome = saved ? SaveAsOutcome::kWritten : SaveAsOutcome::kFailed;
     if (saved)
         SaveAsPostFileAdded();
-    dismissSaveAsModalViewController(animated);
     if (!saved) {
+        dismissSaveAsModalViewController(animated);
         // The editor stays open with its edits, whatever was to follow.
         shouldCloseAfterSaveAsComplete = false;
         alertReadonlyFile();
         return;
     }
-    if (target.changed)
-        NotificationCenter::Default().Post(*String::Create(kDocumentTypeChangedNotification), this);
-    if (shouldCloseAfterSaveAsComplete) {
-        shouldCloseAfterSaveAsComplete = false;
-        doCancelDocument();
-    }
+    const bool close = shouldCloseAfterSaveAsComplete;
+    shouldCloseAfterSaveAsComplete = false;
+    // What follows the write waits for the form to be gone: the reopened
+    // screen then appears over the browser, not under a closing form.
+    const bool changed = target.changed;
+    dismissSaveAsModalViewController(animated, [protect, changed, close] {
+        if (changed)
+            NotificationCenter::Default().Post(*String::Create(kDocumentTypeChangedNotification), protect.get());
+        if (close && protect->sheet && protect->sheet->isLoaded())
+            protect->doCancelDocument();
+    });
 }
 
 void AbstractOfficeDocumentViewController::alertFileAlreadyExists()
