@@ -14,6 +14,7 @@
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
@@ -230,6 +231,29 @@ TEST_F(EditorPrintingTest, PolicyOffOrAValueNoRouteServesSaysFeatureDisabled)
         harness.tapAlertButton(0);
     }
     EXPECT_TRUE(editor->printable->calls.empty());
+}
+
+TEST_F(EditorPrintingTest, ControlPPrintsTheEditorsPrintableViewUnderThePolicy)
+{
+    UITestHarness harness;
+    Ref<PrintingEditor> editor = AbstractOfficeDocumentViewController::create<PrintingEditor>();
+    harness.window().setRootViewController(editor.get());
+    harness.advance(0.1);
+    harness.pressKey("p", kUIKeyModifierControl);
+    UIAlertView* alert = Shown(harness);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), Text(u"Feature disabled"));
+    harness.tapAlertButton(0);
+    SetApplicationPolicyValue("allowPrinting", 1);
+    EXPECT_TRUE(editor->handleEditorKey(UIKeyCommand::ForName("p", kUIKeyModifierControl)));
+    harness.advance(0.5);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(controller.isPresented());
+    auto* renderer = dynamic_cast<OfficeDocumentPrintPageRenderer*>(controller.printPageRenderer.get());
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->printView(), editor->printable.get());
+    controller.dismissAnimated(false);
+    harness.advance(0.5);
 }
 
 TEST_F(EditorPrintingTest, PolicyOneOpensThePanelWithTheEditorsViewAndACancelClearsTheFlag)

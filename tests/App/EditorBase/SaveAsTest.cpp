@@ -29,6 +29,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,29 @@ std::string Words(const std::string& text)
         words += (words.empty() ? "" : " ") + word;
     return words;
 }
+
+// Writes past a few kilobytes fail while it lives (a disk that fills half
+// way through the write); root is held to it too.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+
+private:
+    rlimit m_previous {};
+    void (*m_previousSignal)(int) = nullptr;
+};
 
 class SaveAsEditor final : public AbstractOfficeDocumentViewController, public NewNoteObjectViewControllerDelegate {
 public:
@@ -581,6 +606,33 @@ TEST_F(SaveAsTest, YesAfterTheEditorClosedWritesNothing)
 }
 
 // ---- Failures ----
+
+TEST_F(SaveAsTest, AFullDiskLeavesNoPartFileAndTheEntryAsItWas)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    const std::string original = ReadAll(Host("/Documents/Plan.docx"));
+    UITestHarness harness;
+    Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    for (int32_t format : { kFileTypeDOCX, kFileTypePDF }) {
+        ASSERT_TRUE(Fill(harness, *editor, format, u"Work", u"Plan 2"));
+        {
+            FileSizeLimit full(2048);
+            editor->doSaveAs();
+        }
+        harness.advance(0.5);
+        EXPECT_EQ(editor->lastSaveAsOutcome(), AbstractOfficeDocumentViewController::SaveAsOutcome::kFailed);
+        ASSERT_TRUE(Shown(harness));
+        EXPECT_EQ(Shown(harness)->title(), Text(u"Save Failed"));
+        harness.tapAlertButton(0);
+        EXPECT_EQ(editor->sheet->filename->UTF8(), "/Documents/Plan.docx");
+        EXPECT_TRUE(editor->dirty());
+        EXPECT_EQ(ReadAll(Host("/Documents/Plan.docx")), original);
+        // No half-written file under the new name.
+        for (const auto& each : fs::directory_iterator(Host("/Documents/Work")))
+            ADD_FAILURE() << "left behind: " << each.path();
+    }
+}
 
 TEST_F(SaveAsTest, AFailedWritePutsTheEntryBackKeepsTheReceivedCopyAndTheEditorOpen)
 {

@@ -1135,6 +1135,9 @@ bool AbstractOfficeDocumentViewController::handleEditorKey(const UIKeyCommand& c
     case 'w':
         editorClose();
         return true;
+    case 'p':
+        editorPrint();
+        return true;
     case 'z':
         if (shift)
             editorRedo();

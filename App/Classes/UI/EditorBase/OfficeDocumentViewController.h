@@ -408,7 +408,8 @@ public:
     void dismissMailComposer() override;
 
     // ---- The desktop keys every editor shares ----
-    // Control+S save, Control+W close, Control+Z undo, Control+Shift+Z
+    // Control+S save, Control+W close, Control+P print, Control+Z undo,
+    // Control+Shift+Z
     // redo, Control+F find, Escape closes the find bar, else the
     // semi-modal panel, else the popover (as a tap outside it would),
     // Control+C, X, V, A copy, cut, paste, select all. True when taken.
@@ -422,6 +423,8 @@ public:
     // The operations the keys reach, each editor's own.
     virtual void editorSave() { doSaveWithPrompt(); }
     virtual void editorClose() { closeDocument(); }
+    // The printable view, as the print policy says.
+    virtual void editorPrint() { printView(printableObject()); }
     virtual void editorUndo() { }
     virtual void editorRedo() { }
     virtual void editorFind() { }
