@@ -7,6 +7,7 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/Printing/PagePrinting.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/ChooseFolderViewController.h"
@@ -761,6 +762,81 @@ TEST_P(DocumentOpeningTest, SaveAsIntoAnotherKindReopensTheEntryFromTheNewFile)
     EXPECT_GT(reopened->GetGlyphLength(), 6u);
     EXPECT_NE(DocSearchResults::BuildSearchText(*reopened, nullptr)->UTF8().find("Hello "), std::string::npos);
     ResetApplicationConfigurationAndPolicy();
+}
+
+// The editor's PDF export through its own page view against the app's
+// page printing (kelmo convert's) of the same document: the same pages,
+// paper and text, read by poppler.
+TEST_P(DocumentOpeningTest, TheEditorsPDFExportMatchesThePagePrinter)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler absent";
+    // Sections of their own paper: portrait, landscape, portrait.
+    const char* file = "generated/gen-docx-pydocx-sections.docx";
+    RefPtr<DocumentViewController> screen = openPlan(test::CorpusRoot() / file);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->saveInPDFFormat(*String::Create(u"/Documents/Plan.pdf")));
+    class FileOutput final : public PrintOutput {
+    public:
+        explicit FileOutput(const std::string& path) : out(path, std::ios::binary) { }
+        bool WriteStream(std::span<const uint8_t> bytes) override
+        {
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            return bool(out);
+        }
+        bool StreamFailed() const override { return !out; }
+        void CommitStream() override { out.close(); }
+        void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { WriteStream(bytes); }
+        void Notice(const std::string&) override { }
+        std::ofstream out;
+    };
+    const std::string converted = m_scratch + "/converted.pdf";
+    {
+        FileOutput output(converted);
+        PrintDocumentPages(*screen->sheet->workbook->GetWordDocument(), output, PageOutputKind::PDF, {});
+    }
+    auto shell = [](const std::string& command) {
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                out.append(buffer, got);
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string word, all;
+        while (in >> word)
+            all += (all.empty() ? "" : " ") + word;
+        return all;
+    };
+    // The page count and every page's size.
+    auto facts = [&](const std::string& path) {
+        const std::string info = shell("pdfinfo -f 1 -l 1000 '" + path + "' 2>/dev/null");
+        const size_t pages = info.find("Pages:");
+        std::istringstream lines(info);
+        std::string line, sizes;
+        while (std::getline(lines, line))
+            if (line.rfind("Page", 0) == 0 && line.find(" size:") != std::string::npos)
+                sizes += line.substr(line.find(" size:")) + ";";
+        return std::make_pair(pages == std::string::npos ? -1 : std::atoi(info.c_str() + pages + 6), sizes);
+    };
+    const std::string exported = m_documents + "/Plan.pdf";
+    const auto ours = facts(exported);
+    EXPECT_GT(ours.first, 0) << file;
+    EXPECT_EQ(ours, facts(converted));
+    for (int page = 1; page <= ours.first; ++page) {
+        const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+        EXPECT_EQ(words(shell("pdftotext" + range + "'" + exported + "' - 2>/dev/null")),
+            words(shell("pdftotext" + range + "'" + converted + "' - 2>/dev/null")))
+            << "page " << page;
+    }
+    // The shown view is back as it was: still the editor's pages.
+    EXPECT_FALSE(screen->pageView()->isPrinting());
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DocumentOpeningTest,

@@ -170,6 +170,7 @@ std::vector<uint8_t> DrawPrintableAsPDF(OfficeDocumentPrintingProtocol* view, st
         return {};
     GraphicsContext::PushCurrent(*pdf);
     double offset = 0;
+    double height = 0;
     int64_t count = 1;
     bool prepared = false;
     for (int64_t i = 0; i < count; ++i) {
@@ -204,6 +205,12 @@ std::vector<uint8_t> DrawPrintableAsPDF(OfficeDocumentPrintingProtocol* view, st
                 *notice = "the document has " + std::to_string(pages) + " pages; the first "
                     + std::to_string(kMaxPrintPages) + " are drawn";
         }
+        if (view && i > 0 && view->newPageBeginsScrolledToTop() && page.height != height) {
+            // A page of other paper (a landscape section) is laid out at
+            // its own height, not the first page's.
+            view->SetPageHeight(page.height);
+        }
+        height = page.height;
         if (view) {
             view->prepareForPrintPage(i, page);
             view->drawPage(i, page, *pdf);
