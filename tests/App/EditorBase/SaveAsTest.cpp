@@ -535,6 +535,60 @@ TEST_F(SaveAsTest, APDFExportHasTheConvertersPagesAndTextAndTheEntryBecomesThePD
     }
 }
 
+TEST_F(SaveAsTest, AChooserLeftByTheBackButtonChangesNothingAndTheFormTurnsOnlyOnThePad)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    UITestHarness harness;
+    Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->saveAs();
+    harness.advance(0.5);
+    SaveAsViewController* form = editor->saveAsForm();
+    ASSERT_TRUE(form);
+    // The format row pushes the chooser with the table's rows.
+    form->didSelectRowAtIndexPath(*form->tableView(), { SaveAsViewController::kExportFormatSection, 0 });
+    harness.advance(0.5);
+    ASSERT_TRUE(form->navigationController());
+    auto* chooser = dynamic_cast<GenericChooserViewController*>(form->navigationController()->topViewController());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->value(), kFileTypeDOCX);
+    ASSERT_EQ(chooser->selections().size(), 3u);
+    EXPECT_EQ(chooser->selections()[0]->value(), kFileTypePDF);
+    // A row picked, then the back button rather than the exit.
+    chooser->setValue(kFileTypePDF);
+    form->navigationController()->popViewControllerAnimated(false);
+    harness.advance(0.5);
+    EXPECT_EQ(form->exportFormat(), kFileTypeDOCX);
+    EXPECT_FALSE(form->documentTypeChanged());
+    EXPECT_EQ(form->extension, u"docx");
+    // Portrait only on the phone.
+    EXPECT_TRUE(form->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kPortrait));
+    EXPECT_FALSE(form->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kLandscapeLeft));
+    editor->cancelSaveAs();
+    harness.advance(0.5);
+    // A second Save As while one is up shows the one.
+    editor->saveAs();
+    harness.advance(0.5);
+    SaveAsViewController* again = editor->saveAsForm();
+    editor->saveAs();
+    harness.advance(0.5);
+    EXPECT_EQ(editor->saveAsForm(), again);
+    editor->cancelSaveAs();
+    harness.advance(0.5);
+
+    UITestHarness pad(UIScreenProfile::Tablet());
+    Ref<SaveAsEditor> padEditor = Open(pad, u"/Documents/Plan.docx");
+    padEditor->saveAs();
+    pad.advance(0.5);
+    ASSERT_TRUE(padEditor->saveAsForm());
+    EXPECT_TRUE(
+        padEditor->saveAsForm()->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kLandscapeLeft));
+    ASSERT_TRUE(padEditor->saveAsForm()->filenameTextField());
+    EXPECT_EQ(padEditor->saveAsForm()->filenameTextField()->frame().width, SaveAsViewController::kPadFieldWidth);
+    padEditor->cancelSaveAs();
+    pad.advance(0.5);
+    EXPECT_FALSE(padEditor->saveAsForm());
+}
+
 // ---- The overwrite question ----
 
 TEST_F(SaveAsTest, AnExistingNameAsksAndNoLeavesTheFileAndTheEntryYesWrites)
