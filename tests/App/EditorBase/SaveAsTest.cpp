@@ -745,6 +745,20 @@ TEST_F(SaveAsTest, InvalidNamesKeepTheFormAndAnEmptyNameTakesTheStartingOne)
         editor->cancelSaveAs();
         harness.advance(0.5);
     }
+    // A folder of the name: refused, the form stays, nothing replaced.
+    fs::create_directories(Host("/Documents/Work/Plan 2.docx"));
+    ASSERT_TRUE(Fill(harness, *editor, -1, u"Work", u"Plan 2"));
+    const size_t before = harness.alerts().size();
+    editor->doSaveAs();
+    EXPECT_EQ(editor->lastSaveAsOutcome(), AbstractOfficeDocumentViewController::SaveAsOutcome::kRefused);
+    ASSERT_GT(harness.alerts().size(), before);
+    EXPECT_EQ(harness.alerts().back()->title(), Text(u"Invalid filename"));
+    harness.tapAlertButton(0);
+    EXPECT_TRUE(fs::is_directory(Host("/Documents/Work/Plan 2.docx")));
+    EXPECT_TRUE(editor->saveAsForm());
+    editor->cancelSaveAs();
+    harness.advance(0.5);
+    fs::remove_all(Host("/Documents/Work/Plan 2.docx"));
     // Cleared: the placeholder, the starting name, stands in; into another
     // folder so it is not the open file itself.
     ASSERT_TRUE(Fill(harness, *editor, -1, u"Work", u""));

@@ -37,6 +37,13 @@ std::u16string PrintExtensionOf(const String* path)
 class AbstractOfficeDocumentViewController::PrintTint final : public UIPrintInteractionControllerDelegate {
 public:
     explicit PrintTint(AbstractOfficeDocumentViewController& editor) : m_editor(editor) { }
+    // The shared print service outlives the editor: it forgets this delegate.
+    ~PrintTint() override
+    {
+        UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+        if (controller.delegate == this)
+            controller.delegate = nullptr;
+    }
     void printInteractionControllerWillPresentPrinterOptions(UIPrintInteractionController&) override
     {
         tint(GraphicsColor { 0, 0, 0, 1 });

@@ -197,7 +197,18 @@ void AbstractOfficeDocumentViewController::doSaveAs()
     SaveAsTarget target { form->getFullPath(), String::Create(form->filename()), changed };
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     bool directory = false;
-    if (manager.fileExistsAtPath(*target.path, &directory)) {
+    const bool exists = manager.fileExistsAtPath(*target.path, &directory);
+    // A folder of that name is never replaced by the document: the form
+    // stays for another name.
+    if (exists && directory) {
+        m_saveAsOutcome = SaveAsOutcome::kRefused;
+        const std::string ok = SaveAsText(u"OK");
+        Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
+            SaveAsText(u"Invalid filename"), SaveAsText(u"A folder with this name already exists."), nullptr, &ok, {});
+        alert->show();
+        return;
+    }
+    if (exists) {
         if (UseUIDocument()) {
             m_pendingSaveAs = target;
             alertFileAlreadyExists();
