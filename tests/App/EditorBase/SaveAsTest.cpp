@@ -17,6 +17,7 @@
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/App/AppTestSupport.h"
@@ -587,6 +588,39 @@ TEST_F(SaveAsTest, AChooserLeftByTheBackButtonChangesNothingAndTheFormTurnsOnlyO
     padEditor->cancelSaveAs();
     pad.advance(0.5);
     EXPECT_FALSE(padEditor->saveAsForm());
+}
+
+TEST_F(SaveAsTest, ThePickedDocumentModeWritesACopyAndLeavesTheOpenEntry)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    UITestHarness harness;
+    Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    RefPtr<SpreadSheetObject> picked;
+    NotificationCenter::Default().AddObserver(this,
+        String::Create(AbstractOfficeDocumentViewController::kDocumentTypeChangedNotification).get(), nullptr,
+        [&picked](const Notification& notice) {
+            if (Dictionary* info = notice.UserInfo())
+                picked = dynamic_cast<SpreadSheetObject*>(info->Find(u"sheet"));
+        });
+    ASSERT_TRUE(Fill(harness, *editor, -1, u"Work", u"Copy"));
+    EXPECT_TRUE(editor->PerformSaveAs());
+    harness.advance(0.5);
+    NotificationCenter::Default().RemoveObserver(this);
+    EXPECT_TRUE(fs::is_regular_file(Host("/Documents/Work/Copy.docx")));
+    EXPECT_EQ(editor->sheet->filename->UTF8(), "/Documents/Plan.docx");
+    EXPECT_TRUE(editor->sheet->isLoaded());
+    EXPECT_FALSE(editor->saveAsForm());
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->filename->UTF8(), "/Documents/Work/Copy.docx");
+    EXPECT_EQ(picked->displayName()->UTF8(), "Copy");
+    // The copy lets go of the open document.
+    EXPECT_FALSE(picked->isLoaded());
+    if (HavePython("docx")) {
+        EXPECT_EQ(DocxText(Host("/Documents/Work/Copy.docx")).substr(0, 6), "Hello ");
+    }
+    // Nothing to write: no form, nothing pending.
+    EXPECT_FALSE(editor->PerformSaveAs());
 }
 
 // ---- The overwrite question ----
