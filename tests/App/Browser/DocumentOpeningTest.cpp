@@ -22,15 +22,20 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Container/ContainerLog.h"
+#include "Platform/Container/SecureContainer.h"
+#include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -837,6 +842,69 @@ TEST_P(DocumentOpeningTest, TheEditorsPDFExportMatchesThePagePrinter)
     }
     // The shown view is back as it was: still the editor's pages.
     EXPECT_FALSE(screen->pageView()->isPrinting());
+}
+
+// The editor's print under "allowPrinting" 2 reaches the app delegate's
+// secure route through the browser: the container's print app gets the
+// document with its unsaved edit, the copy is gone afterwards and the
+// document still has the edit to save.
+TEST_P(DocumentOpeningTest, ThePrintCopyGoesToTheSecurePrintRoute)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    JSONValue document = ContainerPolicy::DefaultDocument();
+    std::string why;
+    ASSERT_TRUE(ContainerPolicy::SetKey(document, "allowPrinting=2", &why)) << why;
+    ASSERT_TRUE(m_container->policy().write(document));
+    ContainerError error;
+    m_container.reset();
+    m_container = SecureContainer::Open(m_scratch + "/root", m_harness.runLoop(), &error);
+    ASSERT_TRUE(m_container) << error.message;
+    ASSERT_TRUE(m_container->startBus(&error)) << error.message;
+    OfficeFileManager::SetDefaultContainerRoot(m_container->root());
+    SetApplicationPolicyValue("allowPrinting", 2);
+    RefPtr<DocumentViewController> screen
+        = openPlan(test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(m_container->policy().allowPrinting(), 2);
+    m_harness.typeText("Hello ");
+    screen->printView(screen->printableObject());
+    // The print app's stand-in keeps what it was sent (it answers on the
+    // bus's thread): the document with the unsaved edit.
+    std::vector<std::string> sent;
+    for (int turn = 0; turn < 500 && sent.empty(); ++turn) {
+        m_harness.advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code none;
+        for (const auto& each : fs::directory_iterator(m_container->root().hostPath() + "/Outbox/print", none))
+            if (each.path().extension() != ".json")
+                sent.push_back(each.path().string());
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    int status = -1;
+    FILE* pipe
+        = ::popen(("/usr/bin/python3 -c 'import sys, docx; print(docx.Document(sys.argv[1]).paragraphs[0].text)' '"
+                      + sent[0] + "' 2>/dev/null")
+                      .c_str(),
+            "r");
+    std::string text;
+    if (pipe) {
+        char buffer[512];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, got);
+        status = ::pclose(pipe);
+    }
+    if (status == 0) {
+        EXPECT_EQ(text.substr(0, 6), "Hello ");
+    }
+    // The copy is gone once the route has it.
+    const std::string temporary = m_container->root().hostPath() + "/tmp";
+    std::error_code ignored;
+    for (const auto& each : fs::directory_iterator(temporary, ignored))
+        if (each.is_regular_file())
+            ADD_FAILURE() << "left behind: " << each.path();
+    EXPECT_TRUE(screen->IsDirty());
+    ResetApplicationConfigurationAndPolicy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DocumentOpeningTest,

@@ -211,6 +211,8 @@ public:
     SpreadSheetObject* pendingViewer() const { return m_pendingViewer.get(); }
     // The editors' callbacks.
     void documentWasClosed(SpreadSheetObject& entry) override;
+    // An editor's print copy goes to the app delegate's secure print route.
+    bool shouldShowPrintInterfaceForPath(const String& path) override;
 
     // ---- Alerts ----
     // Shows the alert with this browser as its delegate under the tag.

@@ -1,8 +1,10 @@
-// The browser's answer to a Save As into another kind.
+// The browser's answers to an editor's Save As into another kind and to
+// its print through the container's print app.
 
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
@@ -34,6 +36,12 @@ void RootViewController::documentTypeChanged(const Notification& notification)
     // After the close has run its course (the editor off the stack).
     UIApplication::runLoop().PerformAfterDelay(*self, "reopenAfterTypeChange", kReopenDelay,
         [reopen](Object& browser) { static_cast<RootViewController&>(browser).editSheet(*reopen); });
+}
+
+bool RootViewController::shouldShowPrintInterfaceForPath(const String& path)
+{
+    SpreadSheetAppDelegate* delegate = appDelegate();
+    return delegate && delegate->shouldShowVeskPrintInterfaceForPath(path.UTF8());
 }
 
 } // namespace kelmo

@@ -117,10 +117,21 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
             root->shouldShowPrintInterfaceForData(*data);
     } else {
         const std::u16string extension = PrintExtensionOf(entry->filename.get());
+        OfficeFileManager& manager = OfficeFileManager::defaultManager();
+        // A container that has not made its temporary folder yet gets it
+        // now: the copy has nowhere else to go.
+        Ref<String> folder = GetTempFolder();
+        bool directory = false;
+        if (!manager.fileExistsAtPath(*folder, &directory))
+            manager.createDirectoryAtPath(*folder);
         RefPtr<String> temporary = CreateTemporaryFilenameWithExtension(*String::Create(extension));
         if (temporary && entry->saveWorkbookToFilename(temporary.get(), true)) {
             if (root)
                 root->shouldShowPrintInterfaceForPath(*temporary);
+        } else {
+            // The person asked to print: a copy that could not be made is
+            // said, not silently dropped.
+            saveFailed();
         }
         // The route has sent or copied the file by now.
         if (temporary)
