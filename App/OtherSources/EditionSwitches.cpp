@@ -55,6 +55,11 @@ void SetApplicationPolicyValue(const std::string& key, int64_t value)
     Values().policy[key] = value;
 }
 
+int64_t ApplicationPolicyValue(const std::string& key)
+{
+    return ValueOf(Values().policy, key);
+}
+
 void ResetApplicationConfigurationAndPolicy()
 {
     Values() = {};

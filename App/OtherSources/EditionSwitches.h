@@ -27,6 +27,8 @@ bool IsFeatureEnabled(int32_t feature);
 // "enableInsertPhoto", "enableSaveAs") values.
 void SetApplicationConfigurationValue(const std::string& key, int64_t value);
 void SetApplicationPolicyValue(const std::string& key, int64_t value);
+// A policy value as set (0 when none was).
+int64_t ApplicationPolicyValue(const std::string& key);
 // Forgets every value set.
 void ResetApplicationConfigurationAndPolicy();
 
@@ -37,6 +39,11 @@ namespace kelmo {
 // Edition switches of the file side: constants of this edition.
 // A real save keeps the previous content as a version.
 constexpr bool AllowVersioning()
+{
+    return true;
+}
+// Save As offers PDF beside the document's own formats.
+constexpr bool SupportSaveAsNonEditableType()
 {
     return true;
 }

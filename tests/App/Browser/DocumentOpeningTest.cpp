@@ -8,24 +8,35 @@
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/Printing/PagePrinting.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/ChooseFolderViewController.h"
+#include "App/Classes/UI/EditorBase/SaveAsViewController.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "tests/CorpusSupport.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Container/ContainerLog.h"
+#include "Platform/Container/SecureContainer.h"
+#include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -712,6 +723,194 @@ TEST_P(DocumentOpeningTest, EveryCorpusWordFileOpensExactlyWhenTheEngineReadsIt)
     std::printf("corpus word files through the factory: %d opened, %d \"Load Failed\" (%.1f%% opened)\n", opened,
         failed, opened + failed ? 100.0 * opened / (opened + failed) : 0.0);
     EXPECT_GT(opened, 0);
+}
+
+// Save As from the save prompt in the browser's editor: a new folder,
+// name and kind; the old file as it was, the editor closed and the entry
+// opened again from the new file.
+TEST_P(DocumentOpeningTest, SaveAsIntoAnotherKindReopensTheEntryFromTheNewFile)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    SetApplicationPolicyValue("enableSaveAs", 1);
+    fs::create_directories(m_documents + "/Work");
+    const fs::path original = test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
+    RefPtr<DocumentViewController> screen = openPlan(original);
+    ASSERT_TRUE(screen) << "no editor on top";
+    EXPECT_TRUE(screen->supportsSaveAs);
+    m_harness.typeText("Hello ");
+    // The Save button's prompt (Control+S is the screen's plain save).
+    screen->doSaveWithPrompt();
+    ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Save As")));
+    m_harness.advance(1);
+    SaveAsViewController* form = screen->saveAsForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->filename(), u"Plan");
+    Ref<GenericChooserViewController> chooser = GenericChooserViewController::controller();
+    chooser->setValue(kFileTypeDOC);
+    form->updateExportFormat(*chooser);
+    form->chooseFolderViewController()->reload();
+    ASSERT_TRUE(form->chooseFolderViewController()->pickPath(u"Work"));
+    m_harness.advance(1);
+    form->tableView()->reloadData();
+    m_harness.advance(0.1);
+    ASSERT_TRUE(form->filenameTextField());
+    form->filenameTextField()->setText(u"Plan 2");
+    ASSERT_TRUE(form->navigationItem().rightBarButtonItem());
+    form->navigationItem().rightBarButtonItem()->tap();
+    m_harness.advance(2);
+    EXPECT_TRUE(fs::is_regular_file(m_documents + "/Work/Plan 2.doc"));
+    EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(original));
+    ASSERT_TRUE(editor()) << (topController() ? typeid(*topController()).name() : "none") << " "
+                          << m_navigation->viewControllers().size() << " outcome " << int(screen->lastSaveAsOutcome())
+                          << " presented " << (m_navigation->presentedViewController() != nullptr);
+    EXPECT_NE(editor(), screen.get());
+    ASSERT_TRUE(editor()->sheet);
+    EXPECT_EQ(editor()->sheet->filename->UTF8(), "/Documents/Work/Plan 2.doc");
+    m_harness.advance(2);
+    ASSERT_TRUE(editor()->sheet->isLoaded()) << editor()->sheet->lastFailure();
+    Document1* reopened = editor()->sheet->workbook->GetWordDocument();
+    ASSERT_TRUE(reopened);
+    EXPECT_GT(reopened->GetGlyphLength(), 6u);
+    EXPECT_NE(DocSearchResults::BuildSearchText(*reopened, nullptr)->UTF8().find("Hello "), std::string::npos);
+    ResetApplicationConfigurationAndPolicy();
+}
+
+// The editor's PDF export through its own page view against the app's
+// page printing (kelmo convert's) of the same document: the same pages,
+// paper and text, read by poppler.
+TEST_P(DocumentOpeningTest, TheEditorsPDFExportMatchesThePagePrinter)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler absent";
+    // Sections of their own paper: portrait, landscape, portrait.
+    const char* file = "generated/gen-docx-pydocx-sections.docx";
+    RefPtr<DocumentViewController> screen = openPlan(test::CorpusRoot() / file);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->saveInPDFFormat(*String::Create(u"/Documents/Plan.pdf")));
+    class FileOutput final : public PrintOutput {
+    public:
+        explicit FileOutput(const std::string& path) : out(path, std::ios::binary) { }
+        bool WriteStream(std::span<const uint8_t> bytes) override
+        {
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            return bool(out);
+        }
+        bool StreamFailed() const override { return !out; }
+        void CommitStream() override { out.close(); }
+        void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { WriteStream(bytes); }
+        void Notice(const std::string&) override { }
+        std::ofstream out;
+    };
+    const std::string converted = m_scratch + "/converted.pdf";
+    {
+        FileOutput output(converted);
+        PrintDocumentPages(*screen->sheet->workbook->GetWordDocument(), output, PageOutputKind::PDF, {});
+    }
+    auto shell = [](const std::string& command) {
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                out.append(buffer, got);
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string word, all;
+        while (in >> word)
+            all += (all.empty() ? "" : " ") + word;
+        return all;
+    };
+    // The page count and every page's size.
+    auto facts = [&](const std::string& path) {
+        const std::string info = shell("pdfinfo -f 1 -l 1000 '" + path + "' 2>/dev/null");
+        const size_t pages = info.find("Pages:");
+        std::istringstream lines(info);
+        std::string line, sizes;
+        while (std::getline(lines, line))
+            if (line.rfind("Page", 0) == 0 && line.find(" size:") != std::string::npos)
+                sizes += line.substr(line.find(" size:")) + ";";
+        return std::make_pair(pages == std::string::npos ? -1 : std::atoi(info.c_str() + pages + 6), sizes);
+    };
+    const std::string exported = m_documents + "/Plan.pdf";
+    const auto ours = facts(exported);
+    EXPECT_GT(ours.first, 0) << file;
+    EXPECT_EQ(ours, facts(converted));
+    for (int page = 1; page <= ours.first; ++page) {
+        const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+        EXPECT_EQ(words(shell("pdftotext" + range + "'" + exported + "' - 2>/dev/null")),
+            words(shell("pdftotext" + range + "'" + converted + "' - 2>/dev/null")))
+            << "page " << page;
+    }
+    // The shown view is back as it was: still the editor's pages.
+    EXPECT_FALSE(screen->pageView()->isPrinting());
+}
+
+// The editor's print under "allowPrinting" 2 reaches the app delegate's
+// secure route through the browser: the container's print app gets the
+// document with its unsaved edit, the copy is gone afterwards and the
+// document still has the edit to save.
+TEST_P(DocumentOpeningTest, ThePrintCopyGoesToTheSecurePrintRoute)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    JSONValue document = ContainerPolicy::DefaultDocument();
+    std::string why;
+    ASSERT_TRUE(ContainerPolicy::SetKey(document, "allowPrinting=2", &why)) << why;
+    ASSERT_TRUE(m_container->policy().write(document));
+    ContainerError error;
+    m_container.reset();
+    m_container = SecureContainer::Open(m_scratch + "/root", m_harness.runLoop(), &error);
+    ASSERT_TRUE(m_container) << error.message;
+    ASSERT_TRUE(m_container->startBus(&error)) << error.message;
+    OfficeFileManager::SetDefaultContainerRoot(m_container->root());
+    SetApplicationPolicyValue("allowPrinting", 2);
+    RefPtr<DocumentViewController> screen
+        = openPlan(test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(m_container->policy().allowPrinting(), 2);
+    m_harness.typeText("Hello ");
+    screen->printView(screen->printableObject());
+    // The print app's stand-in keeps what it was sent (it answers on the
+    // bus's thread): the document with the unsaved edit.
+    std::vector<std::string> sent;
+    for (int turn = 0; turn < 500 && sent.empty(); ++turn) {
+        m_harness.advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code none;
+        for (const auto& each : fs::directory_iterator(m_container->root().hostPath() + "/Outbox/print", none))
+            if (each.path().extension() != ".json")
+                sent.push_back(each.path().string());
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    int status = -1;
+    FILE* pipe
+        = ::popen(("/usr/bin/python3 -c 'import sys, docx; print(docx.Document(sys.argv[1]).paragraphs[0].text)' '"
+                      + sent[0] + "' 2>/dev/null")
+                      .c_str(),
+            "r");
+    std::string text;
+    if (pipe) {
+        char buffer[512];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, got);
+        status = ::pclose(pipe);
+    }
+    if (status == 0) {
+        EXPECT_EQ(text.substr(0, 6), "Hello ");
+    }
+    // The copy is gone once the route has it.
+    const std::string temporary = m_container->root().hostPath() + "/tmp";
+    std::error_code ignored;
+    for (const auto& each : fs::directory_iterator(temporary, ignored))
+        if (each.is_regular_file())
+            ADD_FAILURE() << "left behind: " << each.path();
+    EXPECT_TRUE(screen->IsDirty());
+    ResetApplicationConfigurationAndPolicy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DocumentOpeningTest,

@@ -471,10 +471,10 @@ TEST_F(RootViewControllerTest, NotificationsReachABrowserOnceAndOnlyOnTheMainThr
 {
     start();
     // A pushed screen given the top-level set-up too: still one
-    // registration per name.
+    // registration per name (the five file notices and the type change).
     Ref<RootViewController> both = RootViewController::init();
     both->initRootViewController();
-    EXPECT_EQ(NotificationCenter::Default().ObserverCount(both.get()), 5u);
+    EXPECT_EQ(NotificationCenter::Default().ObserverCount(both.get()), 6u);
     const size_t before = both->handledNotifications();
     NotificationCenter::Default().Post(*String::Create(u"file_deleted"));
     EXPECT_EQ(both->handledNotifications(), before + 1);

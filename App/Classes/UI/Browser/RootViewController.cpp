@@ -191,6 +191,9 @@ void RootViewController::registerNotifications()
         centre.AddObserver(this, String::Create(kNotificationNames[i]).get(), nullptr,
             [this, handler](const Notification& notification) { dispatch(notification, handler); });
     }
+    centre.AddObserver(this,
+        String::Create(AbstractOfficeDocumentViewController::kDocumentTypeChangedNotification).get(), nullptr,
+        [this](const Notification& notification) { dispatch(notification, &RootViewController::documentTypeChanged); });
 }
 
 void RootViewController::unregisterNotifications()
@@ -200,6 +203,8 @@ void RootViewController::unregisterNotifications()
     m_registered = false;
     for (const char16_t* name : kNotificationNames)
         NotificationCenter::Default().RemoveObserver(this, String::Create(name).get(), nullptr);
+    NotificationCenter::Default().RemoveObserver(
+        this, String::Create(AbstractOfficeDocumentViewController::kDocumentTypeChangedNotification).get(), nullptr);
 }
 
 void RootViewController::dispatch(

@@ -211,6 +211,8 @@ public:
     SpreadSheetObject* pendingViewer() const { return m_pendingViewer.get(); }
     // The editors' callbacks.
     void documentWasClosed(SpreadSheetObject& entry) override;
+    // An editor's print copy goes to the app delegate's secure print route.
+    bool shouldShowPrintInterfaceForPath(const String& path) override;
 
     // ---- Alerts ----
     // Shows the alert with this browser as its delegate under the tag.
@@ -228,6 +230,9 @@ public:
     void transferFinished(const Notification& notification);
     void fileAdded(const Notification& notification);
     void fileDeleted(const Notification& notification);
+    // An editor of this browser saved its entry as another kind: the
+    // editor closes and the entry opens again in its new kind's screen.
+    void documentTypeChanged(const Notification& notification);
     void timerFired(Timer& timer);
     // How many times each handler ran (for checks that a browser acts once
     // per notification).

@@ -230,8 +230,8 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
     editor->presentationEditorPreferLocalPlay = preferLocal;
     // No "KelmoGroupContainer" key in this bundle.
     editor->groupContainerFromContainingApp = nullptr;
-    if (!IsFeatureEnabled(kFeatureSaveAs))
-        editor->supportsSaveAs = false;
+    // The Save As form exists: the prompts offer it unless the policy says no.
+    editor->supportsSaveAs = IsFeatureEnabled(kFeatureSaveAs);
     setOpenSheet(&entry);
     if (viewOnly) {
         // Embedded in the presenting screen's view with the frame asked

@@ -296,6 +296,8 @@ void AbstractOfficeDocumentViewController::alertViewClickedButtonAtIndex(UIAlert
 
 bool AbstractOfficeDocumentViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
 {
+    if (answerFileExists(alert, buttonIndex))
+        return true;
     if (actionSheet(alert, buttonIndex))
         return true;
     if (alert.tag() == kSavePromptTag) {
@@ -825,6 +827,8 @@ void AbstractOfficeDocumentViewController::doCancelDocument()
         m_alert = nullptr;
     }
     removeAlertPanel();
+    // A "Yes" that comes after the close writes nothing.
+    m_pendingSaveAs.reset();
     if (sheet && sheet->saveBack && sheet->saveBack->removeFileOnSaveBack) {
         SaveBackInfo& info = *sheet->saveBack;
         const bool foreground = !(isFileQueuedWaitingToOpen && isFileQueuedWaitingToOpen());
@@ -1130,6 +1134,9 @@ bool AbstractOfficeDocumentViewController::handleEditorKey(const UIKeyCommand& c
         return true;
     case 'w':
         editorClose();
+        return true;
+    case 'p':
+        editorPrint();
         return true;
     case 'z':
         if (shift)

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +33,9 @@
 namespace kelmo {
 
 class KelmoHyperlink;
+class SaveAsViewController;
 class SaveBackInfo;
+class UIPrintInteractionController;
 class SpreadSheetObject;
 class SpreadSheetAppDelegate;
 class UIImage;
@@ -162,7 +166,8 @@ public:
     bool showSaveButtonField = true;
     bool showSaveAsOption = false;
     virtual bool shouldShowSaveButtonInIPadNavigationBar() const { return false; }
-    // No Save As form exists yet: no prompt offers it.
+    // Whether the prompts offer Save As (the editor factory sets it from
+    // the policy; an editor of its own sets it itself).
     bool supportsSaveAs = false;
     bool supportsAutoSave = true;
     bool useAirPrinting = true;
@@ -244,8 +249,8 @@ public:
     // autosave asks; a refusal is silent). Yes unless a host says no.
     virtual bool saveAllowed();
     std::function<bool(const SpreadSheetObject&)> saveAllowedCheck;
-    // Save As: no form exists yet, so nothing (supportsSaveAs stays NO).
-    virtual void saveAs() { }
+    // Save As: builds the form (name, folder, format) and presents it.
+    virtual void saveAs();
     // The plain save or the save back; "Save Failed" on failure.
     bool doSave();
     void alertReadonlyFile();
@@ -267,6 +272,53 @@ public:
     static bool removeInboxFolderForApplication(const String& sourceApplication);
     // Where save backs go; null: none can go (the hand-back fails).
     EditorSaveBackChannel* saveBackChannel = nullptr;
+
+    // ---- Save As ----
+    // Wraps the form with Cancel and Save and presents it (a form sheet on
+    // the pad idiom).
+    void presentSaveAsViewController(SaveAsViewController& form);
+    // The form on show (null when none).
+    SaveAsViewController* saveAsForm() const;
+    void cancelSaveAs();
+    // then runs once the form is gone (at once when none is up).
+    void dismissSaveAsModalViewController(bool animated, std::function<void()> then = nullptr);
+    // The form's Save. The entry takes the new name, path and type only
+    // once the new file is written: a failed write puts them back (and
+    // keeps a received file and its way back), says "Save Failed" and
+    // leaves the editor open.
+    void doSaveAs();
+    // "File Exists" (tag 4): No keeps everything, Yes writes.
+    void alertFileAlreadyExists();
+    // The picked-document mode's Save As: a copy written, the open entry
+    // unchanged (its new entry posted for opening). True when written.
+    bool PerformSaveAs();
+    void saveAsNewPDF() { }
+    // The starting folder of the form, relative to the Documents folder,
+    // and its shown text; unset: the folder of the entry's file.
+    std::function<std::pair<std::u16string, std::u16string>()> saveAsStartingFolder;
+    // Where an untitled entry's form starts when it has no file yet.
+    static std::pair<std::u16string, std::u16string> folderOfPath(const String* path);
+    // What the last Save As did, for the person and the tests.
+    enum class SaveAsOutcome { kNone, kRefused, kAsked, kWritten, kFailed, kCancelled };
+    SaveAsOutcome lastSaveAsOutcome() const { return m_saveAsOutcome; }
+    // Posted with the editor as the object after a Save As into another
+    // kind: the host reopens the entry in that kind's editor.
+    static constexpr std::u16string_view kDocumentTypeChangedNotification = u"kRootViewControllerDocumentTypeChanged";
+
+    // ---- Printing and PDF export ----
+    // Prints the document drawn by view, as the print policy says: off
+    // "Feature disabled"; 1 the print panel; 2 the file handed to the
+    // root controller's secure print route; any other value "Feature
+    // disabled" too.
+    void printView(UIView* view);
+    // The print panel's presentation (the phone's unless an editor has its
+    // own place for it). Answers whether it went up.
+    virtual bool presentPrintInteractionController(UIPrintInteractionController& controller);
+    // The document as a PDF at path, page by page through the printable
+    // view; NO when saving is not allowed or the write failed.
+    bool saveInPDFFormat(const String& path);
+    // The last export's or print's note (pages cut), empty when none.
+    const std::string& printNotice() const { return m_printNotice; }
 
     // ---- Autosave ----
     void StopAutoSaveTimer();
@@ -356,7 +408,8 @@ public:
     void dismissMailComposer() override;
 
     // ---- The desktop keys every editor shares ----
-    // Control+S save, Control+W close, Control+Z undo, Control+Shift+Z
+    // Control+S save, Control+W close, Control+P print, Control+Z undo,
+    // Control+Shift+Z
     // redo, Control+F find, Escape closes the find bar, else the
     // semi-modal panel, else the popover (as a tap outside it would),
     // Control+C, X, V, A copy, cut, paste, select all. True when taken.
@@ -370,6 +423,8 @@ public:
     // The operations the keys reach, each editor's own.
     virtual void editorSave() { doSaveWithPrompt(); }
     virtual void editorClose() { closeDocument(); }
+    // The printable view, as the print policy says.
+    virtual void editorPrint() { printView(printableObject()); }
     virtual void editorUndo() { }
     virtual void editorRedo() { }
     virtual void editorFind() { }
@@ -412,6 +467,25 @@ private:
     RefPtr<Timer> m_loadTimer;
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIView> m_alertPanel;
+    // ---- Save As ----
+    struct SaveAsTarget {
+        RefPtr<String> path;
+        RefPtr<String> name;
+        bool changed = false;
+    };
+    // Writes the entry to target: the entry renamed, written, and put back
+    // as it was when the write failed. True when written.
+    bool writeSaveAs(const SaveAsTarget& target);
+    void finishSaveAs(const SaveAsTarget& target, bool saved, bool animated);
+    bool answerFileExists(UIAlertView& alert, long buttonIndex);
+    std::optional<SaveAsTarget> m_pendingSaveAs;
+    SaveAsOutcome m_saveAsOutcome = SaveAsOutcome::kNone;
+    bool m_savingAs = false;
+    RefPtr<UIViewController> m_saveAsWrapper;
+    // ---- Printing ----
+    class PrintTint;
+    std::shared_ptr<PrintTint> m_printTint;
+    std::string m_printNotice;
 };
 
 } // namespace kelmo
