@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 
+#include "App/Classes/Animations/Jub/ImageAdditions.h"
 #include "App/Classes/Animations/Jub/TextDrawingAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/DrawingHelpers.h"
@@ -437,14 +438,15 @@ GraphicsRect ScrollingSlideList::selectedSlideBackgroundRect() const
     return { r.x - kSelectionOverhang, 0, r.width + 2 * kSelectionOverhang, f.height };
 }
 
-void ScrollingSlideList::drawRect(const GraphicsRect& dirty)
+void ScrollingSlideList::drawRect(const GraphicsRect&)
 {
     GraphicsContext* context = GraphicsContext::GetCurrent();
     if (!context)
         return;
     drawSlideNumbers(*context);
+    // The scroll view's own drawing is none: calling it would tell the
+    // layer this view draws nothing.
     drawSlidesWithDecorations(*context);
-    UIScrollView::drawRect(dirty);
 }
 
 void ScrollingSlideList::drawSelectedSlideBackground(GraphicsContext& context)
@@ -516,7 +518,7 @@ void ScrollingSlideList::drawSlidesWithDecorations(GraphicsContext& context)
         if (UIImage* picture = m_cachedThumbnails[i].get()) {
             context.SaveState();
             context.SetAntialias(false);
-            picture->drawInRect(context, r);
+            drawInRect(*picture, CGRectMake(r.x, r.y, r.width, r.height), context);
             context.RestoreState();
         }
         if (shouldShowSlideNotesMarkerForSlide(int64_t(i)))
