@@ -290,7 +290,10 @@ void SingleSlideView::touchesEnded(const UITouchSet& touches, UIEvent* event)
     Ref<SingleSlideView> keep(*this);
     const bool editing = EditingTextView(*this);
     FloatingItemContainerView::touchesEnded(touches, event);
-    // A tap on the slide outside the shape ends its editing.
+    // A tap on the slide outside the shape ends its editing (the slide
+    // itself does not take the keys from it).
+    if (ShapeTextView* text = EditingTextView(*this))
+        text->resignFirstResponder();
     if (editing && !EditingTextView(*this)) {
         if (m_viewDelegate)
             m_viewDelegate->contentChangedInSingleSlideView(*this);

@@ -32,13 +32,13 @@ struct Posted {
     std::vector<std::u16string> names;
     Posted()
     {
-        for (std::u16string_view name : { kScrollingSlideListSlideAdded, kScrollingSlideListSlideDeleted,
-                 kScrollingSlideListSlidesOrderChanged, kScrollingSlideListSlideSelected,
-                 kScrollingSlideListSlideDuplicated, kScrollingSlideListSlideHidden,
-                 kScrollingSlideListSlideUnhidden }) {
+        for (std::u16string_view name :
+            { kScrollingSlideListSlideAdded, kScrollingSlideListSlideDeleted, kScrollingSlideListSlidesOrderChanged,
+                kScrollingSlideListSlideSelected, kScrollingSlideListSlideDuplicated, kScrollingSlideListSlideHidden,
+                kScrollingSlideListSlideUnhidden }) {
             const std::u16string copy(name);
-            NotificationCenter::Default().AddObserver(
-                this, String::Create(name).get(), nullptr, [this, copy](const Notification&) { names.push_back(copy); });
+            NotificationCenter::Default().AddObserver(this, String::Create(name).get(), nullptr,
+                [this, copy](const Notification&) { names.push_back(copy); });
         }
     }
     ~Posted() { NotificationCenter::Default().RemoveObserver(this); }
@@ -97,8 +97,8 @@ TEST(ScrollingSlideList, HitTestsCountFromTheFirstSeparation)
     struct Case {
         double y;
         int64_t index;
-    } cases[] = { { -50, 0 }, { 0, 0 }, { 29, 0 }, { 134.9, 0 }, { 135, 1 }, { 344.9, 2 }, { 345, ScrollingSlideList::kNotFound },
-        { 1e300, ScrollingSlideList::kNotFound }, { std::nan(""), 0 } };
+    } cases[] = { { -50, 0 }, { 0, 0 }, { 29, 0 }, { 134.9, 0 }, { 135, 1 }, { 344.9, 2 },
+        { 345, ScrollingSlideList::kNotFound }, { 1e300, ScrollingSlideList::kNotFound }, { std::nan(""), 0 } };
     for (const Case& c : cases)
         EXPECT_EQ(column->slideIndexFromY(c.y), c.index) << c.y;
     // Between two thumbnails is on neither.
@@ -270,7 +270,6 @@ TEST(ScrollingSlideList, ReadOnlyStripsDrawNoNumbersNoSelectionAndNoButton)
         harness.advance(0);
         RefPtr<GraphicsContext> picture = harness.render(1);
         ASSERT_TRUE(picture);
-        if (std::getenv("KELMO_DEBUG_PNG")) picture->WritePNG(std::string("/tmp/hpres-strip") + (readOnly ? "ro" : "ed") + ".png");
         // The numbers sit left of each thumbnail, level with its bottom.
         const GraphicsRect numbers { 0, 30, 20, 3 * 105 };
         EXPECT_EQ(BrightPixels(*picture, numbers) > 5, !readOnly);
@@ -317,7 +316,6 @@ TEST(SlideObject, HiddenSlidesAreWashedAndMarkedInTheirUpperLeft)
         RefPtr<GraphicsContext> picture = GraphicsContext::CreateImage(600, 450);
         picture->Clear({ 0, 0, 0, 1 });
         drawInRect(*image, CGRectMake(0, 0, 600, 450), *picture);
-        if (std::getenv("KELMO_DEBUG_PNG")) picture->WritePNG("/tmp/hpres-hidden.png");
         const std::vector<GraphicsPixel> pixels = picture->GetPixels();
         auto at = [&](int x, int y) { return pixels[size_t(y) * 600 + x]; };
         // Washed: the blue seen through white at 0.7.

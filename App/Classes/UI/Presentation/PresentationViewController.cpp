@@ -227,6 +227,8 @@ void PresentationViewController::doLoadSheet()
     _scrollView->setBouncesZoom(false);
     showScrollingSlideList(false, false);
     showScrollingSlideList(true, true);
+    // The slide takes the room the strip leaves it.
+    positionSlideViewCentrally(false);
     for (const Ref<Slide>& slide : deck->GetSlides())
         addSlide(*slide);
     _scrollingSlideList->setSelectedSlideIndex(0);
@@ -506,6 +508,13 @@ void PresentationViewController::doCancelDocument()
     AbstractOfficeDocumentViewController::doCancelDocument();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _thumbnailsEnabled = false;
+    // The slide view lets go of the deck before the entry frees it.
+    if (_singleSlideView) {
+        _singleSlideView->applyUnsavedChanges();
+        _singleSlideView->setPage(nullptr);
+    }
+    removeSingleSlideViews();
+    _loaded = false;
     if (sheet && sheet->isLoaded())
         sheet->unLoad();
     NotificationCenter::Default().RemoveObserver(this);

@@ -336,9 +336,9 @@ void PresentationViewController::setupToolbarItemsOniPhone()
     _toolBarView->setMenuItemSpacing(11);
     _toolBarView->startMenuDefinition();
     if (showSaveButton()) {
-        Ref<UIBarButtonItem> saveItem = UIBarButtonItem::itemWithTitle(
-            LayoutLocalized(isSaveBack() ? u"Save Back" : u"Save"), UIBarButtonItem::Style::kPlain,
-            [editor](UIBarButtonItem&) { editor->editorSave(); });
+        Ref<UIBarButtonItem> saveItem
+            = UIBarButtonItem::itemWithTitle(LayoutLocalized(isSaveBack() ? u"Save Back" : u"Save"),
+                UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->editorSave(); });
         saveItem->image = imageNamed("save.png");
         if (isSaveBack()) {
             _toolBarView->addMenuItem(*saveItem);
@@ -370,13 +370,16 @@ void PresentationViewController::setupToolbarItemsOniPhone()
             = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Insert Object"), UIBarButtonItem::Style::kPlain);
         _insertPictureButtonItem->image = imageNamed("insert_picture.png");
         _insertPictureButtonItem->setEnabled(false);
-        _infoButtonItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Object"), UIBarButtonItem::Style::kPlain);
+        _infoButtonItem
+            = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Object"), UIBarButtonItem::Style::kPlain);
         _infoButtonItem->image = imageNamed("info.png");
         _infoButtonItem->setEnabled(false);
-        _spannerButtonItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Notes"), UIBarButtonItem::Style::kPlain);
+        _spannerButtonItem
+            = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Notes"), UIBarButtonItem::Style::kPlain);
         _spannerButtonItem->image = imageNamed("spanner.png");
         _spannerButtonItem->setEnabled(false);
-        _toolBarView->addMenuItems({ *_insertPictureButtonItem, *_infoButtonItem, *_spannerButtonItem, *_playButtonItem });
+        _toolBarView->addMenuItems(
+            { *_insertPictureButtonItem, *_infoButtonItem, *_spannerButtonItem, *_playButtonItem });
     } else {
         _toolBarView->addMenuItem(*_playButtonItem);
     }
@@ -431,8 +434,8 @@ void PresentationViewController::setupRightNavigationBarToolbar()
     if (readOnly)
         m_rightToolbar->setItems({ *_playButtonItem });
     else
-        m_rightToolbar->setItems({ *_insertPictureButtonItem, *_spacerButtonItem, *_infoButtonItem,
-            *_spacerButtonItem, *_spannerButtonItem, *_spacerButtonItem, *_playButtonItem });
+        m_rightToolbar->setItems({ *_insertPictureButtonItem, *_spacerButtonItem, *_infoButtonItem, *_spacerButtonItem,
+            *_spannerButtonItem, *_spacerButtonItem, *_playButtonItem });
     Ref<UIBarButtonItem> strip = UIBarButtonItem::itemWithCustomView(*m_rightToolbar);
     setNavigationItemRightBarButtonItem(strip.get());
     _infoButtonItem->setEnabled(false);
@@ -496,8 +499,8 @@ void PresentationViewController::setToolbarButtonsTintColor(const GraphicsColor&
 {
     if (isPad() || !_toolBarView)
         return;
-    for (UIBarButtonItem* item : { _infoButtonItem.get(), _spannerButtonItem.get(), _insertPictureButtonItem.get(),
-             _playButtonItem.get() })
+    for (UIBarButtonItem* item :
+        { _infoButtonItem.get(), _spannerButtonItem.get(), _insertPictureButtonItem.get(), _playButtonItem.get() })
         if (item)
             item->tintColor = colour;
 }

@@ -458,8 +458,8 @@ void ScrollingSlideList::drawSelectedSlideBackground(GraphicsContext& context)
     context.BeginPath();
     path->AddToContext(context);
     context.Clip();
-    DrawRectangularGradient(
-        true, GradientComponents { 0.03125, 0.355, 0.678, 1, 0.007, 0.261, 0.5, 1 }, CGRectMake(r.x, r.y, r.width, r.height));
+    DrawRectangularGradient(true, GradientComponents { 0.03125, 0.355, 0.678, 1, 0.007, 0.261, 0.5, 1 },
+        CGRectMake(r.x, r.y, r.width, r.height));
     context.RestoreState();
 }
 
