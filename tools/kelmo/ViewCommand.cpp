@@ -9,6 +9,7 @@
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
+#include "PresentationWindow.h"
 #include "ProtectedFile.h"
 #include "SheetPanels.h"
 
@@ -378,6 +379,9 @@ int RunView(const std::vector<std::string>& args)
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
         CheckWritable(out);
+    // A deck, by its content: the presentation editor's screen.
+    if (IsPresentationFile(input))
+        return RunPresentationWindow(input, options, out, externalDisplay);
 #if KELMO_HAVE_READONLY_VIEWER
     // PDF files, pictures, web pages, text and movies are shown read-only;
     // -o OUT then writes the first screen as a PNG.
