@@ -239,6 +239,7 @@ void PresentationViewController::doLoadSheet()
             editor._scrollingSlideList->updateThumbnailAtIndex(0, editor._singleSlideView.get());
     });
     _loaded = true;
+    takeKeys();
 }
 
 void PresentationViewController::addSingleSlideViews()
@@ -349,6 +350,15 @@ void PresentationViewController::frameSelectionChanged()
 {
     enableButtons();
     popSemiModalViewController();
+    takeKeys();
+}
+
+void PresentationViewController::takeKeys()
+{
+    // With nothing typed into, the strip takes the keys, so Control+S, W
+    // and the page keys reach the screen along the responder chain.
+    if (_scrollingSlideList && _scrollingSlideList->window() && !UIApplication::firstResponder())
+        _scrollingSlideList->becomeFirstResponder();
 }
 
 void PresentationViewController::enableButtons()

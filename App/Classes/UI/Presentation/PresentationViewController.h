@@ -223,6 +223,7 @@ private:
     void end(int status);
     void restoreLayoutPolicy();
     void scheduleNextThumbnail();
+    void takeKeys();
 
     Setup m_setup;
     std::string m_failure;

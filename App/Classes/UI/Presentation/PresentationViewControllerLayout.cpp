@@ -317,7 +317,8 @@ double PresentationViewController::toolbarHeight()
 
 void PresentationViewController::iPhoneBottomToolbar()
 {
-    if (!showIPhoneBottomToolbar())
+    // The screen's idiom decides, as the strip and the geometry do.
+    if (isPad() || viewOnly)
         return;
     _toolBarView = PresentationToolbar::initWithFrame({ 0, 0, appRect().width, kToolbarHeight });
     _toolBarView->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
@@ -331,57 +332,47 @@ void PresentationViewController::setupToolbarItemsOniPhone()
 {
     if (!_toolBarView)
         return;
-    Ref<PresentationViewController> self(*this);
     PresentationViewController* editor = this;
+    auto label = [](std::u16string_view key) { return String::CreateFromUTF8Lossy(LayoutLocalized(key))->Str(); };
+    auto item = [&](const char* image, std::u16string_view key, UIBarButtonItem::Action action) {
+        return MenuItem::itemWithImageNamed(
+            image, label(key), UIBarButtonItem::Style::kPlain, editor, std::move(action));
+    };
     _toolBarView->setMenuItemSpacing(11);
     _toolBarView->startMenuDefinition();
     if (showSaveButton()) {
-        Ref<UIBarButtonItem> saveItem
-            = UIBarButtonItem::itemWithTitle(LayoutLocalized(isSaveBack() ? u"Save Back" : u"Save"),
-                UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->editorSave(); });
-        saveItem->image = imageNamed("save.png");
+        Ref<MenuItem> saveItem = item(
+            "save.png", isSaveBack() ? u"Save Back" : u"Save", [editor](UIBarButtonItem&) { editor->editorSave(); });
         if (isSaveBack()) {
             _toolBarView->addMenuItem(*saveItem);
         } else {
-            Ref<UIBarButtonItem> parent
-                = UIBarButtonItem::itemWithImage(imageNamed("save.png"), nullptr, UIBarButtonItem::Style::kPlain);
-            parent->title = LayoutLocalized(u"Save");
+            Ref<MenuItem> parent = MenuItem::itemWithImageNamed(
+                "save.png", std::nullopt, UIBarButtonItem::Style::kPlain, editor, nullptr);
             _toolBarView->addMenuItem(*parent);
-            UIBarButtonItemList subItems { saveItem };
-            if (supportsSaveAs) {
-                Ref<UIBarButtonItem> saveAsItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Save As"),
-                    UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->saveAs(); });
-                saveAsItem->image = imageNamed("saveas.png");
-                subItems.push_back(saveAsItem);
-            }
-            Ref<UIBarButtonItem> closeItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Close"),
-                UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->closeDocument(); });
-            closeItem->image = imageNamed("close.png");
-            subItems.push_back(closeItem);
-            _toolBarView->addMenuItems(subItems, nullptr);
+            _toolBarView->addMenuItem(*saveItem, parent.get());
+            if (supportsSaveAs)
+                _toolBarView->addMenuItem(
+                    *item("saveas.png", u"Save As", [editor](UIBarButtonItem&) { editor->saveAs(); }), parent.get());
+            _toolBarView->addMenuItem(
+                *item("close.png", u"Close", [editor](UIBarButtonItem&) { editor->closeDocument(); }), parent.get());
         }
     }
-    _playButtonItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"AE_Play"), UIBarButtonItem::Style::kPlain);
-    _playButtonItem->image = imageNamed("play.png");
     // Play, insert, format and notes come with later screens: shown, off.
-    _playButtonItem->setEnabled(false);
+    Ref<MenuItem> play = item("play.png", u"AE_Play", nullptr);
+    play->setEnabled(false);
+    _playButtonItem = play.get();
     if (!readOnly) {
-        _insertPictureButtonItem
-            = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Insert Object"), UIBarButtonItem::Style::kPlain);
-        _insertPictureButtonItem->image = imageNamed("insert_picture.png");
-        _insertPictureButtonItem->setEnabled(false);
-        _infoButtonItem
-            = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Object"), UIBarButtonItem::Style::kPlain);
-        _infoButtonItem->image = imageNamed("info.png");
-        _infoButtonItem->setEnabled(false);
-        _spannerButtonItem
-            = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"Edit Notes"), UIBarButtonItem::Style::kPlain);
-        _spannerButtonItem->image = imageNamed("spanner.png");
-        _spannerButtonItem->setEnabled(false);
-        _toolBarView->addMenuItems(
-            { *_insertPictureButtonItem, *_infoButtonItem, *_spannerButtonItem, *_playButtonItem });
+        Ref<MenuItem> insert = item("insert_picture.png", u"Insert Object", nullptr);
+        Ref<MenuItem> info = item("info.png", u"Edit Object", nullptr);
+        Ref<MenuItem> notes = item("spanner.png", u"Edit Notes", nullptr);
+        for (MenuItem* off : { insert.get(), info.get(), notes.get() })
+            off->setEnabled(false);
+        _insertPictureButtonItem = insert.get();
+        _infoButtonItem = info.get();
+        _spannerButtonItem = notes.get();
+        _toolBarView->addMenuItems({ insert, info, notes, play });
     } else {
-        _toolBarView->addMenuItem(*_playButtonItem);
+        _toolBarView->addMenuItem(*play);
     }
     _toolBarView->endMenuDefinition();
 }
