@@ -27,6 +27,7 @@
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
 #include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
@@ -649,6 +650,150 @@ TEST(PresentationEditor, ANullDocumentLeavesAnEmptyScreenAndSaveDoesNothing)
     harness.advance(1);
     EXPECT_EQ(saves, 0);
     harness.window().setRootViewController(nullptr);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(PresentationEditor, AnUnsavedEditAsksBeforeClosing)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    int saves = 0;
+    Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile("poi/slideshow/themes.pptx"), false,
+        [&](PresentationViewController::Setup& setup) { setup.save = [&]() { return ++saves > 0; }; });
+    screen.load();
+    // Clean: Control+W closes at once.
+    ASSERT_FALSE(screen.editor().IsDirty());
+    screen.deck()->SetDirty();
+    screen.harness().pressKey("w", kUIKeyModifierControl);
+    screen.harness().advance(0.5);
+    ASSERT_FALSE(screen.harness().alerts().empty());
+    EXPECT_EQ(screen.harness().alerts().back()->tag(), kClosePromptTag);
+    EXPECT_EQ(screen.ended, -1) << "still open while the prompt asks";
+    ASSERT_TRUE(screen.harness().tapAlertButton("Cancel"));
+    screen.harness().advance(0.5);
+    EXPECT_EQ(screen.ended, -1);
+    EXPECT_TRUE(screen.editor()._loaded);
+    screen.harness().pressKey("w", kUIKeyModifierControl);
+    screen.harness().advance(0.5);
+    ASSERT_TRUE(screen.harness().tapAlertButton("Don't Save"));
+    screen.harness().advance(1);
+    EXPECT_EQ(screen.ended, PresentationViewController::kEndedClosed);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST(PresentationEditor, ThumbnailsOnShowAreDrawnAtOnceOthersWaitForTheRedraw)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile("poi/slideshow/themes.pptx"));
+    screen.show();
+    screen.harness().advance(0.1);
+    screen.editor().removeThumbnails();
+    screen.harness().advance(1);
+    ScrollingSlideList& strip = screen.strip();
+    ASSERT_GE(strip.count(), 8u);
+    // The strip scrolled so entries 0 and 1 are out of sight.
+    strip.setContentOffset({ 0, 2 * (strip.slideHeight() + ScrollingSlideList::kSeparation) + 31 });
+    const int64_t first = strip.indexOfFirstVisibleSlide();
+    ASSERT_EQ(first, 2);
+    screen.editor()._thumbnailsEnabled = true;
+    for (int64_t index = 0; index < int64_t(strip.count()); ++index) {
+        const uint64_t before = strip.redrawCount();
+        screen.editor().updateNextThumbnail();
+        ASSERT_TRUE(strip.cachedThumbnailAtIndex(index)) << index;
+        const bool visible = index >= first && index < first + ScrollingSlideList::kVisibleEntries;
+        EXPECT_EQ(strip.redrawCount() > before, visible) << index;
+        screen.harness().runLoop().CancelPerforms(screen.editor());
+    }
+}
+
+TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile("poi/slideshow/themes.pptx"));
+    screen.load();
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(editor._infoButtonItem);
+    SingleSlideView& slide = *editor._singleSlideView;
+    slide.setSelectedObjects({});
+    editor.enableButtons();
+    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "none selected";
+    std::vector<Ref<BaseOfficeDocumentFrameView>> frames(slide.viewObjects().begin(), slide.viewObjects().end());
+    ASSERT_GE(frames.size(), 2u);
+    slide.setSelectedObjects({ frames[0] });
+    editor.enableButtons();
+    EXPECT_TRUE(editor._infoButtonItem->isEnabled()) << "one shape";
+    slide.setSelectedObjects({ frames[0], frames[1] });
+    editor.enableButtons();
+    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "two";
+}
+
+// The screens against their golden pictures, by the graphics layer's
+// edge-pixel rule; regenerate with
+//   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*Golden*'
+TEST(PresentationEditor, GoldenScreens)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* stem;
+        Profile profile;
+        bool readOnly, saveBack;
+    };
+    const Case cases[] = {
+        { "pad-landscape", { "pad landscape", UIScreenProfile::Tablet(), true }, false, false },
+        { "phone-portrait", { "phone portrait", UIScreenProfile::Phone(), false }, false, false },
+        { "pad-read-only", { "pad landscape", UIScreenProfile::Tablet(), true }, true, false },
+        { "phone-save-back", { "phone portrait", UIScreenProfile::Phone(), false }, false, true },
+    };
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Presentation" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-presentation";
+    fs::create_directories(out);
+    const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        Screen screen(c.profile, CorpusFile("poi/slideshow/themes.pptx"), c.readOnly);
+        if (c.saveBack)
+            screen.editor().sheet->saveBack = SaveBackInfo::infoWithUTI(String::Create(u"com.example.deck").get());
+        screen.load(true);
+        if (c.profile.screen.idiom == UIUserInterfaceIdiom::kPad) {
+            ASSERT_TRUE(screen.editor().rightNavigationToolbar());
+            EXPECT_EQ(screen.editor().rightNavigationToolbar()->frame().width, c.readOnly ? 79 : 250);
+        }
+        if (c.profile.screen.idiom == UIUserInterfaceIdiom::kPhone) {
+            // The bar's first item: one Save Back, or the save menu of
+            // Save and Close (no Save As here).
+            ASSERT_TRUE(screen.editor()._toolBarView);
+            const UIBarButtonItemList& items = screen.editor()._toolBarView->itemsToAdd();
+            ASSERT_EQ(items.size(), 5u);
+            auto* first = dynamic_cast<MenuItem*>(items[0].get());
+            ASSERT_TRUE(first);
+            if (c.saveBack) {
+                EXPECT_EQ(first->label(), std::optional<std::u16string>(u"Save Back"));
+                EXPECT_TRUE(first->subItems().empty());
+            } else {
+                ASSERT_EQ(first->subItems().size(), 2u);
+                EXPECT_EQ(first->subItems()[0]->label(), std::optional<std::u16string>(u"Save"));
+                EXPECT_EQ(first->subItems()[1]->label(), std::optional<std::u16string>(u"Close"));
+            }
+        }
+        const std::string name = std::string(c.stem) + ".png";
+        RefPtr<GraphicsContext> image = screen.harness().render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (update) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (std::string(c.stem) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    }
 }
 
 } // namespace

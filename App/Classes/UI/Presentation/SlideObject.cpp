@@ -53,7 +53,13 @@ RefPtr<UIImage> SlideObject::imageWithThumbnailFromView(UIView& view, bool) cons
     context->SetFillColor({ 1, 1, 1, 1 });
     context->FillRect({ 0, 0, size.width, size.height });
     context->SaveState();
+    // The slide as it is, not as a fade-in shows it at this moment.
+    const double alpha = view.alpha();
+    if (alpha != 1)
+        view.setAlpha(1);
     view.renderIntoContext(context.get(), size);
+    if (alpha != 1)
+        view.setAlpha(alpha);
     if (m_slideHidden)
         drawHiddenSlideMarkerIntoContext(*context, size, { 1, 1, 1, 0.7 }, hiddenMarkerPen());
     context->RestoreState();
