@@ -5,6 +5,8 @@
 // labels and keyboard heights.
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
@@ -218,6 +220,44 @@ TEST_P(DocumentOpeningTest, TapTypeSaveCloseAndReopenFromRecentFiles)
     EXPECT_EQ(editor()->sheet->workbook->GetWordDocument()->GetGlyphLength(), before + 7);
 }
 
+// A deck tapped in the browser opens in the presentation editor beside its
+// strip; an edit, Control+S (a version keeps the original), Control+W.
+TEST_P(DocumentOpeningTest, ADeckOpensBesideItsStripAndSavesThroughTheEntry)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const fs::path original = test::CorpusRoot() / "poi" / "slideshow" / "themes.pptx";
+    copyIn(original, "Deck.pptx");
+    start();
+    openFromLocalFiles("Deck");
+    auto* screen = dynamic_cast<PresentationViewController*>(topController());
+    ASSERT_TRUE(screen) << "no presentation editor on top";
+    ASSERT_TRUE(screen->presentationDocument());
+    m_harness.advance(2);
+    EXPECT_EQ(screen->_scrollingSlideList->count(), screen->presentationDocument()->GetSlideCount());
+    EXPECT_TRUE(screen->_scrollingSlideList->cachedThumbnailAtIndex(0));
+    EXPECT_EQ(RootViewController::openSheet(), screen->sheet.get());
+    std::string reason;
+    ASSERT_TRUE(PresentationTextEdits::ReplaceText(*screen->presentationDocument(), u"Austin Theme", u"Austin Zebraword",
+        &reason))
+        << reason;
+    // The engine's text edit leaves the dirty mark to its caller.
+    screen->presentationDocument()->SetDirty();
+    ASSERT_TRUE(screen->IsDirty());
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_FALSE(screen->IsDirty());
+    EXPECT_EQ(Bytes(m_documents + "/._1_Deck.pptx"), Bytes(original));
+    DocumentService::OpenRequest request;
+    DocumentOpenResult saved = DocumentService::OpenFile(m_documents + "/Deck.pptx", request);
+    ASSERT_TRUE(saved.document && saved.document->GetPresentation());
+    EXPECT_EQ(PresentationTextEdits::ReplaceText(*saved.document->GetPresentation(), u"Austin Zebraword", u"x", &reason),
+        true);
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_FALSE(dynamic_cast<PresentationViewController*>(topController()));
+    EXPECT_EQ(RootViewController::openSheet(), nullptr);
+}
+
 // The editor base's minute autosave and close prompt reach the screen the
 // browser opened: the copy appears after typing, the document's file stays
 // as it was, "Don't Save" closes, removes the copy and keeps the recent file.
@@ -342,7 +382,9 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         { "a.xlsx", Opened::kNoEditor },
         // Never tried: listed with its reason.
         { "a.xml", Opened::kNotOpenable },
-        { "a.pptx", Opened::kNoEditor },
+        // Decks open in the presentation editor.
+        { "a.pptx", Opened::kEditor },
+        { "a.ppt", Opened::kEditor },
         { "a.txt", Opened::kNoEditor },
         { "a.MOV", Opened::kMovie },
         { "a.3pg", Opened::kMovie },
@@ -364,9 +406,13 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         if (alerted)
             m_harness.tapAlertButton(0);
         if (each.opened == Opened::kEditor) {
-            EXPECT_TRUE(editor());
-            EXPECT_FALSE(editor()->readOnly);
-            EXPECT_EQ(editor()->title, "a");
+            auto* made = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
+            ASSERT_TRUE(made);
+            const bool deck = std::string(each.name).find(".ppt") != std::string::npos;
+            EXPECT_EQ(bool(dynamic_cast<PresentationViewController*>(made)), deck);
+            EXPECT_EQ(bool(editor()), !deck);
+            EXPECT_FALSE(made->readOnly);
+            EXPECT_EQ(made->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);
         } else {
             EXPECT_EQ(editor(), nullptr);
