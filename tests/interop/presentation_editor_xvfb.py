@@ -7,7 +7,11 @@ title and Control+S save to OUT. LibreOffice converts the original and the
 saved file to PPTX; read with lxml, slide 3's texts are the original's with
 " Zebraword" after the title and every other slide's a:t as before; kelmo
 text of the saved file agrees. Then an edit and Control+W: the close prompt
-holds the window open until it is answered."""
+holds the window open until it is answered.
+Then kelmo-office on the phone idiom over a container: "Local Files", the
+deck's row, thumbnail 3 in the strip along the bottom, its title typed
+into, Control+S: the kept version ._1_ equals the original and kelmo text
+of the saved deck has the word."""
 
 import os
 import re
@@ -25,6 +29,7 @@ import libreoffice  # noqa: E402
 import xvfb  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
+OFFICE = os.path.join(os.path.dirname(KELMO), "..", "..", "App", "kelmo-office")
 DECKS = ["poi/slideshow/45541_Footer.pptx", "poi/slideshow/themes.pptx", "generated/gen-pptx-lo.ppt"]
 WIDTH, HEIGHT, STRIP = 1024, 768, 140
 A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
@@ -163,6 +168,65 @@ def slide_texts_of(deck):
     return data.get("slides", [])
 
 
+def container(*arguments):
+    result = subprocess.run([KELMO, "container"] + list(arguments), capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        fail("kelmo container %s: %s" % (" ".join(arguments), result.stderr.strip()))
+    return result.stdout
+
+
+def office_round(display):
+    """The phone idiom's road from the browser (375 x 667 points)."""
+    if not os.access(OFFICE, os.X_OK):
+        print("no kelmo-office beside kelmo: the browser's road is not checked")
+        return
+    root = os.path.join(WORK, "root")
+    container("init", root)
+    source = os.path.join(CORPUS, "poi/slideshow/themes.pptx")
+    saved = os.path.join(root, "Documents", "Deck.pptx")
+    shutil.copyfile(source, saved)
+    os.chmod(saved, 0o600)
+    office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=dict(os.environ, DISPLAY=display),
+                              stderr=subprocess.PIPE, text=True, errors="replace")
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
+                       env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
+        time.sleep(1.0)
+        # The top list's "Local Files", then the deck's row (one section each).
+        for _ in range(2):
+            xdo(display, "mousemove", "150", "107", "click", "1")
+            time.sleep(1.5)
+        time.sleep(2.0)
+        # The strip: a row of 80 points above the 44-point bar (667 high).
+        xdo(display, "mousemove", str(int(30 + 2 * (57.1 + 30) + 28)), str(667 - 44 - 40), "click", "1")
+        time.sleep(1.0)
+        # The title of themes.pptx slide 3 across the slide's top.
+        xdo(display, "mousemove", "335", "189", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(1.0)
+        xdo(display, "key", "End")
+        xdo(display, "type", "--delay", "50", " Zebraword")
+        xdo(display, "mousemove", "300", "420", "click", "1")
+        time.sleep(1.0)
+        xdo(display, "key", "ctrl+s")
+        time.sleep(2.0)
+    finally:
+        office.terminate()
+        try:
+            office.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            office.kill()
+    version = os.path.join(root, "Documents", "._1_Deck.pptx")
+    if not os.path.exists(version):
+        fail("kelmo-office: no kept version after Control+S (%s)" % os.listdir(os.path.join(root, "Documents")))
+    with open(version, "rb") as a, open(source, "rb") as b:
+        if a.read() != b.read():
+            fail("kelmo-office: the kept version differs from the original")
+    ours = subprocess.run([KELMO, "text", saved], capture_output=True, text=True, check=True).stdout
+    if "Radial Gradient Fill On Slide Layout Zebraword" not in ours:
+        fail("kelmo-office: the saved deck reads %r" % ours[:300])
+    print("ok kelmo-office phone")
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT))
@@ -185,6 +249,12 @@ def main():
             if not re.search(r" Zebraword$", ours, re.M):
                 fail("%s: kelmo text of the saved file has no line ending in Zebraword" % name)
             print("ok %s" % name)
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
+    server, display = xvfb.start_xvfb("1280x1100x24")
+    try:
+        office_round(display)
     finally:
         server.terminate()
         server.wait(timeout=30)
