@@ -525,6 +525,19 @@ TEST(PresentationEditor, ProtectedDecksPromptOnlyForPasswords)
         screen.harness().advance(0.5);
         EXPECT_EQ(screen.ended, PresentationViewController::kEndedPasswordCancelled);
     }
+    // An encryption no password can open: "Load Failed", never a prompt.
+    {
+        Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true },
+            CorpusFile("poi/slideshow/clusterfuzz-testcase-minimized-POIFuzzer-5681320547975168.ppt"));
+        screen.show();
+        screen.harness().advance(0.5);
+        ASSERT_FALSE(screen.harness().alerts().empty());
+        EXPECT_EQ(screen.harness().alerts().back()->tag(), kLoadFailedAlertTag);
+        EXPECT_FALSE(screen.editor().lastFailure().empty());
+        ASSERT_TRUE(screen.harness().tapAlertButton(0));
+        screen.harness().advance(0.5);
+        EXPECT_EQ(screen.ended, PresentationViewController::kEndedLoadFailed);
+    }
     // Bytes that are no deck at all: "Load Failed", never a password.
     const fs::path junk = fs::temp_directory_path() / ("kelmo-pres-junk-" + std::to_string(::getpid()) + ".ppt");
     {
