@@ -237,20 +237,24 @@ TEST_P(DocumentOpeningTest, ADeckOpensBesideItsStripAndSavesThroughTheEntry)
     EXPECT_TRUE(screen->_scrollingSlideList->cachedThumbnailAtIndex(0));
     EXPECT_EQ(RootViewController::openSheet(), screen->sheet.get());
     std::string reason;
-    ASSERT_TRUE(PresentationTextEdits::ReplaceText(*screen->presentationDocument(), u"Austin Theme", u"Austin Zebraword",
-        &reason))
+    ASSERT_TRUE(PresentationTextEdits::ReplaceText(
+        *screen->presentationDocument(), u"Austin Theme", u"Austin Zebraword", &reason))
         << reason;
     // The engine's text edit leaves the dirty mark to its caller.
     screen->presentationDocument()->SetDirty();
     ASSERT_TRUE(screen->IsDirty());
+    // Control+S twice before the save runs: one save, one kept version.
+    m_harness.pressKey("s", kUIKeyModifierControl);
     m_harness.pressKey("s", kUIKeyModifierControl);
     m_harness.advance(1);
     EXPECT_FALSE(screen->IsDirty());
     EXPECT_EQ(Bytes(m_documents + "/._1_Deck.pptx"), Bytes(original));
+    EXPECT_FALSE(fs::exists(m_documents + "/._2_Deck.pptx"));
     DocumentService::OpenRequest request;
     DocumentOpenResult saved = DocumentService::OpenFile(m_documents + "/Deck.pptx", request);
     ASSERT_TRUE(saved.document && saved.document->GetPresentation());
-    EXPECT_EQ(PresentationTextEdits::ReplaceText(*saved.document->GetPresentation(), u"Austin Zebraword", u"x", &reason),
+    EXPECT_EQ(
+        PresentationTextEdits::ReplaceText(*saved.document->GetPresentation(), u"Austin Zebraword", u"x", &reason),
         true);
     m_harness.pressKey("w", kUIKeyModifierControl);
     m_harness.advance(1);
