@@ -119,14 +119,22 @@ def one_deck(name, display):
         w = min((WIDTH - STRIP) * 0.95, HEIGHT / ratio)
         h = w * ratio
         x0, y0 = STRIP + ((WIDTH - STRIP) - w) / 2, (HEIGHT - h) / 2
-        xdo(display, "mousemove", "70", str(int(30 + step * 2 + 50 * ratio)), "click", "1")
-        time.sleep(1.0)
-        third = shot(display, os.path.join(WORK, "third.png")).crop(
-            (int(x0) + 2, int(y0) + 2, int(x0 + w) - 2, int(y0 + h) - 2))
-        expected = page.resize(third.size)
-        difference = ImageStat.Stat(ImageChops.difference(third, expected)).mean
-        if max(difference) > 12:
-            fail("%s: slide 3 on screen differs from convert --screen (mean %s)" % (name, difference))
+        # Slide 3 on show: polled, as a loaded machine may draw it late (a
+        # click before its thumbnail was drawn selects nothing: once more).
+        deadline = time.time() + 10
+        clicks = 0
+        while True:
+            if clicks < 2 and (clicks == 0 or time.time() > deadline - 6):
+                xdo(display, "mousemove", "70", str(int(30 + step * 2 + 50 * ratio)), "click", "1")
+                clicks += 1
+            time.sleep(1.0)
+            third = shot(display, os.path.join(WORK, "third.png")).crop(
+                (int(x0) + 2, int(y0) + 2, int(x0 + w) - 2, int(y0 + h) - 2))
+            difference = ImageStat.Stat(ImageChops.difference(third, page.resize(third.size))).mean
+            if max(difference) <= 12:
+                break
+            if time.time() > deadline:
+                fail("%s: slide 3 on screen differs from convert --screen (mean %s)" % (name, difference))
         box = title_box(deck, 3)
         scale = w / inches
         tx = x0 + (box[0] + box[2]) * scale - 6
