@@ -20,4 +20,7 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/presentation_editor_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+# Not exec: the trap removes the work folder when the check ends.
+status=0
+"$PY" "$HERE/presentation_editor_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK" || status=$?
+exit $status

@@ -359,6 +359,15 @@ TEST(PresentationEditor, APickedSlideIsEditedSavedAndReadBack)
     KELMO_SKIP_WITHOUT_CORPUS();
     const fs::path scratch = fs::temp_directory_path() / ("kelmo-pres-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
+    // Removed however the test ends.
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } remove { scratch };
     for (const char* name : kDecks) {
         SCOPED_TRACE(name);
         const std::string out = (scratch / fs::path(name).filename()).string();
@@ -440,7 +449,6 @@ TEST(PresentationEditor, APickedSlideIsEditedSavedAndReadBack)
         }
         EXPECT_EQ(changed, 1u);
     }
-    fs::remove_all(scratch);
 }
 
 TEST(PresentationEditor, PageDownAndPageUpPickTheNeighbours)
@@ -540,6 +548,14 @@ TEST(PresentationEditor, ProtectedDecksPromptOnlyForPasswords)
     }
     // Bytes that are no deck at all: "Load Failed", never a password.
     const fs::path junk = fs::temp_directory_path() / ("kelmo-pres-junk-" + std::to_string(::getpid()) + ".ppt");
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } remove { junk };
     {
         std::ofstream file(junk, std::ios::binary);
         const char header[8] = { char(0xD0), char(0xCF), 0x11, char(0xE0), char(0xA1), char(0xB1), 0x1A, char(0xE1) };
@@ -556,7 +572,6 @@ TEST(PresentationEditor, ProtectedDecksPromptOnlyForPasswords)
         screen.harness().advance(0.5);
         EXPECT_EQ(screen.ended, PresentationViewController::kEndedLoadFailed);
     }
-    fs::remove(junk);
 }
 
 TEST(PresentationEditor, HostileSizesAndLateNotificationsDoNoHarm)
