@@ -10,6 +10,7 @@
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
 #include "PanelBench.h"
+#include "PresentationWindow.h"
 #include "ProtectedFile.h"
 #include "PlainTextWindow.h"
 #include "SheetPanels.h"
@@ -418,6 +419,9 @@ int RunView(const std::vector<std::string>& args)
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
         CheckWritable(out);
+    // A deck, by its content: the presentation editor's screen.
+    if (IsPresentationFile(input))
+        return RunPresentationWindow(input, options, out, externalDisplay);
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     // A document the service reads as plain text goes to the plain-text
     // editor screen (the read-only viewer keeps PDF, pictures, web pages
@@ -538,9 +542,13 @@ const KelmoCommandRegistration s_viewCommand({
     "  input, one a line: type TEXT, key [Control+][Shift+]NAME, tap-cell,\n"
     "  tap-pane X Y, drag-pane X1 Y1 X2 Y2 (points in the pane),\n"
     "  alert-type TEXT, alert-tap TITLE, wait SECONDS, render OUT.png.\n"
-        "A document the service reads as plain text opens in the plain-text editor\n"
+    "A document the service reads as plain text opens in the plain-text editor\n"
     "  screen: the wheel scrolls, Control + wheel zooms, Control + S saves to OUT\n"
     "  (read-only without -o), Control + W closes.\n"
+    "Presentations (PPTX, PPT) open beside their slide strip: a click on a\n"
+    "  thumbnail shows its slide, a double click in a shape edits its text,\n"
+    "  Page Down and Page Up pick the next and previous slide; without -o the\n"
+    "  deck is read-only.\n"
     "PDF files, pictures, web pages (.htm, .html) and movies are shown\n"
     "  read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"

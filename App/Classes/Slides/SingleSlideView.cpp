@@ -3,6 +3,8 @@
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -256,6 +258,55 @@ void SingleSlideView::drawSlideInContext(GraphicsContext& context)
     layoutFramesIfNeeded();
     drawBackgroundInContext(context);
     drawFramesInContext(context);
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+namespace {
+
+// The shape text view of this slide that is being typed into; none.
+ShapeTextView* EditingTextView(SingleSlideView& slide)
+{
+    auto* text = dynamic_cast<ShapeTextView*>(UIApplication::firstResponder());
+    return text && text->isDescendantOfView(slide) ? text : nullptr;
+}
+
+} // namespace
+
+void SingleSlideView::applyUnsavedChanges()
+{
+    Ref<SingleSlideView> keep(*this);
+    if (ShapeTextView* text = EditingTextView(*this)) {
+        text->resignFirstResponder();
+        if (m_viewDelegate)
+            m_viewDelegate->contentChangedInSingleSlideView(*this);
+    }
+}
+
+void SingleSlideView::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    Ref<SingleSlideView> keep(*this);
+    const bool editing = EditingTextView(*this);
+    FloatingItemContainerView::touchesEnded(touches, event);
+    // A tap on the slide outside the shape ends its editing (the slide
+    // itself does not take the keys from it).
+    if (ShapeTextView* text = EditingTextView(*this))
+        text->resignFirstResponder();
+    if (editing && !EditingTextView(*this)) {
+        if (m_viewDelegate)
+            m_viewDelegate->contentChangedInSingleSlideView(*this);
+    }
+    if (m_viewDelegate)
+        m_viewDelegate->frameSelectionChanged();
+}
+
+void SingleSlideView::framePositionModified(BaseOfficeDocumentFrameView* frame)
+{
+    FloatingItemContainerView::framePositionModified(frame);
+    if (m_viewDelegate)
+        m_viewDelegate->contentChangedInSingleSlideView(*this);
 }
 
 } // namespace kelmo

@@ -27,6 +27,19 @@ class SlideBase;
 class String;
 class UIImage;
 
+class SingleSlideView;
+
+// What an editor learns of its slide view: an edit ended (a shape's text
+// written back, a frame moved or resized) and the selection changed.
+class SingleSlideViewDelegate {
+public:
+    virtual void contentChangedInSingleSlideView(SingleSlideView& view) = 0;
+    virtual void frameSelectionChanged() { }
+
+protected:
+    ~SingleSlideViewDelegate() = default;
+};
+
 class SingleSlideView : public FloatingItemContainerView {
 public:
     // An editing view (play mode off); slideWidth in inches.
@@ -55,6 +68,16 @@ public:
     // unless the placeholder was customised.
     static void SetupRectangleFramePlaceholderDocument(
         RectangleFrameView& frame, const PresentationGraphicWrapper& wrapper);
+
+    // Not retained.
+    SingleSlideViewDelegate* viewDelegate() const { return m_viewDelegate; }
+    void setViewDelegate(SingleSlideViewDelegate* delegate) { m_viewDelegate = delegate; }
+    // Ends the text editing of its frames (the text written back into its
+    // shape) and tells the delegate when an edit ended.
+    void applyUnsavedChanges();
+    // A touch that ends text editing or moves a frame is an edit.
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
 
     // Play mode: no frame takes touches, none stays selected, no prompt.
     bool playMode() const { return m_playMode; }
@@ -123,6 +146,7 @@ private:
     bool m_playMode;
     bool m_insertEditable = true;
     RefPtr<AnimationControlProtocol> m_animationScheduler;
+    SingleSlideViewDelegate* m_viewDelegate = nullptr;
 };
 
 } // namespace kelmo

@@ -5,7 +5,9 @@
 // labels and keyboard heights.
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/Printing/PagePrinting.h"
@@ -230,6 +232,48 @@ TEST_P(DocumentOpeningTest, TapTypeSaveCloseAndReopenFromRecentFiles)
     EXPECT_EQ(editor()->sheet->workbook->GetWordDocument()->GetGlyphLength(), before + 7);
 }
 
+// A deck tapped in the browser opens in the presentation editor beside its
+// strip; an edit, Control+S (a version keeps the original), Control+W.
+TEST_P(DocumentOpeningTest, ADeckOpensBesideItsStripAndSavesThroughTheEntry)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const fs::path original = test::CorpusRoot() / "poi" / "slideshow" / "themes.pptx";
+    copyIn(original, "Deck.pptx");
+    start();
+    openFromLocalFiles("Deck");
+    auto* screen = dynamic_cast<PresentationViewController*>(topController());
+    ASSERT_TRUE(screen) << "no presentation editor on top";
+    ASSERT_TRUE(screen->presentationDocument());
+    m_harness.advance(2);
+    EXPECT_EQ(screen->_scrollingSlideList->count(), screen->presentationDocument()->GetSlideCount());
+    EXPECT_TRUE(screen->_scrollingSlideList->cachedThumbnailAtIndex(0));
+    EXPECT_EQ(RootViewController::openSheet(), screen->sheet.get());
+    std::string reason;
+    ASSERT_TRUE(PresentationTextEdits::ReplaceText(
+        *screen->presentationDocument(), u"Austin Theme", u"Austin Zebraword", &reason))
+        << reason;
+    // The engine's text edit leaves the dirty mark to its caller.
+    screen->presentationDocument()->SetDirty();
+    ASSERT_TRUE(screen->IsDirty());
+    // Control+S twice before the save runs: one save, one kept version.
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_FALSE(screen->IsDirty());
+    EXPECT_EQ(Bytes(m_documents + "/._1_Deck.pptx"), Bytes(original));
+    EXPECT_FALSE(fs::exists(m_documents + "/._2_Deck.pptx"));
+    DocumentService::OpenRequest request;
+    DocumentOpenResult saved = DocumentService::OpenFile(m_documents + "/Deck.pptx", request);
+    ASSERT_TRUE(saved.document && saved.document->GetPresentation());
+    EXPECT_EQ(
+        PresentationTextEdits::ReplaceText(*saved.document->GetPresentation(), u"Austin Zebraword", u"x", &reason),
+        true);
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_FALSE(dynamic_cast<PresentationViewController*>(topController()));
+    EXPECT_EQ(RootViewController::openSheet(), nullptr);
+}
+
 // The editor base's minute autosave and close prompt reach the screen the
 // browser opened: the copy appears after typing, the document's file stays
 // as it was, "Don't Save" closes, removes the copy and keeps the recent file.
@@ -354,8 +398,10 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         { "a.xlsx", Opened::kNoEditor },
         // Never tried: listed with its reason.
         { "a.xml", Opened::kNotOpenable },
-        { "a.pptx", Opened::kNoEditor },
-        // Text opens in the plain-text editor screen.
+        // Decks open in the presentation editor, text in the plain-text
+        // editor screen.
+        { "a.pptx", Opened::kEditor },
+        { "a.ppt", Opened::kEditor },
         { "a.txt", Opened::kEditor },
         { "a.MOV", Opened::kMovie },
         { "a.3pg", Opened::kMovie },
@@ -377,13 +423,15 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         if (alerted)
             m_harness.tapAlertButton(0);
         if (each.opened == Opened::kEditor) {
-            auto* shown = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
-            ASSERT_TRUE(shown);
-            // Text in the plain-text screen, the rest in the document editor.
-            EXPECT_EQ(
-                dynamic_cast<TextWordProcessorViewController*>(shown) != nullptr, std::string(each.name) == "a.txt");
-            EXPECT_FALSE(shown->readOnly);
-            EXPECT_EQ(shown->title, "a");
+            auto* made = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
+            ASSERT_TRUE(made);
+            const bool deck = std::string(each.name).find(".ppt") != std::string::npos;
+            const bool text = std::string(each.name) == "a.txt";
+            EXPECT_EQ(bool(dynamic_cast<PresentationViewController*>(made)), deck);
+            EXPECT_EQ(bool(dynamic_cast<TextWordProcessorViewController*>(made)), text);
+            EXPECT_EQ(bool(editor()), !deck && !text);
+            EXPECT_FALSE(made->readOnly);
+            EXPECT_EQ(made->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);
         } else {
             EXPECT_EQ(editor(), nullptr);

@@ -7,6 +7,7 @@
 #include "BrowserTexts.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
@@ -203,7 +204,7 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
         missing = "The sheet editor is not part of this build.";
         break;
     case 2:
-        missing = "The presentation editor is not part of this build.";
+        editor = PresentationViewController::init();
         break;
     default:
         break;

@@ -1,0 +1,238 @@
+#pragma once
+
+// The presentation editor screen on the editor base: the strip of slide
+// thumbnails (a column at the left in landscape, a row along the bottom in
+// portrait), one slide at a time in a zoomable scroll view, and the bars of
+// the idiom. Made by the file browser's editor factory (init, then its
+// entry and flags) or by `kelmo view` (a setup that opens and saves the
+// file itself). The base's load timer loads the entry; doLoadSheet fills
+// the strip, shows slide 0 and renders the thumbnails one per run-loop
+// turn. A slide picked in the strip is shown; an edit on the slide
+// refreshes the selected thumbnail. Control+S saves through the base,
+// Control+W closes through it, Page Down and Page Up pick the next and
+// previous slide.
+
+#include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "Engine/DocumentService/DocumentService.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelmo {
+
+class PresentationDocument;
+class UIScrollView;
+class UIToolbar;
+class ZoomLabel;
+
+class PresentationViewController final : public AbstractOfficeDocumentViewController,
+                                         public NewNoteObjectViewControllerDelegate,
+                                         public SingleSlideViewDelegate,
+                                         public UIScrollViewDelegate {
+public:
+    enum : long {
+        kRootViewTag = 50060,
+        kScrollViewTag = 20003,
+        kZoomLabelTag = 20004,
+        kNotesViewTag = 20007,
+        kExternalSlideViewTag = 555,
+        kPlayOrPractiseSheetTag = 3201,
+    };
+    // How the screen ended (for `kelmo view`), as the document screen's.
+    enum : int { kEndedClosed = 0, kEndedPasswordCancelled = 3, kEndedLoadFailed = 4 };
+    static constexpr double kPhoneStripThickness = 80;
+    static constexpr double kPadStripThickness = 140;
+    static constexpr double kToolbarHeight = 44;
+    static constexpr double kFirstThumbnailDelay = 0.5;
+    static constexpr double kStripShowDelay = 0.5;
+    static constexpr double kStripSlideDuration = 0.15;
+    static constexpr double kEditableSlideShare = 0.95;
+    static constexpr double kMaximumZoom = 2;
+    static constexpr double kMinimumZoom = 0.5;
+
+    using Opener = std::function<DocumentOpenResult(const String* password)>;
+    struct Setup {
+        // Opens the document itself (password: the entry's, null when
+        // none); without one the entry loads through the document service.
+        Opener open;
+        // Writes the document where its host keeps it (Control+S) and
+        // answers whether it was saved; without one the base saves the
+        // entry.
+        std::function<bool()> save;
+        std::function<void(int status)> ended;
+        // The screen fills a window of its own (`kelmo view`): no status
+        // bar above it.
+        bool ownWindow = false;
+    };
+
+    static Ref<PresentationViewController> init() { return create<PresentationViewController>(Setup {}); }
+    static Ref<PresentationViewController> initWithSetup(Setup setup)
+    {
+        return create<PresentationViewController>(std::move(setup));
+    }
+    ~PresentationViewController() override;
+
+    // ---- Fields, in declaration order ----
+    bool _hardwareKeyboard = true;
+    int32_t _keyboardHeight = 0;
+    double _scrollingSlideHeight = 0;
+    double _scrollingSlideWidth = 0;
+    uint32_t _lastNewDorvelObjectPageIndexChosen = 1;
+    bool _disableZooming = false;
+    bool _disableZoomLabel = false;
+    bool _navBarAndScrollBarShouldBeVisible = true;
+    bool _playInExternalScreen = false;
+    bool _loaded = false;
+    bool _zooming = false;
+    int32_t _playState = 0;
+    bool _editingPresenterNotes = false;
+    int32_t _printPageHeight = 0;
+    int32_t _slidesPerPrintedPage = 0;
+    bool _thumbnailsEnabled = false;
+    bool _keyboardVisible = false;
+    bool _firstLaunch = false;
+    RefPtr<UIBarButtonItem> _infoButtonItem, _spannerButtonItem, _insertPictureButtonItem, _spacerButtonItem,
+        _playButtonItem, _showKeyboardButtonItem;
+    RefPtr<ScrollingSlideList> _scrollingSlideList;
+    RefPtr<UIScrollView> _scrollView;
+    RefPtr<PresentationToolbar> _toolBarView;
+    std::string _originalTitle;
+    GraphicsColor _offWhiteBackgroundColor {};
+    RefPtr<SingleSlideView> _singleSlideView;
+
+    // The deck the entry holds; none before it loads.
+    PresentationDocument* presentationDocument() const;
+    bool editingPresentation() const { return _playState == 0; }
+    bool isShuttingDown() const;
+    // Why the last load failed (for the person, never the password).
+    const std::string& lastFailure() const { return m_failure; }
+    // The pad's tool strip in the navigation bar; none on the phone.
+    UIToolbar* rightNavigationToolbar() const { return m_rightToolbar.get(); }
+    ZoomLabel* zoomLabel() const { return m_zoomLabel.get(); }
+
+    // ---- Lifecycle ----
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void loadSheet(bool now) override;
+    using AbstractOfficeDocumentViewController::loadSheet;
+    void doLoadSheet() override;
+    void addSingleSlideViews();
+    void removeSingleSlideViews();
+    void performInitializationForKelmoApi();
+    void prepareThumbnailsSynchronously();
+
+    // ---- Saving and closing ----
+    bool IsDirty() override;
+    void markClean() override;
+    void saveDocument() override;
+    bool save() override;
+    void saveWithDelay() override;
+    void closeDocument() override;
+    void closeSheet() override;
+    void doCancelDocument() override;
+    void serviceError(const std::string& error);
+    bool handleAlertView(UIAlertView& alert, long buttonIndex) override;
+    UIView* toolBarView() override { return _toolBarView.get(); }
+    void hideKeyboard() override;
+    void editorSave() override;
+    bool handleKeyCommand(const UIKeyCommand& command) override;
+
+    // ---- Links ----
+    bool isHyperlinkSupported(Object* link) override;
+    void launchHyperlink(Object* link) override;
+
+    // ---- The strip and the slide (selection, thumbnails) ----
+    void addSlide(Slide& slide);
+    void selectSlideAtIndex(int64_t index);
+    void slideSelected();
+    void contentChangedInSingleSlideView(SingleSlideView& view) override;
+    void frameSelectionChanged() override;
+    void enableButtons();
+    void updateNextThumbnail();
+    void addThumbnails();
+    void removeThumbnails();
+    void fadeInDidFinish() override;
+    // The next (step 1) or previous (step -1) slide, selected and shown.
+    void selectAdjacentSlide(int step);
+
+    // ---- Bars and titles ----
+    bool isPad() const;
+    void iPhoneBottomToolbar();
+    void setupToolbarItemsOniPhone();
+    void topToolbarWithPlayButton();
+    void setupRightNavigationBarToolbar();
+    void configureNavigationButtons(bool firstTime);
+    void createZoomLabel();
+    void repositionToolbar() override;
+    double toolbarHeight();
+    double toolbarButtonSpacing() const { return isPad() ? 35 : 15; }
+    void setToolbarTintColor(const GraphicsColor& colour) override;
+    void setToolbarButtonsTintColor(const GraphicsColor& colour) override;
+    void saveInitialTitle();
+    void setTitleForEditingSlides();
+
+    // ---- Geometry ----
+    bool isLandscape() const;
+    GraphicsRect appRect();
+    GraphicsRect iPhoneAppRect();
+    GraphicsRect mainScreenRect();
+    GraphicsRect parentFrame();
+    double navigationBarHeight();
+    double availableScreenHeight();
+    double availableScreenHeightForSlideView();
+    double availableScreenWidthForSlideView();
+    double slideWidthForScale(double scale);
+    double slideHeightForScale(double scale);
+    double slideWidth() { return slideWidthForScale(1); }
+    double slideHeight() { return slideHeightForScale(1); }
+    double scrollingSlideListWidth() const { return isPad() ? kPadStripThickness : kPhoneStripThickness; }
+    void initializeAvailableScreenWidthMembers();
+    bool isScrollingSlideListVisible() const { return _scrollingSlideWidth > 0 || _scrollingSlideHeight > 0; }
+    // The strip's frame for show in the present orientation.
+    GraphicsRect scrollingSlideListFrame(bool show);
+    void showScrollingSlideList(bool show, bool animated);
+    void showNavigationBarAndScrollingSlideList(bool show, bool animated);
+    void layoutSubviews();
+    void repositionScrollView();
+    void handleViewDimensionsChange() override;
+    void sizeSlideViewToScrollView();
+    void positionSlideViewCentrally(bool animated);
+    // The strip's orientation and frame, the slide view's size and place,
+    // for the present orientation (after a rotation).
+    void handleRotation();
+
+    // The insert-object chooser's answers come with a later screen.
+    void imageAdded(UIImage&) override { }
+    void tableChosen(int32_t, int32_t) override { }
+    void shapeChosen(int32_t) override { }
+
+    // ---- The scroll view ----
+    UIView* viewForZoomingInScrollView(UIScrollView&) override { return _singleSlideView.get(); }
+
+private:
+    friend class AbstractOfficeDocumentViewController;
+    explicit PresentationViewController(Setup setup);
+    double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
+    void observeStrip();
+    void end(int status);
+    void restoreLayoutPolicy();
+    void scheduleNextThumbnail();
+    void takeKeys();
+
+    Setup m_setup;
+    std::string m_failure;
+    RefPtr<ZoomLabel> m_zoomLabel;
+    RefPtr<UIToolbar> m_rightToolbar;
+    RefPtr<UIBarButtonItem> m_closeItem;
+    bool m_ended = false;
+    bool m_closed = false;
+    bool m_saving = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,150 @@
+#include "PresentationWindow.h"
+
+#include "Command.h"
+#include "DocumentFiles.h"
+#include "OutputQuoting.h"
+#include "ProtectedFile.h"
+
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Platform/UI/UIExternalDisplayOption.h"
+
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11ExternalDisplay.h"
+#include "Platform/UI/X11/UIX11Window.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kelmo::tool {
+
+bool IsPresentationFile(const std::string& path)
+{
+    FileManager::ReadStatus status;
+    RefPtr<OfficeFileIdentity> identity = DocumentService::IdentifyFile(path, &status);
+    if (!identity)
+        return false;
+    const OfficeFileKind kind = identity->GetKind();
+    return kind == OfficeFileKind::PPTX || kind == OfficeFileKind::PPTM || kind == OfficeFileKind::PPT;
+}
+
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+
+namespace {
+
+// The window in pixels: the pad's landscape screen, the slides beside
+// their strip.
+constexpr double kDeckWindowWidth = 1024;
+constexpr double kDeckWindowHeight = 768;
+
+} // namespace
+
+int RunPresentationWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
+    const UIExternalDisplayOption& externalDisplay)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { kDeckWindowHeight, kDeckWindowWidth };
+    profile.scale = 1;
+    UIScreen::setProfile(profile);
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kDeckWindowWidth, kDeckWindowHeight });
+    window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
+    window->makeKeyAndVisible();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    std::unique_ptr<UIX11ExternalDisplay> external;
+    if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff) {
+        external = UIX11ExternalDisplay::Create(*x11, externalDisplay, &error);
+        if (!external)
+            std::fprintf(stderr, "kelmo view: no external display: %s\n", PlainEscaped(error).c_str());
+    }
+    const std::string name = std::filesystem::path(input).filename().string();
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->name = String::CreateFromUTF8Lossy(name);
+    // A password given beforehand (a file or the environment) is tried
+    // first; none is asked for at the terminal while there is a window.
+    if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
+        entry->password = ObtainPasswordText(options, input);
+    PresentationViewController::Setup setup;
+    setup.ownWindow = true;
+    setup.open = [input](const String* password) {
+        DocumentService::OpenRequest request;
+        request.name = input;
+        RefPtr<String> secret = password ? RefPtr<String>(const_cast<String*>(password)) : nullptr;
+        request.password = [secret]() { return secret; };
+        FileManager::ReadStatus unread;
+        DocumentOpenResult opened = DocumentService::OpenFile(input, request, &unread);
+        if (unread.failure != FileManager::ReadFailure::None && !opened.document) {
+            opened.outcome = DocumentOutcome::Failed;
+            if (opened.reason.empty())
+                opened.reason = "cannot be read";
+        }
+        if (opened.document)
+            TakeOpenedDocument(*opened.document, input, "view");
+        return opened;
+    };
+    SpreadSheetObject* held = entry.get();
+    if (!out.empty())
+        setup.save = [held, out]() {
+            ServiceDocument* document = held->workbook.get();
+            if (!document)
+                return false;
+            try {
+                WriteDocumentToFile(*document, DocumentWriteFormat::Same, out);
+                std::fprintf(stderr, "kelmo view: saved %s\n", out.c_str());
+                return true;
+            } catch (const CommandError& failure) {
+                std::fprintf(stderr, "kelmo view: %s\n", failure.message.c_str());
+                return false;
+            }
+        };
+    int ended = -1;
+    UIX11Window* loop = x11.get();
+    setup.ended = [&ended, loop](int status) {
+        ended = status;
+        loop->requestQuit();
+    };
+    Ref<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
+    editor->sheet = entry;
+    editor->readOnly = out.empty();
+    // Saved to OUT only: no autosave copies without a container.
+    editor->supportsAutoSave = false;
+    UIApplication::setRunLoop(&x11->runLoop());
+    window->setRootViewController(editor.get());
+    const int status = x11->run();
+    if (entry->isLoaded() && editor->IsDirty())
+        std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
+    window->setRootViewController(nullptr);
+    UIApplication::setRunLoop(nullptr);
+    if (ended == PresentationViewController::kEndedPasswordCancelled) {
+        std::fprintf(stderr, "kelmo view: %s: password required\n", PlainEscaped(name).c_str());
+        return kExitPasswordRequired;
+    }
+    if (ended == PresentationViewController::kEndedLoadFailed) {
+        std::fprintf(stderr, "kelmo view: %s: %s\n", PlainEscaped(name).c_str(),
+            PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
+        return kExitUnreadableEncryption;
+    }
+    return status;
+}
+
+#else
+
+int RunPresentationWindow(
+    const std::string&, const PasswordOptions&, const std::string&, const UIExternalDisplayOption&)
+{
+    throw CommandError { "built without the app's window: presentations cannot be shown" };
+}
+
+#endif
+
+} // namespace kelmo::tool

@@ -1,0 +1,24 @@
+#pragma once
+
+// kelmo view DECK: a presentation in the presentation editor's screen in a
+// window on $DISPLAY, beside its slide strip; Control+S saves to OUT.
+
+#include "PasswordInput.h"
+
+#include <string>
+
+namespace kelmo {
+class UIExternalDisplayOption;
+}
+
+namespace kelmo::tool {
+
+// Whether the file at the path is a presentation, by its content.
+bool IsPresentationFile(const std::string& path);
+// The screen over the file: its load runs 0.1 s after the window shows, a
+// protected deck with no password given asks for it in the window (Cancel
+// ends with 3, "Load Failed" with 4). Without OUT the screen is read-only.
+int RunPresentationWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
+    const UIExternalDisplayOption& externalDisplay);
+
+} // namespace kelmo::tool
