@@ -337,9 +337,9 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         { "a.docx", Opened::kEditor },
         { "a.DOC", Opened::kEditor },
         { "a.docm", Opened::kEditor },
-        // No sheet editor screen in this build: one alert says so.
-        { "a.csv", Opened::kNoEditor },
-        { "a.xlsx", Opened::kNoEditor },
+        // The sheet editor screen.
+        { "a.csv", Opened::kEditor },
+        { "a.xlsx", Opened::kEditor },
         // Never tried: listed with its reason.
         { "a.xml", Opened::kNotOpenable },
         { "a.pptx", Opened::kNoEditor },
@@ -364,12 +364,13 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         if (alerted)
             m_harness.tapAlertButton(0);
         if (each.opened == Opened::kEditor) {
-            EXPECT_TRUE(editor());
-            EXPECT_FALSE(editor()->readOnly);
-            EXPECT_EQ(editor()->title, "a");
+            auto* made = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
+            ASSERT_TRUE(made);
+            EXPECT_FALSE(made->readOnly);
+            EXPECT_EQ(made->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);
         } else {
-            EXPECT_EQ(editor(), nullptr);
+            EXPECT_EQ(dynamic_cast<AbstractOfficeDocumentViewController*>(topController()), nullptr);
             EXPECT_EQ(RootViewController::openSheet(), nullptr);
         }
         RootViewController::setOpenSheet(nullptr);

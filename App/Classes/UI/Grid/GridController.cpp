@@ -2,8 +2,12 @@
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kelmo {
 
@@ -11,6 +15,108 @@ GridController::GridController(Workbook* workbook) : m_workbook(workbook)
 {
     if (workbook)
         m_worksheetIndex = int32_t(workbook->GetActiveWorksheetIndex());
+}
+
+namespace {
+
+// One typed entry as a workbook step: the cell's edit text before and
+// after, put back through the sheet's own entry path (so the saved file
+// sees an ordinary edit). A sheet no longer in the workbook is left alone.
+class CellEntryUndo final : public UndoAction {
+public:
+    static Ref<CellEntryUndo> Create(
+        Workbook& book, Worksheet& sheet, int32_t col, int32_t row, Ref<String> before, Ref<String> after)
+    {
+        return adoptRef(new CellEntryUndo(book, sheet, col, row, std::move(before), std::move(after)));
+    }
+    bool ApplyUndo(UndoCookie*) override { return apply(*m_before); }
+    bool ApplyRedo(UndoCookie*) override { return apply(*m_after); }
+
+private:
+    CellEntryUndo(Workbook& book, Worksheet& sheet, int32_t col, int32_t row, Ref<String> before, Ref<String> after)
+        : m_book(&book),
+          m_sheet(&sheet),
+          m_col(col),
+          m_row(row),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    bool apply(const String& text)
+    {
+        // The sheet pointer is only compared until the workbook vouches
+        // for it.
+        if (m_book->FindWorksheetIndex(m_sheet) < 0 || !m_sheet->IsInsideGrid(m_col, m_row))
+            return false;
+        if (text.IsEmpty()) {
+            m_sheet->EmptyCell(m_col, m_row, 3);
+        } else {
+            Ref<WorksheetError> errors = WorksheetError::Create();
+            m_sheet->SetCellValue(m_col, m_row, &text, errors.get());
+        }
+        return true;
+    }
+    Workbook* m_book; // owns the undo stack that owns this step
+    Worksheet* m_sheet;
+    int32_t m_col, m_row;
+    Ref<String> m_before, m_after;
+};
+
+} // namespace
+
+Ref<String> ColumnTitleAtIndex(int32_t index)
+{
+    if (index < 0)
+        return String::Create();
+    return SpreadsheetBaseHelper::GetColumnString(index);
+}
+
+Ref<String> RowTitleAtIndex(int32_t index)
+{
+    const std::string digits = std::to_string(int64_t(index) + 1);
+    return String::Create(std::u16string(digits.begin(), digits.end()));
+}
+
+void GridController::setWorkbook(Workbook* workbook)
+{
+    m_workbook = workbook;
+    // The editor's entries are undoable steps.
+    if (workbook)
+        workbook->EnableUndo(true);
+    int32_t index = workbook ? int32_t(workbook->GetActiveWorksheetIndex()) : 0;
+    if (workbook) {
+        Worksheet* active = index >= 0 ? workbook->FindWorksheetByIndex(uint32_t(index)) : nullptr;
+        if (!active || active->GetVisibleState() != 0) {
+            const int32_t visible = workbook->GetFirstVisibleTabIndex();
+            if (visible >= 0)
+                index = visible;
+            else if (!active)
+                index = 0;
+        }
+    }
+    setWorksheetIndex(index);
+}
+
+bool GridController::SetCellValue(int32_t col, int32_t row, const String* text)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || !sheet->IsInsideGrid(col, row))
+        return false;
+    Ref<String> before = sheet->GetEditString(col, row);
+    bool kept = true;
+    if (text && text->IsEmpty()) {
+        sheet->EmptyCell(col, row, 3);
+    } else {
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        sheet->SetCellValue(col, row, text, errors.get());
+        // A text the sheet kept shows again as the cell's edit text; one
+        // that left the cell empty was refused.
+        kept = !text || !sheet->GetEditString(col, row)->IsEmpty();
+    }
+    Ref<String> after = sheet->GetEditString(col, row);
+    if (!after->Equals(*before))
+        m_workbook->AddUndo(CellEntryUndo::Create(*m_workbook, *sheet, col, row, std::move(before), std::move(after)));
+    return kept;
 }
 
 Ref<GridController> GridController::Create(Workbook* workbook)

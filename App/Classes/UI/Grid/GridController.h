@@ -15,6 +15,12 @@ namespace kelmo {
 
 class Worksheet;
 
+// "A" to "Z" for 0 to 25, then "AA" for 26 on, "XFD" for 16383; empty for
+// a negative index.
+Ref<String> ColumnTitleAtIndex(int32_t index);
+// The one-based row number.
+Ref<String> RowTitleAtIndex(int32_t index);
+
 class GridController : public Object {
 public:
     static Ref<GridController> Create(Workbook* workbook);
@@ -23,8 +29,18 @@ public:
     // Borrowed, or none.
     Worksheet* currentWorksheet() const;
     int32_t currentWorksheetIndex() const { return m_worksheetIndex; }
-    // No notification to the grid view.
+    // No notification to the grid view; an index out of range leaves no
+    // current worksheet.
     void setWorksheetIndex(int32_t index) { m_worksheetIndex = index; }
+    // Holds the workbook and starts on its active worksheet, or on the
+    // first visible one when the active one is hidden (a hidden sheet
+    // cannot be reached from the tabs).
+    void setWorkbook(Workbook* workbook);
+    // An empty text empties the cell's value and keeps its format; any
+    // other text (or none) is the worksheet's to read. False when the
+    // worksheet refused the entry: no current worksheet, a cell outside
+    // the sheet, or a text it could not keep.
+    bool SetCellValue(int32_t col, int32_t row, const String* text);
     // The displayed value; empty without a worksheet.
     Ref<String> GetCellValue(int32_t col, int32_t row) const;
     // Inserts (or with perform NO only checks) the region's whole rows or

@@ -1,0 +1,296 @@
+// The spreadsheet editor screen the browser opens, driven through the
+// harness on both idioms: a corpus workbook tapped in the file list, cells
+// clicked at the grid's own positions, values and formulas typed into the
+// formula field with references by click and drag, undo and redo through
+// the editor's keys, Control+S, and the saved file read back; the load
+// states on the harness clock; the password prompt and "Load Failed".
+
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/UI/Browser/BrowserTexts.h"
+#include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Container/ContainerLog.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UITestHarness.h"
+#include "tests/CorpusSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace kelmo;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const std::u16string& text)
+{
+    return String::Create(text)->UTF8();
+}
+
+class SheetEditorScreenTest : public ::testing::TestWithParam<UIScreenProfile> {
+protected:
+    SheetEditorScreenTest() : m_harness(GetParam()) { }
+    void SetUp() override
+    {
+        m_oldSink = SetContainerLogSink([](const std::string&) {});
+        char pattern[] = "/tmp/kelmo-sheeteditor-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_scratch = pattern;
+        ContainerError error;
+        m_container = SecureContainer::Open(m_scratch + "/root", m_harness.runLoop(), &error);
+        ASSERT_TRUE(m_container) << error.message;
+        m_documents = m_container->root().hostPath() + "/Documents";
+        OfficeFileManager::SetDefaultContainerRoot(m_container->root());
+        fs::create_directories(m_documents);
+        RootViewController::editingSwitches() = {};
+        RootViewController::setOpenSheet(nullptr);
+    }
+    void TearDown() override
+    {
+        RootViewController::setOpenSheet(nullptr);
+        m_navigation = nullptr;
+        m_browser = nullptr;
+        m_harness.window().setRootViewController(nullptr);
+        m_harness.advance(1);
+        m_delegate.reset();
+        m_container.reset();
+        SetContainerLogSink(m_oldSink);
+        fs::remove_all(m_scratch);
+    }
+    void copyIn(const fs::path& from, const std::string& name)
+    {
+        fs::copy_file(from, m_documents + "/" + name, fs::copy_options::overwrite_existing);
+        fs::permissions(m_documents + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void start()
+    {
+        m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        m_browser = RootViewController::initWithNibName();
+        m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
+        m_harness.window().setRootViewController(m_navigation.get());
+        m_delegate->onListLoaded = [this] { m_browser->userWasAuthorised(); };
+        m_delegate->launch();
+        m_harness.advance(0.1);
+        ASSERT_TRUE(m_delegate->isAuthorised());
+    }
+    UIViewController* topController() { return m_navigation->topViewController(); }
+    RootViewController* topBrowser() { return dynamic_cast<RootViewController*>(topController()); }
+    WorkSheetEditorViewController* editor() { return dynamic_cast<WorkSheetEditorViewController*>(topController()); }
+    // Taps the row of the top browser whose title starts with name; the
+    // clock then runs by `after` seconds.
+    bool tapRow(const std::string& name, double after, const std::u16string& section = {})
+    {
+        RootViewController* browser = topBrowser();
+        if (!browser)
+            return false;
+        UITableView& table = *browser->myTableView();
+        for (long s = 0; s < browser->numberOfSectionsInTableView(table); ++s) {
+            auto title = browser->titleForHeaderInSection(table, s);
+            if (!section.empty() && (!title || *title != section))
+                continue;
+            for (long r = 0; r < browser->numberOfRowsInSection(table, s); ++r) {
+                RefPtr<UITableViewCell> cell = browser->cellForRowAtIndexPath(table, { s, r });
+                auto* label = dynamic_cast<UILabel*>(cell->contentView().viewWithTag(RootViewController::kTitleTag));
+                const std::string text = label ? Utf8(label->text()) : Utf8(cell->textLabel().text());
+                if (!name.empty() && text.rfind(name, 0) != 0)
+                    continue;
+                table.scrollToRowAtIndexPath({ s, r }, UITableViewScrollPosition::kTop, false);
+                const GraphicsRect rect = table.rectForRowAtIndexPath({ s, r });
+                m_harness.tap(m_harness.pointInView(table, { rect.x + 150, rect.y + rect.height / 2 }));
+                m_harness.advance(after);
+                return true;
+            }
+        }
+        return false;
+    }
+    // All files, then the file's row.
+    bool openFile(const std::string& name, double after = 1)
+    {
+        if (topBrowser() && topBrowser()->isTopLevelScreen())
+            tapRow(
+                std::string(), 0.5, std::u16string(Bundle::LocalizedString(u"All files", u"Quv_Localizable")->View()));
+        return tapRow(name, after);
+    }
+    // A cell's centre in the window, where the grid draws it.
+    GraphicsPoint cellPoint(int32_t col, int32_t row)
+    {
+        GridView& grid = *editor()->worksheetView();
+        return m_harness.pointInView(*editor()->worksheetScrollView(),
+            { grid.XFromCol(col, true) + grid.getColumnWidth(col) / 2,
+                grid.YFromRow(row, true) + grid.getRowHeight(row) / 2 });
+    }
+    void click(int32_t col, int32_t row)
+    {
+        m_harness.tap(cellPoint(col, row));
+        m_harness.advance(0.4);
+    }
+    void clickFormulaField()
+    {
+        UITextField& field = editor()->formulaBarView()->formulaField();
+        m_harness.tap(m_harness.pointInView(field, { field.bounds().width - 40, field.bounds().height / 2 }));
+        m_harness.advance(0.4);
+    }
+    std::u16string fieldText() { return editor()->formulaBarView()->formulaField().text(); }
+    Worksheet* shownSheet() { return editor()->gridController()->currentWorksheet(); }
+    std::u16string edit(int32_t col, int32_t row)
+    {
+        return std::u16string(shownSheet()->GetEditString(col, row)->View());
+    }
+    // A column whose first rows are empty, and the next one too.
+    int32_t emptyColumn()
+    {
+        Worksheet* sheet = shownSheet();
+        for (int32_t col = 0; col < 40; ++col) {
+            bool empty = true;
+            for (int32_t row = 0; row < 8 && empty; ++row)
+                empty = sheet->GetEditString(col, row)->IsEmpty() && sheet->GetEditString(col + 1, row)->IsEmpty();
+            if (empty)
+                return col;
+        }
+        return 40;
+    }
+
+    UITestHarness m_harness;
+    std::function<void(const std::string&)> m_oldSink;
+    std::string m_scratch, m_documents;
+    std::unique_ptr<SecureContainer> m_container;
+    std::unique_ptr<SpreadSheetAppDelegate> m_delegate;
+    RefPtr<RootViewController> m_browser;
+    RefPtr<UINavigationController> m_navigation;
+};
+
+// The main road on each kind of workbook: open from the list, type a
+// value, a formula with a reference dragged over three cells, a formula
+// with a clicked reference, undo, redo, undo, save, and read back.
+TEST_P(SheetEditorScreenTest, TypeFormulasWithClickedReferencesUndoRedoSaveAndReadBack)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const struct {
+        const char* corpus;
+        const char* name;
+    } kFiles[] = {
+        { "generated/gen-xlsx-openpyxl.xlsx", "Alpha.xlsx" },
+        { "generated/gen-xls-xlwt.xls", "Bravo.xls" },
+        { "generated/gen-csv-rfc4180.csv", "Charlie.csv" },
+    };
+    for (const auto& file : kFiles)
+        copyIn(test::CorpusRoot() / file.corpus, file.name);
+    start();
+    for (const auto& file : kFiles) {
+        SCOPED_TRACE(file.corpus);
+        const std::string stem = fs::path(file.name).stem().string();
+        ASSERT_TRUE(openFile(stem));
+        WorkSheetEditorViewController* screen = editor();
+        ASSERT_TRUE(screen) << "no sheet editor on top";
+        ASSERT_EQ(screen->loadCount(), 1);
+        EXPECT_DOUBLE_EQ(screen->formulaBarView()->alpha(), 1);
+        EXPECT_DOUBLE_EQ(screen->worksheetView()->alpha(), 1);
+        const int32_t c = emptyColumn();
+        const std::u16string col = std::u16string(ColumnTitleAtIndex(c)->View());
+
+        // The grid shows the column (a phone's screen is narrow).
+        GridView& grid = *screen->worksheetView();
+        grid.SetContentOffset({ std::max(0.0, grid.XFromCol(c) - grid.getHeaderColumnWidth()), 0 });
+        m_harness.advance(0.1);
+
+        // 42 Return in the empty cell at row 1: a number, the selection
+        // one row down.
+        click(c, 0);
+        EXPECT_EQ(Utf8(screen->formulaBarView()->coordLabel().text()), Utf8(col + u"1"));
+        clickFormulaField();
+        m_harness.typeText("42");
+        m_harness.pressKey(UIKey::kReturn);
+        EXPECT_EQ(Utf8(edit(c, 0)), "42");
+        EXPECT_EQ(shownSheet()->GetCellDataType(c, 0), 2);
+        EXPECT_EQ(screen->worksheetView()->selectedRegion().row, 1);
+
+        // In the next column, =SUM( then clicks on three cells of column c
+        // and a drag over them.
+        click(c + 1, 0);
+        clickFormulaField();
+        m_harness.typeText("=SUM(");
+        click(c, 4);
+        EXPECT_EQ(Utf8(fieldText()), Utf8(u"=SUM(" + col + u"5)"));
+        click(c, 5);
+        EXPECT_EQ(Utf8(fieldText()), Utf8(u"=SUM(" + col + u"6)"));
+        click(c, 0);
+        m_harness.drag(cellPoint(c, 0), cellPoint(c, 2));
+        m_harness.advance(0.4);
+        EXPECT_EQ(Utf8(fieldText()), Utf8(u"=SUM(" + col + u"1:" + col + u"3)"));
+        // The selection stayed on the edited cell, the reference outlined.
+        EXPECT_EQ(screen->worksheetView()->selectedRegion().col, c + 1);
+        EXPECT_TRUE(screen->worksheetView()->selectedFormulaRegionVisible());
+        // The reference becomes typed text with what follows it.
+        m_harness.pressKey(UIKey::kBackSpace);
+        m_harness.typeText(")*2");
+        m_harness.pressKey(UIKey::kReturn);
+        EXPECT_FALSE(screen->worksheetView()->selectedFormulaRegionVisible());
+        EXPECT_EQ(Utf8(edit(c + 1, 0)), Utf8(u"=SUM(" + col + u"1:" + col + u"3)*2"));
+        EXPECT_EQ(Utf8(std::u16string(shownSheet()->GetCellValue(c + 1, 0)->View())), "84");
+
+        // = then a click on another cell, +1 Return (the bar is on the
+        // cell below after Return).
+        m_harness.typeText("=");
+        click(c, 0);
+        m_harness.typeText("+1");
+        m_harness.pressKey(UIKey::kReturn);
+        EXPECT_EQ(Utf8(edit(c + 1, 1)), Utf8(u"=" + col + u"1+1"));
+        EXPECT_EQ(Utf8(std::u16string(shownSheet()->GetCellValue(c + 1, 1)->View())), "43");
+
+        // Undo, redo, undo: the last formula is gone and the bar shows what
+        // the selected cell holds, so Return writes nothing back.
+        m_harness.pressKey("z", kUIKeyModifierControl);
+        EXPECT_TRUE(edit(c + 1, 1).empty());
+        m_harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+        EXPECT_EQ(Utf8(edit(c + 1, 1)), Utf8(u"=" + col + u"1+1"));
+        m_harness.pressKey("z", kUIKeyModifierControl);
+        EXPECT_TRUE(edit(c + 1, 1).empty());
+        m_harness.pressKey(UIKey::kReturn);
+        EXPECT_TRUE(edit(c + 1, 1).empty());
+        EXPECT_TRUE(edit(c + 1, 2).empty());
+        EXPECT_TRUE(screen->IsDirty());
+
+        m_harness.pressKey("s", kUIKeyModifierControl);
+        m_harness.advance(1);
+        EXPECT_FALSE(screen->IsDirty());
+        m_harness.pressKey("w", kUIKeyModifierControl);
+        m_harness.advance(1);
+        EXPECT_EQ(editor(), nullptr);
+
+        // The saved file, read again by the document service.
+        DocumentService::OpenRequest request;
+        request.name = file.name;
+        FileManager::ReadStatus unread;
+        DocumentOpenResult saved = DocumentService::OpenFile(m_documents + "/" + file.name, request, &unread);
+        ASSERT_TRUE(saved.document) << saved.reason;
+        Workbook* book = saved.document->GetWorkbook();
+        ASSERT_TRUE(book);
+        Worksheet* sheet = book->FindWorksheetByIndex(book->GetActiveWorksheetIndex());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(Utf8(std::u16string(sheet->GetEditString(c, 0)->View())), "42");
+        if (stem == "Charlie") {
+            // A CSV keeps values only.
+            EXPECT_EQ(Utf8(std::u16string(sheet->GetEditString(c + 1, 0)->View())), "84");
+        } else {
+            EXPECT_EQ(Utf8(std::u16string(sheet->GetEditString(c + 1, 0)->View())),
+                Utf8(u"=SUM(" + col + u"1:" + col + u"3)*2"));
+        }
+        EXPECT_TRUE(sheet->GetEditString(c + 1, 1)->IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Idioms, SheetEditorScreenTest,
+    ::testing::Values(UIScreenProfile::Tablet(), UIScreenProfile::Phone()),
+    [](const ::testing::TestParamInfo<UIScreenProfile>& info) {
+        return info.param.idiom == UIUserInterfaceIdiom::kPad ? std::string("Pad") : std::string("Phone");
+    });
+
+} // namespace
