@@ -287,6 +287,123 @@ TEST_P(SheetEditorScreenTest, TypeFormulasWithClickedReferencesUndoRedoSaveAndRe
     }
 }
 
+// The load on the harness clock: nothing at 0.09 s, loaded at 0.1 s, the
+// grid and the formula bar faded in by 0.7 s; keys while the load waits
+// touch nothing. A protected workbook asks for its password (a wrong one
+// asks again in the wrong-password form), a damaged one shows "Load
+// Failed", which closes the screen.
+TEST_P(SheetEditorScreenTest, LoadStatesPasswordAndLoadFailed)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copyIn(test::CorpusRoot() / "generated" / "gen-xlsx-formulas.xlsx", "Delta.xlsx");
+    copyIn(test::CorpusRoot() / "generated" / "gen-enc-standard-lo.xlsx", "Echo.xlsx");
+    copyIn(test::CorpusRoot() / "poi" / "openxml4j" / "invalid.xlsx", "Foxtrot.xlsx");
+    start();
+    ASSERT_TRUE(openFile("Delta", 0));
+    WorkSheetEditorViewController* screen = editor();
+    ASSERT_TRUE(screen);
+    // The clock counts from the screen's first showing (after the push).
+    for (int step = 0; step < 2000 && !screen->loadTimer(); ++step)
+        m_harness.advance(0.001);
+    ASSERT_TRUE(screen->loadTimer()) << screen->willLoadFile() << screen->sheet->isLoaded() << screen->loadCount()
+                                     << " view " << (screen->viewIfLoaded() != nullptr);
+    m_harness.pressKey("z", kUIKeyModifierControl);
+    m_harness.advance(0.089);
+    EXPECT_EQ(screen->loadCount(), 0);
+    EXPECT_FALSE(screen->sheet->isLoaded());
+    m_harness.advance(0.011);
+    EXPECT_EQ(screen->loadCount(), 1);
+    EXPECT_LT(screen->formulaBarView()->alpha(), 1);
+    m_harness.advance(0.6);
+    EXPECT_DOUBLE_EQ(screen->formulaBarView()->alpha(), 1);
+    EXPECT_DOUBLE_EQ(screen->worksheetView()->alpha(), 1);
+    EXPECT_FALSE(screen->IsDirty());
+    // The stored selection's top-left cell is in the bar.
+    const Region shown = screen->worksheetView()->selectedRegion();
+    EXPECT_EQ(Utf8(screen->formulaBarView()->coordLabel().text()),
+        Utf8(std::u16string(ColumnTitleAtIndex(shown.col)->View())
+            + std::u16string(RowTitleAtIndex(shown.row)->View())));
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_EQ(editor(), nullptr);
+
+    // The password prompt: wrong, then right.
+    ASSERT_TRUE(openFile("Echo", 0.5));
+    screen = editor();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->presentedAlert());
+    EXPECT_EQ(screen->presentedAlert()->tag(), kPasswordPromptTag);
+    EXPECT_EQ(screen->loadCount(), 0);
+    // Keys under the prompt edit nothing.
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    ASSERT_TRUE(m_harness.typeIntoAlertField(0, "wrong"));
+    m_harness.tapAlertButton(1);
+    m_harness.advance(0.5);
+    ASSERT_TRUE(screen->presentedAlert());
+    EXPECT_EQ(screen->presentedAlert()->title(),
+        Bundle::LocalizedString(u"INCORRECT_PASSWORD_TITLE", u"Quv_Localizable")->UTF8());
+    ASSERT_TRUE(m_harness.typeIntoAlertField(0, "secret"));
+    m_harness.tapAlertButton(1);
+    m_harness.advance(1);
+    EXPECT_EQ(screen->loadCount(), 1) << screen->lastFailure() << " alert "
+                                      << (screen->presentedAlert() ? screen->presentedAlert()->title() : "none");
+    EXPECT_FALSE(screen->presentedAlert());
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+
+    // A damaged file: "Load Failed", tag 3; OK closes the screen.
+    ASSERT_TRUE(openFile("Foxtrot", 0.5));
+    screen = editor();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->presentedAlert());
+    EXPECT_EQ(screen->presentedAlert()->tag(), kLoadFailedAlertTag);
+    EXPECT_EQ(screen->presentedAlert()->title(), Bundle::LocalizedString(u"Load Failed", u"Quv_Localizable")->UTF8());
+    EXPECT_EQ(screen->loadCount(), 0);
+    m_harness.tapAlertButton(0);
+    m_harness.advance(1);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+// The sizes of the bars on each idiom, and full screen.
+TEST_P(SheetEditorScreenTest, BarsSizesAndFullScreen)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copyIn(test::CorpusRoot() / "generated" / "gen-xlsx-openpyxl.xlsx", "Golf.xlsx");
+    start();
+    ASSERT_TRUE(openFile("Golf"));
+    WorkSheetEditorViewController* screen = editor();
+    ASSERT_TRUE(screen);
+    const bool pad = GetParam().idiom == UIUserInterfaceIdiom::kPad;
+    EXPECT_EQ(screen->formulaBarView()->frame().height, 28);
+    EXPECT_EQ(WorkSheetEditorViewController::getFormatBarHeight(pad), pad ? 44 : 0);
+    EXPECT_EQ(WorkSheetEditorViewController::getToolBarHeight(pad), pad ? 0 : 44);
+    EXPECT_EQ(WorkSheetEditorViewController::GetToolbarButtonSpacing(pad), pad ? 35 : 15);
+    EXPECT_EQ(screen->tabStripView() != nullptr, pad);
+    if (pad) {
+        EXPECT_EQ(screen->tabStripView()->tag(), WorkSheetEditorViewController::kScrollingTabTag);
+        EXPECT_EQ(screen->tabStripView()->frame().height, 40);
+        EXPECT_EQ(
+            screen->formatBarView()->viewWithTag(WorkSheetEditorViewController::kFormatBarPlaceHolderTag) != nullptr,
+            true);
+    }
+    // The grid fills what the bars leave.
+    const GraphicsRect bar = screen->formulaBarView()->frame();
+    const GraphicsRect grid = screen->worksheetScrollView()->frame();
+    EXPECT_DOUBLE_EQ(grid.y, bar.y + bar.height);
+    EXPECT_GT(grid.height, 100);
+    EXPECT_EQ(screen->view()->viewWithTag(WorkSheetEditorViewController::kWorksheetScrollViewTag),
+        screen->worksheetScrollView());
+    // Full screen and back: the headers 0, then 20 and 30.
+    screen->toggleScreenEstate();
+    EXPECT_TRUE(screen->fullScreen());
+    EXPECT_EQ(screen->worksheetView()->headerRowHeight(), 0);
+    EXPECT_EQ(screen->worksheetView()->headerColumnWidth(), 0);
+    screen->toggleScreenEstate();
+    EXPECT_FALSE(screen->fullScreen());
+    EXPECT_EQ(screen->worksheetView()->headerRowHeight(), 20);
+    EXPECT_EQ(screen->worksheetView()->headerColumnWidth(), 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetEditorScreenTest,
     ::testing::Values(UIScreenProfile::Tablet(), UIScreenProfile::Phone()),
     [](const ::testing::TestParamInfo<UIScreenProfile>& info) {
