@@ -5,6 +5,7 @@
 #include "App/Classes/UI/Grid/GridView.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "App/Classes/UI/Worksheet/EditFormulaViewController.h"
 #include "Platform/Foundation/Bundle.h"
@@ -186,6 +187,11 @@ bool WorkSheetViewController::cellFormulaChanged(bool moveDown)
         const char16_t* key = MessageKeyForAllowedState(verdict);
         showMessage(key && *key ? WorksheetMessageText(key) : std::u16string());
         m_formulaBar->setFormula(std::u16string(sheet->GetEditString(col, row)->View()));
+        return false;
+    }
+    if (text.size() > SheetLimits::kMaxCellTextLength) {
+        // Refused rather than cut: the person's text stays in the bar.
+        showMessage(u"A cell holds at most 32,767 characters.");
         return false;
     }
     Ref<String> value = String::Create(text);
