@@ -19,6 +19,14 @@ std::string SheetEditorText(std::u16string_view key)
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
 }
 
+// The close item's title: the table's "CLOSE_BTN", else "Close" (a key
+// the table lacks comes back as itself).
+std::string CloseTitle()
+{
+    const std::string looked = SheetEditorText(u"CLOSE_BTN");
+    return looked == "CLOSE_BTN" ? SheetEditorText(u"Close") : looked;
+}
+
 // The screen's root view lays the bars out whenever its size changes.
 class SheetEditorRootView final : public UIView {
 public:
@@ -264,7 +272,7 @@ void WorkSheetEditorViewController::configureNavigationButtons()
 {
     WorkSheetEditorViewController* self = this;
     if (!viewOnly)
-        m_closeButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"CLOSE_BTN"), UIBarButtonItem::Style::kBordered,
+        m_closeButton = UIBarButtonItem::itemWithTitle(CloseTitle(), UIBarButtonItem::Style::kBordered,
             [self](UIBarButtonItem&) { self->closeDocument(); });
     m_doneButton = UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemDone);
     m_cancelButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Cancel"), UIBarButtonItem::Style::kBordered);
