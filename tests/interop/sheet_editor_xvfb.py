@@ -7,6 +7,8 @@ empty columns from C on (named C and D here): C1, the formula field, 42 Return; 
 then clicks on C5 and C6, a click on C1 and a drag to C3 (the reference
 becomes C1:C3), BackSpace, )*2 Return; = then a click on C1, +1 Return;
 Control+Z, Control+Shift+Z, Control+Z; Control+S; the window closes.
+`kelmo view BOOK -o OUT` shows the same screen: a formula typed there and
+saved is read back from OUT.
 openpyxl (XLSX), xlrd (XLS) and csv (CSV) read 42 in C1, the formula
 =SUM(C1:C3)*2 (its value 84 where only values are kept) in D1 and nothing
 in D2; gnumeric's ssconvert --recalc gives 84 for D1 and nothing for D2."""
@@ -291,11 +293,46 @@ def one_round(idiom, source, name, display):
     print("%s %s: ok %r" % (idiom, name, got))
 
 
+def view_round(display):
+    """`kelmo view BOOK -o OUT`: the same screen in a window of its own; a
+    value typed and saved to OUT, read back with openpyxl."""
+    import openpyxl
+    book = os.path.join(WORK, "view.xlsx")
+    out = os.path.join(WORK, "view-out.xlsx")
+    shutil.copyfile(os.path.join(CORPUS, FILES[0][0]), book)
+    viewer = subprocess.Popen([KELMO, "view", book, "-o", out], env=dict(os.environ, DISPLAY=display),
+                              stderr=subprocess.PIPE, text=True, errors="replace")
+    try:
+        time.sleep(3.0)
+        shot = os.path.join(WORK, "view-open.png")
+        geometry = grid_geometry(screenshot(display, shot))
+        if not geometry:
+            fail("kelmo view: no grid found in the window (%s)" % shot)
+        click(display, cell_centre(geometry, 3, 2))
+        click(display, (max(geometry["columns"]) * 0.75, geometry["top"] - 14))
+        xdo(display, "type", "--delay", "60", "=B1*2")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        xdo(display, "key", "ctrl+s")
+        time.sleep(2.0)
+        xdo(display, "key", "ctrl+w")
+        viewer.wait(timeout=30)
+    finally:
+        if viewer.poll() is None:
+            viewer.kill()
+        _, errors = viewer.communicate()
+    value = openpyxl.load_workbook(out).active.cell(row=3, column=4).value
+    if value != "=B1*2":
+        fail("kelmo view: D3 of OUT reads %r; stderr %s" % (value, errors[-2000:]))
+    print("kelmo view: ok")
+
+
 server, display = xvfb.start_xvfb("1280x1100x24")
 try:
     for source, name in FILES:
         one_round("pad", source, name, display)
     one_round("phone", FILES[0][0], FILES[0][1], display)
+    view_round(display)
 finally:
     server.terminate()
     server.wait()

@@ -10,6 +10,7 @@
 #include "ContainerEntries.h"
 #include "MailPictureWindows.h"
 #include "ProtectedFile.h"
+#include "SheetEditorWindow.h"
 #include "SheetPanels.h"
 
 #if KELMO_HAVE_READONLY_VIEWER
@@ -393,8 +394,12 @@ int RunView(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     // With a display the editor loads the file itself and asks for a
     // password in its window.
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        // A workbook (by content) opens in the spreadsheet editor screen.
+        if (externalDisplay.kind == UIExternalDisplayOption::Kind::kOff && IsWorkbookFile(input))
+            return RunSheetEditorWindow(input, options, out);
         return RunEditorWindow(input, options, out, externalDisplay);
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
     return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string(), externalDisplay);

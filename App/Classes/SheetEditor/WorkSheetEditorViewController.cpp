@@ -272,8 +272,8 @@ void WorkSheetEditorViewController::configureNavigationButtons()
 {
     WorkSheetEditorViewController* self = this;
     if (!viewOnly)
-        m_closeButton = UIBarButtonItem::itemWithTitle(CloseTitle(), UIBarButtonItem::Style::kBordered,
-            [self](UIBarButtonItem&) { self->closeDocument(); });
+        m_closeButton = UIBarButtonItem::itemWithTitle(
+            CloseTitle(), UIBarButtonItem::Style::kBordered, [self](UIBarButtonItem&) { self->closeDocument(); });
     m_doneButton = UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemDone);
     m_cancelButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Cancel"), UIBarButtonItem::Style::kBordered);
     setNavigationItemLeftBarButtonItem(isPad() ? substituteLeftBarButtonItem.get() : m_closeButton.get());

@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 using namespace kelmo;
 namespace fs = std::filesystem;
@@ -402,6 +404,95 @@ TEST_P(SheetEditorScreenTest, BarsSizesAndFullScreen)
     EXPECT_FALSE(screen->fullScreen());
     EXPECT_EQ(screen->worksheetView()->headerRowHeight(), 20);
     EXPECT_EQ(screen->worksheetView()->headerColumnWidth(), 30);
+}
+
+// Every corpus XLSX and XLS and the two CSVs through the factory and the
+// screen's own load: each either loads with doLoadSheet run once, or shows
+// the password prompt exactly when the file is protected (then loads with
+// its password, a wrong one showing the wrong-password form), or shows
+// "Load Failed" (tag 3); never two of these.
+TEST_P(SheetEditorScreenTest, EveryCorpusWorkbookLoadsAsksForItsPasswordOrFailsOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (GetParam().idiom != UIUserInterfaceIdiom::kPad)
+        GTEST_SKIP() << "the sweep runs once, on the pad";
+    start();
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    int loaded = 0, prompted = 0, failed = 0;
+    std::vector<std::string> failures;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() < 6 || (cells[1] != "xlsx" && cells[1] != "xls" && cells[1] != "csv"))
+            continue;
+        SCOPED_TRACE(cells[0]);
+        const bool encrypted = cells[3] == "yes";
+        const std::string name = "w." + cells[1];
+        copyIn(test::CorpusRoot() / cells[0], name);
+        m_browser->editOrViewSheet(
+            *SpreadSheetObject::entryForPath(*String::CreateFromUTF8Lossy("/Documents/" + name)));
+        WorkSheetEditorViewController* screen = editor();
+        ASSERT_TRUE(screen);
+        Ref<WorkSheetEditorViewController> keep(*screen);
+        m_harness.advance(0.6);
+        UIAlertView* alert = screen->presentedAlert();
+        const long tag = alert ? alert->tag() : 0;
+        if (tag == kPasswordPromptTag) {
+            EXPECT_TRUE(encrypted);
+            EXPECT_EQ(screen->loadCount(), 0);
+            ++prompted;
+            ASSERT_TRUE(m_harness.typeIntoAlertField(0, cells[5].empty() ? "x" : cells[5] + "-wrong"));
+            m_harness.tapAlertButton(1);
+            m_harness.advance(0.3);
+            ASSERT_TRUE(screen->presentedAlert());
+            if (screen->presentedAlert()->tag() == kPasswordPromptTag) {
+                EXPECT_EQ(screen->presentedAlert()->title(),
+                    Bundle::LocalizedString(u"INCORRECT_PASSWORD_TITLE", u"Quv_Localizable")->UTF8());
+                if (!cells[5].empty()) {
+                    ASSERT_TRUE(m_harness.typeIntoAlertField(0, cells[5]));
+                }
+                m_harness.tapAlertButton(cells[5].empty() ? 0 : 1);
+                m_harness.advance(0.5);
+            }
+            alert = screen->presentedAlert();
+        }
+        if (alert && alert->tag() == kLoadFailedAlertTag) {
+            EXPECT_EQ(screen->loadCount(), 0);
+            ++failed;
+            failures.push_back(cells[0]);
+            m_harness.tapAlertButton(0);
+            m_harness.advance(0.5);
+        } else if (screen->loadCount() == 1) {
+            EXPECT_FALSE(alert);
+            if (tag != kPasswordPromptTag) {
+                // The formats' built-in read-only password opens without
+                // a prompt.
+                EXPECT_FALSE(encrypted && !cells[5].empty() && cells[5] != "VelvetSweatshop")
+                    << "a protected file loaded without its password";
+                ++loaded;
+            }
+            EXPECT_TRUE(screen->gridController()->currentWorksheet());
+            screen->closeSheet();
+            m_harness.advance(0.5);
+        } else {
+            // Cancelled at the prompt (a file whose password is not known).
+            EXPECT_EQ(screen->loadCount(), 0);
+        }
+        EXPECT_LE(screen->loadCount(), 1);
+        m_navigation->popToRootViewControllerAnimated(false);
+        m_harness.advance(0.1);
+    }
+    std::string last;
+    for (const std::string& each : failures)
+        last += " " + each;
+    std::printf(
+        "corpus workbooks through the sheet editor: %d loaded, %d asked for a password, %d \"Load Failed\":%s\n",
+        loaded, prompted, failed, last.c_str());
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(prompted, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetEditorScreenTest,
