@@ -327,10 +327,18 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
     setToolbarRect(getAppRect());
     if (GridView* grid = worksheetView())
         grid->redraw();
-    if (UIViewController* shown = presentedViewController())
-        if (auto* navigation = dynamic_cast<UINavigationController*>(shown))
-            if (auto* editor = dynamic_cast<EditFormulaViewController*>(navigation->topViewController()))
-                editor->didRotateFromInterfaceOrientation();
+    if (EditFormulaViewController* editor = formulaEditor())
+        editor->didRotateFromInterfaceOrientation();
+}
+
+EditFormulaViewController* WorkSheetEditorViewController::formulaEditor() const
+{
+    // The outermost parent presents.
+    const UIViewController* host = this;
+    while (host->parentViewController())
+        host = host->parentViewController();
+    auto* navigation = dynamic_cast<UINavigationController*>(host->presentedViewController());
+    return navigation ? dynamic_cast<EditFormulaViewController*>(navigation->topViewController()) : nullptr;
 }
 
 // ---- Load ----

@@ -23,6 +23,7 @@
 namespace kelmo {
 
 class Workbook;
+class EditFormulaViewController;
 
 class WorkSheetEditorViewController final : public AbstractOfficeDocumentViewController,
                                             public NewNoteObjectViewControllerDelegate {
@@ -67,6 +68,8 @@ public:
     Workbook* workbook() const;
     // Why the last load failed (for the person, never the password).
     const std::string& lastFailure() const { return m_failure; }
+    // The full-screen formula editor on show (null when none).
+    EditFormulaViewController* formulaEditor() const;
     // How many times doLoadSheet built the grid.
     int loadCount() const { return m_loadCount; }
 

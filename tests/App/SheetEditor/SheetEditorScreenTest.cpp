@@ -10,6 +10,7 @@
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Worksheet/EditFormulaViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -18,12 +19,15 @@
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Graphics/RasterCompare.h"
 #include "tests/CorpusSupport.h"
+#include "tests/TestDirs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -493,6 +497,88 @@ TEST_P(SheetEditorScreenTest, EveryCorpusWorkbookLoadsAsksForItsPasswordOrFailsO
         loaded, prompted, failed, last.c_str());
     EXPECT_GT(loaded, 0);
     EXPECT_GT(prompted, 0);
+}
+
+// The window against its golden picture (KELMO_UPDATE_GOLDEN=1 writes it):
+// edges may differ by their antialiasing only.
+void ExpectWindowGolden(UITestHarness& harness, const std::string& stem)
+{
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+    std::filesystem::create_directories(out);
+    const std::string name = stem + ".png";
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / name).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden);
+        ASSERT_TRUE(image->WritePNG((golden / name).string()));
+        return;
+    }
+    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+    const RasterCompare::Counts counts
+        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / name) << " and its -diff.png";
+}
+
+// Golden renders of the screen: loaded, the formula bar while a formula is
+// typed with a tapped reference outlined, full screen, the formula editor,
+// and "Load Failed".
+TEST_P(SheetEditorScreenTest, GoldenScreens)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const std::string idiom = GetParam().idiom == UIUserInterfaceIdiom::kPad ? "pad" : "phone";
+    copyIn(test::CorpusRoot() / "generated" / "gen-xlsx-openpyxl.xlsx", "Hotel.xlsx");
+    copyIn(test::CorpusRoot() / "poi" / "openxml4j" / "invalid.xlsx", "India.xlsx");
+    start();
+    ASSERT_TRUE(openFile("Hotel"));
+    WorkSheetEditorViewController* screen = editor();
+    ASSERT_TRUE(screen);
+    ExpectWindowGolden(m_harness, "sheet-loaded-" + idiom);
+
+    click(2, 0);
+    clickFormulaField();
+    m_harness.typeText("=SUM(");
+    m_harness.drag(cellPoint(1, 0), cellPoint(1, 3));
+    m_harness.advance(0.6);
+    ASSERT_EQ(Utf8(fieldText()), "=SUM(B1:B4)");
+    ExpectWindowGolden(m_harness, "sheet-formula-" + idiom);
+    m_harness.pressKey(UIKey::kReturn);
+    m_harness.advance(0.6);
+
+    screen->toggleScreenEstate();
+    m_harness.advance(0.6);
+    ExpectWindowGolden(m_harness, "sheet-fullscreen-" + idiom);
+    screen->setFullScreenEstate();
+    m_harness.advance(0.6);
+
+    click(2, 0);
+    screen->sheetScreen()->editFormula();
+    m_harness.advance(1);
+    EditFormulaViewController* formulaEditor = screen->formulaEditor();
+    ASSERT_TRUE(formulaEditor);
+    ExpectWindowGolden(m_harness, "sheet-formula-editor-" + idiom);
+    // A change of profile while the editor is up: it fills the new frame.
+    screen->didRotateFromInterfaceOrientation();
+    ASSERT_TRUE(formulaEditor->formulaTextView());
+    EXPECT_EQ(formulaEditor->formulaTextView()->frame().width, formulaEditor->view()->bounds().width);
+    formulaEditor->cancel();
+    m_harness.advance(1);
+    EXPECT_FALSE(screen->formulaEditor());
+    // Closing a changed workbook asks first.
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(0.5);
+    ASSERT_TRUE(m_harness.tapAlertButton("Don't Save"));
+    m_harness.advance(1);
+    ASSERT_EQ(editor(), nullptr);
+
+    ASSERT_TRUE(openFile("India", 0.6));
+    ASSERT_TRUE(editor() && editor()->presentedAlert());
+    ExpectWindowGolden(m_harness, "sheet-load-failed-" + idiom);
+    m_harness.tapAlertButton(0);
+    m_harness.advance(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetEditorScreenTest,
