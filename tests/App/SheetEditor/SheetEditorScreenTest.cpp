@@ -290,6 +290,18 @@ TEST_P(SheetEditorScreenTest, TypeFormulasWithClickedReferencesUndoRedoSaveAndRe
                 Utf8(u"=SUM(" + col + u"1:" + col + u"3)*2"));
         }
         EXPECT_TRUE(sheet->GetEditString(c + 1, 1)->IsEmpty());
+
+        // Opened again: the formula bar shows the formula at its cell.
+        ASSERT_TRUE(openFile(stem));
+        ASSERT_TRUE(editor());
+        GridView& again = *editor()->worksheetView();
+        again.SetContentOffset({ std::max(0.0, again.XFromCol(c) - again.getHeaderColumnWidth()), 0 });
+        m_harness.advance(0.1);
+        click(c + 1, 0);
+        EXPECT_EQ(Utf8(fieldText()), stem == "Charlie" ? "84" : Utf8(u"=SUM(" + col + u"1:" + col + u"3)*2"));
+        m_harness.pressKey("w", kUIKeyModifierControl);
+        m_harness.advance(1);
+        ASSERT_EQ(editor(), nullptr);
     }
 }
 
@@ -497,6 +509,104 @@ TEST_P(SheetEditorScreenTest, EveryCorpusWorkbookLoadsAsksForItsPasswordOrFailsO
         loaded, prompted, failed, last.c_str());
     EXPECT_GT(loaded, 0);
     EXPECT_GT(prompted, 0);
+}
+
+// Events and files that come at the wrong moment: a screen torn down
+// before its load timer fires loads nothing; taps and keys while the load
+// waits touch no workbook; a read-only screen opens no formula editor on a
+// triple tap and takes no typing; a file replaced by a folder before the
+// tap, a password of 10,000 characters and a CSV of one 10 MB field end in
+// their ordinary outcomes.
+TEST_P(SheetEditorScreenTest, EventsAndFilesAtTheWrongMoment)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copyIn(test::CorpusRoot() / "generated" / "gen-xlsx-openpyxl.xlsx", "Juliet.xlsx");
+    copyIn(test::CorpusRoot() / "generated" / "gen-xlsx-openpyxl.xlsx", "Kilo.xlsx");
+    copyIn(test::CorpusRoot() / "generated" / "gen-enc-standard-lo.xlsx", "Lima.xlsx");
+    {
+        std::ofstream big(m_documents + "/Mike.csv", std::ios::binary);
+        big << "\"" << std::string(10 * 1024 * 1024, 'q') << "\",2\r\n3,4\r\n";
+    }
+    start();
+
+    // Torn down before the timer fires.
+    ASSERT_TRUE(openFile("Juliet", 0));
+    RefPtr<SpreadSheetObject> entry;
+    {
+        WorkSheetEditorViewController* screen = editor();
+        ASSERT_TRUE(screen);
+        for (int step = 0; step < 2000 && !screen->loadTimer(); ++step)
+            m_harness.advance(0.001);
+        entry = screen->sheet;
+        // A tap on the grid while the load waits.
+        m_harness.tap(m_harness.pointInView(*screen->worksheetScrollView(), { 200, 60 }));
+        m_harness.pressKey("s", kUIKeyModifierControl);
+        EXPECT_EQ(screen->loadCount(), 0);
+        m_navigation->popToRootViewControllerAnimated(false);
+    }
+    m_harness.advance(1);
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isLoaded());
+    RootViewController::setOpenSheet(nullptr);
+
+    // Read-only: no formula editor, no typing.
+    RootViewController::editingSwitches().spreadsheet = false;
+    ASSERT_TRUE(openFile("Kilo"));
+    WorkSheetEditorViewController* screen = editor();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->readOnly);
+    m_harness.tripleTap(cellPoint(2, 2));
+    m_harness.advance(1);
+    EXPECT_FALSE(screen->formulaEditor());
+    clickFormulaField();
+    m_harness.typeText("x");
+    m_harness.pressKey(UIKey::kReturn);
+    EXPECT_TRUE(edit(2, 0).empty());
+    EXPECT_FALSE(screen->IsDirty());
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+    RootViewController::editingSwitches() = {};
+
+    // Replaced by a folder between the listing and the tap.
+    if (topBrowser() && topBrowser()->isTopLevelScreen())
+        tapRow(std::string(), 0.5, std::u16string(Bundle::LocalizedString(u"All files", u"Quv_Localizable")->View()));
+    fs::remove(m_documents + "/Juliet.xlsx");
+    fs::create_directory(m_documents + "/Juliet.xlsx");
+    tapRow("Juliet", 1);
+    if (WorkSheetEditorViewController* replaced = editor()) {
+        ASSERT_TRUE(replaced->presentedAlert());
+        EXPECT_EQ(replaced->presentedAlert()->tag(), kLoadFailedAlertTag);
+        EXPECT_EQ(replaced->loadCount(), 0);
+        m_harness.tapAlertButton(0);
+        m_harness.advance(1);
+    }
+    EXPECT_EQ(editor(), nullptr);
+
+    // A password of 10,000 characters: the wrong-password form.
+    ASSERT_TRUE(openFile("Lima", 0.6));
+    screen = editor();
+    ASSERT_TRUE(screen && screen->presentedAlert());
+    ASSERT_TRUE(m_harness.typeIntoAlertField(0, std::string(10000, 'p')));
+    m_harness.tapAlertButton(1);
+    m_harness.advance(0.5);
+    ASSERT_TRUE(screen->presentedAlert());
+    EXPECT_EQ(screen->presentedAlert()->tag(), kPasswordPromptTag);
+    EXPECT_EQ(screen->loadCount(), 0);
+    m_harness.tapAlertButton(0);
+    m_harness.advance(1);
+    EXPECT_EQ(editor(), nullptr);
+
+    // One field of 10 MB: the cell holds what the reader made of it, the
+    // formula bar shows it back, the rest loads.
+    ASSERT_TRUE(openFile("Mike", 2));
+    screen = editor();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->loadCount(), 1);
+    EXPECT_GE(edit(0, 0).size(), 32767u);
+    EXPECT_EQ(fieldText().size(), edit(0, 0).size());
+    EXPECT_EQ(Utf8(edit(1, 1)), "4");
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
 }
 
 // The window against its golden picture (KELMO_UPDATE_GOLDEN=1 writes it):
