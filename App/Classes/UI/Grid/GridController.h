@@ -21,6 +21,18 @@ Ref<String> ColumnTitleAtIndex(int32_t index);
 // The one-based row number.
 Ref<String> RowTitleAtIndex(int32_t index);
 
+// The number-format types the panels offer, both ways: a UI code to the
+// display type written (-1 for an unknown code), a display type to its UI
+// code (-3, no type's code, for the others).
+int32_t CellTypeFromUIDisplayCellType(int32_t code);
+int32_t UIDisplayCellTypeFromDisplayType(int32_t displayType);
+// The localisation key of a UI code (empty for an unknown one), and its
+// text in "Quv_Localizable".
+Ref<String> StringKeyFromCellType(int32_t code);
+Ref<String> StringFromCellType(int32_t code);
+// Points a null flag pointer at a scratch flag, then sets the flag.
+void InitCellsIdentical(bool** cellsIdentical);
+
 class GridController : public Object {
 public:
     static Ref<GridController> Create(Workbook* workbook);
@@ -47,6 +59,50 @@ public:
     // whole columns at its place; a plain range does nothing. Answers the
     // sheet's refusal code, 0 allowed.
     int32_t perform(bool perform, const Region& region);
+    // ---- Formatting attributes of the region. Each getter sets
+    // *cellsIdentical (which may be null) to whether every cell agrees; the
+    // value carries nothing when they do not. Without a worksheet: 0 and
+    // false, the font name "Helvetica".
+#define KELMO_GRID_ATTRIBUTE(Getter, Setter, Type)                                                                     \
+    Type Getter(const Region& region, bool* cellsIdentical) const;                                                     \
+    void Setter(Type value, const Region& region);
+    KELMO_GRID_ATTRIBUTE(cellBoldAtRegion, setCellBold, bool)
+    KELMO_GRID_ATTRIBUTE(cellItalicAtRegion, setCellItalic, bool)
+    KELMO_GRID_ATTRIBUTE(cellBackgroundColorAtRegion, setCellBackgroundColor, uint32_t)
+    KELMO_GRID_ATTRIBUTE(cellTextColorAtRegion, setCellTextColor, uint32_t)
+    KELMO_GRID_ATTRIBUTE(cellTypeAtRegion, setCellType, int32_t)
+    KELMO_GRID_ATTRIBUTE(cellThousandSeparatorAtRegion, setCellThousandSeparator, bool)
+    KELMO_GRID_ATTRIBUTE(cellDecimalPlacesAtRegion, setCellDecimalPlaces, int32_t)
+    KELMO_GRID_ATTRIBUTE(cellsWrapAtRegion, setCellsWrap, bool)
+    KELMO_GRID_ATTRIBUTE(cellHAlignAtRegion, setCellHAlign, int32_t)
+    KELMO_GRID_ATTRIBUTE(cellVAlignAtRegion, setCellVAlign, int32_t)
+    KELMO_GRID_ATTRIBUTE(fontSizeAtRegion, setFontSize, int32_t)
+#undef KELMO_GRID_ATTRIBUTE
+    // The custom-format check is the engine's own here: its getters take
+    // no flag.
+    int32_t dateFormatTypeAtRegion(const Region& region, bool* cellsIdentical, bool customDateTimeCheck) const;
+    void setDateFormatType(int32_t type, const Region& region);
+    int32_t timeFormatTypeAtRegion(const Region& region, bool* cellsIdentical, bool customDateTimeCheck) const;
+    void setTimeFormatType(int32_t type, const Region& region);
+    void setDateTimeFormatType(int32_t dateType, int32_t timeType, const Region& region);
+    // "$" for none and for codes without a symbol of their own.
+    char16_t cellCurrencySymbolAtRegion(const Region& region, bool* cellsIdentical) const;
+    void setCellCurrencySymbol(char16_t symbol, const Region& region, bool isPrefix);
+    // Always prefixed.
+    bool cellPrefixCurrencyAtRegion(const Region& region, bool* cellsIdentical) const;
+    void setCellPrefixCurrency(bool, const Region&) { }
+    static Ref<String> defaultFontName()
+    {
+        return String::Create(u"Helvetica");
+    }
+    // A new text; "Helvetica" when there is no worksheet or no name.
+    Ref<String> fontNameAtRegion(const Region& region, bool* cellsIdentical) const;
+    // The name when the cells agree, none when they differ.
+    RefPtr<String> fontNameAtRegion(const Region& region) const;
+    void setFontName(const String* name, const Region& region);
+    // The size when the cells agree, -1 when they differ.
+    int32_t fontSizeAtRegion(const Region& region) const;
+
     // Text units; the region's columns, every column for whole rows. Sizes
     // are clamped to what a sheet holds.
     void setColWidths(uint32_t width, const Region& region);
