@@ -183,5 +183,70 @@ TEST(GridControllerFormats, ValueObjectsAndSegments)
     EXPECT_TRUE(*none);
 }
 
+// Copies without a verdict: one cell onto whole columns fills every row the
+// grid shows and every used row (a sheet of 5,000 rows to its end), onto
+// whole rows every column likewise; a range copies as a block.
+TEST(GridControllerCopies, OneCellFillsWholeColumnsAndRowsOverTheUsedExtent)
+{
+    FormatsFixture f;
+    f.sheet->SetCellValue(0, 0, String::Create(u"x").get(), nullptr);
+    f.controller->copyCellsAtRegion(RegionMake(0, 0, 1, 1, false, false), RegionMake(0, 2, 0, 1, false, true));
+    EXPECT_EQ(f.sheet->GetEditString(2, 998)->UTF8(), "x");
+    EXPECT_TRUE(f.sheet->GetEditString(2, 999)->IsEmpty());
+    f.controller->copyCellsAtRegion(RegionMake(0, 0, 1, 1, false, false), RegionMake(5, 0, 1, 0, true, false));
+    EXPECT_EQ(f.sheet->GetEditString(77, 5)->UTF8(), "x");
+    EXPECT_TRUE(f.sheet->GetEditString(78 + 200, 5)->IsEmpty());
+
+    FormatsFixture used;
+    used.sheet->SetCellValue(0, 4999, String::Create(u"end").get(), nullptr);
+    used.sheet->SetCellValue(1, 0, String::Create(u"7").get(), nullptr);
+    used.controller->copyCellsAtRegion(RegionMake(0, 1, 1, 1, false, false), RegionMake(0, 3, 0, 1, false, true));
+    EXPECT_EQ(used.sheet->GetEditString(3, 4999)->UTF8(), "7");
+
+    // A block, formats with it.
+    used.sheet->SetCellBold(1, 0, true);
+    used.controller->copyCellsAtRegion(RegionMake(0, 0, 1, 2, false, false), RegionMake(10, 10, 1, 2, false, false));
+    EXPECT_EQ(used.sheet->GetEditString(11, 10)->UTF8(), "7");
+    EXPECT_TRUE(used.sheet->GetCellBold(11, 10));
+}
+
+// The structural forms: a dry run answers the verdict and changes nothing;
+// a protected sheet refuses with 4; an insert of a cell region is allowed
+// and changes nothing.
+TEST(GridControllerCopies, StructuralFormsAnswerVerdictsFirst)
+{
+    FormatsFixture f;
+    f.sheet->SetCellValue(0, 0, String::Create(u"a").get(), nullptr);
+    f.sheet->SetCellValue(0, 1, String::Create(u"b").get(), nullptr);
+    const Region cell = RegionMake(0, 0, 1, 1, false, false);
+    EXPECT_EQ(f.controller->copyCellsAtRegion(false, cell, 3, 3), 0);
+    EXPECT_TRUE(f.sheet->GetEditString(3, 3)->IsEmpty());
+    EXPECT_EQ(f.controller->copyCellsAtRegion(true, cell, 3, 3), 0);
+    EXPECT_EQ(f.sheet->GetEditString(3, 3)->UTF8(), "a");
+    EXPECT_EQ(f.controller->moveCellsAtRegion(true, RegionMake(1, 0, 1, 1, false, false), 4, 4), 0);
+    EXPECT_EQ(f.sheet->GetEditString(4, 4)->UTF8(), "b");
+    EXPECT_TRUE(f.sheet->GetEditString(0, 1)->IsEmpty());
+    EXPECT_EQ(f.controller->perform(false, cell), 0);
+    f.sheet->SetCellBold(0, 0, true);
+    EXPECT_EQ(f.controller->emptyCellsAtRegion(true, cell), 0);
+    EXPECT_TRUE(f.sheet->GetEditString(0, 0)->IsEmpty());
+    EXPECT_TRUE(f.sheet->GetCellBold(0, 0));
+    f.sheet->SetCellValue(0, 6, String::Create(u"row7").get(), nullptr);
+    EXPECT_EQ(f.controller->deleteCellsAtRegion(true, RegionMake(5, 0, 1, 0, true, false)), 0);
+    EXPECT_EQ(f.sheet->GetEditString(0, 5)->UTF8(), "row7");
+    f.sheet->HighLevelSetIsProtected(true);
+    EXPECT_EQ(f.controller->emptyCellsAtRegion(false, RegionMake(3, 3, 1, 1, false, false)), 4);
+    EXPECT_EQ(f.controller->emptyCellsAtRegion(true, RegionMake(3, 3, 1, 1, false, false)), 4);
+    EXPECT_EQ(f.sheet->GetEditString(3, 3)->UTF8(), "a");
+    f.sheet->HighLevelSetIsProtected(false);
+    // The clipboard form round-trips a block.
+    RefPtr<Data> data = f.controller->clipboardDataForRegion(RegionMake(3, 3, 2, 2, false, false));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(f.controller->pasteClipboardData(false, RegionMake(20, 20, 1, 1, false, false), data.get(), true), 0);
+    EXPECT_EQ(f.controller->pasteClipboardData(true, RegionMake(20, 20, 1, 1, false, false), data.get(), true), 1);
+    EXPECT_EQ(f.sheet->GetEditString(20, 20)->UTF8(), "a");
+    EXPECT_EQ(f.controller->pasteClipboardData(true, RegionMake(20, 20, 1, 1, false, false), nullptr, true), 0);
+}
+
 } // namespace
 } // namespace kelmo

@@ -189,4 +189,165 @@ void GridController::setRowHeights(uint32_t height, const Region& region)
     sheet->SetRowHeights(int32_t(first), int32_t(count), size, 1);
 }
 
+namespace {
+
+struct Block {
+    int32_t col, row, cols, rows;
+};
+
+// The region within the sheet, a count at least 1.
+Block BlockOf(const Region& region)
+{
+    const WorksheetRegion r = ToWorksheetRegion(region);
+    return { r.m_col, r.m_row, std::max(r.m_colExtent, 1), std::max(r.m_rowExtent, 1) };
+}
+
+} // namespace
+
+int32_t GridController::moveCellsAtRegion(bool perform, const Region& region, int32_t toCol, int32_t toRow)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Block b = BlockOf(region);
+    const int32_t col = std::clamp(toCol, 0, int32_t(SpreadsheetLimits::kMaxSheetCols) - 1);
+    const int32_t row = std::clamp(toRow, 0, int32_t(SpreadsheetLimits::kMaxSheetRows) - 1);
+    if (region.rowSelected)
+        return QuvAdaptors::perform(
+            *sheet, perform, QuvAdaptors::moveRowsFrom { b.row, row, b.rows, region.worksheet });
+    if (region.colSelected)
+        return QuvAdaptors::perform(
+            *sheet, perform, QuvAdaptors::moveColsFrom { b.col, col, b.cols, region.worksheet });
+    return QuvAdaptors::perform(
+        *sheet, perform, QuvAdaptors::moveCellsFromCol { b.col, b.row, col, row, b.cols, b.rows, region.worksheet });
+}
+
+int32_t GridController::copyCellsAtRegion(bool perform, const Region& region, int32_t toCol, int32_t toRow)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Block b = BlockOf(region);
+    const int32_t col = std::clamp(toCol, 0, int32_t(SpreadsheetLimits::kMaxSheetCols) - 1);
+    const int32_t row = std::clamp(toRow, 0, int32_t(SpreadsheetLimits::kMaxSheetRows) - 1);
+    if (region.rowSelected)
+        return QuvAdaptors::perform(
+            *sheet, perform, QuvAdaptors::copyRowsFrom { b.row, row, b.rows, region.worksheet });
+    if (region.colSelected)
+        return QuvAdaptors::perform(
+            *sheet, perform, QuvAdaptors::copyColsFrom { b.col, col, b.cols, region.worksheet });
+    return QuvAdaptors::perform(
+        *sheet, perform, QuvAdaptors::copyCellsFromCol { b.col, b.row, col, row, b.cols, b.rows, region.worksheet });
+}
+
+int32_t GridController::emptyCellsAtRegion(bool perform, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Block b = BlockOf(region);
+    if (region.rowSelected)
+        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::emptyRowsAt { b.row, b.rows, 3 });
+    if (region.colSelected)
+        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::emptyColsAt { b.col, b.cols, 3 });
+    return QuvAdaptors::perform(
+        *sheet, perform, QuvAdaptors::emptyCellsFromCol { b.col, b.row, b.col + b.cols - 1, b.row + b.rows - 1, 3 });
+}
+
+int32_t GridController::deleteCellsAtRegion(bool perform, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Block b = BlockOf(region);
+    if (region.rowSelected)
+        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::deleteRowsAt { b.row, b.rows });
+    if (region.colSelected)
+        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::deleteColsAt { b.col, b.cols });
+    return QuvAdaptors::perform(
+        *sheet, perform, QuvAdaptors::deleteCellsFromCol { b.col, b.row, b.col + b.cols - 1, b.row + b.rows - 1 });
+}
+
+RefPtr<Data> GridController::clipboardDataForRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return nullptr;
+    const Block b = BlockOf(region);
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    // 2147483647 stands for every column or row; the sheet clips it.
+    if (region.rowSelected)
+        return sheet->GetClipboardData(0, b.row, 2147483647, b.rows, errors.get());
+    if (region.colSelected)
+        return sheet->GetClipboardData(b.col, 0, b.cols, 2147483647, errors.get());
+    return sheet->GetClipboardData(b.col, b.row, b.cols, b.rows, errors.get());
+}
+
+int32_t GridController::pasteClipboardData(bool perform, const Region& region, const Data* data, bool sameWorkbook)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || !data)
+        return 0;
+    const Block b = BlockOf(region);
+    const int32_t cols = region.rowSelected ? 2147483647 : b.cols;
+    const int32_t rows = region.colSelected ? 2147483647 : b.rows;
+    return QuvAdaptors::perform(
+        *sheet, perform, QuvAdaptors::setClipboardData { data, sameWorkbook, b.col, b.row, cols, rows });
+}
+
+void GridController::copyCellsAtRegion(const Region& from, const Region& to)
+{
+    CopyCellsAtRegionEx(from, to, nullptr);
+}
+
+void GridController::CopyCellsAtRegionEx(const Region& from, const Region& to, Worksheet* worksheet)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return;
+    const Block f = BlockOf(from);
+    const Block t = BlockOf(to);
+    if (from.rowSelected) {
+        if (worksheet)
+            sheet->CopyRowsEx(worksheet, f.row, t.row, f.rows, true);
+        else
+            sheet->CopyRows(f.row, t.row, f.rows, true);
+        return;
+    }
+    if (from.colSelected) {
+        if (worksheet)
+            sheet->CopyColsEx(worksheet, f.col, t.col, f.cols, true);
+        else
+            sheet->CopyCols(f.col, t.col, f.cols, true);
+        return;
+    }
+    if (from.colExtent > 1 || from.rowExtent > 1) {
+        if (worksheet)
+            sheet->CopyCellsEx(worksheet, f.col, f.row, t.col, t.row, f.cols, f.rows, true);
+        else
+            sheet->CopyCells(f.col, f.row, t.col, t.row, f.cols, f.rows, true);
+        return;
+    }
+    // One cell into every cell of the target. Whole columns run over the
+    // rows the grid shows (its used rows and 200 more, at least 999), whole
+    // rows over its columns (used and 200 more, at least 78).
+    int32_t rows = t.rows, cols = t.cols;
+    int32_t row = t.row, col = t.col;
+    if (to.colSelected) {
+        row = 0;
+        rows = int32_t(std::clamp<int64_t>(
+            int64_t(std::max(sheet->GetRowCount(), 0)) + 200, 999, SpreadsheetLimits::kMaxSheetRows));
+    } else if (to.rowSelected) {
+        col = 0;
+        cols = int32_t(std::clamp<int64_t>(
+            int64_t(std::max(sheet->GetColCount(), 0)) + 200, 78, SpreadsheetLimits::kMaxSheetCols));
+    }
+    const int32_t lastCol = int32_t(std::min<int64_t>(int64_t(col) + cols - 1, SpreadsheetLimits::kMaxSheetCols - 1));
+    const int32_t lastRow = int32_t(std::min<int64_t>(int64_t(row) + rows - 1, SpreadsheetLimits::kMaxSheetRows - 1));
+    if (worksheet)
+        sheet->CopyCellToRangeEx(worksheet, f.col, f.row, col, row, lastCol, lastRow, true);
+    else
+        sheet->CopyCellToRange(f.col, f.row, col, row, lastCol, lastRow, true);
+}
+
 } // namespace kelmo

@@ -103,6 +103,27 @@ public:
     // The size when the cells agree, -1 when they differ.
     int32_t fontSizeAtRegion(const Region& region) const;
 
+    // ---- Structural edits: with perform NO only the verdict (0 allowed);
+    // with YES the edit, then 0 (or the verdict when refused). The move and
+    // copy read the region's worksheet (none: the current one).
+    int32_t moveCellsAtRegion(bool perform, const Region& region, int32_t toCol, int32_t toRow);
+    int32_t copyCellsAtRegion(bool perform, const Region& region, int32_t toCol, int32_t toRow);
+    // Values emptied, formats kept.
+    int32_t emptyCellsAtRegion(bool perform, const Region& region);
+    // Whole rows or columns deleted; a block is emptied, nothing shifts.
+    int32_t deleteCellsAtRegion(bool perform, const Region& region);
+    // ---- Clipboard
+    // The cell clipboard form of the region's cells, or none.
+    RefPtr<Data> clipboardDataForRegion(const Region& region) const;
+    // Pastes with the data's top-left cell at the region's: with perform
+    // NO the verdict, with YES 1 when pasted, 0 when not.
+    int32_t pasteClipboardData(bool perform, const Region& region, const Data* data, bool sameWorkbook);
+    // ---- Copies without a verdict, formats with the values. One cell onto
+    // whole columns fills the rows the grid shows and every used one (not a
+    // fixed top part), onto whole rows the columns likewise.
+    void copyCellsAtRegion(const Region& from, const Region& to);
+    void CopyCellsAtRegionEx(const Region& from, const Region& to, Worksheet* worksheet);
+
     // Text units; the region's columns, every column for whole rows. Sizes
     // are clamped to what a sheet holds.
     void setColWidths(uint32_t width, const Region& region);
