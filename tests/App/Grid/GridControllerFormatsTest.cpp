@@ -183,6 +183,53 @@ TEST(GridControllerFormats, ValueObjectsAndSegments)
     EXPECT_TRUE(*none);
 }
 
+// Borders: one side along an edge; whole rows have no right edge and whole
+// columns no bottom one; the outline of whole rows sets top, bottom and
+// left; the all setter every side of every cell.
+TEST(GridControllerFormats, BordersAlongTheEdges)
+{
+    FormatsFixture f;
+    const Region block = RegionMake(2, 2, 3, 3, false, false);
+    f.controller->setOutlineBorderStyle(1, block);
+    EXPECT_EQ(f.sheet->GetCellTopBorderStyle(3, 2), 1);
+    EXPECT_EQ(f.sheet->GetCellBottomBorderStyle(3, 4), 1);
+    EXPECT_EQ(f.sheet->GetCellLeftBorderStyle(2, 3), 1);
+    EXPECT_EQ(f.sheet->GetCellRightBorderStyle(4, 3), 1);
+    // Inner edges are untouched by the outline.
+    EXPECT_EQ(f.sheet->GetCellTopBorderStyle(3, 3), 0);
+    // The getters read the edge the worksheet shows (one cell here: the
+    // worksheet's range getters decide when lines of several cells agree).
+    EXPECT_EQ(f.controller->topBorderStyleAtRegion(RegionMake(2, 3, 1, 1, false, false)), 1);
+    EXPECT_EQ(f.controller->leftBorderStyleAtRegion(RegionMake(3, 2, 1, 1, false, false)), 1);
+    EXPECT_EQ(f.controller->rightBorderStyleAtRegion(RegionMake(3, 4, 1, 1, false, false)), 1);
+    EXPECT_EQ(f.controller->bottomBorderStyleAtRegion(RegionMake(4, 3, 1, 1, false, false)), 1);
+    f.controller->setAllBorderStyle(2, block);
+    EXPECT_EQ(f.sheet->GetCellTopBorderStyle(3, 3), 2);
+    EXPECT_EQ(f.sheet->GetCellLeftBorderStyle(3, 3), 2);
+    EXPECT_EQ(f.controller->allBorderStyleAtRegion(RegionMake(3, 3, 1, 1, false, false)), 2);
+    f.controller->setNoneBorderStyleAtRegion(block);
+    EXPECT_EQ(f.controller->outlineBorderStyleAtRegion(block), 0);
+    EXPECT_EQ(f.sheet->GetCellRightBorderStyle(4, 3), 0);
+
+    const Region rows = RegionMake(10, 0, 2, 0, true, false);
+    f.controller->setRightBorderStyle(3, rows);
+    EXPECT_EQ(f.sheet->GetCellRightBorderStyle(5, 10), 0);
+    f.controller->setOutlineBorderStyle(3, rows);
+    EXPECT_EQ(f.sheet->GetCellTopBorderStyle(5, 10), 3);
+    EXPECT_EQ(f.sheet->GetCellBottomBorderStyle(5, 11), 3);
+    EXPECT_EQ(f.sheet->GetCellLeftBorderStyle(0, 10), 3);
+    EXPECT_EQ(f.sheet->GetCellRightBorderStyle(5, 10), 0);
+    const Region cols = RegionMake(0, 20, 0, 2, false, true);
+    f.controller->setBottomBorderStyle(4, cols);
+    EXPECT_EQ(f.sheet->GetCellBottomBorderStyle(20, 5), 0);
+    f.controller->setLeftBorderStyle(4, cols);
+    EXPECT_EQ(f.sheet->GetCellLeftBorderStyle(20, 7), 4);
+    // Without a worksheet: 0, and setters change nothing.
+    Ref<GridController> none = GridController::Create(nullptr);
+    EXPECT_EQ(none->leftBorderStyleAtRegion(block), 0);
+    none->setAllBorderStyle(1, block);
+}
+
 // Copies without a verdict: one cell onto whole columns fills every row the
 // grid shows and every used row (a sheet of 5,000 rows to its end), onto
 // whole rows every column likewise; a range copies as a block.

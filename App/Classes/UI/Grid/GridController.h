@@ -103,6 +103,32 @@ public:
     // The size when the cells agree, -1 when they differ.
     int32_t fontSizeAtRegion(const Region& region) const;
 
+    // ---- Borders: the style the cells along one edge share (0 when they
+    // differ or have none); a setter sets one side of the cells along an
+    // edge. Whole rows have no right edge and whole columns no bottom one.
+    int32_t leftBorderStyleAtRegion(const Region& region) const;
+    int32_t rightBorderStyleAtRegion(const Region& region) const;
+    int32_t topBorderStyleAtRegion(const Region& region) const;
+    int32_t bottomBorderStyleAtRegion(const Region& region) const;
+    // The top style every row, column or cell of the region shares.
+    int32_t outlineBorderStyleAtRegion(const Region& region) const;
+    int32_t allBorderStyleAtRegion(const Region& region) const
+    {
+        return outlineBorderStyleAtRegion(region);
+    }
+    void setLeftBorderStyle(int32_t style, const Region& region);
+    void setRightBorderStyle(int32_t style, const Region& region);
+    void setTopBorderStyle(int32_t style, const Region& region);
+    void setBottomBorderStyle(int32_t style, const Region& region);
+    // The outer edges only.
+    void setOutlineBorderStyle(int32_t style, const Region& region);
+    // Every side of every cell, inner edges too.
+    void setAllBorderStyle(int32_t style, const Region& region);
+    void setNoneBorderStyleAtRegion(const Region& region)
+    {
+        setAllBorderStyle(0, region);
+    }
+
     // ---- Structural edits: with perform NO only the verdict (0 allowed);
     // with YES the edit, then 0 (or the verdict when refused). The move and
     // copy read the region's worksheet (none: the current one).

@@ -259,4 +259,213 @@ int32_t GridController::fontSizeAtRegion(const Region& region) const
     return identical ? size : -1;
 }
 
+namespace {
+
+struct Edges {
+    int32_t col, row, lastCol, lastRow, cols, rows;
+};
+
+Edges EdgesOf(const Region& region)
+{
+    const Span s = SpanOf(region);
+    return { s.col, s.row, s.col + s.cols - 1, s.row + s.rows - 1, s.cols, s.rows };
+}
+
+bool IsOneCell(const Region& region)
+{
+    return !region.rowSelected && !region.colSelected && region.colExtent <= 1 && region.rowExtent <= 1;
+}
+
+// The shared value, 0 when the cells differ.
+int32_t Shared(bool agree, int32_t value)
+{
+    return agree ? value : 0;
+}
+
+} // namespace
+
+int32_t GridController::leftBorderStyleAtRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Edges e = EdgesOf(region);
+    // One cell reads its own edge (the range getters answer for blocks).
+    if (IsOneCell(region))
+        return sheet->GetCellLeftBorderStyle(e.col, e.row);
+    int32_t style = 0;
+    if (region.rowSelected)
+        return Shared(sheet->GetRangeLeftBorderStyle(0, e.row, 0, e.lastRow, &style), style);
+    if (region.colSelected)
+        return Shared(sheet->GetColsLeftBorderStyle(e.col, 1, &style), style);
+    return Shared(sheet->GetRangeLeftBorderStyle(e.col, e.row, e.col, e.lastRow, &style), style);
+}
+
+int32_t GridController::rightBorderStyleAtRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Edges e = EdgesOf(region);
+    // One cell reads its own edge (the range getters answer for blocks).
+    if (IsOneCell(region))
+        return sheet->GetCellRightBorderStyle(e.lastCol, e.row);
+    int32_t style = 0;
+    if (region.rowSelected)
+        return Shared(sheet->GetRowsRightBorderStyle(e.row, e.rows, &style), style);
+    if (region.colSelected)
+        return Shared(sheet->GetColsRightBorderStyle(e.lastCol, 1, &style), style);
+    return Shared(sheet->GetRangeRightBorderStyle(e.lastCol, e.row, e.lastCol, e.lastRow, &style), style);
+}
+
+int32_t GridController::topBorderStyleAtRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Edges e = EdgesOf(region);
+    // One cell reads its own edge (the range getters answer for blocks).
+    if (IsOneCell(region))
+        return sheet->GetCellTopBorderStyle(e.col, e.row);
+    int32_t style = 0;
+    if (region.rowSelected)
+        return Shared(sheet->GetRowsTopBorderStyle(e.row, 1, &style), style);
+    if (region.colSelected)
+        return Shared(sheet->GetRangeTopBorderStyle(e.col, 0, e.lastCol, 0, &style), style);
+    return Shared(sheet->GetRangeTopBorderStyle(e.col, e.row, e.lastCol, e.row, &style), style);
+}
+
+int32_t GridController::bottomBorderStyleAtRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Edges e = EdgesOf(region);
+    // One cell reads its own edge (the range getters answer for blocks).
+    if (IsOneCell(region))
+        return sheet->GetCellBottomBorderStyle(e.col, e.lastRow);
+    int32_t style = 0;
+    if (region.rowSelected)
+        return Shared(sheet->GetRowsBottomBorderStyle(e.lastRow, 1, &style), style);
+    if (region.colSelected)
+        return Shared(sheet->GetColsBottomBorderStyle(e.col, e.cols, &style), style);
+    return Shared(sheet->GetRangeBottomBorderStyle(e.col, e.lastRow, e.lastCol, e.lastRow, &style), style);
+}
+
+int32_t GridController::outlineBorderStyleAtRegion(const Region& region) const
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return 0;
+    const Edges e = EdgesOf(region);
+    // One cell reads its own edge (the range getters answer for blocks).
+    if (IsOneCell(region))
+        return sheet->GetCellTopBorderStyle(e.col, e.row);
+    int32_t style = 0;
+    if (region.rowSelected)
+        return Shared(sheet->GetRowsTopBorderStyle(e.row, e.rows, &style), style);
+    if (region.colSelected)
+        return Shared(sheet->GetColsTopBorderStyle(e.col, e.cols, &style), style);
+    return Shared(sheet->GetRangeTopBorderStyle(e.col, e.row, e.lastCol, e.lastRow, &style), style);
+}
+
+void GridController::setLeftBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.rowSelected)
+        sheet->SetRangeLeftBorderStyle(0, e.row, 0, e.lastRow, style);
+    else if (region.colSelected)
+        sheet->SetColsLeftBorderStyle(e.col, 1, style);
+    else
+        sheet->SetRangeLeftBorderStyle(e.col, e.row, e.col, e.lastRow, style);
+}
+
+void GridController::setRightBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || region.rowSelected)
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.colSelected)
+        sheet->SetColsRightBorderStyle(e.lastCol, 1, style);
+    else
+        sheet->SetRangeRightBorderStyle(e.lastCol, e.row, e.lastCol, e.lastRow, style);
+}
+
+void GridController::setTopBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.rowSelected)
+        sheet->SetRowsTopBorderStyle(e.row, 1, style);
+    else if (region.colSelected)
+        sheet->SetRangeTopBorderStyle(e.col, 0, e.lastCol, 0, style);
+    else
+        sheet->SetRangeTopBorderStyle(e.col, e.row, e.lastCol, e.row, style);
+}
+
+void GridController::setBottomBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || (region.colSelected && !region.rowSelected))
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.rowSelected)
+        sheet->SetRowsBottomBorderStyle(e.lastRow, 1, style);
+    else
+        sheet->SetRangeBottomBorderStyle(e.col, e.lastRow, e.lastCol, e.lastRow, style);
+}
+
+void GridController::setOutlineBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.rowSelected) {
+        sheet->SetRowsTopBorderStyle(e.row, 1, style);
+        sheet->SetRowsBottomBorderStyle(e.lastRow, 1, style);
+        sheet->SetRangeLeftBorderStyle(0, e.row, 0, e.lastRow, style);
+    } else if (region.colSelected) {
+        sheet->SetRangeTopBorderStyle(e.col, 0, e.lastCol, 0, style);
+        sheet->SetColsLeftBorderStyle(e.col, 1, style);
+        sheet->SetColsRightBorderStyle(e.lastCol, 1, style);
+    } else {
+        setTopBorderStyle(style, region);
+        setBottomBorderStyle(style, region);
+        setRightBorderStyle(style, region);
+        setLeftBorderStyle(style, region);
+    }
+}
+
+void GridController::setAllBorderStyle(int32_t style, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet)
+        return;
+    const Edges e = EdgesOf(region);
+    if (region.rowSelected) {
+        sheet->SetRowsTopBorderStyle(e.row, e.rows, style);
+        sheet->SetRowsBottomBorderStyle(e.row, e.rows, style);
+        sheet->SetRowsLeftBorderStyle(e.row, e.rows, style);
+        sheet->SetRowsRightBorderStyle(e.row, e.rows, style);
+    } else if (region.colSelected) {
+        sheet->SetColsTopBorderStyle(e.col, e.cols, style);
+        sheet->SetColsBottomBorderStyle(e.col, e.cols, style);
+        sheet->SetColsRightBorderStyle(e.col, e.cols, style);
+        sheet->SetColsLeftBorderStyle(e.col, e.cols, style);
+    } else {
+        const WorksheetRegion r = ToWorksheetRegion(region);
+        sheet->SetRegionTopBorderStyle(r, style);
+        sheet->SetRegionBottomBorderStyle(r, style);
+        sheet->SetRegionRightBorderStyle(r, style);
+        sheet->SetRegionLeftBorderStyle(r, style);
+    }
+}
+
 } // namespace kelmo
