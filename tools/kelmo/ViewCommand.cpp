@@ -13,6 +13,7 @@
 #include "PresentationWindow.h"
 #include "ProtectedFile.h"
 #include "PlainTextWindow.h"
+#include "SheetEditorWindow.h"
 #include "SheetPanels.h"
 #include "ViewIdiom.h"
 
@@ -447,8 +448,12 @@ int RunView(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
     // With a display the editor loads the file itself and asks for a
     // password in its window.
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        // A workbook (by content) opens in the spreadsheet editor screen.
+        if (externalDisplay.kind == UIExternalDisplayOption::Kind::kOff && IsWorkbookFile(input))
+            return RunSheetEditorWindow(input, options, out);
         return RunEditorWindow(input, options, out, externalDisplay);
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
     Document1& document = RequireWordDocument(*opened, input);
     return RunWindow(*opened, document, out, std::filesystem::path(input).filename().string(), externalDisplay);
@@ -549,6 +554,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  thumbnail shows its slide, a double click in a shape edits its text,\n"
     "  Page Down and Page Up pick the next and previous slide; without -o the\n"
     "  deck is read-only.\n"
+    "Workbooks (XLSX, XLS, CSV, known by content) open in the spreadsheet editor:\n"
+    "  a click selects a cell, a click in the formula field edits it, Return\n"
+    "  commits; while a formula is typed a click or a drag writes a reference.\n"
     "PDF files, pictures, web pages (.htm, .html) and movies are shown\n"
     "  read-only; with -o OUT their first screen is written as a PNG.\n"
     "A protected file with no password given (--password-file, KELMO_PASSWORD)\n"

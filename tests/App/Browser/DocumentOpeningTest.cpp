@@ -5,6 +5,7 @@
 // labels and keyboard heights.
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
@@ -393,9 +394,9 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         { "a.docx", Opened::kEditor },
         { "a.DOC", Opened::kEditor },
         { "a.docm", Opened::kEditor },
-        // No sheet editor screen in this build: one alert says so.
-        { "a.csv", Opened::kNoEditor },
-        { "a.xlsx", Opened::kNoEditor },
+        // The sheet editor screen.
+        { "a.csv", Opened::kEditor },
+        { "a.xlsx", Opened::kEditor },
         // Never tried: listed with its reason.
         { "a.xml", Opened::kNotOpenable },
         // Decks open in the presentation editor, text in the plain-text
@@ -425,16 +426,19 @@ TEST_P(DocumentOpeningTest, TheDecisionForEachKindOfFile)
         if (each.opened == Opened::kEditor) {
             auto* made = dynamic_cast<AbstractOfficeDocumentViewController*>(topController());
             ASSERT_TRUE(made);
-            const bool deck = std::string(each.name).find(".ppt") != std::string::npos;
-            const bool text = std::string(each.name) == "a.txt";
+            const std::string name = each.name;
+            const bool deck = name.find(".ppt") != std::string::npos;
+            const bool text = name == "a.txt";
+            const bool book = name == "a.xlsx" || name == "a.csv";
             EXPECT_EQ(bool(dynamic_cast<PresentationViewController*>(made)), deck);
             EXPECT_EQ(bool(dynamic_cast<TextWordProcessorViewController*>(made)), text);
-            EXPECT_EQ(bool(editor()), !deck && !text);
+            EXPECT_EQ(bool(dynamic_cast<WorkSheetEditorViewController*>(made)), book);
+            EXPECT_EQ(bool(editor()), !deck && !text && !book);
             EXPECT_FALSE(made->readOnly);
             EXPECT_EQ(made->title, "a");
             m_navigation->popToRootViewControllerAnimated(false);
         } else {
-            EXPECT_EQ(editor(), nullptr);
+            EXPECT_EQ(dynamic_cast<AbstractOfficeDocumentViewController*>(topController()), nullptr);
             EXPECT_EQ(RootViewController::openSheet(), nullptr);
         }
         RootViewController::setOpenSheet(nullptr);

@@ -5,6 +5,7 @@
 #include "RootViewController.h"
 
 #include "BrowserTexts.h"
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
@@ -201,7 +202,7 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
             editor = DocumentViewController::init();
         break;
     case 1:
-        missing = "The sheet editor is not part of this build.";
+        editor = WorkSheetEditorViewController::init();
         break;
     case 2:
         editor = PresentationViewController::init();

@@ -513,6 +513,9 @@ private:
     GraphicsPoint m_offsetWhileZooming;
     bool m_justFinishedZooming = false;
     bool m_selectionDragging = false;
+    // A press on a cell while a formula is typed: its drag writes the
+    // reference.
+    bool m_formulaDrag = false;
     bool m_selectionActive = false;
     GraphicsPoint m_lastPoint;
     GraphicsPoint m_lastPointTouched;

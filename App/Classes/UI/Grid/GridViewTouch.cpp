@@ -215,6 +215,15 @@ void GridView::touchesBegan(const UITouchSet& touches, UIEvent* event)
                     TurnOnAutofill(false);
                     redraw();
                 }
+            } else if (m_viewController && m_viewController->updatingFormula() && !headerColumnClicked(p)
+                && !headerRowClicked(p)) {
+                // While a formula is typed a press on a cell is its
+                // reference at once, and a drag from it grows the range.
+                m_lastPoint = p;
+                m_formulaDrag = true;
+                dragging = true;
+                Region cell = regionFromRect(RectBetween(p, p));
+                selectRegion(cell);
             } else {
                 const double toTopLeft = std::hypot(v.x - r.MinX(), v.y - r.MinY());
                 const double toBottomRight = std::hypot(v.x - r.MaxX(), v.y - r.MaxY());
@@ -471,6 +480,14 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent*)
     WorkSheetViewController* screen = m_viewController;
     const bool updating = screen && screen->updatingFormula();
     const int taps = touch.tapCount();
+    if (m_formulaDrag) {
+        // The press and the drag wrote the reference already.
+        m_formulaDrag = false;
+        m_selectionDragging = false;
+        setScrollingEnabled(true);
+        redraw();
+        return;
+    }
     if (taps == 1) {
         // A long press has already made its selection: lifting the finger
         // keeps that range instead of selecting the one cell under it.
@@ -521,6 +538,7 @@ void GridView::touchesCancelled(const UITouchSet&, UIEvent*)
     hideMenu();
     // An interrupted drag ends as a lifted finger would, so no timer keeps
     // scrolling and scrolling comes back on.
+    m_formulaDrag = false;
     cancelDrag();
 }
 

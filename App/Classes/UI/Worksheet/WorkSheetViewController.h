@@ -1,22 +1,28 @@
 #pragma once
 
 // The worksheet editor screen as the grid sees it: header titles, where a
-// selection ends up, and the edits the grid's commands hand over. The
-// screen itself grows around these; until then this default carries the
-// selection to the grid and the edits to the sheet, and tests override
-// what they watch.
+// selection ends up, the edits the grid's commands hand over, and the
+// formula bar's hand-over of text between the selection and the cells
+// (selection, formula entry by typing and by taps on cells, commit, undo
+// and redo). The editor screen (over the editor base, a room above) owns
+// one of these and overrides the hooks that reach the base: the document
+// changed, the formula editor, the refusal alerts.
 
 #include "App/Classes/UI/Grid/Region.h"
+#include "App/Classes/UI/Worksheet/FormulaBar.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kelmo {
 
 class GridController;
 class GridView;
 class SpreadsheetHyperlink;
+class EditFormulaViewController;
 
 enum class GridCommand { kInsert, kClear, kDelete };
 
@@ -45,14 +51,64 @@ public:
     virtual void pasteCells() { }
     virtual void showKeyboard() { }
     virtual void hideKeyboard() { }
-    virtual void editFormula() { }
     virtual void tapped() { }
     // Links to places in the workbook; defined names are not followed.
     virtual bool isHyperlinkSupported(const SpreadsheetHyperlink* link) const;
     virtual void launchHyperlink(SpreadsheetHyperlink* link);
 
-    bool updatingFormula() const { return m_updatingFormula; }
+    // ---- Selection and formula entry
+    FormulaBar* formulaBarView() const { return m_formulaBar.get(); }
+    void setFormulaBarView(FormulaBar* bar);
+    // The formula bar's text when the cell was selected or last committed
+    // (absent: none yet).
+    const std::optional<std::u16string>& prevEditString() const { return m_prevEditString; }
+    // Selects without the formula test, then loads the formula bar.
+    void setSelectedRegion(const Region& region);
+    void didChangeCellSelection();
+    void willChangeCellSelection();
+    void updateFormulaFromCellTap();
+    static size_t getCountOfCharacter(char16_t character, std::u16string_view text);
+    static bool formulaNeedsCloseParenthesis(std::u16string_view text);
+    // Commits the formula bar's text to its cell; moveDown after Return or
+    // leaving the cell. False when the entry was refused (the bar keeps
+    // the text typed, the selection stays).
+    bool cellFormulaChanged(bool moveDown);
+    void collapseFormulaRegion();
+    void ensureColumnWidthAfterCellChange();
+    void ensureColumnHeightAfterCellChange();
+    void worksheetDidChange();
+    Region getRegionForSelectedWorksheet() const;
+    // One workbook step back or forward; the grid redraws and the formula
+    // bar shows the selection's text again when it did something.
+    bool performUndo();
+    bool performRedo();
+
+    // ---- The formula editor hand-over
+    // Opens the full-screen formula editor on the formula bar's text (not
+    // on a read-only screen).
+    virtual void editFormula();
+    // The formula editor's Done: its text goes to the bar and is committed
+    // without moving.
+    void formulaUpdatedFromController(EditFormulaViewController& controller);
+    // Whether a tap on the grid goes into the formula being typed.
+    bool updatingFormula() const;
     void setUpdatingFormula(bool on) { m_updatingFormula = on; }
+
+    // ---- Hooks of the editor screen
+    // The cell reference label was tapped (the go-to prompt).
+    virtual void coordTouched() { }
+    // The screen's navigation bar is hidden (full screen).
+    virtual bool navigationBarHidden() const { return false; }
+    // A commit changed the document.
+    virtual void documentChanged() { }
+    // The toolbar buttons follow the selection.
+    virtual void enableButtons() { }
+    // Shows the formula editor (made by editFormula).
+    virtual void presentFormulaEditor(EditFormulaViewController&) { }
+    // An alert with an empty title, message and an OK button.
+    virtual void showMessage(const std::u16string& message);
+    // The message of the last refusal shown (for the person and tests).
+    const std::u16string& lastMessage() const { return m_lastMessage; }
     bool viewOnly() const { return m_viewOnly; }
     void setViewOnly(bool on) { m_viewOnly = on; }
     bool keyboardVisible() const { return m_keyboardVisible; }
@@ -62,11 +118,15 @@ public:
 
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
+    void recordMessage(const std::u16string& message) { m_lastMessage = message; }
 
 private:
     RefPtr<GridController> m_controller;
     GridView* m_grid;
     bool m_updatingFormula = false;
+    RefPtr<FormulaBar> m_formulaBar;
+    std::optional<std::u16string> m_prevEditString;
+    std::u16string m_lastMessage;
     bool m_viewOnly = false;
     bool m_keyboardVisible = false;
     bool m_hardwareKeyboard = false;

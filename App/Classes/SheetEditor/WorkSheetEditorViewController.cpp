@@ -1,0 +1,582 @@
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Worksheet/EditFormulaViewController.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
+
+namespace kelmo {
+
+namespace {
+
+std::string SheetEditorText(std::u16string_view key)
+{
+    return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
+}
+
+// The close item's title: the table's "CLOSE_BTN", else "Close" (a key
+// the table lacks comes back as itself).
+std::string CloseTitle()
+{
+    const std::string looked = SheetEditorText(u"CLOSE_BTN");
+    return looked == "CLOSE_BTN" ? SheetEditorText(u"Close") : looked;
+}
+
+// The screen's root view lays the bars out whenever its size changes.
+class SheetEditorRootView final : public UIView {
+public:
+    SheetEditorRootView(GraphicsRect frame, WorkSheetEditorViewController& editor)
+        : UIView(frame),
+          m_editor(&editor) { }
+    void layoutSubviews() override
+    {
+        if (m_editor)
+            m_editor->layoutViews();
+    }
+    void detach() { m_editor = nullptr; }
+
+private:
+    WorkSheetEditorViewController* m_editor;
+};
+
+} // namespace
+
+// The grid's share of the screen, with the hooks that reach the editor.
+class SheetEditorGridHost final : public WorkSheetViewController {
+public:
+    static Ref<SheetEditorGridHost> Create(
+        WorkSheetEditorViewController& editor, GridController* controller, GridView* grid)
+    {
+        return adoptRef(new SheetEditorGridHost(editor, controller, grid));
+    }
+    void detach() { m_editor = nullptr; }
+
+    bool navigationBarHidden() const override { return m_editor && m_editor->fullScreen(); }
+    void documentChanged() override
+    {
+        if (m_editor)
+            m_editor->notifyDocumentChanged(0);
+    }
+    void presentFormulaEditor(EditFormulaViewController& controller) override
+    {
+        if (!m_editor || !m_editor->takesInput())
+            return;
+        m_editor->setFullScreenEstate();
+        Ref<UINavigationController> navigation = UINavigationController::controllerWithRootViewController(controller);
+        m_editor->presentViewController(*navigation, true);
+    }
+    void showMessage(const std::u16string& message) override
+    {
+        if (!m_editor) {
+            WorkSheetViewController::showMessage(message);
+            return;
+        }
+        recordMessage(message);
+        const std::string ok = SheetEditorText(u"OK");
+        Ref<UIAlertView> alert
+            = UIAlertView::alertWithTitle(std::string(), String::Create(message)->UTF8(), nullptr, &ok, {});
+        m_editor->presentAlert(*alert);
+    }
+    void showKeyboard() override
+    {
+        if (m_editor)
+            m_editor->showKeyboard();
+    }
+    void hideKeyboard() override
+    {
+        if (m_editor)
+            m_editor->hideKeyboard();
+    }
+    void editFormula() override
+    {
+        if (m_editor && (m_editor->readOnly || m_editor->viewOnly))
+            return;
+        WorkSheetViewController::editFormula();
+    }
+
+private:
+    SheetEditorGridHost(WorkSheetEditorViewController& editor, GridController* controller, GridView* grid)
+        : WorkSheetViewController(controller, grid),
+          m_editor(&editor)
+    {
+        setHardwareKeyboardInUse(true);
+    }
+    WorkSheetEditorViewController* m_editor;
+};
+
+WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_setup(std::move(setup)) { }
+
+WorkSheetEditorViewController::~WorkSheetEditorViewController()
+{
+    if (m_sheetScreen)
+        static_cast<SheetEditorGridHost&>(*m_sheetScreen).detach();
+    if (UIView* root = viewIfLoaded())
+        if (auto* own = dynamic_cast<SheetEditorRootView*>(root))
+            own->detach();
+    if (m_scrollView)
+        m_scrollView->worksheetView().setWorksheetViewController(nullptr);
+}
+
+bool WorkSheetEditorViewController::isPad() const
+{
+    return UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPad;
+}
+
+Workbook* WorkSheetEditorViewController::workbook() const
+{
+    return sheet && sheet->workbook ? sheet->workbook->GetWorkbook() : nullptr;
+}
+
+bool WorkSheetEditorViewController::takesInput() const
+{
+    return m_loadCount > 0 && !m_closed && !presentedAlert();
+}
+
+// ---- Views ----
+
+GraphicsRect WorkSheetEditorViewController::getAppRect()
+{
+    GraphicsRect rect = AbstractOfficeDocumentViewController::getAppRect();
+    rect.y = topGuide();
+    return rect;
+}
+
+void WorkSheetEditorViewController::loadView()
+{
+    GraphicsRect frame = applicationFrameOrientationAware();
+    frame.x = frame.y = 0;
+    Ref<SheetEditorRootView> root = adoptRef(new SheetEditorRootView(frame, *this));
+    root->setAutoresizesSubviews(true);
+    root->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    setView(root.get());
+}
+
+void WorkSheetEditorViewController::viewDidLoad()
+{
+    AbstractOfficeDocumentViewController::viewDidLoad();
+    prepareToSetupCloseAndSaveButtons();
+    UIView& root = *view();
+    root.setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    const GraphicsRect app = getAppRect();
+    const bool pad = isPad();
+    if (!pad) {
+        // The toolbar's slot: its items come with the toolbars.
+        m_toolbar = UIView::Create({ 0, 0, app.width, getToolBarHeight(pad) });
+        m_toolbar->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 1 });
+        root.addSubview(*m_toolbar);
+    } else {
+        m_formatBar = UIView::Create({ 0, 0, app.width, getFormatBarHeight(pad) });
+        Ref<UIView> placeholder = UIView::Create({ 0, 0, app.width, getFormatBarHeight(pad) });
+        placeholder->setTag(kFormatBarPlaceHolderTag);
+        placeholder->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+        placeholder->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+        m_formatBar->addSubview(*placeholder);
+        m_formatBar->sendSubviewToBack(*placeholder);
+        root.addSubview(*m_formatBar);
+    }
+    m_formulaBar = FormulaBar::initWithFrame({ 0, 0, app.width, getFormulaBarHeight(pad) });
+    m_formulaBar->setReadOnly(readOnly || viewOnly);
+    m_formulaBar->setAlpha(0);
+    root.addSubview(*m_formulaBar);
+    if (pad) {
+        // The sheet tab strip's place, kept for the tabs.
+        m_tabStrip = UIView::Create({ 0, 0, app.width, getTabStripHeight(pad) });
+        m_tabStrip->setTag(kScrollingTabTag);
+        m_tabStrip->setBackgroundColor(GraphicsColor { 0.1, 0.1, 0.1, 1 });
+        m_tabStrip->setAlpha(0);
+        root.addSubview(*m_tabStrip);
+    }
+    m_scrollView = WorksheetScrollView::initWithFrame({ 0, 0, app.width, app.height });
+    m_scrollView->setTag(kWorksheetScrollViewTag);
+    m_scrollView->setReadOnly(readOnly || viewOnly);
+    root.addSubview(*m_scrollView);
+    Ref<ActivityScreen> busy = ActivityScreen::initWithFrame(root.bounds());
+    busy->setTag(kActivityScreenViewTag);
+    busy->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    busy->setHidden(true);
+    m_busy = busy.get();
+    root.addSubview(*busy);
+
+    m_gridController = GridController::Create(nullptr);
+    GridView& grid = m_scrollView->worksheetView();
+    Ref<SheetEditorGridHost> host = SheetEditorGridHost::Create(*this, m_gridController.get(), &grid);
+    host->setViewOnly(viewOnly);
+    m_sheetScreen = host.get();
+    grid.setWorksheetViewController(host.get());
+    grid.setAlpha(0);
+    m_sheetScreen->setFormulaBarView(m_formulaBar.get());
+    m_scrollView->setController(m_gridController.get());
+    configureNavigationButtons();
+    if (m_toolbar)
+        root.bringSubviewToFront(*m_toolbar);
+    if (m_formatBar)
+        root.bringSubviewToFront(*m_formatBar);
+    root.bringSubviewToFront(*busy);
+    setToolbarRect(app);
+    layoutViews();
+}
+
+void WorkSheetEditorViewController::layoutViews()
+{
+    UIView* root = viewIfLoaded();
+    if (!root || !m_scrollView)
+        return;
+    const bool pad = isPad();
+    const GraphicsRect b = root->bounds();
+    const double top = topGuide();
+    double y = top;
+    double bottom = b.height;
+    if (m_toolbar) {
+        const double h = getToolBarHeight(pad);
+        if (viewOnly) {
+            m_toolbar->setFrame({ 0, top, b.width, h });
+            y = top + h;
+        } else {
+            m_toolbar->setFrame({ 0, b.height - h, b.width, h });
+            bottom = b.height - h;
+        }
+    }
+    if (m_formatBar) {
+        m_formatBar->setFrame({ 0, y, b.width, getFormatBarHeight(pad) });
+        y += getFormatBarHeight(pad);
+    }
+    m_formulaBar->setFrame({ 0, y, b.width, getFormulaBarHeight(pad) });
+    m_formulaBar->layoutSubviews();
+    y += getFormulaBarHeight(pad);
+    if (m_tabStrip) {
+        m_tabStrip->setFrame({ 0, b.height - getTabStripHeight(pad), b.width, getTabStripHeight(pad) });
+        bottom = b.height - getTabStripHeight(pad);
+    }
+    const GraphicsRect area { 0, y, b.width, std::max(0.0, bottom - y) };
+    if (m_scrollView->frame() != area) {
+        m_scrollView->setFrame(area);
+        m_scrollView->repositionWorksheetView();
+    }
+    if (m_busy)
+        m_busy->setFrame(b);
+}
+
+void WorkSheetEditorViewController::setToolbarRect(GraphicsRect rect)
+{
+    const double keyboard = m_scrollView ? m_scrollView->worksheetView().keyboardHeight() : 0;
+    const double h = std::max(0.0, rect.height - keyboard);
+    m_toolbarViewRect = { 0, UIScreen::mainScreen().applicationFrame().height - h, rect.width, h };
+}
+
+void WorkSheetEditorViewController::configureNavigationButtons()
+{
+    WorkSheetEditorViewController* self = this;
+    if (!viewOnly)
+        m_closeButton = UIBarButtonItem::itemWithTitle(
+            CloseTitle(), UIBarButtonItem::Style::kBordered, [self](UIBarButtonItem&) { self->closeDocument(); });
+    m_doneButton = UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemDone);
+    m_cancelButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Cancel"), UIBarButtonItem::Style::kBordered);
+    setNavigationItemLeftBarButtonItem(isPad() ? substituteLeftBarButtonItem.get() : m_closeButton.get());
+    if (!viewOnly) {
+        m_showKeyboardButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Keyboard"),
+            UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) { self->showKeyboard(); });
+        setNavigationItemRightBarButtonItem(m_showKeyboardButton.get());
+    }
+}
+
+// ---- Full screen and rotation ----
+
+void WorkSheetEditorViewController::toggleScreenEstate()
+{
+    if (m_fullScreen) {
+        setFullScreenEstate();
+        return;
+    }
+    m_fullScreen = true;
+    if (UINavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+    if (GridView* grid = worksheetView()) {
+        grid->setHeaderRowHeight(0);
+        grid->setHeaderColumnWidth(0);
+        grid->redraw();
+    }
+}
+
+void WorkSheetEditorViewController::setFullScreenEstate()
+{
+    if (m_fullScreen) {
+        m_fullScreen = false;
+        if (GridView* grid = worksheetView()) {
+            grid->setHeaderRowHeight(20);
+            grid->setHeaderColumnWidth(30);
+        }
+        if (UINavigationController* navigation = navigationController())
+            navigation->setNavigationBarHidden(false, false);
+    }
+    if (GridView* grid = worksheetView())
+        grid->redraw();
+}
+
+void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
+{
+    if (UIView* root = viewIfLoaded()) {
+        GraphicsRect frame = applicationFrameOrientationAware();
+        root->setFrame({ root->frame().x, root->frame().y, frame.width, frame.height });
+    }
+    layoutViews();
+    setToolbarRect(getAppRect());
+    if (GridView* grid = worksheetView())
+        grid->redraw();
+    if (EditFormulaViewController* editor = formulaEditor())
+        editor->didRotateFromInterfaceOrientation();
+}
+
+EditFormulaViewController* WorkSheetEditorViewController::formulaEditor() const
+{
+    // The outermost parent presents.
+    const UIViewController* host = this;
+    while (host->parentViewController())
+        host = host->parentViewController();
+    auto* navigation = dynamic_cast<UINavigationController*>(host->presentedViewController());
+    return navigation ? dynamic_cast<EditFormulaViewController*>(navigation->topViewController()) : nullptr;
+}
+
+// ---- Load ----
+
+bool WorkSheetEditorViewController::shouldShowActivityScreen(const SpreadSheetObject& entry)
+{
+    if (AbstractOfficeDocumentViewController::shouldShowActivityScreen(entry))
+        return true;
+    return !entry.service && entry.fileType() == kFileTypeCSV;
+}
+
+void WorkSheetEditorViewController::viewDidAppear(bool animated)
+{
+    // The CSV rule: a local CSV file opens under the busy screen however
+    // small (the base asks only its own rule).
+    if (willLoadFile() && sheet && !sheet->isLoaded()
+        && !AbstractOfficeDocumentViewController::shouldShowActivityScreen(*sheet) && shouldShowActivityScreen(*sheet))
+        showActivityScreen(true, SheetEditorText(u"Opening..."));
+    AbstractOfficeDocumentViewController::viewDidAppear(animated);
+}
+
+void WorkSheetEditorViewController::loadSheet(bool now)
+{
+    if (!sheet || m_closed)
+        return;
+    bool passwordRequired = false;
+    bool asynchronous = false;
+    bool loaded = sheet->isLoaded();
+    m_failure.clear();
+    if (!loaded && m_setup.open) {
+        DocumentOpenResult opened = m_setup.open(sheet->password.get());
+        if (opened.document && opened.document->GetWorkbook()) {
+            sheet->workbook = opened.document;
+        } else {
+            passwordRequired = opened.outcome == DocumentOutcome::PasswordRequired
+                || opened.outcome == DocumentOutcome::WrongPassword;
+            m_failure = opened.document ? "not a workbook" : opened.reason;
+        }
+        loaded = sheet->isLoaded();
+    } else if (!loaded) {
+        loaded = sheet->load(now, &asynchronous, &passwordRequired);
+        if (loaded && !workbook()) {
+            // Read, but not as a workbook: not this screen's.
+            sheet->unLoad();
+            loaded = false;
+            passwordRequired = false;
+            m_failure = "not a workbook";
+        } else if (!loaded) {
+            m_failure = sheet->lastFailure();
+        }
+    }
+    finishLoad(loaded, asynchronous, passwordRequired, u"An error occurred while opening the workbook.");
+}
+
+void WorkSheetEditorViewController::doLoadSheet()
+{
+    Workbook* book = workbook();
+    if (!book || !viewIfLoaded() || !m_scrollView || m_loadCount > 0)
+        return;
+    ++m_loadCount;
+    m_gridController->setWorkbook(book);
+    GridView& grid = m_scrollView->worksheetView();
+    grid.setController(m_gridController.get());
+    grid.calculateIndentSize();
+    m_scrollView->setController(m_gridController.get());
+    m_scrollView->worksheetDidLoad();
+    layoutViews();
+    m_sheetScreen->setSelectedRegion(m_sheetScreen->getRegionForSelectedWorksheet());
+    grid.redraw();
+    fadeIn(grid);
+    fadeIn(*m_formulaBar);
+    if (m_tabStrip)
+        fadeIn(*m_tabStrip);
+    view()->setNeedsLayout();
+    // The keys go to the grid until the formula field is clicked.
+    if (!readOnly && !viewOnly)
+        grid.becomeFirstResponder();
+}
+
+// ---- Save ----
+
+bool WorkSheetEditorViewController::IsDirty()
+{
+    if (AbstractOfficeDocumentViewController::IsDirty())
+        return true;
+    Workbook* book = workbook();
+    return book && book->IsDirty();
+}
+
+void WorkSheetEditorViewController::markClean()
+{
+    if (Workbook* book = workbook())
+        book->SetClean(false);
+}
+
+bool WorkSheetEditorViewController::save()
+{
+    if (readOnly || viewOnly || !workbook())
+        return false;
+    // An edit typed but not committed goes in first, as leaving the cell
+    // would commit it.
+    if (m_sheetScreen && m_formulaBar && m_sheetScreen->prevEditString()
+        && *m_sheetScreen->prevEditString() != m_formulaBar->formulaField().text())
+        m_sheetScreen->cellFormulaChanged(false);
+    bool saved = false;
+    if (m_setup.save)
+        saved = m_setup.save();
+    else
+        saved = AbstractOfficeDocumentViewController::save();
+    if (saved) {
+        markClean();
+        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController); root && sheet)
+            root->documentWasSaved(*sheet);
+    }
+    return saved;
+}
+
+void WorkSheetEditorViewController::saveWithDelay()
+{
+    save();
+    if (sheet && !sheet->service)
+        showActivityScreen(false);
+}
+
+void WorkSheetEditorViewController::editorSave()
+{
+    if (!takesInput())
+        return;
+    if (m_setup.save)
+        save();
+    else
+        doSaveWithPrompt();
+}
+
+void WorkSheetEditorViewController::editorUndo()
+{
+    if (!takesInput() || !m_sheetScreen)
+        return;
+    // Typing not yet committed is the field's own to undo.
+    if (m_formulaBar && m_formulaBar->formulaField().canPerformAction("undo:", nullptr)) {
+        m_formulaBar->formulaField().performAction("undo:", nullptr);
+        return;
+    }
+    m_sheetScreen->performUndo();
+}
+
+void WorkSheetEditorViewController::editorRedo()
+{
+    if (!takesInput() || !m_sheetScreen)
+        return;
+    if (m_formulaBar && m_formulaBar->formulaField().canPerformAction("redo:", nullptr)) {
+        m_formulaBar->formulaField().performAction("redo:", nullptr);
+        return;
+    }
+    m_sheetScreen->performRedo();
+}
+
+bool WorkSheetEditorViewController::handleKeyCommand(const UIKeyCommand& command)
+{
+    // Nothing is edited while the load is pending or a prompt is up.
+    if (!takesInput() && !presentedAlert() && command.control)
+        return true;
+    return AbstractOfficeDocumentViewController::handleKeyCommand(command);
+}
+
+// ---- Keyboard ----
+
+void WorkSheetEditorViewController::showKeyboard()
+{
+    if (!takesInput() || readOnly || viewOnly || !m_formulaBar)
+        return;
+    m_formulaBar->setFocus();
+}
+
+void WorkSheetEditorViewController::hideKeyboard()
+{
+    if (m_formulaBar)
+        m_formulaBar->hideKeyboard();
+}
+
+// ---- Close ----
+
+void WorkSheetEditorViewController::doCancelDocument()
+{
+    Ref<WorkSheetEditorViewController> protect(*this);
+    AbstractOfficeDocumentViewController::doCancelDocument();
+    hideKeyboard();
+    if (m_scrollView) {
+        GridView& grid = m_scrollView->worksheetView();
+        if (grid.isFirstResponder())
+            grid.resignFirstResponder();
+        grid.setController(nullptr);
+        m_scrollView->setController(nullptr);
+    }
+    if (m_gridController)
+        m_gridController->setWorkbook(nullptr);
+    const bool first = !m_closed;
+    m_closed = true;
+    if (!first)
+        return;
+    if (UINavigationController* navigation = navigationController();
+        navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(!isPad());
+    if (sheet)
+        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+            root->documentWasClosed(*sheet);
+}
+
+bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
+{
+    if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
+        return true;
+    const long tag = alert.tag();
+    const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
+    if (!answerLoadAlert(alert, buttonIndex))
+        return false;
+    if (tag == kLoadFailedAlertTag)
+        end(kEndedLoadFailed);
+    else if (cancelled)
+        end(kEndedPasswordCancelled);
+    return true;
+}
+
+void WorkSheetEditorViewController::closeSheet()
+{
+    showActivityScreen(false);
+    Ref<WorkSheetEditorViewController> protect(*this);
+    doCancelDocument();
+    end(kEndedClosed);
+}
+
+void WorkSheetEditorViewController::end(int status)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_setup.ended)
+        m_setup.ended(status);
+}
+
+} // namespace kelmo

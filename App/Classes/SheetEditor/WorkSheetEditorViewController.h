@@ -1,0 +1,154 @@
+#pragma once
+
+// The spreadsheet editor screen on the editor base: the workbook's sheet in
+// the grid inside its scroll view, the formula bar above it, on the phone
+// the toolbar's slot at the bottom, on the pad the format bar's slot at the
+// top and the sheet tab strip's slot (tag 104) at the bottom. The base's
+// load timer loads the entry 0.1 s after the screen first shows; the grid
+// and the formula bar fade in. The grid's share of the screen (selection,
+// formula entry, commit, undo) is a WorkSheetViewController this screen
+// owns; this class adds what needs the editor base: loading, the password
+// prompt, "Load Failed", saving, closing and the desktop keys.
+
+#include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Worksheet/FormulaBar.h"
+#include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
+#include "App/Classes/UI/Worksheet/WorksheetScrollView.h"
+#include "Engine/DocumentService/DocumentService.h"
+
+#include <functional>
+#include <string>
+
+namespace kelmo {
+
+class Workbook;
+class EditFormulaViewController;
+
+class WorkSheetEditorViewController final : public AbstractOfficeDocumentViewController,
+                                            public NewNoteObjectViewControllerDelegate {
+public:
+    enum : long {
+        kFormatBarPlaceHolderTag = 101,
+        kScrollingTabTag = 104,
+        kWorksheetScrollViewTag = 10000,
+    };
+    // How the screen ended (for `kelmo view`): 0 closed, 3 the password
+    // prompt cancelled, 4 "Load Failed" dismissed.
+    enum : int { kEndedClosed = 0, kEndedPasswordCancelled = 3, kEndedLoadFailed = 4 };
+
+    // Opens the document itself (password: the entry's, null when none);
+    // without one the entry loads through its own load.
+    using Opener = std::function<DocumentOpenResult(const String* password)>;
+    struct Setup {
+        Opener open;
+        // Control+S: writes the workbook where its host keeps it; none:
+        // the base's save of the entry.
+        std::function<bool()> save;
+        std::function<void(int status)> ended;
+        // The screen fills a window of its own: no status bar above it.
+        bool ownWindow = false;
+    };
+
+    static Ref<WorkSheetEditorViewController> init() { return create<WorkSheetEditorViewController>(Setup {}); }
+    static Ref<WorkSheetEditorViewController> initWithSetup(Setup setup)
+    {
+        return create<WorkSheetEditorViewController>(std::move(setup));
+    }
+    ~WorkSheetEditorViewController() override;
+
+    // ---- Views and parts (null until made)
+    GridController* gridController() const { return m_gridController.get(); }
+    WorkSheetViewController* sheetScreen() const { return m_sheetScreen.get(); }
+    FormulaBar* formulaBarView() const { return m_formulaBar.get(); }
+    WorksheetScrollView* worksheetScrollView() const { return m_scrollView.get(); }
+    GridView* worksheetView() const { return m_scrollView ? &m_scrollView->worksheetView() : nullptr; }
+    UIView* formatBarView() const { return m_formatBar.get(); }
+    UIView* tabStripView() const { return m_tabStrip.get(); }
+    Workbook* workbook() const;
+    // Why the last load failed (for the person, never the password).
+    const std::string& lastFailure() const { return m_failure; }
+    // The full-screen formula editor on show (null when none).
+    EditFormulaViewController* formulaEditor() const;
+    // How many times doLoadSheet built the grid.
+    int loadCount() const { return m_loadCount; }
+
+    // ---- Sizes (points)
+    static double getFormulaBarHeight(bool) { return 28; }
+    static double getFormatBarHeight(bool pad) { return pad ? 44 : 0; }
+    static double getToolBarHeight(bool pad) { return pad ? 0 : 44; }
+    static double getTabStripHeight(bool pad) { return pad ? 40 : 0; }
+    static double GetToolbarButtonSpacing(bool pad) { return pad ? 35 : 15; }
+    GraphicsRect getAppRect() override;
+    void setToolbarRect(GraphicsRect rect);
+    GraphicsRect toolbarViewRect() const { return m_toolbarViewRect; }
+    // Lays the bars and the grid out for the view's size and idiom.
+    void layoutViews();
+
+    // ---- Full screen
+    void toggleScreenEstate();
+    void setFullScreenEstate();
+    bool fullScreen() const { return m_fullScreen; }
+    // A change of screen profile (the window's rotation): lays out again.
+    void didRotateFromInterfaceOrientation();
+
+    // ---- The editor interface
+    UIView* toolBarView() override { return m_toolbar.get(); }
+    void closeSheet() override;
+    void hideKeyboard() override;
+    void markClean() override;
+    void saveWithDelay() override;
+    bool save() override;
+    void saveDocument() override { save(); }
+    bool IsDirty() override;
+    void loadSheet(bool now) override;
+    using AbstractOfficeDocumentViewController::loadSheet;
+    void doLoadSheet() override;
+    void doCancelDocument() override;
+    bool handleAlertView(UIAlertView& alert, long buttonIndex) override;
+    UIView* printableObject() override { return worksheetView(); }
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    // Local files over the base's size, and every local CSV file (read
+    // whole before the grid shows).
+    static bool shouldShowActivityScreen(const SpreadSheetObject& entry);
+    void configureNavigationButtons();
+    void showKeyboard();
+
+    void imageAdded(UIImage&) override { }
+    void tableChosen(int32_t, int32_t) override { }
+    void shapeChosen(int32_t) override { }
+
+    // ---- The desktop keys through the base
+    void editorSave() override;
+    void editorUndo() override;
+    void editorRedo() override;
+    bool handleKeyCommand(const UIKeyCommand& command) override;
+
+private:
+    friend class AbstractOfficeDocumentViewController;
+    friend class SheetEditorGridHost;
+    explicit WorkSheetEditorViewController(Setup setup);
+    bool isPad() const;
+    double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
+    void end(int status);
+    // Keys and taps wait while nothing is loaded or a prompt is up.
+    bool takesInput() const;
+
+    Setup m_setup;
+    RefPtr<GridController> m_gridController;
+    RefPtr<WorkSheetViewController> m_sheetScreen;
+    RefPtr<FormulaBar> m_formulaBar;
+    RefPtr<WorksheetScrollView> m_scrollView;
+    RefPtr<UIView> m_formatBar, m_toolbar, m_tabStrip, m_busy;
+    RefPtr<UIBarButtonItem> m_closeButton, m_doneButton, m_cancelButton, m_showKeyboardButton;
+    GraphicsRect m_toolbarViewRect {};
+    std::string m_failure;
+    int m_loadCount = 0;
+    bool m_fullScreen = false;
+    bool m_ended = false;
+    bool m_closed = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,339 @@
+"""The spreadsheet editor screen of kelmo-office under Xvfb. For each
+workbook (an openpyxl-made XLSX, three XLS files: xlwt's, gnumeric's and
+one of the corpus's older files, a CSV; on the phone idiom the XLSX only): "Local Files", then
+the file is clicked. The cells are found where the window draws them (the
+separators of the header strips in a screenshot). Clicked in the first two
+empty columns from C on (named C and D here): C1, the formula field, 42 Return; D1, the field, =SUM(
+then clicks on C5 and C6, a click on C1 and a drag to C3 (the reference
+becomes C1:C3), BackSpace, )*2 Return; = then a click on C1, +1 Return;
+Control+Z, Control+Shift+Z, Control+Z; Control+S; the window closes.
+`kelmo view BOOK -o OUT` shows the same screen: a formula typed there and
+saved is read back from OUT.
+openpyxl (XLSX), xlrd (XLS) and csv (CSV) read 42 in C1, the formula
+=SUM(C1:C3)*2 (its value 84 where only values are kept) in D1 and nothing
+in D2; gnumeric's ssconvert --recalc gives 84 for D1 and nothing for D2."""
+
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+import xvfb
+
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
+FILES = [("generated/gen-xlsx-openpyxl.xlsx", "Alpha.xlsx"),
+         ("generated/gen-xls-xlwt.xls", "Bravo.xls"),
+         ("poi/spreadsheet/1900DateWindowing.xls", "Charlie.xls"),
+         ("generated/gen-xlsx-openpyxl-gnumeric.xls", "Delta.xls"),
+         ("generated/gen-csv-rfc4180.csv", "Echo.csv")]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def kelmo(*arguments):
+    result = subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        fail("kelmo %s: %s" % (" ".join(arguments), result.stderr.strip()))
+    return result.stdout
+
+
+def row_centre(result, title):
+    y = 44
+    for section in result["sections"]:
+        y += 28 if section["title"] else 0
+        for row in section["rows"]:
+            if row["title"] == title:
+                return (150, int(y + 35))
+            y += 70
+    fail("no row %r in %s" % (title, result))
+
+
+def xdo(display, *arguments):
+    subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=display), check=True, timeout=30)
+
+
+def click(display, point, pause=0.8):
+    xdo(display, "mousemove", str(int(point[0])), str(int(point[1])), "click", "1")
+    time.sleep(pause)
+
+
+def drag(display, start, end):
+    xdo(display, "mousemove", str(int(start[0])), str(int(start[1])), "mousedown", "1")
+    time.sleep(0.2)
+    steps = 6
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i / steps
+        y = start[1] + (end[1] - start[1]) * i / steps
+        xdo(display, "mousemove", str(int(x)), str(int(y)))
+        time.sleep(0.05)
+    xdo(display, "mouseup", "1")
+    time.sleep(0.8)
+
+
+def screenshot(display, path):
+    subprocess.run(["import", "-display", display, "-window", "root", path], check=True, timeout=60)
+    return Image.open(path).convert("RGB")
+
+
+def grid_geometry(image):
+    """The header strips' separators: the column edges along the header
+    row and the row edges down the header column."""
+    width, height = image.size
+    header_grey = (204, 204, 204)
+    strip_y = None
+    for y in range(height):
+        # The strips' corner, grey whichever cells are selected.
+        if image.getpixel((5, y)) == header_grey and image.getpixel((20, y)) == header_grey:
+            strip_y = y
+            break
+    if strip_y is None:
+        return None
+    bottom = strip_y
+    while bottom < height and image.getpixel((5, bottom)) == header_grey:
+        bottom += 1
+    # Along the strips' edges, clear of the centred titles. A separator
+    # between pixels draws grey on two: one edge per run of dark pixels.
+    def dark(pixel):
+        return max(pixel) < 160
+
+    def edges(points):
+        found, last = [], -10
+        for position, pixel in points:
+            if dark(pixel):
+                if position - last > 2:
+                    found.append(position)
+                last = position
+        return found
+    along = strip_y + 2
+    columns = edges((x, image.getpixel((x, along))) for x in range(1, width))
+    rows = edges((y, image.getpixel((2, y))) for y in range(bottom - 3, height))
+    if len(columns) < 3 or len(rows) < 3:
+        return None
+    # columns[c] is column c's left edge (columns[0] the header column's
+    # right edge), rows[r] row r's top edge.
+    return {"columns": columns, "rows": rows, "top": strip_y}
+
+
+def cell_centre(geometry, col, row):
+    xs, ys = geometry["columns"], geometry["rows"]
+    return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)
+
+
+def launch(root, idiom, display):
+    office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
+                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True, errors="replace")
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
+                   env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
+    time.sleep(1.0)
+    return office
+
+
+def finish(office):
+    office.terminate()
+    try:
+        _, errors = office.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        office.kill()
+        fail("the program did not end")
+    return errors
+
+
+def read_back(path, c):
+    """C1, D1 and D2 (C the column index c) as the file's own reader gives
+    them."""
+    if path.endswith(".xlsx"):
+        import openpyxl
+        sheet = openpyxl.load_workbook(path).active
+        return [sheet.cell(row=r, column=k + 1).value for k, r in ((c, 1), (c + 1, 1), (c + 1, 2))]
+    if path.endswith(".xls"):
+        import xlrd
+        book = xlrd.open_workbook(path)
+        sheet = book.sheet_by_index(0)
+
+        def value(r, c):
+            return sheet.cell_value(r, c) if r < sheet.nrows and c < sheet.row_len(r) else ""
+        return [value(0, c), value(0, c + 1), value(1, c + 1)]
+    with open(path, newline="", encoding="utf-8-sig") as f:
+        rows = list(csv.reader(f))
+
+    def value(r, c):
+        return rows[r][c] if r < len(rows) and c < len(rows[r]) else ""
+    return [value(0, c), value(0, c + 1), value(1, c + 1)]
+
+
+def gnumeric_values(path, c):
+    out = os.path.join(WORK, os.path.basename(path) + ".csv")
+    subprocess.run(["ssconvert", "--recalc", "-T", "Gnumeric_stf:stf_csv", path, out], check=True,
+                   capture_output=True, timeout=120)
+    with open(out, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+
+    def value(r, c):
+        return rows[r][c] if r < len(rows) and c < len(rows[r]) else ""
+    return [value(0, c), value(0, c + 1), value(1, c + 1)]
+
+
+def first_empty_pair(source):
+    """The first column c from C on where c and c + 1 are empty in the
+    first eight rows of the source (None past J)."""
+    if source.endswith(".xlsx"):
+        import openpyxl
+        sheet = openpyxl.load_workbook(source).active
+
+        def empty(r, c):
+            return sheet.cell(row=r + 1, column=c + 1).value is None
+    elif source.endswith(".xls"):
+        import xlrd
+        sheet = xlrd.open_workbook(source).sheet_by_index(0)
+
+        def empty(r, c):
+            return r >= sheet.nrows or c >= sheet.row_len(r) or sheet.cell_value(r, c) == ""
+    else:
+        with open(source, newline="", encoding="utf-8-sig") as f:
+            rows = list(csv.reader(f))
+
+        def empty(r, c):
+            return r >= len(rows) or c >= len(rows[r]) or rows[r][c] == ""
+    for c in range(2, 9):
+        if all(empty(r, c) and empty(r, c + 1) for r in range(8)):
+            return c
+    return None
+
+
+def letters(col):
+    return chr(ord("A") + col)
+
+
+def one_round(idiom, source, name, display):
+    source = os.path.join(CORPUS, source)
+    if not os.path.exists(source):
+        fail("corpus file missing: " + source)
+    c = first_empty_pair(source)
+    if c is None:
+        fail("%s: no two empty columns among C to J" % name)
+    C, D = letters(c), letters(c + 1)
+    root = os.path.join(WORK, "%s-%s" % (idiom, name))
+    kelmo("container", "init", root)
+    documents = os.path.join(root, "Documents")
+    shutil.copyfile(source, os.path.join(documents, name))
+    os.chmod(os.path.join(documents, name), 0o600)
+    top = json.loads(kelmo("container", "browse", root, "--json"))
+    listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
+    stem = os.path.splitext(name)[0]
+    office = launch(root, idiom, display)
+    try:
+        click(display, row_centre(top, "Local Files"))
+        click(display, row_centre(listing, stem))
+        time.sleep(2.5)
+        shot = os.path.join(WORK, "%s-%s-open.png" % (idiom, stem))
+        geometry = grid_geometry(screenshot(display, shot))
+        if not geometry or len(geometry["columns"]) < c + 3 or len(geometry["rows"]) < 7:
+            fail("%s %s: no grid found in the window (%s)" % (idiom, name, shot))
+        window_width = max(x for x in geometry["columns"])
+        field = (window_width * 0.75, geometry["top"] - 14)
+        at = lambda col, row: cell_centre(geometry, col, row)
+        click(display, at(c, 0))
+        click(display, field)
+        xdo(display, "type", "--delay", "60", "42")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        click(display, at(c + 1, 0))
+        click(display, field)
+        xdo(display, "type", "--delay", "60", "=SUM(")
+        click(display, at(c, 4))
+        click(display, at(c, 5))
+        drag(display, at(c, 0), at(c, 2))
+        xdo(display, "key", "BackSpace")
+        xdo(display, "type", "--delay", "60", ")*2")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        xdo(display, "type", "--delay", "60", "=")
+        click(display, at(c, 0))
+        xdo(display, "type", "--delay", "60", "+1")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        for keys in ("ctrl+z", "ctrl+shift+z", "ctrl+z"):
+            xdo(display, "key", keys)
+            time.sleep(0.4)
+        xdo(display, "key", "ctrl+s")
+        time.sleep(2.0)
+        screenshot(display, os.path.join(WORK, "%s-%s-saved.png" % (idiom, stem)))
+    finally:
+        errors = finish(office)
+    saved = os.path.join(documents, name)
+    values = read_back(saved, c)
+    kept = name.endswith(".xlsx")
+    expected_d1 = "=SUM(%s1:%s3)*2" % (C, C) if kept else 84
+    got = [values[0], values[1], values[2]]
+
+    def number(v):
+        try:
+            return float(v)
+        except (TypeError, ValueError):
+            return v
+    if number(got[0]) != 42:
+        fail("%s %s: C1 reads %r, not 42; stderr %s" % (idiom, name, got[0], errors[-2000:]))
+    if kept and got[1] != expected_d1:
+        fail("%s %s: D1 reads %r, not %r" % (idiom, name, got[1], expected_d1))
+    if not kept and number(got[1]) != 84:
+        fail("%s %s: D1 reads %r, not 84" % (idiom, name, got[1]))
+    if got[2] not in (None, ""):
+        fail("%s %s: D2 reads %r, not empty (the undone formula)" % (idiom, name, got[2]))
+    recalculated = gnumeric_values(saved, c)
+    if number(recalculated[0]) != 42 or number(recalculated[1]) != 84 or recalculated[2] != "":
+        fail("%s %s: gnumeric recalculates %r" % (idiom, name, recalculated))
+    print("%s %s: ok %r" % (idiom, name, got))
+
+
+def view_round(display):
+    """`kelmo view BOOK -o OUT`: the same screen in a window of its own; a
+    value typed and saved to OUT, read back with openpyxl."""
+    import openpyxl
+    book = os.path.join(WORK, "view.xlsx")
+    out = os.path.join(WORK, "view-out.xlsx")
+    shutil.copyfile(os.path.join(CORPUS, FILES[0][0]), book)
+    viewer = subprocess.Popen([KELMO, "view", book, "-o", out], env=dict(os.environ, DISPLAY=display),
+                              stderr=subprocess.PIPE, text=True, errors="replace")
+    try:
+        time.sleep(3.0)
+        shot = os.path.join(WORK, "view-open.png")
+        geometry = grid_geometry(screenshot(display, shot))
+        if not geometry:
+            fail("kelmo view: no grid found in the window (%s)" % shot)
+        click(display, cell_centre(geometry, 3, 2))
+        click(display, (max(geometry["columns"]) * 0.75, geometry["top"] - 14))
+        xdo(display, "type", "--delay", "60", "=B1*2")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        xdo(display, "key", "ctrl+s")
+        time.sleep(2.0)
+        xdo(display, "key", "ctrl+w")
+        viewer.wait(timeout=30)
+    finally:
+        if viewer.poll() is None:
+            viewer.kill()
+        _, errors = viewer.communicate()
+    value = openpyxl.load_workbook(out).active.cell(row=3, column=4).value
+    if value != "=B1*2":
+        fail("kelmo view: D3 of OUT reads %r; stderr %s" % (value, errors[-2000:]))
+    print("kelmo view: ok")
+
+
+server, display = xvfb.start_xvfb("1280x1100x24")
+try:
+    for source, name in FILES:
+        one_round("pad", source, name, display)
+    one_round("phone", FILES[0][0], FILES[0][1], display)
+    view_round(display)
+finally:
+    server.terminate()
+    server.wait()
+print("ok")
