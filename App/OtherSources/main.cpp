@@ -150,6 +150,12 @@ int main(int argc, char** argv)
         delegate.launchPadShell(*window);
         browser = static_cast<RootViewController*>(delegate.masterViewController());
         // A rotation (Control+R) turns the X11 window with the screen.
+        // Control+Alt+R and Control+Alt+O reach the shell whatever has the
+        // keys (an editor takes its plain Control keys).
+        x11->setKeyCommandHandler([&delegate](const UIKeyCommand& command) {
+            CustomSplitViewController* split = delegate.splitController();
+            return command.alt && split && split->handleShellKey(command);
+        });
         delegate.splitController()->onRotated = [&x11](GraphicsSize size) {
             auto* display = static_cast<Display*>(x11->nativeDisplay());
             XResizeWindow(display, x11->nativeWindow(), unsigned(size.width), unsigned(size.height));

@@ -309,9 +309,12 @@ bool CustomSplitViewController::rotateToInterfaceOrientation(int orientation)
     return true;
 }
 
-bool CustomSplitViewController::handleKeyCommand(const UIKeyCommand& command)
+bool CustomSplitViewController::handleShellKey(const UIKeyCommand& command)
 {
-    if (command.control && !command.shift && (command.name == "r" || command.name == "R") && !command.repeat) {
+    if (!command.control || command.shift || command.repeat || command.name.size() != 1)
+        return false;
+    const char key = command.name[0];
+    if (key == 'r' || key == 'R') {
         // A quarter turn: portrait, landscape-left, upside down,
         // landscape-right, portrait (the platform's numbers 1, 3, 2, 4).
         static constexpr int kNext[5] = { 1, 3, 4, 2, 1 };
@@ -319,6 +322,19 @@ bool CustomSplitViewController::handleKeyCommand(const UIKeyCommand& command)
         rotateToInterfaceOrientation(kNext[now >= 1 && now <= 4 ? now : 0]);
         return true;
     }
+    if (key == 'o' || key == 'O') {
+        if (auto* pane = dynamic_cast<PopoverDismissing*>(m_emptyDetailController)) {
+            pane->showMasterPopover();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CustomSplitViewController::handleKeyCommand(const UIKeyCommand& command)
+{
+    if (handleShellKey(command))
+        return true;
     return BaseViewController::handleKeyCommand(command);
 }
 

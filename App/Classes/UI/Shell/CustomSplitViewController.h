@@ -35,11 +35,12 @@ public:
 };
 
 // A controller that keeps a popover and dismisses it when asked (the
-// detail pane after a rotation).
+// detail pane after a rotation), and shows the master pane in it.
 class PopoverDismissing {
 public:
     virtual ~PopoverDismissing() = default;
     virtual void dismissPopover() = 0;
+    virtual void showMasterPopover() { }
 };
 
 // Calls call on the controller when it takes rotation callbacks, and on a
@@ -126,8 +127,12 @@ public:
     // callbacks in the platform's order, the window resized to the turned
     // screen. False when refused or already there.
     bool rotateToInterfaceOrientation(int orientation);
-    // Control+R (and Control+Alt+R) turns the screen a quarter when no
-    // responder before the container took the key.
+    // Control+R turns the screen a quarter and Control+O shows the master
+    // popover, with or without Alt. An editor takes its Control keys
+    // first, so the window gives Control+Alt+R and Control+Alt+O here
+    // before the tree sees them; the plain forms arrive when nothing
+    // before the container took them (the empty pane).
+    bool handleShellKey(const UIKeyCommand& command);
     bool handleKeyCommand(const UIKeyCommand& command) override;
     // Told with the window's new size after a rotation (the X11 window
     // resizes itself).

@@ -60,7 +60,8 @@ DetailViewController2::~DetailViewController2()
 UIBarButtonItem* DetailViewController2::openButton() const
 {
     UIBarButtonItem* left = const_cast<DetailViewController2*>(this)->navigationItemLeftBarButtonItem();
-    return left && left == m_openButton.get() ? left : nullptr;
+    // The pane's own item shows only while the pane is the detail.
+    return left && left == m_openButton.get() && !m_openDocument && left->view() ? left : nullptr;
 }
 
 // ---- The welcome panel ----
@@ -254,8 +255,19 @@ void DetailViewController2::hideOpenButton()
 
 void DetailViewController2::showMasterViewControllerInPopover()
 {
-    if (!m_split || !openButton())
+    if (!m_split)
         return;
+    // From the Open button; with something open (Control+O) from its
+    // Close and Save item.
+    UIBarButtonItem* anchor = openButton();
+    if (!anchor && m_openDocument)
+        anchor = m_openDocument->navigationItemLeftBarButtonItem();
+    UIView* shown = anchor ? anchor->view() : nullptr;
+    if (!shown && anchor && anchor->customView)
+        shown = anchor->customView.get();
+    if (!shown || !shown->window())
+        return;
+    // Tapped again while it shows (or while it goes): nothing more.
     if (m_popover && m_popover->isPopoverVisible())
         return;
     if (!m_popover) {
@@ -263,7 +275,12 @@ void DetailViewController2::showMasterViewControllerInPopover()
         m_popover->setDelegate(m_delegate);
         m_popover->setPopoverContentSize(kMasterPopoverSize);
     }
-    m_popover->presentPopoverFromBarButtonItem(*m_openButton, kUIPopoverArrowDirectionAny, true);
+    Ref<UIPopoverController> popover = *m_popover;
+    const bool presented = anchor->view()
+        ? popover->presentPopoverFromBarButtonItem(*anchor, kUIPopoverArrowDirectionAny, true)
+        : popover->presentPopoverFromRect(shown->bounds(), *shown, kUIPopoverArrowDirectionAny, true);
+    if (!presented)
+        m_popover = nullptr;
 }
 
 void DetailViewController2::dismissPopover()

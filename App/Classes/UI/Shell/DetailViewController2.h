@@ -122,6 +122,7 @@ public:
     void showMasterViewControllerInPopover();
     void openPresentationDocument() { showMasterViewControllerInPopover(); }
     void dismissPopover() override;
+    void showMasterPopover() override { showMasterViewControllerInPopover(); }
 
     // ---- Welcome panel ----
     void createNewDocument();
