@@ -20,11 +20,15 @@
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/CorpusSupport.h"
+#include "Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace kelmo;
 namespace fs = std::filesystem;
@@ -159,6 +163,26 @@ protected:
             if ((*it)->isVisible())
                 return it->get();
         return nullptr;
+    }
+    void expectGolden(const std::string& stem)
+    {
+        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "golden";
+        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-shell";
+        fs::create_directories(out);
+        const std::string name = stem + ".png";
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name);
     }
     static fs::path Sample() { return test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx"; }
 
@@ -453,6 +477,134 @@ TEST_F(PadShellTest, ControlRTurnsTheShellAndTheDetailFillsTheTurnedScreen)
     const GraphicsRect master = masterNavigation().view()->frame();
     EXPECT_EQ(master.x, -320);
     EXPECT_EQ(master.width, 320);
+}
+
+} // namespace
+
+namespace {
+
+// The German fixture's texts, read with the bundle's own table parser.
+std::map<std::u16string, std::u16string> GermanTable()
+{
+    std::ifstream in(fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "fixtures" / "Quv_Localizable.de.strings",
+        std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::map<std::u16string, std::u16string> table;
+    Bundle::ParseStringsTable(
+        text,
+        [](void* context, std::u16string key, std::u16string value) {
+            (*static_cast<std::map<std::u16string, std::u16string>*>(context))[key] = value;
+        },
+        &table);
+    return table;
+}
+
+// The width Pango's own tool gives one line of text in DejaVu Sans at
+// size (points at 72 dpi are pixels); -1 when it cannot be had.
+int PangoWidth(const std::u16string& text, double size, const fs::path& scratch)
+{
+    const fs::path png = scratch / "measure.png";
+    const fs::path textFile = scratch / "text.txt";
+    std::ofstream(textFile, std::ios::binary) << String::Create(text)->UTF8();
+    const std::string command = "pango-view -q --margin=0 --dpi=72 --font='DejaVu Sans " + std::to_string(int(size))
+        + "' --output='" + png.string() + "' '" + textFile.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return -1;
+    return (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+}
+
+TEST_F(PadShellTest, WelcomePanelAndPopoverRenders)
+{
+    start();
+    EXPECT_DOUBLE_EQ(detail().documentLabel()->font().pointSize(), DetailViewController2::kCaptionFontSize);
+    expectGolden("welcome");
+    tapOpen();
+    m_harness.advance(0.5);
+    expectGolden("popover");
+}
+
+TEST_F(PadShellTest, EditorInThePaneRender)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copyIn(Sample(), "Plan.docx");
+    start();
+    openFromPopover("Plan");
+    ASSERT_TRUE(editor());
+    m_harness.advance(1);
+    expectGolden("editor");
+}
+
+// Long German captions force the fitting: the three labels share the size
+// at which Pango's own measurement of the widest first fits the label.
+TEST_F(PadShellTest, GermanCaptionsShareTheSizePangoMeasuresAsFitting)
+{
+    const std::map<std::u16string, std::u16string> german = GermanTable();
+    ASSERT_EQ(german.size(), 4u);
+    start();
+    DetailViewController2& pane = detail();
+    pane.titleLabel()->setText(german.at(u"Create New"));
+    pane.documentLabel()->setText(german.at(u"MS Word Document"));
+    pane.presentationLabel()->setText(german.at(u"Presentation"));
+    pane.spreadsheetLabel()->setText(german.at(u"Spreadsheet"));
+    pane.fitCaptions();
+    const double fitted = pane.presentationLabel()->font().pointSize();
+    EXPECT_LT(fitted, DetailViewController2::kCaptionFontSize);
+    EXPECT_DOUBLE_EQ(pane.documentLabel()->font().pointSize(), fitted);
+    EXPECT_DOUBLE_EQ(pane.spreadsheetLabel()->font().pointSize(), fitted);
+    m_harness.advance(0.1);
+    expectGolden("welcome-german");
+
+    if (std::system("command -v pango-view >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pango-view (pango1.0-tools) is not installed";
+    // The widest caption by Pango, then the first size down from the
+    // label's where it fits.
+    const double width = pane.presentationLabel()->frame().width;
+    std::u16string widest;
+    int widestWidth = -1;
+    for (const char16_t* key : { u"MS Word Document", u"Presentation", u"Spreadsheet" }) {
+        const int w = PangoWidth(german.at(key), DetailViewController2::kCaptionFontSize, m_scratch);
+        ASSERT_GT(w, 0);
+        if (w > widestWidth) {
+            widestWidth = w;
+            widest = german.at(key);
+        }
+    }
+    double expected = DetailViewController2::kCaptionFontSize;
+    while (expected > DetailViewController2::kMinimumCaptionFontSize && PangoWidth(widest, expected, m_scratch) > width)
+        expected -= 1;
+    EXPECT_DOUBLE_EQ(fitted, expected);
+}
+
+// Captions that never fit stop at the floor; empty ones keep the size; a
+// negative or NaN width changes nothing.
+TEST(CaptionFitting, StopsAtTheFloorAndKeepsTheSizeWithNothingToFit)
+{
+    Ref<Font> font = Font::SystemFont(DetailViewController2::kCaptionFontSize);
+    const std::u16string huge(10000, u'W');
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> captions;
+        double width;
+        double size;
+    } cases[] = {
+        { "10,000 characters", { u"a", huge, u"b" }, 180, DetailViewController2::kMinimumCaptionFontSize },
+        { "empty captions", { u"", u"", u"" }, 180, DetailViewController2::kCaptionFontSize },
+        { "no captions", {}, 180, DetailViewController2::kCaptionFontSize },
+        { "a zero width", { u"Word" }, 0, DetailViewController2::kMinimumCaptionFontSize },
+        { "a NaN width", { u"Word" }, std::nan(""), DetailViewController2::kCaptionFontSize },
+        { "short captions", { u"Doc", u"Slides", u"Sheet" }, 180, DetailViewController2::kCaptionFontSize },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(DetailViewController2::fittedCaptionFontSize(c.captions, *font, c.width), c.size);
+    }
+    // The widest is kept by order on a tie: the size still fits both.
+    const double size = DetailViewController2::fittedCaptionFontSize({ u"Tabellenkalkulation", u"Tabellenkalkulation" }, *font, 120);
+    EXPECT_LE(std::ceil(StringDrawing::SizeOnOneLine(*font->CopyWithSize(size), u"Tabellenkalkulation").width), 120);
 }
 
 } // namespace
