@@ -3,6 +3,7 @@
 #include "DetailViewController2.h"
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 namespace kelmo {
@@ -25,7 +26,14 @@ MasterViewController::MasterViewController(bool nib, DetailViewController2* deta
 
 Ref<MasterViewController> MasterViewController::initWithNibName(DetailViewController2* detail)
 {
-    return adoptRef(new MasterViewController(true, detail, std::make_shared<Queue>()));
+    Ref<MasterViewController> master = adoptRef(new MasterViewController(true, detail, std::make_shared<Queue>()));
+    // The first screen is titled with the application's name from the
+    // start (the browser's once-per-process set-up may have run for
+    // another shell).
+    master->title = Bundle::LocalizedString(u"APP_NAME", u"AppSpecific")->UTF8();
+    if (master->title == "APP_NAME")
+        master->title = "Kelmo Office";
+    return master;
 }
 
 Ref<RootViewController> MasterViewController::makeBrowserScreen() const
