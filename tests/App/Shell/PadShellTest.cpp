@@ -4,6 +4,7 @@
 // request made while it is open waiting for its close prompt, cancelled
 // and carried out later, full screen and its restore, rotation.
 
+#include "App/Classes/Animations/Jub/CloudMoviePlayer.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
@@ -17,6 +18,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/CorpusSupport.h"
@@ -605,6 +607,234 @@ TEST(CaptionFitting, StopsAtTheFloorAndKeepsTheSizeWithNothingToFit)
     // The widest is kept by order on a tie: the size still fits both.
     const double size = DetailViewController2::fittedCaptionFontSize({ u"Tabellenkalkulation", u"Tabellenkalkulation" }, *font, 120);
     EXPECT_LE(std::ceil(StringDrawing::SizeOnOneLine(*font->CopyWithSize(size), u"Tabellenkalkulation").width), 120);
+}
+
+} // namespace
+
+namespace {
+
+bool Have(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class PadMovieTest : public PadShellTest {
+protected:
+    // A 2-second VP8 clip of 60 frames whose pattern moves each frame, in
+    // Documents as name; empty when GStreamer's tools cannot make it.
+    fs::path makeClip(const std::string& name)
+    {
+        const fs::path out = fs::path(m_documents) / name;
+        const std::string command = "gst-launch-1.0 -q videotestsrc num-buffers=60 pattern=smpte horizontal-speed=4 "
+                                    "! video/x-raw,width=320,height=240,framerate=30/1 ! vp8enc deadline=1 ! webmmux "
+                                    "! filesink location='"
+            + out.string() + "'";
+        if (!Have(command) || !fs::exists(out) || fs::file_size(out) == 0)
+            return {};
+        fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+        return out;
+    }
+    Ref<SpreadSheetObject> entry(const std::string& name)
+    {
+        return SpreadSheetObject::entryForPath(*String::CreateFromUTF8Lossy("/Documents/" + name));
+    }
+    MoviePlayerViewController* player()
+    {
+        return m_delegate->detailViewController()->cloudMoviePlayer()
+            ? m_delegate->detailViewController()->cloudMoviePlayer()->playerController()
+            : nullptr;
+    }
+};
+
+#define KELMO_SKIP_WITHOUT_GSTREAMER()                                                                                 \
+    do {                                                                                                               \
+        if (!MoviePipeline::Available())                                                                               \
+            GTEST_SKIP() << "built without GStreamer";                                                                 \
+        if (!Have("command -v gst-launch-1.0"))                                                                        \
+            GTEST_SKIP() << "gst-launch-1.0 absent (Debian package gstreamer1.0-tools)";                               \
+    } while (0)
+
+// gst-launch-1.0's own decode of the clip, one PNG a frame.
+std::vector<RasterCompare::RGBImage> GStreamerFrames(const fs::path& clip, const fs::path& dir)
+{
+    fs::create_directories(dir);
+    const std::string command = "gst-launch-1.0 -q filesrc location='" + clip.string()
+        + "' ! decodebin ! videoconvert ! video/x-raw,format=RGB ! pngenc snapshot=false ! multifilesink location='"
+        + (dir / "frame%03d.png").string() + "'";
+    std::vector<RasterCompare::RGBImage> frames;
+    if (!Have(command))
+        return frames;
+    for (int i = 0;; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%03d.png", i);
+        if (!fs::exists(dir / name))
+            break;
+        frames.push_back(RasterCompare::ReadPNG(dir / name));
+    }
+    return frames;
+}
+
+double MeanDifference(const GraphicsImage& ours, const RasterCompare::RGBImage& theirs)
+{
+    const std::vector<GraphicsPixel> pixels = ours.GetPixels();
+    if (theirs.width <= 0 || pixels.size() != size_t(theirs.width) * size_t(theirs.height))
+        return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        sum += std::abs(int(pixels[i].red) - int(theirs.pixels[i][0]));
+        sum += std::abs(int(pixels[i].green) - int(theirs.pixels[i][1]));
+        sum += std::abs(int(pixels[i].blue) - int(theirs.pixels[i][2]));
+    }
+    return sum / (pixels.size() * 3.0);
+}
+
+TEST_F(PadMovieTest, AClipPlaysFullScreenWithGStreamersFramesAndItsEndEmptiesThePane)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    const fs::path clip = makeClip("clip.webm");
+    if (clip.empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent (gstreamer1.0-plugins-good)";
+    const std::vector<RasterCompare::RGBImage> reference = GStreamerFrames(clip, fs::path(m_scratch) / "frames");
+    ASSERT_EQ(reference.size(), 60u);
+    start();
+    m_delegate->masterViewController()->playMovie(*entry("clip.webm"));
+    ASSERT_TRUE(player());
+    EXPECT_EQ(player()->presentingViewController(), &split());
+    EXPECT_EQ(player()->moviePlayer().scalingMode(), MPMovieScalingMode::kAspectFit);
+    EXPECT_EQ(player()->moviePlayer().controlStyle(), MPMovieControlStyle::kFullscreen);
+    EXPECT_TRUE(player()->moviePlayer().isFullscreen());
+    m_harness.advance(UIViewController::kTransitionSeconds + 0.01);
+    EXPECT_EQ(detail().openDocument(), player());
+    // A movie gets no toolbar, and the pane shows no Open button under it.
+    bool close = true, save = true, toolbar = true;
+    DetailViewController2::queryPolicyForViewController(nullptr, player(), &close, &save, &toolbar);
+    EXPECT_FALSE(close || save || toolbar);
+    EXPECT_EQ(RootViewController::openSheet(), nullptr);
+    MPMoviePlayerController& movie = player()->moviePlayer();
+    for (int frame : { 0, 30, 59 }) {
+        SCOPED_TRACE(frame);
+        const double at = frame / 30.0;
+        if (frame == 59) {
+            // The last frame and the end share a tick, and the end takes
+            // the screen away: paused one frame short, then stepped on.
+            movie.pause();
+            movie.setCurrentPlaybackTime(at + 0.002);
+        }
+        for (int step = 0; step < 200 && !(movie.currentFrame() && movie.currentFrameTime() >= at - 1e-3); ++step)
+            m_harness.advance(1.0 / 120);
+        ASSERT_TRUE(player()->moviePlayer().currentFrame());
+        ASSERT_NEAR(player()->moviePlayer().currentFrameTime(), at, 1.0 / 60);
+        EXPECT_LT(MeanDifference(*player()->moviePlayer().currentFrame(), reference[size_t(frame)]), 8);
+        if (frame < 59) {
+            EXPECT_GT(MeanDifference(*player()->moviePlayer().currentFrame(), reference[size_t(frame + 3)]),
+                MeanDifference(*player()->moviePlayer().currentFrame(), reference[size_t(frame)]));
+        }
+    }
+    movie.play();
+    m_harness.advance(1);
+    EXPECT_EQ(split().presentedViewController(), nullptr);
+    EXPECT_EQ(detail().openDocument(), nullptr);
+    EXPECT_TRUE(detail().openButton());
+}
+
+TEST_F(PadMovieTest, FilesThatAreNoMovieSayWhyAndLeaveThePaneEmpty)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    const fs::path clip = makeClip("clip.webm");
+    if (clip.empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent (gstreamer1.0-plugins-good)";
+    const std::string bytes = Bytes(clip);
+    std::ofstream(m_documents + "/truncated.webm", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+    std::ofstream(m_documents + "/empty.webm", std::ios::binary);
+    std::ofstream(m_documents + "/text.webm", std::ios::binary) << "not a movie at all\n";
+    {
+        std::ofstream(m_documents + "/huge.webm", std::ios::binary);
+        fs::resize_file(m_documents + "/huge.webm", uint64_t(4) << 30);
+    }
+    start();
+    for (const char* name : { "empty.webm", "text.webm", "huge.webm", "truncated.webm" }) {
+        SCOPED_TRACE(name);
+        m_delegate->masterViewController()->playMovie(*entry(name));
+        ASSERT_TRUE(player());
+        for (int step = 0; step < 40 && split().presentedViewController(); ++step)
+            m_harness.advance(0.25);
+        EXPECT_EQ(split().presentedViewController(), nullptr);
+        EXPECT_EQ(detail().openDocument(), nullptr);
+        EXPECT_TRUE(detail().openButton());
+        // The truncated clip plays what it has; the others say why.
+        if (std::string(name) != "truncated.webm") {
+            UIAlertView* alert = visibleAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title(), "Cannot Play Movie");
+        }
+        while (visibleAlert())
+            m_harness.tapAlertButton(0);
+    }
+}
+
+TEST_F(PadMovieTest, AMovieAskedForWhileAnEditorIsOpenPlaysAfterTheClose)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    if (makeClip("clip.webm").empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent";
+    copyIn(Sample(), "Plan.docx");
+    start();
+    openFromPopover("Plan");
+    ASSERT_TRUE(editor());
+    m_delegate->masterViewController()->playMovie(*entry("clip.webm"));
+    m_harness.advance(0.1);
+    // The unchanged document closed at once; the pane emptied, then the
+    // movie is presented over it.
+    ASSERT_TRUE(player());
+    EXPECT_EQ(split().detailViewController().topViewController(), &detail());
+    m_harness.advance(0.5);
+    EXPECT_EQ(detail().openDocument(), player());
+    player()->moviePlayer().done();
+    m_harness.advance(0.5);
+    EXPECT_EQ(detail().openDocument(), nullptr);
+    EXPECT_TRUE(detail().openButton());
+}
+
+TEST_F(PadMovieTest, APlayerDismissedBeforeItsPresentationFinishedIsNeverTheOpenDocument)
+{
+    KELMO_SKIP_WITHOUT_GSTREAMER();
+    if (makeClip("clip.webm").empty())
+        GTEST_SKIP() << "vp8enc or webmmux absent";
+    start();
+    m_delegate->masterViewController()->playMovie(*entry("clip.webm"));
+    ASSERT_TRUE(player());
+    player()->dismiss();
+    m_harness.advance(1);
+    EXPECT_EQ(detail().openDocument(), nullptr);
+    EXPECT_EQ(split().presentedViewController(), nullptr);
+    EXPECT_TRUE(detail().openButton());
+}
+
+// A player without an owner, or an owner without a controller to present
+// from: reported, nothing presented, the owner's screen as it was.
+TEST(CloudMoviePlayer, MissingPiecesPresentNothing)
+{
+    struct Owner final : MoviePlayerViewControllerDelegate {
+        UIViewController* controller = nullptr;
+        int shown = 0;
+        UIViewController* controllerToPresentMovie() override { return controller; }
+        void moviePlayerWasShown(MPMoviePlayerController&) override { ++shown; }
+    } owner;
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<UIViewController> root = UIViewController::Create();
+    harness.window().setRootViewController(root.get());
+    Ref<CloudMoviePlayer> noOwner = CloudMoviePlayer::initWithContentURL("/Documents/clip.webm", nullptr);
+    EXPECT_EQ(noOwner->playerController(), nullptr);
+    Ref<CloudMoviePlayer> noController = CloudMoviePlayer::initWithContentURL("/Documents/clip.webm", &owner);
+    EXPECT_EQ(noController->playerController(), nullptr);
+    owner.controller = root.get();
+    Ref<CloudMoviePlayer> noURL = CloudMoviePlayer::initWithContentURL("", &owner);
+    EXPECT_EQ(noURL->playerController(), nullptr);
+    harness.advance(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(owner.shown, 0);
+    harness.window().setRootViewController(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "SpreadSheetAppDelegate.h"
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/Foundation/Bundle.h"
@@ -53,6 +54,8 @@ DetailViewController2::~DetailViewController2()
     }
     if (m_alert)
         m_alert->setHandler(nullptr);
+    if (m_cloudMoviePlayer)
+        m_cloudMoviePlayer->setParent(nullptr);
     m_openDocument = nullptr;
     masterViewController = nullptr;
 }
@@ -391,22 +394,44 @@ void DetailViewController2::playMovie(SpreadSheetObject& entry)
 {
     RootViewController::setOpenSheet(nullptr);
     dismissPopover();
+    // A file of a cloud service, or no path to make a file URL from: not
+    // played, and nothing said.
     if (entry.service || !entry.filename || entry.filename->IsEmpty())
         return;
-    static const std::string kOK = "OK";
-    if (masterViewController)
-        masterViewController->showAlert(UIAlertView::alertWithTitle("Cannot Open",
-                                            "The movie player is not part of this build.",
-                                            masterViewController.get(), &kOK, {}),
-            kNoEditorAlertTag);
-    if (!m_openDocument)
-        SetEmpty();
+    if (m_cloudMoviePlayer)
+        m_cloudMoviePlayer->setParent(nullptr);
+    m_cloudMoviePlayer = nullptr;
+    m_cloudMoviePlayer
+        = CloudMoviePlayer::initWithContentURL(entry.filename->UTF8(), this, OfficeFileManager::defaultManager().Root());
+}
+
+UIViewController* DetailViewController2::controllerToPresentMovie()
+{
+    return m_split;
+}
+
+void DetailViewController2::moviePlayerWasShown(MPMoviePlayerController&)
+{
+    if (m_cloudMoviePlayer)
+        m_openDocument = m_cloudMoviePlayer->playerController();
+    showOrHideOpenButton();
+}
+
+void DetailViewController2::moviePlayerWasDismissed(MoviePlayerViewController&)
+{
+    Ref<DetailViewController2> protect(*this);
+    m_openDocument = nullptr;
+    RootViewController::setOpenSheet(nullptr);
+    // The status bar follows the device here; nothing else to turn.
+    showOrHideOpenButton();
 }
 
 // ---- Closing ----
 
 void DetailViewController2::closeSheet(SpreadSheetObject*)
 {
+    if (dynamic_cast<MPMoviePlayerViewController*>(m_openDocument.get()))
+        return;
     if (auto* open = dynamic_cast<OpenDocumentDelegate*>(m_openDocument.get())) {
         Ref<UIViewController> keep(*m_openDocument);
         open->closeDocument();
@@ -472,6 +497,11 @@ bool DetailViewController2::queryPolicyForViewController(UIViewController* contr
         return false;
     }
     if (!controller && !openDocument) {
+        *showCloseButton = *showSaveButton = *showToolbar = false;
+        return true;
+    }
+    // A movie: no toolbar at all.
+    if (dynamic_cast<MPMoviePlayerViewController*>(openDocument)) {
         *showCloseButton = *showSaveButton = *showToolbar = false;
         return true;
     }

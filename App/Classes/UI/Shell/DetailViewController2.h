@@ -9,6 +9,7 @@
 
 #include "CustomSplitViewController.h"
 
+#include "App/Classes/Animations/Jub/CloudMoviePlayer.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Platform/UI/UILabel.h"
@@ -41,7 +42,8 @@ private:
 class DetailViewController2 final : public LightTintedViewController,
                                     public OfficeDocumentRootCallbacks,
                                     public UIRotationCallbacks,
-                                    public PopoverDismissing {
+                                    public PopoverDismissing,
+                                    public MoviePlayerViewControllerDelegate {
 public:
     // View tags of the welcome panel.
     static constexpr long kDashboardPaneTag = 5100;
@@ -85,7 +87,12 @@ public:
     // alert, the pane empty) when that kind has no editor here.
     bool openSheet(SpreadSheetObject& entry);
     void viewSheet(SpreadSheetObject& entry);
+    // Plays the entry's file full screen from the split controller.
     void playMovie(SpreadSheetObject& entry);
+    CloudMoviePlayer* cloudMoviePlayer() const { return m_cloudMoviePlayer.get(); }
+    UIViewController* controllerToPresentMovie() override;
+    void moviePlayerWasShown(MPMoviePlayerController& player) override;
+    void moviePlayerWasDismissed(MoviePlayerViewController& player) override;
     void pushController(UIViewController& controller, bool animated);
     void SetEmpty();
 
@@ -177,6 +184,7 @@ private:
     RefPtr<Object> m_detailItem;
     bool m_notificationsEnabled = false;
     RefPtr<UIAlertView> m_alert;
+    RefPtr<CloudMoviePlayer> m_cloudMoviePlayer;
 };
 
 } // namespace kelmo
