@@ -3,6 +3,7 @@
 #include "MasterViewController.h"
 #include "SpreadSheetAppDelegate.h"
 
+#include "App/Classes/Animations/Jub/TransparentToolbar.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -523,7 +524,8 @@ Ref<UIToolbar> DetailViewController2::toolbarWithTarget(
     UIViewController* target, bool transparent, bool addCloseButton, bool addSaveButton)
 {
     const GraphicsRect frame { 0, -3, addSaveButton ? kToolbarWidthWithSave : kToolbarWidthWithoutSave, 45 };
-    Ref<UIToolbar> toolbar = transparent ? Ref<UIToolbar>(UITransparentToolbar::Create(frame)) : UIToolbar::Create(frame);
+    Ref<UIToolbar> toolbar = transparent ? Ref<UIToolbar>(UITransparentToolbar::Create(frame))
+                                         : Ref<UIToolbar>(TransparentToolbar::Create(frame));
     toolbar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
     UIBarButtonItemList items;
     if (addCloseButton)
