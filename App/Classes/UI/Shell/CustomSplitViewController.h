@@ -49,7 +49,8 @@ void ForwardRotation(UIViewController* controller, const std::function<void(UIRo
 
 // The master pane's navigation controller: every orientation, the modern
 // style once its view has loaded.
-class UIJointNavigationController final : public TintedNavigationController, public UIRotationCallbacks {
+// Rotation callbacks reach its top controller (ForwardRotation).
+class UIJointNavigationController final : public TintedNavigationController {
 public:
     static Ref<UIJointNavigationController> controllerWithRootViewController(UIViewController& root)
     {

@@ -7,6 +7,8 @@
 // screen of one popover shares one queue, so a request made on a folder
 // screen and a close reported to another cannot leave a stale one.
 
+#include "CustomSplitViewController.h"
+
 #include "App/Classes/UI/Browser/RootViewController.h"
 
 #include <memory>
@@ -15,7 +17,7 @@ namespace kelmo {
 
 class DetailViewController2;
 
-class MasterViewController final : public RootViewController {
+class MasterViewController final : public RootViewController, public UIRotationCallbacks {
 public:
     // The first screen (the nib's), over the detail pane (not held: the
     // application delegate keeps both).
@@ -56,7 +58,12 @@ public:
     void presentViewController(UIViewController& controller, bool animated);
     void dismissModalViewControllerAnimated(bool animated);
     void presentCopyOrMoveViewController(UIViewController& controller);
-    void willRotateToInterfaceOrientation(int orientation, double duration);
+    // A rotation takes the master popover away first.
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override
+    {
+        RootViewController::didRotateFromInterfaceOrientation(fromOrientation);
+    }
     // The browser keeps its toolbar where it is on the pad.
     void repositionToolbar() { }
 
