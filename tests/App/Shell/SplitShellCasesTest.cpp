@@ -336,9 +336,21 @@ TEST_F(PaneCases, TheKindTableAndTheOptions)
     KELMO_SKIP_WITHOUT_CORPUS();
     copySample("Plan.docx");
     std::ofstream(m_documents + "/Notes.txt") << "plain\n";
-    // Kind 3 (notes) opens in the document editor.
-    Ref<SpreadSheetObject> notes = entry("Plan.docx");
-    notes->workbook = nullptr;
+    // Kind 3 (notes) opens in the document editor (whose load then says
+    // what it makes of the file).
+    copySample("Note.one");
+    Ref<SpreadSheetObject> notes = entry("Note.one");
+    ASSERT_EQ(notes->documentType(), kDocumentKindNotes);
+    master().editSheet(*notes);
+    m_harness.advance(1);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->sheet.get(), notes.get());
+    if (!notes->isLoaded())
+        m_harness.tapAlertButton(0);
+    else
+        detail().closeSheet(nullptr);
+    m_harness.advance(1);
+    ASSERT_EQ(detail().openDocument(), nullptr);
     // Options: view-only is read-only too and has no title; read-only NO
     // opens it editable; unknown keys and values of another type count NO.
     struct Case {

@@ -4,6 +4,7 @@
 #include "SpreadSheetAppDelegate.h"
 
 #include "App/Classes/Animations/Jub/TransparentToolbar.h"
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -308,6 +309,9 @@ bool DetailViewController2::openSheet(SpreadSheetObject& entry)
         return false;
     RootViewController::EditorForKind made
         = RootViewController::editorForKind(entry, m_delegate, *masterViewController, nullptr);
+    // The pad's table opens notes in the document editor too.
+    if (!made.editor && !made.missing && entry.documentType() == kDocumentKindNotes)
+        made.editor = DocumentViewController::init();
     if (!made.editor) {
         dismissPopover();
         if (made.missing) {
