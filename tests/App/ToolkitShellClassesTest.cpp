@@ -62,11 +62,11 @@ TEST(UIBadgeBarButtonItem, NoBadgeForZeroOrLessAndTheBadgeAtTheTopRightOtherwise
         SCOPED_TRACE(c.count);
         int taps = 0;
         UIBarButtonItem* sender = nullptr;
-        Ref<UIBadgeBarButtonItem> item = UIBadgeBarButtonItem::initWithTitle("Inbox", c.count,
-            [&](UIBarButtonItem& from) {
-                ++taps;
-                sender = &from;
-            });
+        Ref<UIBadgeBarButtonItem> item
+            = UIBadgeBarButtonItem::initWithTitle("Inbox", c.count, [&](UIBarButtonItem& from) {
+                  ++taps;
+                  sender = &from;
+              });
         ASSERT_TRUE(item->customView);
         UIView& container = *item->customView;
         EXPECT_EQ(container.frame().height, 44);

@@ -143,6 +143,20 @@ try:
     again = shot("popover-again")
     if not near(again.getpixel((200, 600)), (255, 255, 255), 4):
         fail("the Open button did not come back")
+    # Control+Alt+R turns the shell: the window becomes 1024 by 768 with
+    # the welcome panel centred in it.
+    key("Escape")
+    key("ctrl+alt+r", 1.5)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, check=True,
+                              capture_output=True, text=True).stdout
+    size = dict(line.split("=") for line in geometry.split() if "=" in line)
+    if (size.get("WIDTH"), size.get("HEIGHT")) != ("1024", "768"):
+        fail("Control+Alt+R left the window at %sx%s" % (size.get("WIDTH"), size.get("HEIGHT")))
+    subprocess.run(["import", "-display", display, "-window", "root", "-crop", "1024x768+0+0",
+                    os.path.join(WORK, "landscape.png")], check=True)
+    turned = Image.open(os.path.join(WORK, "landscape.png")).convert("RGB")
+    if not near(turned.getpixel((1024 // 2 - 210, 768 // 2 + 20)), TILE):
+        fail("the turned window does not show the welcome panel centred")
     office.terminate()
     _, errors = office.communicate(timeout=30)
     status = office.returncode

@@ -404,9 +404,9 @@ TEST_F(PadShellTest, AKindWithoutItsEditorSaysSoOnceAndOpensNothing)
             ++shown;
             EXPECT_EQ(alert->title(), "Cannot Open");
         }
-    if (RootViewController::EditorForKind made = RootViewController::editorForKind(
-            *SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Sums.csv")), m_delegate.get(),
-            *m_delegate->masterViewController(), nullptr);
+    if (RootViewController::EditorForKind made
+        = RootViewController::editorForKind(*SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Sums.csv")),
+            m_delegate.get(), *m_delegate->masterViewController(), nullptr);
         made.editor)
         GTEST_SKIP() << "the sheet editor is in this build";
     EXPECT_EQ(shown, 1u);
@@ -421,10 +421,10 @@ TEST_F(PadShellTest, FullScreenAndRestore)
     // Nothing open: nothing happens.
     size_t fullScreens = 0, restores = 0;
     int token = 0;
-    NotificationCenter::Default().AddObserver(&token, String::Create(kDetailViewDidFullScreen).get(), nullptr,
-        [&](const Notification&) { ++fullScreens; });
-    NotificationCenter::Default().AddObserver(&token, String::Create(kDetailViewDidRestoreScreen).get(), nullptr,
-        [&](const Notification&) { ++restores; });
+    NotificationCenter::Default().AddObserver(
+        &token, String::Create(kDetailViewDidFullScreen).get(), nullptr, [&](const Notification&) { ++fullScreens; });
+    NotificationCenter::Default().AddObserver(
+        &token, String::Create(kDetailViewDidRestoreScreen).get(), nullptr, [&](const Notification&) { ++restores; });
     detail().makeFullScreen();
     EXPECT_EQ(split().masterColumnWidth(), 320);
     EXPECT_EQ(fullScreens, 0u);
@@ -605,7 +605,8 @@ TEST(CaptionFitting, StopsAtTheFloorAndKeepsTheSizeWithNothingToFit)
         EXPECT_DOUBLE_EQ(DetailViewController2::fittedCaptionFontSize(c.captions, *font, c.width), c.size);
     }
     // The widest is kept by order on a tie: the size still fits both.
-    const double size = DetailViewController2::fittedCaptionFontSize({ u"Tabellenkalkulation", u"Tabellenkalkulation" }, *font, 120);
+    const double size
+        = DetailViewController2::fittedCaptionFontSize({ u"Tabellenkalkulation", u"Tabellenkalkulation" }, *font, 120);
     EXPECT_LE(std::ceil(StringDrawing::SizeOnOneLine(*font->CopyWithSize(size), u"Tabellenkalkulation").width), 120);
 }
 

@@ -256,7 +256,8 @@ TEST(DetailPanePolicy, TheButtonsByTheRulesAndTheirToolbar)
     EXPECT_EQ(editor->closes, 1);
     EXPECT_EQ(editor->saves, 1);
     EXPECT_TRUE(dynamic_cast<UITransparentToolbar*>(bar.get()));
-    EXPECT_FALSE(dynamic_cast<UITransparentToolbar*>(DetailViewController2::toolbarWithTarget(editor.get(), false, true, false).get()));
+    EXPECT_FALSE(dynamic_cast<UITransparentToolbar*>(
+        DetailViewController2::toolbarWithTarget(editor.get(), false, true, false).get()));
 
     // Nothing at all: all NO. Not an editor: the toolbar alone.
     bool close = true, save = true, toolbar = true;
@@ -368,8 +369,10 @@ TEST_F(PaneCases, TheKindTableAndTheOptions)
     cases.push_back({ "view-only", make({ { kKelmoAPI_ViewOnly, String::Create(kKelmoAPI_Yes) } }), true, true });
     cases.push_back({ "read-only NO", make({ { kKelmoAPI_ReadOnly, String::Create(kKelmoAPI_No) } }), false, false });
     cases.push_back({ "read-only", make({ { kKelmoAPI_ReadOnly, String::Create(kKelmoAPI_Yes) } }), false, true });
-    cases.push_back({ "view-only as a number", make({ { kKelmoAPI_ViewOnly, Number::CreateInteger(1) } }), false, false });
-    cases.push_back({ "unknown keys", make({ { u"kKelmoAPI_Whatever", String::Create(kKelmoAPI_Yes) } }), false, false });
+    cases.push_back(
+        { "view-only as a number", make({ { kKelmoAPI_ViewOnly, Number::CreateInteger(1) } }), false, false });
+    cases.push_back(
+        { "unknown keys", make({ { u"kKelmoAPI_Whatever", String::Create(kKelmoAPI_Yes) } }), false, false });
     cases.push_back({ "no options", nullptr, false, false });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

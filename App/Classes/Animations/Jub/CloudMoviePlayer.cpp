@@ -4,8 +4,11 @@
 
 namespace kelmo {
 
-CloudMoviePlayer::CloudMoviePlayer(std::string url, MoviePlayerViewControllerDelegate* parent, std::string containerRoot)
-    : m_url(std::move(url)), m_root(std::move(containerRoot)), m_parent(parent)
+CloudMoviePlayer::CloudMoviePlayer(
+    std::string url, MoviePlayerViewControllerDelegate* parent, std::string containerRoot)
+    : m_url(std::move(url)),
+      m_root(std::move(containerRoot)),
+      m_parent(parent)
 {
 }
 

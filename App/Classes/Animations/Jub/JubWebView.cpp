@@ -7,7 +7,9 @@ Ref<JubWebView> JubWebView::Create(GraphicsRect frame)
     return adoptRef(new JubWebView(frame));
 }
 
-JubWebView::JubWebView(GraphicsRect frame) : UIView(frame), m_webView(UIWebView::Create({ 0, 0, frame.width, frame.height }))
+JubWebView::JubWebView(GraphicsRect frame)
+    : UIView(frame),
+      m_webView(UIWebView::Create({ 0, 0, frame.width, frame.height }))
 {
     m_webView->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     addSubview(*m_webView);

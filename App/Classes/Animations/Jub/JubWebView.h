@@ -18,9 +18,9 @@ namespace kelmo {
 
 class JubWebView : public UIView {
 public:
-    static constexpr std::array<std::string_view, 13> kEditActions { "cut:", "copy:", "paste:", "select:",
-        "selectAll:", "delete:", "makeTextWritingDirectionLeftToRight:", "makeTextWritingDirectionRightToLeft:",
-        "toggleBoldface:", "toggleItalics:", "toggleUnderline:", "increaseSize:", "decreaseSize:" };
+    static constexpr std::array<std::string_view, 13> kEditActions { "cut:", "copy:", "paste:", "select:", "selectAll:",
+        "delete:", "makeTextWritingDirectionLeftToRight:", "makeTextWritingDirectionRightToLeft:", "toggleBoldface:",
+        "toggleItalics:", "toggleUnderline:", "increaseSize:", "decreaseSize:" };
     static constexpr const char* kInternalViewKey = "__internal_view_key";
 
     static Ref<JubWebView> Create(GraphicsRect frame = {});
@@ -52,7 +52,8 @@ protected:
 private:
     // The forwarding implementation: the internal view's own answer to the
     // same action with the same sender.
-    static bool webView_implement_UIResponderStandardEditActions(JubWebView& self, const std::string& action, Object* sender);
+    static bool webView_implement_UIResponderStandardEditActions(
+        JubWebView& self, const std::string& action, Object* sender);
 
     Ref<UIWebView> m_webView;
     std::set<std::string> m_forwarded;

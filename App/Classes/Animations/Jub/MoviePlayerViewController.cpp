@@ -8,13 +8,14 @@ namespace kelmo {
 Ref<MoviePlayerViewController> MoviePlayerViewController::initWithContentURL(
     const std::string& url, MoviePlayerViewControllerDelegate* parent, std::string containerRoot)
 {
-    return adoptRef(
-        new MoviePlayerViewController(MPMoviePlayerController::initWithContentURL(url, std::move(containerRoot)), parent));
+    return adoptRef(new MoviePlayerViewController(
+        MPMoviePlayerController::initWithContentURL(url, std::move(containerRoot)), parent));
 }
 
 MoviePlayerViewController::MoviePlayerViewController(
     Ref<MPMoviePlayerController> player, MoviePlayerViewControllerDelegate* parent)
-    : MPMoviePlayerViewController(std::move(player)), m_parent(parent)
+    : MPMoviePlayerViewController(std::move(player)),
+      m_parent(parent)
 {
     moviePlayer().setScalingMode(MPMovieScalingMode::kAspectFit);
     moviePlayer().setControlStyle(MPMovieControlStyle::kFullscreen);
@@ -35,7 +36,8 @@ void MoviePlayerViewController::playbackDidFinish(const Notification& notificati
 {
     Ref<MoviePlayerViewController> protect(*this);
     const Dictionary* info = notification.UserInfo();
-    const auto* reason = info ? DynamicCast<Number>(info->Find(MPMoviePlayerController::kFinishReasonUserInfoKey)) : nullptr;
+    const auto* reason
+        = info ? DynamicCast<Number>(info->Find(MPMoviePlayerController::kFinishReasonUserInfoKey)) : nullptr;
     if (reason && reason->IntegerValue() == int64_t(MPMovieFinishReason::kPlaybackError)) {
         const auto* error = DynamicCast<String>(info->Find(MPMoviePlayerController::kErrorUserInfoKey));
         static const std::string kOK = "OK";

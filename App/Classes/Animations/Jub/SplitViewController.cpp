@@ -21,7 +21,8 @@ size_t IndexOf(unsigned group)
 } // namespace
 
 SplitViewController::SplitViewController(UINavigationController& master, UINavigationController& detail)
-    : m_master(master), m_detail(detail)
+    : m_master(master),
+      m_detail(detail)
 {
     s_singleton = this;
     // The set-up stores each group's state without touching any pane.
@@ -43,9 +44,9 @@ SplitViewController::~SplitViewController()
 {
     if (s_singleton == this)
         s_singleton = nullptr;
-    for (UIGestureRecognizer* recognizer :
-        { static_cast<UIGestureRecognizer*>(m_leftGesture.get()), static_cast<UIGestureRecognizer*>(m_rightGesture.get()),
-            static_cast<UIGestureRecognizer*>(m_tapGesture.get()) })
+    for (UIGestureRecognizer* recognizer : { static_cast<UIGestureRecognizer*>(m_leftGesture.get()),
+             static_cast<UIGestureRecognizer*>(m_rightGesture.get()),
+             static_cast<UIGestureRecognizer*>(m_tapGesture.get()) })
         if (recognizer) {
             recognizer->setDelegate(nullptr);
             recognizer->setAction(nullptr);

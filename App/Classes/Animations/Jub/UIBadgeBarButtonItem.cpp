@@ -83,7 +83,8 @@ void NumericBadgeView::drawRect(const GraphicsRect&)
         { badge.x + (badge.width - textSize.width) / 2, badge.y + (badge.height - textSize.height) / 2 });
 }
 
-Ref<UIBadgeBarButtonItem> UIBadgeBarButtonItem::initWithTitle(const std::string& title, int32_t badgeCount, Action action)
+Ref<UIBadgeBarButtonItem> UIBadgeBarButtonItem::initWithTitle(
+    const std::string& title, int32_t badgeCount, Action action)
 {
     Ref<UIBadgeBarButtonItem> item = adoptRef(new UIBadgeBarButtonItem());
     Ref<Font> font = Font::SystemFont(kTitleFontSize);

@@ -140,8 +140,7 @@ void CustomSplitViewController::layoutSplitViews()
             empty->setFrame(b);
     if (m_hidesMasterViewInPortrait && !m_isLandscape) {
         // Just off the left edge; the popover shows it.
-        if (UIView* master = m_masterNavigationController->viewIfLoaded();
-            master && !master->window())
+        if (UIView* master = m_masterNavigationController->viewIfLoaded(); master && !master->window())
             master->setFrame({ b.x - m_masterColumnWidth, b.y, m_masterColumnWidth, b.height });
     }
     if (m_overlayViewController)
@@ -245,9 +244,8 @@ void CustomSplitViewController::didRotateFromInterfaceOrientation(int fromOrient
 
 void CustomSplitViewController::willAnimateFirstHalfOfRotationToInterfaceOrientation(int orientation, double duration)
 {
-    forward([=](UIRotationCallbacks& c) {
-        c.willAnimateFirstHalfOfRotationToInterfaceOrientation(orientation, duration);
-    });
+    forward(
+        [=](UIRotationCallbacks& c) { c.willAnimateFirstHalfOfRotationToInterfaceOrientation(orientation, duration); });
 }
 
 void CustomSplitViewController::didAnimateFirstHalfOfRotationToInterfaceOrientation(int orientation)

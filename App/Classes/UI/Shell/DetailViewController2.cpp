@@ -97,8 +97,8 @@ void DetailViewController2::loadView()
         { 0.80, 0.33, 0.13, 1 },
         { 0.13, 0.52, 0.28, 1 },
     };
-    static constexpr long kTags[3] = { kCreateDocumentButtonTag, kCreatePresentationButtonTag,
-        kCreateSpreadsheetButtonTag };
+    static constexpr long kTags[3]
+        = { kCreateDocumentButtonTag, kCreatePresentationButtonTag, kCreateSpreadsheetButtonTag };
     static constexpr const char16_t* kLetters[3] = { u"W", u"P", u"S" };
     RefPtr<UILabel>* captions[3] = { &m_documentLabel, &m_presentationLabel, &m_spreadsheetLabel };
     for (int i = 0; i < 3; ++i) {
@@ -141,8 +141,8 @@ void DetailViewController2::layoutDashboard()
         return;
     const GraphicsRect b = view()->bounds();
     const GraphicsRect pane = m_dashboardPane->frame();
-    m_dashboardPane->setFrame({ std::floor((b.width - pane.width) / 2), std::floor((b.height - pane.height) / 2),
-        pane.width, pane.height });
+    m_dashboardPane->setFrame(
+        { std::floor((b.width - pane.width) / 2), std::floor((b.height - pane.height) / 2), pane.width, pane.height });
 }
 
 void DetailViewController2::viewDidLoad()
@@ -238,8 +238,8 @@ void DetailViewController2::showOrHideOpenButton()
 void DetailViewController2::showOpenButton()
 {
     if (!m_openButton) {
-        m_openButton = UIBarButtonItem::itemWithTitle(UTF8(u"Open"), UIBarButtonItem::Style::kBordered,
-            [this](UIBarButtonItem&) {
+        m_openButton = UIBarButtonItem::itemWithTitle(
+            UTF8(u"Open"), UIBarButtonItem::Style::kBordered, [this](UIBarButtonItem&) {
                 Ref<DetailViewController2> protect(*this);
                 showMasterViewControllerInPopover();
             });
@@ -384,9 +384,9 @@ void DetailViewController2::viewSheet(SpreadSheetObject& entry)
     dismissPopover();
     static const std::string kOK = "OK";
     if (masterViewController)
-        masterViewController->showAlert(UIAlertView::alertWithTitle("Cannot Open",
-                                            "The read-only viewer is not part of this build.",
-                                            masterViewController.get(), &kOK, {}),
+        masterViewController->showAlert(
+            UIAlertView::alertWithTitle(
+                "Cannot Open", "The read-only viewer is not part of this build.", masterViewController.get(), &kOK, {}),
             kNoEditorAlertTag);
     (void)entry;
     if (!m_openDocument) {
@@ -406,8 +406,8 @@ void DetailViewController2::playMovie(SpreadSheetObject& entry)
     if (m_cloudMoviePlayer)
         m_cloudMoviePlayer->setParent(nullptr);
     m_cloudMoviePlayer = nullptr;
-    m_cloudMoviePlayer
-        = CloudMoviePlayer::initWithContentURL(entry.filename->UTF8(), this, OfficeFileManager::defaultManager().Root());
+    m_cloudMoviePlayer = CloudMoviePlayer::initWithContentURL(
+        entry.filename->UTF8(), this, OfficeFileManager::defaultManager().Root());
 }
 
 UIViewController* DetailViewController2::controllerToPresentMovie()
@@ -497,8 +497,8 @@ bool DetailViewController2::queryPolicyForViewController(UIViewController* contr
 {
     if (!showCloseButton || !showSaveButton || !showToolbar) {
         ::kelmo::BasicAssertFailed(
-            "updatedShowCloseButton != nil && updatedShowSaveButton != nil && updatedShowToolbar != nil",
-            __FILE_NAME__, __LINE__, __func__);
+            "updatedShowCloseButton != nil && updatedShowSaveButton != nil && updatedShowToolbar != nil", __FILE_NAME__,
+            __LINE__, __func__);
         return false;
     }
     if (!controller && !openDocument) {
@@ -533,16 +533,16 @@ Ref<UIToolbar> DetailViewController2::toolbarWithTarget(
     toolbar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
     UIBarButtonItemList items;
     if (addCloseButton)
-        items.push_back(
-            UIBarButtonItem::itemWithTitle(UTF8(u"CLOSE_BTN"), UIBarButtonItem::Style::kBordered, [target](UIBarButtonItem&) {
+        items.push_back(UIBarButtonItem::itemWithTitle(
+            UTF8(u"CLOSE_BTN"), UIBarButtonItem::Style::kBordered, [target](UIBarButtonItem&) {
                 if (auto* open = dynamic_cast<OpenDocumentDelegate*>(target)) {
                     Ref<UIViewController> keep(*target);
                     open->closeDocument();
                 }
             }));
     if (addSaveButton)
-        items.push_back(
-            UIBarButtonItem::itemWithTitle(UTF8(u"SAVE_BTN"), UIBarButtonItem::Style::kBordered, [target](UIBarButtonItem&) {
+        items.push_back(UIBarButtonItem::itemWithTitle(
+            UTF8(u"SAVE_BTN"), UIBarButtonItem::Style::kBordered, [target](UIBarButtonItem&) {
                 if (auto* editor = dynamic_cast<AbstractOfficeDocumentViewController*>(target)) {
                     Ref<UIViewController> keep(*target);
                     editor->saveDocument();
@@ -629,7 +629,8 @@ GraphicsRect DetailViewController2::getAppRect()
 {
     const GraphicsRect screen = UIScreen::mainScreen().bounds();
     UINavigationController* navigation = navigationController();
-    const double own = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().height : 0;
+    const double own
+        = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().height : 0;
     return { 0, own, screen.width, screen.height - own };
 }
 

@@ -19,7 +19,9 @@ bool OptionIsYes(const Dictionary* options, std::u16string_view key)
 } // namespace
 
 MasterViewController::MasterViewController(bool nib, DetailViewController2* detail, std::shared_ptr<Queue> queue)
-    : RootViewController(nib), m_detail(detail), m_queue(std::move(queue))
+    : RootViewController(nib),
+      m_detail(detail),
+      m_queue(std::move(queue))
 {
     observe();
 }

@@ -213,9 +213,8 @@ void SpreadSheetAppDelegate::launchPadShell(UIWindow& window)
     m_split->setEmptyDetailController(m_detail.get());
     window.setRootViewController(m_split.get());
     m_detail->SetEmpty();
-    NotificationCenter::Default().AddObserver(this,
-        String::Create(u"kRootViewControllerDocumentTypeChanged").get(), nullptr,
-        [this](const Notification& notification) { documentTypeChanged(notification); });
+    NotificationCenter::Default().AddObserver(this, String::Create(u"kRootViewControllerDocumentTypeChanged").get(),
+        nullptr, [this](const Notification& notification) { documentTypeChanged(notification); });
 }
 
 UINavigationController* SpreadSheetAppDelegate::universalNavigationController() const
