@@ -433,6 +433,33 @@ TEST_F(PaneCases, EventOrdersWhileAnEditorCloses)
     EXPECT_EQ(m_delegate->splitController()->detailViewController().topViewController(), &detail());
 }
 
+// A rotation while the close prompt shows (between closeDocument and
+// documentWasClosed): the prompt's answer still closes, the pane empties
+// and fills the turned screen.
+TEST_F(PaneCases, ARotationDuringTheClosePrompt)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    copySample("Plan.docx");
+    master().editSheet(*entry("Plan.docx"));
+    m_harness.advance(1);
+    DocumentViewController* screen = editor();
+    ASSERT_TRUE(screen && screen->pageView());
+    screen->pageView()->becomeFirstResponder();
+    m_harness.typeText("x");
+    detail().closeSheet(nullptr);
+    m_harness.advance(0.5);
+    ASSERT_TRUE(screen->closePromptShown());
+    EXPECT_TRUE(m_delegate->splitController()->rotateToInterfaceOrientation(3));
+    m_harness.advance(0.5);
+    ASSERT_TRUE(m_harness.tapAlertButton("Don't Save"));
+    m_harness.advance(1);
+    EXPECT_EQ(detail().openDocument(), nullptr);
+    EXPECT_TRUE(detail().openButton());
+    const GraphicsRect frame = m_delegate->splitController()->detailViewController().view()->frame();
+    EXPECT_EQ(frame.width, 1024);
+    EXPECT_EQ(frame.height, 768);
+}
+
 TEST_F(PaneCases, ADocumentTypeChangeOpensTheEntryAgainThroughTheMaster)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
