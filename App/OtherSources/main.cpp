@@ -3,6 +3,8 @@
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/Shell/CustomSplitViewController.h"
+#include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
@@ -12,6 +14,8 @@
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/X11/UIX11ExternalDisplay.h"
 #include "Platform/UI/X11/UIX11Window.h"
+
+#include <X11/Xlib.h>
 
 #include <csignal>
 #include <cstdio>
@@ -88,13 +92,8 @@ int main(int argc, char** argv)
     }
 
     SignalWatcher::Block();
-    UIScreenProfile profile = UIScreenProfile::Phone();
-    if (options->idiom == AppProgram::Idiom::kPad) {
-        // The pad's split shell is not built: its screen, the phone's shell.
-        profile = UIScreenProfile::Tablet();
-        profile.idiom = UIUserInterfaceIdiom::kPhone;
-        std::fputs("kelmo-office: the pad shell is not available; showing the phone shell at tablet size\n", stderr);
-    }
+    const bool pad = options->idiom == AppProgram::Idiom::kPad;
+    UIScreenProfile profile = pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone();
     UIScreen::setProfile(profile);
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, profile.portraitSize.width, profile.portraitSize.height });
     window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
@@ -142,10 +141,31 @@ int main(int argc, char** argv)
             delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));
     }
     // The phone shell: the first browser at the root of the navigation
-    // stack, its list filled once the user is authorised.
-    Ref<RootViewController> browser = RootViewController::initWithNibName();
-    Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
-    window->setRootViewController(navigation.get());
+    // stack, its list filled once the user is authorised. The pad's: the
+    // split controller over the master pane (the browser, in the popover)
+    // and the detail pane.
+    RefPtr<RootViewController> browser;
+    RefPtr<BaseNavigationController> navigation;
+    if (pad) {
+        delegate.launchPadShell(*window);
+        browser = static_cast<RootViewController*>(delegate.masterViewController());
+        // A rotation (Control+R) turns the X11 window with the screen.
+        // Control+Alt+R and Control+Alt+O reach the shell whatever has the
+        // keys (an editor takes its plain Control keys).
+        x11->setKeyCommandHandler([&delegate](const UIKeyCommand& command) {
+            CustomSplitViewController* split = delegate.splitController();
+            return command.alt && split && split->handleShellKey(command);
+        });
+        delegate.splitController()->onRotated = [&x11](GraphicsSize size) {
+            auto* display = static_cast<Display*>(x11->nativeDisplay());
+            XResizeWindow(display, x11->nativeWindow(), unsigned(size.width), unsigned(size.height));
+            XFlush(display);
+        };
+    } else {
+        browser = RootViewController::initWithNibName();
+        navigation = BaseNavigationController::controllerWithRootViewController(*browser);
+        window->setRootViewController(navigation.get());
+    }
     // The first authorisation also recovers the autosave copies a run
     // that ended with documents open left, with one notice over the
     // browser naming them all.

@@ -24,6 +24,8 @@
 #include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIPasteboard.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
 
@@ -1146,6 +1148,38 @@ TEST(EditorAlertPanelOverAWindow, TapAndReturnAnswerTheNotice)
         panel->detach();
         panel->removeFromSuperview();
     }
+}
+
+// The alert's field takes its editing keys: Control+V pastes the
+// clipboard into it (a password copied from elsewhere), a paste past the
+// field's limit is refused whole, and the editor's other Control keys
+// still wait.
+TEST(EditorAlertPanelOverAWindow, TheFieldTakesPasteAndTheOtherControlKeysWait)
+{
+    UITestHarness harness;
+    Ref<UIViewController> root = UIViewController::Create();
+    harness.window().setRootViewController(root.get());
+    harness.advance(0);
+    const std::string cancel = "Cancel";
+    Ref<UIAlertView> prompt = UIAlertView::alertWithTitle("Password", "", nullptr, &cancel, { "OK" });
+    prompt->setAlertViewStyle(UIAlertViewStyle::kSecureTextInput);
+    prompt->show();
+    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(harness.window(), *prompt);
+    panel->focus();
+    harness.advance(0.1);
+    UITextField* field = prompt->textFieldAtIndex(0);
+    ASSERT_TRUE(field);
+    UIPasteboard::generalPasteboard().setString("s3cret");
+    harness.pressKey("v", kUIKeyModifierControl);
+    EXPECT_EQ(field->text(), u"s3cret");
+    UIPasteboard::generalPasteboard().setString(std::string(UILimits::kMaxInsertedText + 1, 'x'));
+    harness.pressKey("v", kUIKeyModifierControl);
+    EXPECT_EQ(field->text(), u"s3cret") << "a paste past the limit is refused whole";
+    EXPECT_TRUE(panel->handleKeyCommand(UIKeyCommand::ForName("s", kUIKeyModifierControl)))
+        << "Control+S waits while the alert shows";
+    EXPECT_TRUE(prompt->isVisible());
+    panel->detach();
+    panel->removeFromSuperview();
 }
 
 } // namespace

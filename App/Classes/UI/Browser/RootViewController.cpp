@@ -917,7 +917,7 @@ std::optional<UIIndexPath> RootViewController::willSelectRowAtIndexPath(UITableV
 
 Ref<RootViewController> RootViewController::folderScreenFor(const SpreadSheetObject& folder) const
 {
-    Ref<RootViewController> screen = init();
+    Ref<RootViewController> screen = makeBrowserScreen();
     screen->m_subFolder = std::u16string(folder.displayName() ? folder.displayName()->View() : u"");
     screen->m_parentFolder = listedFolder();
     screen->title = folder.displayName() ? folder.displayName()->UTF8() : std::string();

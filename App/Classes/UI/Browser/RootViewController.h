@@ -173,20 +173,33 @@ public:
     // Selection style none while the table edits, blue otherwise.
     void setStyleForCells();
     bool canOpenEntry(const SpreadSheetObject& entry) const;
+    // A new pushed browser screen of this screen's class (init()).
+    virtual Ref<RootViewController> makeBrowserScreen() const { return init(); }
     // The folder screen pushed for a folder entry (its fields inherited).
     Ref<RootViewController> folderScreenFor(const SpreadSheetObject& folder) const;
 
     // ---- Opening a file ----
     void editOrViewSheet(SpreadSheetObject& entry);
+    // The kind table: a new editor for the entry's document kind, or the
+    // reason (a static text) when that kind's screen is not in this build;
+    // both empty for a kind no editor opens. Every factory makes its
+    // editors here.
+    struct EditorForKind {
+        RefPtr<AbstractOfficeDocumentViewController> editor;
+        const char* missing = nullptr;
+    };
+    static EditorForKind editorForKind(SpreadSheetObject& entry, SpreadSheetAppDelegate* delegate,
+        RootViewController& presenting, const Dictionary* options);
     // The editor factory: the screen for the entry's kind, set up and
     // pushed on presenting (null when the kind has none; the kinds whose
     // screens are not in this build say so in one alert).
     static RefPtr<AbstractOfficeDocumentViewController> editSheet(SpreadSheetObject& entry,
         SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options);
-    void editSheet(SpreadSheetObject& entry, const Dictionary* options);
+    // The three open requests (a shell that opens elsewhere overrides them).
+    virtual void editSheet(SpreadSheetObject& entry, const Dictionary* options);
     void editSheet(SpreadSheetObject& entry);
-    void viewSheet(SpreadSheetObject& entry);
-    void playMovie(SpreadSheetObject& entry);
+    virtual void viewSheet(SpreadSheetObject& entry);
+    virtual void playMovie(SpreadSheetObject& entry);
     static bool isMovieFile(const String* path);
     static bool IsOfficeDocumentThatMayBeViewedReadOnly(const SpreadSheetObject& entry);
     static bool IsPDF(const SpreadSheetObject& entry) { return entry.fileType() == kFileTypePDF; }

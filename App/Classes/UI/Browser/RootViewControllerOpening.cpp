@@ -181,16 +181,10 @@ void RootViewController::editOrViewSheet(SpreadSheetObject& entry)
     }
 }
 
-RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(SpreadSheetObject& entry,
-    SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options)
+RootViewController::EditorForKind RootViewController::editorForKind(SpreadSheetObject& entry,
+    [[maybe_unused]] SpreadSheetAppDelegate* delegate, [[maybe_unused]] RootViewController& presenting,
+    [[maybe_unused]] const Dictionary* options)
 {
-    const bool viewOnly = OptionIs(options, kKelmoAPI_ViewOnly, kKelmoAPI_Yes);
-    const bool readOnly = viewOnly || OptionIs(options, kKelmoAPI_ReadOnly, kKelmoAPI_Yes);
-    const bool play = OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Yes)
-        || OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Local_Play)
-        || OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Presenters_Play);
-    const bool preferLocal = OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Local_Play);
-
     RefPtr<AbstractOfficeDocumentViewController> editor;
     const char* missing = nullptr;
     const int32_t type = entry.fileType();
@@ -210,6 +204,20 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
     default:
         break;
     }
+    return { std::move(editor), missing };
+}
+
+RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(SpreadSheetObject& entry,
+    SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options)
+{
+    const bool viewOnly = OptionIs(options, kKelmoAPI_ViewOnly, kKelmoAPI_Yes);
+    const bool readOnly = viewOnly || OptionIs(options, kKelmoAPI_ReadOnly, kKelmoAPI_Yes);
+    const bool play = OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Yes)
+        || OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Local_Play)
+        || OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Presenters_Play);
+    const bool preferLocal = OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Local_Play);
+
+    auto [editor, missing] = editorForKind(entry, delegate, presenting, options);
     if (missing) {
         static const std::string kOK = "OK";
         presenting.showAlert(
@@ -340,7 +348,7 @@ bool RootViewController::editSheetFromName(const String& name)
 
 void RootViewController::pushTopLevelFilesAnimated(bool animated)
 {
-    Ref<RootViewController> documents = init();
+    Ref<RootViewController> documents = makeBrowserScreen();
     documents->m_parentFolder = std::u16string();
     documents->m_subFolder.clear();
     documents->title = OpeningText(u"Local Files");

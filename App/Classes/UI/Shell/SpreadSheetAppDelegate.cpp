@@ -1,6 +1,9 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "CustomSplitViewController.h"
+#include "DetailViewController2.h"
 #include "EngineDefaultsBootstrap.h"
+#include "MasterViewController.h"
 #include "ReceivedFiles.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
@@ -9,6 +12,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIWindow.h"
 
 namespace kelmo {
 
@@ -55,6 +59,11 @@ std::u16string SpreadSheetAppDelegate::runningVersion() const
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    NotificationCenter::Default().RemoveObserver(this);
+    if (m_detail) {
+        m_detail->dismissPopover();
+        m_detail->setSplitController(nullptr);
+    }
     if (s_shared == this)
         s_shared = nullptr;
 }
@@ -190,6 +199,80 @@ void SpreadSheetAppDelegate::showAlert(const char16_t* titleKey, const char16_t*
 {
     static const std::string kOK = "OK";
     UIAlertView::alertWithTitle(Localized(titleKey), Localized(messageKey), nullptr, &kOK, {})->show();
+}
+
+// ---- The pad shell ----
+
+void SpreadSheetAppDelegate::launchPadShell(UIWindow& window)
+{
+    m_detail = DetailViewController2::Create(this);
+    m_master = MasterViewController::initWithNibName(m_detail.get());
+    m_split = CustomSplitViewController::initWithMasterViewController(*m_master, *m_detail);
+    m_detail->setSplitController(m_split.get());
+    m_detail->masterViewController = m_master;
+    m_split->setEmptyDetailController(m_detail.get());
+    window.setRootViewController(m_split.get());
+    m_detail->SetEmpty();
+    NotificationCenter::Default().AddObserver(this, String::Create(u"kRootViewControllerDocumentTypeChanged").get(),
+        nullptr, [this](const Notification& notification) { documentTypeChanged(notification); });
+}
+
+UINavigationController* SpreadSheetAppDelegate::universalNavigationController() const
+{
+    return m_split ? &m_split->masterNavigationController() : nullptr;
+}
+
+UINavigationController* SpreadSheetAppDelegate::universalNavigationController2() const
+{
+    return m_detail ? m_detail->navigationController() : nullptr;
+}
+
+int32_t SpreadSheetAppDelegate::masterColumnWidth() const
+{
+    return m_split ? int32_t(m_split->masterColumnWidth()) : 0;
+}
+
+void SpreadSheetAppDelegate::popoverControllerDidDismissPopover(UIPopoverController&)
+{
+    if (m_split)
+        m_split->layoutSplitViews();
+}
+
+void SpreadSheetAppDelegate::EnsureDetailViewVisibleUnderLowMemoryConditions()
+{
+    if (!m_detail || m_detail->openDocument())
+        return;
+    if (UINavigationController* navigation = m_detail->navigationController())
+        navigation->pushViewController(*BaseViewController::Create(), false);
+    m_detail->SetEmpty();
+}
+
+bool SpreadSheetAppDelegate::IsFileQueuedWaitingToOpen() const
+{
+    return m_master && m_master->isFileQueuedWaitingToOpen();
+}
+
+SpreadSheetObject* SpreadSheetAppDelegate::openSheet() const
+{
+    return RootViewController::openSheet();
+}
+
+void SpreadSheetAppDelegate::setOpenSheet(SpreadSheetObject* entry)
+{
+    RootViewController::setOpenSheet(entry);
+}
+
+void SpreadSheetAppDelegate::documentTypeChanged(const Notification& notification)
+{
+    if (!m_master)
+        return;
+    RefPtr<SpreadSheetObject> entry;
+    if (const Dictionary* info = notification.UserInfo())
+        entry = DynamicCast<SpreadSheetObject>(info->Find(u"sheet"));
+    if (!entry)
+        entry = openSheet();
+    if (entry)
+        m_master->editOrViewSheet(*entry);
 }
 
 } // namespace kelmo

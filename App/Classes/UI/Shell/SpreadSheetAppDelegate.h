@@ -14,7 +14,9 @@
 #include "VersionInfo.h"
 
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIPopoverController.h"
 
 #include <functional>
 #include <optional>
@@ -22,11 +24,17 @@
 
 namespace kelmo {
 
-class SpreadSheetAppDelegate {
+class CustomSplitViewController;
+class DetailViewController2;
+class MasterViewController;
+class UINavigationController;
+class UIWindow;
+
+class SpreadSheetAppDelegate : public UIPopoverControllerDelegate {
 public:
     // The container and the loop outlive the delegate.
     SpreadSheetAppDelegate(SecureContainer& container, RunLoop& loop);
-    ~SpreadSheetAppDelegate();
+    ~SpreadSheetAppDelegate() override;
     SpreadSheetAppDelegate(const SpreadSheetAppDelegate&) = delete;
     SpreadSheetAppDelegate& operator=(const SpreadSheetAppDelegate&) = delete;
 
@@ -158,6 +166,33 @@ public:
     // app brought to the front. YES when the request went.
     bool sendPrintRequest(const std::string& path, const std::string& address);
 
+    // ---- The pad shell ----
+    // Launch step 2 on the pad: the master pane, the detail pane and the
+    // split controller made and kept, the split controller the window's
+    // root, the empty pane on show.
+    void launchPadShell(UIWindow& window);
+    CustomSplitViewController* splitController() const { return m_split.get(); }
+    MasterViewController* masterViewController() const { return m_master.get(); }
+    DetailViewController2* detailViewController() const { return m_detail.get(); }
+    // The master pane's navigation controller and the detail's (none on
+    // the phone, where the browser's stack is the program's).
+    UINavigationController* universalNavigationController() const;
+    UINavigationController* universalNavigationController2() const;
+    // The split controller's master column width (0 on the phone).
+    int32_t masterColumnWidth() const;
+    // The split controller lays out again.
+    void popoverControllerDidDismissPopover(UIPopoverController& popover) override;
+    // With nothing open the detail pane is shown again, empty.
+    void EnsureDetailViewVisibleUnderLowMemoryConditions();
+    // Whether the master pane holds a file queued to open.
+    bool IsFileQueuedWaitingToOpen() const;
+    // The entry of the document that is open (none when none).
+    SpreadSheetObject* openSheet() const;
+    void setOpenSheet(SpreadSheetObject* entry);
+    // After a Save As changed the file's kind: the entry (the user-info
+    // "sheet", else the open entry) opened again through the master pane.
+    void documentTypeChanged(const Notification& notification);
+
     // Told after the authorisation filled the list (the browser reloads).
     std::function<void()> onListLoaded;
 
@@ -182,6 +217,9 @@ private:
     bool m_idleTimerDisabled = false;
     int32_t m_transactionState = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RefPtr<CustomSplitViewController> m_split;
+    RefPtr<MasterViewController> m_master;
+    RefPtr<DetailViewController2> m_detail;
 };
 
 } // namespace kelmo
