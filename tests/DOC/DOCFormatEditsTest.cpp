@@ -52,7 +52,7 @@ namespace formatedits {
 using doctest::BuildFixture;
 using doctest::CompoundFileOf;
 
-RefPtr<DOCDocument> ReadFormatEditRecords(Ref<Data> bytes)
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
@@ -63,7 +63,7 @@ RefPtr<DOCDocument> ReadFormatEditRecords(Ref<Data> bytes)
 // Three paragraphs; the first 13 characters bold, the rest plain.
 RefPtr<DOCDocument> Fixture()
 {
-    return ReadFormatEditRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\rthird\r", true)));
+    return ReadRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\rthird\r", true)));
 }
 
 // The operand of the modifier on the run holding cp (character or
@@ -173,7 +173,7 @@ TEST(DOCFormatEdits, FontsAreLookedUpInTheFileTableAndLongNamesCut)
     EXPECT_EQ(document->GetOrCreateFontTable().m_pEntries[index]->GetName(), huge.substr(0, 64));
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(OperandAt(*again, false, 0, 0x4A4F), index);
     EXPECT_EQ(again->GetOrCreateFontTable().m_pEntries[index]->GetName(), huge.substr(0, 64));
@@ -363,7 +363,7 @@ TEST(DOCReviewEdits, AcceptAndRejectTakeMarksOrText)
         EXPECT_EQ(document->CheckConsistency_(), "");
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         std::u16string text;
         for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
@@ -398,7 +398,7 @@ TEST(DOCReviewEdits, TrackedChangesMarkTheirRangeWithAuthorAndDate)
     EXPECT_EQ(document->CheckConsistency_(), "");
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     auto* authors = dynamic_cast<DOCStringTable*>(again->m_pStructures[FIB::kSttbfRMark].get());
     ASSERT_TRUE(authors);
@@ -474,7 +474,7 @@ TEST(DOCReviewEdits, TrackedTypingInAStoryMarksThatStory)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
     ASSERT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(marked(*again, 0, main), mainMarks);
     EXPECT_EQ(marked(*again, main, main + notes + 2), noteMarks);
@@ -521,7 +521,7 @@ TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
         ASSERT_EQ(document->GetUnmirroredEditReason(), "");
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         auto* dop = dynamic_cast<DOP*>(again->m_pStructures[FIB::kDop].get());
         ASSERT_TRUE(dop);
@@ -567,7 +567,7 @@ TEST(DOCNoteEdits, NotesTakeTheirMarkAndTheirPlaceInTheStory)
         ASSERT_EQ(document->GetUnmirroredEditReason(), "");
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         std::u16string main;
         for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
@@ -598,7 +598,7 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
         GTEST_SKIP() << "the corpus is absent";
     Ref<Data> original = Data::Create(std::move(*bytes));
     // The file's own faults as read: the edits add none.
-    RefPtr<DOCDocument> read = ReadFormatEditRecords(original);
+    RefPtr<DOCDocument> read = ReadRecords(original);
     ASSERT_TRUE(read);
     const std::string faults = read->CheckConsistency_();
     RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
@@ -624,7 +624,7 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
     ASSERT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), faults);
     EXPECT_EQ(OperandAt(*again, false, inside, 0x0836), 1u);
@@ -663,7 +663,7 @@ TEST(DOCFormatEditsCorpus, NewCommentsReachTheCommentTables)
         if (!bytes)
             GTEST_SKIP() << "the corpus is absent";
         Ref<Data> original = Data::Create(std::move(*bytes));
-        RefPtr<DOCDocument> read = ReadFormatEditRecords(original);
+        RefPtr<DOCDocument> read = ReadRecords(original);
         ASSERT_TRUE(read);
         // The file's own faults, wherever the new text moves them.
         auto faultsOf = [](DOCDocument& records) {
@@ -690,7 +690,7 @@ TEST(DOCFormatEditsCorpus, NewCommentsReachTheCommentTables)
         std::string reason;
         RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(faultsOf(*again), faults);
         RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
@@ -721,7 +721,7 @@ TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
     auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
     if (!bytes)
         GTEST_SKIP() << "the corpus is absent";
-    RefPtr<DOCDocument> records = ReadFormatEditRecords(Data::Create(std::move(*bytes)));
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
     ASSERT_TRUE(records);
     ASSERT_FALSE(records->m_pSections.empty());
     ASSERT_TRUE(records->m_pSections[0]);
@@ -730,7 +730,7 @@ TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
     EXPECT_EQ(records->GetUnmirroredEditReason(), "");
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again && !again->m_pSections.empty() && again->m_pSections[0]);
     uint32_t flag = 0;
     EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[0]->m_pSPRMs, 0x3228, &flag));
@@ -763,7 +763,7 @@ TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " x" << c.count);
-        RefPtr<DOCDocument> records = ReadFormatEditRecords(file);
+        RefPtr<DOCDocument> records = ReadRecords(file);
         ASSERT_TRUE(records);
         ASSERT_EQ(records->m_pSections.size(), 3u);
         std::vector<size_t> sizes;
@@ -775,7 +775,7 @@ TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
         EXPECT_EQ(records->GetUnmirroredEditReason(), "");
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         ASSERT_EQ(again->m_pSections.size(), 3u);
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, records->m_pSectionTable->m_pCPs);
@@ -789,7 +789,7 @@ TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
         }
     }
     // More columns than a section holds refuse the save, nothing changed.
-    RefPtr<DOCDocument> records = ReadFormatEditRecords(file);
+    RefPtr<DOCDocument> records = ReadRecords(file);
     ASSERT_TRUE(records && records->m_pSections.size() == 3 && records->m_pSections[1]);
     const std::vector<uint8_t> before = records->m_pSections[1]->m_pGrpprl;
     records->SetSectionColumns(100, 200, 46);
@@ -827,7 +827,7 @@ TEST(DOCFormatEditsCorpus, SectionBreaksSplitAndJoinSections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "break at " << c.cp << " kind " << c.kind);
-        RefPtr<DOCDocument> records = ReadFormatEditRecords(file);
+        RefPtr<DOCDocument> records = ReadRecords(file);
         ASSERT_TRUE(records && records->m_pSections.size() == 3);
         const std::string faults = records->CheckConsistency_();
         const size_t headers = headerCPs(*records);
@@ -842,7 +842,7 @@ TEST(DOCFormatEditsCorpus, SectionBreaksSplitAndJoinSections)
         EXPECT_EQ(headerCPs(*records), headers + 6);
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again && again->m_pSections.size() == 4);
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, c.cps);
         const uint32_t made = c.copied + 1;
@@ -874,7 +874,7 @@ TEST(DOCFormatEditsCorpus, SectionBreaksSplitAndJoinSections)
     // A removal where no section ends, and a break past the main story,
     // change nothing and refuse the save.
     for (uint32_t cp : { 100u, 5000u }) {
-        RefPtr<DOCDocument> records = ReadFormatEditRecords(file);
+        RefPtr<DOCDocument> records = ReadRecords(file);
         ASSERT_TRUE(records);
         if (cp == 100)
             records->DeleteSectionBreak(cp);
@@ -899,7 +899,7 @@ TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
         if (!bytes)
             continue;
         SCOPED_TRACE(row.path);
-        RefPtr<DOCDocument> records = ReadFormatEditRecords(Data::Create(std::move(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
         if (!records || !records->CheckConsistency_().empty())
             continue;
         RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
@@ -931,7 +931,7 @@ TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
         RefPtr<Data> out = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
         if (!out)
             continue;
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*out);
+        RefPtr<DOCDocument> again = ReadRecords(*out);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->CheckConsistency_(), "");
         EXPECT_EQ(again->m_cpFullTextLength, records->m_cpFullTextLength);
@@ -1030,7 +1030,7 @@ TEST(DOCListEdits, CreateListAddsOneListWithAnUnusedId)
     // The tables save and read back as made.
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again && Lists(*again) && Overrides(*again));
     EXPECT_TRUE(Lists(*again)->Match(*lists));
     EXPECT_EQ(Overrides(*again)->rgLfo.size(), 3u);
@@ -1233,7 +1233,7 @@ TEST(DOCFormatEditsCorpus, NewParagraphStylesJoinTheSheet)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
     ASSERT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), faults);
     ASSERT_EQ(again->m_pSTDs.size(), slots + 1);
@@ -1312,7 +1312,7 @@ TEST(DOCListEdits, ANewFilesListParagraphsTakeItsListStyle)
 // paragraph: the marks' properties set as a reader finds them.
 RefPtr<DOCDocument> TableFixture()
 {
-    RefPtr<DOCDocument> document = ReadFormatEditRecords(CompoundFileOf(BuildFixture(u"a\x07"
+    RefPtr<DOCDocument> document = ReadRecords(CompoundFileOf(BuildFixture(u"a\x07"
                                                                            u"b\x07"
                                                                            u"c\x07\x07"
                                                                            u"d\x07\x07\x07\x07"
@@ -1396,7 +1396,7 @@ TEST(DOCTableEdits, RowAndTableDeletionsTakeWholeRows)
         EXPECT_EQ(OperandAt(*document, true, static_cast<uint32_t>(c.text.size() - 2), 0x2416), std::nullopt);
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->m_pFIB->ccpText, c.text.size());
     }
@@ -1533,7 +1533,7 @@ TEST(DOCTableEdits, CellsComeAndGoWithTheirMarksAndEdges)
             continue;
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         uint32_t rowStart = 0;
         for (uint32_t row = 0; row < 2; ++row) {
@@ -1606,7 +1606,7 @@ TEST(DOCTableEdits, NewTablesAreRowsOfMarksAtAParagraphStart)
         ASSERT_EQ(document->m_pFIB->ccpText, length + n);
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
         ASSERT_TRUE(saved);
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         const char16_t mark = c.depth == 1 ? u'\x07' : u'\r';
         for (uint32_t k = 0; k < n; ++k) {
@@ -1784,7 +1784,7 @@ TEST(DOCTableEdits, RowPropertiesLargerThanAPageAreSavedWhole)
         std::string reason;
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
-        RefPtr<DOCDocument> again = ReadFormatEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->CheckConsistency_(), "");
         for (uint32_t row = 0; row < 2; ++row) {
@@ -1816,7 +1816,7 @@ TEST(DOCTableEdits, RowPropertiesLargerThanAPageAreSavedWhole)
         // Data stream keep their place.
         RefPtr<Data> second = DocHelper::WriteDOCDocumentToDOCData(*again, nullptr, nullptr, &reason);
         ASSERT_TRUE(second) << reason;
-        RefPtr<DOCDocument> third = ReadFormatEditRecords(*second);
+        RefPtr<DOCDocument> third = ReadRecords(*second);
         ASSERT_TRUE(third);
         RefPtr<Data> last = DocHelper::WriteDOCDocumentToDOCData(*third, nullptr, nullptr, &reason);
         ASSERT_TRUE(last) << reason;
@@ -1975,7 +1975,7 @@ TEST(DOCTableEdits, ShortDefinitionsAndTooManyCells)
         text += u"x\x07";
     text += u"\x07"
             u"after\r";
-    RefPtr<DOCDocument> wide = ReadFormatEditRecords(CompoundFileOf(BuildFixture(text, true)));
+    RefPtr<DOCDocument> wide = ReadRecords(CompoundFileOf(BuildFixture(text, true)));
     ASSERT_TRUE(wide);
     wide->SetParagraphProperty(128, 1, 0x2417, 1);
     wide->SetTableRowHeight(0, 1, 0, true, 0.5, false);

@@ -34,7 +34,7 @@
 namespace kelmo {
 namespace {
 
-RefPtr<DOCDocument> ReadNewDocumentRecords(Ref<Data> bytes)
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
@@ -354,7 +354,7 @@ TEST(DOCNewDocument, TypedTextIsMirroredSavedAndReadBack)
         RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
         EXPECT_FALSE(document->IsDirty());
-        RefPtr<DOCDocument> again = ReadNewDocumentRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(MainText(*again), c.text + u"\r");
         // A model read from it again builds the same file.
@@ -363,7 +363,7 @@ TEST(DOCNewDocument, TypedTextIsMirroredSavedAndReadBack)
         model->m_pDOCDocument = nullptr;
         RefPtr<Data> first = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
         ASSERT_TRUE(first) << reason;
-        RefPtr<DOCDocument> built = ReadNewDocumentRecords(*first);
+        RefPtr<DOCDocument> built = ReadRecords(*first);
         ASSERT_TRUE(built);
         EXPECT_EQ(MainText(*built), c.text + u"\r");
         // Built afresh: one piece, compressed unless a character needs two
@@ -436,7 +436,7 @@ TEST(DOCNewDocument, NamedStylesFollowTheFixedSlots)
     // Saved and read back, the model finds the paragraph's style by name.
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*built, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadNewDocumentRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     ASSERT_EQ(again->m_pSTDs.size(), built->m_pSTDs.size());
     for (size_t i : { 31, 32 })
@@ -483,7 +483,7 @@ TEST(DOCNewDocument, AModelWithoutSectionsOrTextGetsOneParagraph)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(empty.get(), nullptr, nullptr, &reason);
     ASSERT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> again = ReadNewDocumentRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again) << "a file this writer made does not read";
     EXPECT_EQ(MainText(*again), u"\r");
     EXPECT_EQ(again->m_pSections.size(), 1u);
@@ -517,7 +517,7 @@ TEST(DOCNewDocument, AFirstCommentKeepsItsTimeInTheSave)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
     ASSERT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> again = ReadNewDocumentRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), "");
     const auto* extras = FIB::kAtrdExtra < again->m_pStructures.size()

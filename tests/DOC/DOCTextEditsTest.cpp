@@ -40,7 +40,7 @@ namespace {
 using doctest::BuildFixture;
 using doctest::CompoundFileOf;
 
-RefPtr<DOCDocument> ReadTextEditRecords(Ref<Data> bytes, const char16_t* password = nullptr)
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes, const char16_t* password = nullptr)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
@@ -78,7 +78,7 @@ uint32_t ParagraphRunCount(DOCDocument& document)
 // bold, the rest plain.
 RefPtr<DOCDocument> TwoParagraphs(bool compressed = true)
 {
-    return ReadTextEditRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\r", compressed)));
+    return ReadRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\r", compressed)));
 }
 
 TEST(DOCTextEdits, TypedCharactersJoinTheRunTheModelGivesThem)
@@ -207,7 +207,7 @@ TEST(DOCTextEdits, SavedEditsReadBackAsTheRecordsHeldThem)
     ASSERT_EQ(document->CheckConsistency_(), "");
     RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
     ASSERT_TRUE(bytes);
-    RefPtr<DOCDocument> again = ReadTextEditRecords(*bytes);
+    RefPtr<DOCDocument> again = ReadRecords(*bytes);
     ASSERT_TRUE(again);
     EXPECT_EQ(MainText(*again), MainText(*document));
     EXPECT_EQ(again->CheckConsistency_(), "");
@@ -376,7 +376,7 @@ TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
     auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/endingnote.doc");
     if (!bytes)
         GTEST_SKIP() << "the corpus is absent";
-    RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::move(*bytes)));
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
     ASSERT_TRUE(records);
     ASSERT_EQ(records->CheckConsistency_(), "");
     ASSERT_GT(records->m_pFIB->ccpEdn, 0u);
@@ -391,7 +391,7 @@ TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
     EXPECT_FALSE(records->m_pRawBlocks[FIB::kPlcfendTxt]);
     RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
     ASSERT_TRUE(saved);
-    RefPtr<DOCDocument> again = ReadTextEditRecords(*saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), "");
     EXPECT_EQ(MainText(*again), std::u16string(main).erase(reference, 1));
@@ -451,7 +451,7 @@ TEST(DOCTextEditsCorpus, SeededEditsKeepTheRecordsSoundAndSave)
         SCOPED_TRACE(row.path);
         const std::u16string password(row.password.begin(), row.password.end());
         RefPtr<DOCDocument> records
-            = ReadTextEditRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
         if (!records)
             continue;
         ++files;
@@ -494,7 +494,7 @@ TEST(DOCTextEditsCorpus, SeededEditsKeepTheRecordsSoundAndSave)
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
         if (!saved)
             continue;
-        RefPtr<DOCDocument> again = ReadTextEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(MainText(*again), MainText(*records));
         ++edited;
@@ -519,12 +519,12 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
         SCOPED_TRACE(row.path);
         const std::u16string password(row.password.begin(), row.password.end());
         const char16_t* key = row.password.empty() ? nullptr : password.c_str();
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
         if (!records || !records->CheckConsistency_().empty())
             continue;
         // A file the save refuses unedited (pictures kept in the main
         // stream) is not the edits' to save.
-        RefPtr<DOCDocument> probe = ReadTextEditRecords(Data::Create(std::move(*bytes)), key);
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
         const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
         std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
         for (int step = 0; step < 1000; ++step) {
@@ -549,7 +549,7 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
         std::string reason;
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
-        RefPtr<DOCDocument> again = ReadTextEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(MainText(*again), MainText(*records));
         EXPECT_EQ(again->CheckConsistency_(), "");
@@ -605,7 +605,7 @@ TEST(DOCTextEditsCorpus, StoryEditsKeepTheirNoteRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
         ASSERT_TRUE(records);
         const std::vector<uint32_t> before = RangeCPs(*records, c.pair);
         ASSERT_GE(before.size(), 3u);
@@ -644,7 +644,7 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
         SCOPED_TRACE(row.path);
         const std::u16string password(row.password.begin(), row.password.end());
         const char16_t* key = row.password.empty() ? nullptr : password.c_str();
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
         if (!records || !records->CheckConsistency_().empty())
             continue;
         std::vector<Story> stories;
@@ -654,7 +654,7 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
         }
         if (stories.size() < 2)
             continue;
-        RefPtr<DOCDocument> probe = ReadTextEditRecords(Data::Create(std::move(*bytes)), key);
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
         const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
         ++files;
         std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7907));
@@ -693,7 +693,7 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
         std::string reason;
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
-        RefPtr<DOCDocument> again = ReadTextEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         for (Story story : kStories)
             EXPECT_EQ(StoryText(*again, story), StoryText(*records, story)) << "story " << story;
@@ -793,7 +793,7 @@ std::vector<std::string> MainRunLooks(Document1& model)
 
 RefPtr<Document1> ReadModel(Data& bytes)
 {
-    RefPtr<DOCDocument> records = ReadTextEditRecords(bytes);
+    RefPtr<DOCDocument> records = ReadRecords(bytes);
     return records ? DOCReaderWriter::DocumentFromDOCDocument(*records) : nullptr;
 }
 
@@ -814,7 +814,7 @@ TEST(DOCTextEditsCorpus, ModelPlacesMapOntoTheFilesCharacters)
             continue;
         const std::u16string password(row.password.begin(), row.password.end());
         RefPtr<DOCDocument> records
-            = ReadTextEditRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
         RefPtr<Document1> model = records ? DOCReaderWriter::DocumentFromDOCDocument(*records) : nullptr;
         if (!model)
             continue;
@@ -944,7 +944,7 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + c.file);
         if (!bytes)
             continue;
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::move(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
         ASSERT_TRUE(records);
         const std::set<std::string> read = FaultKinds(records->CheckConsistency_());
         RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
@@ -1012,7 +1012,7 @@ TEST(DOCTextEditsCorpus, NewCommentsAndNotesSaveBesideTheFilesOwn)
     };
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
         ASSERT_TRUE(records);
         const std::string faults = records->CheckConsistency_();
         const std::u16string before = storyText(*records, stories[kind]);
@@ -1027,7 +1027,7 @@ TEST(DOCTextEditsCorpus, NewCommentsAndNotesSaveBesideTheFilesOwn)
         std::string reason;
         RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
         ASSERT_TRUE(saved) << reason;
-        RefPtr<DOCDocument> again = ReadTextEditRecords(*saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         const std::u16string after = storyText(*again, stories[kind]);
         EXPECT_NE(after.find(u"added\r"), std::u16string::npos);
@@ -1073,7 +1073,7 @@ TEST(DOCTextEditsCorpus, NewCommentsOnUnreadableCommentTablesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
         ASSERT_TRUE(records);
         ASSERT_GT(records->m_pRawBlocks.size(), static_cast<size_t>(FIB::kAtrdExtra));
         ASSERT_GT(records->m_pStructures.size(), static_cast<size_t>(FIB::kAtrdExtra));
@@ -1111,7 +1111,7 @@ TEST(DOCTextEditsCorpus, SeededModelEditsOverEveryStory)
         SCOPED_TRACE(row.path);
         const std::u16string password(row.password.begin(), row.password.end());
         RefPtr<DOCDocument> records
-            = ReadTextEditRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
         if (!records)
             continue;
         // Real files' tables often close a character or two past the text:
@@ -1203,7 +1203,7 @@ TEST(DOCTextEditsCorpus, DeletingCommentsTakesTheirTextRangeAndDate)
         auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + c.path);
         if (!bytes)
             continue;
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::move(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
         ASSERT_TRUE(records);
         RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
         ASSERT_TRUE(model);
@@ -1286,7 +1286,7 @@ TEST(DOCTextEditsCorpus, RepliesFollowADeletedCommentsExtras)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
         ASSERT_TRUE(records);
         auto* extras = dynamic_cast<AtrdExtra*>(records->m_pStructures[FIB::kAtrdExtra].get());
         ASSERT_TRUE(extras);
@@ -1317,7 +1317,7 @@ TEST(DOCTextEditsCorpus, AnUndoneCommentDeletionRefusesTheSave)
     auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
     if (!bytes)
         GTEST_SKIP() << "the corpus is absent";
-    RefPtr<DOCDocument> records = ReadTextEditRecords(Data::Create(std::move(*bytes)));
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
     ASSERT_TRUE(records);
     RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
     ASSERT_TRUE(model && model->GetUndoEnabled());

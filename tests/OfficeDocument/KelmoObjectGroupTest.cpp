@@ -26,20 +26,20 @@ namespace {
 
 constexpr double kHalfPi = AngleHelper::kPi / 2;
 
-struct GroupExtent {
+struct Extent {
     double left, top, right, bottom;
 };
 
-GroupExtent DisplayExtent(KelmoObjectBase& object)
+Extent DisplayExtent(KelmoObjectBase& object)
 {
-    GroupExtent e;
+    Extent e;
     object.GetDisplayExtent(&e.left, &e.top, &e.right, &e.bottom);
     return e;
 }
 
-void ExpectExtent(KelmoObjectBase& object, GroupExtent expected)
+void ExpectExtent(KelmoObjectBase& object, Extent expected)
 {
-    GroupExtent e = DisplayExtent(object);
+    Extent e = DisplayExtent(object);
     EXPECT_NEAR(e.left, expected.left, 1e-12);
     EXPECT_NEAR(e.top, expected.top, 1e-12);
     EXPECT_NEAR(e.right, expected.right, 1e-12);
@@ -179,7 +179,7 @@ TEST(KelmoObjectGroup, SetDisplayExtentMovesTheModelToMatch)
 
     // A group keeps its size when moved, and scales its members when resized.
     g.info->calls.clear();
-    GroupExtent before = DisplayExtent(*g.inner);
+    Extent before = DisplayExtent(*g.inner);
     g.inner->SetDisplayExtent(before.left + 0.1, before.top, before.right + 0.1, before.bottom);
     ExpectExtent(*g.inner, { before.left + 0.1, before.top, before.right + 0.1, before.bottom });
     EXPECT_EQ(g.info->Names(), (std::vector<std::string> { "SetGroupAdjustedPosition", "SetGroupAdjustedExtent" }));
@@ -338,7 +338,7 @@ TEST(KelmoObjectGroup, CopiesBelongToTheTargetGroup)
 {
     NestedGroups g;
     KelmoObjectBase* rect = g.inner->NewRectangle(KSTR("rect"), 20, 10, 60, 30);
-    GroupExtent shown = DisplayExtent(*rect);
+    Extent shown = DisplayExtent(*rect);
     for (bool model : { false, true }) {
         SCOPED_TRACE(model);
         RefPtr<KelmoObjectBase> clone

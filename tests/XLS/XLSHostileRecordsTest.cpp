@@ -17,7 +17,7 @@ using namespace kelmo::xlstest;
 
 namespace {
 
-struct HostileRecordKind {
+struct Kind {
     const char* what;
     RefPtr<XLSRecord> (*make)();
     std::string body;
@@ -26,7 +26,7 @@ struct HostileRecordKind {
     uint32_t shortest;
 };
 
-const HostileRecordKind kHostileRecordKinds[] = {
+const Kind kKinds[] = {
     { "Blank", [] { return RefPtr<XLSRecord>(Blank::Create()); }, "01 00 02 00 0f 00", 6 },
     { "BoolErr", [] { return RefPtr<XLSRecord>(BoolErr::Create()); }, "01 00 02 00 0f 00 07 01", 8 },
     { "Number", [] { return RefPtr<XLSRecord>(XLS_Number::Create()); }, "01 00 02 00 0f 00 00 00 00 00 00 00 f0 3f",
@@ -75,7 +75,7 @@ const HostileRecordKind kHostileRecordKinds[] = {
 
 TEST(XLSHostileRecords, EveryPrefixOfEveryBodyReadsWithinItself)
 {
-    for (const HostileRecordKind& kind : kHostileRecordKinds) {
+    for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.what);
         std::vector<uint8_t> body = Hex(kind.body);
         for (uint32_t length = 0; length <= body.size(); ++length) {
@@ -120,8 +120,8 @@ TEST(XLSHostileRecords, CellTableReadsTheRecordsItsClassesRead)
         { "LabelSst", LabelSst::kRecordNumber } };
     for (auto [what, number] : cells) {
         SCOPED_TRACE(what);
-        const HostileRecordKind* kind = nullptr;
-        for (const HostileRecordKind& candidate : kHostileRecordKinds)
+        const Kind* kind = nullptr;
+        for (const Kind& candidate : kKinds)
             kind = std::string(candidate.what) == what ? &candidate : kind;
         ASSERT_NE(kind, nullptr);
         std::vector<uint8_t> full = Hex(kind->body);
@@ -162,7 +162,7 @@ TEST(XLSHostileRecords, LongBodiesReadAndWriteWithinThemselves)
         = { std::vector<uint8_t>(0xFFFF, 0x00), std::vector<uint8_t>(0xFFFF, 0xFF), std::vector<uint8_t>(0xFFFF) };
     for (size_t i = 0; i < bodies[2].size(); ++i)
         bodies[2][i] = static_cast<uint8_t>(i * 131 + (i >> 8));
-    for (const HostileRecordKind& kind : kHostileRecordKinds) {
+    for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.what);
         for (auto& body : bodies) {
             RefPtr<XLSRecord> record = kind.make();
