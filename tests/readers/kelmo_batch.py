@@ -2,10 +2,11 @@
 """kelmo batch: each job's status and output come back framed and in order;
 escaped tabs and newlines reach the arguments; a job reads /dev/null, does
 not see KELMO_PASSWORD, and a bad line or a nested batch runs nothing.
-With --job-timeout and --job-memory each job runs in a child under those
-bounds: its time and peak memory are reported, and a job that passes one
-(writing to a FIFO nobody reads; a bound below start-up) is killed and
-named, while the jobs after it still run.
+With --job-timeout and --job-memory the jobs run in a worker process under
+those bounds: each job's time and peak memory are reported (a small job's
+peak its own after a large one), and a job that passes one (writing to a
+FIFO nobody reads; a bound below start-up) is killed and named, while the
+jobs after it still run.
 
 Imported, this is also `kelmo batch` under its older name for the checks of
 tests/interop (run, password_file, Result); they live in kelmo_check."""
@@ -71,6 +72,19 @@ def bounded_checks(work, faults):
     faults.check(missing[6] == "-" and b"missing.csv" in missing[3], "bounded missing input: %r" % (missing,))
     faults.check(after[2] == converted[2] and after[6] == "-", "job after a killed one: %r" % (after,))
     checks += 5
+
+    # The peak of each job is its own: the small conversion after a large
+    # one reports what it needs, not what the worker held before it.
+    with open(os.path.join(work, "large.csv"), "w") as f:
+        for row in range(1000):
+            f.write(",".join("%d.%d" % (row, column) for column in range(10)) + "\n")
+    p = batch(work, "convert\t%s/large.csv\t%s/large.xlsx\nconvert\t%s/in.csv\t-\n" % (work, work, work),
+              options=["--job-timeout", "120", "--job-memory", "4096"], timeout=300)
+    jobs = frames(p.stdout, bounded=True) if p.returncode == 0 else []
+    faults.check(len(jobs) == 2 and [j[1] for j in jobs] == [0, 0] and jobs[1][2] == b'"a","b"\r\n'
+                 and jobs[0][5] > 2 * jobs[1][5], "the peaks of a large job and a small one after it: %r, %r"
+                 % ([j[:2] + j[4:] for j in jobs], p.stderr))
+    checks += 1
 
     # One megabyte is less than any kelmo needs to start.
     p = batch(work, "convert\t%s/in.csv\t-\n" % work, options=["--job-memory", "1"], timeout=120)

@@ -337,8 +337,8 @@ def workers():
 
 
 def bounded_sanitizer_options(options):
-    """ASAN_OPTIONS for a batch whose jobs run in children under bounds.
-    Such a child is forked and leaves with _exit, so it makes no leak check
+    """ASAN_OPTIONS for a batch whose jobs run in a worker under bounds.
+    Such a worker is forked and leaves with _exit, so it makes no leak check
     of its own: the stack kept with every allocation would serve only the
     detail of a report (where the block was made and freed), and keeping
     them costs about a tenth of a job's time. The checks stay as they are,
@@ -357,7 +357,7 @@ def batch(program, jobs, timeout=3600, bounds=None):
     argument list (without the program). Returns one Result per job, in
     order. A crash of the batch raises RuntimeError with the job that was
     running, so a caller fails rather than misreads. With bounds (seconds,
-    megabytes) each job runs in a child under them (--job-timeout,
+    megabytes) the jobs run in a worker process under them (--job-timeout,
     --job-memory): a crash is then that job's status."""
     if not jobs:
         return []

@@ -1,8 +1,8 @@
 # kelmo-check
 """Every verb over every corpus file, every built hostile file
 (hostile_files.py) and the seeds of the fuzz targets that take a whole
-file, one `kelmo batch` per verb with each job in a child of
-its own under a time and memory bound (once for files of the same bytes). A job fails the check when it
+file, one `kelmo batch` per verb with its jobs in a worker process
+apart from the batch under a time and memory bound (once for files of the same bytes). A job fails the check when it
 crashes (a signal, a status kelmo never gives), prints a sanitizer report,
 passes a bound, fails without a reason, reports success although a part
 was refused, or writes outside its output. A hostile file whose part a size

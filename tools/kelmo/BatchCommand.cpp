@@ -23,6 +23,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -35,6 +36,14 @@
 #if __has_feature(address_sanitizer)
 #define KELMO_BATCH_ADDRESS_SANITIZER 1
 #endif
+#endif
+
+#if defined(KELMO_BATCH_ADDRESS_SANITIZER)
+// The sanitizer runtime's: empties its quarantine and gives its free memory
+// back to the system.
+extern "C" __attribute__((weak)) void __sanitizer_purge_allocator();
+#else
+#include <malloc.h>
 #endif
 
 namespace kelmo::tool {
@@ -268,7 +277,7 @@ void WriteOut(const std::string& bytes)
         FailSystem("cannot write the batch's output");
 }
 
-// What a job may use when it runs in a child of its own: wall-clock seconds
+// What a job may use when it runs in a worker process: wall-clock seconds
 // and megabytes (0: no bound).
 struct JobBounds {
     double seconds = 0;
@@ -318,46 +327,6 @@ uint64_t JobResidentBytes(pid_t pid)
     return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void RunJobChild(const Job& job, const JobBounds& bounds)
-{
-    // A batch that dies takes its jobs with it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (bounds.seconds > 0) {
-        // A backstop should the batch be stopped before it can kill the job.
-        rlim_t cpu = static_cast<rlim_t>(std::ceil(bounds.seconds)) + 1;
-        struct rlimit limit {
-            cpu, cpu + 1
-        };
-        ::setrlimit(RLIMIT_CPU, &limit);
-    }
-#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
-    // The address sanitizer reserves terabytes of address space up front, so
-    // under it the batch watches resident memory instead.
-    if (bounds.megabytes > 0) {
-        rlim_t bytes = static_cast<rlim_t>(bounds.megabytes) << 20;
-        struct rlimit limit {
-            bytes, bytes
-        };
-        ::setrlimit(RLIMIT_AS, &limit);
-        std::set_new_handler(RefuseJobAllocation);
-    }
-#endif
-    // The job is the child's whole life: what it opens is left to its exit.
-    SetLeavingAtProcessEnd(true);
-    int status = RunCommandLine(job.args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::_exit(status & 0xff);
-}
-
-// Unmaps the pages of the program's own writable mappings of its file that
-// still hold the file's bytes, so that a fork copies no page-table entries
-// for them: under the sanitizers the data segment is over a hundred
-// megabytes of guarded-global descriptors, read once at start, and copying
-// its entries made each job's fork dearer than a short job's own work.
-// Those pages read back from the file when touched; a page written since it
-// was mapped (anonymous now) or swapped out is kept. Called before any job
-// runs, while no other thread writes the program's data.
 bool SingleThreaded()
 {
     FILE* status = std::fopen("/proc/self/status", "re");
@@ -372,7 +341,17 @@ bool SingleThreaded()
     return threads == 1;
 }
 
-void DropCleanDataPages()
+// Unmaps the pages of private mappings of files that still hold the
+// files' bytes: of the program's own writable mappings before the first
+// fork, so that a fork copies no page-table entries for them (under the
+// sanitizers the data segment is over a hundred megabytes of check-site
+// descriptors, read once at start, and copying its entries made a fork
+// dearer than a short job's own work); of every file after a worker's job,
+// so that the next job's peak counts only the code and data it touches, as
+// a kelmo of its own would. Those pages read back from the files when
+// touched; a page written since it was mapped (anonymous now) or swapped
+// out is kept. Only while no other thread writes.
+void DropCleanFilePages(bool programDataOnly)
 {
     // A page another thread wrote between the look and the drop would lose
     // that write: with any other thread running nothing is dropped.
@@ -404,11 +383,13 @@ void DropCleanDataPages()
         int path = 0;
         if (std::sscanf(line, "%llx-%llx %7s %llx %*s %*s %n", &begin, &end, permissions, &offset, &path) < 4)
             continue;
-        // Private, writable and of the program's own file.
         std::string_view file(line + path);
         if (!file.empty() && file.back() == '\n')
             file.remove_suffix(1);
-        if (std::strcmp(permissions, "rw-p") != 0 || file != program || end <= begin)
+        const bool wanted = programDataOnly
+            ? std::strcmp(permissions, "rw-p") == 0 && file == program
+            : permissions[3] == 'p' && file.starts_with('/') && !file.ends_with(" (deleted)");
+        if (!wanted || end <= begin)
             continue;
         entries.resize((end - begin) / page);
         const ssize_t want = static_cast<ssize_t>(entries.size() * sizeof(uint64_t));
@@ -434,75 +415,360 @@ void DropCleanDataPages()
     std::fclose(maps);
 }
 
-// Runs the job in a forked child (its streams already swapped in) and waits
-// for it, killing it when it passes a bound: wall-clock time measured here,
-// memory as the resident size polled here (and the peak the kernel reports
-// at its end) plus the output the batch holds for it; in a build without
-// the address sanitizer the child's address space is capped as well.
-JobOutcome RunJobBounded(const Job& job, const JobBounds& bounds, const JobStreams& streams)
+// Whole messages on the socket between the batch and its job worker; false
+// once the other end is gone.
+bool SendAll(int fd, const void* data, size_t length)
 {
-    void* shared = ::mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
-        FailSystem("cannot set up a job's bounds");
-    auto* refused = static_cast<volatile uint8_t*>(shared);
-    *refused = 0;
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        ::munmap(shared, 1);
-        FailSystem("cannot start a job");
+    const char* at = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t n = ::send(fd, at, length, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        length -= static_cast<size_t>(n);
     }
-    if (pid == 0) {
-#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
-        s_allocationRefused = refused;
-#endif
-        RunJobChild(job, bounds);
-    }
-    int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    uint64_t limitBytes = bounds.megabytes << 20;
-    JobOutcome outcome;
-    int waitStatus = 0;
-    struct rusage usage { };
-    for (;;) {
-        pid_t done = ::wait4(pid, &waitStatus, WNOHANG, &usage);
-        if (done == pid)
-            break;
-        if (done < 0 && errno != EINTR) {
-            ::munmap(shared, 1);
-            FailSystem("cannot wait for a job");
-        }
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const char* passed = nullptr;
-        if (bounds.seconds > 0 && elapsed > bounds.seconds)
-            passed = "time";
-        else if (limitBytes > 0 && JobResidentBytes(pid) + streams.HeldBytes() > limitBytes)
-            passed = "memory";
-        if (passed) {
-            outcome.bound = passed;
-            ::kill(pid, SIGKILL);
-        }
-        if (watch >= 0) {
-            struct pollfd ready {
-                watch, POLLIN, 0
-            };
-            ::poll(&ready, 1, 10);
-        } else {
-            ::usleep(2000);
-        }
-    }
-    if (watch >= 0)
-        ::close(watch);
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.peakKiB = static_cast<uint64_t>(std::max<long>(usage.ru_maxrss, 0));
-    if (*refused || (limitBytes > 0 && (outcome.peakKiB << 10) > limitBytes))
-        outcome.bound = "memory";
-    ::munmap(shared, 1);
-    // A job ended by a signal reads as a shell shows it.
-    outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-    if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGXCPU)
-        outcome.bound = "time";
-    return outcome;
+    return true;
 }
+
+bool ReceiveAll(int fd, void* data, size_t length)
+{
+    char* at = static_cast<char*>(data);
+    while (length > 0) {
+        ssize_t n = ::recv(fd, at, length, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A job as the worker receives it: the count of arguments, then each
+// argument's length and bytes.
+std::string EncodeJob(const std::vector<std::string>& args)
+{
+    std::string message;
+    auto put = [&](uint32_t value) { message.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(static_cast<uint32_t>(args.size()));
+    for (const std::string& arg : args) {
+        put(static_cast<uint32_t>(arg.size()));
+        message += arg;
+    }
+    return message;
+}
+
+std::optional<std::vector<std::string>> ReceiveJob(int fd)
+{
+    uint32_t count = 0;
+    if (!ReceiveAll(fd, &count, sizeof count))
+        return std::nullopt;
+    std::vector<std::string> args(count);
+    for (std::string& arg : args) {
+        uint32_t length = 0;
+        if (!ReceiveAll(fd, &length, sizeof length))
+            return std::nullopt;
+        arg.resize(length);
+        if (length > 0 && !ReceiveAll(fd, arg.data(), length))
+            return std::nullopt;
+    }
+    return args;
+}
+
+struct WorkerReply {
+    int32_t status = 0;
+    uint32_t more = 0; // the worker takes another job
+    uint64_t peakKiB = 0;
+};
+
+// A "Name:   N kB" field of /proc/self/status, 0 when it cannot be read.
+uint64_t OwnStatusKiB(const char* name)
+{
+    FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return 0;
+    char line[256];
+    uint64_t value = 0;
+    const size_t length = std::strlen(name);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
+            value = std::strtoull(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
+// Starts the peak resident size over from the present one, so that each
+// job's peak is its own (the worker's start-up included, as a kelmo of its
+// own has it).
+bool ResetOwnPeak()
+{
+    int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool done = ::write(fd, "5", 1) == 1;
+    ::close(fd);
+    return done;
+}
+
+// Gives back what the jobs so far freed: under the address sanitizer its
+// quarantine too, which a child of its own would start without.
+void ReleaseFreedMemory()
+{
+#if defined(KELMO_BATCH_ADDRESS_SANITIZER)
+    if (__sanitizer_purge_allocator)
+        __sanitizer_purge_allocator();
+#else
+    ::malloc_trim(0);
+#endif
+}
+
+// The CPU-time backstop, should the batch be stopped before it can kill
+// the job: the worker's own time so far and the job's bound.
+void SetJobCPUBackstop(double seconds)
+{
+    struct rusage self { };
+    struct rlimit limit { };
+    if (::getrusage(RUSAGE_SELF, &self) != 0 || ::getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    rlim_t used = static_cast<rlim_t>(self.ru_utime.tv_sec + self.ru_stime.tv_sec) + 1;
+    rlim_t cpu = used + static_cast<rlim_t>(std::ceil(seconds)) + 1;
+    // The hard limit stays, so that the next job may raise the soft one.
+    if (limit.rlim_max != RLIM_INFINITY && cpu > limit.rlim_max)
+        cpu = limit.rlim_max;
+    limit.rlim_cur = cpu;
+    ::setrlimit(RLIMIT_CPU, &limit);
+}
+
+// What a worker may keep between jobs beyond what it held when it started
+// (resident memory; without the address sanitizer, address space too)
+// before it is replaced: what a job leaves would count in the next one's
+// peak and bound.
+constexpr uint64_t kWorkerGrowthKiB = 8 << 10;
+// The pages of the program and its libraries that earlier jobs brought in
+// and the next job's peak may count, before they are let go.
+constexpr uint64_t kWorkerFilesKiB = 4 << 10;
+
+[[noreturn]] void RunJobWorker(int socket, const JobBounds& bounds, [[maybe_unused]] volatile uint8_t* refused)
+{
+    // A batch that dies takes its jobs with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+    s_allocationRefused = refused;
+    // The address sanitizer reserves terabytes of address space up front, so
+    // under it the batch watches resident memory instead.
+    if (bounds.megabytes > 0) {
+        rlim_t bytes = static_cast<rlim_t>(bounds.megabytes) << 20;
+        struct rlimit limit {
+            bytes, bytes
+        };
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+    // The worker outlives each job: jobs free what they open, as in the
+    // batch's own process.
+    SetLeavingAtProcessEnd(false);
+    ReleaseFreedMemory();
+    const uint64_t startResident = OwnStatusKiB("RssAnon");
+    [[maybe_unused]] const uint64_t startSize = OwnStatusKiB("VmSize");
+    const uint64_t startFiles = OwnStatusKiB("RssFile");
+    for (;;) {
+        std::optional<std::vector<std::string>> args = ReceiveJob(socket);
+        if (!args)
+            ::_exit(0);
+        const bool peakOwn = ResetOwnPeak();
+        if (bounds.seconds > 0)
+            SetJobCPUBackstop(bounds.seconds);
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+        if (bounds.megabytes > 0)
+            std::set_new_handler(RefuseJobAllocation);
+#endif
+        std::clearerr(stdin);
+        std::clearerr(stdout);
+        std::clearerr(stderr);
+        WorkerReply reply;
+        reply.status = RunCommandLine(*args) & 0xff;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        reply.peakKiB = OwnStatusKiB("VmHWM");
+        bool more = peakOwn && !*refused && SingleThreaded();
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+        std::set_new_handler(nullptr);
+#endif
+        try {
+            ReleaseFreedMemory();
+            if (more && OwnStatusKiB("RssFile") > startFiles + kWorkerFilesKiB)
+                DropCleanFilePages(false);
+        } catch (const std::bad_alloc&) {
+            more = false;
+        }
+        more = more && OwnStatusKiB("RssAnon") <= startResident + kWorkerGrowthKiB;
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+        more = more && OwnStatusKiB("VmSize") <= startSize + kWorkerGrowthKiB;
+#endif
+        reply.more = more ? 1 : 0;
+        if (!SendAll(socket, &reply, sizeof reply) || !more)
+            ::_exit(0);
+    }
+}
+
+// The process that runs a bounded batch's jobs one after another, as an
+// unbounded batch runs them in its own, forked from the batch when a job
+// needs one: a job that crashes or passes a bound ends only the worker, and
+// the next job gets a new one, as does a job after one that left a thread
+// running or memory held. Under the sanitizers a fork cost more than most
+// jobs' own work, so one for each job made the sweeps over the corpus
+// spend more in the kernel than in kelmo.
+class JobWorker {
+public:
+    explicit JobWorker(const JobBounds& bounds) : m_bounds(bounds)
+    {
+        void* shared = ::mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED)
+            FailSystem("cannot set up a job's bounds");
+        m_refused = static_cast<volatile uint8_t*>(shared);
+    }
+    ~JobWorker()
+    {
+        Stop();
+        ::munmap(const_cast<uint8_t*>(m_refused), 1);
+    }
+    JobWorker(const JobWorker&) = delete;
+    JobWorker& operator=(const JobWorker&) = delete;
+
+    // Runs the job (its streams already swapped in; a new worker takes them
+    // as its own) and waits for it, killing the worker when the job passes a
+    // bound: wall-clock time measured here, memory as the resident size
+    // polled here (and the job's peak as the worker or, when it ended, the
+    // kernel reports it) plus the output the batch holds for it; in a build
+    // without the address sanitizer the worker's address space is capped
+    // as well.
+    JobOutcome Run(const Job& job, const JobStreams& streams)
+    {
+        *m_refused = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const std::string message = EncodeJob(job.args);
+        if (m_pid < 0 || !SendAll(m_socket, message.data(), message.size())) {
+            // None yet, or it ended between jobs.
+            Stop();
+            Start();
+            if (!SendAll(m_socket, message.data(), message.size()))
+                FailSystem("cannot start a job");
+        }
+        const uint64_t limitBytes = m_bounds.megabytes << 20;
+        JobOutcome outcome;
+        WorkerReply reply;
+        bool replied = false;
+        for (;;) {
+            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const char* passed = nullptr;
+            if (m_bounds.seconds > 0 && elapsed > m_bounds.seconds)
+                passed = "time";
+            else if (limitBytes > 0 && JobResidentBytes(m_pid) + streams.HeldBytes() > limitBytes)
+                passed = "memory";
+            if (passed && std::strcmp(outcome.bound, "-") == 0) {
+                outcome.bound = passed;
+                ::kill(m_pid, SIGKILL);
+            }
+            struct pollfd ready[2] = { { m_socket, POLLIN, 0 }, { m_watch, POLLIN, 0 } };
+            int n = ::poll(ready, m_watch >= 0 ? 2 : 1, 10);
+            if (n < 0 && errno != EINTR)
+                FailSystem("cannot wait for a job");
+            if (n <= 0) {
+                // Without a process descriptor, a grandchild holding the
+                // socket would hide the worker's end.
+                siginfo_t ended {};
+                if (m_watch < 0 && ::waitid(P_PID, static_cast<id_t>(m_pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0
+                    && ended.si_pid == m_pid)
+                    break;
+                continue;
+            }
+            if (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                replied = ReceiveAll(m_socket, &reply, sizeof reply);
+                break;
+            }
+            if (ready[1].revents)
+                break;
+        }
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (replied) {
+            outcome.status = reply.status;
+            outcome.peakKiB = reply.peakKiB;
+            if (!reply.more || std::strcmp(outcome.bound, "-") != 0)
+                Stop();
+        } else {
+            // The job ended the worker: a crash, a kill for a bound, an exit.
+            int waitStatus = 0;
+            struct rusage usage { };
+            Reap(&waitStatus, &usage);
+            outcome.peakKiB = static_cast<uint64_t>(std::max<long>(usage.ru_maxrss, 0));
+            // A job ended by a signal reads as a shell shows it.
+            outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+            if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGXCPU)
+                outcome.bound = "time";
+        }
+        if (*m_refused || (limitBytes > 0 && (outcome.peakKiB << 10) > limitBytes))
+            outcome.bound = "memory";
+        return outcome;
+    }
+
+private:
+    void Start()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            FailSystem("cannot start a job");
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            FailSystem("cannot start a job");
+        }
+        if (pid == 0) {
+            ::close(ends[0]);
+            RunJobWorker(ends[1], m_bounds, m_refused);
+        }
+        ::close(ends[1]);
+        m_pid = pid;
+        m_socket = ends[0];
+        m_watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    }
+
+    // Waits for the worker's end (once the socket is closed, a worker
+    // between jobs ends by itself) and forgets it.
+    void Reap(int* waitStatus, struct rusage* usage)
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+        while (::wait4(m_pid, waitStatus, 0, usage) < 0 && errno == EINTR) { }
+        if (m_watch >= 0)
+            ::close(m_watch);
+        m_watch = -1;
+        m_pid = -1;
+    }
+
+    void Stop()
+    {
+        if (m_pid < 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int waitStatus = 0;
+        struct rusage usage { };
+        Reap(&waitStatus, &usage);
+    }
+
+    JobBounds m_bounds;
+    volatile uint8_t* m_refused = nullptr;
+    pid_t m_pid = -1;
+    int m_socket = -1;
+    int m_watch = -1;
+};
 
 double ParseJobSeconds(const std::string& text)
 {
@@ -553,8 +819,11 @@ int RunBatch(const std::vector<std::string>& args)
     // that asks; jobs name their password files instead.
     ::unsetenv("KELMO_PASSWORD");
     if (bounds.Any())
-        DropCleanDataPages();
+        DropCleanFilePages(true);
     JobStreams streams;
+    std::optional<JobWorker> worker;
+    if (bounds.Any())
+        worker.emplace(bounds);
     JobLineReader reader(STDIN_FILENO);
     size_t next = 0;
     for (;;) {
@@ -567,7 +836,7 @@ int RunBatch(const std::vector<std::string>& args)
         streams.SwapIn();
         JobOutcome outcome;
         if (bounds.Any())
-            outcome = RunJobBounded(job, bounds, streams);
+            outcome = worker->Run(job, streams);
         else
             outcome.status = RunCommandLine(job.args);
         streams.SwapOut();
@@ -607,17 +876,20 @@ const KelmoCommandRegistration s_batch({ "batch", "[--job-timeout S] [--job-memo
     "answer written and flushed before the next line is read, so a program\n"
     "can feed jobs as it goes; a bad line ends the batch there, with status 1.\n"
     "\n"
-    "With --job-timeout S (wall-clock seconds) or --job-memory MB, each job runs\n"
-    "in a child process of its own, killed when it passes a bound, and a crash\n"
-    "ends only that job. The memory bound counts the child's resident memory\n"
-    "(polled, and its peak as the kernel reports it at the end) and the output\n"
-    "the batch holds for it; without the address sanitizer, whose shadow needs\n"
-    "terabytes of address space, the child's address space (RLIMIT_AS) is\n"
+    "With --job-timeout S (wall-clock seconds) or --job-memory MB, the jobs run\n"
+    "in a worker process apart from the batch, one after another; a job that\n"
+    "passes a bound is killed with its worker, a crash ends only that job, and\n"
+    "the next job gets a new worker (as it does after a job that left a thread\n"
+    "running or memory held). The memory bound counts the worker's resident\n"
+    "memory (polled, and its peak during the job) and the output the batch\n"
+    "holds for the job; without the address sanitizer, whose shadow needs\n"
+    "terabytes of address space, the worker's address space (RLIMIT_AS) is\n"
     "capped to it too, and a failed allocation counts as passing it. The line\n"
     "before each job's output then reads \"job LINE STATUS OUTBYTES ERRBYTES\n"
     "MILLISECONDS PEAKKIB BOUND\": STATUS 128+N for a job ended by signal N,\n"
-    "PEAKKIB the child's peak resident memory (start-up included, as a kelmo\n"
-    "of its own would have), BOUND \"time\", \"memory\" or \"-\".\n" });
+    "PEAKKIB the peak resident memory during the job (the worker's start-up\n"
+    "included, as a kelmo of its own would have), BOUND \"time\", \"memory\"\n"
+    "or \"-\".\n" });
 
 } // namespace
 
