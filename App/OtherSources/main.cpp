@@ -5,6 +5,7 @@
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
+#include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
 
@@ -198,13 +199,19 @@ int main(int argc, char** argv)
     delegate.launch();
     // The close button closes an open document first, as its Close does:
     // unsaved changes bring the prompt and the window stays.
-    x11->setCloseRequestHandler([&browser]() {
-        AbstractOfficeDocumentViewController* editor = browser->openEditor();
+    auto openEditor = [&browser, &delegate, pad]() -> AbstractOfficeDocumentViewController* {
+        if (!pad)
+            return browser->openEditor();
+        DetailViewController2* detail = delegate.detailViewController();
+        return detail ? dynamic_cast<AbstractOfficeDocumentViewController*>(detail->openDocument()) : nullptr;
+    };
+    x11->setCloseRequestHandler([openEditor]() {
+        AbstractOfficeDocumentViewController* editor = openEditor();
         if (!editor)
             return true;
         Ref<AbstractOfficeDocumentViewController> keep(*editor);
         editor->closeDocument();
-        return browser->openEditor() == nullptr;
+        return openEditor() == nullptr;
     });
 
     int status = 0;

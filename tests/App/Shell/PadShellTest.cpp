@@ -7,6 +7,7 @@
 #include "App/Classes/Animations/Jub/CloudMoviePlayer.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
@@ -391,26 +392,18 @@ TEST_F(PadShellTest, AQueuedFileDeletedBeforeItOpensFailsOnceAndThePaneIsNotStuc
     EXPECT_EQ(RootViewController::openSheet(), nullptr);
 }
 
-TEST_F(PadShellTest, AKindWithoutItsEditorSaysSoOnceAndOpensNothing)
+// Every kind has its editor now: a workbook opens in the sheet editor in
+// the detail pane, with no alert.
+TEST_F(PadShellTest, AWorkbookOpensInTheSheetEditorInThePane)
 {
     std::ofstream(m_documents + "/Sums.csv") << "1,2\n";
     start();
     openFromPopover("Sums");
-    EXPECT_EQ(detail().openDocument(), nullptr);
-    EXPECT_EQ(RootViewController::openSheet(), nullptr);
-    size_t shown = 0;
+    EXPECT_TRUE(dynamic_cast<WorkSheetEditorViewController*>(detail().openDocument()));
+    EXPECT_NE(RootViewController::openSheet(), nullptr);
     for (const Ref<UIAlertView>& alert : m_harness.alerts())
-        if (alert->isVisible()) {
-            ++shown;
-            EXPECT_EQ(alert->title(), "Cannot Open");
-        }
-    if (RootViewController::EditorForKind made
-        = RootViewController::editorForKind(*SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Sums.csv")),
-            m_delegate.get(), *m_delegate->masterViewController(), nullptr);
-        made.editor)
-        GTEST_SKIP() << "the sheet editor is in this build";
-    EXPECT_EQ(shown, 1u);
-    EXPECT_TRUE(detail().openButton());
+        EXPECT_FALSE(alert->isVisible()) << alert->title();
+    EXPECT_FALSE(detail().openButton());
 }
 
 TEST_F(PadShellTest, FullScreenAndRestore)

@@ -6,6 +6,7 @@
 #include "Platform/UI/UILabel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace kelmo {
@@ -177,6 +178,13 @@ bool EditorAlertPanel::handleKeyCommand(const UIKeyCommand& command)
     if (command.is("Return") || command.is("KP_Enter")) {
         press(defaultButton());
         return true;
+    }
+    // The field's own editing keys (paste, copy, cut, select all, undo)
+    // go on to the window's default, which gives them to the field.
+    if (m_alert->textFieldAtIndex(0) && command.control && !command.alt && command.name.size() == 1) {
+        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(command.name[0])));
+        if (key == 'v' || key == 'c' || key == 'x' || key == 'a' || key == 'z')
+            return false;
     }
     // The editor's own commands wait while the alert shows; typing goes on
     // to the field (the window's default inserts it).
