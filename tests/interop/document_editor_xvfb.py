@@ -63,6 +63,12 @@ def click(display, point):
     time.sleep(1.0)
 
 
+def open_browser(display, idiom):
+    """On the pad the browser shows from the detail pane's Open button."""
+    if idiom == "pad":
+        click(display, xvfb.PAD_OPEN_BUTTON)
+
+
 def screenshot(display, path):
     subprocess.run(["import", "-display", display, "-window", "root", path], check=True, timeout=60)
 
@@ -109,10 +115,11 @@ def one_round(idiom, kind, display):
 
     office = launch(root, idiom, display)
     try:
-        click(display, row_centre(top, "Local Files"))
+        open_browser(display, idiom)
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
         browser_shot = os.path.join(WORK, "%s-%s-browser.png" % (idiom, kind))
         screenshot(display, browser_shot)
-        click(display, row_centre(listing, "Plan"))
+        click(display, xvfb.browser_point(idiom, row_centre(listing, "Plan")))
         time.sleep(2.5)
         xdo(display, "type", "--delay", "60", "Hello ")
         xdo(display, "key", "Return")
@@ -147,7 +154,8 @@ def one_round(idiom, kind, display):
     top = browse(root, [])
     office = launch(root, idiom, display)
     try:
-        click(display, row_centre(top, "Plan"))
+        open_browser(display, idiom)
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Plan")))
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-reopened.png" % (idiom, kind))
         screenshot(display, shot)
@@ -207,8 +215,9 @@ def encrypted_round(idiom, display):
     listing = browse(root, ["Local Files"])
     office = launch(root, idiom, display)
     try:
-        click(display, row_centre(top, "Local Files"))
-        click(display, row_centre(listing, "Locked"))
+        open_browser(display, idiom)
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
+        click(display, xvfb.browser_point(idiom, row_centre(listing, "Locked")))
         time.sleep(1.5)
         for password in ("wrong", "secret"):
             xdo(display, "type", "--delay", "60", password)

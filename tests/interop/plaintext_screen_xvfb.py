@@ -138,11 +138,14 @@ def pad_file(display, root, title, name, top, listing):
     office = launch(root, "pad", display)
     size = (1280, 1024)
     try:
-        xdo(display, "mousemove", "150", str(row_centre(top, "Local Files")[1]), "click", "1")
+        xdo(display, "mousemove", *map(str, xvfb.PAD_OPEN_BUTTON), "click", "1")
+        time.sleep(1.0)
+        xdo(display, "mousemove", "150", str(xvfb.browser_point("pad", row_centre(top, "Local Files"))[1]), "click",
+            "1")
         time.sleep(1.0)
         listed = os.path.join(WORK, "pad-%s-list.png" % title)
         screenshot(display, listed, size)
-        xdo(display, "mousemove", "150", str(row_centre(listing, title)[1]), "click", "1")
+        xdo(display, "mousemove", "150", str(xvfb.browser_point("pad", row_centre(listing, title))[1]), "click", "1")
         time.sleep(4.0 if title == "big" else 2.5)
         shot = os.path.join(WORK, "pad-%s-window.png" % title)
         screenshot(display, shot, size)

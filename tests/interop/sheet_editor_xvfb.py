@@ -230,8 +230,10 @@ def one_round(idiom, source, name, display):
     stem = os.path.splitext(name)[0]
     office = launch(root, idiom, display)
     try:
-        click(display, row_centre(top, "Local Files"))
-        click(display, row_centre(listing, stem))
+        if idiom == "pad":
+            click(display, xvfb.PAD_OPEN_BUTTON)
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
+        click(display, xvfb.browser_point(idiom, row_centre(listing, stem)))
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-open.png" % (idiom, stem))
         geometry = grid_geometry(screenshot(display, shot))

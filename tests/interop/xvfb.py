@@ -66,3 +66,13 @@ def close_window(display, window):
     x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
     x11.XFlush(connection)
     x11.XCloseDisplay(connection)
+
+
+# kelmo-office's pad shell shows the browser in a popover from the detail
+# pane's Open button: the button's point, and a browser point the phone's
+# screen layout gives moved to where the popover shows it.
+PAD_OPEN_BUTTON = (34, 22)
+
+
+def browser_point(idiom, point):
+    return (point[0], point[1] + 10) if idiom == "pad" else point
