@@ -260,14 +260,20 @@ def window_busy(env):
         if len(lines) != 1 or not lines[0].startswith("loaded after "):
             fail(f"busy: the window printed {lines!r} instead of the load's end")
             return
-        time.sleep(0.8)
-        after = os.path.join(WORK, "window-busy-after.png")
-        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", after], env=env,
-                       capture_output=True, timeout=60, check=True)
         from PIL import Image
         import numpy as np
         dark = np.asarray(Image.open(during).convert("L"), dtype=float).mean()
-        light = np.asarray(Image.open(after).convert("L"), dtype=float).mean()
+        # The overlay fades out after the load: on a loaded machine that can
+        # take more than a moment to reach the screen.
+        after = os.path.join(WORK, "window-busy-after.png")
+        deadline = time.time() + 15
+        while True:
+            time.sleep(0.8)
+            subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", after],
+                           env=env, capture_output=True, timeout=60, check=True)
+            light = np.asarray(Image.open(after).convert("L"), dtype=float).mean()
+            if dark < light * 0.4 or time.time() > deadline:
+                break
         # Black at alpha 0.7 over the window: under a third of its light.
         if not dark < light * 0.4:
             fail(f"busy: the window during the load ({dark:.0f}) is not dimmed against after it ({light:.0f})")
@@ -283,6 +289,31 @@ def window_busy(env):
             view.kill()
 
 
+def window_paste(env):
+    """1 MB on the X clipboard pasted into the alert's field by Control+V:
+    the title is its first 1024 units, saved."""
+    if not shutil.which("xclip"):
+        print("note: xclip is not installed: the clipboard paste is skipped")
+        return
+    pasted = "Quarter " * (1 << 17)
+    holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1"], env=env, stdin=subprocess.PIPE)
+    holder.stdin.write(pasted.encode())
+    holder.stdin.close()
+    time.sleep(0.5)
+    try:
+        lines, _, out = window_run("alert", [("key", "ctrl+v"), ("key", "Return")], ["title", "saved"], env)
+    finally:
+        holder.kill()
+        holder.wait()
+    want = pasted[:1024].rstrip()
+    if len(lines) != 2 or lines[1] != "saved" or not lines[0].startswith("title Quarter Quarter"):
+        fail(f"paste: the window printed {[line[:60] for line in lines]!r}")
+        return
+    title = core_title(out)
+    if not title or not want.startswith(title.rstrip()) or len(title) > 1024 or len(title) < 1000:
+        fail(f"paste: the saved title is {len(title or '')} units: {(title or '')[:40]!r}")
+
+
 def window_checks(with_libreoffice):
     for program in ("Xvfb", "xdotool", "import"):
         if not shutil.which(program):
@@ -290,6 +321,10 @@ def window_checks(with_libreoffice):
             return
     server, display = xvfb.start_xvfb("1280x1024x24")
     env = dict(os.environ, DISPLAY=display, ASAN_OPTIONS="detect_leaks=0")
+    # "é" on a key of its own: xdotool then types it without remapping a key
+    # for each press, which a loaded machine can read back as another key.
+    if shutil.which("xmodmap"):
+        subprocess.run(["xmodmap", "-e", "keycode 8 = eacute"], env=env, capture_output=True, timeout=30)
     try:
         # cells: click the field, type, BackSpace, Return, then save.
         want = ["title h\u00e9ll", "saved"]
@@ -310,6 +345,7 @@ def window_checks(with_libreoffice):
             fail(f"alert: the window printed {lines!r}; wanted {want!r}")
         else:
             check_titles(out, "Q3 report", "the window's alert", with_libreoffice)
+        window_paste(env)
         window_busy(env)
     finally:
         server.terminate()
@@ -326,4 +362,4 @@ headless_quick_colours()
 window_checks(with_libreoffice)
 if failures:
     sys.exit(1)
-print("ok: usage errors, headless alert, cells and busy, window cells, alert and busy")
+print("ok: usage errors, headless alert, cells and busy, window cells, alert, clipboard paste and busy")

@@ -424,10 +424,13 @@ int RunView(const std::vector<std::string>& args)
     if (IsPresentationFile(input))
         return RunPresentationWindow(input, options, out, externalDisplay);
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
-    // A document the service reads as plain text goes to the plain-text
-    // editor screen (the read-only viewer keeps PDF, pictures, web pages
-    // and movies); nothing is asked for a password here.
-    if (RefPtr<ServiceDocument> text = PlainTextDocumentIfAny(input); text && IsPlainTextDocument(*text)) {
+    // With a display, a document the service reads as plain text goes to
+    // the plain-text editor screen (the read-only viewer keeps PDF,
+    // pictures, web pages and movies, and without a display writes a
+    // text's first screen to -o OUT.png); nothing is asked for a password.
+    const char* shown = std::getenv("DISPLAY");
+    if (RefPtr<ServiceDocument> text = shown && *shown ? PlainTextDocumentIfAny(input) : nullptr;
+        text && IsPlainTextDocument(*text)) {
         if (externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
             throw UsageError { "--external-display is for documents shown in the page view" };
         return RunPlainTextWindow(*text, input, out);
