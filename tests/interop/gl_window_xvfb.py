@@ -47,11 +47,15 @@ def capture(env, work):
     return np.array(Image.open(shot).convert("RGB")).astype(int)[:HEIGHT, :WIDTH]
 
 
-def wait_for(env, work, render, deadline):
-    """Captures until the window shows the render or the deadline passes."""
+def wait_for(env, work, render, deadline, later=None):
+    """Captures until the window shows the render or the deadline passes,
+    or it shows the later render instead (the frame after it came first)."""
     while True:
         window = capture(env, work)
-        if (window.shape == render.shape and np.array_equal(window, render)) or time.time() > deadline:
+        if window.shape == render.shape and (np.array_equal(window, render)
+                                             or (later is not None and np.array_equal(window, later))):
+            return window
+        if time.time() > deadline:
             return window
         time.sleep(0.1)
 
@@ -94,7 +98,10 @@ def main():
         demo = subprocess.Popen([DEMO], env=env, stdout=subprocess.DEVNULL)
         try:
             start = time.time()
-            window = wait_for(env, work, first, start + 0.8)
+            # The second frame comes 1 s after the first paint, which a
+            # loaded machine may bring late: the first is awaited until the
+            # second would replace it.
+            window = wait_for(env, work, first, start + 30, later=second)
             if demo.poll() is not None:
                 fail("gl_demo ended before its window was captured")
             compare(work, "first frame", window, first)

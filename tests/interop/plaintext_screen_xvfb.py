@@ -197,10 +197,17 @@ def one_file(idiom, display, root, title, name, top, listing):
         xdo(display, "mousemove", "150", str(row_centre(listing, title)[1]), "click", "1")
         time.sleep(4.0 if title == "big" else 2.0)
         shot = os.path.join(WORK, "%s-%s-window.png" % (idiom, title))
-        screenshot(display, shot, size)
         render = os.path.join(WORK, "%s-%s-harness.png" % (idiom, title))
         browse(root, ["Local Files", title], png=render, wait=2)
-        differing = differing_pixels(shot, render)
+        # A long text's open takes longer on a loaded machine: the window is
+        # compared again until it shows the screen or the time is up.
+        deadline = time.time() + (90 if title == "big" else 20)
+        while True:
+            screenshot(display, shot, size)
+            differing = differing_pixels(shot, render)
+            if differing == 0 or time.time() > deadline:
+                break
+            time.sleep(1.0)
         if differing > 0:
             fail("%s %s: the window differs from the harness's render in %d pixels (%s, %s)"
                  % (idiom, title, differing, shot, render))

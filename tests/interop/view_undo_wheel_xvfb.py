@@ -166,8 +166,14 @@ def main():
                 xdo("keydown", "ctrl")
                 xdo("click", "5")
                 xdo("keyup", "ctrl")
-                time.sleep(0.8)
-                zoomed = capture(env, window, work, "zoom%d" % n)
+                # The relayout after a zoom step takes longer on a loaded
+                # machine: captured again until the page changes width.
+                deadline = time.time() + 20
+                while True:
+                    time.sleep(0.8)
+                    zoomed = capture(env, window, work, "zoom%d" % n)
+                    if page_span(zoomed) != page_span(back) or time.time() > deadline:
+                        break
                 # A click after the zoom: the point of a word's middle at
                 # the old zoom scaled by the zoom step, from the window's top
                 # (shown at the document's top, the view cannot keep the

@@ -928,14 +928,21 @@ TEST_P(DocumentOpeningTest, ThePrintCopyGoesToTheSecurePrintRoute)
     screen->printView(screen->printableObject());
     // The print app's stand-in keeps what it was sent (it answers on the
     // bus's thread): the document with the unsaved edit.
+    // A job is whole once its ".json" line is there (the ".bin" beside it
+    // is written first, through a temporary name of its own).
     std::vector<std::string> sent;
-    for (int turn = 0; turn < 500 && sent.empty(); ++turn) {
+    bool whole = false;
+    for (int turn = 0; turn < 500 && !whole; ++turn) {
         m_harness.advance(0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::error_code none;
-        for (const auto& each : fs::directory_iterator(m_container->root().hostPath() + "/Outbox/print", none))
-            if (each.path().extension() != ".json")
+        sent.clear();
+        for (const auto& each : fs::directory_iterator(m_container->root().hostPath() + "/Outbox/print", none)) {
+            if (each.path().extension() == ".json")
+                whole = true;
+            else if (each.path().extension() == ".bin")
                 sent.push_back(each.path().string());
+        }
     }
     ASSERT_EQ(sent.size(), 1u);
     int status = -1;
