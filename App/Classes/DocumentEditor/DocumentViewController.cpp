@@ -419,16 +419,7 @@ void DocumentViewController::doCancelDocument()
     }
     deRegisterForKeyboardNotifications();
     // Only the first close pops the screen and tells the browser.
-    const bool first = !m_closed;
-    m_closed = true;
-    if (!first)
-        return;
-    if (UINavigationController* navigation = navigationController();
-        navigation && navigation->topViewController() == this)
-        navigation->popViewControllerAnimated(!isPad());
-    if (sheet)
-        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
-            root->documentWasClosed(*sheet);
+    leaveScreenOnce(!isPad());
 }
 
 bool DocumentViewController::handleAlertView(UIAlertView& alert, long buttonIndex)

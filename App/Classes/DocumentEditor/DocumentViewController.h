@@ -247,7 +247,6 @@ private:
     bool m_bShouldShowTrackChanges = false;
     bool m_keyboardObserved = false;
     bool m_ended = false;
-    bool m_closed = false;
     bool m_folding = false;
 };
 

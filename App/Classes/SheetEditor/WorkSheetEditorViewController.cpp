@@ -134,7 +134,7 @@ Workbook* WorkSheetEditorViewController::workbook() const
 
 bool WorkSheetEditorViewController::takesInput() const
 {
-    return m_loadCount > 0 && !m_closed && !presentedAlert();
+    return m_loadCount > 0 && !hasLeftScreen() && !presentedAlert();
 }
 
 // ---- Views ----
@@ -362,7 +362,7 @@ void WorkSheetEditorViewController::viewDidAppear(bool animated)
 
 void WorkSheetEditorViewController::loadSheet(bool now)
 {
-    if (!sheet || m_closed)
+    if (!sheet || hasLeftScreen())
         return;
     bool passwordRequired = false;
     bool asynchronous = false;
@@ -535,16 +535,8 @@ void WorkSheetEditorViewController::doCancelDocument()
     }
     if (m_gridController)
         m_gridController->setWorkbook(nullptr);
-    const bool first = !m_closed;
-    m_closed = true;
-    if (!first)
-        return;
-    if (UINavigationController* navigation = navigationController();
-        navigation && navigation->topViewController() == this)
-        navigation->popViewControllerAnimated(!isPad());
-    if (sheet)
-        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
-            root->documentWasClosed(*sheet);
+    // Only the first close pops the screen and tells the browser.
+    leaveScreenOnce(!isPad());
 }
 
 bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long buttonIndex)

@@ -148,7 +148,6 @@ private:
     int m_loadCount = 0;
     bool m_fullScreen = false;
     bool m_ended = false;
-    bool m_closed = false;
 };
 
 } // namespace kelmo

@@ -257,6 +257,19 @@ void AbstractOfficeDocumentViewController::loadDownloadedSheet(RefPtr<Object> co
     setupSaveErrorDelegate();
 }
 
+void AbstractOfficeDocumentViewController::leaveScreenOnce(bool animated)
+{
+    if (m_leftScreen)
+        return;
+    m_leftScreen = true;
+    if (UINavigationController* navigation = navigationController();
+        navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(animated);
+    if (sheet)
+        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
+            root->documentWasClosed(*sheet);
+}
+
 void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
 {
     removeAlertPanel();

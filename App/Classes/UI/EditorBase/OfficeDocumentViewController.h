@@ -453,6 +453,11 @@ protected:
     // Shows the alert over the editor's view (in a window: drawn there,
     // taking the keys).
     void presentAlert(UIAlertView& alert);
+    // The end of an editor's close: the first one pops the screen (when it
+    // is the navigation's top) and tells the root the document was closed;
+    // later ones do nothing.
+    void leaveScreenOnce(bool animated);
+    bool hasLeftScreen() const { return m_leftScreen; }
 
 private:
     void removeAlertPanel();
@@ -461,6 +466,7 @@ private:
     // The concrete editor's close after the tear-down (closeSheet).
     void finishClose();
     bool m_willLoadFile = true;
+    bool m_leftScreen = false;
     double m_autoSavePeriod = 0;
     RefPtr<Timer> m_autosaveWrite;
     bool m_wasInNavigation = false;

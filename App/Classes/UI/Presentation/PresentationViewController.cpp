@@ -528,16 +528,8 @@ void PresentationViewController::doCancelDocument()
     if (sheet && sheet->isLoaded())
         sheet->unLoad();
     NotificationCenter::Default().RemoveObserver(this);
-    const bool first = !m_closed;
-    m_closed = true;
-    if (!first)
-        return;
-    if (UINavigationController* navigation = navigationController();
-        navigation && navigation->topViewController() == this)
-        navigation->popViewControllerAnimated(!isPad());
-    if (sheet)
-        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
-            root->documentWasClosed(*sheet);
+    // Only the first close pops the screen and tells the browser.
+    leaveScreenOnce(!isPad());
 }
 
 void PresentationViewController::serviceError(const std::string& error)

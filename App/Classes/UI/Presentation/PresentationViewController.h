@@ -231,7 +231,6 @@ private:
     RefPtr<UIToolbar> m_rightToolbar;
     RefPtr<UIBarButtonItem> m_closeItem;
     bool m_ended = false;
-    bool m_closed = false;
     bool m_saving = false;
 };
 

@@ -510,16 +510,8 @@ void TextWordProcessorViewController::doCancelDocument()
         m_documentView->setDocument(nullptr);
     }
     deRegisterForKeyboardNotifications();
-    const bool first = !m_closed;
-    m_closed = true;
-    if (!first)
-        return;
-    if (UINavigationController* navigation = navigationController();
-        navigation && navigation->topViewController() == this)
-        navigation->popViewControllerAnimated(!isPad());
-    if (sheet)
-        if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController))
-            root->documentWasClosed(*sheet);
+    // Only the first close pops the screen and tells the browser.
+    leaveScreenOnce(!isPad());
 }
 
 void TextWordProcessorViewController::closeSheet()

@@ -176,7 +176,6 @@ private:
     double m_laidOutWidth = -1;
     bool m_keyboardVisible = false;
     bool m_keyboardObserved = false;
-    bool m_closed = false;
     bool m_ended = false;
 };
 
