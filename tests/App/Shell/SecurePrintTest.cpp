@@ -68,9 +68,14 @@ protected:
     {
         std::vector<std::string> found;
         std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(m_root + "/Outbox/print", ignored))
-            if (entry.path().extension() != ".json")
+        // A job is its .bin once its .json line is in place; the outbox's
+        // half-written temporaries are neither.
+        for (const auto& entry : fs::directory_iterator(m_root + "/Outbox/print", ignored)) {
+            fs::path line = entry.path();
+            line.replace_extension(".json");
+            if (entry.path().extension() == ".bin" && fs::exists(line, ignored))
                 found.push_back(entry.path().string());
+        }
         return found;
     }
     void turns()
