@@ -11,16 +11,31 @@ struct ContainerValues {
     std::map<std::string, int64_t> policy;
 };
 
+ContainerValueSource& Source()
+{
+    static ContainerValueSource source;
+    return source;
+}
+
 ContainerValues& Values()
 {
     static ContainerValues values;
     return values;
 }
 
+// A value set here wins (tests and the embedding force a policy); then
+// the running container's; absent reads as 0.
 int64_t ValueOf(const std::map<std::string, int64_t>& values, const std::string& key)
 {
     auto it = values.find(key);
-    return it == values.end() ? 0 : it->second;
+    if (it != values.end())
+        return it->second;
+    if (const ContainerValueSource& source = Source()) {
+        const bool configuration = &values == &Values().configuration;
+        if (std::optional<int64_t> value = source(configuration, key))
+            return *value;
+    }
+    return 0;
 }
 
 } // namespace
@@ -63,6 +78,11 @@ int64_t ApplicationPolicyValue(const std::string& key)
 void ResetApplicationConfigurationAndPolicy()
 {
     Values() = {};
+}
+
+void SetContainerValueSource(ContainerValueSource source)
+{
+    Source() = std::move(source);
 }
 
 } // namespace kelmo

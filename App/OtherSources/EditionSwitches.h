@@ -6,6 +6,8 @@
 // them.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace kelmo {
@@ -31,6 +33,13 @@ void SetApplicationPolicyValue(const std::string& key, int64_t value);
 int64_t ApplicationPolicyValue(const std::string& key);
 // Forgets every value set.
 void ResetApplicationConfigurationAndPolicy();
+
+// Where values not set above come from while an app runs over a
+// container: its live policy, asked each time (the file may change).
+// The source answers a configuration key when `configuration` is true,
+// else a policy key; nothing when it has no such key.
+using ContainerValueSource = std::function<std::optional<int64_t>(bool configuration, const std::string& key)>;
+void SetContainerValueSource(ContainerValueSource source);
 
 } // namespace kelmo
 

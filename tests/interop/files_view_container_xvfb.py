@@ -41,7 +41,8 @@ try:
                             stderr=subprocess.PIPE)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                             capture_output=True, text=True, timeout=60).stdout.split()[0]
-    time.sleep(1.0)
+    # The document's white page on screen, not only the window's grey.
+    xvfb.wait_still(display, ink=lambda rgb: rgb.count(b"\xff\xff\xff") > 200000)
     subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", TYPED], env=env, check=True)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)

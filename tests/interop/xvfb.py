@@ -76,3 +76,24 @@ PAD_OPEN_BUTTON = (34, 22)
 
 def browser_point(idiom, point):
     return (point[0], point[1] + 10) if idiom == "pad" else point
+
+
+def wait_still(display, timeout=60, interval=0.3, ink=None):
+    """Waits until the screen stops changing: two captures INTERVAL apart
+    are the same (and, with INK, ink(pixels) is true of them, e.g. that
+    a document's text shows). A loaded machine makes a window's first
+    frames late, so a fixed sleep before typing loses keys. Returns the
+    last capture's RGB bytes; raises RuntimeError at the timeout."""
+    import hashlib
+
+    deadline = time.time() + timeout
+    last = None
+    while time.time() < deadline:
+        shot = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
+                              capture_output=True, timeout=60).stdout
+        digest = hashlib.sha1(shot).digest()
+        if digest == last and (ink is None or ink(shot)):
+            return shot
+        last = digest
+        time.sleep(interval)
+    raise RuntimeError("the screen of %s did not settle within %d s" % (display, timeout))

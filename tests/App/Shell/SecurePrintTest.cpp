@@ -4,6 +4,7 @@
 // transfer-file service's providers, says it is not installed.
 
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Container/ContainerJSON.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Container/ContainerPolicy.h"
@@ -143,6 +144,36 @@ TEST_F(SecurePrintTest, TheProviderLookUpAnswersOnlyAnAppThatProvidesTheService)
     EXPECT_FALSE(m_delegate->applicationBundleIDFromService(transfer->identifier, transfer->version, "org.other"));
     EXPECT_FALSE(m_delegate->applicationBundleIDFromService("org.no.such.service", "", app));
     EXPECT_FALSE(m_delegate->sendPrintRequest("/Documents/Plan.txt", ""));
+}
+
+// While the app runs over a container its feature gates follow that
+// container's policy file, read again when the file changes; a value the
+// embedding forces still wins, and without the app nothing is allowed.
+TEST_F(SecurePrintTest, TheAppsFeatureGatesFollowTheContainersPolicy)
+{
+    ResetApplicationConfigurationAndPolicy();
+    Open({ "enableSaveAs=false", "allowPrinting=2", "enableInsertPhoto=true", "copyPasteOn=1" });
+    EXPECT_FALSE(IsFeatureEnabled(kFeatureSaveAs));
+    EXPECT_TRUE(IsFeatureEnabled(kFeaturePrinting));
+    EXPECT_EQ(ApplicationPolicyValue("allowPrinting"), 2);
+    EXPECT_TRUE(IsFeatureEnabled(kFeatureInsertPhoto));
+    EXPECT_FALSE(IsFeatureEnabled(kFeatureOpenHandedOverFile));
+
+    JSONValue document = ContainerPolicy::DefaultDocument();
+    std::string why;
+    ASSERT_TRUE(ContainerPolicy::SetKey(document, "allowPrinting=0", &why)) << why;
+    ASSERT_TRUE(m_container->policy().write(document));
+    EXPECT_TRUE(IsFeatureEnabled(kFeatureSaveAs));
+    EXPECT_FALSE(IsFeatureEnabled(kFeaturePrinting));
+    EXPECT_TRUE(IsFeatureEnabled(kFeatureOpenHandedOverFile));
+
+    SetApplicationPolicyValue("enableSaveAs", 0);
+    EXPECT_FALSE(IsFeatureEnabled(kFeatureSaveAs));
+    ResetApplicationConfigurationAndPolicy();
+
+    m_delegate.reset();
+    EXPECT_FALSE(IsFeatureEnabled(kFeatureSaveAs));
+    EXPECT_FALSE(IsFeatureEnabled(kFeatureInsertPhoto));
 }
 
 } // namespace

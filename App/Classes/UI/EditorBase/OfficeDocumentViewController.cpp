@@ -448,7 +448,7 @@ void AbstractOfficeDocumentViewController::doSaveWithPrompt()
 {
     if (!sheet || !sheet->isLoaded())
         return;
-    if (supportsSaveAs) {
+    if (supportsSaveAs && !savingFromKey) {
         hideKeyboard();
         const std::string cancel = Localized(u"Cancel");
         Ref<UIAlertView> prompt
@@ -1143,7 +1143,9 @@ bool AbstractOfficeDocumentViewController::handleEditorKey(const UIKeyCommand& c
     const bool shift = command.shift;
     switch (key) {
     case 's':
+        savingFromKey = true;
         editorSave();
+        savingFromKey = false;
         return true;
     case 'w':
         editorClose();

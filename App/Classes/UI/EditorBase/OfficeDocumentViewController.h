@@ -169,6 +169,9 @@ public:
     // Whether the prompts offer Save As (the editor factory sets it from
     // the policy; an editor of its own sets it itself).
     bool supportsSaveAs = false;
+    // Set while Control+S runs: the key saves at once, the Save button's
+    // prompt is where Save As is offered.
+    bool savingFromKey = false;
     bool supportsAutoSave = true;
     bool useAirPrinting = true;
     bool viewPushed = false;

@@ -8,6 +8,7 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -44,6 +45,22 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
     // over this container.
     OfficeFileManager::SetDefaultContainerRoot(container.root());
     s_shared = this;
+    // The app's feature gates (Save As, printing, pictures, handed-over
+    // files) follow this container's policy as it stands when asked.
+    SetContainerValueSource([&container](bool configuration, const std::string& key) -> std::optional<int64_t> {
+        const std::shared_ptr<const ContainerSettings> settings = container.policy().current();
+        if (!settings)
+            return std::nullopt;
+        if (configuration)
+            return key == "copyPasteOn" ? std::optional<int64_t>(settings->copyPasteOn) : std::nullopt;
+        if (key == "allowPrinting")
+            return settings->allowPrinting;
+        if (key == "enableInsertPhoto")
+            return settings->enableInsertPhoto ? 1 : 0;
+        if (key == "enableSaveAs")
+            return settings->enableSaveAs ? 1 : 0;
+        return std::nullopt;
+    });
     m_settings.onRebuild = [this] { reloadData(); };
     m_settings.onIdleTimerDisabled = [this](bool flag) { m_idleTimerDisabled = flag; };
     applyAuthorizationPolicy();
@@ -64,8 +81,10 @@ SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
         m_detail->dismissPopover();
         m_detail->setSplitController(nullptr);
     }
-    if (s_shared == this)
+    if (s_shared == this) {
         s_shared = nullptr;
+        SetContainerValueSource(nullptr);
+    }
 }
 
 SpreadSheetAppDelegate* SpreadSheetAppDelegate::shared()
