@@ -227,6 +227,16 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
         if (DocumentEditorScreen* screen = editor->screen())
             screen->secondaryClick(at);
     });
+    // The close button with unsaved changes asks as Control+W does (Save
+    // writes OUT); the window stays until the prompt is answered.
+    DocumentViewController* shown = editor.get();
+    x11->setCloseRequestHandler([shown, held]() {
+        if (!held->isLoaded() || !shown->IsDirty())
+            return true;
+        Ref<DocumentViewController> keep(*shown);
+        shown->closeDocument();
+        return false;
+    });
     const int status = x11->run();
     DocumentEditorScreen* screen = editor->screen();
     if (screen) {

@@ -70,6 +70,8 @@ public:
     const EditMenuPopup* menu() const { return m_menu.get(); }
     // Whether an edit since the last save is not saved.
     bool unsaved() const { return m_unsaved; }
+    // Saves through the options' save; unsaved() is false once it wrote.
+    void save();
 
     void SetDocumentWrapToScreenWidth(bool, bool) override { }
     void scrollViewDidScroll(UIScrollView&) override;
@@ -86,7 +88,6 @@ private:
     DocumentEditorScreen(UIWindow& window, DocumentBase& document, Ref<CoreTextScrollView> view, Options options);
 
     bool format(const std::string& name);
-    void save();
     void undo(bool back);
     bool editKey(const std::string& name);
     void extend(const std::string& arrow);

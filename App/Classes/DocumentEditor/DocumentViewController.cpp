@@ -323,11 +323,26 @@ void DocumentViewController::markClean()
         document->SetClean(false);
 }
 
+bool DocumentViewController::savesOutsideEntry() const
+{
+    return sheet && !sheet->filename && m_setup.screen.save;
+}
+
 bool DocumentViewController::save()
 {
     hideKeyboard();
     if (isLogicallyReadOnly() || viewOnly)
         return false;
+    if (savesOutsideEntry()) {
+        // The screen's own save writes the file the command line named.
+        if (!m_screen)
+            return false;
+        m_screen->save();
+        if (m_screen->unsaved())
+            return false;
+        markClean();
+        return true;
+    }
     const bool saved = AbstractOfficeDocumentViewController::save();
     if (saved) {
         markClean();

@@ -139,6 +139,7 @@ public:
     void saveWithDelay() override;
     bool IsDirty() override;
     bool save() override;
+    bool savesOutsideEntry() const override;
     void saveDocument() override { save(); }
     void loadSheet(bool now) override;
     using AbstractOfficeDocumentViewController::loadSheet;

@@ -800,7 +800,7 @@ bool AbstractOfficeDocumentViewController::saveSheetIfAllowed()
 {
     if (!sheet || !saveAllowed())
         return false;
-    if (sheet->untitled)
+    if (sheet->untitled || savesOutsideEntry())
         return save();
     Ref<SpreadSheetObject> entry = *sheet;
     if (!SaveEntry(*entry)) {

@@ -237,6 +237,10 @@ public:
     virtual GraphicsRect rectOfVisibleView();
     // Saves the entry; true when it was saved.
     virtual bool save();
+    // True when the editor saves by a route of its own (a file outside the
+    // container, written where its command line said): the close prompt's
+    // Save then goes through save() rather than the entry.
+    virtual bool savesOutsideEntry() const { return false; }
     // Stops the editor's timers, closes its popover and panel, and unloads
     // the entry (its password wiped with it).
     virtual void doCancelDocument();
