@@ -104,6 +104,10 @@ for name in ("first", "second"):
 out = os.path.join(work, "out")
 expect("a soffice that hangs", "hangs", lambda: libreoffice.convert(inputs, "xlsx", out, timeout=3), inputs[0],
        ["did not finish within 3 s"], 20)
+# The timeout grows with the files soffice is given.
+expect("a soffice that hangs on two files", "hangs",
+       lambda: libreoffice.convert(inputs, "xlsx", out, timeout=1, per_file=1), inputs[0],
+       ["did not finish within 3 s"], 20)
 expect("a soffice that crashes", "crashes", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[0],
        ["signal 11"], 20)
 expect("a soffice that skips a file", "skips", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[1],
@@ -113,6 +117,24 @@ os.environ["SOFFICE"] = stand_in("skips")
 if set(libreoffice.convert(inputs, "xlsx", out, missing_ok=True)) != {inputs[0]}:
     print("FAIL: missing_ok does not leave out only the file without output")
     failures += 1
+
+# A file left out is given once more to a fresh soffice, alone (this
+# stand-in converts the first file of each run): both are converted. The
+# cache is off, as it keeps the first file from the run above.
+compared += 1
+os.environ["KELMO_PEER_CACHE"] = "off"
+os.environ["SOFFICE"] = stand_in("skips")
+retried = libreoffice.convert(inputs, "xlsx", os.path.join(work, "retried"), missing_ok=True, retry=True)
+if set(retried) != set(inputs):
+    print(f"FAIL: the retry of a file soffice left out converted {sorted(retried)}")
+    failures += 1
+else:
+    print("ok: the retry of a file soffice left out")
+# Without missing_ok a file left out still fails the run, retry or not.
+expect("a soffice that skips a file, retry asked", "skips",
+       lambda: libreoffice.convert(inputs, "xlsx", os.path.join(work, "unretried"), retry=True), inputs[1],
+       ["wrote no output", "could not be loaded"], 20)
+os.environ["KELMO_PEER_CACHE"] = os.path.join(work, "cache")
 
 
 def session():
