@@ -183,7 +183,29 @@ def _cache_store(keys, out):
     peer_cache.store(keys[-1], {"0" + os.path.basename(path)[len(stem):]: path for path in made})
 
 
-def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False, infilter=None):
+# What is kept of a file that a first run and its retry both left out.
+_LEFT_OUT = "left-out"
+
+
+def _left_out_keys(soffice, file, target, recalc, infilter):
+    return peer_cache.keys(_setup_key(soffice), [target, recalc, infilter, "left out by two runs"], [file])
+
+
+def _left_out_before(soffice, file, target, recalc, infilter):
+    return any(peer_cache.kept_names(k) == [_LEFT_OUT] for k in _left_out_keys(soffice, file, target, recalc, infilter))
+
+
+def _remember_left_out(soffice, file, target, recalc, infilter):
+    with tempfile.NamedTemporaryFile("w", prefix="kelmo-left-out-", delete=False) as f:
+        f.write("soffice wrote nothing for this file in two runs\n")
+    try:
+        peer_cache.store(_left_out_keys(soffice, file, target, recalc, infilter)[-1], {_LEFT_OUT: f.name})
+    finally:
+        os.remove(f.name)
+
+
+def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False, infilter=None,
+            per_file=0, retry=False):
     """Converts FILES to TO in OUTDIR with one soffice process; returns {file: output path}
     (an export of several sheets writes the files of sheet_outputs(path) instead).
 
@@ -193,7 +215,13 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, m
     non-zero or writes nothing for a file; with missing_ok, a file soffice
     cannot open (it says so and goes on) is only left out of the result.
     infilter names the import filter the files are read with ("Text
-    (encoded):UTF8")."""
+    (encoded):UTF8"). per_file adds that many seconds to TIMEOUT for each
+    file soffice is given, so a long batch on a loaded machine gets the
+    time its length needs. With retry (and missing_ok), the files a run
+    left without output are given once more to a fresh soffice: one that
+    failed to load a file while the machine was short of memory or time
+    then converts it. A file both runs left out is remembered in the peer
+    cache, and later calls give it the first run alone."""
     files = [os.path.abspath(f) for f in files]
     if not files:
         raise ValueError("convert: no files")
@@ -213,12 +241,22 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, m
     target = to if filter_options is None else f"{to}:{filter_options}"
     keys = {f: _cache_key(soffice, f, target, recalc, infilter) for f in files} if peer_cache.directory() else {}
     todo = [f for f in files if not (keys and _cache_fetch(keys[f], outputs[f]))]
-    if todo:
-        _run_soffice(soffice, todo, target, outdir, {f: outputs[f] for f in todo}, timeout, recalc, missing_ok,
-                     infilter)
+    runs = 2 if retry and missing_ok else 1
+    for attempt in range(runs):
+        if attempt and keys:
+            # A file that two runs left out before gets no second run again.
+            todo = [f for f in todo if not _left_out_before(soffice, f, target, recalc, infilter)]
+        if not todo:
+            break
+        _run_soffice(soffice, todo, target, outdir, {f: outputs[f] for f in todo}, timeout + per_file * len(todo),
+                     recalc, missing_ok, infilter)
         for f in todo:
             if keys and _written(outputs[f]):
                 _cache_store(keys[f], outputs[f])
+        todo = [f for f in todo if not _written(outputs[f])]
+    if runs == 2 and keys:
+        for f in todo:
+            _remember_left_out(soffice, f, target, recalc, infilter)
     return {f: out for f, out in outputs.items() if _written(out)}
 
 

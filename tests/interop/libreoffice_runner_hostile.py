@@ -33,6 +33,10 @@ STAND_INS = {
              "for a; do case $a in *.csv) echo \"convert $a\"; if [ $first = 1 ]; then "
              "echo x >\"$out/$(basename \"$a\" .csv).xlsx\"; first=0; "
              "else echo 'Error: source file could not be loaded'; fi;; esac; done\n",
+    # Converts every file but second.csv, and counts its runs.
+    "refuses": f"#!/bin/sh\necho run >>{work}/refused-runs\nout=\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+               "for a; do case $a in *second.csv) echo 'Error: source file could not be loaded';; "
+               "*.csv) echo x >\"$out/$(basename \"$a\" .csv).xlsx\";; esac; done\n",
     # Converts every file (its bytes with the run's count) and counts its runs.
     "counts": f"#!/bin/sh\necho run >>{work}/runs\nout=\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
               "for a; do case $a in *.csv) echo \"$a\" >>" + work + "/converted; "
@@ -104,6 +108,10 @@ for name in ("first", "second"):
 out = os.path.join(work, "out")
 expect("a soffice that hangs", "hangs", lambda: libreoffice.convert(inputs, "xlsx", out, timeout=3), inputs[0],
        ["did not finish within 3 s"], 20)
+# The timeout grows with the files soffice is given.
+expect("a soffice that hangs on two files", "hangs",
+       lambda: libreoffice.convert(inputs, "xlsx", out, timeout=1, per_file=1), inputs[0],
+       ["did not finish within 3 s"], 20)
 expect("a soffice that crashes", "crashes", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[0],
        ["signal 11"], 20)
 expect("a soffice that skips a file", "skips", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[1],
@@ -113,6 +121,39 @@ os.environ["SOFFICE"] = stand_in("skips")
 if set(libreoffice.convert(inputs, "xlsx", out, missing_ok=True)) != {inputs[0]}:
     print("FAIL: missing_ok does not leave out only the file without output")
     failures += 1
+
+# A file left out is given once more to a fresh soffice, alone (this
+# stand-in converts the first file of each run): both are converted. The
+# cache is off, as it keeps the first file from the run above.
+compared += 1
+os.environ["KELMO_PEER_CACHE"] = "off"
+os.environ["SOFFICE"] = stand_in("skips")
+retried = libreoffice.convert(inputs, "xlsx", os.path.join(work, "retried"), missing_ok=True, retry=True)
+if set(retried) != set(inputs):
+    print(f"FAIL: the retry of a file soffice left out converted {sorted(retried)}")
+    failures += 1
+else:
+    print("ok: the retry of a file soffice left out")
+# Without missing_ok a file left out still fails the run, retry or not.
+expect("a soffice that skips a file, retry asked", "skips",
+       lambda: libreoffice.convert(inputs, "xlsx", os.path.join(work, "unretried"), retry=True), inputs[1],
+       ["wrote no output", "could not be loaded"], 20)
+os.environ["KELMO_PEER_CACHE"] = os.path.join(work, "cache")
+
+# A file that the first run and its retry both leave out is left out at
+# once by later calls (one run, no retry), the others still converted.
+compared += 1
+os.environ["SOFFICE"] = stand_in("refuses")
+refused_runs = []
+for n in range(2):
+    got = libreoffice.convert(inputs, "xlsx", os.path.join(work, "refused%d" % n), missing_ok=True, retry=True)
+    refused_runs.append((sorted(os.path.basename(f) for f in got),
+                         len(open(os.path.join(work, "refused-runs")).read().split())))
+if refused_runs != [(["first.csv"], 2), (["first.csv"], 3)]:
+    print(f"FAIL: a file two runs left out: converted and runs so far {refused_runs}")
+    failures += 1
+else:
+    print("ok: a file two runs left out")
 
 
 def session():

@@ -5,10 +5,16 @@ size of LibreOffice's PNG, both over white.
 
 Per picture: the mean per-pixel difference (grey levels, 0 to 255) and the
 ink (pixels darker than 250) ours leaves against LibreOffice's. The check
-fails when a picture's ink is under 80 % of LibreOffice's, or when fewer
-pictures than the floor agree (mean difference under FLOOR_MEAN); the
-difference image of every picture above it is left in the build tree
-(metafile-differences/), and the worst ten are printed."""
+fails when a picture's ink is under 80 % of LibreOffice's, when a picture
+that agreed when the floor was set (metafile_pixels_libreoffice.agree)
+no longer agrees (mean difference under FLOOR_MEAN) or is not compared, or
+when fewer pictures than the floor agree; the difference image of every
+picture above it is left in the build tree (metafile-differences/), and the
+worst ten are printed.
+
+LibreOffice draws the pictures in one batch a format: its timeout grows
+with the batch, and the pictures a run leaves out get a second run, so a
+loaded or fresh machine (no conversions kept) answers as this one does."""
 
 import hashlib
 import os
@@ -44,6 +50,15 @@ def known_faults():
 
 
 KNOWN = known_faults()
+
+
+def recorded_agreeing():
+    """The pictures that agreed when the floor was set, by name."""
+    with open(os.path.join(HERE, "metafile_pixels_libreoffice.agree"), encoding="utf-8") as f:
+        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+
+
+AGREED = recorded_agreeing()
 
 # A picture agrees when its mean difference is under this many grey levels.
 FLOOR_MEAN = float(os.environ.get("KELMO_METAFILE_FLOOR", "12"))
@@ -99,11 +114,16 @@ for extension in (".wmf", ".emf"):
     batch = [p for _, p in pictures if p.endswith(extension)]
     if batch:
         folder = os.path.join(work, "lo" + extension)
-        pngs = libreoffice.convert(batch, "png", folder, missing_ok=True)
-        svgs = libreoffice.convert(batch, "svg", folder, missing_ok=True)
+        # About a second a picture on a loaded machine with nothing kept;
+        # two minutes for soffice's start on top.
+        pngs = libreoffice.convert(batch, "png", folder, missing_ok=True, retry=True, timeout=120, per_file=2)
+        svgs = libreoffice.convert(batch, "svg", folder, missing_ok=True, retry=True, timeout=120, per_file=2)
+        print("LibreOffice drew %d of %d %s pictures" % (len(set(pngs) & set(svgs)), len(batch), extension[1:]),
+              flush=True)
         made.update({p: (png, svgs[p]) for p, png in pngs.items() if p in svgs})
 compared = []
 jobs = []
+lost = []
 for name, path in pictures:
     theirs = made.get(os.path.abspath(path))
     image = over_white(theirs[0]) if theirs else None
@@ -112,6 +132,8 @@ for name, path in pictures:
         image = image.crop(box)
     if image is None or box is None:
         print("%s: LibreOffice draws nothing, not compared" % name)
+        if name in AGREED:
+            lost.append(name)
         continue
     compared.append((name, path, image))
     jobs.append(["convert", path, path + ".ours.png", "--size", "%dx%d" % image.size])
@@ -144,11 +166,15 @@ results.sort(key=lambda r: -r[0])
 with open(os.path.join(out_dir, "scores.tsv"), "w", encoding="utf-8") as f:
     for mean, share, name, *_ in sorted(results, key=lambda r: r[2]):
         f.write("%s\t%.2f\t%.3f\n" % (name, mean, share))
-agree = 0
+agree, worse = 0, []
 for mean, share, name, path, ours, theirs, a, b in results:
     if mean < FLOOR_MEAN:
         agree += 1
+        if name not in AGREED:
+            print("%s: agrees (mean difference %.2f), not yet in the record" % (name, mean))
         continue
+    if name in AGREED:
+        worse.append("%s (%.2f)" % (name, mean))
     # Ours | LibreOffice's | where they differ (red: ours only, blue: theirs only).
     w, h = theirs.size
     diff = numpy.full((h, w, 3), 255, numpy.uint8)
@@ -168,6 +194,10 @@ print("differences left in %s" % out_dir)
 faults = []
 if thin:
     faults.append("ink under 80 %% of LibreOffice's: %s" % ", ".join(thin))
+if worse:
+    faults.append("pictures that agreed no longer do: %s" % ", ".join(worse))
+if lost:
+    faults.append("pictures that agreed are not drawn by LibreOffice: %s" % ", ".join(lost))
 if agree < FLOOR_AGREE:
     faults.append("%d pictures agree, the floor is %d" % (agree, FLOOR_AGREE))
 if faults:

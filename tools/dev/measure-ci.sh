@@ -7,10 +7,10 @@
 #
 #   tools/dev/measure-ci.sh [--warm] [--cores LIST] [--keep] [--workdir DIR] [--repo DIR] [COMMIT]
 #
-# Cold (the default): a fresh empty CCACHE_DIR and KELMO_PEER_CACHE inside
-# the temporary folder, as a fresh machine has them. --warm: the caches as
-# they are (CCACHE_DIR and KELMO_PEER_CACHE from the environment, else their
-# defaults). --cores 0,1 pins the run to those cores (taskset); the run then
+# Cold (the default): a fresh empty CCACHE_DIR, KELMO_PEER_CACHE and
+# KELMO_FORMAT_CACHE inside the temporary folder, as a fresh machine has
+# them. --warm: the caches as they are (CCACHE_DIR, KELMO_PEER_CACHE and
+# KELMO_FORMAT_CACHE from the environment, else their defaults). --cores 0,1 pins the run to those cores (taskset); the run then
 # sees that many cores (nproc) and sizes its jobs to them. --keep keeps the
 # clone and its build; otherwise only the logs are kept, and their folder is
 # printed. KELMO_MEASURE_PEERS names the peer programs that must be present
@@ -128,13 +128,15 @@ if [ "$warm" = 1 ]; then
   fi
   ccache_dir=${ccache_dir:-$HOME/.cache/ccache}
   peer_cache=${KELMO_PEER_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmo-peer-outputs}
+  format_cache=${KELMO_FORMAT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmo-format}
   mode=warm
 else
   ccache_dir=$tmp/ccache
   peer_cache=$tmp/peer-outputs
+  format_cache=$tmp/format
   mode=cold
 fi
-for dir in "$ccache_dir" "$peer_cache"; do
+for dir in "$ccache_dir" "$peer_cache" "$format_cache"; do
   [ "$dir" = off ] && continue
   writable "$dir" || {
     rm -rf "$tmp"
@@ -190,7 +192,7 @@ start=$(date +%s)
 # A session of its own, so that an interruption reaches every process the
 # run started.
 (cd "$tmp/src" && exec setsid /usr/bin/time -v -o "$logs/time.txt" "${pin[@]}" \
-  env CI=true CCACHE_DIR="$ccache_dir" KELMO_PEER_CACHE="$peer_cache" .ci/run) \
+  env CI=true CCACHE_DIR="$ccache_dir" KELMO_PEER_CACHE="$peer_cache" KELMO_FORMAT_CACHE="$format_cache" .ci/run) \
   </dev/null >"$logs/run.log" 2>&1 &
 pid=$!
 wait "$pid"
