@@ -202,6 +202,11 @@ void CALayer::willAnimate(double delay, double duration)
     m_flight = flight;
 }
 
+void CALayer::changed()
+{
+    UIApplication::scheduleRepaint();
+}
+
 void CALayer::noteChange()
 {
     double delay = 0, duration = 0;
@@ -231,8 +236,10 @@ void CALayer::setPosition(GraphicsPoint position)
 
 void CALayer::setAnchorPoint(GraphicsPoint anchor)
 {
-    if (Finite(anchor))
-        m_anchor = anchor;
+    if (!Finite(anchor))
+        return;
+    m_anchor = anchor;
+    changed();
 }
 
 void CALayer::setAffineTransform(const GraphicsTransform& transform)
@@ -294,18 +301,21 @@ void CALayer::setCornerRadius(double radius)
 {
     if (Finite(radius))
         m_cornerRadius = std::max(0.0, radius);
+    changed();
 }
 
 void CALayer::setBorderWidth(double width)
 {
     if (Finite(width))
         m_borderWidth = std::max(0.0, width);
+    changed();
 }
 
 void CALayer::setShadowOpacity(double opacity)
 {
     if (Finite(opacity))
         m_shadowOpacity = Clamp01(opacity);
+    changed();
 }
 
 void CALayer::setShadowRadius(double radius)
@@ -313,12 +323,14 @@ void CALayer::setShadowRadius(double radius)
     // The graphics layer caps the blur it works.
     if (Finite(radius))
         m_shadowRadius = std::max(0.0, radius);
+    changed();
 }
 
 void CALayer::setShadowOffset(GraphicsSize offset)
 {
     if (Finite(offset.width) && Finite(offset.height))
         m_shadowOffset = offset;
+    changed();
 }
 
 void CALayer::setMask(RefPtr<CALayer> mask)
@@ -331,12 +343,14 @@ void CALayer::setMask(RefPtr<CALayer> mask)
     // A mask keeps the time of the layer it masks.
     if (m_mask)
         m_mask->m_maskOwner = this;
+    changed();
 }
 
 void CALayer::setContentsScale(double scale)
 {
     if (Finite(scale) && scale >= 0)
         m_contentsScale = std::min(scale, UILimits::kMaxTileScale);
+    changed();
 }
 
 bool CALayer::isDescendantOf(const CALayer& layer) const
@@ -575,14 +589,8 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
         PresentedValues values;
         ~Presentation() { layer.restorePresentation(values); }
     } presentation { layer, {} };
-    if (!layer.m_animations.empty()) {
+    if (!layer.m_animations.empty())
         layer.applyPresentation(presentation.values, UIApplication::now());
-        if (presentation.values.running) {
-            // A window repaints all of it each frame while one runs.
-            CurrentFlights().any = true;
-            CurrentFlights().bounded = false;
-        }
-    }
     double opacity = layer.m_opacity;
     GraphicsTransform shown = layer.transformToSuperlayer();
     if (layer.m_flight) {
@@ -604,11 +612,23 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
             NoteFlight(context, layer, placement ? *placement : shown);
         }
     }
+    const bool projected = !placement && !layer.m_flight
+        && (!layer.m_transform3D.IsAffine() || layer.m_transform3D.m44 != 1 || !layer.m_doubleSided
+            || (layer.m_superlayer && !layer.m_superlayer->m_sublayerTransform.IsIdentity()));
+    if (presentation.values.running) {
+        // A property animation is drawn again each frame where the layer
+        // was and is, as a flight is (the caret's blink costs its own box);
+        // a projected layer's reach is not its affine box: the whole window.
+        if (projected) {
+            CurrentFlights().any = true;
+            CurrentFlights().bounded = false;
+        } else {
+            NoteFlight(context, layer, placement ? *placement : shown);
+        }
+    }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
-    if (!placement && !layer.m_flight
-        && (!layer.m_transform3D.IsAffine() || layer.m_transform3D.m44 != 1 || !layer.m_doubleSided
-            || (layer.m_superlayer && !layer.m_superlayer->m_sublayerTransform.IsIdentity()))) {
+    if (projected) {
         const CATransform3D m = layer.transform3DToSuperlayer();
         const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
         if (kind == 0)
@@ -772,12 +792,14 @@ void CAGradientLayer::setStartPoint(GraphicsPoint point)
 {
     if (Finite(point))
         m_start = point;
+    changed();
 }
 
 void CAGradientLayer::setEndPoint(GraphicsPoint point)
 {
     if (Finite(point))
         m_end = point;
+    changed();
 }
 
 void CAGradientLayer::drawOwnContent(GraphicsContext& context)

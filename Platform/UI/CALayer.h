@@ -75,7 +75,11 @@ public:
     void setSublayerTransform(const CATransform3D& transform);
     // A single-sided layer is not drawn when its back faces the viewer.
     bool isDoubleSided() const { return m_doubleSided; }
-    void setDoubleSided(bool doubleSided) { m_doubleSided = doubleSided; }
+    void setDoubleSided(bool doubleSided)
+    {
+        m_doubleSided = doubleSided;
+        changed();
+    }
     GraphicsRect frame() const;
     void setFrame(GraphicsRect frame);
 
@@ -84,7 +88,11 @@ public:
     bool isHidden() const { return m_hidden; }
     virtual void setHidden(bool hidden);
     bool masksToBounds() const { return m_masksToBounds; }
-    void setMasksToBounds(bool masks) { m_masksToBounds = masks; }
+    void setMasksToBounds(bool masks)
+    {
+        m_masksToBounds = masks;
+        changed();
+    }
     const std::optional<GraphicsColor>& backgroundColor() const { return m_background; }
     void setBackgroundColor(std::optional<GraphicsColor> color);
     double cornerRadius() const { return m_cornerRadius; }
@@ -92,13 +100,21 @@ public:
     double borderWidth() const { return m_borderWidth; }
     void setBorderWidth(double width);
     const GraphicsColor& borderColor() const { return m_borderColor; }
-    void setBorderColor(const GraphicsColor& color) { m_borderColor = color; }
+    void setBorderColor(const GraphicsColor& color)
+    {
+        m_borderColor = color;
+        changed();
+    }
 
     // The shadow of the layer's composited content, blurred as a Gaussian
     // of standard deviation radius / 2. The shadow path is kept for callers
     // that read it back; the content casts the shadow.
     const GraphicsColor& shadowColor() const { return m_shadowColor; }
-    void setShadowColor(const GraphicsColor& color) { m_shadowColor = color; }
+    void setShadowColor(const GraphicsColor& color)
+    {
+        m_shadowColor = color;
+        changed();
+    }
     double shadowOpacity() const { return m_shadowOpacity; }
     void setShadowOpacity(double opacity);
     double shadowRadius() const { return m_shadowRadius; }
@@ -106,7 +122,11 @@ public:
     GraphicsSize shadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(GraphicsSize offset);
     GraphicsPath* shadowPath() const { return m_shadowPath.get(); }
-    void setShadowPath(RefPtr<GraphicsPath> path) { m_shadowPath = std::move(path); }
+    void setShadowPath(RefPtr<GraphicsPath> path)
+    {
+        m_shadowPath = std::move(path);
+        changed();
+    }
 
     // The layer's alpha multiplied by the mask's, the mask placed by its
     // frame in this layer's bounds. The mask belongs to no tree and masks
@@ -117,7 +137,11 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     GraphicsImage* contents() const { return m_contents.get(); }
-    void setContents(RefPtr<GraphicsImage> image) { m_contents = std::move(image); }
+    void setContents(RefPtr<GraphicsImage> image)
+    {
+        m_contents = std::move(image);
+        changed();
+    }
     // Pixels a point of the backing; 0 means the scale of the context drawn
     // into.
     double contentsScale() const { return m_contentsScale; }
@@ -236,6 +260,8 @@ public:
 
 protected:
     CALayer() = default;
+    // A drawn property changed: the window draws again (where it shows).
+    static void changed();
     // Sets a presented value straight into the field for a render (no
     // setter side effects); a layer kind with its own key paths overrides
     // it for them. False for an unknown path.
@@ -357,9 +383,17 @@ class CAGradientLayer final : public CALayer {
 public:
     static Ref<CAGradientLayer> Create() { return adoptRef(new CAGradientLayer()); }
     const std::vector<GraphicsColor>& colors() const { return m_colors; }
-    void setColors(std::vector<GraphicsColor> colors) { m_colors = std::move(colors); }
+    void setColors(std::vector<GraphicsColor> colors)
+    {
+        m_colors = std::move(colors);
+        changed();
+    }
     const std::vector<double>& locations() const { return m_locations; }
-    void setLocations(std::vector<double> locations) { m_locations = std::move(locations); }
+    void setLocations(std::vector<double> locations)
+    {
+        m_locations = std::move(locations);
+        changed();
+    }
     GraphicsPoint startPoint() const { return m_start; }
     void setStartPoint(GraphicsPoint point);
     GraphicsPoint endPoint() const { return m_end; }

@@ -259,6 +259,7 @@ void CALayer::setSublayerTransform(const CATransform3D& transform)
 {
     if (transform.IsFinite())
         m_sublayerTransform = transform;
+    changed();
 }
 
 CATransform3D CALayer::transform3DToSuperlayer() const

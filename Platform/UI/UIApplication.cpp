@@ -26,6 +26,10 @@ struct State {
     bool passScheduled = false;
     // Inside a pass, before its observer: a change made there is told by it.
     bool inPass = false;
+    // Something was marked for layout, display or repaint since the last
+    // pass told its observer: a pass with nothing to do tells nobody, so a
+    // window's frame for moving layers alone stays a partial one.
+    bool changed = true;
     std::function<void()> observer;
     UIResponder* firstResponder = nullptr;
     std::vector<Ref<UIAlertView>> alerts;
@@ -74,11 +78,13 @@ void UIApplication::scheduleDisplay(CALayer& layer)
     std::vector<Ref<CALayer>>& display = Shared().display;
     if (display.empty() || display.back().get() != &layer)
         display.push_back(Ref<CALayer>(layer));
+    Shared().changed = true;
     SchedulePass();
 }
 
 void UIApplication::scheduleRepaint()
 {
+    Shared().changed = true;
     if (!Shared().inPass)
         SchedulePass();
 }
@@ -86,6 +92,7 @@ void UIApplication::scheduleRepaint()
 void UIApplication::scheduleLayout(UIView& view)
 {
     Shared().layout.push_back(Ref<UIView>(view));
+    Shared().changed = true;
     SchedulePass();
 }
 
@@ -127,7 +134,8 @@ void UIApplication::runDisplayPass()
             layer->displayIfNeeded(scale);
     }
     state.inPass = false;
-    if (state.observer) {
+    if (state.observer && state.changed) {
+        state.changed = false;
         std::function<void()> observer = state.observer;
         observer();
     }
@@ -146,6 +154,7 @@ void UIApplication::discardPending()
 void UIApplication::setDisplayObserver(std::function<void()> observer)
 {
     Shared().observer = std::move(observer);
+    Shared().changed = true;
 }
 
 UIResponder* UIApplication::firstResponder()
@@ -286,6 +295,7 @@ void UIApplication::reset()
     state.display.clear();
     state.layout.clear();
     state.passScheduled = false;
+    state.changed = true;
     state.observer = nullptr;
     state.firstResponder = nullptr;
     state.alerts.clear();
