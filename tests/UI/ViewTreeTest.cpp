@@ -292,6 +292,14 @@ TEST(UIViewDrawing, ChangesThatDrawNothingStillTellTheWindow)
                 panel->setCenter({ 40, 40 });
             } },
         { "recoloured", [&] { panel->setBackgroundColor(Blue()); } },
+        { "rounded", [&] { panel->layer().setCornerRadius(6); } },
+        { "bordered", [&] { panel->layer().setBorderColor(Blue()); } },
+        { "shadowed", [&] { panel->layer().setShadowOpacity(0.5); } },
+        { "clipped", [&] { panel->layer().setMasksToBounds(true); } },
+        { "re-anchored",
+            [&] {
+                panel->layer().setAnchorPoint({ 0, 0 });
+            } },
         { "removed", [&] { panel->removeFromSuperview(); } },
         { "added", [&] { harness.window().addSubview(panel); } },
     };
@@ -303,6 +311,10 @@ TEST(UIViewDrawing, ChangesThatDrawNothingStillTellTheWindow)
         EXPECT_EQ(told, before + 1);
         harness.advance(1);
         EXPECT_EQ(told, before + 1) << "no pass without a change";
+        // The window's own pass before a frame of moving layers alone
+        // tells nothing: that frame stays a partial one.
+        UIApplication::runDisplayPass();
+        EXPECT_EQ(told, before + 1) << "a pass with nothing marked told the window";
     }
     UIApplication::setDisplayObserver(nullptr);
 }
