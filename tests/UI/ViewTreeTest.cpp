@@ -2,9 +2,11 @@
 // rendering, and trees built to break them.
 
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIButton.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/ViewTreeDump.h"
 
 #include <gtest/gtest.h>
 
@@ -559,6 +561,49 @@ TEST(UIViewLabel, SizeToFitAndShrink)
     label->setMinimumScaleFactor(0.1);
     EXPECT_LT(label->fittedFont()->pointSize(), label->font().pointSize());
     EXPECT_LE(StringDrawing::SizeOnOneLine(label->fittedFont(), label->text()).width, 30.5);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// What a window check reads to find a view: shown views with their window
+// frames and texts (quotes and control characters escaped); hidden and
+// transparent subtrees and views outside the window left out.
+TEST(ViewTreeDump, ListsWhatTheWindowShows)
+{
+    UITestHarness harness;
+    Ref<UIView> panel = UIView::Create({ 10, 20, 200, 100 });
+    harness.window().addSubview(panel);
+    Ref<UILabel> label = UILabel::Create({ 5, 5, 100, 20 });
+    label->setText(u"Say \"hi\"\n");
+    panel->addSubview(label);
+    Ref<UIButton> save = UIButton::Create({ 50, 40, 60, 30 });
+    save->setTitle(std::u16string(u"Save"));
+    save->setTag(7);
+    panel->addSubview(save);
+    Ref<UIView> hidden = UIView::Create({ 0, 0, 50, 50 });
+    hidden->setHidden(true);
+    Ref<UILabel> inside = UILabel::Create({ 0, 0, 20, 20 });
+    inside->setText(u"Secret");
+    hidden->addSubview(inside);
+    panel->addSubview(hidden);
+    Ref<UILabel> away = UILabel::Create({ 5000, 5000, 20, 20 });
+    away->setText(u"Away");
+    harness.window().addSubview(away);
+    const std::string tree = DescribeViewTree(harness.window());
+    EXPECT_NE(tree.find("{\"type\":\"UILabel\",\"x\":15.0,\"y\":25.0,\"w\":100.0,\"h\":20.0,\"tag\":0,\"depth\":2,"
+                        "\"text\":\"Say \\\"hi\\\"\\u000a\"}"),
+        std::string::npos)
+        << tree;
+    EXPECT_NE(tree.find("{\"type\":\"UIButton\",\"x\":60.0,\"y\":60.0,\"w\":60.0,\"h\":30.0,\"tag\":7"),
+        std::string::npos)
+        << tree;
+    EXPECT_NE(tree.find("\"text\":\"Save\""), std::string::npos);
+    EXPECT_EQ(tree.find("Secret"), std::string::npos);
+    EXPECT_EQ(tree.find("Away"), std::string::npos);
 }
 
 } // namespace

@@ -13,9 +13,6 @@ import docx  # noqa: E402
 KELMO, CORPUS, WORK = sys.argv[1:4]
 SAMPLE = os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx")
 TYPED = "Closing "
-# The close prompt's buttons on a 1024 x 768 screen: Don't Save, Save, Cancel.
-SAVE_BUTTON = (450, 532)
-CANCEL_BUTTON = (559, 532)
 
 
 def fail(message):
@@ -28,11 +25,12 @@ def page_shows(rgb):
 
 
 out = os.path.join(WORK, "out.docx")
+tree = os.path.join(WORK, "views.jsonl")
 server, display = xvfb.start_xvfb()
 view = None
 errors = b""
 try:
-    env = dict(os.environ, DISPLAY=display)
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
     view = subprocess.Popen([KELMO, "view", SAMPLE, "-o", out], env=env, stderr=subprocess.PIPE)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                             capture_output=True, text=True, timeout=60).stdout.split()[0]
@@ -44,16 +42,17 @@ try:
     prompt = xvfb.wait_still(display)
     if view.poll() is not None or prompt == edited:
         fail("the close button with an unsaved edit did not ask (ended: %s)" % view.poll())
-    subprocess.run(["xdotool", "mousemove", str(CANCEL_BUTTON[0]), str(CANCEL_BUTTON[1]), "click", "1"], env=env,
-                   check=True)
+    xvfb.find_view(tree, "Save changes to this document?", timeout=30)
+    cancel = xvfb.find_view(tree, "Cancel", "UIButton")
+    subprocess.run(["xdotool", "mousemove", str(cancel[0]), str(cancel[1]), "click", "1"], env=env, check=True)
     xvfb.wait_still(display)
     if view.poll() is not None or os.path.exists(out):
         fail("Cancel in the close prompt ended the program or wrote OUT")
     # Close again, then Save: OUT written and the program ends.
     xvfb.close_window(display, window)
     xvfb.wait_still(display)
-    subprocess.run(["xdotool", "mousemove", str(SAVE_BUTTON[0]), str(SAVE_BUTTON[1]), "click", "1"], env=env,
-                   check=True)
+    save = xvfb.find_view(tree, "Save", "UIButton")
+    subprocess.run(["xdotool", "mousemove", str(save[0]), str(save[1]), "click", "1"], env=env, check=True)
     try:
         view.wait(timeout=60)
     except subprocess.TimeoutExpired:

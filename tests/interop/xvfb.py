@@ -97,3 +97,35 @@ def wait_still(display, timeout=60, interval=0.3, ink=None):
         last = digest
         time.sleep(interval)
     raise RuntimeError("the screen of %s did not settle within %d s" % (display, timeout))
+
+
+def shown_views(tree):
+    """The views a window shows, as the program wrote them to the file its
+    KELMO_VIEW_TREE names: dicts of type, x, y, w, h, tag, depth and
+    (for labels, buttons and fields) text. Empty before the first write."""
+    import json
+
+    try:
+        with open(tree, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def find_view(tree, text=None, type=None, tag=None, timeout=60):
+    """Waits until the window shows a view with the text (and type or tag,
+    when given) and returns its centre in window points; the last such
+    view in drawing order, the one on top. Raises RuntimeError at the
+    timeout, naming what the window showed."""
+    deadline = time.time() + timeout
+    while True:
+        views = shown_views(tree)
+        found = [v for v in views if (text is None or v.get("text") == text) and (type is None or v["type"] == type)
+                 and (tag is None or v["tag"] == tag)]
+        if found:
+            v = found[-1]
+            return (int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2))
+        if time.time() > deadline:
+            texts = sorted({v["text"] for v in views if v.get("text")})
+            raise RuntimeError("no view %r %r %r shown; texts shown: %s" % (text, type, tag, texts[:40]))
+        time.sleep(0.1)

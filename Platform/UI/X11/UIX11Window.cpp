@@ -6,6 +6,7 @@
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
+#include "Platform/UI/ViewTreeDump.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -82,6 +83,11 @@ struct UIX11Window::Impl {
     RefPtr<GraphicsContext> frame;
     GraphicsRect lastMoved;
     bool lastMovedKnown = false;
+    // KELMO_VIEW_TREE=FILE: the shown views are written there (whole,
+    // replaced by a rename) after frames that drew, at most every 0.1 s.
+    std::string treePath;
+    bool treeStale = false;
+    double treeWritten = -1;
     bool buttonDown = false;
     Atom clipboard = 0, utf8 = 0, targets = 0, property = 0, incr = 0;
     // Clipboard text too large for one property arrives in chunks (the
@@ -233,6 +239,8 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
             | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
+    if (const char* tree = std::getenv("KELMO_VIEW_TREE"))
+        impl->treePath = tree;
     // A held key then arrives as presses alone, each one key command.
     XkbSetDetectableAutoRepeat(d, True, nullptr);
     // A desktop has a hardware keyboard: screens keep their height.
@@ -348,6 +356,22 @@ void UIX11Window::repaint()
     cairo_destroy(cr);
     cairo_surface_flush(impl.surface);
     XFlush(impl.display);
+}
+
+void UIX11Window::writeViewTree()
+{
+    Impl& impl = *m_impl;
+    impl.treeStale = false;
+    impl.treeWritten = impl.clock.Now();
+    const std::string text = DescribeViewTree(*impl.root);
+    const std::string temporary = impl.treePath + ".part";
+    if (FILE* out = std::fopen(temporary.c_str(), "wb")) {
+        const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (std::fclose(out) == 0 && written)
+            std::rename(temporary.c_str(), impl.treePath.c_str());
+        else
+            std::remove(temporary.c_str());
+    }
 }
 
 namespace {
@@ -761,8 +785,12 @@ int UIX11Window::run()
         }
         if (typing)
             placeInputSpot();
-        if (impl.dirty || impl.moving)
+        if (impl.dirty || impl.moving) {
             repaint();
+            impl.treeStale = !impl.treePath.empty();
+        }
+        if (impl.treeStale && impl.clock.Now() - impl.treeWritten >= 0.1)
+            writeViewTree();
         // Layers still moving are shown again on the next pass.
         if (CALayer::animationsInFlight())
             impl.moving = true;

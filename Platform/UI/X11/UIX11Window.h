@@ -58,6 +58,8 @@ public:
     void requestQuit() { m_quit = true; }
     // Renders and shows the tree now.
     void repaint();
+    // Writes the shown views to the file KELMO_VIEW_TREE names.
+    void writeViewTree();
     // A key press as the program's own bindings see it (UIKeyCommand.h:
     // "s", "Z", "Left", with its modifiers; each auto-repeat of a held key
     // one more, marked as a repeat). A handler answering true takes the
