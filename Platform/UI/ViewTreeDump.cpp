@@ -66,8 +66,8 @@ void Describe(UIView& view, UIView& window, const GraphicsRect& area, int depth,
     if (depth > UILimits::kMaxTreeDepth || view.isHidden() || !(view.alpha() > 0))
         return;
     const GraphicsRect frame = view.convertRectToView(view.bounds(), &window);
-    const bool finite = std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width)
-        && std::isfinite(frame.height);
+    const bool finite
+        = std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) && std::isfinite(frame.height);
     const bool shows = finite && frame.MaxX() > area.x && frame.x < area.MaxX() && frame.MaxY() > area.y
         && frame.y < area.MaxY() && frame.width > 0 && frame.height > 0;
     if (shows) {

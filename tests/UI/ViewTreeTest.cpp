@@ -598,8 +598,8 @@ TEST(ViewTreeDump, ListsWhatTheWindowShows)
                         "\"text\":\"Say \\\"hi\\\"\\u000a\"}"),
         std::string::npos)
         << tree;
-    EXPECT_NE(tree.find("{\"type\":\"UIButton\",\"x\":60.0,\"y\":60.0,\"w\":60.0,\"h\":30.0,\"tag\":7"),
-        std::string::npos)
+    EXPECT_NE(
+        tree.find("{\"type\":\"UIButton\",\"x\":60.0,\"y\":60.0,\"w\":60.0,\"h\":30.0,\"tag\":7"), std::string::npos)
         << tree;
     EXPECT_NE(tree.find("\"text\":\"Save\""), std::string::npos);
     EXPECT_EQ(tree.find("Secret"), std::string::npos);
