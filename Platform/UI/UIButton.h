@@ -51,6 +51,7 @@ public:
     UIImage* backgroundImageForState(unsigned state) const;
     // The values for the present state.
     std::optional<std::u16string> currentTitle() const { return titleForState(state()); }
+    std::u16string shownText() const override { return currentTitle().value_or(std::u16string()); }
     UIImage* currentImage() const { return imageForState(state()); }
 
     Font& titleFont() const { return *m_font; }

@@ -24,6 +24,7 @@ public:
     static Ref<UILabel> Create(GraphicsRect frame = {});
 
     const std::u16string& text() const { return m_text; }
+    std::u16string shownText() const override { return m_text; }
     void setText(std::u16string text);
     Font& font() const { return *m_font; }
     void setFont(Ref<Font> font);

@@ -111,6 +111,8 @@ public:
     static const String& kTextDidEndEditingNotification();
 
     const std::u16string& text() const { return m_text; }
+    // A secure field's text is never told.
+    std::u16string shownText() const override { return secureTextEntry ? std::u16string() : m_text; }
     void setText(std::u16string text);
     const std::u16string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::u16string placeholder);

@@ -80,6 +80,7 @@ public:
     static const String& kTextDidEndEditingNotification();
 
     const std::u16string& text() const { return m_text; }
+    std::u16string shownText() const override { return secureTextEntry ? std::u16string() : m_text.substr(0, 200); }
     void setText(std::u16string text);
     Font& font() const { return *m_font; }
     void setFont(Ref<Font> font);

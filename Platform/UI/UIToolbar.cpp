@@ -58,6 +58,10 @@ public:
         if (m_item->m_view == this)
             m_item->m_view = nullptr;
     }
+    std::u16string shownText() const override
+    {
+        return U16(m_item->title.empty() ? m_item->systemTitle() : m_item->title);
+    }
 
 protected:
     void drawControl(GraphicsContext& context, const GraphicsRect& b) override
@@ -371,6 +375,7 @@ public:
     {
         return adoptRef(new BackButton(std::move(title), tint, std::move(action)));
     }
+    std::u16string shownText() const override { return U16(m_title); }
     double preferredWidth() const
     {
         return UINavigationBar::kBackChevronWidth

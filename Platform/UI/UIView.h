@@ -69,6 +69,9 @@ public:
 
     UIView* asView() override { return this; }
     virtual UIWindow* asWindow() { return nullptr; }
+    // The text a person reads on the view (a label's, a button's title, a
+    // field's), for tools that find views by what they show; none here.
+    virtual std::u16string shownText() const { return {}; }
     CALayer& layer() { return *this; }
 
     void setFrame(GraphicsRect frame);

@@ -1,11 +1,7 @@
 #include "Platform/UI/ViewTreeDump.h"
 
 #include "Platform/Foundation/Unicode.h"
-#include "Platform/UI/UIButton.h"
-#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UILimits.h"
-#include "Platform/UI/UITextField.h"
-#include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIView.h"
 
 #include <cmath>
@@ -47,20 +43,6 @@ void AppendQuoted(std::string& out, const std::string& text)
     out += '"';
 }
 
-// What a person reads on the view, for the kinds that show text.
-std::u16string TextOf(UIView& view)
-{
-    if (auto* label = dynamic_cast<UILabel*>(&view))
-        return label->text();
-    if (auto* field = dynamic_cast<UITextField*>(&view))
-        return field->secureTextEntry ? std::u16string() : field->text();
-    if (auto* text = dynamic_cast<UITextView*>(&view))
-        return text->text().substr(0, 200);
-    if (auto* button = dynamic_cast<UIButton*>(&view))
-        return button->currentTitle().value_or(std::u16string());
-    return {};
-}
-
 void Describe(UIView& view, UIView& window, const GraphicsRect& area, int depth, std::string& out)
 {
     if (depth > UILimits::kMaxTreeDepth || view.isHidden() || !(view.alpha() > 0))
@@ -77,7 +59,7 @@ void Describe(UIView& view, UIView& window, const GraphicsRect& area, int depth,
         out += "{\"type\":";
         AppendQuoted(out, TypeName(view));
         out += numbers;
-        const std::u16string text = TextOf(view);
+        const std::u16string text = view.shownText();
         if (!text.empty()) {
             out += ",\"text\":";
             AppendQuoted(out, Unicode::EncodeUTF8(text));

@@ -166,6 +166,10 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
         return true;
     }
     if (control && (name == "s" || name == "S")) {
+        if (shift && m_options.saveAs) {
+            m_options.saveAs();
+            return true;
+        }
         save();
         return true;
     }

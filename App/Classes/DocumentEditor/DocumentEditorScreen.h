@@ -36,6 +36,8 @@ public:
         // Control+S: writes the document where its host keeps it and
         // answers whether it was saved (the host tells the person why not).
         std::function<bool()> save;
+        // Control+Shift+S (none: the key saves as Control+S does).
+        std::function<void()> saveAs;
         // The print job's name, and the folder Save as PDF writes into.
         std::string title;
         std::string printFolder = ".";

@@ -242,6 +242,10 @@ void DocumentViewController::doLoadSheet()
     options.parent = view();
     if (!options.save)
         options.save = [this] { return save(); };
+    // Save As where the container allows it (and the file is the
+    // container's: a file outside it is written where the command said).
+    if (!options.saveAs && supportsSaveAs && !savesOutsideEntry())
+        options.saveAs = [this] { saveAs(); };
     if (options.title.empty() && sheet->displayName())
         options.title = sheet->displayName()->UTF8();
     UIWindow* window = view()->window();

@@ -1143,6 +1143,12 @@ bool AbstractOfficeDocumentViewController::handleEditorKey(const UIKeyCommand& c
     const bool shift = command.shift;
     switch (key) {
     case 's':
+        // Control+Shift+S: Save As, where the container allows it.
+        if (shift) {
+            if (supportsSaveAs && sheet && sheet->isLoaded())
+                saveAs();
+            return true;
+        }
         savingFromKey = true;
         editorSave();
         savingFromKey = false;

@@ -415,7 +415,8 @@ public:
     void dismissMailComposer() override;
 
     // ---- The desktop keys every editor shares ----
-    // Control+S save, Control+W close, Control+P print, Control+Z undo,
+    // Control+S save, Control+Shift+S Save As, Control+W close, Control+P
+    // print, Control+Z undo,
     // Control+Shift+Z
     // redo, Control+F find, Escape closes the find bar, else the
     // semi-modal panel, else the popover (as a tap outside it would),

@@ -376,6 +376,8 @@ RefPtr<UITableViewCell> SaveAsViewController::cellForRowAtIndexPath(UITableView&
     if (!cell)
         cell = cellWithStyle(UITableViewCellStyle::kDefault, identifier);
     UIView& content = cell->contentView();
+    // A new cell is not laid out yet (its size may be 0): its labels
+    // follow the cell's size from then on.
     const GraphicsRect bounds = content.bounds();
     const double width = std::isfinite(bounds.width) && bounds.width > 0 ? bounds.width : 0;
     const double height = std::isfinite(bounds.height) && bounds.height > 0 ? bounds.height : 0;
@@ -383,6 +385,7 @@ RefPtr<UITableViewCell> SaveAsViewController::cellForRowAtIndexPath(UITableView&
         if (!label) {
             label = UILabel::Create({ kInset, 0, std::max(0.0, width - kInset), height });
             label->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+            label->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
         }
         label->setText(std::move(text));
         if (label->superview() != &content)
@@ -400,7 +403,9 @@ RefPtr<UITableViewCell> SaveAsViewController::cellForRowAtIndexPath(UITableView&
             field->setDelegate(this);
             const double fieldHeight = std::ceil(field->font().lineHeight());
             const double fieldWidth = SaveAsPadIdiom() ? kPadFieldWidth : kFieldWidth;
-            field->setFrame({ kInset, std::max(0.0, (height - fieldHeight) / 2), fieldWidth, fieldHeight });
+            // Centred in the row the cell will have (its own size may be 0).
+            const double row = height > 0 ? height : std::isfinite(table.rowHeight()) ? table.rowHeight() : 0;
+            field->setFrame({ kInset, std::max(0.0, (row - fieldHeight) / 2), fieldWidth, fieldHeight });
             m_filenameTextField = field.get();
         }
         if (m_filenameTextField->superview() != &content)
