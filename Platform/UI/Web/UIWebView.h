@@ -130,7 +130,7 @@ private:
     Ref<UIWebView> m_view;
 };
 
-class UIWebView final : public UIView {
+class UIWebView : public UIView {
 public:
     static Ref<UIWebView> Create(GraphicsRect frame = {});
     ~UIWebView() override;
@@ -174,9 +174,11 @@ public:
 
     void layoutSubviews() override;
 
-private:
+protected:
+    // For views that add their own fields over a web view.
     explicit UIWebView(GraphicsRect frame);
 
+private:
     // One entry of the history: what was loaded, so it can be loaded again.
     struct Source {
         UIWebRequest request;
