@@ -2,6 +2,9 @@
 
 #include "BrowserImages.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/Printing/PagePrinting.h"
+#include "App/Classes/Printing/SheetPrinting.h"
+#include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -68,7 +71,54 @@ int EmptyFolderAt(int dir, int depth)
     return left;
 }
 
+// The PDF a printing makes, held in memory.
+class MemoryPrintOutput final : public PrintOutput {
+public:
+    bool WriteStream(std::span<const uint8_t> bytes) override
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    bool StreamFailed() const override { return false; }
+    void CommitStream() override { }
+    void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { m_bytes.assign(bytes.begin(), bytes.end()); }
+    void Notice(const std::string&) override { }
+    std::vector<uint8_t> take() { return std::move(m_bytes); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
 } // namespace
+
+RefPtr<Data> GenericFileViewController::OfficeDocumentAsPDF(const Data& bytes, const std::string& name)
+{
+    DocumentService::OpenRequest request;
+    request.readOnly = true;
+    request.name = name;
+    // A protected file is not opened here: no password is asked for.
+    request.password = [] { return RefPtr<String>(); };
+    try {
+        DocumentOpenResult opened = DocumentService::OpenData(Data::Create(bytes.Span()), request);
+        if (!opened.document)
+            return nullptr;
+        MemoryPrintOutput output;
+        ServiceDocument& document = *opened.document;
+        if (Document1* words = document.GetWordDocument())
+            PrintDocumentPages(*words, output, PageOutputKind::PDF, {});
+        else if (Workbook* workbook = document.GetWorkbook())
+            PrintSheet(*workbook, output, PageOutputKind::PDF, {});
+        else if (PresentationDocument* slides = document.GetPresentation())
+            PrintSlides(*slides, output, SlideOutputKind::PDF, {});
+        else
+            return nullptr;
+        std::vector<uint8_t> pdf = output.take();
+        return pdf.empty() ? nullptr : RefPtr<Data>(Data::Create(std::move(pdf)));
+    } catch (...) {
+        // A document the printing cannot draw is a failed load.
+        return nullptr;
+    }
+}
 
 // ---- The temporary folder ----
 
@@ -247,7 +297,18 @@ void GenericFileViewController::loadEntry()
         return;
     }
     const std::string type = MIMETypeOfEntry(*sheet);
-    if (type == "text/plain") {
+    // An office document (a kept version of one) shows as its printed pages.
+    if (sheet->documentType() != kDocumentKindNone && sheet->fileType() != kFileTypeTXT
+        && sheet->fileType() != kFileTypeCSV) {
+        RefPtr<Data> pdf = OfficeDocumentAsPDF(*bytes, sheet->filename ? sheet->filename->UTF8() : std::string());
+        if (!pdf) {
+            showAlert(ViewerText(u"Error"), ViewerText(u"Error loading document"));
+            return;
+        }
+        webView->loadData(pdf.releaseNonNull(), "application/pdf", "", "");
+        return;
+    }
+    if (type == "text/plain" || sheet->fileType() == kFileTypeTXT || sheet->fileType() == kFileTypeCSV) {
         loadTextFile(*bytes, *webView);
         return;
     }

@@ -148,6 +148,9 @@ public:
     // The MIME type of an entry's file: its type code's, else what its
     // name says (web pages, text), else "" (the view judges the bytes).
     static std::string MIMETypeOfEntry(const SpreadSheetObject& entry);
+    // An office document's pages as PDF, as they print; null when the
+    // bytes do not open or do not print.
+    static RefPtr<Data> OfficeDocumentAsPDF(const Data& bytes, const std::string& name);
 
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
     // The alert on show, null when none (tests).

@@ -5,6 +5,7 @@
 #include "RootViewController.h"
 
 #include "BrowserTexts.h"
+#include "EditFileVersionsViewController.h"
 #include "GenericFileViewController.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
@@ -295,6 +296,16 @@ void RootViewController::viewSheet(SpreadSheetObject& entry)
     viewer->sheet = &entry;
     viewer->appDelegate = appDelegate();
     pushController(*viewer, true);
+}
+
+void RootViewController::accessoryButtonTappedForRowWithIndexPath(UITableView&, UIIndexPath indexPath)
+{
+    SpreadSheetObject* entry = isTopLevelScreen() ? nullptr : sheetFromIndexPath(indexPath);
+    if (!entry || entry->isFolder || entry->isDataRef() || !entry->filename)
+        return;
+    Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
+    versions->sheet = entry;
+    pushController(*versions, true);
 }
 
 void RootViewController::playMovie(SpreadSheetObject& entry)
