@@ -192,9 +192,6 @@ void GenericFileViewController::loadView()
     Ref<UIView> root = UIView::Create(UIScreen::mainScreen().applicationFrame());
     root->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     setView(root.get());
-    UINavigationController* navigation = navigationController();
-    if (navigation)
-        navigation->setToolbarHidden(true);
     m_bMainViewLoaded = false;
     const GraphicsRect bounds = root->bounds();
     webView = GenericFileView::initWithFrame(bounds);
@@ -209,8 +206,6 @@ void GenericFileViewController::loadView()
     m_activity->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     m_activity->setHidden(true);
     root->addSubview(*m_activity);
-    if (navigation)
-        modernStyle(*navigation);
     if (UIPrintInteractionController::isPrintingAvailable()) {
         Ref<GenericFileViewController> protect(*this);
         GenericFileViewController* self = this;
@@ -220,19 +215,31 @@ void GenericFileViewController::loadView()
             item->title = ViewerText(u"Print");
         setNavigationItemRightBarButtonItem(item.get());
     }
-    if (IsIPadTarget()) {
-        if (navigation)
-            navigation->navigationItem().setLeftBarButtonItem(substituteLeftBarButtonItem.get());
-    } else {
+    if (!IsIPadTarget())
         resetNavigationBarShowTimer();
-        if (navigation) {
-            navigation->navigationBar().setTranslucent(true);
-            navigation->navigationBar().setAlpha(0.8);
-        }
-    }
     createScrollbar();
     repositionScrollbar();
     hideScrollBar();
+}
+
+// The bars are the navigation controller's, which a view loaded before the
+// push does not have yet: they take the viewer's look as it appears.
+void GenericFileViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    UINavigationController* navigation = navigationController();
+    if (!navigation || m_navigation.get() == navigation)
+        return;
+    m_navigation = navigation;
+    navigation->setToolbarHidden(true);
+    modernStyle(*navigation);
+    if (IsIPadTarget()) {
+        navigation->navigationItem().setLeftBarButtonItem(substituteLeftBarButtonItem.get());
+    } else {
+        navigation->navigationBar().setTranslucent(true);
+        navigation->navigationBar().setAlpha(0.8);
+    }
+    repositionScrollbar();
 }
 
 void GenericFileViewController::viewDidLoad()
@@ -378,10 +385,13 @@ void GenericFileViewController::viewWillDisappear(bool)
 {
     Ref<GenericFileViewController> protect(*this);
     saveLastYScrollPosition();
-    if (UINavigationController* navigation = navigationController()) {
+    // Held from the appearance: a pop may have taken the viewer off the
+    // stack already.
+    if (UINavigationController* navigation = m_navigation ? m_navigation.get() : navigationController()) {
         navigation->navigationBar().setTranslucent(false);
         navigation->navigationBar().setAlpha(1);
     }
+    m_navigation = nullptr;
     stopTimers();
     if (webView) {
         webView->viewController = nullptr;
@@ -422,7 +432,10 @@ void GenericFileViewController::print()
     // A value no route serves is refused too, rather than a Print that
     // does nothing.
     if (!IsFeatureEnabled(kFeaturePrinting) || (policy != 1 && policy != 2)) {
-        showAlert(ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"));
+        // Only told: the viewer stays.
+        const std::string ok = ViewerText(u"OK");
+        UIAlertView::alertWithTitle(ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {})
+            ->show();
         return;
     }
     if (policy == 1 && webView) {
@@ -643,7 +656,7 @@ void GenericFileViewController::hideScrollBar()
 
 void GenericFileViewController::showNavigationBar()
 {
-    if (UINavigationController* navigation = navigationController()) {
+    if (UINavigationController* navigation = m_navigation ? m_navigation.get() : navigationController()) {
         UINavigationBar* bar = &navigation->navigationBar();
         UIView::animateWithDuration(kAnimationSeconds, 0, [bar] { bar->setAlpha(0.8); });
     }
@@ -652,7 +665,7 @@ void GenericFileViewController::showNavigationBar()
 void GenericFileViewController::hideNavigationBar()
 {
     navigationBarShowTimer = nullptr;
-    if (UINavigationController* navigation = navigationController()) {
+    if (UINavigationController* navigation = m_navigation ? m_navigation.get() : navigationController()) {
         UINavigationBar* bar = &navigation->navigationBar();
         UIView::animateWithDuration(kAnimationSeconds, 0, [bar] { bar->setAlpha(0); });
     }
@@ -712,7 +725,7 @@ void GenericFileViewController::touchesEnded(const UITouchSet&, UIEvent*)
     if (navigationBarShowTimer) {
         navigationBarShowTimer->Invalidate();
         navigationBarShowTimer = nullptr;
-        if (UINavigationController* navigation = navigationController())
+        if (UINavigationController* navigation = m_navigation ? m_navigation.get() : navigationController())
             navigation->navigationBar().setAlpha(0);
         hideScrollBar();
         return;

@@ -89,6 +89,7 @@ public:
     // ---- Lifecycle ----
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void willMoveToParentViewController(UIViewController* parent) override;
     void didRotateFromInterfaceOrientation();
@@ -170,6 +171,9 @@ private:
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIBarButtonItem> m_hiddenBack;
     bool m_fileShown = false;
+    // The controller whose bars the viewer styles, from its appearance to
+    // its disappearance.
+    RefPtr<UINavigationController> m_navigation;
 };
 
 // The app's own temporary folder outside the container: the one set (the
