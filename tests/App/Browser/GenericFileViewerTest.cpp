@@ -471,17 +471,20 @@ TEST_P(GenericFileViewerTest, StoredOffsetsThatAreNotOffsetsOpenAtTheTopOrTheEnd
         std::function<void()> store;
         bool atEnd;
     } cases[] = {
-        { "minus one", [] { GenericFileViewController::setLastYOffset(-1, String::Create(u"/Documents/Long.pdf").get()); },
+        { "minus one",
+            [] { GenericFileViewController::setLastYOffset(-1, String::Create(u"/Documents/Long.pdf").get()); },
             false },
-        { "two to the 31", [] {
-             OfficeFileManager::defaultManager().setIntegerSetting(
-                 int64_t(1) << 31, *String::Create(u"scrollY_/Documents/Long.pdf"));
-         },
+        { "two to the 31",
+            [] {
+                OfficeFileManager::defaultManager().setIntegerSetting(
+                    int64_t(1) << 31, *String::Create(u"scrollY_/Documents/Long.pdf"));
+            },
             true },
-        { "text", [] {
-             OfficeFileManager::defaultManager().setObject(
-                 String::Create(u"far down").get(), *String::Create(u"scrollY_/Documents/Long.pdf"));
-         },
+        { "text",
+            [] {
+                OfficeFileManager::defaultManager().setObject(
+                    String::Create(u"far down").get(), *String::Create(u"scrollY_/Documents/Long.pdf"));
+            },
             false },
     };
     for (const Case& each : cases) {
@@ -605,18 +608,20 @@ TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
         const char* what;
         std::function<std::string()> make;
     } cases[] = {
-        { "open to others", [&] {
-             const std::string f = m_scratch + "/shared";
-             fs::create_directories(f);
-             ::chmod(f.c_str(), 0755);
-             return f;
-         } },
-        { "a link to a folder", [&] {
-             const std::string f = m_scratch + "/linked";
-             fs::create_directory_symlink(outside, f);
-             ::chmod(outside.c_str(), 0700);
-             return f;
-         } },
+        { "open to others",
+            [&] {
+                const std::string f = m_scratch + "/shared";
+                fs::create_directories(f);
+                ::chmod(f.c_str(), 0755);
+                return f;
+            } },
+        { "a link to a folder",
+            [&] {
+                const std::string f = m_scratch + "/linked";
+                fs::create_directory_symlink(outside, f);
+                ::chmod(outside.c_str(), 0700);
+                return f;
+            } },
         { "a relative path", [] { return std::string("relative/tmp"); } },
     };
     for (const Case& each : cases) {
@@ -634,7 +639,7 @@ TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
     // A missing folder is made, closed to others.
     SetNativeTemporaryFolder(m_scratch + "/fresh");
     EXPECT_EQ(DeleteAllTemporaryNativeFiles(), 0);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat((m_scratch + "/fresh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
@@ -692,7 +697,7 @@ TEST_P(VersionsTest, ListPreviewRevertAndCancel)
     ASSERT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 3);
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        struct stat info {};
+        struct stat info { };
         const std::string p = m_documents + "/._" + std::to_string(n) + "_Plan.c";
         ASSERT_EQ(::stat(p.c_str(), &info), 0);
         EXPECT_EQ(rowText(*s, n - 1), EditFileVersionsViewController::VersionTimeText(double(info.st_mtime))->UTF8());
@@ -726,8 +731,9 @@ TEST_P(VersionsTest, ListPreviewRevertAndCancel)
     // Cancel leaves all as it was.
     const std::string before = Bytes(m_documents + "/Plan.c");
     s->revertVersion();
-    ASSERT_TRUE(alertShown(Key(u"You are about to revert to an earlier version. Are you sure you wish to revert to this "
-                               u"version?")));
+    ASSERT_TRUE(
+        alertShown(Key(u"You are about to revert to an earlier version. Are you sure you wish to revert to this "
+                       u"version?")));
     ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Cancel")));
     m_harness.advance(0.5);
     EXPECT_EQ(Bytes(m_documents + "/Plan.c"), before);
@@ -790,7 +796,7 @@ TEST_P(VersionsTest, ARevertThatCannotWriteLeavesTheFileAsItWas)
     ASSERT_TRUE(s);
     ASSERT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 1);
     // Files may grow to 4 bytes only, as on a full disk.
-    struct rlimit before {};
+    struct rlimit before { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;

@@ -191,7 +191,8 @@ void EditFileVersionsViewController::revertVersion()
         return;
     const std::string cancel = VersionsText(u"Cancel");
     m_confirm = UIAlertView::alertWithTitle(VersionsText(u"About to revert"),
-        VersionsText(u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?"),
+        VersionsText(
+            u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?"),
         this, &cancel, { VersionsText(u"Revert") });
     m_confirm->show();
 }

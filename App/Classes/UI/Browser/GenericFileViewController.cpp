@@ -52,7 +52,7 @@ int EmptyFolderAt(int dir, int depth)
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat info {};
+        struct stat info { };
         if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(info.st_mode)) {
@@ -147,10 +147,9 @@ int DeleteAllTemporaryNativeFiles()
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
         return -1;
-    struct stat info {};
+    struct stat info { };
     // Only the app's own folder: this user's, closed to everyone else.
-    if (::fstat(dir, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & 077) != 0) {
+    if (::fstat(dir, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
         ::close(dir);
         return -1;
     }
@@ -257,9 +256,8 @@ void GenericFileViewController::viewDidLoad()
 
 void GenericFileViewController::loadWaitingPage()
 {
-    webView->loadHTMLString(
-        "<html><body><table width=\"100%\" height=\"100%\"><tr><td align=\"center\" "
-        "style=\"vertical-align:middle;font-family:arial;font-size:44px\">"
+    webView->loadHTMLString("<html><body><table width=\"100%\" height=\"100%\"><tr><td align=\"center\" "
+                            "style=\"vertical-align:middle;font-family:arial;font-size:44px\">"
             + ViewerText(u"PLEASE_WAIT_DDD") + "</td></tr></table></body></html>",
         "");
 }
@@ -296,8 +294,8 @@ void GenericFileViewController::loadEntry()
 {
     ContainerError error;
     RefPtr<Data> bytes = sheet->isDataRef() ? RefPtr<Data>(Data::Create(sheet->dataRef->Span()))
-        : sheet->filename           ? OfficeFileManager::defaultManager().readSecureFile(*sheet->filename, &error)
-                                    : nullptr;
+        : sheet->filename ? OfficeFileManager::defaultManager().readSecureFile(*sheet->filename, &error)
+                          : nullptr;
     m_bMainViewLoaded = true;
     if (!bytes) {
         showAlert(ViewerText(u"Error"), ViewerText(u"Error loading document"));
@@ -434,7 +432,8 @@ void GenericFileViewController::print()
     if (!IsFeatureEnabled(kFeaturePrinting) || (policy != 1 && policy != 2)) {
         // Only told: the viewer stays.
         const std::string ok = ViewerText(u"OK");
-        UIAlertView::alertWithTitle(ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {})
+        UIAlertView::alertWithTitle(
+            ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {})
             ->show();
         return;
     }
@@ -619,8 +618,9 @@ void GenericFileViewController::scrollChanged()
     const int32_t offset = int32_t(std::trunc(m_scrollBar->value()));
     webView->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, " + std::to_string(offset) + ");");
     UISlider* bar = m_scrollBar.get();
-    UIView::animateWithDuration(
-        kAnimationSeconds, 0, [bar] { bar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0.2 }); });
+    UIView::animateWithDuration(kAnimationSeconds, 0, [bar] {
+        bar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0.2 });
+    });
     resetScrollBarBackgroundColorTimer();
     resetScrollBarShowTimer();
 }
@@ -677,7 +677,8 @@ void GenericFileViewController::resetNavigationBarShowTimer()
         navigationBarShowTimer->Invalidate();
     GenericFileViewController* self = this;
     navigationBarShowTimer
-        = UIApplication::runLoop().ScheduleTimer(kNavigationBarSeconds, false, [self](Timer&) { self->hideNavigationBar(); })
+        = UIApplication::runLoop()
+              .ScheduleTimer(kNavigationBarSeconds, false, [self](Timer&) { self->hideNavigationBar(); })
               .get();
 }
 
@@ -751,7 +752,8 @@ void GenericFileViewController::saveLastYScrollPosition()
     if (!webView || !sheet || !m_fileShown)
         return;
     const long long offset = std::atoll(webView->stringByEvaluatingJavaScriptFromString("scrollY").c_str());
-    setLastYOffset(int32_t(std::clamp<long long>(offset, 0, std::numeric_limits<int32_t>::max())), sheet->filename.get());
+    setLastYOffset(
+        int32_t(std::clamp<long long>(offset, 0, std::numeric_limits<int32_t>::max())), sheet->filename.get());
 }
 
 int32_t GenericFileViewController::lastYOffsetOfFile(const String* path)
