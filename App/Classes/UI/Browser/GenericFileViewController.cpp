@@ -34,6 +34,13 @@ std::string ViewerText(const char16_t* key)
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
 }
 
+// The phone's rules by the screen the app shows on (the program sets the
+// screen's profile from --idiom).
+bool PhoneScreen()
+{
+    return UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPhone;
+}
+
 std::string& ConfiguredTemporaryFolder()
 {
     static std::string folder;
@@ -214,7 +221,7 @@ void GenericFileViewController::loadView()
             item->title = ViewerText(u"Print");
         setNavigationItemRightBarButtonItem(item.get());
     }
-    if (!IsIPadTarget())
+    if (PhoneScreen())
         resetNavigationBarShowTimer();
     createScrollbar();
     repositionScrollbar();
@@ -232,7 +239,7 @@ void GenericFileViewController::viewWillAppear(bool animated)
     m_navigation = navigation;
     navigation->setToolbarHidden(true);
     modernStyle(*navigation);
-    if (IsIPadTarget()) {
+    if (!PhoneScreen()) {
         navigation->navigationItem().setLeftBarButtonItem(substituteLeftBarButtonItem.get());
     } else {
         navigation->navigationBar().setTranslucent(true);
@@ -454,7 +461,7 @@ void GenericFileViewController::print()
             controller.printFormatter = webView->viewPrintFormatter().get();
             controller.delegate = nullptr;
             UIBarButtonItem* item = navigationItemRightBarButtonItem();
-            if (IsIPadTarget() && item)
+            if (!PhoneScreen() && item)
                 controller.presentFromBarButtonItem(*item, true, nullptr);
             else
                 controller.presentAnimated(true, nullptr);
@@ -530,7 +537,7 @@ void GenericFileViewController::showActivityScreen(bool show)
 
 void GenericFileViewController::hideBackButton(bool hide)
 {
-    if (IsIPadTarget())
+    if (!PhoneScreen())
         return;
     if (hide) {
         if (!m_hiddenBack) {
@@ -732,7 +739,7 @@ void GenericFileViewController::touchesEnded(const UITouchSet&, UIEvent*)
         return;
     }
     showScrollBar();
-    if (IsiPhoneApp()) {
+    if (PhoneScreen()) {
         showNavigationBar();
         resetNavigationBarShowTimer();
     }

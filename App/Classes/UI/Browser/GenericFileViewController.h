@@ -16,6 +16,7 @@
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIGestureRecognizer.h"
@@ -27,7 +28,6 @@
 
 namespace kelmo {
 
-class ActivityScreen;
 class GenericFileViewController;
 class SpreadSheetAppDelegate;
 
