@@ -124,10 +124,14 @@ public:
 
     int64_t pageCountForRect(const GraphicsRect& rect) override;
     void drawPage(GraphicsContext& context, int64_t page, const GraphicsRect& rect) override;
+    // A PDF's pages go to a PDF context as their own vectors and text
+    // (what a reader of the printed file extracts), not as pictures.
+    void setPrintsVectors(bool on) { m_printsVectors = on; }
 
 private:
     explicit UIViewPrintFormatter(UIWebView& view);
     Ref<UIWebView> m_view;
+    bool m_printsVectors = false;
 };
 
 class UIWebView : public UIView {
