@@ -20,6 +20,8 @@
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/UIPrintPanel.h"
+#include "tests/CorpusSupport.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/WebContent.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 using namespace kelmo;
 namespace fs = std::filesystem;
@@ -105,6 +108,37 @@ std::string MakeBMP(int width, int height)
             b[at + 2] = char(0xE0);
         }
     return b;
+}
+
+std::string RunShell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, got);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A PDF's page count (pdfinfo) and each page's words (pdftotext).
+int PdfPages(const fs::path& pdf)
+{
+    const std::string info = RunShell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+std::string PdfWords(const fs::path& pdf, int page)
+{
+    std::istringstream in(RunShell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
+        + pdf.string() + "' - 2>/dev/null"));
+    std::string word, words;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
 }
 
 class Recorder final : public GenericFileViewControllerDelegate {
@@ -581,6 +615,61 @@ TEST_P(GenericFileViewerTest, PrintingFollowsAllowPrinting)
         if (viewer())
             back();
     }
+}
+
+TEST_P(GenericFileViewerTest, APrintedPDFHasTheSourcesPagesAndWords)
+{
+    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    // A 13-page PDF of a corpus document, as the app prints documents.
+    const std::string docx = Bytes(kelmo::test::CorpusRoot() / "poi" / "document" / "bug57031.docx");
+    RefPtr<Data> pdf = GenericFileViewController::OfficeDocumentAsPDF(
+        *Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(docx.data()), docx.size())),
+        "bug57031.docx");
+    ASSERT_TRUE(pdf);
+    write("Manual.pdf", std::string(reinterpret_cast<const char*>(pdf->Bytes()), pdf->Length()));
+    const fs::path source = m_documents + "/Manual.pdf";
+    const int pages = PdfPages(source);
+    ASSERT_GT(pages, 2);
+
+    const fs::path saved = m_scratch + "/saved";
+    fs::create_directories(saved);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    controller.setSaveAsPDFFolder(saved.string());
+    SetApplicationPolicyValue("allowPrinting", 1);
+    GenericFileViewController* v = open("Manual");
+    ASSERT_TRUE(v);
+    v->print();
+    m_harness.advance(0.5);
+    UIPrintPanelViewController* panel = controller.panel();
+    ASSERT_TRUE(panel);
+    const std::optional<size_t> row = panel->list().rowTitled(UIPrintInteractionController::kSaveAsPDFTitle);
+    ASSERT_TRUE(row);
+    const GraphicsRect r = panel->list().rectForRow(*row);
+    m_harness.tap(m_harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+    EXPECT_EQ(panel->pageCount(), pages);
+    UIView* button = m_harness.find(UIPrintPanelViewController::kTagPrint);
+    ASSERT_TRUE(button);
+    const GraphicsRect b = button->bounds();
+    m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
+    for (int i = 0; i < 20000 && (controller.isJobRunning() || fs::is_empty(saved)); ++i)
+        m_harness.advance(UIPrintInteractionController::kStepSeconds);
+    EXPECT_FALSE(controller.isJobRunning());
+    std::vector<fs::path> jobs;
+    for (const auto& entry : fs::directory_iterator(saved))
+        jobs.push_back(entry.path());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(PdfPages(jobs[0]), pages);
+    size_t words = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const std::string want = PdfWords(source, page);
+        words += std::count(want.begin(), want.end(), ' ');
+        EXPECT_EQ(PdfWords(jobs[0], page), want);
+    }
+    EXPECT_GT(words, 100u);
 }
 
 TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)

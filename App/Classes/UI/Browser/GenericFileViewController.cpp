@@ -458,7 +458,10 @@ void GenericFileViewController::print()
                 : UIPrintInfo::Orientation::kPortrait;
             controller.printInfo = info.get();
             controller.printPageRenderer = nullptr;
-            controller.printFormatter = webView->viewPrintFormatter().get();
+            Ref<UIViewPrintFormatter> formatter = webView->viewPrintFormatter();
+            // A PDF prints as itself: its text stays text.
+            formatter->setPrintsVectors(true);
+            controller.printFormatter = formatter.get();
             controller.delegate = nullptr;
             UIBarButtonItem* item = navigationItemRightBarButtonItem();
             if (!PhoneScreen() && item)
