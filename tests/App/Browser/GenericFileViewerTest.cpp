@@ -562,8 +562,17 @@ TEST_P(GenericFileViewerTest, BytesThatDoNotShowGiveTheLoadErrorAlertWhoseOKLeav
         { "Bomb.png", bomb },
         { "Archive.webarchive", std::string("bplist00\xD1\x01\x02\x00\x10\x20", 14) },
     };
-    for (const Case& each : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // An encrypted PDF, where qpdf can make one.
+    if (std::system("command -v qpdf >/dev/null 2>&1") == 0) {
+        const fs::path plain = m_scratch + "/plain.pdf", locked = m_scratch + "/locked.pdf";
+        std::ofstream(plain, std::ios::binary) << pdf;
+        RunShell("qpdf --encrypt user owner 256 -- '" + plain.string() + "' '" + locked.string() + "' 2>&1");
+        all.push_back({ "Locked.pdf", Bytes(locked) });
+    }
+    for (const Case& each : all) {
         SCOPED_TRACE(each.name);
+        ASSERT_FALSE(each.bytes.empty());
         write(each.name, each.bytes);
         const std::string stem = std::string(each.name).substr(0, std::string(each.name).find('.'));
         GenericFileViewController* v = open(stem);
@@ -575,6 +584,48 @@ TEST_P(GenericFileViewerTest, BytesThatDoNotShowGiveTheLoadErrorAlertWhoseOKLeav
         m_harness.advance(1);
         EXPECT_TRUE(topBrowser());
         fs::remove(m_documents + "/" + each.name);
+    }
+}
+
+TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
+{
+    std::string claims = MakePDF(2);
+    for (size_t at = claims.find("/Count "); at != std::string::npos; at = claims.find("/Count ", at + 1)) {
+        const size_t end = claims.find_first_not_of("0123456789", at + 7);
+        claims.replace(at + 7, end - at - 7, "100000");
+    }
+    write("Claims.pdf", claims);
+    write("bad-utf8.c", "ok \xC3\x28 \xFF\xFE\xFD end\n");
+    write("odd-utf16.c", std::string("\xFF\xFEh\0i\0!", 7));
+    write("nuls.c", std::string("before\0\0\0after\n", 15));
+    struct Case {
+        const char* name;
+        const char* shows;
+    } cases[] = {
+        { "bad-utf8", "ok" },
+        { "odd-utf16", "hi" },
+        { "nuls", "after" },
+        { "Claims", nullptr },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        GenericFileViewController* v = open(each.name);
+        ASSERT_TRUE(v);
+        if (each.shows) {
+            ASSERT_TRUE(v->webView->content());
+            EXPECT_FALSE(v->shownAlert());
+            EXPECT_NE(v->webView->content()->plainText().find(each.shows), std::string::npos)
+                << v->webView->content()->plainText();
+        } else if (!v->shownAlert()) {
+            // Shown: never more pages than the file holds.
+            ASSERT_TRUE(v->webView->content());
+            EXPECT_LE(v->webView->content()->pageCount(), 2);
+        }
+        if (v->shownAlert())
+            m_harness.tapAlertButton(0);
+        m_harness.advance(1);
+        if (viewer())
+            back();
     }
 }
 
@@ -906,6 +957,43 @@ TEST_P(VersionsTest, ARevertThatCannotWriteLeavesTheFileAsItWas)
     Ref<MutableArray> listed = entry->fileVersions();
     ASSERT_EQ(listed->Count(), 1u);
     EXPECT_EQ(Bytes(m_root + listed->At<SpreadSheetObject>(0)->filename->UTF8()), "kept version\n");
+}
+
+TEST_P(VersionsTest, AKeptDocumentPreviewsAsItsPagesAndRevertsByteForByte)
+{
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    const std::string older = Bytes(kelmo::test::CorpusRoot() / "poi" / "document" / "bug57031.docx");
+    const std::string newer = Bytes(kelmo::test::CorpusRoot() / "poi" / "document" / "heading123.docx");
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(newer.empty());
+    write("Plan.docx", older);
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Plan.docx"));
+    ASSERT_TRUE(entry->addFileVersion(*entry->filename));
+    write("Plan.docx", newer);
+    EditFileVersionsViewController* s = openVersions("Plan");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 1);
+    s->previewVersion();
+    for (int i = 0; i < 8; ++i)
+        m_harness.advance(0);
+    m_harness.advance(0.6);
+    GenericFileViewController* v = viewer();
+    ASSERT_TRUE(v);
+    ASSERT_FALSE(v->shownAlert());
+    ASSERT_TRUE(v->webView->content());
+    EXPECT_EQ(v->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_GT(v->webView->content()->pageCount(), 2);
+    const std::string text = v->webView->content()->plainText();
+    EXPECT_NE(text.find("Kaplan-Meier"), std::string::npos) << text.substr(0, 200);
+    back();
+    s->revertVersion();
+    ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Revert")));
+    m_harness.advance(0.5);
+    EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), older);
+    EXPECT_EQ(Bytes(m_documents + "/._1_Plan.docx"), newer);
+    EXPECT_EQ(Bytes(m_documents + "/._2_Plan.docx"), older);
+    EXPECT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, GenericFileViewerTest,
