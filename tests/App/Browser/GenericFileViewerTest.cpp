@@ -352,6 +352,10 @@ TEST_P(GenericFileViewerTest, PicturesTextAndAWebPageEachShowWhatTheyHold)
         "<html><head><script>document.write('SCRIPTED'); var f = new File('/Documents/owned');</script></head>"
         "<body><p>Visible words</p><iframe src='file:///etc/passwd'></iframe>"
         "<img src='http://example.invalid/x.png'><img src='../../../etc/hostname'></body></html>");
+    // A web archive of the MIME kind shows as the text it is.
+    write("Saved.mht",
+        "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n"
+        "Content-Type: text/html\r\n\r\n<script>alert(1)</script><p>archived</p>\r\n--b--\r\n");
     struct Case {
         const char* name;
         WebContent::Kind kind;
@@ -364,6 +368,7 @@ TEST_P(GenericFileViewerTest, PicturesTextAndAWebPageEachShowWhatTheyHold)
         { "notes-latin1", WebContent::Kind::kText,
             "na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 caf\xC3\xA9 gar\xC3\xA7on \xC3\xA0 la fa\xC3\xA7on de l'h\xC3\xB4tel" },
         { "Page", WebContent::Kind::kHTML, nullptr },
+        { "Saved", WebContent::Kind::kText, "MIME-Version: 1.0" },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -374,7 +379,11 @@ TEST_P(GenericFileViewerTest, PicturesTextAndAWebPageEachShowWhatTheyHold)
         EXPECT_FALSE(v->shownAlert());
         const std::string text = v->webView->content()->plainText();
         if (each.text) {
-            EXPECT_EQ(text.substr(0, text.find('\n')), each.text);
+            // The first line, its CR (of a CR LF end) aside.
+            std::string first = text.substr(0, text.find('\n'));
+            if (!first.empty() && first.back() == '\r')
+                first.pop_back();
+            EXPECT_EQ(first, each.text);
         }
         if (each.kind == WebContent::Kind::kHTML) {
             EXPECT_NE(text.find("Visible words"), std::string::npos) << text;
