@@ -25,6 +25,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/Web/WebContent.h"
+#include "Platform/UI/Web/WebLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -604,6 +605,12 @@ TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
         claims.replace(at + 7, end - at - 7, "100000");
     }
     write("Claims.pdf", claims);
+    // A page a million points a side.
+    std::string vast = MakePDF(1);
+    const size_t box = vast.find("/MediaBox [ 0 0 612 792 ]");
+    ASSERT_NE(box, std::string::npos);
+    vast.replace(box, 25, "/MediaBox [ 0 0 1000000 1000000 ]");
+    write("Vast.pdf", vast);
     write("bad-utf8.c", "ok \xC3\x28 \xFF\xFE\xFD end\n");
     write("odd-utf16.c", std::string("\xFF\xFEh\0i\0!", 7));
     write("nuls.c", std::string("before\0\0\0after\n", 15));
@@ -615,6 +622,7 @@ TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
         { "odd-utf16", "hi" },
         { "nuls", "after" },
         { "Claims", nullptr },
+        { "Vast", nullptr },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -626,9 +634,11 @@ TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
             EXPECT_NE(v->webView->content()->plainText().find(each.shows), std::string::npos)
                 << v->webView->content()->plainText();
         } else if (!v->shownAlert()) {
-            // Shown: never more pages than the file holds.
+            // Shown: never more pages than the file holds, its height
+            // within the view's bounds.
             ASSERT_TRUE(v->webView->content());
             EXPECT_LE(v->webView->content()->pageCount(), 2);
+            EXPECT_LE(v->getDocumentContentHeight(), int32_t(WebLimits::kMaxContentHeight));
         }
         if (v->shownAlert())
             m_harness.tapAlertButton(0);
