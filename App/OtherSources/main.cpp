@@ -2,6 +2,7 @@
 
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-office: the container cannot be opened: %s\n", error.message.c_str());
         return AppProgram::kExitUnavailable;
     }
+    // What an earlier run left in the app's own temporary folder goes.
+    DeleteAllTemporaryNativeFiles();
 
     // Every FILE enters the Inbox before the interface starts; one that
     // cannot is named and the rest go on.

@@ -1601,6 +1601,21 @@ void GraphicsContext::DrawWithFill(const std::function<void(cairo_t* cr)>& draw)
     cairo_path_destroy(saved);
 }
 
+void GraphicsContext::DrawNative(const std::function<void(cairo_t* cr)>& draw)
+{
+    if (!draw || !Drawable())
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_save(m_cairo);
+    cairo_new_path(m_cairo);
+    ApplyDeviceMatrix(m_cairo);
+    draw(m_cairo);
+    cairo_restore(m_cairo);
+    cairo_new_path(m_cairo);
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+}
+
 cairo_surface_t* GraphicsContext::GetImageSurface() const
 {
     if (m_kind == Kind::kPDF)

@@ -214,6 +214,10 @@ public:
     // Draws caller content (text glyphs) with the fill paint, alpha, clip
     // and shadow: draw adds shapes to cr's path in device space and fills.
     void DrawWithFill(const std::function<void(cairo_t* cr)>& draw);
+    // Caller content drawn straight onto the context's surface (vectors and
+    // text stay vectors and text in a PDF context): draw gets cr in user
+    // space, inside the clip; alpha, masks and shadows do not apply.
+    void DrawNative(const std::function<void(cairo_t* cr)>& draw);
 
     // The image or bitmap context's own pixels, flushed, to be read (as a
     // window back end copies a kept frame to the screen) while nothing

@@ -6,7 +6,9 @@
 
 #include "Command.h"
 #include "ContainerSubcommands.h"
+#include "ViewerJson.h"
 
+#include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "Platform/Container/ContainerJSON.h"
@@ -92,8 +94,20 @@ int RunBrowse(const std::string& rootPath, const std::vector<std::string>& args)
         harness.tap(harness.pointInView(table, { rect.x + 150, rect.y + rect.height / 2 }));
         harness.advance(0.5);
     }
+    // The viewer's loads (the waiting page, then the file) each take passes.
+    if (auto* viewer = dynamic_cast<GenericFileViewController*>(navigation->topViewController()))
+        for (int pass = 0; pass < 16 && viewer->webView && viewer->webView->isLoading(); ++pass)
+            harness.advance(0);
     // An editor opened by the last step shows its document after its load.
     harness.advance(wait);
+    if (auto* viewer = dynamic_cast<GenericFileViewController*>(navigation->topViewController()); viewer && json) {
+        PrintViewerJson(*viewer);
+        if (!png.empty() && !harness.writePNG(png, 1))
+            throw CommandError { png + ": cannot be written" };
+        // The viewer keeps its offset as it goes, while the container lives.
+        harness.window().setRootViewController(nullptr);
+        return kExitOK;
+    }
     if (!png.empty() && !dynamic_cast<RootViewController*>(navigation->topViewController())) {
         if (!harness.writePNG(png, 1))
             throw CommandError { png + ": cannot be written" };
@@ -150,7 +164,8 @@ const ContainerSubcommandRegistration s_browse(
         "title: \"Local Files\", then folder names) tapped in turn; prints each section and its rows' title, "
         "subtitle and size; --png writes the screen; --now groups by dates as at that instant (seconds since 1970); "
         "--wait runs the clock on after the last step "
-        "(an editor's screen it opened is written by --png)",
+        "(an editor's screen it opened is written by --png; with --json a file it opened in the viewer is "
+        "described)",
         RunBrowse });
 
 } // namespace

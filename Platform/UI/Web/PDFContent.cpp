@@ -117,6 +117,20 @@ public:
         GraphicsSize size = m_sizes[index];
         double scale = std::min(printable.width / size.width, printable.height / size.height);
         GraphicsRect page { (printable.width - size.width * scale) / 2, 0, size.width * scale, size.height * scale };
+        if (printsVectors() && context.GetKind() == GraphicsContext::Kind::kPDF) {
+            PopplerPage* popplerPage = poppler_document_get_page(m_document, static_cast<int>(index));
+            if (!popplerPage)
+                return;
+            context.DrawNative([&](cairo_t* cr) {
+                cairo_translate(cr, page.x, page.y);
+                cairo_scale(cr, scale, scale);
+                cairo_rectangle(cr, 0, 0, size.width, size.height);
+                cairo_clip(cr);
+                poppler_page_render_for_printing(popplerPage, cr);
+            });
+            g_object_unref(popplerPage);
+            return;
+        }
         GraphicsTransform ctm = context.GetCTM();
         double deviceScale = std::max(1.0, std::max(ctm.HorizontalScale(), ctm.VerticalScale()));
         // Paper wants more pixels than a print context's points give.

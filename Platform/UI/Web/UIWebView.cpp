@@ -474,7 +474,9 @@ void UIViewPrintFormatter::drawPage(GraphicsContext& context, int64_t page, cons
     context.SaveState();
     context.ClipToRect(rect);
     context.TranslateCTM(rect.x, rect.y);
+    content->setPrintsVectors(m_printsVectors);
     content->drawPrintPage(static_cast<size_t>(page), context, { rect.width, rect.height });
+    content->setPrintsVectors(false);
     context.RestoreState();
 }
 

@@ -124,13 +124,17 @@ public:
 
     int64_t pageCountForRect(const GraphicsRect& rect) override;
     void drawPage(GraphicsContext& context, int64_t page, const GraphicsRect& rect) override;
+    // A PDF's pages go to a PDF context as their own vectors and text
+    // (what a reader of the printed file extracts), not as pictures.
+    void setPrintsVectors(bool on) { m_printsVectors = on; }
 
 private:
     explicit UIViewPrintFormatter(UIWebView& view);
     Ref<UIWebView> m_view;
+    bool m_printsVectors = false;
 };
 
-class UIWebView final : public UIView {
+class UIWebView : public UIView {
 public:
     static Ref<UIWebView> Create(GraphicsRect frame = {});
     ~UIWebView() override;
@@ -174,9 +178,11 @@ public:
 
     void layoutSubviews() override;
 
-private:
+protected:
+    // For views that add their own fields over a web view.
     explicit UIWebView(GraphicsRect frame);
 
+private:
     // One entry of the history: what was loaded, so it can be loaded again.
     struct Source {
         UIWebRequest request;

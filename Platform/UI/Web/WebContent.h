@@ -64,6 +64,10 @@ public:
     // top left at the origin of context's user space (y down).
     virtual size_t printPageCount(GraphicsSize printable);
     virtual void drawPrintPage(size_t index, GraphicsContext& context, GraphicsSize printable);
+    // A PDF's print pages drawn as its own vectors and text onto a PDF
+    // context, instead of pictures at print resolution (off by default).
+    void setPrintsVectors(bool on) { m_printsVectors = on; }
+    bool printsVectors() const { return m_printsVectors; }
 
 protected:
     virtual GraphicsSize layoutContent(double width, bool fitToWidth, double viewportHeight) = 0;
@@ -74,6 +78,7 @@ protected:
 
 private:
     double m_viewportHeight = 480;
+    bool m_printsVectors = false;
     struct Laid {
         double width, viewportHeight;
         bool fit;

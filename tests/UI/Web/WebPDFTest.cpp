@@ -228,6 +228,47 @@ TEST(WebPDF, PrintedPagesCarryPicturesAtPrintResolution)
     EXPECT_GE(std::stoi(fields[12]), 290) << rows[2];
 }
 
+TEST(WebPDF, PrintedPagesStayVectorsWhenAskedFor)
+{
+    if (!HaveProgram("pdftoppm") || !HaveProgram("pdfimages"))
+        GTEST_SKIP() << "pdftoppm or pdfimages absent (Debian package poppler-utils)";
+    // One black block on a letter page.
+    RefPtr<GraphicsContext> source = GraphicsContext::CreatePDFData();
+    GraphicsRect letter { 0, 0, 612, 792 };
+    source->BeginPage(&letter);
+    source->SetFillColor({ 0, 0, 0, 1 });
+    source->FillRect({ 100, 600, 200, 20 });
+    source->EndPage();
+    source->ClosePDF();
+    std::vector<uint8_t> bytes = source->GetPDFBytes();
+    Fixture f;
+    f.load(bytes);
+    Ref<UIViewPrintFormatter> formatter = f.web->viewPrintFormatter();
+    formatter->setPrintsVectors(true);
+    const GraphicsRect rect { 36, 36, 540, 720 };
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(pdf->BeginPage());
+    pdf->TranslateCTM(0, 792);
+    pdf->ScaleCTM(1, -1);
+    formatter->drawPage(*pdf, 0, rect);
+    pdf->EndPage();
+    ASSERT_TRUE(pdf->ClosePDF());
+    TempDir dir;
+    WriteBytes(dir.path / "printed.pdf", pdf->GetPDFBytes());
+    const std::string list = Shell("pdfimages -list '" + (dir.path / "printed.pdf").string() + "' 2>/dev/null");
+    // The header's two lines only: no picture stands for the page.
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+    // The block where the fitted page puts it (x 124 to 301, y 188 to 205
+    // points from the top), as pdftoppm draws the printed file at 36 dpi.
+    Shell("pdftoppm -png -r 36 -singlefile '" + (dir.path / "printed.pdf").string() + "' '"
+        + (dir.path / "printed").string() + "'");
+    RefPtr<GraphicsContext> shown = GraphicsContext::CreateFromPNGFile((dir.path / "printed.png").string());
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->GetPixel(106, 98).red, 40);
+    EXPECT_GT(shown->GetPixel(106, 110).red, 215);
+    EXPECT_GT(shown->GetPixel(40, 98).red, 215);
+}
+
 TEST(WebPDF, PixelsAgreeWithPdftoppm)
 {
     if (!HaveProgram("pdftoppm"))

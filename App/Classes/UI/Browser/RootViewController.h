@@ -262,6 +262,8 @@ public:
     void willDisplayHeaderView(UITableView&, UIView& view, long section) override;
     std::optional<UIIndexPath> willSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
     void didSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
+    // A file row's detail button: the file's previous versions.
+    void accessoryButtonTappedForRowWithIndexPath(UITableView&, UIIndexPath indexPath) override;
     UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView&, UIIndexPath) override
     {
         return UITableViewCellEditingStyle::kNone;

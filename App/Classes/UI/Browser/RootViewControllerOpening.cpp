@@ -5,6 +5,8 @@
 #include "RootViewController.h"
 
 #include "BrowserTexts.h"
+#include "EditFileVersionsViewController.h"
+#include "GenericFileViewController.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
@@ -282,12 +284,28 @@ void RootViewController::editSheet(SpreadSheetObject& entry)
     editSheet(entry, options.get());
 }
 
-// The viewer and the movie player are the screens of their own rooms; the
-// browser records the request for them.
+// The read-only viewer on the entry, pushed; the movie player is its own
+// room's, and the browser records the request for it.
 void RootViewController::viewSheet(SpreadSheetObject& entry)
 {
     m_pendingViewer = &entry;
     m_lastOpened = Opened::kViewer;
+    Ref<GenericFileViewController> viewer = GenericFileViewController::init();
+    if (entry.displayName())
+        viewer->title = entry.displayName()->UTF8();
+    viewer->sheet = &entry;
+    viewer->appDelegate = appDelegate();
+    pushController(*viewer, true);
+}
+
+void RootViewController::accessoryButtonTappedForRowWithIndexPath(UITableView&, UIIndexPath indexPath)
+{
+    SpreadSheetObject* entry = isTopLevelScreen() ? nullptr : sheetFromIndexPath(indexPath);
+    if (!entry || entry->isFolder || entry->isDataRef() || !entry->filename)
+        return;
+    Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
+    versions->sheet = entry;
+    pushController(*versions, true);
 }
 
 void RootViewController::playMovie(SpreadSheetObject& entry)
