@@ -2,6 +2,7 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SheetEditor/SpreadsheetToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/EditFormulaViewController.h"
@@ -78,8 +79,11 @@ public:
         }
         recordMessage(message);
         const std::string ok = SheetEditorText(u"OK");
+        // The editor is the delegate, so the dismissed alert lets go of
+        // the keys.
         Ref<UIAlertView> alert
-            = UIAlertView::alertWithTitle(std::string(), String::Create(message)->UTF8(), nullptr, &ok, {});
+            = UIAlertView::alertWithTitle(std::string(), String::Create(message)->UTF8(), m_editor, &ok, {});
+        alert->setTag(WorkSheetEditorViewController::kNoticeAlertTag);
         m_editor->presentAlert(*alert);
     }
     void showKeyboard() override
@@ -91,6 +95,23 @@ public:
     {
         if (m_editor)
             m_editor->hideKeyboard();
+    }
+    void coordTouched() override
+    {
+        if (m_editor)
+            m_editor->coordTouched();
+    }
+    void tapped() override
+    {
+        if (m_editor)
+            m_editor->tapped();
+    }
+    void enableButtons() override
+    {
+        if (!m_editor)
+            return;
+        m_editor->enableButtons();
+        m_editor->updateFontToolbar();
     }
     void editFormula() override
     {
@@ -113,6 +134,7 @@ WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_se
 
 WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
+    dropPendingCommands();
     if (m_sheetScreen)
         static_cast<SheetEditorGridHost&>(*m_sheetScreen).detach();
     if (UIView* root = viewIfLoaded())
@@ -165,8 +187,7 @@ void WorkSheetEditorViewController::viewDidLoad()
     const GraphicsRect app = getAppRect();
     const bool pad = isPad();
     if (!pad) {
-        // The toolbar's slot: its items come with the toolbars.
-        m_toolbar = UIView::Create({ 0, 0, app.width, getToolBarHeight(pad) });
+        m_toolbar = SpreadsheetToolbar::initWithFrame({ 0, 0, app.width, getToolBarHeight(pad) });
         m_toolbar->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 1 });
         root.addSubview(*m_toolbar);
     } else {
@@ -212,6 +233,7 @@ void WorkSheetEditorViewController::viewDidLoad()
     m_sheetScreen->setFormulaBarView(m_formulaBar.get());
     m_scrollView->setController(m_gridController.get());
     configureNavigationButtons();
+    buildToolbar(pad);
     if (m_toolbar)
         root.bringSubviewToFront(*m_toolbar);
     if (m_formatBar)
@@ -525,18 +547,7 @@ void WorkSheetEditorViewController::doCancelDocument()
 {
     Ref<WorkSheetEditorViewController> protect(*this);
     AbstractOfficeDocumentViewController::doCancelDocument();
-    hideKeyboard();
-    if (m_scrollView) {
-        GridView& grid = m_scrollView->worksheetView();
-        if (grid.isFirstResponder())
-            grid.resignFirstResponder();
-        grid.setController(nullptr);
-        m_scrollView->setController(nullptr);
-    }
-    if (m_gridController)
-        m_gridController->setWorkbook(nullptr);
-    // Only the first close pops the screen and tells the browser.
-    leaveScreenOnce(!isPad());
+    doCancelWorksheet();
 }
 
 bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
@@ -545,6 +556,8 @@ bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long but
         return true;
     const long tag = alert.tag();
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
+    if (handleSheetAlert(alert, buttonIndex))
+        return true;
     if (!answerLoadAlert(alert, buttonIndex))
         return false;
     if (tag == kLoadFailedAlertTag)
