@@ -167,8 +167,7 @@ bool WorkSheetEditorViewController::goToCell(std::u16string_view text)
     Workbook* book = workbook();
     auto refuse = [&] {
         if (m_sheetScreen)
-            m_sheetScreen->showMessage(
-                String::CreateFromUTF8Lossy(ClosingText(u"GOTO_CELL_NOT_A_CELL"))->Str());
+            m_sheetScreen->showMessage(String::CreateFromUTF8Lossy(ClosingText(u"GOTO_CELL_NOT_A_CELL"))->Str());
         return false;
     };
     std::optional<GotoTarget> target = parseGotoText(text);
@@ -208,8 +207,7 @@ void WorkSheetEditorViewController::showNotice(std::u16string_view titleKey, std
     const std::string ok = ClosingText(u"OK");
     // The screen is the delegate, so the dismissed notice stops holding
     // the keys.
-    Ref<UIAlertView> alert
-        = UIAlertView::alertWithTitle(ClosingText(titleKey), ClosingText(messageKey), this, &ok, {});
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(ClosingText(titleKey), ClosingText(messageKey), this, &ok, {});
     alert->setTag(kNoticeAlertTag);
     presentAlert(*alert);
 }

@@ -488,8 +488,7 @@ void WorkSheetEditorViewController::setupFormatBarItems()
         made->setFrame({ 0, 0, width, 30 });
         made->setTag(tag);
         made->addTarget(
-            self,
-            [handler](UIControl& sender, UIEvent*) { handler(static_cast<UISegmentedControl&>(sender)); },
+            self, [handler](UIControl& sender, UIEvent*) { handler(static_cast<UISegmentedControl&>(sender)); },
             kUIControlEventValueChanged);
         return UIBarButtonItem::itemWithCustomView(*made);
     };
@@ -525,11 +524,11 @@ void WorkSheetEditorViewController::setupFormatBarItems()
         member(&WorkSheetEditorViewController::iPadAlignmentChanged));
     Ref<UIBarButtonItem> freeze = control(kFreezeControlTag, { { "freeze.png", 45 } },
         [self](UISegmentedControl&) { self->runSheetCommand(SheetCommand::kFreezePanes); });
-    Ref<UIBarButtonItem> print = control(
-        kPrintControlTag, { { "print.png", 45 } }, [self](UISegmentedControl&) { self->runSheetCommand(SheetCommand::kPrint); });
-    Ref<UIBarButtonItem> sortSearch = control(kSortSearchControlTag,
-        { { "sort.png", 45 }, { "search.png", viewOnly ? 0.0 : 45.0 } },
-        member(&WorkSheetEditorViewController::iPadSortSearchChanged));
+    Ref<UIBarButtonItem> print = control(kPrintControlTag, { { "print.png", 45 } },
+        [self](UISegmentedControl&) { self->runSheetCommand(SheetCommand::kPrint); });
+    Ref<UIBarButtonItem> sortSearch
+        = control(kSortSearchControlTag, { { "sort.png", 45 }, { "search.png", viewOnly ? 0.0 : 45.0 } },
+            member(&WorkSheetEditorViewController::iPadSortSearchChanged));
     Ref<UIBarButtonItem> character = control(kCharacterStyleControlTag,
         { { "bold.png", 50 }, { "Italicised.png", 50 }, { "color_text.png", 50 }, { "color_fill.png", 50 },
             { "format_number.png", 50 }, { "dotdotdot.png", 50 } },
@@ -552,8 +551,8 @@ void WorkSheetEditorViewController::setupFormatBarItems()
         items.push_back(searchButton);
         items.push_back(flexible);
     } else {
-        for (const Ref<UIBarButtonItem>& item :
-            { fontItem, character, flexible, functions, fixed, fixed, freeze, flexible, sortSearch, flexible, alignment })
+        for (const Ref<UIBarButtonItem>& item : { fontItem, character, flexible, functions, fixed, fixed, freeze,
+                 flexible, sortSearch, flexible, alignment })
             items.push_back(item);
     }
     if (printingAvailable() && editable) {
@@ -615,8 +614,8 @@ void WorkSheetEditorViewController::iPadSortSearchChanged(UISegmentedControl& co
 
 void WorkSheetEditorViewController::iPadAlignmentChanged(UISegmentedControl& control)
 {
-    static constexpr SheetCommand kSegments[]
-        = { SheetCommand::kLeftAlign, SheetCommand::kCenterAlign, SheetCommand::kRightAlign, SheetCommand::kFormatCells };
+    static constexpr SheetCommand kSegments[] = { SheetCommand::kLeftAlign, SheetCommand::kCenterAlign,
+        SheetCommand::kRightAlign, SheetCommand::kFormatCells };
     const long segment = control.selectedSegmentIndex();
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
