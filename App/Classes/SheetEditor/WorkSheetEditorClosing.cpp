@@ -300,6 +300,26 @@ void WorkSheetEditorViewController::doCancelWorksheet()
     leaveScreenOnce(!isPad());
 }
 
+bool WorkSheetEditorViewController::saveWorksheet()
+{
+    if (hasLeftScreen() || !sheet)
+        return false;
+    Ref<WorkSheetEditorViewController> protect(*this);
+    if (!save()) {
+        // The base may have said why already; otherwise say it here.
+        if (!presentedAlert())
+            showNotice(u"Save Failed", u"ERROR_SAVING_WORKBOOK");
+        return false;
+    }
+    if (sheet->service) {
+        // The service's reply closes the screen.
+        showActivityScreen(true);
+        return true;
+    }
+    closeSheet();
+    return true;
+}
+
 void WorkSheetEditorViewController::serviceError(const std::string& error)
 {
     m_failure = error;

@@ -465,11 +465,17 @@ bool WorkSheetEditorViewController::save()
     if (m_sheetScreen && m_formulaBar && m_sheetScreen->prevEditString()
         && *m_sheetScreen->prevEditString() != m_formulaBar->formulaField().text())
         m_sheetScreen->cellFormulaChanged(false);
+    Workbook* book = workbook();
+    const bool wasDirty = book && book->IsDirty();
     bool saved = false;
     if (m_setup.save)
         saved = m_setup.save();
     else
         saved = AbstractOfficeDocumentViewController::save();
+    // A writer cleans the workbook once its bytes are made: a write that
+    // then failed must not leave the edits looking saved.
+    if (!saved && wasDirty && book == workbook() && book && !book->IsDirty())
+        book->SetDirty();
     if (saved) {
         markClean();
         if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController); root && sheet)

@@ -243,6 +243,9 @@ public:
     void showNotice(std::u16string_view titleKey, std::u16string_view messageKey);
     void cancelWorksheet();
     void doCancelWorksheet();
+    // Saves, then closes; a failed save says "Save Failed" and the screen
+    // stays with its edits.
+    bool saveWorksheet();
     void serviceError(const std::string& error);
     UIAlertView* cancelChangesAlert() const { return m_cancelChanges.get(); }
     void coordTouched();

@@ -798,6 +798,69 @@ TEST_P(SheetToolbarTest, PicturesAndShapesFromTheChooser)
     EXPECT_EQ(other.grid().subviews().size(), lockedBefore);
 }
 
+// Saving from the bars: the pad's Save segment asks "Save the current
+// file, or choose another filename to save as." when Save As is allowed,
+// else saves; saveWorksheet saves and closes, and a failed save keeps the
+// screen and its edit with "Save Failed".
+TEST_P(SheetToolbarTest, SavingFromTheBarsAndSaveWorksheet)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const bool saveAs : { true, false }) {
+        SCOPED_TRACE(saveAs ? "Save As allowed" : "no Save As");
+        Options options;
+        options.saveAs = saveAs;
+        SheetScreen screen(GetParam(), kBook, options);
+        RecordingSheetEditor& editor = screen.editor();
+        ASSERT_TRUE(editor.gridController()->SetCellValue(0, 0, String::CreateFromUTF8Lossy("5").get()));
+        if (pad()) {
+            auto* control = dynamic_cast<UISegmentedControl*>(
+                editor.slidingFormatBar()->itemWithTag(E::kSaveControlTag)->customView.get());
+            ASSERT_TRUE(control);
+            const GraphicsRect r = control->rectForSegmentAtIndex(0);
+            screen.harness().tap(screen.harness().pointInView(*control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        } else {
+            MenuItem& save = *screen.item(E::kSaveMenuTag).subItems()[0];
+            save.tap();
+        }
+        screen.harness().advance(0.05);
+        if (pad() && saveAs) {
+            ASSERT_TRUE(editor.presentedAlert());
+            EXPECT_EQ(
+                editor.presentedAlert()->title(), "Save the current file, or choose another filename to save as.");
+            ASSERT_TRUE(screen.harness().tapAlertButton("Save"));
+        }
+        screen.harness().advance(0.5);
+        EXPECT_EQ(screen.saves, 1);
+        EXPECT_FALSE(editor.IsDirty());
+    }
+    {
+        SheetScreen screen(GetParam(), kBook);
+        RecordingSheetEditor& editor = screen.editor();
+        ASSERT_TRUE(editor.gridController()->SetCellValue(1, 1, String::CreateFromUTF8Lossy("6").get()));
+        editor.sheet->workbook->GetWorkbook()->SetDirty();
+        // A folder where the file was: the write fails (whoever runs it).
+        const std::string aside = screen.path() + ".aside";
+        fs::rename(screen.path(), aside);
+        fs::create_directory(screen.path());
+        EXPECT_FALSE(editor.saveWorksheet());
+        fs::remove(screen.path());
+        fs::rename(aside, screen.path());
+        ASSERT_TRUE(editor.presentedAlert());
+        EXPECT_EQ(editor.presentedAlert()->title(), "Save Failed");
+        EXPECT_EQ(editor.presentedAlert()->message(), "The workbook could not be saved.");
+        screen.harness().tapAlertButton(0);
+        screen.harness().advance(0.1);
+        EXPECT_EQ(screen.ended, -1);
+        EXPECT_TRUE(editor.IsDirty());
+        EXPECT_EQ(String::Create(editor.gridController()->GetCellValue(1, 1)->Str())->UTF8(), "6");
+        // With the folder back, it saves and closes.
+        EXPECT_TRUE(editor.saveWorksheet());
+        screen.harness().advance(0.5);
+        EXPECT_EQ(screen.ended, E::kEndedClosed);
+        EXPECT_FALSE(editor.sheet->isLoaded());
+    }
+}
+
 // The tints: a colour with NaN components is made usable, never passed on.
 TEST_P(SheetToolbarTest, TintsTakeUnusableColours)
 {
