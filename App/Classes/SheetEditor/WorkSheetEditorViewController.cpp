@@ -347,6 +347,14 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
     }
     layoutViews();
     setToolbarRect(getAppRect());
+    // The phone's bar is made again for the new width (an open sub-menu
+    // goes with the old items).
+    if (m_mainToolbarShown) {
+        if (MenuToolbar* bar = menuToolbar())
+            bar->hideSubMenu();
+        setupToolbarItems();
+        enableButtons();
+    }
     if (GridView* grid = worksheetView())
         grid->redraw();
     if (EditFormulaViewController* editor = formulaEditor())

@@ -883,9 +883,22 @@ TEST_P(SheetToolbarTest, TintsTakeUnusableColours)
             EXPECT_TRUE(std::isfinite(item->tintColor->red));
         }
     }
-    // A rotation while a sub-menu is open: the bar is built again.
-    screen.editor().didRotateFromInterfaceOrientation();
-    screen.harness().advance(0.1);
+    // A rotation while a sub-menu is open: the sub-menu goes, the bar is
+    // built again with items of its own.
+    if (!pad()) {
+        // Held, so the new item cannot reuse its address.
+        Ref<MenuItem> before = screen.item(E::kCellsMenuTag);
+        screen.bar().showSubMenuForItem(*before);
+        screen.harness().advance(0.5);
+        ASSERT_TRUE(screen.bar().openPopup());
+        screen.editor().didRotateFromInterfaceOrientation();
+        screen.harness().advance(0.5);
+        EXPECT_FALSE(screen.bar().openPopup());
+        EXPECT_NE(&screen.item(E::kCellsMenuTag), before.get());
+    } else {
+        screen.editor().didRotateFromInterfaceOrientation();
+        screen.harness().advance(0.1);
+    }
 }
 
 // The bars as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): the
