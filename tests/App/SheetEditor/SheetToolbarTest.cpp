@@ -737,6 +737,14 @@ TEST_P(SheetToolbarTest, GotoCellTexts)
     EXPECT_FALSE(editor.goToCell(u"NoSuchSheet!A1"));
     screen.harness().tapAlertButton(0);
     screen.harness().advance(0.1);
+    // Another sheet by name: the grid shows it with the cell selected.
+    ASSERT_TRUE(editor.goToCell(u"'Layout'!$C$7"));
+    screen.harness().advance(0.1);
+    EXPECT_EQ(editor.gridController()->currentWorksheetIndex(), 2);
+    EXPECT_EQ(String::Create(editor.gridController()->currentWorksheet()->GetName()->Str())->UTF8(), "Layout");
+    EXPECT_EQ(screen.grid().selectedRegion().col, 2);
+    EXPECT_EQ(screen.grid().selectedRegion().row, 6);
+    EXPECT_EQ(String::Create(bar.coordLabel().text())->UTF8(), "C7");
 }
 
 // Pictures from the insert chooser: shrunk to 500 wide, refused by the
