@@ -1,4 +1,6 @@
-"""sheet_bars_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_bars_xvfb.sh."""
+"""sheet_bars_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_bars_xvfb.sh. On the
+pad the saving edit goes through the format bar's Save segment, then the
+close asks nothing; on the phone through Close and the prompt's Save."""
 
 import hashlib
 import json
@@ -81,6 +83,13 @@ def grid_top(image):
         if image.getpixel((5, y)) == (204, 204, 204) and image.getpixel((20, y)) == (204, 204, 204):
             return y
     return None
+
+
+def dimmed(image, size):
+    """Whether a prompt's backdrop darkens the window: an empty cell left of
+    the centred card is white without one."""
+    x, y = size[0] // 2 - CARD // 2 - 20, size[1] // 2 + 150
+    return max(image.getpixel((x, y))) < 235
 
 
 def window_size(display):
@@ -194,11 +203,27 @@ def one_round(idiom, source, name, display):
         xdo(display, "type", "--delay", "60", "99")
         xdo(display, "key", "Return")
         time.sleep(0.4)
-        close(display, idiom)
-        # Return presses the prompt's default, "Save".
-        xdo(display, "key", "Return")
-        time.sleep(2.0)
-        screenshot(display, shots + "-saved.png")
+        if idiom == "pad":
+            # (3) The format bar's Save segment (the bar's first item, above
+            # the formula bar).
+            click(display, (32, grid - 50), 1.0)
+            # Without Save As (the program's default policy) it saves at
+            # once; were it to ask, Return takes the prompt's "Save".
+            if dimmed(screenshot(display, shots + "-save-segment.png"), size):
+                xdo(display, "key", "Return")
+            time.sleep(2.0)
+            if digest(target) == original:
+                fail("%s %s: the Save segment saved nothing (%s)" % (idiom, name, shots + "-save-segment.png"))
+            # Saved: the close asks nothing.
+            close(display, idiom)
+        else:
+            close(display, idiom)
+            # Return presses the prompt's default, "Save".
+            xdo(display, "key", "Return")
+            time.sleep(2.0)
+        shot = screenshot(display, shots + "-saved.png")
+        if grid_top(shot) is not None:
+            fail("%s %s: the sheet still shows after the close (%s)" % (idiom, name, shots + "-saved.png"))
     finally:
         errors = finish(office)
     value = read_cell(target, 44, 1)

@@ -2,7 +2,8 @@
 # The sheet editor's closing roads and go-to-cell in kelmo-office's real
 # window under Xvfb, on the pad and phone idioms: a workbook edited, closed
 # with "Don't Save" (the file's sha256 unchanged, the browser back), then
-# "Goto Cell" B45, a value typed there and the close saved; openpyxl or
+# "Goto Cell" B45, a value typed there and saved (the pad's Save segment,
+# the phone's Close and "Save"); openpyxl or
 # xlrd read it at B45 and LibreOffice opens the file (sheet_bars_xvfb.py).
 # Exits 77 (skipped) without Xvfb, xdotool, ImageMagick, LibreOffice, the
 # Python readers, the programs or the corpus.
