@@ -141,6 +141,169 @@ PICTURES = {
 }
 
 
+# The sheet editor's toolbar and format bar: white on the dark bars.
+def grid_cell(c, edges, colour, dim=(150, 150, 155, 255)):
+    # A 3 x 3 cell block with its light inner lines; edges names the thick
+    # ones: l r t b (outside), a (all), o (outline).
+    x0, y0, s = 4, 4, 16
+    for i in range(4):
+        c.rect(x0 + i * s / 3 - 0.5, y0, 1, s, dim)
+        c.rect(x0, y0 + i * s / 3 - 0.5, s, 1, dim)
+    thick = 2.2
+    if "l" in edges or "o" in edges or "a" in edges:
+        c.rect(x0 - 1, y0 - 1, thick, s + 2, colour)
+    if "r" in edges or "o" in edges or "a" in edges:
+        c.rect(x0 + s - 1, y0 - 1, thick, s + 2, colour)
+    if "t" in edges or "o" in edges or "a" in edges:
+        c.rect(x0 - 1, y0 - 1, s + 2, thick, colour)
+    if "b" in edges or "o" in edges or "a" in edges:
+        c.rect(x0 - 1, y0 + s - 1, s + 2, thick, colour)
+    if "a" in edges:
+        for i in (1, 2):
+            c.rect(x0 + i * s / 3 - 1, y0, thick, s, colour)
+            c.rect(x0, y0 + i * s / 3 - 1, s, thick, colour)
+
+
+def magnifier(c, colour):
+    c.ellipse(3, 3, 13, 13, outline=colour, width=2.4)
+    c.line([(14, 14), (21, 21)], colour, 3)
+
+
+def sheet_page(c, colour):
+    c.rect(4, 3, 16, 18, colour)
+    for i in range(1, 4):
+        c.rect(4, 3 + i * 4.5, 16, 0.9, (60, 60, 66, 255))
+    c.rect(9.5, 3, 0.9, 18, (60, 60, 66, 255))
+
+
+def copy_pages(c, colour):
+    c.rounded(3, 3, 12, 14, 1.5, None, outline=colour, width=1.8)
+    c.rounded(9, 8, 12, 14, 1.5, (60, 60, 66, 255), outline=colour, width=1.8)
+
+
+def scissors(c, colour):
+    c.ellipse(3, 14, 7, 7, outline=colour, width=1.8)
+    c.ellipse(14, 14, 7, 7, outline=colour, width=1.8)
+    c.line([(8.5, 15), (18, 3)], colour, 1.8)
+    c.line([(15.5, 15), (6, 3)], colour, 1.8)
+
+
+def clipboard(c, colour):
+    c.rounded(4, 4, 16, 18, 2, None, outline=colour, width=1.8)
+    c.rect(8, 2, 8, 4, colour)
+    for i in range(3):
+        c.rect(7, 10 + i * 3.5, 10, 1.2, colour)
+
+
+def printer(c, colour):
+    c.rect(7, 3, 10, 6, colour)
+    c.rounded(3, 9, 18, 8, 2, colour)
+    c.rect(7, 14, 10, 7, (60, 60, 66, 255))
+    c.rect(7.8, 14.8, 8.4, 5.4, colour)
+
+
+def arrows_out(c, colour):
+    for (x, y, dx, dy) in ((3, 3, 1, 1), (21, 3, -1, 1), (3, 21, 1, -1), (21, 21, -1, -1)):
+        c.line([(x, y), (x + dx * 6, y + dy * 6)], colour, 2)
+        c.polygon([(x, y), (x + dx * 5, y), (x, y + dy * 5)], colour)
+
+
+def snowflake(c, colour):
+    for a in range(3):
+        t = math.pi * a / 3
+        dx, dy = 9 * math.cos(t), 9 * math.sin(t)
+        c.line([(12 - dx, 12 - dy), (12 + dx, 12 + dy)], colour, 2)
+    c.ellipse(9.5, 9.5, 5, 5, fill=colour)
+
+
+def wrench(c, colour):
+    c.line([(6, 18), (15, 9)], colour, 3.2)
+    c.ellipse(12, 3, 9, 9, outline=colour, width=2.4)
+    c.line([(5, 19), (7, 17)], colour, 4)
+
+
+def sort_arrows(c, colour):
+    c.text(8, 7, "A", 9, colour)
+    c.text(8, 17, "Z", 9, colour)
+    c.line([(17, 4), (17, 19)], colour, 2)
+    c.polygon([(13, 16), (21, 16), (17, 21)], colour)
+
+
+def dots(c, colour):
+    for i in range(3):
+        c.ellipse(4 + i * 6.5, 10, 4, 4, fill=colour)
+
+
+def sigma(c, colour):
+    c.text(12, 12, "\u03a3", 18, colour)
+
+
+def fx(c, colour):
+    c.text(12, 12, "fx", 14, colour, FONT_OBLIQUE)
+
+
+def coloured_a(c, colour, bar):
+    c.text(12, 10, "A", 15, colour)
+    c.rect(4, 19, 16, 3, bar)
+
+
+def bucket(c, colour, paint):
+    c.polygon([(5, 11), (12, 4), (19, 11), (12, 18)], colour)
+    c.polygon([(19, 13), (21, 17), (19, 19), (17, 17)], paint)
+    c.rect(3, 20, 18, 2.5, paint)
+
+
+def number_format(c, colour):
+    c.text(12, 12, "0.0", 11, colour)
+
+
+def plus_cell(c, colour):
+    c.rounded(3, 3, 18, 18, 2, None, outline=colour, width=1.6)
+    c.rect(11, 7, 2.2, 10, colour)
+    c.rect(7, 11, 10, 2.2, colour)
+
+
+def eraser(c, colour):
+    c.polygon([(4, 15), (13, 6), (20, 13), (11, 22)], colour)
+    c.polygon([(4, 15), (8, 11), (15, 18), (11, 22)], (170, 170, 176, 255))
+
+
+SHEET_PICTURES = {
+    "color_text": ((24, 24), lambda c: coloured_a(c, WHITE, (230, 60, 50, 255))),
+    "color_fill": ((24, 24), lambda c: bucket(c, WHITE, (250, 210, 40, 255))),
+    "format_number": ((24, 24), lambda c: number_format(c, WHITE)),
+    "dotdotdot": ((24, 24), lambda c: dots(c, WHITE)),
+    "worksheet": ((24, 24), lambda c: sheet_page(c, WHITE)),
+    "copy": ((24, 24), lambda c: copy_pages(c, WHITE)),
+    "cut": ((24, 24), lambda c: scissors(c, WHITE)),
+    "paste": ((24, 24), lambda c: clipboard(c, WHITE)),
+    "insert": ((24, 24), lambda c: plus_cell(c, WHITE)),
+    "clear": ((24, 24), lambda c: eraser(c, WHITE)),
+    "function": ((24, 24), lambda c: fx(c, WHITE)),
+    "sum": ((24, 24), lambda c: sigma(c, WHITE)),
+    "fullscreen": ((24, 24), lambda c: arrows_out(c, WHITE)),
+    "freeze": ((24, 24), lambda c: snowflake(c, WHITE)),
+    "tools": ((24, 24), lambda c: wrench(c, WHITE)),
+    "sort": ((24, 24), lambda c: sort_arrows(c, WHITE)),
+    "search": ((24, 24), lambda c: magnifier(c, WHITE)),
+    "print": ((24, 24), lambda c: printer(c, WHITE)),
+    "left": ((24, 24), lambda c: lines(c, "left", WHITE)),
+    "center": ((24, 24), lambda c: lines(c, "center", WHITE)),
+    "right": ((24, 24), lambda c: lines(c, "right", WHITE)),
+    "bold": ((24, 24), lambda c: c.text(12, 12, "B", 17, WHITE)),
+    "Italicised": ((24, 24), lambda c: c.text(12, 12, "I", 17, WHITE, FONT_OBLIQUE)),
+    "font_style": ((24, 24), lambda c: (c.text(9, 13, "A", 16, WHITE), c.text(18, 15, "a", 11, WHITE))),
+    "border_none": ((24, 24), lambda c: grid_cell(c, "", WHITE)),
+    "border_left": ((24, 24), lambda c: grid_cell(c, "l", WHITE)),
+    "border_right": ((24, 24), lambda c: grid_cell(c, "r", WHITE)),
+    "border_bottom": ((24, 24), lambda c: grid_cell(c, "b", WHITE)),
+    "border_top": ((24, 24), lambda c: grid_cell(c, "t", WHITE)),
+    "border_all": ((24, 24), lambda c: grid_cell(c, "a", WHITE)),
+    "border_frame": ((24, 24), lambda c: grid_cell(c, "o", WHITE)),
+}
+PICTURES.update(SHEET_PICTURES)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, ((w, h), paint) in sorted(PICTURES.items()):

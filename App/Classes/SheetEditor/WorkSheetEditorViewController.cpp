@@ -2,6 +2,7 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SheetEditor/SpreadsheetToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/EditFormulaViewController.h"
@@ -78,8 +79,11 @@ public:
         }
         recordMessage(message);
         const std::string ok = SheetEditorText(u"OK");
+        // The editor is the delegate, so the dismissed alert lets go of
+        // the keys.
         Ref<UIAlertView> alert
-            = UIAlertView::alertWithTitle(std::string(), String::Create(message)->UTF8(), nullptr, &ok, {});
+            = UIAlertView::alertWithTitle(std::string(), String::Create(message)->UTF8(), m_editor, &ok, {});
+        alert->setTag(WorkSheetEditorViewController::kNoticeAlertTag);
         m_editor->presentAlert(*alert);
     }
     void showKeyboard() override
@@ -91,6 +95,23 @@ public:
     {
         if (m_editor)
             m_editor->hideKeyboard();
+    }
+    void coordTouched() override
+    {
+        if (m_editor)
+            m_editor->coordTouched();
+    }
+    void tapped() override
+    {
+        if (m_editor)
+            m_editor->tapped();
+    }
+    void enableButtons() override
+    {
+        if (!m_editor)
+            return;
+        m_editor->enableButtons();
+        m_editor->updateFontToolbar();
     }
     void editFormula() override
     {
@@ -113,6 +134,7 @@ WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_se
 
 WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
+    dropPendingCommands();
     if (m_sheetScreen)
         static_cast<SheetEditorGridHost&>(*m_sheetScreen).detach();
     if (UIView* root = viewIfLoaded())
@@ -165,8 +187,7 @@ void WorkSheetEditorViewController::viewDidLoad()
     const GraphicsRect app = getAppRect();
     const bool pad = isPad();
     if (!pad) {
-        // The toolbar's slot: its items come with the toolbars.
-        m_toolbar = UIView::Create({ 0, 0, app.width, getToolBarHeight(pad) });
+        m_toolbar = SpreadsheetToolbar::initWithFrame({ 0, 0, app.width, getToolBarHeight(pad) });
         m_toolbar->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 1 });
         root.addSubview(*m_toolbar);
     } else {
@@ -212,6 +233,7 @@ void WorkSheetEditorViewController::viewDidLoad()
     m_sheetScreen->setFormulaBarView(m_formulaBar.get());
     m_scrollView->setController(m_gridController.get());
     configureNavigationButtons();
+    buildToolbar(pad);
     if (m_toolbar)
         root.bringSubviewToFront(*m_toolbar);
     if (m_formatBar)
@@ -325,6 +347,14 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
     }
     layoutViews();
     setToolbarRect(getAppRect());
+    // The phone's bar is made again for the new width (an open sub-menu
+    // goes with the old items).
+    if (m_mainToolbarShown) {
+        if (MenuToolbar* bar = menuToolbar())
+            bar->hideSubMenu();
+        setupToolbarItems();
+        enableButtons();
+    }
     if (GridView* grid = worksheetView())
         grid->redraw();
     if (EditFormulaViewController* editor = formulaEditor())
@@ -443,11 +473,17 @@ bool WorkSheetEditorViewController::save()
     if (m_sheetScreen && m_formulaBar && m_sheetScreen->prevEditString()
         && *m_sheetScreen->prevEditString() != m_formulaBar->formulaField().text())
         m_sheetScreen->cellFormulaChanged(false);
+    Workbook* book = workbook();
+    const bool wasDirty = book && book->IsDirty();
     bool saved = false;
     if (m_setup.save)
         saved = m_setup.save();
     else
         saved = AbstractOfficeDocumentViewController::save();
+    // A writer cleans the workbook once its bytes are made: a write that
+    // then failed must not leave the edits looking saved.
+    if (!saved && wasDirty && book == workbook() && book && !book->IsDirty())
+        book->SetDirty();
     if (saved) {
         markClean();
         if (auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController); root && sheet)
@@ -525,18 +561,7 @@ void WorkSheetEditorViewController::doCancelDocument()
 {
     Ref<WorkSheetEditorViewController> protect(*this);
     AbstractOfficeDocumentViewController::doCancelDocument();
-    hideKeyboard();
-    if (m_scrollView) {
-        GridView& grid = m_scrollView->worksheetView();
-        if (grid.isFirstResponder())
-            grid.resignFirstResponder();
-        grid.setController(nullptr);
-        m_scrollView->setController(nullptr);
-    }
-    if (m_gridController)
-        m_gridController->setWorkbook(nullptr);
-    // Only the first close pops the screen and tells the browser.
-    leaveScreenOnce(!isPad());
+    doCancelWorksheet();
 }
 
 bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
@@ -545,6 +570,8 @@ bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long but
         return true;
     const long tag = alert.tag();
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
+    if (handleSheetAlert(alert, buttonIndex))
+        return true;
     if (!answerLoadAlert(alert, buttonIndex))
         return false;
     if (tag == kLoadFailedAlertTag)

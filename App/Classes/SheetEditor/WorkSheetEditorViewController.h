@@ -18,15 +18,55 @@
 #include "Engine/DocumentService/DocumentService.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelmo {
 
 class Workbook;
 class EditFormulaViewController;
+class MenuItem;
+class MenuToolbar;
+class SlidingToolbar;
+class UISegmentedControl;
+class SheetCommandQueue;
 
-class WorkSheetEditorViewController final : public AbstractOfficeDocumentViewController,
-                                            public NewNoteObjectViewControllerDelegate {
+// The commands the phone toolbar and the pad format bar reach.
+enum class SheetCommand {
+    kSave,
+    kSaveAs,
+    kClose,
+    kPrint,
+    kSetBoldStyle,
+    kSetItalicStyle,
+    kFormatCells,
+    kFontStyle,
+    kLeftAlign,
+    kCenterAlign,
+    kRightAlign,
+    kBorderNone,
+    kBorderLeft,
+    kBorderRight,
+    kBorderBottom,
+    kBorderTop,
+    kBorderAll,
+    kBorderFrame,
+    kInsertCells,
+    kClearSelectedCells,
+    kCopyCells,
+    kCutCells,
+    kPasteCells,
+    kFunctionCells,
+    kSumCells,
+    kSearch,
+    kSort,
+    kFreezePanes,
+    kViewWorksheets,
+    kToggleScreenEstate,
+};
+
+class WorkSheetEditorViewController : public AbstractOfficeDocumentViewController,
+                                      public NewNoteObjectViewControllerDelegate {
 public:
     enum : long {
         kFormatBarPlaceHolderTag = 101,
@@ -116,9 +156,9 @@ public:
     void configureNavigationButtons();
     void showKeyboard();
 
-    void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void imageAdded(UIImage& image) override;
+    void tableChosen(int32_t rows, int32_t columns) override;
+    void shapeChosen(int32_t shapeType) override;
 
     // ---- The desktop keys through the base
     void editorSave() override;
@@ -126,10 +166,111 @@ public:
     void editorRedo() override;
     bool handleKeyCommand(const UIKeyCommand& command) override;
 
+    // ---- Toolbars (WorkSheetEditorToolbar.cpp)
+    enum : long {
+        kSaveItemTag = 4841,
+        kSaveMenuTag = 4842,
+        kFormatMenuTag = 4843,
+        kWorksheetsItemTag = 4844,
+        kCellsMenuTag = 4845,
+        kFunctionsMenuTag = 4846,
+        kFullScreenItemTag = 4847,
+        kFreezeItemTag = 4848,
+        kToolsMenuTag = 4849,
+        kSortItemTag = 4850,
+        kBordersMenuTag = 4851,
+        kSearchItemTag = 4852,
+        kSaveControlTag = 3841,
+        kFontControlTag = 3842,
+        kCharacterStyleControlTag = 3843,
+        kFunctionsControlTag = 3844,
+        kSortSearchControlTag = 3845,
+        kFreezeControlTag = 3846,
+        kAlignmentControlTag = 3848,
+        kBordersControlTag = 3848,
+        kPrintControlTag = 3849,
+    };
+    static constexpr double kCommandDelay = 0.05;
+    // The operation's name, and its deferred form's ("sortWithDelay").
+    static const char* commandName(SheetCommand command);
+    static std::string deferredName(SheetCommand command);
+    // Whether the screen has the command yet (the items of the others show,
+    // off).
+    virtual bool commandAvailable(SheetCommand command) const;
+    // Runs the command now (nothing on a closed screen, nothing for a
+    // command that changes cells on a read-only screen).
+    virtual void runSheetCommand(SheetCommand command);
+    // The deferred form: runs the command 0.05 s from now on the run loop.
+    void performWithDelay(SheetCommand command);
+    bool commandChangesCells(SheetCommand command) const;
+    // Editing refused: view-only, or read-only by the host.
+    bool editingLocked() const { return readOnly || viewOnly; }
+    bool printingAvailable() const;
+
+    void setupToolbarItems();
+    void setupFormatBarItems();
+    UISegmentedControl& fontControl();
+    void updateFontToolbar();
+    int64_t indexInToolBarForTag(long tag) const;
+    int32_t GetPasteButtonIndex() const;
+    int32_t GetSortButtonIndex() const;
+    void enableButtons();
+    void iPadSaveChanged(UISegmentedControl& control);
+    void iPadFontButtonsChanged(UISegmentedControl& control);
+    void iPadCharacterStyleChanged(UISegmentedControl& control);
+    void iPadFunctionButtonsChanged(UISegmentedControl& control);
+    void iPadSortSearchChanged(UISegmentedControl& control);
+    void iPadAlignmentChanged(UISegmentedControl& control);
+    void iPadBorderCellItemsChanged(UISegmentedControl& control);
+    MenuToolbar* menuToolbar() const;
+    SlidingToolbar* slidingFormatBar() const { return m_slidingBar.get(); }
+    bool mainToolbarShown() const { return m_mainToolbarShown; }
+    // The Cells menu's sub-item that follows the pasteboard.
+    MenuItem* pasteCellsItem() const;
+    int32_t toolbarPage() const { return m_toolbarPage; }
+    void prevPage();
+    void nextPage();
+    void toolButtonPressed() { }
+    void infoButtonPressed() { }
+    void setToolbarTintColor(const GraphicsColor& colour) override;
+    void setToolbarButtonsTintColor(const GraphicsColor& colour) override;
+
+    // ---- Closing, alerts and small commands (WorkSheetEditorClosing.cpp)
+    enum : long { kNewSheetAlertTag = 0, kCancelChangesAlertTag = 2, kGotoCellAlertTag = 100 };
+    // Alerts with nothing to do but go away.
+    static constexpr long kNoticeAlertTag = 7;
+    // An alert of the keys' texts with one OK.
+    void showNotice(std::u16string_view titleKey, std::u16string_view messageKey);
+    void cancelWorksheet();
+    void doCancelWorksheet();
+    // Saves, then closes; a failed save says "Save Failed" and the screen
+    // stays with its edits.
+    bool saveWorksheet();
+    void serviceError(const std::string& error);
+    UIAlertView* cancelChangesAlert() const { return m_cancelChanges.get(); }
+    void coordTouched();
+    // The text of "Goto Cell": an A1 reference ("$" allowed, a sheet name
+    // before "!" switches sheets); false (with a message) when it is none.
+    bool goToCell(std::u16string_view text);
+    struct GotoTarget {
+        std::u16string sheet;
+        int32_t col = 0;
+        int32_t row = 0;
+    };
+    static std::optional<GotoTarget> parseGotoText(std::u16string_view text);
+    void tapped();
+    const Region& pivotCell() const { return m_pivotCell; }
+    static int32_t rowFromString(std::u16string_view text);
+    // Column letters, "A" 0 to "XFD" 16383; -1 for anything else.
+    static int32_t colFromString(std::u16string_view text);
+
+protected:
+    explicit WorkSheetEditorViewController(Setup setup);
+
 private:
     friend class AbstractOfficeDocumentViewController;
     friend class SheetEditorGridHost;
-    explicit WorkSheetEditorViewController(Setup setup);
+    friend class SheetCommandQueue;
     bool isPad() const;
     double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
     void end(int status);
@@ -148,6 +289,21 @@ private:
     int m_loadCount = 0;
     bool m_fullScreen = false;
     bool m_ended = false;
+    // ---- Toolbars and closing
+    void buildToolbar(bool pad);
+    void menuCommand(SheetCommand command, bool deferred);
+    bool handleSheetAlert(UIAlertView& alert, long buttonIndex);
+    void dropPendingCommands();
+    void closeObjectChooser();
+    void refocusGrid();
+    RefPtr<SheetCommandQueue> m_commands;
+    RefPtr<SlidingToolbar> m_slidingBar;
+    RefPtr<UISegmentedControl> m_fontControl;
+    RefPtr<UIAlertView> m_cancelChanges;
+    Region m_pivotCell {};
+    int32_t m_toolbarPage = 0;
+    bool m_mainToolbarShown = false;
+    bool m_closedSheet = false;
 };
 
 } // namespace kelmo

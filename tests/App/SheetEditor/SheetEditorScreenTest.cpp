@@ -561,10 +561,19 @@ TEST_P(SheetEditorScreenTest, EventsAndFilesAtTheWrongMoment)
     clickFormulaField();
     m_harness.typeText("x");
     m_harness.pressKey(UIKey::kReturn);
+    // The read-only field takes no tap: the bar's tap asked "Goto Cell",
+    // whose field took the typing; "x" is no cell, and that is said.
+    m_harness.advance(0.1);
+    if (UIAlertView* refusal = screen->presentedAlert()) {
+        EXPECT_NE(refusal->message().find("not a cell"), std::string::npos) << refusal->message();
+        m_harness.tapAlertButton(0);
+        m_harness.advance(0.1);
+    }
     EXPECT_TRUE(edit(2, 0).empty());
     EXPECT_FALSE(screen->IsDirty());
     m_harness.pressKey("w", kUIKeyModifierControl);
     m_harness.advance(1);
+    EXPECT_EQ(editor(), nullptr);
     RootViewController::editingSwitches() = {};
 
     // Replaced by a folder between the listing and the tap.

@@ -1,0 +1,251 @@
+"""sheet_bars_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_bars_xvfb.sh. On the
+pad the saving edit goes through the format bar's Save segment, then the
+close asks nothing; on the phone through Close and the prompt's Save."""
+
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xvfb  # noqa: E402
+import libreoffice  # noqa: E402
+
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
+ROUNDS = [("pad", "generated/gen-xlsx-openpyxl.xlsx", "Alpha.xlsx"),
+          ("pad", "generated/gen-xls-xlwt.xls", "Bravo.xls"),
+          ("phone", "generated/gen-xlsx-openpyxl.xlsx", "Charlie.xlsx"),
+          ("phone", "generated/gen-xls-xlwt.xls", "Delta.xls")]
+# The editor's prompts (EditorAlertPanel): a card 360 wide centred in the
+# window, its buttons in one row ("Don't Save", "Save", "Cancel").
+CARD, PADDING, TITLE, MESSAGE, BUTTON = 360, 16, 26, 40, 36
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def kelmo(*arguments):
+    result = subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        fail("kelmo %s: %s" % (" ".join(arguments), result.stderr.strip()))
+    return result.stdout
+
+
+def xdo(display, *arguments):
+    return subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=display), check=True,
+                          timeout=30, capture_output=True, text=True).stdout
+
+
+def click(display, point, pause=0.8):
+    xdo(display, "mousemove", str(int(point[0])), str(int(point[1])), "click", "1")
+    time.sleep(pause)
+
+
+def screenshot(display, path):
+    # import now and then fails to grab a window being redrawn: try again.
+    for attempt in range(3):
+        done = subprocess.run(["import", "-display", display, "-window", "root", path], capture_output=True,
+                              timeout=60)
+        if done.returncode == 0:
+            return Image.open(path).convert("RGB")
+        time.sleep(0.5)
+    fail("import could not take a screenshot: %s" % done.stderr.decode(errors="replace")[-300:])
+
+
+def row_centre(result, title):
+    y = 44
+    for section in result["sections"]:
+        y += 28 if section["title"] else 0
+        for row in section["rows"]:
+            if row["title"] == title:
+                return (150, int(y + 35))
+            y += 70
+    fail("no row %r in %s" % (title, result))
+
+
+def grid_top(image):
+    """The header strips' top edge (None when no grid shows)."""
+    width, height = image.size
+    for y in range(height):
+        if image.getpixel((5, y)) == (204, 204, 204) and image.getpixel((20, y)) == (204, 204, 204):
+            return y
+    return None
+
+
+def dimmed(image, size):
+    """Whether a prompt's backdrop darkens the window: an empty cell left of
+    the centred card is white without one."""
+    x, y = size[0] // 2 - CARD // 2 - 20, size[1] // 2 + 150
+    return max(image.getpixel((x, y))) < 235
+
+
+def window_size(display):
+    window = xdo(display, "search", "--onlyvisible", "--name", "Kelmo").split()[0]
+    shell = xdo(display, "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def prompt_button(size, index, count):
+    width, height = size
+    card_height = PADDING + TITLE + MESSAGE + BUTTON + PADDING
+    left, top = (width - CARD) // 2, (height - card_height) // 2
+    step = (CARD - 2 * PADDING) / count
+    return int(left + PADDING + step * index + step / 2), int(top + PADDING + TITLE + MESSAGE + BUTTON / 2)
+
+
+def launch(root, idiom, display):
+    office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
+                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True, errors="replace")
+    xdo(display, "search", "--sync", "--onlyvisible", "--name", "Kelmo")
+    time.sleep(1.0)
+    return office
+
+
+def finish(office):
+    office.terminate()
+    try:
+        _, errors = office.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        office.kill()
+        fail("the program did not end")
+    return errors
+
+
+def open_book(display, idiom, top, listing, stem, first):
+    if idiom == "pad":
+        click(display, xvfb.PAD_OPEN_BUTTON)
+    if first or idiom == "phone":
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
+    click(display, xvfb.browser_point(idiom, row_centre(listing, stem)))
+    time.sleep(2.5)
+
+
+def close(display, idiom):
+    # The phone's Close item at the navigation bar's left; the pad closes
+    # with the desktop's Control+W (its left item is the shell's).
+    if idiom == "phone":
+        click(display, (30, 22), 1.0)
+    else:
+        xdo(display, "key", "ctrl+w")
+        time.sleep(1.0)
+
+
+def read_cell(path, row, col):
+    if path.endswith(".xlsx"):
+        import openpyxl
+        return openpyxl.load_workbook(path).active.cell(row=row + 1, column=col + 1).value
+    import xlrd
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    return sheet.cell_value(row, col) if row < sheet.nrows and col < sheet.row_len(row) else None
+
+
+def one_round(idiom, source, name, display):
+    root = os.path.join(WORK, "%s-%s" % (idiom, name))
+    kelmo("container", "init", root)
+    target = os.path.join(root, "Documents", name)
+    shutil.copyfile(os.path.join(CORPUS, source), target)
+    os.chmod(target, 0o600)
+    original = digest(target)
+    top = json.loads(kelmo("container", "browse", root, "--json"))
+    listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
+    stem = os.path.splitext(name)[0]
+    office = launch(root, idiom, display)
+    shots = os.path.join(WORK, "%s-%s" % (idiom, stem))
+    try:
+        size = window_size(display)
+        open_book(display, idiom, top, listing, stem, True)
+        image = screenshot(display, shots + "-open.png")
+        grid = grid_top(image)
+        if grid is None:
+            fail("%s %s: no grid in the window (%s)" % (idiom, name, shots + "-open.png"))
+        field = (size[0] * 0.75, grid - 14)
+        label = (20, grid - 14)
+        # (1) An edit, Close, "Don't Save": the file untouched, the browser
+        # back.
+        click(display, (size[0] * 0.6, grid + 60))
+        click(display, field)
+        xdo(display, "type", "--delay", "60", "77")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        close(display, idiom)
+        screenshot(display, shots + "-prompt.png")
+        click(display, prompt_button(size, 0, 3), 1.5)
+        back = screenshot(display, shots + "-closed.png")
+        if digest(target) != original:
+            fail("%s %s: \"Don't Save\" changed the file" % (idiom, name))
+        if grid_top(back) is not None:
+            fail("%s %s: the sheet still shows after \"Don't Save\" (%s)" % (idiom, name, shots + "-closed.png"))
+        # (2) Again: "Goto Cell" from the reference label, B45, OK; 99 typed
+        # there; Close, "Save".
+        open_book(display, idiom, top, listing, stem, False)
+        if grid_top(screenshot(display, shots + "-again.png")) is None:
+            fail("%s %s: the workbook did not open again" % (idiom, name))
+        click(display, label)
+        xdo(display, "type", "--delay", "60", "B45")
+        xdo(display, "key", "Return")
+        time.sleep(1.0)
+        screenshot(display, shots + "-goto.png")
+        click(display, field)
+        xdo(display, "type", "--delay", "60", "99")
+        xdo(display, "key", "Return")
+        time.sleep(0.4)
+        if idiom == "pad":
+            # (3) The format bar's Save segment (the bar's first item, above
+            # the formula bar).
+            click(display, (32, grid - 50), 1.0)
+            # Without Save As (the program's default policy) it saves at
+            # once; were it to ask, Return takes the prompt's "Save".
+            if dimmed(screenshot(display, shots + "-save-segment.png"), size):
+                xdo(display, "key", "Return")
+            time.sleep(2.0)
+            if digest(target) == original:
+                fail("%s %s: the Save segment saved nothing (%s)" % (idiom, name, shots + "-save-segment.png"))
+            # Saved: the close asks nothing.
+            close(display, idiom)
+        else:
+            close(display, idiom)
+            # Return presses the prompt's default, "Save".
+            xdo(display, "key", "Return")
+            time.sleep(2.0)
+        shot = screenshot(display, shots + "-saved.png")
+        if grid_top(shot) is not None:
+            fail("%s %s: the sheet still shows after the close (%s)" % (idiom, name, shots + "-saved.png"))
+    finally:
+        errors = finish(office)
+    value = read_cell(target, 44, 1)
+    try:
+        number = float(value)
+    except (TypeError, ValueError):
+        number = None
+    if number != 99:
+        fail("%s %s: B45 reads %r, not 99; stderr %s" % (idiom, name, value, errors[-2000:]))
+    outdir = os.path.join(WORK, "lo-%s-%s" % (idiom, stem))
+    os.makedirs(outdir)
+    converted = libreoffice.convert([target], "csv", outdir)
+    if not converted:
+        fail("%s %s: LibreOffice did not open the saved file" % (idiom, name))
+    print("%s %s: ok" % (idiom, name))
+
+
+server, display = xvfb.start_xvfb("1280x1100x24")
+try:
+    for idiom, source, name in ROUNDS:
+        one_round(idiom, source, name, display)
+finally:
+    server.terminate()
+    server.wait()
+print("ok")
