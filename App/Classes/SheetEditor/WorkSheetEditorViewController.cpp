@@ -278,8 +278,11 @@ void WorkSheetEditorViewController::configureNavigationButtons()
     m_cancelButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Cancel"), UIBarButtonItem::Style::kBordered);
     setNavigationItemLeftBarButtonItem(isPad() ? substituteLeftBarButtonItem.get() : m_closeButton.get());
     if (!viewOnly) {
-        m_showKeyboardButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Keyboard"),
-            UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) { self->showKeyboard(); });
+        m_showKeyboardButton = UIBarButtonItem::itemWithTitle(
+            SheetEditorText(u"Keyboard"), UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) {
+                if (self->m_sheetScreen)
+                    self->m_sheetScreen->toggleKeyboard();
+            });
         setNavigationItemRightBarButtonItem(m_showKeyboardButton.get());
     }
 }
@@ -414,8 +417,10 @@ void WorkSheetEditorViewController::doLoadSheet()
         fadeIn(*m_tabStrip);
     view()->setNeedsLayout();
     // The keys go to the grid until the formula field is clicked.
-    if (!readOnly && !viewOnly)
+    if (!readOnly && !viewOnly) {
+        m_sheetScreen->registerForKeyboardNotifications();
         grid.becomeFirstResponder();
+    }
 }
 
 // ---- Save ----
@@ -517,6 +522,14 @@ void WorkSheetEditorViewController::hideKeyboard()
 {
     if (m_formulaBar)
         m_formulaBar->hideKeyboard();
+    // The grid takes the keys again, its own change of responder unheard.
+    if (m_sheetScreen && m_scrollView && takesInput() && !readOnly && !viewOnly) {
+        const bool observing = m_sheetScreen->observingKeys();
+        m_sheetScreen->unRegisterForKeyboardNotifications();
+        m_scrollView->worksheetView().becomeFirstResponder();
+        if (observing)
+            m_sheetScreen->registerForKeyboardNotifications();
+    }
 }
 
 // ---- Close ----
@@ -530,6 +543,7 @@ void WorkSheetEditorViewController::doCancelDocument()
         GridView& grid = m_scrollView->worksheetView();
         if (grid.isFirstResponder())
             grid.resignFirstResponder();
+        grid.RemoveCursorTrapper();
         grid.setController(nullptr);
         m_scrollView->setController(nullptr);
     }

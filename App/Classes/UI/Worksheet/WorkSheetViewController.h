@@ -51,7 +51,8 @@ public:
     virtual void pasteCells() { }
     virtual void showKeyboard() { }
     virtual void hideKeyboard() { }
-    virtual void tapped() { }
+    // A tap on the grid: the arrow keys move on from the tapped selection.
+    virtual void tapped();
     // Links to places in the workbook; defined names are not followed.
     virtual bool isHyperlinkSupported(const SpreadsheetHyperlink* link) const;
     virtual void launchHyperlink(SpreadsheetHyperlink* link);
@@ -116,6 +117,53 @@ public:
     bool hardwareKeyboardInUse() const { return m_hardwareKeyboard; }
     void setHardwareKeyboardInUse(bool on) { m_hardwareKeyboard = on; }
 
+    // ---- Keys and the keyboard (WorkSheetViewControllerKeys.cpp)
+    // The trapper's keys, Page Down/Up, typed text and the keyboard's
+    // notifications reach the operations below while registered.
+    void registerForKeyboardNotifications();
+    void unRegisterForKeyboardNotifications();
+    bool observingKeys() const { return m_observingKeys; }
+    // The moving end of the selection for the arrow keys.
+    const Region& pivotCell() const { return m_pivotCell; }
+    void setPivotCell(const Region& cell) { m_pivotCell = cell; }
+    void cursorUp(bool extend);
+    void cursorDown(bool extend);
+    void cursorLeft(bool extend);
+    void cursorRight(bool extend);
+    void cursorUp() { cursorUp(false); }
+    void cursorDown() { cursorDown(false); }
+    void cursorLeft() { cursorLeft(false); }
+    void cursorRight() { cursorRight(false); }
+    void cursorShiftUp() { cursorUp(true); }
+    void cursorShiftDown() { cursorDown(true); }
+    void cursorShiftLeft() { cursorLeft(true); }
+    void cursorShiftRight() { cursorRight(true); }
+    // Editing of the selected cell begins in the formula bar.
+    void returnPressed();
+    // A printable text typed while the grid holds the keys: editing of the
+    // selected cell begins with that text in place of the cell's.
+    void typedIntoCell(const std::u16string& text);
+    // With a hardware keyboard, the grid takes the keys back from the
+    // formula field (after a commit that moved down).
+    void returnKeysToGrid();
+    // By the rows that fill the grid's height, never past the sheet.
+    void pageDown();
+    void pageUp();
+    // The show-keyboard item's action: hides when shown, else shows.
+    void toggleKeyboard();
+    // The keyboard's end frame height, in the grid's points; clamped to
+    // 0 ... the grid's height (a NaN counts as 0).
+    void keyboardWasShown(double endFrameHeight);
+    void keyboardWasHidden();
+    // "keyboard.png" or "keyboard_pressed.png": what the toggle shows.
+    const std::string& showKeyboardButtonImage() const { return m_showKeyboardButtonImage; }
+    // Hooks of the editor screen for the keyboard's coming and going: the
+    // toggle's image, the toolbar's sub-menu and its rect, the search bar,
+    // the navigation items.
+    virtual void keyboardButtonImageChanged() { }
+    virtual void keyboardDidAppear() { }
+    virtual void keyboardDidDisappear() { }
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
@@ -130,6 +178,9 @@ private:
     bool m_viewOnly = false;
     bool m_keyboardVisible = false;
     bool m_hardwareKeyboard = false;
+    Region m_pivotCell = RegionMake(0, 0, 1, 1, false, false);
+    bool m_observingKeys = false;
+    std::string m_showKeyboardButtonImage = "keyboard.png";
 };
 
 } // namespace kelmo
