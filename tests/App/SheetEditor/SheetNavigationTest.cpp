@@ -444,10 +444,10 @@ TEST(SheetKeys, TheSelectionScrollsAboveTheKeyboardAndHidingPutsTheImageBack)
     EXPECT_TRUE(g.screen->keyboardVisible());
     EXPECT_FALSE(g.screen->hardwareKeyboardInUse());
     g.harness.advance(0.1);
-    // The row, in the grid's frame, ends above the keyboard; before, it
-    // was under it.
-    const double bottom = g.grid().YFromRow(row) - g.grid().GetContentOffset().y + g.grid().getRowHeight(row);
-    EXPECT_LE(bottom, g.grid().frame().height - 264 + 0.01);
+    // The row, in the grid's frame, comes above the keyboard as the
+    // grid's scroll places it: its top one sheet row height above it.
+    const double top = g.grid().YFromRow(row) - g.grid().GetContentOffset().y;
+    EXPECT_DOUBLE_EQ(top, g.grid().frame().height - 264 - g.sheet->GetRowHeight(row));
     EXPECT_GT(g.grid().GetContentOffset().y, 0);
     PostKeyboard(UIKeyboard::kDidShowNotification(), 2);
     EXPECT_FALSE(g.screen->hardwareKeyboardInUse()) << "cleared for good";

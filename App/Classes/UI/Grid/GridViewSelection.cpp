@@ -130,18 +130,17 @@ void GridView::scrollToRange(const Region& region)
     const int32_t col = std::clamp(region.col, 0, kMaxColumns - 1);
     const int32_t row = std::clamp(region.row, 0, kMaxRows - 1);
     const double x = XFromCol(col), y = YFromRow(row);
-    // The cell's far edge uses the grid's drawn sizes, as x and y do.
     const double k = m_keyboardHeight;
     const GraphicsRect f = frame();
     const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
     GraphicsPoint o = GetContentOffset();
     if (x > o.x + f.width - hw)
-        SetContentOffset({ std::max(0.0, x - f.width + getColumnWidth(col)), o.y });
+        SetContentOffset({ std::max(0.0, x - f.width + sheet->GetColWidth(col)), o.y });
     else if (x <= o.x)
         SetContentOffset({ std::max(x, 0.0) - hw, o.y });
     o = GetContentOffset();
     if (y > o.y + f.height - hh - k)
-        SetContentOffset({ o.x, std::max(0.0, y - (f.height - k) + getRowHeight(row)) });
+        SetContentOffset({ o.x, std::max(0.0, y - (f.height - k) + sheet->GetRowHeight(row)) });
     else if (y <= o.y)
         SetContentOffset({ o.x, std::max(y, 0.0) - hh });
     redraw();
