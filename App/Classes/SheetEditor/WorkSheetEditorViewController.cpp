@@ -99,6 +99,31 @@ public:
         WorkSheetViewController::editFormula();
     }
 
+    UINavigationItem* titleNavigationItem() override { return m_editor ? &m_editor->navigationItem() : nullptr; }
+    GraphicsSize titleNavigationBarSize() override
+    {
+        UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;
+        if (!navigation)
+            return {};
+        const GraphicsRect bar = navigation->navigationBar().bounds();
+        return { bar.width, bar.height };
+    }
+    std::u16string entryName() const override
+    {
+        return m_editor && m_editor->sheet && m_editor->sheet->name ? std::u16string(m_editor->sheet->name->View())
+                                                                    : std::u16string();
+    }
+    bool titleBarIsLight() override
+    {
+        UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;
+        return navigation && navigation->navigationBar().barStyle() == 0;
+    }
+    void titleNavigationItemChanged() override
+    {
+        if (UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr)
+            navigation->navigationBar().reloadItems();
+    }
+
 private:
     SheetEditorGridHost(WorkSheetEditorViewController& editor, GridController* controller, GridView* grid)
         : WorkSheetViewController(controller, grid),
@@ -328,6 +353,8 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
     }
     layoutViews();
     setToolbarRect(getAppRect());
+    if (m_sheetScreen)
+        m_sheetScreen->layoutTitleView();
     if (GridView* grid = worksheetView())
         grid->redraw();
     if (EditFormulaViewController* editor = formulaEditor())
@@ -410,6 +437,7 @@ void WorkSheetEditorViewController::doLoadSheet()
     m_scrollView->worksheetDidLoad();
     layoutViews();
     m_sheetScreen->setSelectedRegion(m_sheetScreen->getRegionForSelectedWorksheet());
+    m_sheetScreen->handleNameChange();
     grid.redraw();
     fadeIn(grid);
     fadeIn(*m_formulaBar);

@@ -19,6 +19,7 @@
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/Region.h"
+#include "App/Classes/UI/Worksheet/CursorKeyTrapper.h"
 #include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Platform/Foundation/String.h"
 
@@ -44,7 +45,6 @@ class UIScrollView;
 class WorkSheetViewController;
 class Worksheet;
 class WorksheetScrollView;
-class CursorKeyTrapper;
 
 // The text of a refusal code's message in "Quv_Localizable"; null for codes
 // with none.

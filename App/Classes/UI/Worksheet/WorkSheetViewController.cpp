@@ -248,6 +248,7 @@ void WorkSheetViewController::worksheetDidChange()
     if (m_formulaBar)
         m_prevEditString = m_formulaBar->formulaField().text();
     collapseFormulaRegion();
+    handleNameChange();
 }
 
 Region WorkSheetViewController::getRegionForSelectedWorksheet() const

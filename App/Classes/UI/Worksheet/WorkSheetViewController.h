@@ -12,6 +12,7 @@
 #include "App/Classes/UI/Worksheet/FormulaBar.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@ class GridController;
 class GridView;
 class SpreadsheetHyperlink;
 class EditFormulaViewController;
+class UINavigationItem;
 
 enum class GridCommand { kInsert, kClear, kDelete };
 
@@ -164,6 +166,31 @@ public:
     virtual void keyboardDidAppear() { }
     virtual void keyboardDidDisappear() { }
 
+    // ---- The two-line title (WorkSheetViewControllerTitle.cpp)
+    // A new title view in the navigation item, framed x 85, y 0, the bar's
+    // width less 170, the bar's height; its upper line the override or the
+    // entry's name.
+    void setTitleView();
+    // Kept as the override and shown above, when a title view is up.
+    void setTitle(const std::u16string& title);
+    void setWorksheetTitleName(const std::u16string& name);
+    // A new title view with the entry's name above, the shown sheet's below.
+    void handleNameChange();
+    // The formula bar takes the focus.
+    void titleTouched();
+    // The frame of setTitleView for the bar's present size (a rotation).
+    void layoutTitleView();
+    const std::optional<std::u16string>& titleOverride() const { return m_titleOverride; }
+    // Hooks of the editor screen: its navigation item, its bar's size and
+    // the entry's name (none, 0 x 0 and empty without a screen).
+    virtual UINavigationItem* titleNavigationItem() { return nullptr; }
+    virtual GraphicsSize titleNavigationBarSize() { return {}; }
+    virtual std::u16string entryName() const { return {}; }
+    // Whether the bar is light (the title then takes dark text).
+    virtual bool titleBarIsLight() { return false; }
+    // The navigation item's title view changed: the bar shows it again.
+    virtual void titleNavigationItemChanged() { }
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
@@ -181,6 +208,7 @@ private:
     Region m_pivotCell = RegionMake(0, 0, 1, 1, false, false);
     bool m_observingKeys = false;
     std::string m_showKeyboardButtonImage = "keyboard.png";
+    std::optional<std::u16string> m_titleOverride;
 };
 
 } // namespace kelmo
