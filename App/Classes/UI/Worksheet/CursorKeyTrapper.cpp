@@ -158,11 +158,21 @@ bool CursorKeyTrapper::canPerformAction(const std::string&, Object*)
     return false;
 }
 
+namespace {
+bool IsTypedText(const std::u16string& text);
+} // namespace
+
 bool CursorKeyTrapper::handleKeyCommand(const UIKeyCommand& command)
 {
     flushPendingReset();
     if (!command.control && !command.alt && (command.name == "Page_Down" || command.name == "Page_Up")) {
         NotificationCenter::Default().Post(command.name == "Page_Down" ? kPageDownKey() : kPageUpKey());
+        return true;
+    }
+    // A key that types a character (a window's keys come this way) starts
+    // the cell's entry as typed text does.
+    if (!command.control && !command.alt && IsTypedText(command.text)) {
+        insertText(command.text);
         return true;
     }
     return UITextView::handleKeyCommand(command);
