@@ -113,6 +113,7 @@ public:
         return m_editor && m_editor->sheet && m_editor->sheet->name ? std::u16string(m_editor->sheet->name->View())
                                                                     : std::u16string();
     }
+    bool takesKeys() const override { return m_editor && m_editor->takesInput(); }
     bool titleBarIsLight() override
     {
         UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;

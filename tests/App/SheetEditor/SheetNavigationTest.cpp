@@ -70,7 +70,9 @@ public:
     }
     void showMessage(const std::u16string& message) override { recordMessage(message); }
     void keyboardButtonImageChanged() override { ++imageChanges; }
+    bool takesKeys() const override { return keys; }
     int imageChanges = 0;
+    bool keys = true;
 
 private:
     KeyScreen(GridController* controller, GridView* grid) : WorkSheetViewController(controller, grid)
@@ -387,6 +389,22 @@ TEST(SheetKeys, PagingOverHostileRowHeightsEndsInsideTheSheet)
         EXPECT_GE(f.grid().selectedRegion().row, 0);
         EXPECT_LE(f.grid().selectedRegion().row, 10);
     }
+}
+
+// While the screen takes no keys (a load, a prompt, an alert), the
+// trapper's keys move and edit nothing.
+TEST(SheetKeys, NoKeysWhileTheScreenTakesNone)
+{
+    KeysFixture f;
+    f.tap(2, 2);
+    f.screen->keys = false;
+    for (const char* key : { "Down", "shift+Right", "Next", "Prior", "Return", "x" })
+        f.key(key);
+    EXPECT_EQ(f.selection(), "C3");
+    EXPECT_FALSE(f.bar->formulaField().isFirstResponder());
+    f.screen->keys = true;
+    f.key("Down");
+    EXPECT_EQ(f.selection(), "C4");
 }
 
 // Keys faster than the run loop turns each move once.

@@ -163,6 +163,9 @@ public:
     // toggle's image, the toolbar's sub-menu and its rect, the search bar,
     // the navigation items.
     virtual void keyboardButtonImageChanged() { }
+    // False while the screen takes no keys (loading, a prompt or an alert
+    // up): the trapper's keys then move and edit nothing.
+    virtual bool takesKeys() const { return true; }
     virtual void keyboardDidAppear() { }
     virtual void keyboardDidDisappear() { }
 

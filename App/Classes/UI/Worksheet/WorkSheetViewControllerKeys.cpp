@@ -93,11 +93,15 @@ void WorkSheetViewController::registerForKeyboardNotifications()
     for (const auto& key : keys) {
         auto action = key.action;
         center.AddObserver(this, key.name, nullptr, [self, action](const Notification&) {
+            if (!self->takesKeys())
+                return;
             Ref<WorkSheetViewController> keep(*self);
             (self->*action)();
         });
     }
     center.AddObserver(this, &CursorKeyTrapper::kTypedTextKey(), nullptr, [self](const Notification& note) {
+        if (!self->takesKeys())
+            return;
         if (const auto* text = dynamic_cast<const String*>(note.Sender())) {
             Ref<WorkSheetViewController> keep(*self);
             self->typedIntoCell(std::u16string(text->View()));
