@@ -15,6 +15,7 @@
 // a position outside it (negative, or past the last column or row) is never
 // created and reads as empty.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Spreadsheet/SheetPageSetup.h"
 #include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
@@ -198,6 +199,10 @@ public:
     // How the sheet prints, as its file gives it.
     const SheetPageSetup& GetPageSetup() const { return m_pageSetup; }
     void SetPageSetup(SheetPageSetup setup) { m_pageSetup = std::move(setup); }
+    // The picture tiled under the cells, as the file gives it (borrowed;
+    // null when none). Saving keeps the file's own record or part.
+    ImageAttributes1* GetBackgroundImageAttributes() const { return m_pBackgroundImage.get(); }
+    void SetBackgroundImageAttributes(ImageAttributes1* image) { m_pBackgroundImage = image; }
     bool IsSelected() const { return m_bSelected; }
     void SetSelected(bool selected);
     void HighLevelSetSelected(bool selected) { m_bSelected = selected; }
@@ -838,6 +843,7 @@ private:
     bool m_bShowGridlines = true;
     bool m_bShowRowColHeaders = true;
     SheetPageSetup m_pageSetup;
+    RefPtr<ImageAttributes1> m_pBackgroundImage;
     bool m_bSelected = false;
     bool m_isRTL = false;
     Workbook* m_pWorkbook;

@@ -91,6 +91,48 @@ template <typename T> std::vector<T*> GlobalRecords(const XLSDocument& document,
 }
 
 // A record of the sheet itself (never one of an embedded chart's), or none.
+// The sheet's background picture record (BkHim) and the Continue records
+// after it: the format (9 a bare DIB, 0x0E the native picture), two
+// reserved bytes, the picture's length and its bytes. A length past what
+// the records hold gives none.
+RefPtr<ImageAttributes1> BackgroundPictureOf(const XLSSheet& sheet)
+{
+    constexpr uint16_t kBkHim = 0x00E9;
+    constexpr uint16_t kContinue = 0x003C;
+    const std::vector<Ref<XLSDocumentRecord>>& records = sheet.GetRecords();
+    uint32_t depth = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const uint16_t at = records[i]->GetRecordNumber();
+        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
+            ++depth;
+        else if (at == XLSSubstream::kEOF && depth > 0)
+            --depth;
+        if (at != kBkHim || depth > 1)
+            continue;
+        std::vector<uint8_t> bytes = records[i]->GetRawData();
+        for (size_t j = i + 1; j < records.size() && records[j]->GetRecordNumber() == kContinue; ++j)
+            bytes.insert(bytes.end(), records[j]->GetRawData().begin(), records[j]->GetRawData().end());
+        if (bytes.size() < 8)
+            return nullptr;
+        const uint16_t cf = uint16_t(bytes[0] | bytes[1] << 8);
+        const uint32_t lcb
+            = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
+        if (lcb == 0 || lcb > bytes.size() - 8)
+            return nullptr;
+        Ref<ImageAttributes1> image = ImageAttributes1::Create();
+        const uint8_t* blob = bytes.data() + 8;
+        if (cf == 0x0009)
+            image->m_type = ImageAttributes1::kImageDIB;
+        else if (lcb >= 8 && blob[0] == 0x89 && blob[1] == 'P' && blob[2] == 'N' && blob[3] == 'G')
+            image->m_type = ImageAttributes1::kImagePNG;
+        else if (lcb >= 3 && blob[0] == 0xFF && blob[1] == 0xD8 && blob[2] == 0xFF)
+            image->m_type = ImageAttributes1::kImageJPEG;
+        image->SetData(Data::Create(std::span<const uint8_t>(blob, lcb)).get());
+        return image;
+    }
+    return nullptr;
+}
+
 XLSRecord* OwnRecord(const XLSSheet& sheet, uint16_t number)
 {
     uint32_t depth = 0;
@@ -645,6 +687,8 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
     };
     worksheet.HighLevelSetVisibleState(hsState >= 0 && hsState <= 2 ? hsState : 0);
     ReadPageSetup(worksheet, sheet, *document);
+    if (RefPtr<ImageAttributes1> background = BackgroundPictureOf(sheet))
+        worksheet.SetBackgroundImageAttributes(background.get());
 
     // Default sizes, in points.
     const double digitWidth = document->GetNormalFontWidth();

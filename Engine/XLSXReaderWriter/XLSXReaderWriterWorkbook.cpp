@@ -4,6 +4,8 @@
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -442,6 +444,42 @@ void ReadPageSetup(Worksheet& worksheet, XLSXSheet& part)
     worksheet.SetPageSetup(std::move(setup));
 }
 
+// The background picture: the sheet's picture element names an image part
+// by its relationship. A relationship that is external, leaves the package
+// or names a missing part gives none; so does a part inflating past the cap.
+void ReadBackgroundPicture(Worksheet& worksheet, XLSXSheet& part, XLSXDocument& package)
+{
+    // Far above any tile a sheet shows, far below what would hurt.
+    constexpr uint64_t kMaxBackgroundPictureBytes = 32u << 20;
+    XMLTag* picture = part.FindRootChild(u"picture");
+    if (!picture || !package.GetZipFile())
+        return;
+    RefPtr<String> id;
+    for (uint32_t a = 0, count = picture->GetAttributeCount(); a < count && !id; ++a) {
+        XMLAttribute* attribute = picture->GetAttribute(a);
+        if (XMLNamespaceScope::LocalName(attribute->NameView()) == u"id")
+            id = attribute->GetUnquotedValue(true);
+    }
+    Relationship* relationship = id ? part.GetXLSXRelationships()->FindRelationshipForID(id.get()) : nullptr;
+    RefPtr<String> path = part.GetPath();
+    if (!relationship || relationship->IsExternal() || !path)
+        return;
+    RefPtr<String> target = OpenXMLDocument::ResolveTarget(path.get(), *relationship);
+    if (!target)
+        return;
+    Ref<String> name = String::Create(OpenXMLHelper::WithoutLeadingSlash(target->View()));
+    ZippedFile* entry = package.GetZipFile()->FindZippedFile(name.get());
+    if (!entry || entry->GetUncompressedSize() > kMaxBackgroundPictureBytes)
+        return;
+    RefPtr<Data> bytes = ZipHelper::Decompress(entry);
+    if (!bytes || bytes->Length() == 0)
+        return;
+    Ref<ImageAttributes1> image = ImageAttributes1::Create();
+    image->m_type = OpenXMLHelper::ImageTypeFromFilename(name.get());
+    image->SetData(bytes.get());
+    worksheet.SetBackgroundImageAttributes(image.get());
+}
+
 } // namespace
 
 void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
@@ -452,6 +490,8 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
     const bool caching = worksheet.EnableCaching(false);
 
     ReadPageSetup(worksheet, part);
+    if (XLSXDocument* package = part.GetWorkbook() ? part.GetWorkbook()->GetDocument() : nullptr)
+        ReadBackgroundPicture(worksheet, part, *package);
 
     // General: visibility and tab colour.
     if (String* state = part.GetState())

@@ -289,6 +289,7 @@ void WorkSheetEditorViewController::doCancelWorksheet()
         GridView& grid = m_scrollView->worksheetView();
         if (grid.isFirstResponder())
             grid.resignFirstResponder();
+        grid.RemoveCursorTrapper();
         grid.setController(nullptr);
         m_scrollView->setController(nullptr);
     }

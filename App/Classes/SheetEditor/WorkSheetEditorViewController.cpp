@@ -120,6 +120,32 @@ public:
         WorkSheetViewController::editFormula();
     }
 
+    UINavigationItem* titleNavigationItem() override { return m_editor ? &m_editor->navigationItem() : nullptr; }
+    GraphicsSize titleNavigationBarSize() override
+    {
+        UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;
+        if (!navigation)
+            return {};
+        const GraphicsRect bar = navigation->navigationBar().bounds();
+        return { bar.width, bar.height };
+    }
+    std::u16string entryName() const override
+    {
+        return m_editor && m_editor->sheet && m_editor->sheet->name ? std::u16string(m_editor->sheet->name->View())
+                                                                    : std::u16string();
+    }
+    bool takesKeys() const override { return m_editor && m_editor->takesInput(); }
+    bool titleBarIsLight() override
+    {
+        UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;
+        return navigation && navigation->navigationBar().barStyle() == 0;
+    }
+    void titleNavigationItemChanged() override
+    {
+        if (UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr)
+            navigation->navigationBar().reloadItems();
+    }
+
 private:
     SheetEditorGridHost(WorkSheetEditorViewController& editor, GridController* controller, GridView* grid)
         : WorkSheetViewController(controller, grid),
@@ -300,8 +326,11 @@ void WorkSheetEditorViewController::configureNavigationButtons()
     m_cancelButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Cancel"), UIBarButtonItem::Style::kBordered);
     setNavigationItemLeftBarButtonItem(isPad() ? substituteLeftBarButtonItem.get() : m_closeButton.get());
     if (!viewOnly) {
-        m_showKeyboardButton = UIBarButtonItem::itemWithTitle(SheetEditorText(u"Keyboard"),
-            UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) { self->showKeyboard(); });
+        m_showKeyboardButton = UIBarButtonItem::itemWithTitle(
+            SheetEditorText(u"Keyboard"), UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) {
+                if (self->m_sheetScreen)
+                    self->m_sheetScreen->toggleKeyboard();
+            });
         setNavigationItemRightBarButtonItem(m_showKeyboardButton.get());
     }
 }
@@ -355,6 +384,8 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
         setupToolbarItems();
         enableButtons();
     }
+    if (m_sheetScreen)
+        m_sheetScreen->layoutTitleView();
     if (GridView* grid = worksheetView())
         grid->redraw();
     if (EditFormulaViewController* editor = formulaEditor())
@@ -437,6 +468,7 @@ void WorkSheetEditorViewController::doLoadSheet()
     m_scrollView->worksheetDidLoad();
     layoutViews();
     m_sheetScreen->setSelectedRegion(m_sheetScreen->getRegionForSelectedWorksheet());
+    m_sheetScreen->handleNameChange();
     grid.redraw();
     fadeIn(grid);
     fadeIn(*m_formulaBar);
@@ -444,8 +476,10 @@ void WorkSheetEditorViewController::doLoadSheet()
         fadeIn(*m_tabStrip);
     view()->setNeedsLayout();
     // The keys go to the grid until the formula field is clicked.
-    if (!readOnly && !viewOnly)
+    if (!readOnly && !viewOnly) {
+        m_sheetScreen->registerForKeyboardNotifications();
         grid.becomeFirstResponder();
+    }
 }
 
 // ---- Save ----
@@ -553,6 +587,14 @@ void WorkSheetEditorViewController::hideKeyboard()
 {
     if (m_formulaBar)
         m_formulaBar->hideKeyboard();
+    // The grid takes the keys again, its own change of responder unheard.
+    if (m_sheetScreen && m_scrollView && takesInput() && !readOnly && !viewOnly) {
+        const bool observing = m_sheetScreen->observingKeys();
+        m_sheetScreen->unRegisterForKeyboardNotifications();
+        m_scrollView->worksheetView().becomeFirstResponder();
+        if (observing)
+            m_sheetScreen->registerForKeyboardNotifications();
+    }
 }
 
 // ---- Close ----

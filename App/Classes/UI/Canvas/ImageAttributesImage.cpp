@@ -97,6 +97,9 @@ RefPtr<GraphicsImage> DecodeRasterPictureOnce(std::span<const uint8_t> bytes, in
     ImageDecoder::Result decoded = type == ImageAttributes1::kImageJPEG ? ImageDecoder::DecodeJPEG(bytes)
         : type == ImageAttributes1::kImagePNG                           ? ImageDecoder::DecodePNG(bytes)
                                                                         : ImageDecoder::Decode(bytes);
+    // A DIB picture is a bare DIB (no file header, so nothing to sniff).
+    if (!decoded.Ok() && type == ImageAttributes1::kImageDIB)
+        decoded = ImageDecoder::DecodeDIB(bytes);
     if (!decoded.Ok()) {
         // The page is drawn without it: whoever prints says so.
         const ImageDecoder::Format format = ImageDecoder::Sniff(bytes);

@@ -19,6 +19,7 @@
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/Region.h"
+#include "App/Classes/UI/Worksheet/CursorKeyTrapper.h"
 #include "Engine/Spreadsheet/Formats/CellTextRuns.h"
 #include "Platform/Foundation/String.h"
 
@@ -147,6 +148,12 @@ public:
     WorksheetScrollView* worksheetScrollView() const { return m_scrollView; }
     void setWorksheetScrollView(WorksheetScrollView* scrollView) { m_scrollView = scrollView; }
     void notifyHardwareKeyboardNotInUse() { m_hardwareKeyboardNotUsed = true; }
+    // Hands the keys to the grid's hidden key trapper (made on first use)
+    // with its input view hidden; true when the trapper took them.
+    bool becomeFirstResponder() override;
+    // Takes the trapper away, letting go of the keys.
+    void RemoveCursorTrapper();
+    CursorKeyTrapper* cursorTrapper() const { return m_cursorTrapper.get(); }
     double keyboardHeight() const { return m_keyboardHeight; }
     void setKeyboardHeight(double height) { m_keyboardHeight = std::isfinite(height) && height > 0 ? height : 0; }
     void SetZoomMinMax(double minimum, double maximum);
@@ -195,6 +202,7 @@ public:
     void ensureColumnHeightAfterCellChange(const Region& region);
     bool justFinishedZooming() const { return m_justFinishedZooming; }
     bool selectionActive() const { return m_selectionActive; }
+    void setBSelectionActive(bool on) { m_selectionActive = on; }
     bool selectionDragging() const { return m_selectionDragging; }
 
     // ---- Touches
@@ -531,6 +539,7 @@ private:
     std::unique_ptr<std::map<std::u16string, RefPtr<Cell>>> m_autoFillCoveredCells;
     bool m_observingMenuHide = false;
     bool m_hardwareKeyboardNotUsed = false;
+    RefPtr<CursorKeyTrapper> m_cursorTrapper;
 };
 
 } // namespace kelmo

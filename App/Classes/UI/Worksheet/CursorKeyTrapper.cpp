@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyCommand.h"
 
 #include <cstdio>
 
@@ -28,6 +29,9 @@ KELMO_TRAPPER_NAME(kCursorKeyShiftDown, u"kCursorKeyShiftDown")
 KELMO_TRAPPER_NAME(kCursorKeyShiftLeft, u"kCursorKeyShiftLeft")
 KELMO_TRAPPER_NAME(kCursorKeyShiftRight, u"kCursorKeyShiftRight")
 KELMO_TRAPPER_NAME(kReturnPressedKey, u"kReturnPressedKey")
+KELMO_TRAPPER_NAME(kPageDownKey, u"kPageDownKey")
+KELMO_TRAPPER_NAME(kPageUpKey, u"kPageUpKey")
+KELMO_TRAPPER_NAME(kTypedTextKey, u"kTypedTextKey")
 #undef KELMO_TRAPPER_NAME
 
 // ---- The delegate
@@ -154,15 +158,53 @@ bool CursorKeyTrapper::canPerformAction(const std::string&, Object*)
     return false;
 }
 
+namespace {
+bool IsTypedText(const std::u16string& text);
+} // namespace
+
 bool CursorKeyTrapper::handleKeyCommand(const UIKeyCommand& command)
 {
     flushPendingReset();
+    if (!command.control && !command.alt && (command.name == "Page_Down" || command.name == "Page_Up")) {
+        NotificationCenter::Default().Post(command.name == "Page_Down" ? kPageDownKey() : kPageUpKey());
+        return true;
+    }
+    // A key that types a character (a window's keys come this way) starts
+    // the cell's entry as typed text does.
+    if (!command.control && !command.alt && IsTypedText(command.text)) {
+        insertText(command.text);
+        return true;
+    }
     return UITextView::handleKeyCommand(command);
 }
+
+namespace {
+
+// A key's text that may start a cell's entry: one line of printable
+// characters (a paste of several lines or a tab is no typing).
+bool IsTypedText(const std::u16string& text)
+{
+    if (text.empty() || text.size() > 64)
+        return false;
+    for (char16_t c : text)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
 
 void CursorKeyTrapper::insertText(const std::u16string& text)
 {
     flushPendingReset();
+    if (IsTypedText(text)) {
+        // The trapper's text stays at rest; the text goes to whoever
+        // starts the entry.
+        Ref<String> typed = String::Create(text);
+        NotificationCenter::Default().Post(kTypedTextKey(), typed.get());
+        reset();
+        return;
+    }
     UITextView::insertText(text);
 }
 

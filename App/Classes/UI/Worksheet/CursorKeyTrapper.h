@@ -58,6 +58,11 @@ public:
     static const String& kCursorKeyShiftLeft();
     static const String& kCursorKeyShiftRight();
     static const String& kReturnPressedKey();
+    // The desktop's keys beside the trapper's own: Page Down and Page Up
+    // (no sender), and a printable text typed (the text as the sender).
+    static const String& kPageDownKey();
+    static const String& kPageUpKey();
+    static const String& kTypedTextKey();
 
     // Text and caret back to rest; the caret move it makes posts nothing.
     // Drops a pending delayed reset.

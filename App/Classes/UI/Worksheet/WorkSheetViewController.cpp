@@ -34,6 +34,7 @@ WorkSheetViewController::WorkSheetViewController(GridController* controller, Gri
 
 WorkSheetViewController::~WorkSheetViewController()
 {
+    unRegisterForKeyboardNotifications();
     if (m_formulaBar && m_formulaBar->viewController() == this)
         m_formulaBar->setViewController(nullptr);
 }
@@ -214,6 +215,8 @@ bool WorkSheetViewController::cellFormulaChanged(bool moveDown)
     didChangeCellSelection();
     m_grid->scrollToSelection();
     documentChanged();
+    if (moveDown)
+        returnKeysToGrid();
     return true;
 }
 
@@ -245,6 +248,7 @@ void WorkSheetViewController::worksheetDidChange()
     if (m_formulaBar)
         m_prevEditString = m_formulaBar->formulaField().text();
     collapseFormulaRegion();
+    handleNameChange();
 }
 
 Region WorkSheetViewController::getRegionForSelectedWorksheet() const

@@ -12,6 +12,7 @@
 #include "App/Classes/UI/Worksheet/FormulaBar.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@ class GridController;
 class GridView;
 class SpreadsheetHyperlink;
 class EditFormulaViewController;
+class UINavigationItem;
 
 enum class GridCommand { kInsert, kClear, kDelete };
 
@@ -51,7 +53,8 @@ public:
     virtual void pasteCells() { }
     virtual void showKeyboard() { }
     virtual void hideKeyboard() { }
-    virtual void tapped() { }
+    // A tap on the grid: the arrow keys move on from the tapped selection.
+    virtual void tapped();
     // Links to places in the workbook; defined names are not followed.
     virtual bool isHyperlinkSupported(const SpreadsheetHyperlink* link) const;
     virtual void launchHyperlink(SpreadsheetHyperlink* link);
@@ -116,6 +119,81 @@ public:
     bool hardwareKeyboardInUse() const { return m_hardwareKeyboard; }
     void setHardwareKeyboardInUse(bool on) { m_hardwareKeyboard = on; }
 
+    // ---- Keys and the keyboard (WorkSheetViewControllerKeys.cpp)
+    // The trapper's keys, Page Down/Up, typed text and the keyboard's
+    // notifications reach the operations below while registered.
+    void registerForKeyboardNotifications();
+    void unRegisterForKeyboardNotifications();
+    bool observingKeys() const { return m_observingKeys; }
+    // The moving end of the selection for the arrow keys.
+    const Region& pivotCell() const { return m_pivotCell; }
+    void setPivotCell(const Region& cell) { m_pivotCell = cell; }
+    void cursorUp(bool extend);
+    void cursorDown(bool extend);
+    void cursorLeft(bool extend);
+    void cursorRight(bool extend);
+    void cursorUp() { cursorUp(false); }
+    void cursorDown() { cursorDown(false); }
+    void cursorLeft() { cursorLeft(false); }
+    void cursorRight() { cursorRight(false); }
+    void cursorShiftUp() { cursorUp(true); }
+    void cursorShiftDown() { cursorDown(true); }
+    void cursorShiftLeft() { cursorLeft(true); }
+    void cursorShiftRight() { cursorRight(true); }
+    // Editing of the selected cell begins in the formula bar.
+    void returnPressed();
+    // A printable text typed while the grid holds the keys: editing of the
+    // selected cell begins with that text in place of the cell's.
+    void typedIntoCell(const std::u16string& text);
+    // With a hardware keyboard, the grid takes the keys back from the
+    // formula field (after a commit that moved down).
+    void returnKeysToGrid();
+    // By the rows that fill the grid's height, never past the sheet.
+    void pageDown();
+    void pageUp();
+    // The show-keyboard item's action: hides when shown, else shows.
+    void toggleKeyboard();
+    // The keyboard's end frame height, in the grid's points; clamped to
+    // 0 ... the grid's height (a NaN counts as 0).
+    void keyboardWasShown(double endFrameHeight);
+    void keyboardWasHidden();
+    // "keyboard.png" or "keyboard_pressed.png": what the toggle shows.
+    const std::string& showKeyboardButtonImage() const { return m_showKeyboardButtonImage; }
+    // Hooks of the editor screen for the keyboard's coming and going: the
+    // toggle's image, the toolbar's sub-menu and its rect, the search bar,
+    // the navigation items.
+    virtual void keyboardButtonImageChanged() { }
+    // False while the screen takes no keys (loading, a prompt or an alert
+    // up): the trapper's keys then move and edit nothing.
+    virtual bool takesKeys() const { return true; }
+    virtual void keyboardDidAppear() { }
+    virtual void keyboardDidDisappear() { }
+
+    // ---- The two-line title (WorkSheetViewControllerTitle.cpp)
+    // A new title view in the navigation item, framed x 85, y 0, the bar's
+    // width less 170, the bar's height; its upper line the override or the
+    // entry's name.
+    void setTitleView();
+    // Kept as the override and shown above, when a title view is up.
+    void setTitle(const std::u16string& title);
+    void setWorksheetTitleName(const std::u16string& name);
+    // A new title view with the entry's name above, the shown sheet's below.
+    void handleNameChange();
+    // The formula bar takes the focus.
+    void titleTouched();
+    // The frame of setTitleView for the bar's present size (a rotation).
+    void layoutTitleView();
+    const std::optional<std::u16string>& titleOverride() const { return m_titleOverride; }
+    // Hooks of the editor screen: its navigation item, its bar's size and
+    // the entry's name (none, 0 x 0 and empty without a screen).
+    virtual UINavigationItem* titleNavigationItem() { return nullptr; }
+    virtual GraphicsSize titleNavigationBarSize() { return {}; }
+    virtual std::u16string entryName() const { return {}; }
+    // Whether the bar is light (the title then takes dark text).
+    virtual bool titleBarIsLight() { return false; }
+    // The navigation item's title view changed: the bar shows it again.
+    virtual void titleNavigationItemChanged() { }
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
@@ -130,6 +208,10 @@ private:
     bool m_viewOnly = false;
     bool m_keyboardVisible = false;
     bool m_hardwareKeyboard = false;
+    Region m_pivotCell = RegionMake(0, 0, 1, 1, false, false);
+    bool m_observingKeys = false;
+    std::string m_showKeyboardButtonImage = "keyboard.png";
+    std::optional<std::u16string> m_titleOverride;
 };
 
 } // namespace kelmo

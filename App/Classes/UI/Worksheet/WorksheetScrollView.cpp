@@ -1,11 +1,19 @@
 #include "App/Classes/UI/Worksheet/WorksheetScrollView.h"
 
+#include "Engine/Spreadsheet/Worksheet.h"
+
 namespace kelmo {
 
 WorksheetScrollView::WorksheetScrollView(GraphicsRect frame)
     : UIScrollView(frame),
-      m_gridView(GridView::initWithFrame({ 0, 0, frame.width, frame.height }))
+      m_gridView(GridView::initWithFrame({ 0, 0, frame.width, frame.height })),
+      m_background(GridBackground::initWithDelegate(nullptr))
 {
+    // Beneath the grid, hidden until a sheet with a picture shows; at the
+    // cells' corner, past the title strips.
+    addSubview(*m_background);
+    m_background->setHidden(true);
+    m_background->setFrame({ m_gridView->getHeaderColumnWidth(), m_gridView->getHeaderRowHeight(), 0, 0 });
     addSubview(*m_gridView);
     m_gridView->setWorksheetScrollView(this);
     setDelegate(this);
@@ -39,12 +47,32 @@ void WorksheetScrollView::worksheetDidLoad()
 {
     m_gridView->worksheetDidLoad();
     syncContentSize();
+    GridController* controller = m_gridView->gridController();
+    updateBackgroundImageFromWorksheet(controller ? controller->currentWorksheet() : nullptr);
 }
 
 void WorksheetScrollView::worksheetDidChange()
 {
     m_gridView->worksheetDidChange();
     syncContentSize();
+    GridController* controller = m_gridView->gridController();
+    updateBackgroundImageFromWorksheet(controller ? controller->currentWorksheet() : nullptr);
+}
+
+void WorksheetScrollView::updateBackgroundImageFromWorksheet(Worksheet* worksheet)
+{
+    m_background->setHidden(true);
+    ImageAttributes1* picture = worksheet ? worksheet->GetBackgroundImageAttributes() : nullptr;
+    if (!picture)
+        return;
+    m_background->setHidden(false);
+    m_background->setBackgroundImageAttributes(picture);
+    repositionBackgroundImage();
+}
+
+void WorksheetScrollView::repositionBackgroundImage()
+{
+    m_background->updateBackgroundImageLayoutForContentSize(contentSize());
 }
 
 void WorksheetScrollView::layoutSubviews()
@@ -74,6 +102,7 @@ void WorksheetScrollView::syncContentSize()
     setContentSize(
         { cells.width + m_gridView->getHeaderColumnWidth(), cells.height + m_gridView->getHeaderRowHeight() });
     repositionWorksheetView();
+    repositionBackgroundImage();
 }
 
 void WorksheetScrollView::scrollViewDidScroll(UIScrollView&)

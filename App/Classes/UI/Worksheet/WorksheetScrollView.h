@@ -5,6 +5,7 @@
 // (the grid draws the cells for the offset instead of being scrolled), and
 // passes its own scroll and zoom events on to the grid.
 
+#include "App/Classes/UI/Grid/GridBackground.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "Platform/UI/UIScrollView.h"
 
@@ -30,6 +31,12 @@ public:
     void repositionWorksheetView();
     // The content size follows the grid's, the zoom scale back at 1.
     void syncContentSize();
+    // The background hidden, then shown with the sheet's picture when it
+    // has one.
+    void updateBackgroundImageFromWorksheet(Worksheet* worksheet);
+    // The picture fills the content size again.
+    void repositionBackgroundImage();
+    GridBackground& backgroundView() const { return *m_background; }
 
 private:
     explicit WorksheetScrollView(GraphicsRect frame);
@@ -43,6 +50,7 @@ private:
     void scrollViewDidEndZooming(UIScrollView&, UIView* view, double scale) override;
 
     Ref<GridView> m_gridView;
+    Ref<GridBackground> m_background;
     // Set while the zoom scale is put back to 1 after a pinch, whose steps
     // the grid must not see.
     bool m_resettingZoom = false;
