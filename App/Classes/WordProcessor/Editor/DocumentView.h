@@ -9,6 +9,7 @@
 // Every timer of the view is invalidated when the view is torn down and
 // when its document is cleared, so none fires into a view that is gone.
 
+#include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
@@ -17,6 +18,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,9 @@ public:
 class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
                      public wp::RegisteredDocumentView,
-                     public UndoManagerDelegate {
+                     public UndoManagerDelegate,
+                     public UITextInput,
+                     public UITextInputTokenizer {
 public:
     // Screen geometry, points.
     static constexpr double kScreenRightMargin = 10;
@@ -177,7 +181,7 @@ public:
     // Invalidates and drops all six timers.
     void stopAllTimers();
     void hideSelectionOverlayForTable() { }
-    void scrollCaretIntoView() { }
+    void scrollCaretIntoView() { scrollCaretIntoViewForce(false); }
 
     // ---- Fields (accessors as the interface names them) ----
     wp::InsertionPoint& insertionPoint() noexcept { return m_insertionPoint; }
@@ -243,6 +247,92 @@ public:
     void setSecureTextEntry(bool on) noexcept { m_secureTextEntry = on; }
 
     bool canBecomeFirstResponder() override { return !readOnly; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void didBecomeFirstResponder();
+    void didResignFirstResponder();
+    // The caret's rectangle: 2 points wide ending at its x, its line's
+    // height from the line's top.
+    GraphicsRect caretRectForInsertionPoint(const wp::InsertionPoint& ip);
+
+    // ---- Typing and deleting (DocumentViewTyping.cpp) ----
+    void writeCharacterAtCurrentInsertionPoint(std::u16string_view text);
+    void writeCharacterAtCurrentInsertionPoint(std::u16string_view text, bool recordUndo);
+    wp::DocumentObjectContainer* handleSpecialUndoInsertTextCases(
+        wp::DocumentObjectContainer* container, std::u16string_view text);
+    void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool backspace);
+    void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool undoBoundary, bool backspace);
+    void createUndoForDelete(bool undoBoundary, bool backspace, wp::DocumentObjectContainer& start,
+        wp::DocumentObjectContainer& end);
+    void recalculateLinesForParagraph(wp::Paragraph& paragraph);
+    void textChanged() { }
+    // The container of a point: its paragraph's parent (the document or a
+    // table cell); null for a point of no paragraph.
+    static wp::DocumentObjectContainer* containerOf(const wp::InsertionPoint& ip);
+    // The point when it still stands in this view's document: its paragraph
+    // under the document, its block in the paragraph, its index within the
+    // block; none otherwise.
+    std::optional<wp::InsertionPoint> livePoint(const wp::InsertionPoint& ip) const;
+    std::optional<wp::InsertionPoint> livePoint(UITextPosition* position) const;
+    void didReceiveMemoryWarning() { setUndoBoundary(); }
+
+    // ---- The text-input protocol (DocumentViewTextInput.cpp) ----
+    bool hasText() override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    std::u16string textInRange(UITextRange* range) override;
+    void replaceRange(UITextRange* range, const std::u16string& text) override;
+    RefPtr<UITextRange> selectedTextRange() override;
+    void setSelectedTextRange(UITextRange* range) override;
+    RefPtr<UITextRange> markedTextRange() override;
+    void setMarkedText(const std::u16string& text, size_t location, size_t length) override;
+    void unmarkText() override;
+    RefPtr<UITextPosition> beginningOfDocument() override;
+    RefPtr<UITextPosition> endOfDocument() override;
+    RefPtr<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
+    RefPtr<UITextPosition> positionFromPosition(UITextPosition* position, long offset) override;
+    RefPtr<UITextPosition> positionFromPositionInDirection(UITextPosition* position, int direction, long offset)
+        override;
+    UIComparisonResult comparePosition(UITextPosition* position, UITextPosition* other) override;
+    long offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
+    GraphicsRect firstRectForRange(UITextRange* range) override;
+    GraphicsRect caretRectForPosition(UITextPosition* position) override;
+    RefPtr<UITextPosition> closestPositionToPoint(GraphicsPoint) override { return nullptr; }
+    UITextInputTokenizer* tokenizer() override { return this; }
+    RefPtr<UITextRange> rangeEnclosingPosition(UITextPosition* position, int granularity, int direction) override;
+    bool isPositionAtBoundary(UITextPosition* position, int granularity, int direction) override;
+    RefPtr<UITextPosition> positionFromPositionToBoundary(UITextPosition* position, int granularity, int direction)
+        override;
+    bool isPositionWithinTextUnit(UITextPosition* position, int granularity, int direction) override;
+    void selectionWillChange();
+    void selectionDidChange();
+    // Moves the point a line up or down at the x of lastPointTouched
+    // (probing at most 101 points); false when it stays.
+    bool moveInsertionPointUp(wp::InsertionPoint& ip);
+    bool moveInsertionPointDown(wp::InsertionPoint& ip);
+    const std::optional<wp::SelectionRange>& rangeOfMarkedText() const noexcept { return m_rangeOfMarkedText; }
+
+    // ---- Selection (DocumentViewSelection.cpp) ----
+    // The word (or run of other characters) at the point into range.
+    void selectRange(const wp::InsertionPoint& at, wp::SelectionRange& range);
+    void selectWordAtInsertionPoint();
+    void selectParagraphAtInsertionPoint();
+    void selectDocument();
+    void setInsertionPointToSelectionStart();
+    // The caret at the character nearest a view point.
+    void updateInsertionPointFromPoint(GraphicsPoint point);
+    // The free end of the selection to the point; the ends swap when it
+    // passes the fixed one.
+    void updateSelectionFromUpdatedPoint(GraphicsPoint point);
+    void scrollCaretIntoViewForce(bool force);
+
+    // ---- Touches ----
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool performAction(const std::string& action, Object* sender) override;
+    bool canPerformAction(const std::string& action, Object* sender) override;
 
 protected:
     explicit DocumentView(GraphicsRect frame);
@@ -273,6 +363,14 @@ private:
     bool m_zooming = false;
     bool m_endingZoom = false;
     std::u16string m_markedText;
+    std::optional<wp::SelectionRange> m_rangeOfMarkedText;
+    // Whether the selection's free end is its start (a drag passed the
+    // fixed end).
+    bool m_dragEndIsStart = false;
+    // Within insertText of several characters: one undo group, one layout.
+    bool m_insertingSeveral = false;
+    // The selection's fixed end while a drag extends it.
+    wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;
