@@ -8,6 +8,7 @@
 #include "App/Classes/WordProcessor/Paragraph.h"
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -29,7 +30,8 @@ std::string Saved(Document& document)
 }
 
 struct Typing {
-    explicit Typing(const std::string& bytes) : screen(bytes, ScreenOptions {}) { }
+    // Focused as a tap focuses it (the harness has a software keyboard).
+    explicit Typing(const std::string& bytes) : screen(bytes, ScreenOptions {}) { view().becomeFirstResponder(); }
     DocumentView& view() { return *screen.editor->documentView(); }
     Document& document() { return *view().document123(); }
     UITestHarness& harness() { return *screen.harness; }
@@ -258,9 +260,9 @@ TEST(PlainTextTyping, StalePositionsAndOtherViewsPositionsAreRefused)
     EXPECT_FALSE(view.textRangeFromPosition(end.get(), end.get()));
     EXPECT_TRUE(view.textInRange(UITextInputSelectionRange::Create(wp::SelectionRange(), &view).get()).empty());
     EXPECT_EQ(view.caretRectForPosition(end.get()).width, 0);
-    RefPtr<UITextRange> stale = UITextInputSelectionRange::Create(
-        static_cast<UITextInputInsertionPoint*>(end.get())->insertionPoint(),
-        static_cast<UITextInputInsertionPoint*>(end.get())->insertionPoint(), &view);
+    RefPtr<UITextRange> stale
+        = UITextInputSelectionRange::Create(static_cast<UITextInputInsertionPoint*>(end.get())->insertionPoint(),
+            static_cast<UITextInputInsertionPoint*>(end.get())->insertionPoint(), &view);
     view.replaceRange(stale.get(), u"never");
     view.setSelectedTextRange(stale.get());
     EXPECT_EQ(Units(t.document()), u"x");
@@ -451,8 +453,8 @@ TEST(PlainTextTyping, HostileTextThroughInsertAndReplace)
     const std::u16string odd = { u'a', 0xD800, u'b', 0xDC00, 0, 0xFEFF, 0x2028, 0x2029, u'\r', u'c' };
     view.insertText(odd);
     // The new paragraph takes the document's line end (CR LF for none).
-    const std::u16string expected = { u's', u't', u'a', u'r', u't', u'a', 0xFFFD, u'b', 0xFFFD, 0, 0xFEFF, 0x2028,
-        0x2029, u'\r', u'\n', u'c' };
+    const std::u16string expected
+        = { u's', u't', u'a', u'r', u't', u'a', 0xFFFD, u'b', 0xFFFD, 0, 0xFEFF, 0x2028, 0x2029, u'\r', u'\n', u'c' };
     EXPECT_TRUE(Units(t.document()) == expected);
     // A megabyte at once, in lines of a thousand characters.
     std::u16string line;
@@ -507,14 +509,20 @@ TEST(PlainTextTyping, RandomSessionsUndoAndRedoThroughTheFile)
         DocumentView& view = t.view();
         std::mt19937 random(seed);
         const std::string original = Saved(t.document());
-        std::vector<std::string> atGroup { original };
+        // The text after each step, by the history's length then.
+        std::map<size_t, std::string> atCount { { view.undoManager2().undoCount(), original } };
+        std::vector<std::string> log;
         auto pick = [&](int n) { return int(random() % uint32_t(n)); };
         for (int step = 0; step < 12; ++step) {
             const int paragraphs = int(t.document().objectCount());
             auto* p = DynamicCast<Paragraph>(t.document().objectAtIndex(pick(paragraphs)));
             ASSERT_NE(p, nullptr);
             t.caretAt(t.document().indexOfObject(p), uint32_t(pick(int(p->getCharacterCount()) + 1)));
-            switch (pick(6)) {
+            const int verb = pick(6);
+            log.push_back(std::to_string(verb) + "@" + std::to_string(t.document().indexOfObject(p)) + ":"
+                + std::to_string(
+                    t.view().insertionPoint().paragraph->charIndexOfInsertionPoint(t.view().insertionPoint())));
+            switch (verb) {
             case 0:
                 t.harness().typeText(pick(2) ? "wörd " : "ab");
                 break;
@@ -536,14 +544,21 @@ TEST(PlainTextTyping, RandomSessionsUndoAndRedoThroughTheFile)
                 break;
             }
             view.setUndoBoundary();
-            atGroup.push_back(Saved(t.document()));
+            atCount[view.undoManager2().undoCount()] = Saved(t.document());
         }
+        std::string steps;
+        for (const std::string& each : log)
+            steps += each + " ";
+        SCOPED_TRACE("steps " + steps);
         const std::string last = Saved(t.document());
-        // Undo group by group; each state met must be one of the session's.
+        // Undo group by group: at each length the history had after a step,
+        // the text of that step.
         while (view.undoManager2().canUndo()) {
             view.performUndo();
-            const std::string now = Saved(t.document());
-            ASSERT_NE(std::find(atGroup.begin(), atGroup.end(), now), atGroup.end());
+            auto at = atCount.find(view.undoManager2().undoCount());
+            if (at != atCount.end()) {
+                ASSERT_TRUE(Saved(t.document()) == at->second) << "after undo to " << at->first;
+            }
         }
         ASSERT_EQ(Saved(t.document()), original);
         while (view.undoManager2().canRedo())

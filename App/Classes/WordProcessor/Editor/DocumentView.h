@@ -262,8 +262,8 @@ public:
         wp::DocumentObjectContainer* container, std::u16string_view text);
     void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool backspace);
     void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool undoBoundary, bool backspace);
-    void createUndoForDelete(bool undoBoundary, bool backspace, wp::DocumentObjectContainer& start,
-        wp::DocumentObjectContainer& end);
+    void createUndoForDelete(
+        bool undoBoundary, bool backspace, wp::DocumentObjectContainer& start, wp::DocumentObjectContainer& end);
     void recalculateLinesForParagraph(wp::Paragraph& paragraph);
     void textChanged() { }
     // The container of a point: its paragraph's parent (the document or a
@@ -291,8 +291,8 @@ public:
     RefPtr<UITextPosition> endOfDocument() override;
     RefPtr<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
     RefPtr<UITextPosition> positionFromPosition(UITextPosition* position, long offset) override;
-    RefPtr<UITextPosition> positionFromPositionInDirection(UITextPosition* position, int direction, long offset)
-        override;
+    RefPtr<UITextPosition> positionFromPositionInDirection(
+        UITextPosition* position, int direction, long offset) override;
     UIComparisonResult comparePosition(UITextPosition* position, UITextPosition* other) override;
     long offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
     GraphicsRect firstRectForRange(UITextRange* range) override;
@@ -301,8 +301,8 @@ public:
     UITextInputTokenizer* tokenizer() override { return this; }
     RefPtr<UITextRange> rangeEnclosingPosition(UITextPosition* position, int granularity, int direction) override;
     bool isPositionAtBoundary(UITextPosition* position, int granularity, int direction) override;
-    RefPtr<UITextPosition> positionFromPositionToBoundary(UITextPosition* position, int granularity, int direction)
-        override;
+    RefPtr<UITextPosition> positionFromPositionToBoundary(
+        UITextPosition* position, int granularity, int direction) override;
     bool isPositionWithinTextUnit(UITextPosition* position, int granularity, int direction) override;
     void selectionWillChange();
     void selectionDidChange();

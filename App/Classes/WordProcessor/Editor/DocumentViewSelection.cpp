@@ -105,7 +105,8 @@ void DocumentView::selectRange(const InsertionPoint& at, SelectionRange& range)
     }
     range.selected = !range.isEmpty();
     if (m_documentViewDelegate
-        && m_documentViewDelegate->respondsToDocumentViewOperation(DocumentViewProtocol::Operation::kInsertionPointChanged))
+        && m_documentViewDelegate->respondsToDocumentViewOperation(
+            DocumentViewProtocol::Operation::kInsertionPointChanged))
         m_documentViewDelegate->insertionPointChanged();
     setNeedsDisplay();
 }

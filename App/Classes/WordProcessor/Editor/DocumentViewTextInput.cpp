@@ -19,8 +19,14 @@ namespace {
 
 constexpr size_t kMarkedLocationNotFound = size_t(std::numeric_limits<long>::max());
 
-bool IsTypedLeadUnit(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsTypedTrailUnit(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsTypedLeadUnit(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsTypedTrailUnit(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Typed text as the model takes it: CR LF and CR become a line feed, a
 // lone surrogate U+FFFD.
@@ -226,8 +232,7 @@ void DocumentView::setMarkedText(const std::u16string& given, size_t location, s
     // Provisional text stays within its paragraph: no line breaks in it.
     std::u16string text = TypedTextForModel(given);
     std::erase(text, u'\n');
-    if (m_rangeOfMarkedText
-        && (!livePoint(m_rangeOfMarkedText->ipstart) || !livePoint(m_rangeOfMarkedText->ipend))) {
+    if (m_rangeOfMarkedText && (!livePoint(m_rangeOfMarkedText->ipstart) || !livePoint(m_rangeOfMarkedText->ipend))) {
         // Its characters went with an edit of their own: nothing to replace.
         m_rangeOfMarkedText.reset();
         m_hasMarkedText = false;

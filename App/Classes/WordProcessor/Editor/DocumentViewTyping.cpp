@@ -121,7 +121,8 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(std::u16string_view tex
         scrollCaretIntoView();
         updateDocumentSize();
         if (m_documentViewDelegate
-            && m_documentViewDelegate->respondsToDocumentViewOperation(DocumentViewProtocol::Operation::kCaretLineChanged))
+            && m_documentViewDelegate->respondsToDocumentViewOperation(
+                DocumentViewProtocol::Operation::kCaretLineChanged))
             m_documentViewDelegate->caretLineChanged();
     }
     SetDirty(true);
@@ -166,8 +167,8 @@ void DocumentView::deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, b
         if (startContainer->deleteCharactersInRange(m_selectedRange, backspace)) {
             bool lineCountChanged = false;
             if (m_selectedRange.ipstart.paragraph.get() == paragraph.get()) {
-                startContainer->recalculateLines(LayoutRect { 0, 0, double(paragraph->width), 0 },
-                    m_selectedRange.ipstart, &lineCountChanged, true);
+                startContainer->recalculateLines(
+                    LayoutRect { 0, 0, double(paragraph->width), 0 }, m_selectedRange.ipstart, &lineCountChanged, true);
             } else {
                 paragraph = m_selectedRange.ipstart.paragraph.get();
                 startContainer->recalculateLines();

@@ -29,8 +29,8 @@ private:
 
 class UITextInputSelectionRange final : public UITextRange {
 public:
-    static Ref<UITextInputSelectionRange> Create(const wp::InsertionPoint& start, const wp::InsertionPoint& end,
-        const void* owner)
+    static Ref<UITextInputSelectionRange> Create(
+        const wp::InsertionPoint& start, const wp::InsertionPoint& end, const void* owner)
     {
         return adoptRef(new UITextInputSelectionRange(start, end, owner));
     }

@@ -51,8 +51,8 @@ std::optional<UndoPlace> PlaceOf(wp::DocumentObjectContainer& container, const w
 // Text typed at a place (a line feed a paragraph break).
 class UndoInsertText final : public UndoBase {
 public:
-    static Ref<UndoInsertText> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace at,
-        std::u16string text)
+    static Ref<UndoInsertText> Create(
+        wp::Document& document, BaseChildObjectRef container, UndoPlace at, std::u16string text)
     {
         return adoptRef(new UndoInsertText(document, std::move(container), at, std::move(text)));
     }
@@ -66,7 +66,10 @@ public:
 
 private:
     UndoInsertText(wp::Document& document, BaseChildObjectRef container, UndoPlace at, std::u16string text)
-        : m_document(&document), m_container(std::move(container)), m_at(at), m_text(std::move(text)),
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_at(at),
+          m_text(std::move(text)),
           m_end(PlaceAfterText(m_at, m_text))
     {
     }
@@ -87,8 +90,8 @@ public:
     static Ref<UndoDeleteRange> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace start,
         UndoPlace end, std::vector<Ref<wp::DocumentObject>> blocks, std::vector<wp::LineEnd> lineEnds)
     {
-        return adoptRef(new UndoDeleteRange(
-            document, std::move(container), start, end, std::move(blocks), std::move(lineEnds)));
+        return adoptRef(
+            new UndoDeleteRange(document, std::move(container), start, end, std::move(blocks), std::move(lineEnds)));
     }
     void undo() override;
     void redo() override;
@@ -99,8 +102,12 @@ public:
 private:
     UndoDeleteRange(wp::Document& document, BaseChildObjectRef container, UndoPlace start, UndoPlace end,
         std::vector<Ref<wp::DocumentObject>> blocks, std::vector<wp::LineEnd> lineEnds)
-        : m_document(&document), m_container(std::move(container)), m_start(start), m_end(end),
-          m_blocks(std::move(blocks)), m_lineEnds(std::move(lineEnds))
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_start(start),
+          m_end(end),
+          m_blocks(std::move(blocks)),
+          m_lineEnds(std::move(lineEnds))
     {
     }
     wp::Document* m_document;
