@@ -24,8 +24,9 @@ import xvfb
 OFFICE, KELMO, WORK = sys.argv[1:4]
 PHONE = (375, 667)
 PAD = (1280, 1024)
-# Under the pad's bar and format bar.
-PAD_TEXT_TOP = 64 + 44
+# Under the pad's bar and format bar, left of the screen's black.
+PAD_TEXT_TOP = 92
+PAD_WINDOW_WIDTH = 768
 
 LINES = ["Premier: café", "Second: naïve text", "Third line", "Fourth: über", "Fifth and last"]
 FILES = [
@@ -80,10 +81,11 @@ def screenshot(display, path, size):
                    env=dict(os.environ, DISPLAY=display), check=True, timeout=60)
 
 
-def text_bands(path, top, bottom):
-    """The runs of rows between top and bottom holding a dark pixel."""
+def text_bands(path, top, bottom, width):
+    """The runs of rows between top and bottom holding a dark pixel left of
+    width."""
     image = Image.open(path).convert("L")
-    width = image.size[0]
+    width = min(width, image.size[0])
     pixels = image.load()
     bands, start = [], None
     for y in range(top, min(bottom, image.size[1])):
@@ -140,7 +142,7 @@ def finish(office):
 def session(display, idiom, root, title, codec, mark, end, path, original, top, listing):
     charset = file_charset(path)
     office = launch(root, idiom, display)
-    size, area_top, right = (PHONE, 64, 365) if idiom == "phone" else (PAD, PAD_TEXT_TOP, PAD[0] - 10)
+    size, area_top, right = (PHONE, 64, 365) if idiom == "phone" else (PAD, PAD_TEXT_TOP, PAD_WINDOW_WIDTH - 20)
     try:
         if idiom == "pad":
             xdo(display, "mousemove", *map(str, xvfb.PAD_OPEN_BUTTON), "click", "1")
@@ -152,13 +154,19 @@ def session(display, idiom, root, title, codec, mark, end, path, original, top, 
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-open.png" % (idiom, title))
         screenshot(display, shot, size)
-        bands = text_bands(shot, area_top, size[1] - 44)
+        bands = text_bands(shot, area_top, size[1] - 44, right)
         if len(bands) < 5:
             fail("%s %s: %d text lines shown, not 5 (%s)" % (idiom, title, len(bands), shot))
         line2 = (bands[1][0] + bands[1][1]) // 2
         xdo(display, "mousemove", str(right), str(line2), "click", "1")
         time.sleep(0.8)
-        xdo(display, "type", "--delay", "60", "Hello, wörld")
+        # xdotool remaps a spare key for a character the keymap lacks: the
+        # character alone, with time for the mapping to reach the program.
+        xdo(display, "type", "--delay", "60", "Hello, w")
+        time.sleep(0.3)
+        xdo(display, "type", "--delay", "200", "ö")
+        time.sleep(0.3)
+        xdo(display, "type", "--delay", "60", "rld")
         xdo(display, "key", "Return")
         xdo(display, "type", "--delay", "60", "second line")
         for _ in range(3):

@@ -326,6 +326,24 @@ public:
     void updateSelectionFromUpdatedPoint(GraphicsPoint point);
     void scrollCaretIntoViewForce(bool force);
 
+    // ---- Pictures (DocumentViewPictures.cpp) ----
+    // The picture run right after the caret, selected (true), or none.
+    bool selectImageAtInsertionPoint();
+    // The selected picture's rectangle in the view; empty when none.
+    GraphicsRect selectedImageRect();
+    // The handle (1 to 8: the top row left to right, the middle left and
+    // right, the bottom row) within 20 points of the point, tried in the
+    // order 1, 8, 5, 7, 2, 3, 4, 6; 0 for none.
+    int32_t imageHandleAtPoint(GraphicsPoint point);
+    // Handles 5 (width), 7 (height) and 8 (both) resize; the others do not.
+    static bool handleResizes(int32_t handle) { return handle == 5 || handle == 7 || handle == 8; }
+    bool beginImageResize(int32_t handle);
+    void resizeSelectedImageToPoint(GraphicsPoint point);
+    // One undo step from the grab to the release.
+    void endImageResize();
+    // The most a ratio grows: 65.535 times the picture's own size.
+    static constexpr uint16_t kMaxImageRatio = 65535;
+
     // ---- Touches ----
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -369,6 +387,8 @@ private:
     bool m_dragEndIsStart = false;
     // Within insertText of several characters: one undo group, one layout.
     bool m_insertingSeveral = false;
+    // The selected picture's ratios when its handle was grabbed.
+    uint16_t m_resizeFromX = 0, m_resizeFromY = 0;
     // The selection's fixed end while a drag extends it.
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;

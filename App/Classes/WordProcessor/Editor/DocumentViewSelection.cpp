@@ -232,6 +232,16 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
     setUndoBoundary();
     const int taps = touch.tapCount();
     selectionDragging = false;
+    // A handle of the selected picture grabbed: a resize until the release.
+    if (selectedImageBlock()) {
+        const int32_t handle = imageHandleAtPoint(point);
+        if (handle && beginImageResize(handle)) {
+            lastPointTouched = point;
+            return;
+        }
+        if (!handle)
+            setSelectedImageBlock(nullptr);
+    }
     if (taps == 1 && m_selectedRange.selected) {
         // A press on an end of the selection drags that end; the view does
         // not pan meanwhile.
@@ -255,6 +265,8 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
         selectParagraphAtInsertionPoint();
     } else {
         updateInsertionPointFromPoint(point);
+        // A tap before a picture selects it (its handles show).
+        selectImageAtInsertionPoint();
         // A hold shows the loupe.
         DocumentView* view = this;
         setRangeTimer(UIApplication::runLoop().ScheduleTimer(kLongPressSeconds, false, [view](Timer&) {
@@ -268,7 +280,13 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
 
 void DocumentView::touchesMoved(const UITouchSet& touches, UIEvent*)
 {
-    if (touches.empty() || !m_document || (!selectionDragging && !longPress))
+    if (touches.empty() || !m_document)
+        return;
+    if (imageResizeHandle) {
+        resizeSelectedImageToPoint(touches.front()->locationInView(this));
+        return;
+    }
+    if (!selectionDragging && !longPress)
         return;
     const GraphicsPoint point = touches.front()->locationInView(this);
     movedSinceLastTouchStart = true;
@@ -302,6 +320,8 @@ void DocumentView::touchesMoved(const UITouchSet& touches, UIEvent*)
 
 void DocumentView::touchesEnded(const UITouchSet&, UIEvent*)
 {
+    if (imageResizeHandle)
+        endImageResize();
     stopRangeTimer();
     setScrollTimer(nullptr);
     const bool held = longPress || selectionDragging;

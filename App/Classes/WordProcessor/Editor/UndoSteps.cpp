@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/Editor/UndoSteps.h"
 
 #include "App/Classes/WordProcessor/DocumentObjectContainer.h"
+#include "App/Classes/WordProcessor/Table.h"
 
 #include <algorithm>
 
@@ -212,6 +213,153 @@ void UndoDeleteRange::redo()
 {
     if (DocumentObjectContainer* container = m_container.GetObject(*m_document))
         UndoDeleteBetween(*this, *container, m_start, m_end);
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+using namespace wp;
+
+namespace {
+
+// The picture run right after the place, or null.
+ImageBlock* PictureAt(DocumentObjectContainer& container, UndoPlace at, InsertionPoint* where)
+{
+    std::optional<InsertionPoint> ip = InsertionPointAt(container, at);
+    if (!ip)
+        return nullptr;
+    Paragraph& paragraph = *ip->paragraph;
+    // The run holding the next character: a point at a run's end stands
+    // before the next run.
+    Block* block = ip->block;
+    if (block && ip->uiBlockIndex >= block->blockLength()) {
+        const int64_t index = paragraph.blockIndex(block);
+        block = index >= 0 ? DynamicCast<Block>(paragraph.objectAtIndex(index + 1)) : nullptr;
+    }
+    auto* picture = DynamicCast<ImageBlock>(block);
+    if (picture && where) {
+        *where = *ip;
+        where->block = picture;
+        where->uiBlockIndex = 0;
+    }
+    return picture;
+}
+
+} // namespace
+
+void UndoImageResize::apply(uint16_t x, uint16_t y)
+{
+    DocumentObjectContainer* container = m_container.GetObject(*m_document);
+    InsertionPoint where;
+    ImageBlock* picture = container ? PictureAt(*container, m_at, &where) : nullptr;
+    if (!picture)
+        return;
+    picture->imageAttributes().m_usXRatio = x;
+    picture->imageAttributes().m_usYRatio = y;
+    where.paragraph->recalculateLines();
+    container->layoutDocumentObjects();
+}
+
+Ref<UndoInsertImage> UndoInsertImage::Create(
+    Document& document, BaseChildObjectRef container, UndoPlace at, ImageBlock& block)
+{
+    // A copy: the run in the text may change (a resize) or go.
+    RefPtr<BaseChildObject> copy = block.copyObject();
+    auto* picture = DynamicCast<ImageBlock>(copy.get());
+    Ref<ImageBlock> saved = picture ? Ref<ImageBlock>(*picture) : ImageBlock::init();
+    return adoptRef(new UndoInsertImage(document, std::move(container), at, std::move(saved)));
+}
+
+void UndoInsertImage::undo()
+{
+    DocumentObjectContainer* container = m_container.GetObject(*m_document);
+    InsertionPoint where;
+    if (!container || !PictureAt(*container, m_at, &where))
+        return;
+    SelectionRange range(where, where);
+    range.ipend.uiBlockIndex = 1;
+    where.paragraph->deleteCharactersInRange(range);
+    where.paragraph->recalculateLines();
+    container->layoutDocumentObjects();
+    if (std::optional<InsertionPoint> caret = InsertionPointAt(*container, m_at))
+        UndoPutCaret(*this, *caret);
+}
+
+void UndoInsertImage::redo()
+{
+    DocumentObjectContainer* container = m_container.GetObject(*m_document);
+    std::optional<InsertionPoint> ip = container ? InsertionPointAt(*container, m_at) : std::nullopt;
+    if (!ip)
+        return;
+    const ImageAttributes& saved = m_block->imageAttributes();
+    ip->paragraph->insertImage(m_block->image(), *ip, saved.m_usXRatio);
+    // Both ratios of the saved run: a picture resized on one side comes
+    // back as it was, not squared.
+    if (ImageBlock* made = PictureAt(*container, m_at, nullptr)) {
+        made->imageAttributes().m_usXRatio = saved.m_usXRatio;
+        made->imageAttributes().m_usYRatio = saved.m_usYRatio;
+    }
+    ip->paragraph->recalculateLines();
+    container->layoutDocumentObjects();
+    if (SelectionRange* range = selectionRange())
+        range->selected = false;
+}
+
+void UndoCellStyle::exchange()
+{
+    auto* cell = DynamicCast<TableCell>(m_cell.GetObject(*m_document));
+    if (!cell)
+        return;
+    const uint32_t now = cell->GetCellBackgroundColor();
+    cell->SetCellBackgroundColor(m_colour);
+    m_colour = now;
+}
+
+Ref<UndoDocumentObjectStyle> UndoDocumentObjectStyle::Create(
+    Document& document, BaseChildObjectRef container, int64_t first, uint32_t character, int64_t last)
+{
+    Ref<UndoDocumentObjectStyle> step
+        = adoptRef(new UndoDocumentObjectStyle(document, std::move(container), first, character));
+    DocumentObjectContainer* c = step->m_container.GetObject(document);
+    if (!c || first < 0 || last < first)
+        return step;
+    for (int64_t i = first; i <= last && size_t(i) < c->objectCount(); ++i) {
+        auto* object = DynamicCast<DocumentObject>(c->objectAtIndex(i));
+        Record record;
+        if (object)
+            record = { object->alignment, object->bulletNumber, object->leftMargin, object->rightMargin,
+                object->topMargin, object->level, object->width, object->m_bBulleted };
+        step->m_records.push_back(record);
+    }
+    return step;
+}
+
+void UndoDocumentObjectStyle::exchange()
+{
+    DocumentObjectContainer* c = m_container.GetObject(*m_document);
+    if (!c)
+        return;
+    for (size_t k = 0; k < m_records.size(); ++k) {
+        const int64_t i = m_first + int64_t(k);
+        auto* object = DynamicCast<DocumentObject>(c->objectAtIndex(i));
+        if (!object)
+            continue;
+        Record& r = m_records[k];
+        std::swap(object->alignment, r.alignment);
+        std::swap(object->bulletNumber, r.bulletNumber);
+        std::swap(object->leftMargin, r.leftMargin);
+        std::swap(object->rightMargin, r.rightMargin);
+        std::swap(object->topMargin, r.topMargin);
+        std::swap(object->level, r.level);
+        std::swap(object->width, r.width);
+        std::swap(object->m_bBulleted, r.bulleted);
+        object->recalculateLines();
+    }
+    c->layoutDocumentObjects();
+    if (std::optional<InsertionPoint> caret = InsertionPointAt(*c, UndoPlace { m_first, m_character }))
+        if (InsertionPoint* ip = insertionPoint())
+            *ip = *caret;
 }
 
 } // namespace kelmo
