@@ -141,6 +141,7 @@ TEST(PlainTextScreen, ControlWClosesWithoutPromptAndKeepsTheBytes)
     // A software keyboard: the text takes the focus when tapped.
     DocumentView& view = *screen.editor->documentView();
     screen.harness->tap(screen.harness->pointInView(view, { 30, 12 }));
+    screen.harness->advance(0.5);
     ASSERT_TRUE(view.isFirstResponder());
     screen.harness->pressKey("w", kUIKeyModifierControl);
     screen.harness->advance(0.5);

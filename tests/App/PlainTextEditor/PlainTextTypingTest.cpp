@@ -352,6 +352,21 @@ TEST(PlainTextTyping, TapsPlaceTheCaretDoubleAndTripleSelect)
     EXPECT_EQ(Units(t.document()), u"hello world\nY");
 }
 
+TEST(PlainTextTyping, ATapGivesTheFocusHalfASecondLater)
+{
+    ScreenFixture screen(std::string("some text"), ScreenOptions {});
+    DocumentView& view = *screen.editor->documentView();
+    ASSERT_FALSE(view.isFirstResponder()); // a software keyboard waits for a tap
+    screen.harness->touchDown(1, screen.harness->pointInView(view, { 30, 12 }));
+    screen.harness->touchUp(1, screen.harness->pointInView(view, { 30, 12 }));
+    const double tapped = screen.harness->now();
+    screen.harness->advance(0.49);
+    EXPECT_FALSE(view.isFirstResponder());
+    screen.harness->advance(0.5 - (screen.harness->now() - tapped) + 1e-9);
+    EXPECT_TRUE(view.isFirstResponder());
+    EXPECT_TRUE(view.caretEnabled);
+}
+
 TEST(PlainTextTyping, CaretBlinksOnTheClockOnlyWithFocusAndHoldsEndOnCancel)
 {
     Typing t("text");

@@ -4,6 +4,7 @@
 
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ using namespace wp;
 namespace {
 
 constexpr double kLongPressSeconds = 0.5;
+constexpr double kKeyboardSeconds = 0.5;
 constexpr double kAutoScrollSeconds = 0.1;
 constexpr double kAutoScrollStep = 15;
 // How near the view's top or bottom a dragged end scrolls the view.
@@ -225,8 +227,20 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
     UITouch& touch = *touches.front();
     const GraphicsPoint point = touch.locationInView(this);
     movedSinceLastTouchStart = false;
-    if (!viewOnly && !isFirstResponder())
-        becomeFirstResponder();
+    if (!viewOnly && !isFirstResponder()) {
+        if (UIKeyboard::hardwareKeyboard()) {
+            becomeFirstResponder();
+        } else {
+            // The keyboard comes up after the tap settles, unless a second
+            // tap (a word selection) stops it.
+            DocumentView* view = this;
+            setKeyboardTimer(UIApplication::runLoop().ScheduleTimer(kKeyboardSeconds, false, [view](Timer&) {
+                view->setKeyboardTimer(nullptr);
+                if (!view->isFirstResponder())
+                    view->becomeFirstResponder();
+            }));
+        }
+    }
     if (m_rangeOfMarkedText)
         unmarkText();
     setUndoBoundary();
