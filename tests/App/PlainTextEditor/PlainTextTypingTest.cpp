@@ -395,9 +395,16 @@ TEST(PlainTextTyping, CaretBlinksOnTheClockOnlyWithFocusAndHoldsEndOnCancel)
     h.advance(0.1);
     EXPECT_TRUE(view.longPress);
     EXPECT_FALSE(view.isScrollEnabled());
+    // The round loupe shows, magnifying the view at the finger.
+    ASSERT_NE(view.loopView(), nullptr);
+    EXPECT_NE(view.loopView()->superview(), nullptr);
+    EXPECT_FALSE(view.loopView()->selectionStyle());
+    EXPECT_EQ(view.loopView()->viewref(), &view);
     h.touchCancel(1);
     EXPECT_FALSE(view.longPress);
     EXPECT_TRUE(view.isScrollEnabled());
+    EXPECT_EQ(view.loopView()->superview(), nullptr);
+    EXPECT_EQ(view.loopView()->viewref(), nullptr);
 }
 
 TEST(PlainTextTyping, ADragHeldNearTheBottomScrollsFifteenPointsATenthOfASecond)

@@ -51,6 +51,11 @@ void DocumentView::tearDown()
     // Invalidated, not only dropped: a repeating caret timer would fire
     // into the freed view.
     stopAllTimers();
+    // The loupe magnifies this view: it goes with it.
+    if (m_loopView) {
+        m_loopView->setViewref(nullptr);
+        m_loopView->removeFromSuperview();
+    }
     m_undoManager2->setDelegate(nullptr);
     if (delegate() == this)
         setDelegate(nullptr);

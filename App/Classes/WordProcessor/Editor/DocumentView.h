@@ -11,6 +11,7 @@
 
 #include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -68,7 +69,8 @@ class DocumentView : public UIScrollView,
                      public wp::RegisteredDocumentView,
                      public UndoManagerDelegate,
                      public UITextInput,
-                     public UITextInputTokenizer {
+                     public UITextInputTokenizer,
+                     public MagnifiedTextView {
 public:
     // Screen geometry, points.
     static constexpr double kScreenRightMargin = 10;
@@ -151,8 +153,8 @@ public:
     void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
     void drawTextSelections() { }
     void drawCaret();
-    void drawCaretInContext(GraphicsContext& context);
-    void drawSelection() { }
+    void drawCaretInContext(GraphicsContext& context) override;
+    void drawSelection() override { }
     void drawSpellSelection() { }
     bool hideSelectionWhenLostFocus() const { return false; }
 
@@ -177,7 +179,15 @@ public:
     void caretTimerFired();
     void stopRangeTimer();
     void stopSelectionTimer();
-    void showSelectionLoop(bool) { }
+    // The rectangular loupe on (true) or any loupe off (false).
+    void showSelectionLoop(bool on);
+    // The round loupe of a long press.
+    void showRoundLoop();
+    void updateLoopWithLastTouchPoint(GraphicsPoint point);
+    GraphicsPoint GetLoupeOffset() const { return { 0, contentOffset().y }; }
+    void willShowLoupe();
+    void didHideLoupe();
+    NewMagnifierView* loopView() const noexcept { return m_loopView.get(); }
     // Invalidates and drops all six timers.
     void stopAllTimers();
     void hideSelectionOverlayForTable() { }
@@ -372,6 +382,7 @@ private:
     uint32_t m_charIndexIntoDocumentObjectAtTopOfScreen = 0;
     Ref<UndoManager> m_undoManager2;
     UIView* m_loopParentView = nullptr;
+    RefPtr<NewMagnifierView> m_loopView;
     DocumentViewProtocol* m_documentViewDelegate = nullptr;
     double m_scaleFactor = kInitialScaleFactor;
     GraphicsPoint m_offsetWhileZooming {};

@@ -18,10 +18,12 @@ namespace {
 
 constexpr double kLongPressSeconds = 0.5;
 constexpr double kKeyboardSeconds = 0.5;
+constexpr double kSelectionLoupeSeconds = 0.2;
 constexpr double kAutoScrollSeconds = 0.1;
 constexpr double kAutoScrollStep = 15;
-// How near the view's top or bottom a dragged end scrolls the view.
-constexpr double kAutoScrollMargin = 20;
+// How near the view's bottom a dragged end scrolls the view down (above
+// its top scrolls it up).
+constexpr double kAutoScrollMargin = 30;
 // How near an end of the selection a press grabs it.
 constexpr double kEndGrabDistance = 20;
 
@@ -218,6 +220,75 @@ void DocumentView::scrollCaretIntoViewForce(bool force)
         setContentOffset(clampedOffset({ offset.x, y }));
 }
 
+// ---- The loupe ----
+
+void DocumentView::willShowLoupe()
+{
+    if (m_loopView)
+        m_loopView->setViewref(this);
+}
+
+void DocumentView::didHideLoupe()
+{
+    if (m_loopView)
+        m_loopView->setViewref(nullptr);
+}
+
+namespace {
+
+void ShowLoupe(DocumentView& view, RefPtr<NewMagnifierView>& loupe, bool selection)
+{
+    UIView* parent = view.loopParentView() ? view.loopParentView() : view.superview();
+    if (!parent)
+        return;
+    if (!loupe)
+        loupe = NewMagnifierView::viewWithFrame({ 0, 0, NewMagnifierView::kCircleSize, NewMagnifierView::kCircleSize });
+    loupe->clearCache();
+    loupe->setSelectionStyle(selection);
+    view.willShowLoupe();
+    if (loupe->superview() != parent)
+        parent->addSubview(*loupe);
+    view.updateLoopWithLastTouchPoint(view.lastPointTouched);
+}
+
+} // namespace
+
+void DocumentView::showRoundLoop()
+{
+    ShowLoupe(*this, m_loopView, false);
+}
+
+void DocumentView::showSelectionLoop(bool on)
+{
+    if (on) {
+        ShowLoupe(*this, m_loopView, true);
+        return;
+    }
+    if (m_loopView && m_loopView->superview()) {
+        m_loopView->removeFromSuperview();
+        didHideLoupe();
+    }
+}
+
+void DocumentView::updateLoopWithLastTouchPoint(GraphicsPoint point)
+{
+    if (!m_loopView || !m_loopView->superview() || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    m_loopView->setTouchPoint(point);
+    m_loopView->setLineHeight(0);
+    if (m_loopView->selectionStyle()) {
+        const InsertionPoint& end = m_dragEndIsStart ? m_selectedRange.ipstart : m_selectedRange.ipend;
+        m_loopView->setTouchPoint({ point.x, end.pt.y });
+        if (end.paragraph && end.block)
+            if (const Line* line = end.paragraph->getLineFromBlock(end.block, end.uiBlockIndex))
+                m_loopView->setLineHeight(line->height);
+    }
+    const GraphicsPoint offset = GetLoupeOffset();
+    m_loopView->setXOffset(offset.x);
+    m_loopView->setYOffset(offset.y);
+    m_loopView->setNeedsDisplay();
+}
+
 // ---- Touches ----
 
 void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
@@ -270,6 +341,11 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
             selectionDragging = true;
             setScrollEnabled(false);
             lastPointTouched = point;
+            DocumentView* view = this;
+            setSelectionTimer(UIApplication::runLoop().ScheduleTimer(kSelectionLoupeSeconds, false, [view](Timer&) {
+                if (view->selectionDragging)
+                    view->showSelectionLoop(true);
+            }));
             return;
         }
     }
@@ -286,6 +362,7 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
         setRangeTimer(UIApplication::runLoop().ScheduleTimer(kLongPressSeconds, false, [view](Timer&) {
             view->longPress = true;
             view->setScrollEnabled(false);
+            view->showRoundLoop();
             view->setNeedsDisplay();
         }));
     }
@@ -307,14 +384,16 @@ void DocumentView::touchesMoved(const UITouchSet& touches, UIEvent*)
     lastPointTouched = point;
     if (longPress) {
         updateInsertionPointFromPoint(point);
+        updateLoopWithLastTouchPoint(point);
         return;
     }
     stopRangeTimer();
     updateSelectionFromUpdatedPoint(point);
+    updateLoopWithLastTouchPoint(point);
     // Near the top or bottom the view scrolls while the pointer stays.
     const GraphicsPoint offset = contentOffset();
     const double bottom = offset.y + frame().height;
-    const bool nearEdge = point.y > bottom - kAutoScrollMargin || point.y < offset.y + kAutoScrollMargin;
+    const bool nearEdge = point.y > bottom - kAutoScrollMargin || point.y < offset.y;
     if (nearEdge && !scrollTimer()) {
         DocumentView* view = this;
         setScrollTimer(UIApplication::runLoop().ScheduleTimer(kAutoScrollSeconds, true, [view](Timer&) {
@@ -326,6 +405,7 @@ void DocumentView::touchesMoved(const UITouchSet& touches, UIEvent*)
             view->setContentOffset(to);
             view->lastPointTouched.y += to.y - at.y;
             view->updateSelectionFromUpdatedPoint(view->lastPointTouched);
+            view->updateLoopWithLastTouchPoint(view->lastPointTouched);
         }));
     } else if (!nearEdge) {
         setScrollTimer(nullptr);
@@ -339,6 +419,8 @@ void DocumentView::touchesEnded(const UITouchSet&, UIEvent*)
     stopRangeTimer();
     setScrollTimer(nullptr);
     const bool held = longPress || selectionDragging;
+    showSelectionLoop(false);
+    stopSelectionTimer();
     selectionDragging = false;
     longPress = false;
     if (held && !scrollingDisabled)
