@@ -454,6 +454,20 @@ TEST(PlainTextTyping, UndoHistoryIsCappedAndSurvivesManyAlternations)
     EXPECT_EQ(Units(t.document()), u"x "); // the oldest step is gone
 }
 
+TEST(PlainTextTyping, AMemoryWarningInATypingGroupDropsTheHistoryNotTheText)
+{
+    Typing t("x");
+    t.caretAt(0, 1);
+    t.harness().typeText("ab");
+    t.screen.editor->didReceiveMemoryWarning();
+    EXPECT_FALSE(t.view().undoManager2().canUndo());
+    t.harness().typeText("c");
+    t.undo();
+    EXPECT_EQ(Units(t.document()), u"xab");
+    t.undo();
+    EXPECT_EQ(Units(t.document()), u"xab");
+}
+
 TEST(PlainTextTyping, AStepWhoseParagraphIsGoneDoesNothing)
 {
     Ref<Document> document = wp::WPDocumentFromText(u"a\nb", nullptr, nullptr);
