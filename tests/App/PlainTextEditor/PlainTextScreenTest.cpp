@@ -138,7 +138,11 @@ TEST(PlainTextScreen, ControlWheelZoomKeepsTheTopLineAtTheTop)
 TEST(PlainTextScreen, ControlWClosesWithoutPromptAndKeepsTheBytes)
 {
     ScreenFixture screen(false, u"Kept as it was.\r\nSecond.\r\n");
-    ASSERT_TRUE(screen.editor->documentView()->isFirstResponder());
+    // A software keyboard: the text takes the focus when tapped.
+    DocumentView& view = *screen.editor->documentView();
+    screen.harness->tap(screen.harness->pointInView(view, { 30, 12 }));
+    screen.harness->advance(0.5);
+    ASSERT_TRUE(view.isFirstResponder());
     screen.harness->pressKey("w", kUIKeyModifierControl);
     screen.harness->advance(0.5);
     EXPECT_EQ(screen.ended, TextWordProcessorViewController::kEndedClosed);

@@ -5,6 +5,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,11 @@ void DocumentView::tearDown()
     // Invalidated, not only dropped: a repeating caret timer would fire
     // into the freed view.
     stopAllTimers();
+    // The loupe magnifies this view: it goes with it.
+    if (m_loopView) {
+        m_loopView->setViewref(nullptr);
+        m_loopView->removeFromSuperview();
+    }
     m_undoManager2->setDelegate(nullptr);
     if (delegate() == this)
         setDelegate(nullptr);
@@ -193,6 +199,7 @@ void DocumentView::setUndoBoundary()
 void DocumentView::performUndo()
 {
     hideSelectionOverlayForTable();
+    unmarkText();
     setUndoBoundary();
     if (m_undoManager2->canUndo())
         m_undoManager2->undo();
@@ -221,8 +228,8 @@ DocumentObjectContainer* ContainerOf(const InsertionPoint& ip)
 
 void DocumentView::didCompleteUndo(UndoBase& step)
 {
-    if (m_document && undoNeedsRecalculateLines(step))
-        m_document->recalculateLines();
+    // The steps re-break the paragraphs they touch.
+    (void)step;
     didCompleteRedo(step);
 }
 
@@ -230,6 +237,8 @@ void DocumentView::didCompleteRedo(UndoBase&)
 {
     if (!m_document)
         return;
+    SetDirty(true);
+    m_document->layoutDocumentObjects();
     if (DocumentObjectContainer* container = ContainerOf(m_insertionPoint)) {
         container->updateInsertionPointPosition(m_insertionPoint);
         container->updateInsertionPointPosition(m_selectedRange.ipstart);
@@ -265,8 +274,11 @@ void DocumentView::stopCaretTimer()
 
 void DocumentView::caretTimerFired()
 {
-    // The caret blinks only while the view holds the focus.
-    const bool on = caretEnabled && !caretOn;
+    // The caret blinks only while the view holds the focus in a window
+    // that has the keyboard.
+    const UIWindow* w = window();
+    const bool focused = caretEnabled && isFirstResponder() && (!w || w->hasKeyboardFocus());
+    const bool on = focused && !caretOn;
     if (on != caretOn) {
         caretOn = on;
         setNeedsDisplay();

@@ -9,7 +9,9 @@
 // Every timer of the view is invalidated when the view is torn down and
 // when its document is cleared, so none fires into a view that is gone.
 
+#include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -17,6 +19,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,10 @@ public:
 class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
                      public wp::RegisteredDocumentView,
-                     public UndoManagerDelegate {
+                     public UndoManagerDelegate,
+                     public UITextInput,
+                     public UITextInputTokenizer,
+                     public MagnifiedTextView {
 public:
     // Screen geometry, points.
     static constexpr double kScreenRightMargin = 10;
@@ -147,8 +153,8 @@ public:
     void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
     void drawTextSelections() { }
     void drawCaret();
-    void drawCaretInContext(GraphicsContext& context);
-    void drawSelection() { }
+    void drawCaretInContext(GraphicsContext& context) override;
+    void drawSelection() override { }
     void drawSpellSelection() { }
     bool hideSelectionWhenLostFocus() const { return false; }
 
@@ -173,11 +179,19 @@ public:
     void caretTimerFired();
     void stopRangeTimer();
     void stopSelectionTimer();
-    void showSelectionLoop(bool) { }
+    // The rectangular loupe on (true) or any loupe off (false).
+    void showSelectionLoop(bool on);
+    // The round loupe of a long press.
+    void showRoundLoop();
+    void updateLoopWithLastTouchPoint(GraphicsPoint point);
+    GraphicsPoint GetLoupeOffset() const { return { 0, contentOffset().y }; }
+    void willShowLoupe();
+    void didHideLoupe();
+    NewMagnifierView* loopView() const noexcept { return m_loopView.get(); }
     // Invalidates and drops all six timers.
     void stopAllTimers();
     void hideSelectionOverlayForTable() { }
-    void scrollCaretIntoView() { }
+    void scrollCaretIntoView() { scrollCaretIntoViewForce(false); }
 
     // ---- Fields (accessors as the interface names them) ----
     wp::InsertionPoint& insertionPoint() noexcept { return m_insertionPoint; }
@@ -243,6 +257,110 @@ public:
     void setSecureTextEntry(bool on) noexcept { m_secureTextEntry = on; }
 
     bool canBecomeFirstResponder() override { return !readOnly; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void didBecomeFirstResponder();
+    void didResignFirstResponder();
+    // The caret's rectangle: 2 points wide ending at its x, its line's
+    // height from the line's top.
+    GraphicsRect caretRectForInsertionPoint(const wp::InsertionPoint& ip);
+
+    // ---- Typing and deleting (DocumentViewTyping.cpp) ----
+    void writeCharacterAtCurrentInsertionPoint(std::u16string_view text);
+    void writeCharacterAtCurrentInsertionPoint(std::u16string_view text, bool recordUndo);
+    wp::DocumentObjectContainer* handleSpecialUndoInsertTextCases(
+        wp::DocumentObjectContainer* container, std::u16string_view text);
+    void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool backspace);
+    void deleteCharacterBeforeCurrentInsertionPoint(bool recordUndo, bool undoBoundary, bool backspace);
+    void createUndoForDelete(
+        bool undoBoundary, bool backspace, wp::DocumentObjectContainer& start, wp::DocumentObjectContainer& end);
+    void recalculateLinesForParagraph(wp::Paragraph& paragraph);
+    void textChanged() { }
+    // The container of a point: its paragraph's parent (the document or a
+    // table cell); null for a point of no paragraph.
+    static wp::DocumentObjectContainer* containerOf(const wp::InsertionPoint& ip);
+    // The point when it still stands in this view's document: its paragraph
+    // under the document, its block in the paragraph, its index within the
+    // block; none otherwise.
+    std::optional<wp::InsertionPoint> livePoint(const wp::InsertionPoint& ip) const;
+    std::optional<wp::InsertionPoint> livePoint(UITextPosition* position) const;
+    void didReceiveMemoryWarning() { setUndoBoundary(); }
+
+    // ---- The text-input protocol (DocumentViewTextInput.cpp) ----
+    bool hasText() override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    std::u16string textInRange(UITextRange* range) override;
+    void replaceRange(UITextRange* range, const std::u16string& text) override;
+    RefPtr<UITextRange> selectedTextRange() override;
+    void setSelectedTextRange(UITextRange* range) override;
+    RefPtr<UITextRange> markedTextRange() override;
+    void setMarkedText(const std::u16string& text, size_t location, size_t length) override;
+    void unmarkText() override;
+    RefPtr<UITextPosition> beginningOfDocument() override;
+    RefPtr<UITextPosition> endOfDocument() override;
+    RefPtr<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
+    RefPtr<UITextPosition> positionFromPosition(UITextPosition* position, long offset) override;
+    RefPtr<UITextPosition> positionFromPositionInDirection(
+        UITextPosition* position, int direction, long offset) override;
+    UIComparisonResult comparePosition(UITextPosition* position, UITextPosition* other) override;
+    long offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
+    GraphicsRect firstRectForRange(UITextRange* range) override;
+    GraphicsRect caretRectForPosition(UITextPosition* position) override;
+    RefPtr<UITextPosition> closestPositionToPoint(GraphicsPoint) override { return nullptr; }
+    UITextInputTokenizer* tokenizer() override { return this; }
+    RefPtr<UITextRange> rangeEnclosingPosition(UITextPosition* position, int granularity, int direction) override;
+    bool isPositionAtBoundary(UITextPosition* position, int granularity, int direction) override;
+    RefPtr<UITextPosition> positionFromPositionToBoundary(
+        UITextPosition* position, int granularity, int direction) override;
+    bool isPositionWithinTextUnit(UITextPosition* position, int granularity, int direction) override;
+    void selectionWillChange();
+    void selectionDidChange();
+    // Moves the point a line up or down at the x of lastPointTouched
+    // (probing at most 101 points); false when it stays.
+    bool moveInsertionPointUp(wp::InsertionPoint& ip);
+    bool moveInsertionPointDown(wp::InsertionPoint& ip);
+    const std::optional<wp::SelectionRange>& rangeOfMarkedText() const noexcept { return m_rangeOfMarkedText; }
+
+    // ---- Selection (DocumentViewSelection.cpp) ----
+    // The word (or run of other characters) at the point into range.
+    void selectRange(const wp::InsertionPoint& at, wp::SelectionRange& range);
+    void selectWordAtInsertionPoint();
+    void selectParagraphAtInsertionPoint();
+    void selectDocument();
+    void setInsertionPointToSelectionStart();
+    // The caret at the character nearest a view point.
+    void updateInsertionPointFromPoint(GraphicsPoint point);
+    // The free end of the selection to the point; the ends swap when it
+    // passes the fixed one.
+    void updateSelectionFromUpdatedPoint(GraphicsPoint point);
+    void scrollCaretIntoViewForce(bool force);
+
+    // ---- Pictures (DocumentViewPictures.cpp) ----
+    // The picture run right after the caret, selected (true), or none.
+    bool selectImageAtInsertionPoint();
+    // The selected picture's rectangle in the view; empty when none.
+    GraphicsRect selectedImageRect();
+    // The handle (1 to 8: the top row left to right, the middle left and
+    // right, the bottom row) within 20 points of the point, tried in the
+    // order 1, 8, 5, 7, 2, 3, 4, 6; 0 for none.
+    int32_t imageHandleAtPoint(GraphicsPoint point);
+    // Handles 5 (width), 7 (height) and 8 (both) resize; the others do not.
+    static bool handleResizes(int32_t handle) { return handle == 5 || handle == 7 || handle == 8; }
+    bool beginImageResize(int32_t handle);
+    void resizeSelectedImageToPoint(GraphicsPoint point);
+    // One undo step from the grab to the release.
+    void endImageResize();
+    // The most a ratio grows: 65.535 times the picture's own size.
+    static constexpr uint16_t kMaxImageRatio = 65535;
+
+    // ---- Touches ----
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool performAction(const std::string& action, Object* sender) override;
+    bool canPerformAction(const std::string& action, Object* sender) override;
 
 protected:
     explicit DocumentView(GraphicsRect frame);
@@ -264,6 +382,7 @@ private:
     uint32_t m_charIndexIntoDocumentObjectAtTopOfScreen = 0;
     Ref<UndoManager> m_undoManager2;
     UIView* m_loopParentView = nullptr;
+    RefPtr<NewMagnifierView> m_loopView;
     DocumentViewProtocol* m_documentViewDelegate = nullptr;
     double m_scaleFactor = kInitialScaleFactor;
     GraphicsPoint m_offsetWhileZooming {};
@@ -273,6 +392,16 @@ private:
     bool m_zooming = false;
     bool m_endingZoom = false;
     std::u16string m_markedText;
+    std::optional<wp::SelectionRange> m_rangeOfMarkedText;
+    // Whether the selection's free end is its start (a drag passed the
+    // fixed end).
+    bool m_dragEndIsStart = false;
+    // Within insertText of several characters: one undo group, one layout.
+    bool m_insertingSeveral = false;
+    // The selected picture's ratios when its handle was grabbed.
+    uint16_t m_resizeFromX = 0, m_resizeFromY = 0;
+    // The selection's fixed end while a drag extends it.
+    wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;

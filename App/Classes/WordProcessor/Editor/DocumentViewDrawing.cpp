@@ -110,12 +110,10 @@ void DocumentView::drawCaretInContext(GraphicsContext& context)
     Paragraph* paragraph = m_insertionPoint.paragraph;
     if (!paragraph || !m_insertionPoint.block)
         return;
-    const Line* line = paragraph->getLineFromBlock(m_insertionPoint.block, m_insertionPoint.uiBlockIndex);
-    const double height = line ? line->height : paragraph->defaultLineHeight();
     context.SaveState();
     context.SetAntialias(false);
-    context.SetFillColor(GraphicsColor { 0.4, 0.4, 0.4, 1 });
-    context.FillRect({ m_insertionPoint.pt.x - 2, m_insertionPoint.pt.y, 2, height });
+    context.SetFillColor(GraphicsColor { 0.1, 0.1, 0.1, 1 });
+    context.FillRect(caretRectForInsertionPoint(m_insertionPoint));
     context.RestoreState();
 }
 

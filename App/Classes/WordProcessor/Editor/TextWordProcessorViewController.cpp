@@ -318,8 +318,9 @@ void TextWordProcessorViewController::doLoadSheet()
     m_documentView->SetDirty(false);
     if (sheet->isNewFile)
         showKeyboard();
-    else if (!viewOnly)
-        // The window's keys (Control+S, W) reach the screen through it.
+    else if (!viewOnly && UIKeyboard::hardwareKeyboard())
+        // With a keyboard at hand the caret takes keys at once; a software
+        // keyboard waits for a tap on the text.
         m_documentView->becomeFirstResponder();
     fadeIn(*m_documentView);
 }

@@ -156,6 +156,16 @@ public:
 
     // ---- The desktop keys through the base ----
     void editorSave() override { doSaveWithPrompt(); }
+    void editorUndo() override
+    {
+        if (m_documentView && !viewOnly)
+            m_documentView->performAction("undo:", nullptr);
+    }
+    void editorRedo() override
+    {
+        if (m_documentView && !viewOnly)
+            m_documentView->performAction("redo:", nullptr);
+    }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
 
 private:

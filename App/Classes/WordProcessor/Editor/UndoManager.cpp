@@ -8,6 +8,13 @@ void UndoManager::beginUndoGrouping()
         return;
     m_open = true;
     m_undo.emplace_back();
+    trim();
+}
+
+void UndoManager::trim()
+{
+    if (m_undo.size() > kMaxEntries)
+        m_undo.erase(m_undo.begin(), m_undo.begin() + ptrdiff_t(m_undo.size() - kMaxEntries));
 }
 
 void UndoManager::endUndoGrouping()
@@ -22,8 +29,10 @@ void UndoManager::endUndoGrouping()
 
 void UndoManager::registerUndo(UndoBase& step)
 {
-    if (!m_open)
+    if (!m_open) {
         m_undo.emplace_back();
+        trim();
+    }
     m_undo.back().push_back(Ref<UndoBase>(step));
     m_redo.clear();
 }

@@ -40,6 +40,8 @@ public:
 
 class UndoManager final : public Object {
 public:
+    // The most groups kept: the oldest goes when one more is added.
+    static constexpr size_t kMaxEntries = 100;
     static Ref<UndoManager> Create(UndoManagerDelegate* delegate) { return adoptRef(new UndoManager(delegate)); }
     void setDelegate(UndoManagerDelegate* delegate) noexcept { m_delegate = delegate; }
 
@@ -49,6 +51,12 @@ public:
     // Adds to the open group (a group of its own when none is open); the
     // redo stack is emptied.
     void registerUndo(UndoBase& step);
+    // The newest step of the open group (null when none is open or it is
+    // empty), for a step that grows by the next typed text.
+    UndoBase* lastStepOfOpenGroup() const noexcept
+    {
+        return m_open && !m_undo.empty() && !m_undo.back().empty() ? m_undo.back().back().get() : nullptr;
+    }
     bool canUndo() const noexcept { return !m_undo.empty(); }
     bool canRedo() const noexcept { return !m_redo.empty(); }
     // The last group, its steps in reverse order; the delegate is told of
@@ -61,6 +69,7 @@ public:
 
 private:
     explicit UndoManager(UndoManagerDelegate* delegate) : m_delegate(delegate) { }
+    void trim();
     using Group = std::vector<Ref<UndoBase>>;
     UndoManagerDelegate* m_delegate;
     std::vector<Group> m_undo, m_redo;

@@ -1,0 +1,250 @@
+#pragma once
+
+// The typing and deleting steps of the document view's undo history. A step
+// names its container by the path of child indices from the document down
+// (a table cell: the table's index, the row's, the cell's) and its places
+// by paragraph index and character index, so it finds the model again after
+// any edit; a place that no longer exists makes the step do nothing.
+
+#include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/WordProcessor/ImageBlock.h"
+#include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+// A container found again from its document by child indices.
+class BaseChildObjectRef {
+public:
+    // Empty (no object) when the container is not under the document.
+    static BaseChildObjectRef fromContainer(wp::Document& document, wp::DocumentObjectContainer& container);
+    // The container the path names now; null when the path leads nowhere.
+    wp::DocumentObjectContainer* GetObject(wp::Document& document) const;
+    bool isValid() const noexcept { return m_valid; }
+    bool operator==(const BaseChildObjectRef& other) const noexcept
+    {
+        return m_valid == other.m_valid && m_path == other.m_path;
+    }
+
+private:
+    std::vector<int64_t> m_path;
+    bool m_valid = false;
+};
+
+// A place in a container: the paragraph's index among its children and the
+// character index in it.
+struct UndoPlace {
+    int64_t paragraph = 0;
+    uint32_t character = 0;
+};
+
+// The point at the place, or none when the place is gone.
+std::optional<wp::InsertionPoint> InsertionPointAt(wp::DocumentObjectContainer& container, UndoPlace place);
+// The place of a point in a container (none: the point's paragraph is not
+// one of its children).
+std::optional<UndoPlace> PlaceOf(wp::DocumentObjectContainer& container, const wp::InsertionPoint& point);
+
+// Text typed at a place (a line feed a paragraph break).
+class UndoInsertText final : public UndoBase {
+public:
+    static Ref<UndoInsertText> Create(
+        wp::Document& document, BaseChildObjectRef container, UndoPlace at, std::u16string text)
+    {
+        return adoptRef(new UndoInsertText(document, std::move(container), at, std::move(text)));
+    }
+    void undo() override;
+    void redo() override;
+    const std::u16string& text() const noexcept { return m_text; }
+    UndoPlace place() const noexcept { return m_at; }
+    // Takes text typed right after its own into the same container: a run
+    // of typing is one step, however long (false: not adjacent).
+    bool extendWith(const BaseChildObjectRef& container, UndoPlace at, std::u16string_view text);
+
+private:
+    UndoInsertText(wp::Document& document, BaseChildObjectRef container, UndoPlace at, std::u16string text)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_at(at),
+          m_text(std::move(text)),
+          m_end(PlaceAfterText(m_at, m_text))
+    {
+    }
+    static UndoPlace PlaceAfterText(UndoPlace at, std::u16string_view text);
+    // Not held: the view's history is emptied before its document goes.
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    UndoPlace m_at;
+    std::u16string m_text;
+    UndoPlace m_end;
+};
+
+// A range deleted from a container: copies of what it held (partial
+// paragraphs at the ends, whole tables and pictures) and the line ends of
+// the paragraphs it spanned.
+class UndoDeleteRange : public UndoBase {
+public:
+    static Ref<UndoDeleteRange> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace start,
+        UndoPlace end, std::vector<Ref<wp::DocumentObject>> blocks, std::vector<wp::LineEnd> lineEnds)
+    {
+        return adoptRef(
+            new UndoDeleteRange(document, std::move(container), start, end, std::move(blocks), std::move(lineEnds)));
+    }
+    void undo() override;
+    void redo() override;
+    bool isDeleteRange() const override { return true; }
+    UndoPlace uiStart() const noexcept { return m_start; }
+    UndoPlace uiEnd() const noexcept { return m_end; }
+
+protected:
+    UndoDeleteRange(wp::Document& document, BaseChildObjectRef container, UndoPlace start, UndoPlace end,
+        std::vector<Ref<wp::DocumentObject>> blocks, std::vector<wp::LineEnd> lineEnds)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_start(start),
+          m_end(end),
+          m_blocks(std::move(blocks)),
+          m_lineEnds(std::move(lineEnds))
+    {
+    }
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    UndoPlace m_start, m_end;
+    std::vector<Ref<wp::DocumentObject>> m_blocks;
+    std::vector<wp::LineEnd> m_lineEnds;
+};
+
+// Objects pasted into a container: undo deletes the range again, redo
+// pastes copies of the objects again.
+class UndoPasteBlocks final : public UndoDeleteRange {
+public:
+    static Ref<UndoPasteBlocks> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace start,
+        UndoPlace end, std::vector<Ref<wp::DocumentObject>> blocks, std::vector<wp::LineEnd> lineEnds)
+    {
+        return adoptRef(
+            new UndoPasteBlocks(document, std::move(container), start, end, std::move(blocks), std::move(lineEnds)));
+    }
+    void undo() override { UndoDeleteRange::redo(); }
+    void redo() override { UndoDeleteRange::undo(); }
+
+private:
+    using UndoDeleteRange::UndoDeleteRange;
+};
+
+} // namespace kelmo
+
+namespace kelmo {
+
+// A picture run's two display ratios (thousandths) before and after a
+// resize by its handles: undo and redo set one pair or the other.
+class UndoImageResize final : public UndoBase {
+public:
+    static Ref<UndoImageResize> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace at,
+        uint16_t fromX, uint16_t fromY, uint16_t toX, uint16_t toY)
+    {
+        return adoptRef(new UndoImageResize(document, std::move(container), at, fromX, fromY, toX, toY));
+    }
+    void undo() override { apply(m_fromX, m_fromY); }
+    void redo() override { apply(m_toX, m_toY); }
+
+private:
+    UndoImageResize(wp::Document& document, BaseChildObjectRef container, UndoPlace at, uint16_t fromX, uint16_t fromY,
+        uint16_t toX, uint16_t toY)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_at(at),
+          m_fromX(fromX),
+          m_fromY(fromY),
+          m_toX(toX),
+          m_toY(toY)
+    {
+    }
+    void apply(uint16_t x, uint16_t y);
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    UndoPlace m_at; // the point before the picture
+    uint16_t m_fromX, m_fromY, m_toX, m_toY;
+};
+
+// A picture run inserted at a place: undo takes it out, redo puts a copy of
+// the saved run back with both its ratios.
+class UndoInsertImage final : public UndoBase {
+public:
+    static Ref<UndoInsertImage> Create(
+        wp::Document& document, BaseChildObjectRef container, UndoPlace at, wp::ImageBlock& block);
+    void undo() override;
+    void redo() override;
+
+private:
+    UndoInsertImage(wp::Document& document, BaseChildObjectRef container, UndoPlace at, Ref<wp::ImageBlock> block)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_at(at),
+          m_block(std::move(block))
+    {
+    }
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    UndoPlace m_at;
+    Ref<wp::ImageBlock> m_block;
+};
+
+// A table cell's background colour, exchanged with the saved one by undo and
+// redo alike (the path leads to the cell itself).
+class UndoCellStyle final : public UndoBase {
+public:
+    static Ref<UndoCellStyle> Create(wp::Document& document, BaseChildObjectRef cell, uint32_t colour)
+    {
+        return adoptRef(new UndoCellStyle(document, std::move(cell), colour));
+    }
+    void undo() override { exchange(); }
+    void redo() override { exchange(); }
+
+private:
+    UndoCellStyle(wp::Document& document, BaseChildObjectRef cell, uint32_t colour)
+        : m_document(&document),
+          m_cell(std::move(cell)),
+          m_colour(colour)
+    {
+    }
+    void exchange();
+    wp::Document* m_document;
+    BaseChildObjectRef m_cell;
+    uint32_t m_colour;
+};
+
+// The paragraph attributes of objects first to last of a container
+// (alignment, bullet number and flag, left, right and top margins, list
+// level, width), exchanged with the saved records by undo and redo alike.
+class UndoDocumentObjectStyle final : public UndoBase {
+public:
+    static Ref<UndoDocumentObjectStyle> Create(
+        wp::Document& document, BaseChildObjectRef container, int64_t first, uint32_t character, int64_t last);
+    void undo() override { exchange(); }
+    void redo() override { exchange(); }
+
+private:
+    struct Record {
+        int32_t alignment = 0, bulletNumber = 0, leftMargin = 0, rightMargin = 0, topMargin = 0, level = 0, width = 0;
+        bool bulleted = false;
+    };
+    UndoDocumentObjectStyle(wp::Document& document, BaseChildObjectRef container, int64_t first, uint32_t character)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_first(first),
+          m_character(character)
+    {
+    }
+    void exchange();
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    int64_t m_first;
+    uint32_t m_character;
+    std::vector<Record> m_records;
+};
+
+} // namespace kelmo
