@@ -279,22 +279,26 @@ void RootViewController::loadView()
     // No online user guide in this edition: no getting-started text, no
     // first-use pages.
 
-    // The toolbar's operations come with the file operations: an empty bar.
-    toolbarItems.clear();
+    std::weak_ptr<bool> alive = m_alive;
     if (m_folderPickerMode) {
         navigationItem().setRightBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel).get());
+            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel, [this, alive](UIBarButtonItem&) {
+                if (auto live = alive.lock(); live && *live)
+                    cancelPicking();
+            }).get());
     } else {
-        std::weak_ptr<bool> alive = m_alive;
         navigationItem().setRightBarButtonItem(
             UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAdd, [this, alive](UIBarButtonItem&) {
-                if (auto live = alive.lock(); live && *live && m_canCreateFolders)
-                    promptForNewFolder();
+                if (auto live = alive.lock(); live && *live)
+                    addSheet();
             }).get());
     }
     if (isTopLevelScreen() && !m_folderPickerMode && IsFeatureEnabled(109))
         navigationItem().setLeftBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemEdit).get());
+            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemEdit, [this, alive](UIBarButtonItem&) {
+                if (auto live = alive.lock(); live && *live)
+                    setServiceEditing(!m_editingService);
+            }).get());
     if (isTopLevelScreen())
         navigationItem().backBarButtonItem = UIBarButtonItem::itemWithTitle(BrowserTextUTF8(u"Back"));
     m_selections = MutableArray::Create();
@@ -304,6 +308,7 @@ void RootViewController::loadView()
     activity->setHidden(true);
     root->addSubview(*activity);
     showOrHideViews();
+    setupToolbar();
 }
 
 void RootViewController::viewDidLoad()
@@ -423,14 +428,6 @@ void RootViewController::showOrHideViews()
     }
     if (started)
         started->setFrame({ 0, top + h + 60 + A, W, 30 });
-}
-
-void RootViewController::enableButtons()
-{
-    SpreadSheetAppDelegate* delegate = appDelegate();
-    const bool authorised = delegate && delegate->isAuthorised();
-    if (UIBarButtonItem* right = navigationItem().rightBarButtonItem(); right && !m_folderPickerMode)
-        right->setEnabled(authorised && canCreateFilesInCurrentFolder());
 }
 
 void RootViewController::userWasAuthorised()
@@ -958,6 +955,7 @@ void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath
         if (MultiSelectTableViewCell* cell
             = dynamic_cast<MultiSelectTableViewCell*>(table.cellForRowAtIndexPath(indexPath)))
             selectCellAtIndexPath(indexPath, !cellIsSelected(*cell));
+        updateButtons();
         return;
     }
     RefPtr<SpreadSheetObject> entry = sheetFromIndexPath(indexPath);
@@ -1005,13 +1003,19 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long 
 
 void RootViewController::promptForNewFolder()
 {
-    static const std::string kCancel = "Cancel";
-    Ref<UIAlertView> alert = UITextAlert::initWithTitle("New Folder", "", this, &kCancel, { "OK" });
+    static const std::string kCancel = BrowserTextUTF8(u"Cancel");
+    Ref<UIAlertView> alert = UITextAlert::initWithTitle(
+        BrowserTextUTF8(u"New Folder"), BrowserTextUTF8(u"Enter a name for the new folder"), this, &kCancel, { "OK" });
+    if (UITextField* field = UITextAlert::textField(*alert)) {
+        field->setPlaceholder(BrowserText(u"<Enter folder name>"));
+        field->setText(u"");
+    }
     showAlert(alert, kNewFolderAlertTag);
 }
 
 void RootViewController::alertView(UIAlertView& alert, long tag, long buttonIndex)
 {
+    Ref<RootViewController> protect(*this);
     switch (tag) {
     case kNewFolderAlertTag: {
         if (buttonIndex != 1)
@@ -1020,8 +1024,7 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
         const std::u16string name = field ? field->text() : std::u16string();
         if (name.empty())
             return;
-        Ref<String> folderName = String::Create(name);
-        if (!nameIsValid(*folderName) || name == u"." || name == u"..") {
+        if (!folderNameIsValid(name)) {
             static const std::string kOK = BrowserTextUTF8(u"OK");
             UIAlertView::alertWithTitle(BrowserTextUTF8(u"Invalid folder name"),
                 BrowserTextUTF8(u"The folder name contains invalid characters. Ensure that the folder name contains "
@@ -1030,17 +1033,59 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
                 ->show();
             return;
         }
-        OfficeFileManager& manager = OfficeFileManager::defaultManager();
-        const std::u16string folder = BrowserJoin(
-            BrowserJoin(manager.GetDocumentsFolder()->View(), isTopLevelScreen() ? u"" : listedFolder()), name);
-        manager.createDirectoryAtPath(*String::Create(folder));
-        reloadDelegateData();
+        createNewFolder(name);
         enableButtons();
         return;
     }
+    case kNewFileSheetTag:
+        if (buttonIndex >= 0 && buttonIndex != alert.cancelButtonIndex()
+            && size_t(buttonIndex) < alert.buttonTitles().size())
+            addSheetForButtonIndex(unsigned(buttonIndex));
+        return;
+    case kDeleteSheetTag:
+        if (buttonIndex != alert.destructiveButtonIndex() || buttonIndex < 0)
+            return;
+        if (selectionsContainsFolderWithSubItems()) {
+            static const std::string kNo = BrowserTextUTF8(u"No");
+            Ref<UIAlertView> confirm
+                = UIAlertView::alertWithTitle(BrowserTextUTF8(u"Are you sure you wish to delete the selected items?"),
+                    BrowserTextUTF8(u"The selection contains one or more folders, which contain sub items. Deleting "
+                                    u"folders will also delete the sub items. Are you sure you wish to continue?"),
+                    nullptr, &kNo, { BrowserTextUTF8(u"Yes") });
+            showAlert(confirm, kDeleteFoldersAlertTag);
+        } else {
+            doDeleteSelections();
+        }
+        return;
+    case kDeleteFoldersAlertTag:
+        if (buttonIndex == 1)
+            doDeleteSelections();
+        return;
     default:
-        // New documents, their name clashes and deletion come with the file
-        // operations; a tag of no row does nothing.
+        break;
+    }
+    if (const int32_t type = fileTypeFromTag(tag); type != kFileTypeNone) {
+        UITextField* field = UITextAlert::textField(alert);
+        const std::u16string name = field ? field->text() : std::u16string();
+        if (buttonIndex == 1 && !name.empty())
+            createAndOpenSheet(String::Create(name).get(), type);
+        return;
+    }
+    switch (tag) {
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 11:
+    case 14:
+    case 15:
+    case 17:
+    case 21:
+    case 22:
+        addSheetWithType(fileTypeFromAlreadyExistsTag(tag));
+        return;
+    default:
+        // A tag of no row does nothing.
         return;
     }
 }
