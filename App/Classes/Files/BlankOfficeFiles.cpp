@@ -1,6 +1,7 @@
 #include "App/Classes/Files/BlankOfficeFiles.h"
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Bundle.h"
@@ -65,6 +66,8 @@ RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetN
     case kFileTypePPTM:
         return DocumentService::NewDocument(OfficeFileKind::PPTX);
     case kFileTypeTXT:
+        if (!DocumentService::GetPlainTextFormat())
+            wp::RegisterPlainTextFormat();
         return DocumentService::NewDocument(OfficeFileKind::Text);
     default:
         return nullptr;

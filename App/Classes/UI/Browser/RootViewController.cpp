@@ -150,8 +150,9 @@ RootViewController::~RootViewController()
         m_table->setDataSource(nullptr);
         m_table->setTableDelegate(nullptr);
     }
-    for (auto& [alert, tag] : m_alertTags)
-        const_cast<UIAlertView*>(alert)->setDelegate(nullptr);
+    for (auto& [alert, kept] : m_alertTags)
+        if (kept.first->delegate() == this)
+            kept.first->setDelegate(nullptr);
 }
 
 void RootViewController::initFirstRootViewControllerOnce()
@@ -922,6 +923,7 @@ Ref<RootViewController> RootViewController::folderScreenFor(const SpreadSheetObj
     screen->m_fileCopyMoveMode = m_fileCopyMoveMode;
     screen->m_localFoldersOnly = m_localFoldersOnly;
     screen->m_subEditMode = m_subEditMode;
+    screen->m_folderPickerTarget = m_folderPickerTarget;
     return screen;
 }
 
@@ -988,14 +990,18 @@ void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath
 void RootViewController::showAlert(Ref<UIAlertView> alert, long tag)
 {
     alert->setDelegate(this);
-    m_alertTags[alert.get()] = tag;
+    // Alerts no longer on show are forgotten.
+    for (auto it = m_alertTags.begin(); it != m_alertTags.end();)
+        it = it->second.first->isVisible() ? std::next(it) : m_alertTags.erase(it);
+    m_alertTags.insert_or_assign(alert.get(), std::make_pair(alert, tag));
     alert->show();
 }
 
 void RootViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
 {
     auto it = m_alertTags.find(&alert);
-    const long tag = it == m_alertTags.end() ? 0 : it->second;
+    const long tag = it == m_alertTags.end() ? 0 : it->second.second;
+    RefPtr<UIAlertView> keep = it == m_alertTags.end() ? nullptr : RefPtr<UIAlertView>(it->second.first.get());
     if (it != m_alertTags.end())
         m_alertTags.erase(it);
     alertView(alert, tag, index);

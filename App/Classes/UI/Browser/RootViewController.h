@@ -405,7 +405,9 @@ private:
     bool m_registered = false;
     std::thread::id m_mainThread = std::this_thread::get_id();
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::map<const UIAlertView*, long> m_alertTags;
+    // The alerts shown with this browser as delegate, kept alive (an alert
+    // dismissed without a tap must not leave a pointer behind) with their tags.
+    std::map<const UIAlertView*, std::pair<Ref<UIAlertView>, long>> m_alertTags;
     size_t m_handled = 0;
     Opened m_lastOpened = Opened::kNothing;
     RefPtr<AbstractOfficeDocumentViewController> m_openEditor;
