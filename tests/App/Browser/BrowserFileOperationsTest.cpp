@@ -50,6 +50,11 @@ protected:
     }
     void TearDown() override
     {
+        // The settings store outlives the container: the next test starts
+        // without these.
+        for (const char16_t* key :
+            { u"newDocumentPaperSize", u"newDocumentFormat", u"newSpreadsheetFormat", u"newPresentationFormat" })
+            OfficeFileManager::defaultManager().removeObjectForKey(*String::Create(key));
         m_navigation = nullptr;
         m_browser = nullptr;
         m_harness.window().setRootViewController(nullptr);

@@ -5,6 +5,8 @@
 
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "Platform/UI/UIWindow.h"
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -77,8 +79,6 @@ uint64_t NotificationSize(const Notification& notification)
     return integer > 0 ? uint64_t(integer) : uint64_t(value);
 }
 
-std::once_flag s_firstOnce;
-
 // The file list's cell. Cells are made before the table has its final
 // width, so the label widths and the size label's place are taken again
 // from the content view's width whenever the cell lays out.
@@ -121,7 +121,7 @@ private:
 
 // ---- Creation and set-up ----------------------------------------------------
 
-RootViewController::RootViewController(bool nib)
+RootViewController::RootViewController(bool nib) : m_nib(nib)
 {
     if (!nib) {
         m_canCreateFiles = true;
@@ -150,16 +150,23 @@ RootViewController::~RootViewController()
         m_table->setDataSource(nullptr);
         m_table->setTableDelegate(nullptr);
     }
-    for (auto& [alert, kept] : m_alertTags)
-        if (kept.first->delegate() == this)
-            kept.first->setDelegate(nullptr);
+    for (auto& [alert, shown] : m_alertTags) {
+        if (shown.alert->delegate() == this)
+            shown.alert->setDelegate(nullptr);
+        removeAlertPanel(shown);
+    }
 }
 
 void RootViewController::initFirstRootViewControllerOnce()
 {
     // The container's service client of this browser is made with the
-    // other-app requests; the set-up runs once per process.
-    std::call_once(s_firstOnce, [this] { initRootViewController(); });
+    // other-app requests. The set-up runs once, for the app's first browser
+    // (the nib one): a pushed screen loading first, or a second shell in
+    // one process, does not take it.
+    if (!m_nib || m_firstSetUpDone)
+        return;
+    m_firstSetUpDone = true;
+    initRootViewController();
 }
 
 void RootViewController::initRootViewController()
@@ -991,19 +998,50 @@ void RootViewController::showAlert(Ref<UIAlertView> alert, long tag)
 {
     alert->setDelegate(this);
     // Alerts no longer on show are forgotten.
-    for (auto it = m_alertTags.begin(); it != m_alertTags.end();)
-        it = it->second.first->isVisible() ? std::next(it) : m_alertTags.erase(it);
-    m_alertTags.insert_or_assign(alert.get(), std::make_pair(alert, tag));
+    for (auto it = m_alertTags.begin(); it != m_alertTags.end();) {
+        if (it->second.alert->isVisible()) {
+            ++it;
+            continue;
+        }
+        removeAlertPanel(it->second);
+        it = m_alertTags.erase(it);
+    }
+    ShownAlert shown { alert, tag, nullptr };
     alert->show();
+    if (UIView* root = viewIfLoaded(); root && root->window()) {
+        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), *alert);
+        panel->focus();
+        shown.panel = panel.get();
+    }
+    m_alertTags.insert_or_assign(alert.get(), std::move(shown));
+}
+
+void RootViewController::tell(const std::string& title, const std::string& message)
+{
+    static const std::string kOK = BrowserTextUTF8(u"OK");
+    showAlert(UIAlertView::alertWithTitle(title, message, nullptr, &kOK, {}), 0);
+}
+
+void RootViewController::removeAlertPanel(ShownAlert& shown)
+{
+    if (!shown.panel)
+        return;
+    auto& panel = static_cast<EditorAlertPanel&>(*shown.panel);
+    panel.detach();
+    panel.removeFromSuperview();
+    shown.panel = nullptr;
 }
 
 void RootViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
 {
+    Ref<RootViewController> protect(*this);
+    Ref<UIAlertView> keep(alert);
     auto it = m_alertTags.find(&alert);
-    const long tag = it == m_alertTags.end() ? 0 : it->second.second;
-    RefPtr<UIAlertView> keep = it == m_alertTags.end() ? nullptr : RefPtr<UIAlertView>(it->second.first.get());
-    if (it != m_alertTags.end())
+    const long tag = it == m_alertTags.end() ? 0 : it->second.tag;
+    if (it != m_alertTags.end()) {
+        removeAlertPanel(it->second);
         m_alertTags.erase(it);
+    }
     alertView(alert, tag, index);
 }
 
@@ -1031,12 +1069,9 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
         if (name.empty())
             return;
         if (!folderNameIsValid(name)) {
-            static const std::string kOK = BrowserTextUTF8(u"OK");
-            UIAlertView::alertWithTitle(BrowserTextUTF8(u"Invalid folder name"),
+            tell(BrowserTextUTF8(u"Invalid folder name"),
                 BrowserTextUTF8(u"The folder name contains invalid characters. Ensure that the folder name contains "
-                                u"only alphanumeric characters."),
-                nullptr, &kOK, {})
-                ->show();
+                                u"only alphanumeric characters."));
             return;
         }
         createNewFolder(name);

@@ -228,8 +228,11 @@ public:
     bool shouldShowPrintInterfaceForPath(const String& path) override;
 
     // ---- Alerts ----
-    // Shows the alert with this browser as its delegate under the tag.
+    // Shows the alert with this browser as its delegate under the tag,
+    // drawn as a card over the window when the browser is in one.
     void showAlert(Ref<UIAlertView> alert, long tag);
+    // An alert that only tells (tag 0, one button).
+    void tell(const std::string& title, const std::string& message);
     void alertView(UIAlertView& alert, long tag, long buttonIndex);
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
     // The new-folder name entry (tag 7).
@@ -379,6 +382,8 @@ private:
     // the main loop.
     void dispatch(const Notification& notification, void (RootViewController::*handler)(const Notification&));
 
+    bool m_nib = false;
+    bool m_firstSetUpDone = false;
     bool m_bFirstTimeIn = false;
     bool m_showActivityScreenOnLoad = false;
     bool m_hideBackButtonOnLoad = false;
@@ -407,7 +412,14 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // The alerts shown with this browser as delegate, kept alive (an alert
     // dismissed without a tap must not leave a pointer behind) with their tags.
-    std::map<const UIAlertView*, std::pair<Ref<UIAlertView>, long>> m_alertTags;
+    struct ShownAlert {
+        Ref<UIAlertView> alert;
+        long tag = 0;
+        // The card drawn over the window (none off screen).
+        RefPtr<UIView> panel;
+    };
+    std::map<const UIAlertView*, ShownAlert> m_alertTags;
+    void removeAlertPanel(ShownAlert& shown);
     size_t m_handled = 0;
     Opened m_lastOpened = Opened::kNothing;
     RefPtr<AbstractOfficeDocumentViewController> m_openEditor;

@@ -46,12 +46,6 @@ std::string CountText(const char16_t* key, size_t n)
     return text;
 }
 
-void Tell(const std::string& title, const std::string& message)
-{
-    static const std::string kOK = "OK";
-    UIAlertView::alertWithTitle(title, message, nullptr, &kOK, {})->show();
-}
-
 Ref<UIBarButtonItem> Space()
 {
     return UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemFlexibleSpace);
@@ -406,7 +400,7 @@ void RootViewController::importExport()
 void RootViewController::help()
 {
     // No user guide is bundled in this edition.
-    Tell(Text(u"User Guide"), Text(u"The user guide is not part of this build."));
+    tell(Text(u"User Guide"), Text(u"The user guide is not part of this build."));
 }
 
 void RootViewController::showActivityScreen(bool show)
@@ -605,7 +599,7 @@ size_t RootViewController::moveItemsToDestinationFolder(std::u16string_view fold
         toggleEditing();
     showActivityScreen(false);
     if (failed)
-        Tell(Text(u"Error Moving Files"), Text(u"PROBLEM_MOVING_FILES"));
+        tell(Text(u"Error Moving Files"), Text(u"PROBLEM_MOVING_FILES"));
     return failed;
 }
 
@@ -628,7 +622,7 @@ size_t RootViewController::copyItemsToDestinationFolder(std::u16string_view fold
         toggleEditing();
     showActivityScreen(false);
     if (failed)
-        Tell(Text(u"Error Copying Files"), Text(u"PROBLEM_COPYING_FILES"));
+        tell(Text(u"Error Copying Files"), Text(u"PROBLEM_COPYING_FILES"));
     return failed;
 }
 
@@ -697,7 +691,7 @@ void RootViewController::createNewFolder(const std::u16string& name)
         }
     }
     if (clash) {
-        Tell("Error", Text(u"FOLDER_EXISTS_WITH_NAME"));
+        tell("Error", Text(u"FOLDER_EXISTS_WITH_NAME"));
         return;
     }
     if (delegate->createFolder(relative))
@@ -708,7 +702,7 @@ void RootViewController::serviceError(const std::u16string& message)
 {
     if (appDelegate())
         appDelegate()->setCloudServiceTransactionState(1);
-    Tell("Error", message.empty() ? Text(u"UNKNOWN_ERROR") : String::Create(message)->UTF8());
+    tell("Error", message.empty() ? Text(u"UNKNOWN_ERROR") : String::Create(message)->UTF8());
     showActivityScreen(false);
     if (isEditing())
         toggleEditing();
@@ -957,7 +951,7 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t type)
     entry->isNewFile = true;
     entry->untitled = !name;
     if (name && name->IsEmpty()) {
-        Tell(Text(u"Warning"), Text(u"You must enter a filename."));
+        tell(Text(u"Warning"), Text(u"You must enter a filename."));
         return false;
     }
     if (name && !SpreadSheetAppDelegate::IsSafeEntryName(name->View())) {
@@ -1013,7 +1007,7 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t type)
         RefPtr<ServiceDocument> document = MakeBlankDocument(type, sheet.get(), paper.get());
         entry->workbook = document;
         if (!document || !entry->save()) {
-            Tell(Text(u"Warning"), Text(failure));
+            tell(Text(u"Warning"), Text(failure));
             failed = true;
         }
     }
