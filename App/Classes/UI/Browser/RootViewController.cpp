@@ -153,7 +153,10 @@ RootViewController::~RootViewController()
     for (auto& [alert, shown] : m_alertTags) {
         if (shown.alert->delegate() == this)
             shown.alert->setDelegate(nullptr);
-        removeAlertPanel(shown);
+        // Let go of the field only: the window holding the card may be the
+        // one being taken down now.
+        if (shown.panel)
+            static_cast<EditorAlertPanel&>(*shown.panel).detach();
     }
 }
 

@@ -279,9 +279,12 @@ void RootViewController::updateButtons()
     } else if (!toolbarItems.empty()) {
         toolbarItems[0]->title = n == 0 ? Text(u"Delete") : CountText(u"DELETE_X", n);
     }
-    if (UINavigationController* navigation = navigationController())
-        if (UIView* bar = &navigation->toolbar())
-            bar->setNeedsLayout();
+    // The bar measures its items' titles when it is given them.
+    if (UINavigationController* navigation = navigationController();
+        navigation && navigation->topViewController() == this) {
+        navigation->toolbar().setItems(toolbarItems);
+        navigation->toolbar().setNeedsDisplay();
+    }
 }
 
 // ---- Edit modes ------------------------------------------------------------------
