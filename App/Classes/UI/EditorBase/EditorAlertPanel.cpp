@@ -106,10 +106,10 @@ void EditorAlertPanel::layoutSubviews()
         if (std::isfinite(fits) && fits > messageHeight)
             messageHeight = std::min(std::ceil(fits), std::max(kMessageHeight, area.height / 2));
     }
-    // A sheet's buttons stand in a column (their titles are longer), an
-    // alert's in a row.
+    // A sheet of more than three buttons stands them in a column (a row
+    // cuts their titles); alerts and smaller sheets keep their row.
     const size_t count = m_alert->buttonTitles().size();
-    const bool column = m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 0;
+    const bool column = m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 3;
     const double buttons = column ? kButtonHeight * static_cast<double>(count) : kButtonHeight;
     const double height
         = kPadding + kTitleHeight + messageHeight + (field ? kFieldHeight + kPadding : 0) + buttons + kPadding;
