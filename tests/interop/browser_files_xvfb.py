@@ -29,8 +29,9 @@ NEW_FOLDER, ORGANISE, DELETE = (108, TOOL_Y), (187, TOOL_Y), (266, TOOL_Y)
 # The edit modes' bars: Move and Copy (or Delete) at the left; a picking
 # screen's Choose at the right.
 MOVE, COPY, DELETE_SELECTED, CHOOSE = (58, TOOL_Y), (183, TOOL_Y), (40, TOOL_Y), (300, TOOL_Y)
-# The alert card (EditorAlertPanel): 343 wide, centred; a sheet's buttons
-# stand in a column of 36-point rows under a 16 + 26 + 40 head.
+# The alert card (EditorAlertPanel): 343 wide, centred; the buttons of a
+# sheet of more than three stand in a column of 36-point rows under a
+# 16 + 26 + 40 head, others in one row.
 CARD_PADDING, CARD_TITLE, CARD_MESSAGE, CARD_BUTTON = 16, 26, 40, 36
 # Save As: the name field, its clear button and the Location row.
 NAME_CLEAR, NAME_FIELD, LOCATION = (295, 92), (150, 104), (187, 195)
@@ -52,6 +53,17 @@ def sheet_button(index, count):
     height = CARD_PADDING + CARD_TITLE + CARD_MESSAGE + CARD_BUTTON * count + CARD_PADDING
     top = (HEIGHT - height) // 2
     return WIDTH // 2, top + CARD_PADDING + CARD_TITLE + CARD_MESSAGE + CARD_BUTTON * index + CARD_BUTTON // 2
+
+
+def row_button(index, count):
+    """A card's button when its buttons stand in a row (alerts, and sheets
+    of three buttons or fewer)."""
+    width = min(360, WIDTH - 2 * CARD_PADDING)
+    height = CARD_PADDING + CARD_TITLE + CARD_MESSAGE + CARD_BUTTON + CARD_PADDING
+    left, top = (WIDTH - width) // 2, (HEIGHT - height) // 2
+    each = (width - 2 * CARD_PADDING) / count
+    return int(left + CARD_PADDING + each * index + each / 2), top + CARD_PADDING + CARD_TITLE + CARD_MESSAGE + \
+        CARD_BUTTON // 2
 
 
 def row_centre(index, headers, rows_before=0):
@@ -225,7 +237,7 @@ def headline(w):
     w.shot("delete-mode")
     w.click(DELETE_SELECTED, 1.0)
     w.shot("delete-sheet")
-    w.click(sheet_button(0, 2), 2.0)
+    w.click(row_button(0, 2), 2.0)  # Delete
     w.wait_for(lambda: not os.path.exists(os.path.join(documents, "Reports", "Plan-Copy1.docx")),
                "the copies deleted")
     w.shot("deleted")
