@@ -235,7 +235,8 @@ def headline(w):
     for name in ("Plan-Copy1.docx", "Plan-Copy2.docx"):
         w.click(row_centre(reports_rows(documents).index(name), 1))
     w.shot("delete-mode")
-    w.click(DELETE_SELECTED, 1.0)
+    # The Delete key asks as the toolbar's Delete does.
+    w.key("Delete", 1.0)
     w.shot("delete-sheet")
     w.click(row_button(0, 2), 2.0)  # Delete
     w.wait_for(lambda: not os.path.exists(os.path.join(documents, "Reports", "Plan-Copy1.docx")),

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/mount.h>
 
 using namespace kelmo;
 namespace fs = std::filesystem;
@@ -252,6 +253,17 @@ TEST_F(BrowserFileOperationsTest, DeletingAsksOnceOrTwiceAndTakesVersionsAndRece
     ASSERT_TRUE(m_harness.tapAlertButton("Yes"));
     EXPECT_FALSE(fs::exists(m_documents + "/Full"));
     EXPECT_EQ(tree(), (std::set<std::string> { "Documents/" }));
+    // The Delete key: nothing while nothing is chosen, then the same sheet.
+    file("ByKey.docx");
+    screen.reloadDelegateData();
+    screen.editToDeleteFiles();
+    m_harness.pressKey("Delete");
+    EXPECT_TRUE(m_harness.alerts().empty());
+    select(screen, "ByKey");
+    m_harness.pressKey("Delete");
+    ASSERT_EQ(lastAlertTitle(), "Delete 1 item(s)?");
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_FALSE(fs::exists(m_documents + "/ByKey.docx"));
     // The sheet's Cancel deletes nothing.
     file("Keep.docx");
     screen.reloadDelegateData();
@@ -388,6 +400,57 @@ TEST_F(BrowserFileOperationsTest, AFileGoneBeforeTheMoveCountsAsAFailureAndTheRe
     EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 1u);
     EXPECT_EQ(lastAlertTitle(), "Error Copying Files");
     EXPECT_FALSE(fs::exists(m_documents + "/Reports/Gone2.docx"));
+}
+
+// A container on a small file system of its own: a copy that runs out of
+// room fails with the alert and leaves no part of itself. Needs the right
+// to mount (skipped without it).
+TEST(BrowserFileOperationsFullDisk, ACopyThatRunsOutOfRoomLeavesNothing)
+{
+    char pattern[] = "/tmp/kelmo-browser-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string mountPoint = pattern;
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=3m") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "no right to mount a small file system here";
+    }
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    {
+        UITestHarness harness;
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(mountPoint + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        const std::string documents = container->root().hostPath() + "/Documents";
+        fs::create_directories(documents + "/Reports");
+        {
+            std::ofstream big(documents + "/Big.docx", std::ios::binary);
+            big << std::string(2 << 20, 'b');
+        }
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        Ref<RootViewController> browser = RootViewController::initWithNibName();
+        Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
+        harness.window().setRootViewController(navigation.get());
+        delegate->onListLoaded = [&browser] { browser->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.1);
+        browser->pushTopLevelFilesAnimated(false);
+        harness.advance(0.5);
+        auto& screen = *static_cast<RootViewController*>(navigation->topViewController());
+        screen.editToMoveFiles();
+        screen.selectCellAtIndexPath({ 1, 0 }, true);
+        ASSERT_EQ(screen.selections().Count(), 1u);
+        EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 1u);
+        ASSERT_FALSE(harness.alerts().empty());
+        EXPECT_EQ(harness.alerts().back()->title(), "Error Copying Files");
+        EXPECT_TRUE(fs::is_empty(documents + "/Reports"));
+        EXPECT_EQ(fs::file_size(documents + "/Big.docx"), size_t(2 << 20));
+        harness.window().setRootViewController(nullptr);
+    }
+    SetContainerLogSink(oldSink);
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
 }
 
 TEST_F(BrowserFileOperationsTest, DelegateRefusesFoldersIntoThemselvesAndPathsOutOfDocuments)

@@ -339,6 +339,10 @@ public:
 
     // New folders: the name alert (tag 7), then createNewFolder.
     void newFolder() { promptForNewFolder(); }
+    // While the delete mode has a selection, Delete (or BackSpace) asks as
+    // the toolbar's Delete does; the browser takes the keys in that mode.
+    bool canBecomeFirstResponder() override { return isEditing() && m_editMode == 0; }
+    bool handleKeyCommand(const UIKeyCommand& command) override;
     void createNewFolder(const std::u16string& name);
     // A name a new folder may take: no separator or other of the nine
     // characters, none of the app's own names.

@@ -16,6 +16,7 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Text/Font.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITextField.h"
 
@@ -296,6 +297,8 @@ void RootViewController::toggleEditing()
     UIBarButtonItem* left = navigationItem().leftBarButtonItem();
     if (m_table->isEditing()) {
         m_table->setEditing(false, true);
+        if (isFirstResponder())
+            resignFirstResponder();
         deselectAllCells();
         if (left) {
             left->title = Text(u"Edit");
@@ -317,6 +320,21 @@ void RootViewController::editToDeleteFiles()
 {
     m_editMode = 0;
     toggleEditing();
+    if (isEditing())
+        becomeFirstResponder();
+}
+
+bool RootViewController::handleKeyCommand(const UIKeyCommand& command)
+{
+    const bool deleteKey
+        = (command.name == "Delete" || command.name == "BackSpace") && !command.control && !command.alt;
+    if (deleteKey && isEditing() && m_editMode == 0) {
+        // Only once the selection is not empty, as the toolbar's item.
+        if (m_selections->Count() > 0 && !isBusy())
+            deleteSelections();
+        return true;
+    }
+    return UIResponder::handleKeyCommand(command);
 }
 
 void RootViewController::editToMoveFiles()
