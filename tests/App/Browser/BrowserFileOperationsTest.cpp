@@ -494,6 +494,27 @@ TEST_F(BrowserFileOperationsTest, DelegateRefusesFoldersIntoThemselvesAndPathsOu
     EXPECT_FALSE(m_delegate->renameSpreadSheet(*plan, u"../x"));
 }
 
+TEST_F(BrowserFileOperationsTest, TenThousandChosenEntriesDeleted)
+{
+    for (int i = 0; i < 10000; ++i)
+        file("f" + std::to_string(i) + ".txt");
+    start();
+    RootViewController& screen = documents();
+    screen.editToDeleteFiles();
+    MutableArray& list = m_delegate->spreadSheetList();
+    ASSERT_EQ(list.Count(), 10000u);
+    for (uint32_t i = 0; i < list.Count(); ++i)
+        screen.selections().Add(list.ObjectAt(i));
+    screen.updateButtons();
+    EXPECT_EQ(screen.toolbarItems[0]->title, "Delete (10000)");
+    screen.deleteSelections();
+    EXPECT_EQ(lastAlertTitle(), "Delete 10000 item(s)?");
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_TRUE(fs::is_empty(m_documents));
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), 0u);
+    EXPECT_FALSE(screen.isEditing());
+}
+
 TEST_F(BrowserFileOperationsTest, NewFolderNames)
 {
     fs::create_directories(m_documents + "/Reports");
