@@ -9,6 +9,8 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 
@@ -728,6 +730,43 @@ TEST_F(BrowserFileOperationsTest, BlankFilesForOtherApps)
     EXPECT_FALSE(RootViewController::CreateBlankOfficeFile(*String::Create(u"/Documents/noextension")));
     EXPECT_EQ(tree().size(), 7u);
     EXPECT_EQ(FirstSheetName()->UTF8(), "Sheet1");
+}
+
+// The pad's detail pane: its three new-file tiles reach the browser on
+// top of the master pane, and the new file opens in the pane.
+TEST(BrowserFileOperationsPad, TheDetailPanesTilesMakeAndOpenNewFiles)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    char pattern[] = "/tmp/kelmo-browser-pad-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    {
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(scratch + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        RootViewController::setOpenSheet(nullptr);
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        delegate->launchPadShell(harness.window());
+        delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.5);
+        DetailViewController2& detail = *delegate->detailViewController();
+        const std::string temporary = container->root().hostPath() + "/tmp";
+        detail.createNewSpreadsheetAction();
+        harness.advance(1);
+        EXPECT_TRUE(fs::exists(temporary + "/Untitled.xlsx"));
+        EXPECT_TRUE(detail.openDocument());
+        EXPECT_TRUE(harness.alerts().empty());
+        RootViewController::setOpenSheet(nullptr);
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+    }
+    RootViewController::setOpenSheet(nullptr);
+    SetContainerLogSink(oldSink);
+    fs::remove_all(scratch);
 }
 
 } // namespace
