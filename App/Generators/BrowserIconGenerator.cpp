@@ -7,6 +7,7 @@
 
 #include "Platform/Graphics/GraphicsContext.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -202,6 +203,100 @@ int main(int argc, char** argv)
     on->LineTo(13.5, 19.5);
     on->LineTo(21, 11);
     on->StrokePath();
+    // The toolbar's glyphs, 28 points, in the bar's tint.
+    const GraphicsColor tint { 0.0, 0.48, 1.0, 1 };
+    RefPtr<GraphicsContext> gear = Canvas(28);
+    RefPtr<GraphicsContext> newFolder = Canvas(28);
+    RefPtr<GraphicsContext> organise = Canvas(28);
+    RefPtr<GraphicsContext> bin = Canvas(28);
+    RefPtr<GraphicsContext> help = Canvas(28);
+    if (!gear || !newFolder || !organise || !bin || !help)
+        return 1;
+    // Drawn top down.
+    for (GraphicsContext* glyph : { gear.get(), newFolder.get(), organise.get(), bin.get(), help.get() }) {
+        glyph->TranslateCTM(0, 28);
+        glyph->ScaleCTM(1, -1);
+    }
+    gear->SetFillColor(tint);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const double a = tooth * 3.141592653589793 / 4;
+        gear->FillEllipse({ 14 + 9 * std::cos(a) - 2.5, 14 + 9 * std::sin(a) - 2.5, 5, 5 });
+    }
+    gear->FillEllipse({ 6, 6, 16, 16 });
+    gear->SetFillColor({ 1, 1, 1, 1 });
+    gear->FillEllipse({ 10.5, 10.5, 7, 7 });
+    newFolder->SetStrokeColor(tint);
+    newFolder->SetLineWidth(1.6);
+    newFolder->BeginPath();
+    newFolder->MoveTo(3, 8);
+    newFolder->LineTo(10, 8);
+    newFolder->LineTo(12, 10);
+    newFolder->LineTo(25, 10);
+    newFolder->LineTo(25, 23);
+    newFolder->LineTo(3, 23);
+    newFolder->ClosePath();
+    newFolder->StrokePath();
+    newFolder->BeginPath();
+    newFolder->MoveTo(14, 13);
+    newFolder->LineTo(14, 21);
+    newFolder->MoveTo(10, 17);
+    newFolder->LineTo(18, 17);
+    newFolder->StrokePath();
+    // Organise: two pages and an arrow between them.
+    organise->SetStrokeColor(tint);
+    organise->SetLineWidth(1.6);
+    organise->BeginPath();
+    organise->MoveTo(3, 4);
+    organise->LineTo(11, 4);
+    organise->LineTo(11, 15);
+    organise->LineTo(3, 15);
+    organise->ClosePath();
+    organise->MoveTo(17, 13);
+    organise->LineTo(25, 13);
+    organise->LineTo(25, 24);
+    organise->LineTo(17, 24);
+    organise->ClosePath();
+    organise->MoveTo(8, 19);
+    organise->LineTo(14, 19);
+    organise->MoveTo(12, 17);
+    organise->LineTo(14, 19);
+    organise->LineTo(12, 21);
+    organise->StrokePath();
+    bin->SetStrokeColor(tint);
+    bin->SetLineWidth(1.6);
+    bin->BeginPath();
+    bin->MoveTo(5, 7);
+    bin->LineTo(23, 7);
+    bin->MoveTo(11, 7);
+    bin->LineTo(11, 4);
+    bin->LineTo(17, 4);
+    bin->LineTo(17, 7);
+    bin->MoveTo(7, 7);
+    bin->LineTo(8.5, 25);
+    bin->LineTo(19.5, 25);
+    bin->LineTo(21, 7);
+    bin->MoveTo(12, 11);
+    bin->LineTo(12, 21);
+    bin->MoveTo(16, 11);
+    bin->LineTo(16, 21);
+    bin->StrokePath();
+    help->SetStrokeColor(tint);
+    help->SetLineWidth(1.6);
+    help->BeginPath();
+    help->AddEllipticalArc(14, 14, 11, 11, 0, 6.283185307179586);
+    help->StrokePath();
+    help->BeginPath();
+    help->AddEllipticalArc(14, 11, 3.5, 3.5, 3.141592653589793, 3.141592653589793 + 1.4);
+    help->LineTo(14, 17);
+    help->StrokePath();
+    help->SetFillColor(tint);
+    help->BeginPath();
+    help->AddEllipticalArc(14, 21, 1.1, 1.1, 0, 6.283185307179586);
+    help->FillPath();
+    if (!Write(*gear, folder, "gear.png") || !Write(*newFolder, folder, "new_folder.png")
+        || !Write(*organise, folder, "organise.png") || !Write(*bin, folder, "delete.png")
+        || !Write(*help, folder, "help.png"))
+        return 1;
     return Write(*document, folder, "document.png") && Write(*folderIcon, folder, "folder.png")
             && Write(*empty, folder, "nofiles.png") && Write(*off, folder, "NotSelected.png")
             && Write(*on, folder, "IsSelected.png")

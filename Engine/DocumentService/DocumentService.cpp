@@ -828,10 +828,7 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
             paper->SetHeight_(11);
             paper->SetPortrait_(true);
         }
-        Ref<Document1> word = DOCXReaderWriter::NewDocumentForDOCX(paper.get());
-        DocumentOpening::SetPackage(*document, DOCXReaderWriter::GetDOCXDocument(word.get()));
-        DocumentOpening::SetWordDocument(*document, word);
-        break;
+        return NewWordDocumentOnPaper(paper.get());
     }
     case OfficeFileKind::XLSX: {
         Ref<String> name = String::Create(u"Sheet1");
@@ -866,6 +863,16 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
     default:
         return nullptr;
     }
+    return document;
+}
+
+Ref<ServiceDocument> DocumentService::NewWordDocumentOnPaper(const PaperInfo* paper)
+{
+    Ref<ServiceDocument> document = ServiceDocument::Create(
+        DocumentKind::WordProcessing, OfficeFileKind::DOCX, DocumentDepth::Model, Data::Create());
+    Ref<Document1> word = DOCXReaderWriter::NewDocumentForDOCX(paper);
+    DocumentOpening::SetPackage(*document, DOCXReaderWriter::GetDOCXDocument(word.get()));
+    DocumentOpening::SetWordDocument(*document, word);
     return document;
 }
 

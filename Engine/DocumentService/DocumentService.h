@@ -31,6 +31,7 @@ class Document1;
 class KelmoChartBase;
 class ErrorOb;
 class OfficeUIInfo;
+class PaperInfo;
 class OpenXMLDocument;
 class PresentationDocument;
 class Workbook;
@@ -266,6 +267,8 @@ public:
     // sheet) or Text (plain text of one empty paragraph, when a plain-text
     // format is registered); null for another format.
     static RefPtr<ServiceDocument> NewDocument(OfficeFileKind format, bool letter = false);
+    // A new DOCX document of one empty paragraph on the paper (A4 when null).
+    static Ref<ServiceDocument> NewWordDocumentOnPaper(const PaperInfo* paper);
 
     // Readies a document for edits: a presentation gets its edit-protocol
     // object, which hands the drawing edits of objects read from slide XML

@@ -5,6 +5,8 @@
 
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "Platform/UI/UIWindow.h"
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -77,8 +79,6 @@ uint64_t NotificationSize(const Notification& notification)
     return integer > 0 ? uint64_t(integer) : uint64_t(value);
 }
 
-std::once_flag s_firstOnce;
-
 // The file list's cell. Cells are made before the table has its final
 // width, so the label widths and the size label's place are taken again
 // from the content view's width whenever the cell lays out.
@@ -121,7 +121,7 @@ private:
 
 // ---- Creation and set-up ----------------------------------------------------
 
-RootViewController::RootViewController(bool nib)
+RootViewController::RootViewController(bool nib) : m_nib(nib)
 {
     if (!nib) {
         m_canCreateFiles = true;
@@ -150,15 +150,26 @@ RootViewController::~RootViewController()
         m_table->setDataSource(nullptr);
         m_table->setTableDelegate(nullptr);
     }
-    for (auto& [alert, tag] : m_alertTags)
-        const_cast<UIAlertView*>(alert)->setDelegate(nullptr);
+    for (auto& [alert, shown] : m_alertTags) {
+        if (shown.alert->delegate() == this)
+            shown.alert->setDelegate(nullptr);
+        // Let go of the field only: the window holding the card may be the
+        // one being taken down now.
+        if (shown.panel)
+            static_cast<EditorAlertPanel&>(*shown.panel).detach();
+    }
 }
 
 void RootViewController::initFirstRootViewControllerOnce()
 {
     // The container's service client of this browser is made with the
-    // other-app requests; the set-up runs once per process.
-    std::call_once(s_firstOnce, [this] { initRootViewController(); });
+    // other-app requests. The set-up runs once, for the app's first browser
+    // (the nib one): a pushed screen loading first, or a second shell in
+    // one process, does not take it.
+    if (!m_nib || m_firstSetUpDone)
+        return;
+    m_firstSetUpDone = true;
+    initRootViewController();
 }
 
 void RootViewController::initRootViewController()
@@ -279,22 +290,26 @@ void RootViewController::loadView()
     // No online user guide in this edition: no getting-started text, no
     // first-use pages.
 
-    // The toolbar's operations come with the file operations: an empty bar.
-    toolbarItems.clear();
+    std::weak_ptr<bool> alive = m_alive;
     if (m_folderPickerMode) {
         navigationItem().setRightBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel).get());
+            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel, [this, alive](UIBarButtonItem&) {
+                if (auto live = alive.lock(); live && *live)
+                    cancelPicking();
+            }).get());
     } else {
-        std::weak_ptr<bool> alive = m_alive;
         navigationItem().setRightBarButtonItem(
             UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAdd, [this, alive](UIBarButtonItem&) {
-                if (auto live = alive.lock(); live && *live && m_canCreateFolders)
-                    promptForNewFolder();
+                if (auto live = alive.lock(); live && *live)
+                    addSheet();
             }).get());
     }
     if (isTopLevelScreen() && !m_folderPickerMode && IsFeatureEnabled(109))
         navigationItem().setLeftBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemEdit).get());
+            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemEdit, [this, alive](UIBarButtonItem&) {
+                if (auto live = alive.lock(); live && *live)
+                    setServiceEditing(!m_editingService);
+            }).get());
     if (isTopLevelScreen())
         navigationItem().backBarButtonItem = UIBarButtonItem::itemWithTitle(BrowserTextUTF8(u"Back"));
     m_selections = MutableArray::Create();
@@ -304,6 +319,7 @@ void RootViewController::loadView()
     activity->setHidden(true);
     root->addSubview(*activity);
     showOrHideViews();
+    setupToolbar();
 }
 
 void RootViewController::viewDidLoad()
@@ -423,14 +439,6 @@ void RootViewController::showOrHideViews()
     }
     if (started)
         started->setFrame({ 0, top + h + 60 + A, W, 30 });
-}
-
-void RootViewController::enableButtons()
-{
-    SpreadSheetAppDelegate* delegate = appDelegate();
-    const bool authorised = delegate && delegate->isAuthorised();
-    if (UIBarButtonItem* right = navigationItem().rightBarButtonItem(); right && !m_folderPickerMode)
-        right->setEnabled(authorised && canCreateFilesInCurrentFolder());
 }
 
 void RootViewController::userWasAuthorised()
@@ -925,6 +933,7 @@ Ref<RootViewController> RootViewController::folderScreenFor(const SpreadSheetObj
     screen->m_fileCopyMoveMode = m_fileCopyMoveMode;
     screen->m_localFoldersOnly = m_localFoldersOnly;
     screen->m_subEditMode = m_subEditMode;
+    screen->m_folderPickerTarget = m_folderPickerTarget;
     return screen;
 }
 
@@ -958,6 +967,7 @@ void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath
         if (MultiSelectTableViewCell* cell
             = dynamic_cast<MultiSelectTableViewCell*>(table.cellForRowAtIndexPath(indexPath)))
             selectCellAtIndexPath(indexPath, !cellIsSelected(*cell));
+        updateButtons();
         return;
     }
     RefPtr<SpreadSheetObject> entry = sheetFromIndexPath(indexPath);
@@ -990,28 +1000,69 @@ void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath
 void RootViewController::showAlert(Ref<UIAlertView> alert, long tag)
 {
     alert->setDelegate(this);
-    m_alertTags[alert.get()] = tag;
+    // Alerts no longer on show are forgotten.
+    for (auto it = m_alertTags.begin(); it != m_alertTags.end();) {
+        if (it->second.alert->isVisible()) {
+            ++it;
+            continue;
+        }
+        removeAlertPanel(it->second);
+        it = m_alertTags.erase(it);
+    }
+    ShownAlert shown { alert, tag, nullptr };
     alert->show();
+    if (UIView* root = viewIfLoaded(); root && root->window()) {
+        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), *alert);
+        panel->focus();
+        shown.panel = panel.get();
+    }
+    m_alertTags.insert_or_assign(alert.get(), std::move(shown));
+}
+
+void RootViewController::tell(const std::string& title, const std::string& message)
+{
+    static const std::string kOK = BrowserTextUTF8(u"OK");
+    showAlert(UIAlertView::alertWithTitle(title, message, nullptr, &kOK, {}), 0);
+}
+
+void RootViewController::removeAlertPanel(ShownAlert& shown)
+{
+    if (!shown.panel)
+        return;
+    auto& panel = static_cast<EditorAlertPanel&>(*shown.panel);
+    panel.detach();
+    panel.removeFromSuperview();
+    shown.panel = nullptr;
 }
 
 void RootViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
 {
+    Ref<RootViewController> protect(*this);
+    Ref<UIAlertView> keep(alert);
     auto it = m_alertTags.find(&alert);
-    const long tag = it == m_alertTags.end() ? 0 : it->second;
-    if (it != m_alertTags.end())
+    const long tag = it == m_alertTags.end() ? 0 : it->second.tag;
+    if (it != m_alertTags.end()) {
+        removeAlertPanel(it->second);
         m_alertTags.erase(it);
+    }
     alertView(alert, tag, index);
 }
 
 void RootViewController::promptForNewFolder()
 {
-    static const std::string kCancel = "Cancel";
-    Ref<UIAlertView> alert = UITextAlert::initWithTitle("New Folder", "", this, &kCancel, { "OK" });
+    static const std::string kCancel = BrowserTextUTF8(u"Cancel");
+    Ref<UIAlertView> alert = UITextAlert::initWithTitle(
+        BrowserTextUTF8(u"New Folder"), BrowserTextUTF8(u"Enter a name for the new folder"), this, &kCancel, { "OK" });
+    if (UITextField* field = UITextAlert::textField(*alert)) {
+        field->setPlaceholder(BrowserText(u"<Enter folder name>"));
+        field->setText(u"");
+    }
     showAlert(alert, kNewFolderAlertTag);
 }
 
 void RootViewController::alertView(UIAlertView& alert, long tag, long buttonIndex)
 {
+    Ref<RootViewController> protect(*this);
     switch (tag) {
     case kNewFolderAlertTag: {
         if (buttonIndex != 1)
@@ -1020,27 +1071,65 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
         const std::u16string name = field ? field->text() : std::u16string();
         if (name.empty())
             return;
-        Ref<String> folderName = String::Create(name);
-        if (!nameIsValid(*folderName) || name == u"." || name == u"..") {
-            static const std::string kOK = BrowserTextUTF8(u"OK");
-            UIAlertView::alertWithTitle(BrowserTextUTF8(u"Invalid folder name"),
+        if (!folderNameIsValid(name)) {
+            tell(BrowserTextUTF8(u"Invalid folder name"),
                 BrowserTextUTF8(u"The folder name contains invalid characters. Ensure that the folder name contains "
-                                u"only alphanumeric characters."),
-                nullptr, &kOK, {})
-                ->show();
+                                u"only alphanumeric characters."));
             return;
         }
-        OfficeFileManager& manager = OfficeFileManager::defaultManager();
-        const std::u16string folder = BrowserJoin(
-            BrowserJoin(manager.GetDocumentsFolder()->View(), isTopLevelScreen() ? u"" : listedFolder()), name);
-        manager.createDirectoryAtPath(*String::Create(folder));
-        reloadDelegateData();
+        createNewFolder(name);
         enableButtons();
         return;
     }
+    case kNewFileSheetTag:
+        if (buttonIndex >= 0 && buttonIndex != alert.cancelButtonIndex()
+            && size_t(buttonIndex) < alert.buttonTitles().size())
+            addSheetForButtonIndex(unsigned(buttonIndex));
+        return;
+    case kDeleteSheetTag:
+        if (buttonIndex != alert.destructiveButtonIndex() || buttonIndex < 0)
+            return;
+        if (selectionsContainsFolderWithSubItems()) {
+            static const std::string kNo = BrowserTextUTF8(u"No");
+            Ref<UIAlertView> confirm
+                = UIAlertView::alertWithTitle(BrowserTextUTF8(u"Are you sure you wish to delete the selected items?"),
+                    BrowserTextUTF8(u"The selection contains one or more folders, which contain sub items. Deleting "
+                                    u"folders will also delete the sub items. Are you sure you wish to continue?"),
+                    nullptr, &kNo, { BrowserTextUTF8(u"Yes") });
+            showAlert(confirm, kDeleteFoldersAlertTag);
+        } else {
+            doDeleteSelections();
+        }
+        return;
+    case kDeleteFoldersAlertTag:
+        if (buttonIndex == 1)
+            doDeleteSelections();
+        return;
     default:
-        // New documents, their name clashes and deletion come with the file
-        // operations; a tag of no row does nothing.
+        break;
+    }
+    if (const int32_t type = fileTypeFromTag(tag); type != kFileTypeNone) {
+        UITextField* field = UITextAlert::textField(alert);
+        const std::u16string name = field ? field->text() : std::u16string();
+        if (buttonIndex == 1 && !name.empty())
+            createAndOpenSheet(String::Create(name).get(), type);
+        return;
+    }
+    switch (tag) {
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 11:
+    case 14:
+    case 15:
+    case 17:
+    case 21:
+    case 22:
+        addSheetWithType(fileTypeFromAlreadyExistsTag(tag));
+        return;
+    default:
+        // A tag of no row does nothing.
         return;
     }
 }

@@ -228,8 +228,11 @@ public:
     bool shouldShowPrintInterfaceForPath(const String& path) override;
 
     // ---- Alerts ----
-    // Shows the alert with this browser as its delegate under the tag.
+    // Shows the alert with this browser as its delegate under the tag,
+    // drawn as a card over the window when the browser is in one.
     void showAlert(Ref<UIAlertView> alert, long tag);
+    // An alert that only tells (tag 0, one button).
+    void tell(const std::string& title, const std::string& message);
     void alertView(UIAlertView& alert, long tag, long buttonIndex);
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
     // The new-folder name entry (tag 7).
@@ -270,6 +273,110 @@ public:
     }
     bool shouldIndentWhileEditingRowAtIndexPath(UITableView&, UIIndexPath indexPath) override;
 
+    // ---- Toolbar, edit modes and file operations (RootViewControllerFiles.cpp) ----
+    static constexpr long kDeleteItemTag = 300;
+    static constexpr long kNewFolderItemTag = 301;
+    static constexpr long kOrganiseItemTag = 302;
+    static constexpr long kChooseItemTag = 202;
+    static constexpr long kNewFileSheetTag = 107;
+    static constexpr long kDeleteFoldersAlertTag = 50;
+    static constexpr long kDeleteSheetTag = 51;
+    void setupToolbar();
+    void setupNormalToolbar();
+    void setupToolbarForDeletion();
+    void setupToolbarForMoving();
+    void setupToolbarForFolderPicking();
+    UIBarButtonItem* findToolbarButtonByTag(long tag) const;
+    void enableButton(bool flag, size_t index);
+    void updateButtons();
+    bool isEditing() const;
+    void toggleEditing();
+    void editToDeleteFiles();
+    void editToMoveFiles();
+    void cancelEditing() { toggleEditing(); }
+    void setServiceEditing(bool on);
+    void editServices() { setServiceEditing(true); }
+    void finishEditingServices() { setServiceEditing(false); }
+    // The Add button: the new-file sheet where files may be made here.
+    void addSheet();
+    bool selectionsContainsFolder() const;
+    bool selectionsContainsFolderWithSubItems() const;
+    size_t getTotalNumberOfSelectedItems() const;
+    static size_t GetCountOfItemsInFolder(const String& path);
+    // The settings screen pushed (an empty one titled "Settings" until the
+    // settings room gives its own).
+    void importExport();
+    void help();
+    void showActivityScreen(bool show);
+    bool isBusy() const;
+
+    // Deleting: the sheet, the second confirmation (tag 50) for folders
+    // holding items, then each entry through the delegate.
+    void deleteSelections();
+    void doDeleteSelections();
+    // Moving and copying through the folder chooser: a modal stack of
+    // picking browsers.
+    void moveSelections();
+    void copySelections();
+    // The chooser's stack on show (null when none).
+    UINavigationController* folderChooser() const { return m_chooser.get(); }
+    // The chooser opened at a folder (relative to Documents): one picking
+    // screen per level under the first; its stack, not yet presented.
+    Ref<UINavigationController> makeFolderChooser(std::u16string_view folderPath, int32_t subEditMode);
+    void folderChosen(RootViewController& picker);
+    void folderChosenForCopying(RootViewController& picker);
+    void folderPickerCancelled();
+    // Each selected entry moved or copied in order; the number that failed.
+    size_t moveItemsToDestinationFolder(std::u16string_view folder);
+    size_t copyItemsToDestinationFolder(std::u16string_view folder);
+    bool isFolderDisabledForCopyMove(const SpreadSheetObject&) const { return false; }
+    // A picking screen's protocol: Choose tells the target the screen
+    // picked; Cancel tells it picking ended.
+    RootViewController* folderPickerTarget() const { return m_folderPickerTarget; }
+    void setFolderPickerTarget(RootViewController* target) { m_folderPickerTarget = target; }
+    void chooseFolder();
+    void cancelPicking();
+    std::u16string pathAsText() const { return listedFolder(); }
+    std::u16string pathAsDisplayText() const;
+
+    // New folders: the name alert (tag 7), then createNewFolder.
+    void newFolder() { promptForNewFolder(); }
+    // While the delete mode has a selection, Delete (or BackSpace) asks as
+    // the toolbar's Delete does; the browser takes the keys in that mode.
+    bool canBecomeFirstResponder() override { return isEditing() && m_editMode == 0; }
+    bool handleKeyCommand(const UIKeyCommand& command) override;
+    void createNewFolder(const std::u16string& name);
+    // A name a new folder may take: no separator or other of the nine
+    // characters, none of the app's own names.
+    static bool folderNameIsValid(std::u16string_view name);
+    void serviceError(const std::u16string& message);
+
+    // ---- New documents ----
+    void promptForDocumentType();
+    void addSheetForButtonIndex(unsigned index);
+    void createNewOfficeDocument(int32_t type);
+    void createNewDocument();
+    void createNewSpreadsheet();
+    void createNewPresentation();
+    void createNewTextFile() { createNewOfficeDocument(5); }
+    // The name alert of a type (a browser of a storage service's).
+    void addSheetWithType(int32_t type);
+    // The file made blank in the settings' format, saved through its entry
+    // and opened: untitled in the temporary folder without a name, in this
+    // folder with one. YES when it was made and opened.
+    bool createAndOpenSheet(const String* name, int32_t type);
+    static bool CreateBlankOfficeFile(const String& path);
+    static long tagFromFileType(int32_t type);
+    static long alreadyExistsTagFromFileType(int32_t type);
+    static int32_t fileTypeFromTag(long tag);
+    static int32_t fileTypeFromAlreadyExistsTag(long tag);
+    static RefPtr<String> fileExtensionFromFileType(int32_t type);
+    void addSpreadSheetObject(SpreadSheetObject& entry);
+    bool moveSpreadSheetObject(SpreadSheetObject& entry, std::u16string_view folder);
+    bool copySpreadSheet(SpreadSheetObject& entry, std::u16string_view folder);
+    bool deleteSpreadSheetObject(SpreadSheetObject& entry);
+    bool renameSpreadSheetObject(SpreadSheetObject& entry, std::u16string_view name);
+
 protected:
     explicit RootViewController(bool nib);
 
@@ -281,6 +388,8 @@ private:
     // the main loop.
     void dispatch(const Notification& notification, void (RootViewController::*handler)(const Notification&));
 
+    bool m_nib = false;
+    bool m_firstSetUpDone = false;
     bool m_bFirstTimeIn = false;
     bool m_showActivityScreenOnLoad = false;
     bool m_hideBackButtonOnLoad = false;
@@ -307,12 +416,24 @@ private:
     bool m_registered = false;
     std::thread::id m_mainThread = std::this_thread::get_id();
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::map<const UIAlertView*, long> m_alertTags;
+    // The alerts shown with this browser as delegate, kept alive (an alert
+    // dismissed without a tap must not leave a pointer behind) with their tags.
+    struct ShownAlert {
+        Ref<UIAlertView> alert;
+        long tag = 0;
+        // The card drawn over the window (none off screen).
+        RefPtr<UIView> panel;
+    };
+    std::map<const UIAlertView*, ShownAlert> m_alertTags;
+    void removeAlertPanel(ShownAlert& shown);
     size_t m_handled = 0;
     Opened m_lastOpened = Opened::kNothing;
     RefPtr<AbstractOfficeDocumentViewController> m_openEditor;
     RefPtr<SpreadSheetObject> m_pendingMovie;
     RefPtr<SpreadSheetObject> m_pendingViewer;
+    RefPtr<UINavigationController> m_chooser;
+    RootViewController* m_folderPickerTarget = nullptr;
+    RefPtr<UIViewController> m_settingsScreen;
 };
 
 } // namespace kelmo

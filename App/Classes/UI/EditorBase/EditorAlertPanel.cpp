@@ -106,8 +106,13 @@ void EditorAlertPanel::layoutSubviews()
         if (std::isfinite(fits) && fits > messageHeight)
             messageHeight = std::min(std::ceil(fits), std::max(kMessageHeight, area.height / 2));
     }
+    // A sheet of more than three buttons stands them in a column (a row
+    // cuts their titles); alerts and smaller sheets keep their row.
+    const size_t count = m_alert->buttonTitles().size();
+    const bool column = m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 3;
+    const double buttons = column ? kButtonHeight * static_cast<double>(count) : kButtonHeight;
     const double height
-        = kPadding + kTitleHeight + messageHeight + (field ? kFieldHeight + kPadding : 0) + kButtonHeight + kPadding;
+        = kPadding + kTitleHeight + messageHeight + (field ? kFieldHeight + kPadding : 0) + buttons + kPadding;
     m_card->setFrame({ std::floor((area.width - width) / 2), std::floor((area.height - height) / 2), width, height });
     double y = kPadding;
     if (UIView* title = m_card->viewWithTag(1))
@@ -120,9 +125,15 @@ void EditorAlertPanel::layoutSubviews()
         field->setFrame({ kPadding, y, width - 2 * kPadding, kFieldHeight });
         y += kFieldHeight + kPadding;
     }
-    const size_t count = m_alert->buttonTitles().size();
     if (count == 0)
         return;
+    if (column) {
+        for (size_t i = 0; i < count; ++i)
+            if (UIView* button = m_card->viewWithTag(static_cast<long>(100 + i)))
+                button->setFrame(
+                    { kPadding, y + kButtonHeight * static_cast<double>(i), width - 2 * kPadding, kButtonHeight });
+        return;
+    }
     const double buttonWidth = (width - 2 * kPadding) / static_cast<double>(count);
     for (size_t i = 0; i < count; ++i)
         if (UIView* button = m_card->viewWithTag(static_cast<long>(100 + i)))

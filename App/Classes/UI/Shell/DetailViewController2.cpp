@@ -219,10 +219,25 @@ void DetailViewController2::createNewSpreadsheetAction()
     createDocumentForButtonIndex(2);
 }
 
-void DetailViewController2::createDocumentForButtonIndex(long)
+void DetailViewController2::createDocumentForButtonIndex(long index)
 {
-    // The browser's create actions come with its file operations.
-    sayNotInThisBuild("Creating new files is not part of this build.");
+    // The browser on top of the master pane makes the file; its editor
+    // opens here.
+    SpreadSheetAppDelegate* delegate = SpreadSheetAppDelegate::shared();
+    MasterViewController* master = delegate ? delegate->masterViewController() : nullptr;
+    if (!master)
+        return;
+    RootViewController* browser = master;
+    if (UINavigationController* navigation = master->navigationController())
+        if (auto* top = dynamic_cast<RootViewController*>(navigation->topViewController()))
+            browser = top;
+    Ref<RootViewController> protect(*browser);
+    if (index == 1)
+        browser->createNewPresentation();
+    else if (index == 2)
+        browser->createNewSpreadsheet();
+    else
+        browser->createNewDocument();
 }
 
 // ---- The Open button and the master popover ----

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -193,6 +194,45 @@ public:
     // "sheet", else the open entry) opened again through the master pane.
     void documentTypeChanged(const Notification& notification);
 
+    // ---- File operations of the browser (SpreadSheetAppDelegateFiles.cpp) ----
+    // Folder paths are relative to Documents ("" for Documents itself);
+    // each of their names must pass IsSafeEntryName, so that no operation
+    // reaches past the Documents folder.
+    static bool IsSafeEntryName(std::u16string_view name);
+    static bool IsSafeFolderPath(std::u16string_view relative);
+    // The Documents folder joined with the relative path.
+    static Ref<String> fullPathOfFolder(std::u16string_view relative);
+    // A directory at the container path (a file of that name does not count).
+    static bool folderExists(const String& path);
+    // The folder with its missing parents; NO when a file holds the name.
+    bool createFolder(std::u16string_view relative);
+    bool saveAllowedInFolder(std::u16string_view) const { return true; }
+    void addSpreadSheet(SpreadSheetObject& entry) { m_list.spreadSheetList().Add(&entry); }
+    // name.extension when free in the folder, else the first free
+    // "name-CopyN" (N from 1); null when none is free below kMaxCopyNumber.
+    static RefPtr<String> getNextCopyFilenameFromName(
+        std::u16string_view name, std::u16string_view extension, std::u16string_view subFolder);
+    static constexpr int32_t kMaxCopyNumber = 10000;
+    // The entry's file into the folder under its shown name (or its next
+    // copy name), its kept versions after it once the move succeeded, the
+    // recent files told. A folder is never moved into itself or below.
+    bool moveSpreadSheetObject(SpreadSheetObject& entry, std::u16string_view folder);
+    // The entry's file copied into the folder under its shown name or its
+    // next copy name; the path made, or null.
+    RefPtr<String> copySpreadSheetToFolder(const SpreadSheetObject& entry, std::u16string_view folder);
+    // The copy under a name in the current folder (the Info panel's).
+    bool copySpreadSheet(const SpreadSheetObject& entry, std::u16string_view name);
+    // Removes the file or folder; on success the entry leaves the list and
+    // the recent files, and its versions go.
+    bool deleteSpreadSheet(SpreadSheetObject& entry);
+    // The file under the new name in the current folder, versions and
+    // recent files following it.
+    bool renameSpreadSheet(SpreadSheetObject& entry, std::u16string_view newName);
+    // The folder on show, remembered and put back (the chooser's).
+    void savePosition() { m_savedPosition = m_list.subDir(); }
+    void restorePosition();
+    int32_t cloudServiceTransactionState() const { return m_transactionState; }
+
     // Told after the authorisation filled the list (the browser reloads).
     std::function<void()> onListLoaded;
 
@@ -220,6 +260,7 @@ private:
     RefPtr<CustomSplitViewController> m_split;
     RefPtr<MasterViewController> m_master;
     RefPtr<DetailViewController2> m_detail;
+    std::optional<std::u16string> m_savedPosition;
 };
 
 } // namespace kelmo

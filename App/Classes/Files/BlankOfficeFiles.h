@@ -1,0 +1,32 @@
+#pragma once
+
+// Blank documents of each type code a new file can have, and the blank
+// file other apps of the container ask for.
+
+#include "Engine/DocumentService/DocumentService.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class PaperInfo;
+
+// A blank document of the file type code: XLS, XLSX and XLSM a workbook
+// whose one sheet is named sheetName (when given); DOC, DOCX and DOCM one
+// empty paragraph on the paper (when given); PPT, PPTX and PPTM a
+// presentation of the standard layouts; TXT empty plain text. Null for
+// another code or when the engine cannot make one.
+RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetName, const PaperInfo* paper);
+
+// The first sheet's name of a new workbook: the "SHEET_X" text with its
+// number placeholder ("{0}", else "%d") replaced by 1.
+Ref<String> FirstSheetName();
+
+// The blank file of the path's extension (any case): xls and xlsx a
+// workbook named as FirstSheetName, doc and docx an empty document, ppt and
+// pptx a presentation; written through a new, untitled-less file entry.
+// NO for another extension or a failed save.
+bool CreateBlankOfficeFileAtPath(const String& path);
+
+} // namespace kelmo
