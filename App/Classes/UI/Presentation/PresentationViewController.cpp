@@ -34,6 +34,8 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    if (m_newSlideChooser)
+        m_newSlideChooser->forgetDelegate();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _toolBarView = nullptr;
     _infoButtonItem = _spannerButtonItem = _insertPictureButtonItem = _spacerButtonItem = _playButtonItem
@@ -64,8 +66,18 @@ void PresentationViewController::observeStrip()
     NotificationCenter& centre = NotificationCenter::Default();
     centre.AddObserver(this, String::Create(kScrollingSlideListSlideSelected).get(), nullptr,
         [this](const Notification&) { slideSelected(); });
-    // Adding, deleting, moving, duplicating and hiding slides come with
-    // the strip's commands; until then the requests change nothing.
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideAdded).get(), nullptr,
+        [this](const Notification&) { slideAdded(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideDeleted).get(), nullptr,
+        [this](const Notification&) { slideDeleted(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlidesOrderChanged).get(), nullptr,
+        [this](const Notification&) { slideOrderChanged(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideDuplicated).get(), nullptr,
+        [this](const Notification&) { slideDuplicated(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideHidden).get(), nullptr,
+        [this](const Notification&) { slideHidden(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideUnhidden).get(), nullptr,
+        [this](const Notification&) { slideUnhidden(); });
 }
 
 PresentationDocument* PresentationViewController::presentationDocument() const
@@ -232,6 +244,7 @@ void PresentationViewController::doLoadSheet()
     for (const Ref<Slide>& slide : deck->GetSlides())
         addSlide(*slide);
     _scrollingSlideList->setSelectedSlideIndex(0);
+    updateStripDeletability();
     Ref<PresentationViewController> protect(*this);
     UIApplication::runLoop().PerformAfterDelay(*this, "firstThumbnail", kFirstThumbnailDelay, [](Object& target) {
         auto& editor = static_cast<PresentationViewController&>(target);
@@ -518,6 +531,13 @@ void PresentationViewController::doCancelDocument()
     AbstractOfficeDocumentViewController::doCancelDocument();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _thumbnailsEnabled = false;
+    // A chooser answered later reaches no screen; the history goes with
+    // the deck it undoes.
+    closeNewSlideChooser();
+    m_undoSteps.clear();
+    m_redoSteps.clear();
+    if (_scrollingSlideList)
+        _scrollingSlideList->endDrag();
     // The slide view lets go of the deck before the entry frees it.
     if (_singleSlideView) {
         _singleSlideView->applyUnsavedChanges();
@@ -547,6 +567,8 @@ bool PresentationViewController::handleAlertView(UIAlertView& alert, long button
         performRequestedSaveFromButtonIndex(buttonIndex);
         return true;
     }
+    if (tag == kLastSlideKeptAlertTag)
+        return true;
     if (tag == kPlayOrPractiseSheetTag) {
         if (buttonIndex == 0 || buttonIndex == 1)
             _playState = int32_t(buttonIndex) + 1;
@@ -573,6 +595,18 @@ bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
             selectAdjacentSlide(-1);
             return true;
         }
+        // Delete in the strip deletes its selected slide, as its menu's
+        // Delete does.
+        if (command.name == "Delete" && _scrollingSlideList
+            && UIApplication::firstResponder() == _scrollingSlideList.get())
+            return _scrollingSlideList->performAction("delete:", nullptr) || true;
+    }
+    if (!presentedAlert() && command.control && !command.alt && !command.shift && _scrollingSlideList
+        && (command.name == "d" || command.name == "D")) {
+        UIResponder* focus = UIApplication::firstResponder();
+        if (!focus || focus == _scrollingSlideList.get())
+            _scrollingSlideList->performAction("duplicate:", nullptr);
+        return true;
     }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);
 }
