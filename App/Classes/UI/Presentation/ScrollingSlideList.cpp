@@ -96,6 +96,8 @@ void ScrollingSlideList::setVertical(bool vertical)
             imageNamed(vertical ? "new_button_background.png" : "new_button_background_horiz.png"));
     if (changed) {
         recomputeContentSize();
+        // The "+" button moves to the new end.
+        setNeedsLayout();
         redraw();
     }
 }
