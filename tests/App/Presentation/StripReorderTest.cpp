@@ -32,8 +32,8 @@ struct OrderNotices {
                 kScrollingSlideListSlideSelected, kScrollingSlideListSlideDuplicated, kScrollingSlideListSlideHidden,
                 kScrollingSlideListSlideUnhidden }) {
             const std::u16string copy(name);
-            NotificationCenter::Default().AddObserver(this, String::Create(name).get(), nullptr,
-                [this, copy](const Notification&) {
+            NotificationCenter::Default().AddObserver(
+                this, String::Create(name).get(), nullptr, [this, copy](const Notification&) {
                     names.push_back(copy);
                     if (copy == kScrollingSlideListSlidesOrderChanged && strip)
                         moves.push_back({ strip->lastSelectedSlideIndex(), strip->selectedSlideIndex() });
@@ -194,8 +194,8 @@ TEST(StripReorder, TheLastSlideDraggedTowardsTheEndStartsNothing)
     s.harness.touchUp(1, s.at({ first.x, first.y - 70 }));
     s.harness.advance(0.1);
     EXPECT_EQ(s.order(), (std::vector<size_t> { 0, 1, 2 }));
-    EXPECT_EQ(std::count(notices.names.begin(), notices.names.end(),
-                  std::u16string(kScrollingSlideListSlidesOrderChanged)),
+    EXPECT_EQ(
+        std::count(notices.names.begin(), notices.names.end(), std::u16string(kScrollingSlideListSlidesOrderChanged)),
         0);
 }
 

@@ -5,6 +5,7 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Bundle.h"
@@ -55,7 +56,9 @@ UINewSlideChoiceView::UINewSlideChoiceView(GraphicsRect frame) : UIView(frame)
 
 void UINewSlideChoiceView::setMasterSlide(MasterSlide* master)
 {
+    RefPtr<PresentationDocument> deck(master ? master->GetDocument() : nullptr);
     m_masterSlide = master;
+    m_document = std::move(deck);
     for (const RefPtr<UIImageView>& picture : m_pictures)
         if (picture)
             picture->removeFromSuperview();
@@ -73,8 +76,7 @@ GraphicsRect UINewSlideChoiceView::GetSlideRect(int64_t index, int64_t) const
 GraphicsRect UINewSlideChoiceView::pictureFrameForIndex(int64_t index) const
 {
     const GraphicsRect cell = GetSlideRect(index, int64_t(m_pictures.size()));
-    return { cell.x + kCellInsetX, cell.y + kCellInsetY, cell.width - 2 * kCellInsetX,
-        cell.height - 2 * kCellInsetY };
+    return { cell.x + kCellInsetX, cell.y + kCellInsetY, cell.width - 2 * kCellInsetX, cell.height - 2 * kCellInsetY };
 }
 
 LayoutSlide* UINewSlideChoiceView::SlideLayoutFromIndex(int64_t index) const
@@ -205,8 +207,7 @@ void UINewSlideChoiceView::setSlides(const GraphicsRect& rect)
         GraphicsRect fitted = box;
         if (image && image->GetSize().width > 0 && image->GetSize().height > 0) {
             // Fitted with the picture's proportions, centred in the box.
-            const double scale
-                = std::min(box.width / image->GetSize().width, box.height / image->GetSize().height);
+            const double scale = std::min(box.width / image->GetSize().width, box.height / image->GetSize().height);
             fitted.width = image->GetSize().width * scale;
             fitted.height = image->GetSize().height * scale;
             fitted.x = box.x + (box.width - fitted.width) / 2;
@@ -237,7 +238,7 @@ void UINewSlideChoiceView::drawRect(const GraphicsRect& dirty)
     if (!context)
         return;
     const int64_t count = int64_t(m_pictures.size());
-    const GraphicsRect shown = visibleRect();
+    const GraphicsRect shown = dirty;
     TextAttributes attributes;
     attributes.font = Font::SystemFont(kNameFontSize);
     attributes.alignment = StringDrawing::Alignment::kCenter;
@@ -257,8 +258,7 @@ void UINewSlideChoiceView::drawRect(const GraphicsRect& dirty)
         const std::u16string name = displayNameForWidth(layout ? layout->GetName() : nullptr, box.width, *context);
         Ref<String> text = String::Create(name);
         const CGSize measured = sizeWithAttributes(*text, attributes, *context);
-        drawInRect(*text, CGRectMake(box.x, box.y + box.height + 1, box.width, measured.height), attributes,
-            *context);
+        drawInRect(*text, CGRectMake(box.x, box.y + box.height + 1, box.width, measured.height), attributes, *context);
     }
 }
 
@@ -277,6 +277,21 @@ NewSlideChooser::NewSlideChooser()
 {
     Ref<String> text = Bundle::LocalizedString(u"Choose Template", u"Quv_Localizable");
     title = text->UTF8();
+}
+
+NewSlideChooser::~NewSlideChooser()
+{
+    if (contentView)
+        contentView->setDelegate(nullptr);
+}
+
+void NewSlideChooser::scrollViewDidScroll(UIScrollView& scroll)
+{
+    const GraphicsRect shown = scroll.bounds();
+    for (const Ref<UINewSlideChoiceView>& choice : m_choiceViews) {
+        const GraphicsRect f = choice->frame();
+        choice->setSlides({ shown.x - f.x, shown.y - f.y, shown.width, shown.height });
+    }
 }
 
 Ref<NewSlideChooser> NewSlideChooser::initWithNibName()
@@ -304,17 +319,20 @@ void NewSlideChooser::setSlideViews(
     totalLayoutSlidesCount = 0;
     std::vector<int32_t> rows;
     for (MasterSlide* master : masters) {
-        const int32_t count = master ? int32_t(std::min<uint32_t>(master->GetUsableLayoutSlideCount(), INT32_MAX / 2))
-                                     : 0;
+        const int32_t count
+            = master ? int32_t(std::min<uint32_t>(master->GetUsableLayoutSlideCount(), INT32_MAX / 2)) : 0;
         totalLayoutSlidesCount += count;
         rows.push_back(count / numberOfCols + (count % numberOfCols ? 1 : 0));
         numberOfRows += rows.back();
     }
     const GraphicsSize size = contentSizeForViewInPopoverView();
+    if (contentView)
+        contentView->setDelegate(nullptr);
     contentView = UIScrollView::Create({ 0, 0, size.width, size.height });
     contentView->setBounces(true);
     contentView->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
     contentView->setScrollEnabled(true);
+    contentView->setDelegate(this);
     contentView->setContentSize(
         { size.width, double(masters.size()) * kHeaderHeight + double(numberOfRows) * kRowHeight });
     m_choiceViews.clear();
@@ -364,8 +382,11 @@ void NewSlideChooser::setViewDelegate(UINewSlideChoiceViewProtocol* delegate)
 
 void NewSlideChooser::forgetDelegate()
 {
-    for (const Ref<UINewSlideChoiceView>& choice : m_choiceViews)
+    // The masters go too: their deck may be freed before this chooser.
+    for (const Ref<UINewSlideChoiceView>& choice : m_choiceViews) {
         choice->setDelegate(nullptr);
+        choice->setMasterSlide(nullptr);
+    }
 }
 
 } // namespace kelmo

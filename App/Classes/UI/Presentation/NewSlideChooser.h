@@ -21,6 +21,7 @@ namespace kelmo {
 
 class LayoutSlide;
 class MasterSlide;
+class PresentationDocument;
 
 class UINewSlideChoiceViewProtocol {
 public:
@@ -79,12 +80,14 @@ private:
 
     UINewSlideChoiceViewProtocol* m_delegate = nullptr;
     int32_t m_numberOfCols = 2;
+    // The master's deck is kept with it: a master cannot outlive its deck.
+    RefPtr<PresentationDocument> m_document;
     RefPtr<MasterSlide> m_masterSlide;
     GraphicsSize m_masterSlideSize { 10, 7.5 };
     std::vector<RefPtr<UIImageView>> m_pictures;
 };
 
-class NewSlideChooser final : public UIViewController {
+class NewSlideChooser final : public UIViewController, public UIScrollViewDelegate {
 public:
     static constexpr double kHeaderHeight = 30;
     static constexpr double kRowHeight = 150;
@@ -98,8 +101,8 @@ public:
     RefPtr<UIScrollView> contentView;
 
     void loadView() override;
-    void setSlideViews(UINewSlideChoiceViewProtocol* delegate, const std::vector<MasterSlide*>& masters,
-        GraphicsSize slideSize);
+    void setSlideViews(
+        UINewSlideChoiceViewProtocol* delegate, const std::vector<MasterSlide*>& masters, GraphicsSize slideSize);
     GraphicsSize contentSizeForViewInPopoverView() const;
     void didRotateFromInterfaceOrientation();
     // The delegate goes to no view (none carries the tag it looks for).
@@ -107,8 +110,12 @@ public:
     // The choice views, one per master in order.
     const std::vector<Ref<UINewSlideChoiceView>>& choiceViews() const { return m_choiceViews; }
     const std::vector<Ref<UILabel>>& headerLabels() const { return m_headerLabels; }
-    // Every choice view forgets its delegate (the screen that asked closed).
+    // Every choice view forgets its delegate and its master (the screen
+    // that asked closed, or its deck was read again).
     void forgetDelegate();
+    // The choice views coming into sight draw their pictures.
+    void scrollViewDidScroll(UIScrollView& view) override;
+    ~NewSlideChooser() override;
 
 private:
     NewSlideChooser();

@@ -253,6 +253,15 @@ private:
     // shown, thumbnails rendered anew.
     void reloadStripSelecting(int64_t index);
     void closeNewSlideChooser();
+    // The selected slide copied in the deck's package and the deck read
+    // again from it; false (nothing changed) where there is no package.
+    bool duplicateInPackage(uint32_t index);
+    // The deck's bytes as Control+S would write them; none for a protected
+    // deck or a failed write.
+    RefPtr<Data> writtenDeck();
+    // The screen's deck replaced by the deck the bytes hold (of the slide
+    // count asked, unless negative); false, nothing changed, otherwise.
+    bool readDeckAgain(Data& bytes, int64_t expectedSlides);
     void setSlideHiddenFromStrip(bool hidden);
     void updateStripDeletability();
     struct SlideStep {

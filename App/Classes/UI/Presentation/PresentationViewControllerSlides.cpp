@@ -8,7 +8,9 @@
 
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationPackageEditor.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIAlertView.h"
@@ -233,7 +235,11 @@ void PresentationViewController::slideDeleted()
         _singleSlideView->applyUnsavedChanges();
         _singleSlideView->setPage(nullptr);
     }
-    // A copy outside the deck, for the undo.
+    // The deck as it would be saved now: its undo reads it back, every
+    // shape and text of the slide with it. A copy outside the deck serves
+    // where the deck cannot be written.
+    RefPtr<Data> before = writtenDeck();
+    const int64_t countBefore = int64_t(deck->GetSlideCount());
     Ref<Slide> copy = deck->ShallowCloneSlide(slide);
     RefPtr<LayoutSlide> layout = LayoutOf(*slide);
     deck->DeleteSlide(uint32_t(i));
@@ -257,12 +263,14 @@ void PresentationViewController::slideDeleted()
 
     PresentationViewController* self = this;
     const uint32_t at = uint32_t(i);
-    recordStep({ [self, at, copy, layout, replaced]() {
+    recordStep({ [self, at, copy, layout, replaced, before, countBefore]() {
+                    if (before && self->readDeckAgain(*before, countBefore))
+                        return int64_t(at);
                     PresentationDocument* d = self->presentationDocument();
                     if (!d)
                         return int64_t(at);
-                    LayoutSlide* under = IsUsableLayout(*d, layout.get()) ? layout.get()
-                                                                          : self->findLayoutInPresentation(0);
+                    LayoutSlide* under
+                        = IsUsableLayout(*d, layout.get()) ? layout.get() : self->findLayoutInPresentation(0);
                     if (RefPtr<Slide> back = d->CreateSlideEx(std::min(at, d->GetSlideCount()), under, false, true))
                         copy->Copy(*back);
                     if (replaced && d->GetSlideCount() > 1)
@@ -291,9 +299,11 @@ void PresentationViewController::slideOrderChanged()
     const int64_t a = _scrollingSlideList->lastSelectedSlideIndex();
     const int64_t b = _scrollingSlideList->selectedSlideIndex();
     const int64_t count = int64_t(deck->GetSlideCount());
-    if (a < 0 || b < 0 || a >= count || b >= count || a == b || count != int64_t(_scrollingSlideList->count())) {
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b)
+        return;
+    if (count != int64_t(_scrollingSlideList->count())) {
         // The strip and the deck disagree: the deck's order is shown again.
-        reloadStripSelecting(a >= 0 && a < count ? a : 0);
+        reloadStripSelecting(a);
         return;
     }
     if (_singleSlideView)
@@ -318,6 +328,56 @@ void PresentationViewController::slideOrderChanged()
 
 // ---- Duplicating ----
 
+RefPtr<Data> PresentationViewController::writtenDeck()
+{
+    ServiceDocument* document = sheet ? sheet->workbook.get() : nullptr;
+    if (!document || document->GetPassword())
+        return nullptr;
+    DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
+    return written.bytes;
+}
+
+bool PresentationViewController::readDeckAgain(Data& bytes, int64_t expectedSlides)
+{
+    DocumentService::OpenRequest request;
+    request.name = sheet && sheet->name ? sheet->name->UTF8() : std::string("deck");
+    request.password = []() { return RefPtr<String>(); };
+    DocumentOpenResult again = DocumentService::OpenData(Ref<Data>(bytes), request);
+    PresentationDocument* read = again.document ? again.document->GetPresentation() : nullptr;
+    if (!read || (expectedSlides >= 0 && int64_t(read->GetSlideCount()) != expectedSlides))
+        return false;
+    // The slide view lets go of the deck before it goes.
+    if (_singleSlideView) {
+        _singleSlideView->applyUnsavedChanges();
+        _singleSlideView->setPage(nullptr);
+    }
+    closeNewSlideChooser();
+    sheet->workbook = again.document;
+    read->SetDirty();
+    return true;
+}
+
+bool PresentationViewController::duplicateInPackage(uint32_t index)
+{
+    // The package's copy of the slide's part keeps every shape and text;
+    // the deck is then read again from what would be saved, so the model
+    // is the package's. Only a plain package is read again in memory.
+    PresentationDocument* deck = presentationDocument();
+    ServiceDocument* document = sheet ? sheet->workbook.get() : nullptr;
+    PresentationPackageEditor* package
+        = deck && deck->m_pPPTXMirror ? deck->m_pPPTXMirror->GetPackageEditor() : nullptr;
+    if (!package || !document || document->GetPassword() || index >= package->GetSlideCount())
+        return false;
+    if (!package->DuplicateSlide(index))
+        return false;
+    RefPtr<Data> bytes = writtenDeck();
+    if (!bytes || !readDeckAgain(*bytes, int64_t(deck->GetSlideCount()) + 1))
+        // The package holds the copy; the model follows it as one slide
+        // more made from the source.
+        deck->CloneSlide(deck->FindSlideByIndex(index), index + 1);
+    return true;
+}
+
 void PresentationViewController::slideDuplicated()
 {
     if (!canEditSlides())
@@ -331,22 +391,27 @@ void PresentationViewController::slideDuplicated()
         return;
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
-    RefPtr<Slide> clone = deck->CloneSlide(source, uint32_t(i + 1));
-    if (!clone)
-        return;
-    _scrollingSlideList->insertSlide(
-        *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly), i + 1);
-    selectSlideAtIndex(i + 1);
-    _scrollingSlideList->updateThumbnailAtIndex(i + 1, _singleSlideView.get());
-    PresentationViewController* self = this;
     const uint32_t at = uint32_t(i);
+    if (duplicateInPackage(at)) {
+        reloadStripSelecting(i + 1);
+    } else {
+        RefPtr<Slide> clone = deck->CloneSlide(source, uint32_t(i + 1));
+        if (!clone)
+            return;
+        _scrollingSlideList->insertSlide(
+            *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly), i + 1);
+        selectSlideAtIndex(i + 1);
+        _scrollingSlideList->updateThumbnailAtIndex(i + 1, _singleSlideView.get());
+    }
+    PresentationViewController* self = this;
     recordStep({ [self, at]() {
                     if (PresentationDocument* d = self->presentationDocument())
                         d->DeleteSlide(at + 1);
                     return int64_t(at);
                 },
         [self, at]() {
-            if (PresentationDocument* d = self->presentationDocument())
+            PresentationDocument* d = self->presentationDocument();
+            if (d && !self->duplicateInPackage(at))
                 d->CloneSlide(d->FindSlideByIndex(at), at + 1);
             return int64_t(at) + 1;
         } });

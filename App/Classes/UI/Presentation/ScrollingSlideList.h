@@ -29,9 +29,7 @@ inline constexpr std::u16string_view kScrollingSlideListSlideDuplicated = u"kScr
 inline constexpr std::u16string_view kScrollingSlideListSlideHidden = u"kScrollingSlideListSlideHidden";
 inline constexpr std::u16string_view kScrollingSlideListSlideUnhidden = u"kScrollingSlideListSlideUnhidden";
 
-class ScrollingSlideList final : public UIScrollView,
-                                 public UIScrollViewDelegate,
-                                 public UIGestureRecognizerDelegate {
+class ScrollingSlideList final : public UIScrollView, public UIScrollViewDelegate, public UIGestureRecognizerDelegate {
 public:
     // The index no slide has.
     static constexpr int64_t kNotFound = std::numeric_limits<int64_t>::max();
