@@ -166,7 +166,8 @@ TEST(NewSlideChooser, PicturesKeepTheSlidesProportionsAndShowTheBackground)
     // The red layout's picture is red in its middle, the other is not.
     auto middle = [](UIImageView& shown) {
         const GraphicsImage& image = shown.image()->GetCGImage();
-        return image.GetPixels()[size_t(image.GetHeight() / 2) * size_t(image.GetWidth()) + size_t(image.GetWidth() / 2)];
+        return image
+            .GetPixels()[size_t(image.GetHeight() / 2) * size_t(image.GetWidth()) + size_t(image.GetWidth() / 2)];
     };
     const GraphicsPixel redMiddle = middle(*picture);
     EXPECT_GT(redMiddle.red, 200);
@@ -209,8 +210,10 @@ TEST(NewSlideChooser, HostileMastersAndNames)
     EXPECT_EQ(shown.substr(0, 2), u"St");
     EXPECT_EQ(shown.back(), u'd');
     EXPECT_NE(shown.find(u'\u2026'), std::u16string::npos) << "cut in the middle";
-    const std::u16string controls
-        = UINewSlideChoiceView::displayNameForWidth(String::Create(u"a\nb\tc\x01" u"d\u2028e").get(), 140, *context);
+    const std::u16string controls = UINewSlideChoiceView::displayNameForWidth(String::Create(u"a\nb\tc\x01"
+                                                                                             u"d\u2028e")
+                                                                                  .get(),
+        140, *context);
     EXPECT_EQ(controls, u"a b c d e");
     EXPECT_EQ(UINewSlideChoiceView::displayNameForWidth(nullptr, 140, *context), u"");
     EXPECT_EQ(UINewSlideChoiceView::displayNameForWidth(String::Create(u"Short").get(), 140, *context), u"Short");

@@ -252,7 +252,8 @@ TEST(SlideStripCommands, TheChooserAddsAtTheEndWhateverIsSelected)
             ASSERT_EQ(UIPopoverController::visiblePopovers().size(), 1u);
             UIPopoverController& popover = *UIPopoverController::visiblePopovers().back();
             EXPECT_EQ(&popover.contentViewController(), screen.editor().newSlideChooser());
-            EXPECT_EQ(popover.popoverContentSize(), screen.editor().newSlideChooser()->contentSizeForViewInPopoverView());
+            EXPECT_EQ(
+                popover.popoverContentSize(), screen.editor().newSlideChooser()->contentSizeForViewInPopoverView());
         } else {
             ASSERT_TRUE(screen.navigation());
             EXPECT_EQ(screen.navigation()->topViewController(), screen.editor().newSlideChooser());
@@ -316,8 +317,9 @@ TEST(SlideStripCommands, TheCasesOfTheTable)
         const double step = screen.strip().slideHeight() + ScrollingSlideList::kSeparation;
         const int64_t places = to - from;
         for (int64_t i = 1; i <= std::abs(places); ++i) {
-            screen.harness().touchMove(
-                1, screen.harness().pointInView(screen.strip(), { start.x, start.y + step * double(places > 0 ? i : -i) }));
+            screen.harness().touchMove(1,
+                screen.harness().pointInView(
+                    screen.strip(), { start.x, start.y + step * double(places > 0 ? i : -i) }));
             screen.harness().advance(0.3);
         }
         screen.harness().touchUp(
@@ -388,7 +390,8 @@ TEST(SlideStripCommands, TheCasesOfTheTable)
 TEST(SlideStripCommands, EachCommandIsOneStepThatUndoesToWhatWasSaved)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
-    for (const char* name : { "poi/slideshow/themes.pptx", "poi/slideshow/45541_Footer.pptx", "generated/gen-pptx-lo.ppt" }) {
+    for (const char* name :
+        { "poi/slideshow/themes.pptx", "poi/slideshow/45541_Footer.pptx", "generated/gen-pptx-lo.ppt" }) {
         SCOPED_TRACE(name);
         DeckScreen screen(kPadLandscape, DeckPath(name));
         screen.load();
@@ -399,30 +402,33 @@ TEST(SlideStripCommands, EachCommandIsOneStepThatUndoesToWhatWasSaved)
             std::function<void()> run;
         };
         const std::vector<Command> commands {
-            { "add", [&] {
-                 TapPlus(screen);
-                 ASSERT_TRUE(ChooseLayoutOfType(screen, LayoutSlide::kTypeTitleAndContent)
-                     || ChooseLayoutOfType(screen, screen.editor().findLayoutInPresentation(10)->GetSlideType()));
-             } },
+            { "add",
+                [&] {
+                    TapPlus(screen);
+                    ASSERT_TRUE(ChooseLayoutOfType(screen, LayoutSlide::kTypeTitleAndContent)
+                        || ChooseLayoutOfType(screen, screen.editor().findLayoutInPresentation(10)->GetSlideType()));
+                } },
             { "duplicate", [&] { screen.menu(1, "duplicate:"); } },
             { "hide", [&] { screen.menu(2, "hideSlide:"); } },
             { "unhide", [&] { screen.menu(2, "unhideSlide:"); } },
             { "delete", [&] { screen.menu(0, "delete:"); } },
-            { "move", [&] {
-                 screen.strip().setContentOffset({ 0, 0 });
-                 const GraphicsRect r = screen.strip().GetSlideRectAtIndex(0);
-                 const GraphicsPoint start { r.x + r.width / 2, r.y + r.height / 2 };
-                 const double step = screen.strip().slideHeight() + ScrollingSlideList::kSeparation;
-                 screen.harness().touchDown(1, screen.harness().pointInView(screen.strip(), start));
-                 screen.harness().advance(0.6);
-                 for (int i = 1; i <= 2; ++i) {
-                     screen.harness().touchMove(
-                         1, screen.harness().pointInView(screen.strip(), { start.x, start.y + step * i }));
-                     screen.harness().advance(0.3);
-                 }
-                 screen.harness().touchUp(1, screen.harness().pointInView(screen.strip(), { start.x, start.y + step * 2 }));
-                 screen.harness().advance(0.3);
-             } },
+            { "move",
+                [&] {
+                    screen.strip().setContentOffset({ 0, 0 });
+                    const GraphicsRect r = screen.strip().GetSlideRectAtIndex(0);
+                    const GraphicsPoint start { r.x + r.width / 2, r.y + r.height / 2 };
+                    const double step = screen.strip().slideHeight() + ScrollingSlideList::kSeparation;
+                    screen.harness().touchDown(1, screen.harness().pointInView(screen.strip(), start));
+                    screen.harness().advance(0.6);
+                    for (int i = 1; i <= 2; ++i) {
+                        screen.harness().touchMove(
+                            1, screen.harness().pointInView(screen.strip(), { start.x, start.y + step * i }));
+                        screen.harness().advance(0.3);
+                    }
+                    screen.harness().touchUp(
+                        1, screen.harness().pointInView(screen.strip(), { start.x, start.y + step * 2 }));
+                    screen.harness().advance(0.3);
+                } },
         };
         for (const Command& command : commands) {
             SCOPED_TRACE(command.what);
@@ -469,6 +475,37 @@ TEST(SlideStripCommands, TheKeysOfTheStrip)
     screen.harness().pressKey("z", kUIKeyModifierControl);
     screen.harness().advance(0.2);
     EXPECT_EQ(screen.deck()->GetSlideCount(), count + 1);
+    // A right click on thumbnail 3: selected, and the menu drawn beside it;
+    // a click on its "Hide" row hides the slide.
+    for (int turn = 0; turn < 200 && screen.missingThumbnails() > 0; ++turn)
+        screen.harness().advance(0);
+    screen.strip().setContentOffset({ 0, 0 });
+    screen.harness().advance(0);
+    const GraphicsRect third = screen.strip().GetSlideRectAtIndex(2);
+    screen.editor().secondaryClick(screen.harness().pointInView(screen.strip(), { third.x + 20, third.y + 20 }));
+    screen.harness().advance(0.2);
+    EXPECT_EQ(screen.strip().selectedSlideIndex(), 2);
+    SlideStripMenuPopup* popup = screen.editor().stripMenuPopup();
+    ASSERT_TRUE(popup && popup->isOpen());
+    EXPECT_EQ(popup->titles(), (std::vector<std::string> { "Delete", "Duplicate", "Hide" }));
+    const GraphicsRect list = popup->listFrame();
+    EXPECT_GE(list.x, screen.strip().convertRectToView(third, nullptr).x + third.width);
+    screen.harness().tap({ list.x + 20, list.y + SlideStripMenuPopup::kRowHeight * 2.5 });
+    screen.harness().advance(0.2);
+    EXPECT_TRUE(screen.deck()->FindSlideByIndex(2)->GetHidden());
+    EXPECT_FALSE(screen.editor().stripMenuPopup());
+    // A right click beside the thumbnails, and a click outside an open
+    // menu: nothing.
+    screen.editor().secondaryClick(screen.harness().pointInView(screen.strip(), { 2, third.y + 20 }));
+    screen.harness().advance(0.2);
+    EXPECT_FALSE(screen.editor().stripMenuPopup());
+    screen.editor().secondaryClick(screen.harness().pointInView(screen.strip(), { third.x + 20, third.y + 20 }));
+    ASSERT_TRUE(screen.editor().stripMenuPopup());
+    const uint32_t now = screen.deck()->GetSlideCount();
+    screen.harness().tap({ 900, 700 });
+    screen.harness().advance(0.2);
+    EXPECT_FALSE(screen.editor().stripMenuPopup());
+    EXPECT_EQ(screen.deck()->GetSlideCount(), now);
 }
 
 TEST(SlideStripCommands, TheOnlySlideStaysWhenNoLayoutCouldReplaceIt)
@@ -511,9 +548,9 @@ TEST(SlideStripCommands, TheOnlySlideStaysWhenNoLayoutCouldReplaceIt)
 TEST(SlideStripCommands, CommandsAtTheWrongTimeDoNothing)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
-    const std::u16string_view all[] = { kScrollingSlideListSlideAdded, kScrollingSlideListSlideDeleted,
-        kScrollingSlideListSlidesOrderChanged, kScrollingSlideListSlideDuplicated, kScrollingSlideListSlideHidden,
-        kScrollingSlideListSlideUnhidden };
+    const std::u16string_view all[]
+        = { kScrollingSlideListSlideAdded, kScrollingSlideListSlideDeleted, kScrollingSlideListSlidesOrderChanged,
+              kScrollingSlideListSlideDuplicated, kScrollingSlideListSlideHidden, kScrollingSlideListSlideUnhidden };
     auto postAll = [&]() {
         for (std::u16string_view name : all)
             NotificationCenter::Default().Post(*String::Create(name));

@@ -34,6 +34,11 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    if (_scrollingSlideList) {
+        _scrollingSlideList->menuShown = nullptr;
+        _scrollingSlideList->menuHidden = nullptr;
+    }
+    closeStripMenu();
     if (m_newSlideChooser)
         m_newSlideChooser->forgetDelegate();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
@@ -137,6 +142,18 @@ void PresentationViewController::loadView()
         _scrollingSlideList->setLockedOrientation(false);
     }
     root->addSubview(*_scrollingSlideList);
+    // The strip's menu drawn in the window, beside the selected thumbnail.
+    PresentationViewController* self = this;
+    _scrollingSlideList->menuShown = [self](GraphicsRect slide) {
+        ScrollingSlideList* strip = self->_scrollingSlideList.get();
+        UIWindow* window = strip ? strip->window() : nullptr;
+        self->closeStripMenu();
+        if (!window)
+            return;
+        const GraphicsRect r = strip->convertRectToView(slide, nullptr);
+        self->m_stripMenu = SlideStripMenuPopup::Open(*window, { r.x + r.width + 4, r.y });
+    };
+    _scrollingSlideList->menuHidden = [self]() { self->closeStripMenu(); };
 
     iPhoneBottomToolbar();
     topToolbarWithPlayButton();
@@ -534,6 +551,7 @@ void PresentationViewController::doCancelDocument()
     // A chooser answered later reaches no screen; the history goes with
     // the deck it undoes.
     closeNewSlideChooser();
+    closeStripMenu();
     m_undoSteps.clear();
     m_redoSteps.clear();
     if (_scrollingSlideList)
@@ -609,6 +627,31 @@ bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
         return true;
     }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);
+}
+
+void PresentationViewController::closeStripMenu()
+{
+    if (RefPtr<SlideStripMenuPopup> menu = std::move(m_stripMenu))
+        menu->close();
+}
+
+void PresentationViewController::secondaryClick(GraphicsPoint windowPoint)
+{
+    if (!_loaded || readOnly || !_scrollingSlideList || !_scrollingSlideList->window() || presentedAlert())
+        return;
+    const GraphicsPoint at = _scrollingSlideList->convertPointFromView(windowPoint, nullptr);
+    const GraphicsRect bounds = _scrollingSlideList->bounds();
+    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height)
+        return;
+    const int64_t index = _scrollingSlideList->slideIndexAtPoint(at);
+    if (index == ScrollingSlideList::kNotFound)
+        return;
+    if (index != _scrollingSlideList->selectedSlideIndex())
+        _scrollingSlideList->SelectSlideIndex(index);
+    if (index != _scrollingSlideList->selectedSlideIndex())
+        return;
+    _scrollingSlideList->becomeFirstResponder();
+    _scrollingSlideList->showMenu();
 }
 
 void PresentationViewController::end(int status)

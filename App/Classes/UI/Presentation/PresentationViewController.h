@@ -17,6 +17,7 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/UI/Presentation/NewSlideChooser.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/UI/Presentation/SlideStripMenuPopup.h"
 #include "Engine/DocumentService/DocumentService.h"
 
 #include <cstdint>
@@ -181,6 +182,14 @@ public:
     LayoutSlide* findLayoutInPresentation(int32_t type) const;
     // The chooser on show (none once answered or dismissed).
     NewSlideChooser* newSlideChooser() const { return m_newSlideChooser.get(); }
+    // A right click in the window: on a thumbnail of the strip, it is
+    // selected and the strip's menu shows.
+    void secondaryClick(GraphicsPoint windowPoint);
+    // The strip's menu as the window draws it (none when not shown).
+    SlideStripMenuPopup* stripMenuPopup() const
+    {
+        return m_stripMenu && m_stripMenu->isOpen() ? m_stripMenu.get() : nullptr;
+    }
     void editorUndo() override;
     void editorRedo() override;
     size_t undoDepth() const { return m_undoSteps.size(); }
@@ -264,6 +273,7 @@ private:
     bool readDeckAgain(Data& bytes, int64_t expectedSlides);
     void setSlideHiddenFromStrip(bool hidden);
     void updateStripDeletability();
+    void closeStripMenu();
     struct SlideStep {
         std::function<int64_t()> undo;
         std::function<int64_t()> redo;
@@ -273,6 +283,7 @@ private:
 
     Setup m_setup;
     RefPtr<NewSlideChooser> m_newSlideChooser;
+    RefPtr<SlideStripMenuPopup> m_stripMenu;
     RefPtr<BasePopoverController> m_newSlidePopover;
     std::vector<SlideStep> m_undoSteps;
     std::vector<SlideStep> m_redoSteps;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kelmo {
 
@@ -345,6 +346,10 @@ void ScrollingSlideList::showMenu()
         UIMenuItem::itemWithTitle(StripLocalized(u"Unhide"), "unhideSlide:") });
     menu.setMenuVisible(true, true);
     m_bShowingMenu = true;
+    if (menuShown) {
+        Ref<ScrollingSlideList> protect(*this);
+        menuShown(GetSlideRectAtIndex(m_selectedSlideIndex));
+    }
 }
 
 void ScrollingSlideList::hideMenuAnimated(bool animated)
@@ -352,7 +357,11 @@ void ScrollingSlideList::hideMenuAnimated(bool animated)
     UIMenuController& menu = UIMenuController::sharedMenuController();
     if (menu.targetView() == this)
         menu.setMenuVisible(false, animated);
-    m_bShowingMenu = false;
+    const bool was = std::exchange(m_bShowingMenu, false);
+    if (was && menuHidden) {
+        Ref<ScrollingSlideList> protect(*this);
+        menuHidden();
+    }
 }
 
 bool ScrollingSlideList::resignFirstResponder()

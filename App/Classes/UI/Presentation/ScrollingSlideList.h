@@ -15,6 +15,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,10 @@ public:
     void hideMenuAnimated(bool animated);
     void hideMenu() { hideMenuAnimated(true); }
     bool showingMenu() const { return m_bShowingMenu; }
+    // Told when the menu shows (the selected slide's rectangle in the
+    // strip) and hides, so a window can draw it.
+    std::function<void(GraphicsRect)> menuShown;
+    std::function<void()> menuHidden;
     bool canBecomeFirstResponder() override { return true; }
     bool resignFirstResponder() override;
     bool canPerformAction(const std::string& action, Object* sender) override;
