@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ TEST(NewSlideChooser, PicturesKeepTheSlidesProportionsAndShowTheBackground)
     harness.window().addSubview(*chooser->view());
     harness.advance(0);
     ASSERT_TRUE(harness.render(1));
+    if (const char* dump = std::getenv("KELMO_CHOOSER_PNG"))
+        harness.writePNG(dump, 1);
     UINewSlideChoiceView& view = *chooser->choiceViews()[0];
     ASSERT_EQ(view.pictureCount(), 2u);
     const GraphicsRect box = view.pictureFrameForIndex(0);

@@ -232,7 +232,8 @@ UIImageView* UINewSlideChoiceView::pictureViewAtIndex(int64_t index) const
 
 void UINewSlideChoiceView::drawRect(const GraphicsRect& dirty)
 {
-    UIView::drawRect(dirty);
+    // The platform view's own drawing is none: calling it would tell the
+    // layer this view draws nothing.
     setSlides(visibleRect());
     GraphicsContext* context = GraphicsContext::GetCurrent();
     if (!context)
