@@ -39,6 +39,8 @@ import xvfb  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
 DECKS = ["poi/slideshow/themes.pptx", "poi/slideshow/45541_Footer.pptx", "generated/gen-pptx-lo.ppt"]
+if os.environ.get("KELMO_STRIP_DECKS"):
+    DECKS = os.environ["KELMO_STRIP_DECKS"].split(",")
 WIDTH, HEIGHT = 1024, 768
 SLOW = float(os.environ.get("KELMO_STRIP_PAUSE", "1.0"))
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
@@ -238,6 +240,7 @@ def one_deck(name, display):
         time.sleep(SLOW)
         xdo(display, "click", 1)
         time.sleep(SLOW)
+        shot(display, os.path.join(WORK, "menu-" + os.path.basename(name) + ".png"))
         menu_y = 30 + step * 2
         xdo(display, "mousemove", 124 + 40, int(menu_y + 26 * 2 + 13), "click", 1)
         time.sleep(SLOW)

@@ -494,6 +494,13 @@ TEST(SlideStripCommands, TheKeysOfTheStrip)
     screen.harness().advance(0.2);
     EXPECT_TRUE(screen.deck()->FindSlideByIndex(2)->GetHidden());
     EXPECT_FALSE(screen.editor().stripMenuPopup());
+    // A click on the selected thumbnail shows the same list.
+    screen.tapSlide(2);
+    ASSERT_TRUE(screen.editor().stripMenuPopup());
+    EXPECT_EQ(
+        screen.editor().stripMenuPopup()->titles(), (std::vector<std::string> { "Delete", "Duplicate", "Unhide" }));
+    screen.harness().tap({ 900, 700 });
+    screen.harness().advance(0.2);
     // A right click beside the thumbnails, and a click outside an open
     // menu: nothing.
     screen.editor().secondaryClick(screen.harness().pointInView(screen.strip(), { 2, third.y + 20 }));

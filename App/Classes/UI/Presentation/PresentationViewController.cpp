@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIWindow.h"
@@ -631,7 +632,10 @@ bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
 
 void PresentationViewController::closeStripMenu()
 {
-    if (RefPtr<SlideStripMenuPopup> menu = std::move(m_stripMenu))
+    // A list closed by a click elsewhere is only let go of: closing it
+    // again would hide a menu shown since.
+    RefPtr<SlideStripMenuPopup> menu = std::move(m_stripMenu);
+    if (menu && menu->isOpen())
         menu->close();
 }
 

@@ -42,8 +42,9 @@ RefPtr<SlideStripMenuPopup> SlideStripMenuPopup::Open(UIWindow& window, Graphics
 
 void SlideStripMenuPopup::close()
 {
-    // Hiding the shared menu may ask this list to close again.
-    if (m_closing)
+    // Hiding the shared menu may ask this list to close again; a list
+    // closed already leaves the menu as it is now.
+    if (m_closing || !isOpen())
         return;
     m_closing = true;
     Ref<SlideStripMenuPopup> kept(*this);
@@ -63,7 +64,10 @@ void SlideStripMenuPopup::touchesEnded(const UITouchSet& touches, UIEvent*)
     if (row < m_titles.size()) {
         const std::string title = m_titles[row];
         removeFromSuperview();
+        // The item's action hides the menu itself.
         UIMenuController::sharedMenuController().tapItemWithTitle(title);
+        UIMenuController::sharedMenuController().setMenuVisible(false);
+        return;
     }
     close();
 }
