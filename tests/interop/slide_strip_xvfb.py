@@ -151,12 +151,13 @@ def package_checks(name, pptx, expected, new_index, layout_name, exact=True):
         for index, part in enumerate(parts):
             root = etree.fromstring(package.read(part))
             words = [t.text or "" for t in root.iter(A + "t")]
-            joined = "".join(words).replace(" ", "")
-            want = "".join(expected[index]["texts"]).replace(" ", "")
+            # White space aside (kelmo text leaves out blank paragraphs).
+            joined = re.sub(r"\s+", "", "".join(words))
+            want = re.sub(r"\s+", "", "".join(expected[index]["texts"]))
             # LibreOffice's conversion may add its own fields: each of the
             # slide's texts is looked for there.
             found = joined == want if exact else all(
-                t.replace(" ", "") in joined for t in expected[index]["texts"])
+                re.sub(r"\s+", "", t) in joined for t in expected[index]["texts"])
             if not found:
                 fail("%s: slide %d (%s) reads %r, the strip's slide %r" % (name, index + 1, part, joined[:200],
                                                                           want[:200]))
@@ -189,12 +190,13 @@ def pdf_checks(name, pdf, expected):
     for index, slide in enumerate(shown):
         text = subprocess.run(["pdftotext", "-f", str(index + 1), "-l", str(index + 1), pdf, "-"],
                               capture_output=True, text=True, check=True).stdout
-        flat = re.sub(r"\s+", "", text)
+        # Case aside: a title drawn in capitals reads in capitals.
+        flat = re.sub(r"\s+", "", text).lower()
         for words in slide["texts"]:
             # Words LibreOffice fills in (fields) may differ: the longest
             # plain words of each paragraph are looked for.
             for word in re.findall(r"[A-Za-z]{5,}", words)[:3]:
-                if word not in flat:
+                if word.lower() not in flat:
                     fail("%s: PDF page %d lacks %r of its slide" % (name, index + 1, word))
 
 
