@@ -120,6 +120,8 @@ int RunPresentationWindow(const std::string& input, const PasswordOptions& optio
     editor->supportsAutoSave = false;
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
+    PresentationViewController* shown = editor.get();
+    x11->setSecondaryClickHandler([shown](GraphicsPoint at) { shown->secondaryClick(at); });
     const int status = x11->run();
     if (entry->isLoaded() && editor->IsDirty())
         std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");

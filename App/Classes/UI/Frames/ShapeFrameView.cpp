@@ -346,8 +346,10 @@ GraphicsRect ShapeFrameView::GetBoundingBox() const
 double ShapeFrameView::GetFrameMargin(double scale) const
 {
     const double m = AnimatableFrameView::GetFrameMargin(scale);
-    if (!m_cachedMargin && supportsExtendedFrame()) {
+    if (!m_cachedMargin && !m_measuringMargin && supportsExtendedFrame()) {
+        m_measuringMargin = true;
         const GraphicsRect r = GetRectInner(), b = GetBoundingBox();
+        m_measuringMargin = false;
         if (b.width > 0 || b.height > 0) {
             const double dx = std::max(0.0, b.width - r.width), dy = std::max(0.0, b.height - r.height);
             const double grown = m + std::max(dx, dy);

@@ -154,6 +154,8 @@ private:
     double m_fTextScaleFactor = 1;
     RefPtr<ShapeTextView> m_shapeTextView;
     mutable std::optional<float> m_cachedMargin;
+    // The inner rectangle asks for the margin again while it is worked out.
+    mutable bool m_measuringMargin = false;
     RefPtr<UIView> m_reflectionView;
     RefPtr<UIView> m_reflectionMaskView;
     RefPtr<GraphicsImage> m_reflectionImage;

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIWindow.h"
@@ -34,6 +35,13 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    if (_scrollingSlideList) {
+        _scrollingSlideList->menuShown = nullptr;
+        _scrollingSlideList->menuHidden = nullptr;
+    }
+    closeStripMenu();
+    if (m_newSlideChooser)
+        m_newSlideChooser->forgetDelegate();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _toolBarView = nullptr;
     _infoButtonItem = _spannerButtonItem = _insertPictureButtonItem = _spacerButtonItem = _playButtonItem
@@ -64,8 +72,18 @@ void PresentationViewController::observeStrip()
     NotificationCenter& centre = NotificationCenter::Default();
     centre.AddObserver(this, String::Create(kScrollingSlideListSlideSelected).get(), nullptr,
         [this](const Notification&) { slideSelected(); });
-    // Adding, deleting, moving, duplicating and hiding slides come with
-    // the strip's commands; until then the requests change nothing.
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideAdded).get(), nullptr,
+        [this](const Notification&) { slideAdded(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideDeleted).get(), nullptr,
+        [this](const Notification&) { slideDeleted(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlidesOrderChanged).get(), nullptr,
+        [this](const Notification&) { slideOrderChanged(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideDuplicated).get(), nullptr,
+        [this](const Notification&) { slideDuplicated(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideHidden).get(), nullptr,
+        [this](const Notification&) { slideHidden(); });
+    centre.AddObserver(this, String::Create(kScrollingSlideListSlideUnhidden).get(), nullptr,
+        [this](const Notification&) { slideUnhidden(); });
 }
 
 PresentationDocument* PresentationViewController::presentationDocument() const
@@ -125,6 +143,18 @@ void PresentationViewController::loadView()
         _scrollingSlideList->setLockedOrientation(false);
     }
     root->addSubview(*_scrollingSlideList);
+    // The strip's menu drawn in the window, beside the selected thumbnail.
+    PresentationViewController* self = this;
+    _scrollingSlideList->menuShown = [self](GraphicsRect slide) {
+        ScrollingSlideList* strip = self->_scrollingSlideList.get();
+        UIWindow* window = strip ? strip->window() : nullptr;
+        self->closeStripMenu();
+        if (!window)
+            return;
+        const GraphicsRect r = strip->convertRectToView(slide, nullptr);
+        self->m_stripMenu = SlideStripMenuPopup::Open(*window, { r.x + r.width + 4, r.y });
+    };
+    _scrollingSlideList->menuHidden = [self]() { self->closeStripMenu(); };
 
     iPhoneBottomToolbar();
     topToolbarWithPlayButton();
@@ -232,6 +262,7 @@ void PresentationViewController::doLoadSheet()
     for (const Ref<Slide>& slide : deck->GetSlides())
         addSlide(*slide);
     _scrollingSlideList->setSelectedSlideIndex(0);
+    updateStripDeletability();
     Ref<PresentationViewController> protect(*this);
     UIApplication::runLoop().PerformAfterDelay(*this, "firstThumbnail", kFirstThumbnailDelay, [](Object& target) {
         auto& editor = static_cast<PresentationViewController&>(target);
@@ -518,6 +549,14 @@ void PresentationViewController::doCancelDocument()
     AbstractOfficeDocumentViewController::doCancelDocument();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _thumbnailsEnabled = false;
+    // A chooser answered later reaches no screen; the history goes with
+    // the deck it undoes.
+    closeNewSlideChooser();
+    closeStripMenu();
+    m_undoSteps.clear();
+    m_redoSteps.clear();
+    if (_scrollingSlideList)
+        _scrollingSlideList->endDrag();
     // The slide view lets go of the deck before the entry frees it.
     if (_singleSlideView) {
         _singleSlideView->applyUnsavedChanges();
@@ -547,6 +586,8 @@ bool PresentationViewController::handleAlertView(UIAlertView& alert, long button
         performRequestedSaveFromButtonIndex(buttonIndex);
         return true;
     }
+    if (tag == kLastSlideKeptAlertTag)
+        return true;
     if (tag == kPlayOrPractiseSheetTag) {
         if (buttonIndex == 0 || buttonIndex == 1)
             _playState = int32_t(buttonIndex) + 1;
@@ -573,8 +614,48 @@ bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
             selectAdjacentSlide(-1);
             return true;
         }
+        // Delete in the strip deletes its selected slide, as its menu's
+        // Delete does.
+        if (command.name == "Delete" && _scrollingSlideList
+            && UIApplication::firstResponder() == _scrollingSlideList.get())
+            return _scrollingSlideList->performAction("delete:", nullptr) || true;
+    }
+    if (!presentedAlert() && command.control && !command.alt && !command.shift && _scrollingSlideList
+        && (command.name == "d" || command.name == "D")) {
+        UIResponder* focus = UIApplication::firstResponder();
+        if (!focus || focus == _scrollingSlideList.get())
+            _scrollingSlideList->performAction("duplicate:", nullptr);
+        return true;
     }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);
+}
+
+void PresentationViewController::closeStripMenu()
+{
+    // A list closed by a click elsewhere is only let go of: closing it
+    // again would hide a menu shown since.
+    RefPtr<SlideStripMenuPopup> menu = std::move(m_stripMenu);
+    if (menu && menu->isOpen())
+        menu->close();
+}
+
+void PresentationViewController::secondaryClick(GraphicsPoint windowPoint)
+{
+    if (!_loaded || readOnly || !_scrollingSlideList || !_scrollingSlideList->window() || presentedAlert())
+        return;
+    const GraphicsPoint at = _scrollingSlideList->convertPointFromView(windowPoint, nullptr);
+    const GraphicsRect bounds = _scrollingSlideList->bounds();
+    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height)
+        return;
+    const int64_t index = _scrollingSlideList->slideIndexAtPoint(at);
+    if (index == ScrollingSlideList::kNotFound)
+        return;
+    if (index != _scrollingSlideList->selectedSlideIndex())
+        _scrollingSlideList->SelectSlideIndex(index);
+    if (index != _scrollingSlideList->selectedSlideIndex())
+        return;
+    _scrollingSlideList->becomeFirstResponder();
+    _scrollingSlideList->showMenu();
 }
 
 void PresentationViewController::end(int status)

@@ -15,15 +15,19 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "App/Classes/UI/Presentation/NewSlideChooser.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/UI/Presentation/SlideStripMenuPopup.h"
 #include "Engine/DocumentService/DocumentService.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
+class LayoutSlide;
 class PresentationDocument;
 class UIScrollView;
 class UIToolbar;
@@ -32,6 +36,7 @@ class ZoomLabel;
 class PresentationViewController final : public AbstractOfficeDocumentViewController,
                                          public NewNoteObjectViewControllerDelegate,
                                          public SingleSlideViewDelegate,
+                                         public UINewSlideChoiceViewProtocol,
                                          public UIScrollViewDelegate {
 public:
     enum : long {
@@ -41,6 +46,7 @@ public:
         kNotesViewTag = 20007,
         kExternalSlideViewTag = 555,
         kPlayOrPractiseSheetTag = 3201,
+        kLastSlideKeptAlertTag = 3202,
     };
     // How the screen ended (for `kelmo view`), as the document screen's.
     enum : int { kEndedClosed = 0, kEndedPasswordCancelled = 3, kEndedLoadFailed = 4 };
@@ -161,6 +167,34 @@ public:
     // The next (step 1) or previous (step -1) slide, selected and shown.
     void selectAdjacentSlide(int step);
 
+    // ---- The strip's commands (PresentationViewControllerSlides.cpp) ----
+    // Each edit is one step of the screen's undo history; each ends in
+    // notifyDocumentChanged.
+    void slideAdded();
+    void NewSlideLayoutChosen(LayoutSlide* layout) override;
+    void slideDeleted();
+    void slideOrderChanged();
+    void slideDuplicated();
+    void slideHidden();
+    void slideUnhidden();
+    // The first usable layout of that type, else the first master's first
+    // usable layout; none when there is neither.
+    LayoutSlide* findLayoutInPresentation(int32_t type) const;
+    // The chooser on show (none once answered or dismissed).
+    NewSlideChooser* newSlideChooser() const { return m_newSlideChooser.get(); }
+    // A right click in the window: on a thumbnail of the strip, it is
+    // selected and the strip's menu shows.
+    void secondaryClick(GraphicsPoint windowPoint);
+    // The strip's menu as the window draws it (none when not shown).
+    SlideStripMenuPopup* stripMenuPopup() const
+    {
+        return m_stripMenu && m_stripMenu->isOpen() ? m_stripMenu.get() : nullptr;
+    }
+    void editorUndo() override;
+    void editorRedo() override;
+    size_t undoDepth() const { return m_undoSteps.size(); }
+    size_t redoDepth() const { return m_redoSteps.size(); }
+
     // ---- Bars and titles ----
     bool isPad() const;
     void iPhoneBottomToolbar();
@@ -224,8 +258,35 @@ private:
     void restoreLayoutPolicy();
     void scheduleNextThumbnail();
     void takeKeys();
+    // The strip's entries made again from the deck, index selected and
+    // shown, thumbnails rendered anew.
+    void reloadStripSelecting(int64_t index);
+    void closeNewSlideChooser();
+    // The selected slide copied in the deck's package and the deck read
+    // again from it; false (nothing changed) where there is no package.
+    bool duplicateInPackage(uint32_t index);
+    // The deck's bytes as Control+S would write them; none for a protected
+    // deck or a failed write.
+    RefPtr<Data> writtenDeck();
+    // The screen's deck replaced by the deck the bytes hold (of the slide
+    // count asked, unless negative); false, nothing changed, otherwise.
+    bool readDeckAgain(Data& bytes, int64_t expectedSlides);
+    void setSlideHiddenFromStrip(bool hidden);
+    void updateStripDeletability();
+    void closeStripMenu();
+    struct SlideStep {
+        std::function<int64_t()> undo;
+        std::function<int64_t()> redo;
+    };
+    void recordStep(SlideStep step);
+    bool canEditSlides() const;
 
     Setup m_setup;
+    RefPtr<NewSlideChooser> m_newSlideChooser;
+    RefPtr<SlideStripMenuPopup> m_stripMenu;
+    RefPtr<BasePopoverController> m_newSlidePopover;
+    std::vector<SlideStep> m_undoSteps;
+    std::vector<SlideStep> m_redoSteps;
     std::string m_failure;
     RefPtr<ZoomLabel> m_zoomLabel;
     RefPtr<UIToolbar> m_rightToolbar;

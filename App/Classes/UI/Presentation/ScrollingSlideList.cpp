@@ -8,11 +8,13 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Text/Font.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIMenuController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kelmo {
 
@@ -58,6 +60,7 @@ ScrollingSlideList::ScrollingSlideList(GraphicsRect frame, bool readOnly) : UISc
         m_addSlideButton->addTarget(
             this, [this](UIControl&, UIEvent*) { addNewSlide(); }, kUIControlEventTouchDown);
         addSubview(*m_addSlideButton);
+        ConfigureLongPressGesture();
     }
     recomputeContentSize();
 }
@@ -73,6 +76,11 @@ ScrollingSlideList::~ScrollingSlideList()
         UIMenuController::sharedMenuController().setMenuVisible(false);
     if (m_addSlideButton)
         m_addSlideButton->removeTarget(this, kUIControlEventTouchDown);
+    // The timers hold the strip by address.
+    stopAnimationTimer();
+    stopScrollTimer();
+    if (m_longPress)
+        m_longPress->setDelegate(nullptr);
     setDelegate(nullptr);
 }
 
@@ -89,6 +97,8 @@ void ScrollingSlideList::setVertical(bool vertical)
             imageNamed(vertical ? "new_button_background.png" : "new_button_background_horiz.png"));
     if (changed) {
         recomputeContentSize();
+        // The "+" button moves to the new end.
+        setNeedsLayout();
         redraw();
     }
 }
@@ -140,9 +150,13 @@ GraphicsRect ScrollingSlideList::GetSlideRectAtIndex(int64_t index) const
     const GraphicsRect f = frame();
     const double sw = slideWidth(), sh = slideHeight();
     const double i = double(index);
+    // The neighbour making way is drawn shifted by its displacement.
+    const double shift = iSlideBeingMovedOutOfTheWay >= 0 && index == iSlideBeingMovedOutOfTheWay
+        ? double(iOffsetOfSlideBeingMovedOutOfTheWay)
+        : 0;
     if (m_bVertical)
-        return { (f.width - sw) / 2, std::trunc(kSeparation + (sh + kSeparation) * i), sw, sh };
-    return { kSeparation + (sw + kSeparation) * i, std::trunc((f.height - sh) / 2), sw, sh };
+        return { (f.width - sw) / 2, std::trunc(kSeparation + (sh + kSeparation) * i) + shift, sw, sh };
+    return { kSeparation + (sw + kSeparation) * i + shift, std::trunc((f.height - sh) / 2), sw, sh };
 }
 
 GraphicsSize ScrollingSlideList::contentSizeForCount(size_t count) const
@@ -228,6 +242,16 @@ void ScrollingSlideList::deleteSlideAtIndex(int64_t index)
     m_cachedThumbnails.erase(m_cachedThumbnails.begin() + index);
     const int64_t n = int64_t(m_slideObjects.size());
     m_selectedSlideIndex = index < n ? index : n - 1;
+    recomputeContentSize();
+    redraw();
+}
+
+void ScrollingSlideList::removeAllSlides()
+{
+    endDrag();
+    m_slideObjects.clear();
+    m_cachedThumbnails.clear();
+    m_selectedSlideIndex = 0;
     recomputeContentSize();
     redraw();
 }
@@ -322,6 +346,10 @@ void ScrollingSlideList::showMenu()
         UIMenuItem::itemWithTitle(StripLocalized(u"Unhide"), "unhideSlide:") });
     menu.setMenuVisible(true, true);
     m_bShowingMenu = true;
+    if (menuShown) {
+        Ref<ScrollingSlideList> protect(*this);
+        menuShown(GetSlideRectAtIndex(m_selectedSlideIndex));
+    }
 }
 
 void ScrollingSlideList::hideMenuAnimated(bool animated)
@@ -329,7 +357,11 @@ void ScrollingSlideList::hideMenuAnimated(bool animated)
     UIMenuController& menu = UIMenuController::sharedMenuController();
     if (menu.targetView() == this)
         menu.setMenuVisible(false, animated);
-    m_bShowingMenu = false;
+    const bool was = std::exchange(m_bShowingMenu, false);
+    if (was && menuHidden) {
+        Ref<ScrollingSlideList> protect(*this);
+        menuHidden();
+    }
 }
 
 bool ScrollingSlideList::resignFirstResponder()
@@ -341,8 +373,10 @@ bool ScrollingSlideList::resignFirstResponder()
 bool ScrollingSlideList::canPerformAction(const std::string& action, Object*)
 {
     SlideObject* slide = slideObjectAtIndex(m_selectedSlideIndex);
-    if (action == "delete:" || action == "duplicate:")
-        return true;
+    if (action == "delete:")
+        return !m_readOnly && slide && (m_slideObjects.size() > 1 || m_lastSlideDeletable);
+    if (action == "duplicate:")
+        return !m_readOnly && slide;
     if (action == "hideSlide:")
         return slide && !slide->slideHidden();
     if (action == "unhideSlide:")
@@ -376,27 +410,296 @@ bool ScrollingSlideList::shouldShowSlideNotesMarkerForSlide(int64_t index) const
 
 // ---- Touches ----
 
+UITouch* ScrollingSlideList::trackedTouch(const UITouchSet& touches) const
+{
+    for (UITouch* touch : touches)
+        if (touch && touch == m_trackedTouch)
+            return touch;
+    return nullptr;
+}
+
 void ScrollingSlideList::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {
-    m_lastSelectedSlideIndex = int32_t(std::clamp<int64_t>(m_selectedSlideIndex, -1, INT32_MAX));
     UIScrollView::touchesBegan(touches, event);
+    // A second finger while one is down changes nothing.
+    if (m_trackedTouch || touches.empty() || !touches.front())
+        return;
+    m_trackedTouch = touches.front();
+    lastPoint = lastPointMoved = touches.front()->locationInView(this);
+    m_lastSelectedSlideIndex = int32_t(std::clamp<int64_t>(m_selectedSlideIndex, -1, INT32_MAX));
+    startScrollTimer();
+    if (m_bShowingMenu)
+        hideMenu();
+}
+
+void ScrollingSlideList::touchesMoved(const UITouchSet& touches, UIEvent* event)
+{
+    UIScrollView::touchesMoved(touches, event);
+    if (UITouch* touch = trackedTouch(touches))
+        handleTouchMoved(touch->locationInView(this), false);
 }
 
 void ScrollingSlideList::touchesEnded(const UITouchSet& touches, UIEvent* event)
 {
     UIScrollView::touchesEnded(touches, event);
-    if (touches.empty() || !touches.front())
+    UITouch* touch = trackedTouch(touches);
+    if (!touch)
         return;
-    const int64_t index = slideIndexAtPoint(touches.front()->locationInView(this));
-    if (index == kNotFound)
-        return;
-    if (index == m_selectedSlideIndex) {
-        becomeFirstResponder();
-        if (!m_readOnly)
-            showMenu();
-    } else if (!m_readOnly) {
-        SelectSlideIndex(index);
+    m_trackedTouch = nullptr;
+    Ref<ScrollingSlideList> protect(*this);
+    stopScrollTimer();
+    const bool lifted = m_bMovingThumbnail;
+    const bool swapped = lifted && slidesOrderChanged;
+    stopAnimationTimer();
+    iSlideBeingMovedOutOfTheWay = -1;
+    iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+    setScrollEnabled(true);
+    if (swapped) {
+        post(kScrollingSlideListSlidesOrderChanged);
+        m_lastSelectedSlideIndex = int32_t(std::clamp<int64_t>(m_selectedSlideIndex, -1, INT32_MAX));
+    } else {
+        const GraphicsPoint at = touch->locationInView(this);
+        const int64_t index = slideIndexAtPoint(at);
+        if (index != kNotFound) {
+            if (index == m_selectedSlideIndex) {
+                becomeFirstResponder();
+                if (!m_readOnly)
+                    showMenu();
+            } else if (!m_readOnly) {
+                SelectSlideIndex(index);
+            }
+        }
     }
+    resetReorderState();
+}
+
+void ScrollingSlideList::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    UIScrollView::touchesCancelled(touches, event);
+    if (!trackedTouch(touches))
+        return;
+    endDrag();
+}
+
+void ScrollingSlideList::endDrag()
+{
+    m_trackedTouch = nullptr;
+    stopScrollTimer();
+    stopAnimationTimer();
+    // The deck never heard of the swaps: the lifted entry goes back.
+    if (m_bMovingThumbnail && slidesOrderChanged && iSlideBeingMoved >= 0
+        && iSlideBeingMoved < int64_t(m_slideObjects.size()) && m_lastSelectedSlideIndex >= 0
+        && m_lastSelectedSlideIndex < int64_t(m_slideObjects.size())) {
+        const size_t from = size_t(iSlideBeingMoved), to = size_t(m_lastSelectedSlideIndex);
+        Ref<SlideObject> entry = m_slideObjects[from];
+        RefPtr<UIImage> picture = m_cachedThumbnails[from];
+        m_slideObjects.erase(m_slideObjects.begin() + long(from));
+        m_cachedThumbnails.erase(m_cachedThumbnails.begin() + long(from));
+        m_slideObjects.insert(m_slideObjects.begin() + long(to), entry);
+        m_cachedThumbnails.insert(m_cachedThumbnails.begin() + long(to), picture);
+        m_selectedSlideIndex = int64_t(to);
+    }
+    setScrollEnabled(true);
+    resetReorderState();
+}
+
+void ScrollingSlideList::resetReorderState()
+{
+    m_bMovingThumbnail = false;
+    iSlideBeingMoved = -1;
+    iSlideBeingMovedOutOfTheWay = -1;
+    iOffsetOfSlideBeingMoved = 0;
+    iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+    iDiffBetweenLastPointAndLeftOfSlide = 0;
+    slidesOrderChanged = false;
+    if (m_floatingCopy)
+        m_floatingCopy->removeFromSuperview();
+    m_floatingCopy = nullptr;
+    redraw();
+}
+
+// ---- Reordering ----
+
+void ScrollingSlideList::ConfigureLongPressGesture()
+{
+    if (m_longPress || m_readOnly)
+        return;
+    ScrollingSlideList* strip = this;
+    m_longPress = UILongPressGestureRecognizer::Create(
+        [strip](UIGestureRecognizer& recognizer) { strip->longPressGestureReceived(recognizer); });
+    m_longPress->setDelegate(this);
+    addGestureRecognizer(*m_longPress);
+}
+
+UIImageView* ScrollingSlideList::floatingCopy() const
+{
+    return m_floatingCopy.get();
+}
+
+bool ScrollingSlideList::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer)
+{
+    if (m_bMovingThumbnail || &recognizer != m_longPress.get())
+        return true;
+    // Only a press that is still down can lift.
+    if (!m_trackedTouch)
+        return false;
+    const int64_t index = m_bVertical ? slideIndexFromY(lastPoint.y) : slideIndexFromX(lastPoint.x);
+    m_selectedSlideIndex = index;
+    m_lastSelectedSlideIndex = int32_t(std::clamp<int64_t>(index, -1, INT32_MAX));
+    if (index == kNotFound) {
+        redraw();
+        return false;
+    }
+    SlideObject* slide = slideObjectAtIndex(index);
+    const GraphicsRect r = GetSlideRectAtIndex(index);
+    m_floatingCopy = UIImageView::Create(r, slide ? RefPtr<UIImage>(slide->thumbnailIgnoringNotesMarker()) : nullptr);
+    m_floatingCopy->setTag(kFloatingCopyTag);
+    m_floatingCopy->setAlpha(kFloatingCopyOpacity);
+    m_floatingCopy->setUserInteractionEnabled(false);
+    addSubview(*m_floatingCopy);
+    bringSubviewToFront(*m_floatingCopy);
+    m_bMovingThumbnail = true;
+    iSlideBeingMoved = int32_t(index);
+    iDiffBetweenLastPointAndLeftOfSlide = int32_t(std::trunc(along(lastPoint) - (m_bVertical ? r.y : r.x)));
+    setScrollEnabled(false);
+    redraw();
+    return false;
+}
+
+void ScrollingSlideList::handleTouchMoved(GraphicsPoint point, bool)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    if (m_bMovingThumbnail) {
+        lastPointMoved = point;
+        const double offset = std::clamp(along(point) - along(lastPoint), -1e9, 1e9);
+        iOffsetOfSlideBeingMoved = int32_t(std::trunc(offset));
+        const double size = slideLength();
+        if (iOffsetOfSlideBeingMoved > 3 * size / 4)
+            startSlideAnimation(iSlideBeingMoved, true);
+        else if (iOffsetOfSlideBeingMoved < -3 * size / 4)
+            startSlideAnimation(iSlideBeingMoved, false);
+        redraw();
+    }
+    if (m_floatingCopy) {
+        GraphicsRect f = m_floatingCopy->frame();
+        f.x = point.x - f.width / 2;
+        f.y = point.y - f.height / 2;
+        m_floatingCopy->setFrame(f);
+    }
+}
+
+void ScrollingSlideList::startSlideAnimation(int64_t index, bool towardsEnd)
+{
+    const int64_t neighbour = towardsEnd ? index + 1 : index - 1;
+    if (neighbour < 0 || neighbour >= int64_t(m_slideObjects.size())) {
+        iSlideBeingMovedOutOfTheWay = -1;
+        iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+        stopAnimationTimer();
+    } else {
+        // A neighbour of the other side starts from its own place.
+        if (neighbour != iSlideBeingMovedOutOfTheWay)
+            iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+        iSlideBeingMovedOutOfTheWay = int32_t(neighbour);
+        animationDirection = towardsEnd ? 1 : 0;
+        if (!m_animationTimer) {
+            ScrollingSlideList* strip = this;
+            m_animationTimer = UIApplication::runLoop().ScheduleTimer(
+                kAnimationInterval, true, [strip](Timer&) { strip->progressAnimation(); });
+        }
+    }
+    iSlideBeingMoved = int32_t(std::clamp<int64_t>(index, -1, INT32_MAX));
+}
+
+void ScrollingSlideList::stopAnimationTimer()
+{
+    if (m_animationTimer)
+        m_animationTimer->Invalidate();
+    m_animationTimer = nullptr;
+}
+
+void ScrollingSlideList::progressAnimation()
+{
+    const int64_t n = int64_t(m_slideObjects.size());
+    if (iSlideBeingMovedOutOfTheWay >= 0 && iSlideBeingMovedOutOfTheWay < n && iSlideBeingMoved >= 0
+        && iSlideBeingMoved < n) {
+        const double size = slideLength();
+        if (animationDirection == 1) {
+            iOffsetOfSlideBeingMovedOutOfTheWay -= int32_t(kAnimationStep);
+            if (iOffsetOfSlideBeingMovedOutOfTheWay < -size)
+                swapLiftedSlide();
+        } else {
+            iOffsetOfSlideBeingMovedOutOfTheWay += int32_t(kAnimationStep);
+            if (iOffsetOfSlideBeingMovedOutOfTheWay > size)
+                swapLiftedSlide();
+        }
+    } else {
+        stopAnimationTimer();
+    }
+    redraw();
+}
+
+void ScrollingSlideList::swapLiftedSlide()
+{
+    stopAnimationTimer();
+    iOffsetOfSlideBeingMovedOutOfTheWay = 0;
+    const size_t from = size_t(iSlideBeingMoved), to = size_t(iSlideBeingMovedOutOfTheWay);
+    Ref<SlideObject> entry = m_slideObjects[from];
+    RefPtr<UIImage> picture = m_cachedThumbnails[from];
+    m_slideObjects.erase(m_slideObjects.begin() + long(from));
+    m_cachedThumbnails.erase(m_cachedThumbnails.begin() + long(from));
+    m_slideObjects.insert(m_slideObjects.begin() + long(to), entry);
+    m_cachedThumbnails.insert(m_cachedThumbnails.begin() + long(to), picture);
+    iSlideBeingMoved = int32_t(to);
+    iSlideBeingMovedOutOfTheWay = -1;
+    m_selectedSlideIndex = int64_t(to);
+    const GraphicsRect r = GetSlideRectAtIndex(int64_t(to));
+    const double edge = (m_bVertical ? r.y : r.x) + iDiffBetweenLastPointAndLeftOfSlide;
+    if (m_bVertical)
+        lastPoint.y = edge;
+    else
+        lastPoint.x = edge;
+    iOffsetOfSlideBeingMoved = int32_t(std::trunc(std::clamp(along(lastPointMoved) - along(lastPoint), -1e9, 1e9)));
+    slidesOrderChanged = true;
+}
+
+void ScrollingSlideList::startScrollTimer()
+{
+    stopScrollTimer();
+    ScrollingSlideList* strip = this;
+    m_scrollTimer = UIApplication::runLoop().ScheduleTimer(
+        kScrollInterval, true, [strip](Timer&) { strip->checkForAutoScroll(); });
+}
+
+void ScrollingSlideList::stopScrollTimer()
+{
+    if (m_scrollTimer)
+        m_scrollTimer->Invalidate();
+    m_scrollTimer = nullptr;
+}
+
+void ScrollingSlideList::checkForAutoScroll()
+{
+    const GraphicsPoint offset = contentOffset();
+    const double o = along(offset);
+    const double length = m_bVertical ? frame().height : frame().width;
+    const double content = m_bVertical ? contentSize().height : contentSize().width;
+    const double p = along(lastPointMoved);
+    // The end is where the last of the content shows.
+    const double end = std::max(0.0, content - length);
+    double step = 0;
+    if (std::trunc(o + length - p) < kAutoScrollMargin && o < end)
+        step = std::min(kScrollStep, end - o);
+    else if (o > 0 && std::trunc(p - o) < (m_bVertical ? 0 : kAutoScrollMargin))
+        step = -std::trunc(std::min(o, kScrollStep));
+    if (step == 0)
+        return;
+    setContentOffset(m_bVertical ? GraphicsPoint { offset.x, o + step } : GraphicsPoint { o + step, offset.y });
+    if (m_bVertical)
+        lastPointMoved.y += step;
+    else
+        lastPointMoved.x += step;
+    handleTouchMoved(lastPointMoved, true);
 }
 
 void ScrollingSlideList::scrollViewDidScroll(UIScrollView&)
@@ -511,6 +814,9 @@ void ScrollingSlideList::drawSlidesWithDecorations(GraphicsContext& context)
 {
     const GraphicsRect visible { contentOffset().x, contentOffset().y, frame().width, frame().height };
     for (size_t i = 0; i < m_slideObjects.size(); ++i) {
+        // The lifted slide's place stays empty while its copy floats.
+        if (m_bMovingThumbnail && int64_t(i) == iSlideBeingMoved)
+            continue;
         const GraphicsRect r = GetSlideRectAtIndex(int64_t(i));
         if (r.x > visible.x + visible.width || r.x + r.width < visible.x || r.y > visible.y + visible.height
             || r.y + r.height < visible.y)

@@ -1,0 +1,25 @@
+#!/bin/sh
+# The strip's commands of kelmo view under Xvfb on two PPTX and a PPT: a
+# slide added from the chooser's layout picture, one duplicated, one hidden
+# from the strip's menu, one dragged, the last deleted, Control+S; kelmo,
+# lxml and LibreOffice (PDF, and PPTX of the PPT) read the strip's order,
+# flags and texts (slide_strip_xvfb.py). Exits 77 (skipped) without Xvfb,
+# xdotool, ImageMagick, LibreOffice, poppler-utils, python3-lxml,
+# python3-pil, the program or the corpus.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+for program in Xvfb xdotool import soffice pdftotext pdfinfo; do
+    command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
+done
+"$PY" -c "import lxml, PIL" 2>/dev/null || { echo "SKIP: python3-lxml or python3-pil is not installed"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+[ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
+WORK=$(mktemp -d)
+[ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+status=0
+"$PY" "$HERE/slide_strip_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK" || status=$?
+exit $status
