@@ -36,6 +36,9 @@ public:
         // Control+S: writes the document where its host keeps it and
         // answers whether it was saved (the host tells the person why not).
         std::function<bool()> save;
+        // Control+Z (back) and Control+Shift+Z or Control+Y: the host's
+        // undo and redo in whole steps (none: the screen's own).
+        std::function<void(bool back)> undo;
         // The print job's name, and the folder Save as PDF writes into.
         std::string title;
         std::string printFolder = ".";

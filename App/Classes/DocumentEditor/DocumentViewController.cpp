@@ -3,6 +3,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
@@ -158,7 +159,8 @@ void DocumentViewController::viewDidLoad()
     if (!viewOnly)
         root.addSubview(*m_ruler);
     if (pad) {
-        m_formatBar = UIView::Create({ 0, double(m_iRulerTop), app.width, 44 });
+        m_formatToolbar = SlidingToolbar::initWithFrame({ 0, double(m_iRulerTop), app.width, 44 });
+        m_formatBar = m_formatToolbar;
         m_formatBar->setTag(kFormatBarTag);
         m_formatBar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         root.addSubview(*m_formatBar);
@@ -174,7 +176,8 @@ void DocumentViewController::viewDidLoad()
     m_wordCountLabel->setHidden(true);
     root.addSubview(*m_wordCountLabel);
     if (!pad) {
-        m_menuToolbar = UIView::Create({ app.x, app.y + app.height - 44, app.width, 44 });
+        m_vorlan = VorlanToolbar::initWithFrame({ app.x, app.y + app.height - 44, app.width, 44 });
+        m_menuToolbar = m_vorlan;
         m_menuToolbar->setTag(kMenuToolbarTag);
         root.addSubview(*m_menuToolbar);
         repositioniPhoneToolbar();
@@ -186,6 +189,8 @@ void DocumentViewController::viewDidLoad()
         root.addSubview(*m_dimming);
     }
     root.addSubview(*busy);
+    setupFormatBarItems();
+    setupToolbarItems();
 }
 
 // ---- Load ----
@@ -242,6 +247,7 @@ void DocumentViewController::doLoadSheet()
     options.parent = view();
     if (!options.save)
         options.save = [this] { return save(); };
+    options.undo = [this](bool back) { back ? DoUndo() : DoRedo(); };
     if (options.title.empty() && sheet->displayName())
         options.title = sheet->displayName()->UTF8();
     UIWindow* window = view()->window();
@@ -283,6 +289,7 @@ void DocumentViewController::doLoadSheet()
     ShowRulerBar(viewOnly && pad);
     fadeIn(page);
     document->StartUndoTethering();
+    selectionChanged();
     if (wrap) {
         page.setPageShadow(false);
         page.SetScaleFactor(kScaleFactorWhenWrapping);
@@ -307,6 +314,7 @@ void DocumentViewController::doLoadSheet()
         // the text's start.
         m_screen->begin();
     }
+    reportBarGeometry();
 }
 
 // ---- Save ----
@@ -427,6 +435,13 @@ bool DocumentViewController::handleAlertView(UIAlertView& alert, long buttonInde
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
         return true;
     const long tag = alert.tag();
+    if (tag == kShakePromptTag) {
+        if (buttonIndex == 0)
+            DoUndo();
+        else
+            DoRedo();
+        return true;
+    }
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
     if (!answerLoadAlert(alert, buttonIndex))
         return false;

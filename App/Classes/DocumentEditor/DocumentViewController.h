@@ -25,7 +25,12 @@
 
 namespace kelmo {
 
+class DocumentRange;
+class MenuItem;
 class PaperInfo;
+class SlidingToolbar;
+class UISegmentedControl;
+class VorlanToolbar;
 
 class DocumentViewController final : public AbstractOfficeDocumentViewController,
                                      public NewNoteObjectViewControllerDelegate,
@@ -225,6 +230,66 @@ public:
     // ---- The desktop keys through the base ----
     void editorSave() override { save(); }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
+    void editorUndo() override { DoUndo(); }
+    void editorRedo() override { DoRedo(); }
+
+    // ---- Undo and redo (DocumentViewControllerFormatting.cpp) ----
+    // Closes the open step and opens the next: one tether stays open.
+    void SetUndoBoundary();
+    // Nothing to undo (or redo): nothing changes, no boundary is set.
+    void DoUndo();
+    void DoRedo();
+    // A table row selects the table; a range of 0 or 1 glyphs leaves the
+    // caret at its end, a longer one is selected. Ends are ordered and
+    // kept inside the text.
+    void SetSelectionFromUndoRedoCookieSelectionRange(const DocumentRange& range);
+    // The document's open tethers (1 from load to close), -1 unloaded.
+    int64_t undoTetherCount() const;
+    void shakeGestureReceived();
+
+    // ---- The page view's notices ----
+    void selectionChanged() override;
+    void touched() override;
+    void returnInserted() override;
+    void characterStyleDidChange() override;
+    void coreTextScrollViewDidBecomeFirstResponder() override;
+    void coreTextScrollViewDidResignFirstResponder() override;
+    // Shown while the pages take the keys on the pad, while tabs and
+    // margins are edited, and in view-only mode.
+    void ShowRulerIfAppropriate();
+    void subObjectDidBeginRotating() override;
+    void subObjectDidFinishRotating() override;
+
+    // ---- Format bar (pad) and menu toolbar (phone) ----
+    static constexpr int32_t GetFontControlButtonIndex() { return 2; }
+    static constexpr int32_t GetCharacterStyleControlButtonIndex() { return 4; }
+    static constexpr int32_t GetInsertBreakButtonIndex() { return 6; }
+    static double GetToolbarButtonSpacing(bool pad) { return pad ? 35 : 15; }
+    void setupFormatBarItems();
+    void setupToolbarItems();
+    SlidingToolbar* formatToolbar() const { return m_formatToolbar.get(); }
+    VorlanToolbar* vorlanToolbar() const { return m_vorlan.get(); }
+    UISegmentedControl& GetFontControl();
+    // The control of a format bar item (null for a space or no bar).
+    UISegmentedControl* formatBarControl(size_t index) const;
+    // "%d pt" of a size truncated toward zero (11 when not usable).
+    static std::u16string FontSizeTitle(double points);
+    // The image name of a trait's state: 1 "_on", -1 "_invalid".
+    static std::string TraitImageName(const std::string& base, int32_t state);
+    void updateFontToolbar();
+    void updateFontStyleToolbar();
+    bool SaveAsDisabled() const { return !supportsSaveAs; }
+    void iPadSaveChanged(UISegmentedControl& control);
+    void iPadCharacterStyleChanged(UISegmentedControl& control);
+    void iPadAlignmentChanged(UISegmentedControl& control);
+    void iPadBulletsAndNumberingChanged(UISegmentedControl& control);
+    void iPadIndentChanged(UISegmentedControl& control);
+    void iPadUndoRedoChanged(UISegmentedControl& control);
+    void iPadViewOnlyChanged(UISegmentedControl& control);
+    void nonPrintableChanged(UISegmentedControl& control);
+    // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
+    // on stderr, for the window checks that press them.
+    void reportBarGeometry();
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -240,6 +305,14 @@ private:
     RefPtr<ZoomLabel> m_zoomLabel, m_wordCountLabel, m_quickMessage;
     RefPtr<UIView> m_ruler, m_formatBar, m_menuToolbar, m_dimming, m_statistics;
     RefPtr<Timer> m_quickMessageTimer;
+    RefPtr<SlidingToolbar> m_formatToolbar;
+    RefPtr<VorlanToolbar> m_vorlan;
+    RefPtr<UISegmentedControl> m_fontControl;
+    UIBarButtonItemList m_formatItems;
+    // A formatting command of the bars or menu: the screen's save sees
+    // an edit, the base is told.
+    void formatted();
+    void undoOrRedo(bool back);
     GraphicsRect m_toolbarViewRect {};
     std::string m_failure;
     std::u16string m_author;
