@@ -26,15 +26,39 @@ from lxml import etree
 import xvfb
 
 OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
-SOURCE = os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx")
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
-# Window points of words on the first page (pad idiom, 1280 x 1100).
-VISIT = (80, 372)
-RIGHT_ALIGNED = (640, 311)
-QUOTATION = (100, 403)
-STRIKE = (84, 342)
-SECTION_ONE = (110, 195)
+# Per file and idiom: the window points of the words pressed (the page as
+# the program lays it out with the project's fonts, 1280 x 1100 for the
+# pad, the phone's 375 x 667) and the paragraphs they stand in, by the
+# start of their text.
+PLANS = {
+    "docx": {
+        "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx"),
+        "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": {"pad": "A quotation", "phone": "Justified"},
+        "number": "strike", "indent": "Right aligned", "undone": "Section One",
+        "pad": {"word": (80, 372), "bullet": (100, 403), "number": (84, 342), "indent": (640, 311),
+                "undone": (110, 195)},
+        "phone": {"word": (40, 586), "bullet": (160, 269), "number": (40, 548), "indent": (300, 510),
+                  "undone": (70, 224)},
+    },
+    "doc": {
+        "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx.doc"),
+        "word": {"pad": "Text", "phone": "Second"}, "traits": {"pad": "Text before", "phone": "Second bullet"},
+        "centre": {"pad": "Text before", "phone": "Second bullet"},
+        "bullet": {"pad": "Paragraph after", "phone": "Unicode"}, "number": "Centered",
+        "indent": {"pad": "Unicode", "phone": "Bold and"}, "undone": "Corpus Heading",
+        "pad": {"word": (100, 657), "bullet": (150, 479), "number": (359, 252), "indent": (114, 381),
+                "undone": (163, 196)},
+        "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
+                  "undone": (110, 225)},
+    },
+}
+
+
+def plan_value(plan, key, idiom):
+    value = plan[key]
+    return value[idiom] if isinstance(value, dict) else value
 
 
 def fail(message):
@@ -105,46 +129,50 @@ def show_page(session, bars, page):
     session.click((x + w * (0.75 if page == 1 else 0.25), y + h / 2), pause=1.0)
 
 
-def session_on_pad(display, root, log_path):
+def menu_item(bars, index):
+    """A top-level item of the phone's menu toolbar: (page, centre)."""
+    _, x, y, w, h = bars["menu%d" % index]
+    page_width = bars["pages"][3]
+    page = 1 if x >= page_width else 0
+    return page, (x - page * page_width + w / 2, y + h / 2)
+
+
+def phone_command(session, bars, parent, row, rows):
+    """A parent item's pop-up opens upward over the pages, one row of 40
+    points a sub-item above 10 points of margin; a tap on the row sends
+    its command."""
+    _, (x, y) = menu_item(bars, parent)
+    session.click((x, y), pause=0.6)
+    bar_top = bars["menu%d" % parent][2]
+    top = bar_top - 10 - (40 * rows + 10)
+    session.click((x, top + 5 + 40 * row + 20), pause=0.9)
+
+
+def run_session(display, root, log_path, idiom, kind):
+    plan = PLANS[kind]
+    points = plan[idiom]
     top = browse(root, [])
     listing = browse(root, ["Local Files"])
     env = dict(os.environ, DISPLAY=display, KELMO_REPORT_BAR_GEOMETRY="1")
     with open(log_path, "w") as log:
-        office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "pad"], env=env, stderr=log)
+        office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=env, stderr=log)
     s = Session(display, log_path)
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                        env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
         time.sleep(1.0)
-        s.click(xvfb.PAD_OPEN_BUTTON, 1.0)
-        s.click(xvfb.browser_point("pad", row_centre(top, "Local Files")), 1.0)
-        s.click(xvfb.browser_point("pad", row_centre(listing, "Plan")), 1.0)
+        if idiom == "pad":
+            s.click(xvfb.PAD_OPEN_BUTTON, 1.0)
+        s.click(xvfb.browser_point(idiom, row_centre(top, "Local Files")), 1.0)
+        s.click(xvfb.browser_point(idiom, row_centre(listing, "Plan")), 1.0)
         bars = s.geometry()
         time.sleep(2.0)
-        # Bold, italic, underline on a word chosen with a double click.
-        s.double_click(VISIT)
-        for index in range(3):
-            s.click(segment(bars, "character", index))
-        shot(display, os.path.join(WORK, "pad-traits.png"))
-        # Its paragraph centred (the caret stays in it).
-        show_page(s, bars, 1)
-        s.click(segment(bars, "alignment", 1))
-        # A paragraph bulleted, another numbered, another indented twice.
-        s.click(QUOTATION)
-        s.click(segment(bars, "lists", 0))
-        s.click(STRIKE)
-        s.click(segment(bars, "lists", 1))
-        s.click(RIGHT_ALIGNED)
-        s.click(segment(bars, "indent", 1))
-        s.click(segment(bars, "indent", 1))
-        # A heading justified: the step Undo takes first.
-        s.click(SECTION_ONE)
-        s.click(segment(bars, "alignment", 3))
-        show_page(s, bars, 0)
-        s.click(segment(bars, "undo", 0))
-        s.click(segment(bars, "undo", 0))
-        s.click(segment(bars, "undo", 1))
-        shot(display, os.path.join(WORK, "pad-session.png"))
+        shot(display, os.path.join(WORK, "%s-%s-opened.png" % (idiom, kind)))
+        if idiom == "pad":
+            pad_steps(s, bars, points)
+        else:
+            phone_steps(s, bars, points)
+        shot(display, os.path.join(WORK, "%s-%s-session.png" % (idiom, kind)))
         s.xdo("key", "ctrl+s")
         time.sleep(2.5)
         s.xdo("key", "ctrl+w")
@@ -155,6 +183,53 @@ def session_on_pad(display, root, log_path):
             office.wait(timeout=30)
         except subprocess.TimeoutExpired:
             office.kill()
+
+
+def pad_steps(s, bars, points):
+    # Bold, italic, underline on a word chosen with a double click.
+    s.double_click(points["word"])
+    for index in range(3):
+        s.click(segment(bars, "character", index))
+    # Its paragraph centred (the caret stays in it).
+    show_page(s, bars, 1)
+    s.click(segment(bars, "alignment", 1))
+    # A paragraph bulleted, another numbered, another indented twice.
+    s.click(points["bullet"])
+    s.click(segment(bars, "lists", 0))
+    s.click(points["number"])
+    s.click(segment(bars, "lists", 1))
+    s.click(points["indent"])
+    s.click(segment(bars, "indent", 1))
+    s.click(segment(bars, "indent", 1))
+    # A heading justified: the step Undo takes first.
+    s.click(points["undone"])
+    s.click(segment(bars, "alignment", 3))
+    show_page(s, bars, 0)
+    s.click(segment(bars, "undo", 0))
+    s.click(segment(bars, "undo", 0))
+    s.click(segment(bars, "undo", 1))
+
+
+def phone_steps(s, bars, points):
+    # The menu's first page: save, text style, alignment, indent, lists;
+    # the second: Undo and Redo.
+    style, align, indent, lists, undo, redo = 1, 2, 3, 4, 5, 6
+    s.double_click(points["word"])
+    for row in range(3):
+        phone_command(s, bars, style, row, 3)
+    phone_command(s, bars, align, 1, 4)
+    s.click(points["bullet"])
+    phone_command(s, bars, lists, 0, 3)
+    s.click(points["number"])
+    phone_command(s, bars, lists, 1, 3)
+    s.click(points["indent"])
+    phone_command(s, bars, indent, 1, 2)
+    phone_command(s, bars, indent, 1, 2)
+    s.click(points["undone"])
+    phone_command(s, bars, align, 3, 4)
+    show_page(s, bars, 1)
+    for item in (undo, undo, redo):
+        s.click(menu_item(bars, item)[1], pause=0.9)
 
 
 def shot(display, path):
@@ -186,57 +261,75 @@ def number_format(path, num_id):
     return None
 
 
-def check_docx(saved):
-    before = docx.Document(SOURCE).paragraphs
+def find(paragraphs, prefix):
+    for index, paragraph in enumerate(paragraphs):
+        if paragraph.text.strip().startswith(prefix):
+            return index
+    fail("no paragraph starts with %r" % prefix)
+
+
+def check_docx(original, saved, plan, idiom, label):
+    before = docx.Document(original).paragraphs
     after = docx.Document(saved).paragraphs
     if [p.text for p in after] != [p.text for p in before]:
-        fail("the text changed: %r" % [p.text for p in after][:8])
-    visit = after[4]
-    word = [r for r in visit.runs if r.text.strip() == "Visit"]
-    if not word:
-        fail("no run of 'Visit' alone: %r" % [(r.text, r.bold) for r in visit.runs])
-    if (word[0].bold, word[0].italic, word[0].underline) != (True, True, True):
-        fail("'Visit' reads bold %r italic %r underline %r" % (word[0].bold, word[0].italic, word[0].underline))
-    for run in visit.runs:
-        if run.text.strip() and run.text.strip() != "Visit" and (run.bold or run.italic or run.underline):
-            fail("%r took the word's traits" % run.text)
-    expected = {0: None, 1: WD_ALIGN_PARAGRAPH.JUSTIFY, 2: WD_ALIGN_PARAGRAPH.RIGHT, 3: None,
-                4: WD_ALIGN_PARAGRAPH.CENTER, 5: None}
-    for index, alignment in expected.items():
-        if after[index].paragraph_format.alignment != alignment:
-            fail("paragraph %d aligned %r, not %r" % (index, after[index].paragraph_format.alignment, alignment))
-    if after[2].paragraph_format.left_indent != 914400:
-        fail("the twice indented paragraph's left indent is %r" % after[2].paragraph_format.left_indent)
-    if after[1].paragraph_format.left_indent != before[1].paragraph_format.left_indent:
-        fail("another paragraph's indent moved: %r" % after[1].paragraph_format.left_indent)
-    bulleted, numbered = num_pr(after[5]), num_pr(after[3])
+        fail("%s: the text changed: %r" % (label, [p.text for p in after][:8]))
+    role = {key: find(after, plan_value(plan, key, idiom))
+            for key in ("traits", "centre", "bullet", "number", "indent", "undone")}
+    word = plan_value(plan, "word", idiom)
+    traits = after[role["traits"]]
+    runs = [r for r in traits.runs if r.text.strip() == word]
+    if not runs:
+        fail("%s: no run of %r alone: %r" % (label, word, [(r.text, r.bold) for r in traits.runs]))
+    if (runs[0].bold, runs[0].italic, runs[0].underline) != (True, True, True):
+        fail("%s: %r reads bold %r italic %r underline %r" % (label, word, runs[0].bold, runs[0].italic,
+                                                            runs[0].underline))
+    for run in traits.runs:
+        if run.text.strip() and run.text.strip() != word and (run.bold or run.italic or run.underline):
+            fail("%s: %r took the word's traits" % (label, run.text))
+    if after[role["centre"]].paragraph_format.alignment != WD_ALIGN_PARAGRAPH.CENTER:
+        fail("%s: the centred paragraph reads %r" % (label, after[role["centre"]].paragraph_format.alignment))
+    indented, was = after[role["indent"]].paragraph_format.left_indent, before[role["indent"]].paragraph_format.left_indent
+    if (indented or 0) - (was or 0) != 914400:
+        fail("%s: two indents moved the left indent from %r to %r" % (label, was, indented))
+    bulleted, numbered = num_pr(after[role["bullet"]]), num_pr(after[role["number"]])
     if not bulleted or not numbered or bulleted[1] == numbered[1]:
-        fail("the list paragraphs' w:numPr: bullet %r, numbered %r" % (bulleted, numbered))
+        fail("%s: the list paragraphs' w:numPr: bullet %r, numbered %r" % (label, bulleted, numbered))
     if number_format(saved, bulleted[1]) != "bullet" or number_format(saved, numbered[1]) in (None, "bullet"):
-        fail("list formats: %r and %r" % (number_format(saved, bulleted[1]), number_format(saved, numbered[1])))
+        fail("%s: list formats %r and %r" % (label, number_format(saved, bulleted[1]),
+                                             number_format(saved, numbered[1])))
+    changed = set(role.values())
     for index, paragraph in enumerate(after):
-        if index not in (3, 5) and num_pr(paragraph):
-            fail("paragraph %d became a list: %r" % (index, num_pr(paragraph)))
-        if index > 5 and (paragraph.paragraph_format.alignment != before[index].paragraph_format.alignment
-                          or paragraph.paragraph_format.left_indent != before[index].paragraph_format.left_indent):
-            fail("paragraph %d changed its formatting" % index)
-        if index != 4:
-            for run, old in zip(paragraph.runs, before[index].runs):
-                if (run.bold, run.italic, run.underline) != (old.bold, old.italic, old.underline):
-                    fail("paragraph %d's run %r changed its traits" % (index, run.text))
+        old = before[index]
+        if index != role["centre"] and paragraph.paragraph_format.alignment != old.paragraph_format.alignment:
+            fail("%s: paragraph %d (%r) aligned %r, was %r" % (label, index, paragraph.text[:20],
+                                                              paragraph.paragraph_format.alignment,
+                                                              old.paragraph_format.alignment))
+        if index not in (role["bullet"], role["number"]) and bool(num_pr(paragraph)) != bool(num_pr(old)):
+            fail("%s: paragraph %d (%r) list %r, was %r" % (label, index, paragraph.text[:20], num_pr(paragraph),
+                                                           num_pr(old)))
+        if index not in changed and paragraph.paragraph_format.left_indent != old.paragraph_format.left_indent:
+            fail("%s: paragraph %d (%r) indent %r, was %r" % (label, index, paragraph.text[:20],
+                                                             paragraph.paragraph_format.left_indent,
+                                                             old.paragraph_format.left_indent))
+        if index != role["traits"]:
+            for run, was_run in zip(paragraph.runs, old.runs):
+                if (run.bold, run.italic, run.underline) != (was_run.bold, was_run.italic, was_run.underline):
+                    fail("%s: paragraph %d's run %r changed its traits" % (label, index, run.text))
 
 
-def check_libreoffice(saved):
-    out = os.path.join(WORK, "odt")
+def convert(path, kind, out):
     profile = "file://" + os.path.join(WORK, "lo-profile")
-    subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "odt", "--outdir", out,
-                    saved], check=True, capture_output=True, timeout=300)
-    odt = os.path.join(out, os.path.splitext(os.path.basename(saved))[0] + ".odt")
+    subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", kind, "--outdir", out,
+                    path], check=True, capture_output=True, timeout=300)
+    return os.path.join(out, os.path.splitext(os.path.basename(path))[0] + "." + kind)
+
+
+def check_libreoffice(saved, plan, idiom, label):
+    odt = convert(saved, "odt", os.path.join(WORK, label + "-odt"))
     with zipfile.ZipFile(odt) as z:
         content = etree.fromstring(z.read("content.xml"))
     ns = {"text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
-          "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
-          "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}
+          "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0"}
     styles = {}
     for style in content.iterfind(".//style:style", ns):
         props = {}
@@ -244,36 +337,57 @@ def check_libreoffice(saved):
             for key, value in child.attrib.items():
                 props[etree.QName(key).localname] = value
         styles[style.get("{%s}name" % ns["style"])] = props
-    word = None
+    word = plan_value(plan, "word", idiom)
+    found = None
     for span in content.iterfind(".//text:span", ns):
-        if "".join(span.itertext()).strip() == "Visit":
-            word = styles.get(span.get("{%s}style-name" % ns["text"]), {})
-    if not word or word.get("font-weight") != "bold" or word.get("font-style") != "italic" \
-            or word.get("text-underline-style") in (None, "none"):
-        fail("LibreOffice reads 'Visit' as %r" % word)
+        if "".join(span.itertext()).strip() == word:
+            found = styles.get(span.get("{%s}style-name" % ns["text"]), {})
+    if not found or found.get("font-weight") != "bold" or found.get("font-style") != "italic" \
+            or found.get("text-underline-style") in (None, "none"):
+        fail("%s: LibreOffice reads %r as %r" % (label, word, found))
+    centre = plan_value(plan, "centre", idiom)
     for paragraph in content.iterfind(".//text:p", ns):
-        text = "".join(paragraph.itertext())
         props = styles.get(paragraph.get("{%s}style-name" % ns["text"]), {})
-        if text.startswith("Visit") and props.get("text-align") != "center":
-            fail("LibreOffice reads the centred paragraph as %r" % props)
+        if "".join(paragraph.itertext()).strip().startswith(centre) and props.get("text-align") != "center":
+            fail("%s: LibreOffice reads the centred paragraph as %r" % (label, props))
+
+
+def one_round(display, idiom, kind):
+    plan = PLANS[kind]
+    label = "%s-%s" % (idiom, kind)
+    root = os.path.join(WORK, label)
+    kelmo("init", root)
+    documents = os.path.join(root, "Documents")
+    name = "Plan." + kind
+    shutil.copyfile(plan["source"], os.path.join(documents, name))
+    os.chmod(os.path.join(documents, name), 0o600)
+    run_session(display, root, os.path.join(WORK, label + ".log"), idiom, kind)
+    saved = os.path.join(documents, name)
+    if kind == "docx":
+        original = plan["source"]
+        check_docx(original, saved, plan, idiom, label)
+    else:
+        # Both the corpus file and the saved one through the same reader.
+        original = convert(plan["source"], "docx", os.path.join(WORK, label + "-original"))
+        check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label)
+    check_libreoffice(saved, plan, idiom, label)
+    print("%s: ok" % label)
 
 
 def main():
+    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc")]
+    wanted = os.environ.get("KELMO_FORMAT_ROUNDS")
+    if wanted:
+        rounds = [r for r in rounds if "%s-%s" % r in wanted.split(",")]
     server, display = xvfb.start_xvfb("1280x1100x24")
     try:
-        root = os.path.join(WORK, "pad-docx")
-        kelmo("init", root)
-        documents = os.path.join(root, "Documents")
-        shutil.copyfile(SOURCE, os.path.join(documents, "Plan.docx"))
-        os.chmod(os.path.join(documents, "Plan.docx"), 0o600)
-        session_on_pad(display, root, os.path.join(WORK, "pad-docx.log"))
+        for idiom, kind in rounds:
+            if os.path.exists(PLANS[kind]["source"]):
+                one_round(display, idiom, kind)
     finally:
         server.terminate()
         server.wait()
-    saved = os.path.join(documents, "Plan.docx")
-    check_docx(saved)
-    check_libreoffice(saved)
-    print("pad docx: ok")
+    print("ok")
 
 
 main()

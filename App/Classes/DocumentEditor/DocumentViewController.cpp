@@ -18,6 +18,7 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelmo {
@@ -178,6 +179,8 @@ void DocumentViewController::viewDidLoad()
     if (!pad) {
         m_vorlan = VorlanToolbar::initWithFrame({ app.x, app.y + app.height - 44, app.width, 44 });
         m_menuToolbar = m_vorlan;
+        // Pop-ups open upward over the pages, never past the bars.
+        m_vorlan->setViewRect({ 0, topGuide(), app.width, std::max(0.0, app.height - topGuide() - 44) });
         m_menuToolbar->setTag(kMenuToolbarTag);
         root.addSubview(*m_menuToolbar);
         repositioniPhoneToolbar();

@@ -566,6 +566,8 @@ void DocumentViewController::setupToolbarItems()
             editor->formatted();
         };
     };
+    // A parent takes its sub-items before it joins the bar: the bar gives
+    // the pop-up action only to a parent that has them.
     m_vorlan->startMenuDefinition();
     if (viewOnly) {
         m_vorlan->addMenuItem(*item("search.png", u"Search", nullptr));
@@ -579,39 +581,39 @@ void DocumentViewController::setupToolbarItems()
             m_vorlan->addMenuItem(*saveItem);
         } else {
             Ref<MenuItem> menu = parent("save.png");
-            m_vorlan->addMenuItem(*menu);
             m_vorlan->addMenuItem(*saveItem, menu.get());
             if (supportsSaveAs)
                 m_vorlan->addMenuItem(
                     *item("saveas.png", u"Save As", [editor](UIBarButtonItem&) { editor->saveAs(); }), menu.get());
             m_vorlan->addMenuItem(
                 *item("close.png", u"Close", [editor](UIBarButtonItem&) { editor->closeDocument(); }), menu.get());
+            m_vorlan->addMenuItem(*menu);
         }
     }
     Ref<MenuItem> style = parent("color_text.png");
-    m_vorlan->addMenuItem(*style);
     m_vorlan->addMenuItems({ item("bold.png", u"Bold", onPage(&CoreTextScrollView::performBold)),
                                item("Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
                                item("underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)) },
         style.get());
+    m_vorlan->addMenuItem(*style);
     Ref<MenuItem> align = parent("left.png");
-    m_vorlan->addMenuItem(*align);
     m_vorlan->addMenuItems({ item("left.png", u"Left Align", onPage(&CoreTextScrollView::leftAlign)),
                                item("center.png", u"Middle Align", onPage(&CoreTextScrollView::centerAlign)),
                                item("right.png", u"Right Align", onPage(&CoreTextScrollView::rightAlign)),
                                item("justified.png", u"Justify Align", onPage(&CoreTextScrollView::justifyAlign)) },
         align.get());
+    m_vorlan->addMenuItem(*align);
     Ref<MenuItem> indent = parent("indent_left.png");
-    m_vorlan->addMenuItem(*indent);
     m_vorlan->addMenuItems({ item("indent_left.png", u"Indent Left", onPage(&CoreTextScrollView::indentLeft)),
                                item("indent_right.png", u"Indent Right", onPage(&CoreTextScrollView::indentRight)) },
         indent.get());
+    m_vorlan->addMenuItem(*indent);
     Ref<MenuItem> lists = parent("bullet.png");
-    m_vorlan->addMenuItem(*lists);
     m_vorlan->addMenuItems({ item("bullet.png", u"Bullet Paragraph", onPage(&CoreTextScrollView::bullet)),
                                item("numbering.png", u"Number Paragraph", onPage(&CoreTextScrollView::numbering)),
                                item("close.png", u"Remove List", onPage(&CoreTextScrollView::clearBulleting)) },
         lists.get());
+    m_vorlan->addMenuItem(*lists);
     m_vorlan->addMenuItem(*item("undo.png", u"Undo", [editor](UIBarButtonItem&) { editor->DoUndo(); }));
     m_vorlan->addMenuItem(*item("redo.png", u"Redo", [editor](UIBarButtonItem&) { editor->DoRedo(); }));
     for (int i = 0; i < 3; ++i)
