@@ -18,6 +18,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -278,6 +279,9 @@ public:
     static std::string TraitImageName(const std::string& base, int32_t state);
     void updateFontToolbar();
     void updateFontStyleToolbar();
+    // Bold, italic and underline as the character style control shows
+    // them (1 on, 0 off, -1 mixed).
+    const std::array<int32_t, 3>& formatBarTraitStates() const { return m_traitStates; }
     bool SaveAsDisabled() const { return !supportsSaveAs; }
     void iPadSaveChanged(UISegmentedControl& control);
     void iPadCharacterStyleChanged(UISegmentedControl& control);
@@ -309,6 +313,7 @@ private:
     RefPtr<VorlanToolbar> m_vorlan;
     RefPtr<UISegmentedControl> m_fontControl;
     UIBarButtonItemList m_formatItems;
+    std::array<int32_t, 3> m_traitStates {};
     // A formatting command of the bars or menu: the screen's save sees
     // an edit, the base is told.
     void formatted();

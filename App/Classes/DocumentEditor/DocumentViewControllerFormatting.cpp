@@ -421,6 +421,7 @@ void DocumentViewController::updateFontStyleToolbar()
         italic = page->italicFromInsertionPoint();
         underline = page->underlineFromInsertionPoint();
     }
+    m_traitStates = { bold, italic, underline };
     control->setImage(imageNamed(TraitImageName("bold", bold) + ".png"), 0);
     control->setImage(imageNamed(TraitImageName("Italicised", italic) + ".png"), 1);
     control->setImage(imageNamed(TraitImageName("underline", underline) + ".png"), 2);
