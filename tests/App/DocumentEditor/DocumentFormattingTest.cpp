@@ -25,11 +25,14 @@
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
 #include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -480,6 +483,69 @@ TEST(DocumentFormatting, BulletOnANumberedParagraphRemovesTheList)
     s.press(9, 0);
     EXPECT_EQ(s.page().GetListStyle(), 0);
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// The bars in their states against golden pictures, by the graphics
+// layer's edge-pixel rule; regenerate with
+//   KELMO_UPDATE_GOLDEN=1 build/test/tests/DocumentEditorTests --gtest_filter='*Golden*'
+TEST(DocumentFormatting, GoldenBars)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup };
+    struct Case {
+        const char* stem;
+        bool pad;
+        State state;
+    };
+    const Case cases[] = {
+        { "pad-caret", true, State::kCaret },
+        { "pad-mixed-selection", true, State::kMixedSelection },
+        { "pad-pending-bold", true, State::kPendingBold },
+        { "pad-view-only", true, State::kViewOnly },
+        { "phone-bar", false, State::kCaret },
+        { "phone-style-popup", false, State::kPopup },
+    };
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-editor";
+    fs::create_directories(out);
+    const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        Screen s(c.pad, [&c](DocumentViewController& e) { e.viewOnly = c.state == State::kViewOnly; });
+        ASSERT_TRUE(s.loaded());
+        const uint32_t at = s.offsetOf(u"Right aligned");
+        if (c.state != State::kViewOnly) {
+            s.page().becomeFirstResponder();
+            s.caret(at + 2);
+        }
+        if (c.state == State::kMixedSelection) {
+            s.select(at, at + 2);
+            s.press(4, 0);
+            s.select(at, at + 5);
+        } else if (c.state == State::kPendingBold) {
+            s.press(4, 0);
+        } else if (c.state == State::kPopup) {
+            auto* style = dynamic_cast<MenuItem*>(s.editor->vorlanToolbar()->itemsToAdd()[1].get());
+            ASSERT_TRUE(style);
+            s.editor->vorlanToolbar()->showSubMenuForItem(*style);
+        }
+        s.m_harness.advance(0.5);
+        const std::string name = std::string(c.stem) + ".png";
+        RefPtr<GraphicsContext> image = s.m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (update) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (std::string(c.stem) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    }
 }
 
 } // namespace
