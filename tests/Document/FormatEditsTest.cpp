@@ -281,8 +281,8 @@ TEST(FormatEdits, FieldMirrorTable)
                 "SetParagraphTabStops" } },
         // An undone alignment on a paragraph that had none leaves none,
         // never an explicit left.
-        { "replace without alignment", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin_(0.1); },
-            true,
+        { "replace without alignment",
+            [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin_(0.1); }, true,
             { "ClearParagraphAlignment", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
                 "ClearParagraphSpaceAbove", "SetParagraphSpaceBelow=144", "ClearParagraphFirstLeftIndent",
                 "SetParagraphLineSpacing=0/1.00", "ClearParagraphNoSpaceWhenAdjacentSameStyle",
