@@ -27,6 +27,7 @@
 namespace kelmo {
 
 class DocumentRange;
+class FontPicker;
 class MenuItem;
 class PaperInfo;
 class SlidingToolbar;
@@ -291,6 +292,13 @@ public:
     void iPadUndoRedoChanged(UISegmentedControl& control);
     void iPadViewOnlyChanged(UISegmentedControl& control);
     void nonPrintableChanged(UISegmentedControl& control);
+    // The font chooser popover (pad): segment 0 or 1 of the font control
+    // opens it, registered under item 2; Apply sets the face, then the
+    // size, each its own undo step.
+    void iPadFontButtonsChanged(UISegmentedControl& control);
+    void OnFontChooserAppear(FontPicker& picker);
+    void iPadFontChanged();
+    FontPicker* fontChooser() const { return m_fontChooser.get(); }
     // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
     // on stderr, for the window checks that press them.
     void reportBarGeometry();
@@ -314,6 +322,7 @@ private:
     RefPtr<UISegmentedControl> m_fontControl;
     UIBarButtonItemList m_formatItems;
     std::array<int32_t, 3> m_traitStates {};
+    RefPtr<FontPicker> m_fontChooser;
     // A formatting command of the bars or menu: the screen's save sees
     // an edit, the base is told.
     void formatted();

@@ -9,6 +9,9 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
+#include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -333,9 +336,7 @@ void DocumentViewController::setupFormatBarItems()
     wire(*lists, &DocumentViewController::iPadBulletsAndNumberingChanged);
     Ref<UISegmentedControl> indent = MomentaryControl({ "indent_left.png", "indent_right.png" }, { 50, 50 });
     wire(*indent, &DocumentViewController::iPadIndentChanged);
-    // The font chooser comes with its popover: the control shows the
-    // caret's font and size.
-    font.setEnabled(true);
+    wire(font, &DocumentViewController::iPadFontButtonsChanged);
 
     auto item = [](UISegmentedControl& control) { return UIBarButtonItem::itemWithCustomView(control); };
     m_formatItems = {
@@ -540,6 +541,58 @@ void DocumentViewController::nonPrintableChanged(UISegmentedControl& control)
         control.setImage(imageNamed(on ? "paragraph_on.png" : "paragraph.png"), 0);
     page->invalidateAllPages();
     page->relayoutVisiblePages(true);
+}
+
+// ---- Font chooser (pad) ----
+
+void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl& control)
+{
+    const long segment = control.selectedSegmentIndex();
+    if (!isPad() || (segment != 0 && segment != 1) || isLogicallyReadOnly() || !view())
+        return;
+    Ref<FontPicker> picker = FontPicker::initWithFrame(view()->bounds());
+    Ref<UIViewController> container = UIViewController::Create();
+    container->setView(picker.get());
+    container->title = String::Create(Label(u"Choose Font"))->UTF8();
+    DocumentViewController* editor = this;
+    Ref<UIBarButtonItem> apply = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Apply"))->UTF8(),
+        UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->iPadFontChanged(); });
+    container->navigationItem().setRightBarButtonItem(apply.get());
+    Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*container);
+    Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
+    popover->setPopoverContentSize({ 320, 220 });
+    // The editor base dismisses a popover already open first.
+    setPopover(*popover, GetFontControlButtonIndex(), -1);
+    m_fontChooser = picker.get();
+    OnFontChooserAppear(*picker);
+    popover->presentPopoverFromRect(control.bounds(), control, kUIPopoverArrowDirectionUp, true);
+}
+
+void DocumentViewController::OnFontChooserAppear(FontPicker& picker)
+{
+    picker.setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+    if (!m_fontControl || m_fontControl->numberOfSegments() < 2)
+        return;
+    // The size is read back from the "%d pt" title: 10.5 opens at 10.
+    const std::string size = String::Create(m_fontControl->titleForSegmentAtIndex(1))->UTF8();
+    picker.setSelectedFontSize(std::atoi(size.c_str()));
+    picker.setSelectedFontName(*String::Create(m_fontControl->titleForSegmentAtIndex(0)));
+}
+
+void DocumentViewController::iPadFontChanged()
+{
+    CoreTextScrollView* page = pageView();
+    RefPtr<FontPicker> picker = m_fontChooser;
+    if (!isPad() || !page || !picker)
+        return;
+    if (const String* name = picker->selectedFontName())
+        page->setFontFace(name);
+    if (const int size = picker->selectedFontSize(); size > 0)
+        page->setFontSize(size);
+    formatted();
+    updateFontToolbar();
+    dismissExistingPopovers();
+    m_fontChooser = nullptr;
 }
 
 // ---- Menu toolbar (phone) ----

@@ -5,10 +5,12 @@
 // cookie's selection ordered and clamped; the shake prompt; hostile
 // sizes, ranges and long undo runs.
 
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Document/Document1.h"
@@ -325,6 +327,46 @@ TEST(DocumentFormatting, FontControlShowsTheCaretsFontAndWholeSize)
         s.caret(at + 2);
         EXPECT_EQ(font.titleForSegmentAtIndex(1), u"10 pt") << bad;
     }
+}
+
+TEST(DocumentFormatting, FontChooserOpensAtTheShownSizeAndAppliesFaceThenSize)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.select(at, at + 5);
+    s.page().setFontSize(10.5);
+    s.select(at, at + 5);
+    s.press(2, 1);
+    FontPicker* picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(s.editor->popOverController);
+    EXPECT_TRUE(s.editor->popOverController->isPopoverVisible());
+    EXPECT_EQ(s.editor->popoverBarButtonIndex, DocumentViewController::GetFontControlButtonIndex());
+    EXPECT_EQ(picker->selectedFontSize(), 10);
+    // Opened again: the old popover goes first.
+    RefPtr<BasePopoverController> first = s.editor->popOverController;
+    s.press(2, 0);
+    EXPECT_FALSE(first->isPopoverVisible());
+    picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    ASSERT_GE(picker->fontNames().size(), 2u);
+    const Ref<String> face = picker->fontNames().back();
+    picker->setSelectedFontName(*face);
+    picker->setSelectedFontSize(18);
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    s.editor->iPadFontChanged();
+    EXPECT_FALSE(s.editor->fontChooser());
+    CharacterStyle* style = s.styleAt(at + 1);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetFontSize(), 18);
+    ASSERT_TRUE(style->GetFontName());
+    EXPECT_EQ(style->GetFontName()->View(), face->View());
+    EXPECT_EQ(s.editor->GetFontControl().titleForSegmentAtIndex(1), u"18 pt");
+    // The face and the size: two steps.
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps + 2);
+    s.editor->DoUndo();
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontSize(), 10.5);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
 // ---- Undo and redo ----
