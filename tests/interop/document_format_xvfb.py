@@ -20,7 +20,8 @@ import time
 import zipfile
 
 import docx
-from docx.enum.text import WD_ALIGN_PARAGRAPH
+from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_COLOR_INDEX
+from docx.shared import RGBColor
 from lxml import etree
 
 import xvfb
@@ -210,13 +211,23 @@ def pad_steps(s, bars, points):
     s.click(segment(bars, "undo", 1))
 
 
+# Bold, Italic, Underline, Text Color, Fill Color.
+STYLE_ROWS = 5
+
+
 def phone_steps(s, bars, points):
     # The menu's first page: save, text style, alignment, indent, lists;
     # the second: Undo and Redo.
     style, align, indent, lists, undo, redo = 1, 2, 3, 4, 5, 6
     s.double_click(points["word"])
     for row in range(3):
-        phone_command(s, bars, style, row, 3)
+        phone_command(s, bars, style, row, STYLE_ROWS)
+    # A text colour and a highlight from the quick palette.
+    for row, colour in ((3, "colorff0000ff"), (4, "colorffff00ff")):
+        phone_command(s, bars, style, row, STYLE_ROWS)
+        time.sleep(0.6)
+        _, x, y, w, h = bars[colour]
+        s.click((x + w / 2, y + h / 2), pause=0.8)
     phone_command(s, bars, align, 1, 4)
     s.click(points["bullet"])
     phone_command(s, bars, lists, 0, 3)
@@ -286,6 +297,11 @@ def check_docx(original, saved, plan, idiom, label):
     for run in traits.runs:
         if run.text.strip() and run.text.strip() != word and (run.bold or run.italic or run.underline):
             fail("%s: %r took the word's traits" % (label, run.text))
+    if idiom == "phone":
+        # The palette's red as the text colour, its yellow as the highlight.
+        if runs[0].font.color.rgb != RGBColor(0xFF, 0, 0) or runs[0].font.highlight_color != WD_COLOR_INDEX.YELLOW:
+            fail("%s: %r reads colour %r highlight %r" % (label, word, runs[0].font.color.rgb,
+                                                          runs[0].font.highlight_color))
     if after[role["centre"]].paragraph_format.alignment != WD_ALIGN_PARAGRAPH.CENTER:
         fail("%s: the centred paragraph reads %r" % (label, after[role["centre"]].paragraph_format.alignment))
     indented, was = after[role["indent"]].paragraph_format.left_indent, before[role["indent"]].paragraph_format.left_indent

@@ -5,6 +5,7 @@
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -19,6 +20,7 @@
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kelmo {
@@ -190,6 +192,19 @@ void DocumentViewController::viewDidLoad()
         m_dimming->setTag(kDimmingViewTag);
         m_dimming->setHidden(true);
         root.addSubview(*m_dimming);
+        // The quick palette over the dimmed pages, hidden until asked.
+        const GraphicsSize size = QuickColorViewController::kSize;
+        m_quickColorView = QuickColorView::initWithFrame(
+            { std::floor((app.width - size.width) / 2), std::floor(topGuide() + 40), size.width, size.height });
+        m_quickColorView->setTarget(this);
+        m_quickColorView->setViewController(this);
+        m_quickColorView->setColorSelectedAction([](Object* target, QuickColorView&) {
+            if (auto* editor = dynamic_cast<DocumentViewController*>(target))
+                editor->colorSelected();
+        });
+        m_quickColorView->setHidden(true);
+        root.addSubview(*m_quickColorView);
+        m_moreColorsChooser = ColorChooserViewController::object();
     }
     root.addSubview(*busy);
     setupFormatBarItems();

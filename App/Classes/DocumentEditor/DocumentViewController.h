@@ -14,6 +14,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -27,6 +28,7 @@
 namespace kelmo {
 
 class DocumentRange;
+class ColorChooserViewController;
 class FontPicker;
 class MenuItem;
 class PaperInfo;
@@ -37,12 +39,16 @@ class VorlanToolbar;
 class DocumentViewController final : public AbstractOfficeDocumentViewController,
                                      public NewNoteObjectViewControllerDelegate,
                                      public CoreTextScrollViewDelegate,
-                                     public UIScrollViewDelegate {
+                                     public UIScrollViewDelegate,
+                                     public QuickColorViewDelegate {
 public:
     // The screen's view tags.
     enum : long {
         kDimmingViewTag = 2001,
         kFontPickerTag = 3003,
+        // What the quick palette's colour is for.
+        kTextColorTarget = 3005,
+        kBackgroundColorTarget = 3006,
         kShakePromptTag = 3200,
         kZoomLabelTag = 20001,
         kPageViewTag = 20002,
@@ -299,6 +305,22 @@ public:
     void OnFontChooserAppear(FontPicker& picker);
     void iPadFontChanged();
     FontPicker* fontChooser() const { return m_fontChooser.get(); }
+
+    // ---- Quick colour palette (phone) ----
+    static constexpr double kBulgeSeconds = 0.2;
+    static constexpr double kBulgeScale = 1.2;
+    QuickColorView* quickColorView() const { return m_quickColorView.get(); }
+    ColorChooserViewController* moreColorsChooser() const { return m_moreColorsChooser.get(); }
+    // The menu's "Text Color" and "Fill Color": the palette for 3005, 3006.
+    void textColor();
+    void fillColor();
+    // Shows the palette for the target, or hides it when it is shown.
+    void setColor(long target);
+    void colorSelected();
+    void moreColorsSelected();
+    void colorSelectionCancelled() override;
+    void hideQuickColorView();
+    void animateColorViewBulgeAnimation();
     // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
     // on stderr, for the window checks that press them.
     void reportBarGeometry();
@@ -323,6 +345,9 @@ private:
     UIBarButtonItemList m_formatItems;
     std::array<int32_t, 3> m_traitStates {};
     RefPtr<FontPicker> m_fontChooser;
+    RefPtr<QuickColorView> m_quickColorView;
+    RefPtr<ColorChooserViewController> m_moreColorsChooser;
+    void applyColor(long target, uint32_t colour);
     // A formatting command of the bars or menu: the screen's save sees
     // an edit, the base is told.
     void formatted();

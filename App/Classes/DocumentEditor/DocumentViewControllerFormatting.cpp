@@ -11,6 +11,7 @@
 #include "App/Classes/WordProcessor/StyleObject.h"
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Document/Document1.h"
@@ -558,7 +559,8 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl& control)
     Ref<UIBarButtonItem> apply = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Apply"))->UTF8(),
         UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->iPadFontChanged(); });
     container->navigationItem().setRightBarButtonItem(apply.get());
-    Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*container);
+    Ref<TintedNavigationController> navigation
+        = TintedNavigationController::controllerWithRootViewController(*container);
     Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
     popover->setPopoverContentSize({ 320, 220 });
     // The editor base dismisses a popover already open first.
@@ -593,6 +595,118 @@ void DocumentViewController::iPadFontChanged()
     updateFontToolbar();
     dismissExistingPopovers();
     m_fontChooser = nullptr;
+}
+
+// ---- Quick colour palette (phone) ----
+
+void DocumentViewController::textColor()
+{
+    CoreTextScrollView* page = pageView();
+    if (m_moreColorsChooser && page)
+        m_moreColorsChooser->setColor(page->textColorFromInsertionPoint());
+    setColor(kTextColorTarget);
+}
+
+void DocumentViewController::fillColor()
+{
+    CoreTextScrollView* page = pageView();
+    if (m_moreColorsChooser && page)
+        m_moreColorsChooser->setColor(page->backgroundColorFromInsertionPoint());
+    setColor(kBackgroundColorTarget);
+}
+
+void DocumentViewController::setColor(long target)
+{
+    if (!m_quickColorView || isLogicallyReadOnly())
+        return;
+    if (m_moreColorsChooser && m_moreColorsChooser->viewIfLoaded())
+        m_moreColorsChooser->view()->setNeedsDisplay();
+    if (!m_quickColorView->isHidden()) {
+        hideQuickColorView();
+        return;
+    }
+    if (!isPad()) {
+        if (CoreTextScrollView* page = pageView())
+            page->setHideSelectionOnNextResignation(false);
+        hideKeyboard();
+    }
+    if (m_dimming) {
+        m_dimming->setHidden(false);
+        view()->bringSubviewToFront(*m_dimming);
+    }
+    m_quickColorView->setHidden(false);
+    m_quickColorView->setMoreColors(false);
+    view()->bringSubviewToFront(*m_quickColorView);
+    m_quickColorView->setTag(target);
+    animateColorViewBulgeAnimation();
+}
+
+void DocumentViewController::animateColorViewBulgeAnimation()
+{
+    Ref<QuickColorView> palette(*m_quickColorView);
+    // Up to 1.2, back to 1.0, then redrawn.
+    UIView::animateWithDuration(
+        kBulgeSeconds, 0, [palette] { palette->setTransform(GraphicsTransform::Scaling(kBulgeScale, kBulgeScale)); },
+        [palette](bool) {
+            UIView::animateWithDuration(
+                kBulgeSeconds, 0, [palette] { palette->setTransform(GraphicsTransform::Identity()); },
+                [palette](bool) { palette->setNeedsDisplay(); });
+        });
+}
+
+void DocumentViewController::applyColor(long target, uint32_t colour)
+{
+    CoreTextScrollView* page = pageView();
+    if (!page || isLogicallyReadOnly())
+        return;
+    if (target == kTextColorTarget)
+        page->setTextColor(colour);
+    else if (target == kBackgroundColorTarget)
+        page->setTextBackgroundColor(colour);
+    else
+        return;
+    formatted();
+}
+
+void DocumentViewController::colorSelected()
+{
+    if (!m_quickColorView)
+        return;
+    if (m_quickColorView->moreColors()) {
+        if (m_moreColorsChooser && navigationController()) {
+            m_moreColorsChooser->setExitPageTarget(this);
+            m_moreColorsChooser->setExitPageAction([](Object* target, ColorChooserViewController&) {
+                if (auto* editor = dynamic_cast<DocumentViewController*>(target))
+                    editor->moreColorsSelected();
+            });
+            navigationController()->pushViewController(*m_moreColorsChooser, true);
+        }
+    } else {
+        applyColor(m_quickColorView->tag(), m_quickColorView->color());
+    }
+    hideQuickColorView();
+}
+
+void DocumentViewController::moreColorsSelected()
+{
+    if (m_quickColorView && m_moreColorsChooser)
+        applyColor(m_quickColorView->tag(), m_moreColorsChooser->color());
+}
+
+void DocumentViewController::colorSelectionCancelled()
+{
+    if (isPad())
+        dismissExistingPopovers();
+    else
+        hideQuickColorView();
+}
+
+void DocumentViewController::hideQuickColorView()
+{
+    if (m_dimming)
+        m_dimming->setHidden(true);
+    if (m_quickColorView)
+        m_quickColorView->setHidden(true);
 }
 
 // ---- Menu toolbar (phone) ----
@@ -645,9 +759,12 @@ void DocumentViewController::setupToolbarItems()
         }
     }
     Ref<MenuItem> style = parent("color_text.png");
-    m_vorlan->addMenuItems({ item("bold.png", u"Bold", onPage(&CoreTextScrollView::performBold)),
-                               item("Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
-                               item("underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)) },
+    m_vorlan->addMenuItems(
+        { item("bold.png", u"Bold", onPage(&CoreTextScrollView::performBold)),
+            item("Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
+            item("underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)),
+            item("color_text.png", u"Text Color", [editor](UIBarButtonItem&) { editor->textColor(); }),
+            item("color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }) },
         style.get());
     m_vorlan->addMenuItem(*style);
     Ref<MenuItem> align = parent("left.png");
@@ -722,6 +839,17 @@ void DocumentViewController::reportBarGeometry()
             ++index;
         }
         report("pages", 0, m_vorlan->pageControl());
+        if (m_quickColorView) {
+            const GraphicsPoint origin = m_quickColorView->convertPointToView({ 0, 0 }, nullptr);
+            for (int row = 0; row < QuickColorView::kSide; ++row) {
+                for (int column = 0; column < QuickColorView::kSide; ++column) {
+                    const GraphicsRect cell = m_quickColorView->rectFromRow(row, column);
+                    std::fprintf(stderr, "bar-geometry color%08x 0 %.0f %.0f %.0f %.0f\n",
+                        QuickColorView::kColors[row * QuickColorView::kSide + column], origin.x + cell.x,
+                        origin.y + cell.y, cell.width, cell.height);
+                }
+            }
+        }
     }
     std::fflush(stderr);
 }

@@ -10,6 +10,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
@@ -366,6 +367,64 @@ TEST(DocumentFormatting, FontChooserOpensAtTheShownSizeAndAppliesFaceThenSize)
     EXPECT_EQ(s.undo().GetUndoActionCount(), steps + 2);
     s.editor->DoUndo();
     EXPECT_EQ(s.styleAt(at + 1)->GetFontSize(), 10.5);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+TEST(DocumentFormatting, QuickPaletteBulgesAndAppliesItsColourByTarget)
+{
+    OPEN_PLAN(s, false);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    QuickColorView* palette = s.editor->quickColorView();
+    ASSERT_TRUE(palette);
+    UIView* dimming = s.editor->view()->viewWithTag(DocumentViewController::kDimmingViewTag);
+    ASSERT_TRUE(dimming);
+    EXPECT_TRUE(palette->isHidden());
+    s.select(at, at + 5);
+    s.editor->textColor();
+    EXPECT_FALSE(palette->isHidden());
+    EXPECT_FALSE(dimming->isHidden());
+    EXPECT_EQ(palette->tag(), DocumentViewController::kTextColorTarget);
+    // Up to 1.2 over 0.2 s, then back to 1.0 over the next 0.2 s.
+    EXPECT_NEAR(palette->transform().a, DocumentViewController::kBulgeScale, 1e-6);
+    s.m_harness.advance(DocumentViewController::kBulgeSeconds / 2);
+    EXPECT_NEAR(palette->transform().a, DocumentViewController::kBulgeScale, 1e-6);
+    s.m_harness.advance(DocumentViewController::kBulgeSeconds);
+    EXPECT_NEAR(palette->transform().a, 1.0, 1e-6);
+    // A second press hides it and applies nothing.
+    const uint32_t before = s.page().textColorFromInsertionPoint();
+    s.editor->textColor();
+    EXPECT_TRUE(palette->isHidden());
+    EXPECT_TRUE(dimming->isHidden());
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), before);
+    struct Case {
+        void (DocumentViewController::*open)();
+        uint32_t colour;
+    };
+    for (Case c : { Case { &DocumentViewController::textColor, 0xFF0000FF },
+             Case { &DocumentViewController::fillColor, 0xFFFF00FF } }) {
+        s.select(at, at + 5);
+        (s.editor.get()->*c.open)();
+        s.m_harness.advance(0.5);
+        palette->setColor(c.colour);
+        s.editor->colorSelected();
+        EXPECT_TRUE(palette->isHidden());
+    }
+    s.select(at + 1, at + 2);
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+    EXPECT_EQ(s.page().backgroundColorFromInsertionPoint(), 0xFFFF00FFu);
+    // "More colors" answered for a tag that is neither target: nothing.
+    s.select(at, at + 5);
+    palette->setTag(77);
+    s.editor->moreColorsChooser()->setColor(0x00FF00FF);
+    s.editor->moreColorsSelected();
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+    palette->setTag(DocumentViewController::kTextColorTarget);
+    s.editor->moreColorsSelected();
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0x00FF00FFu);
+    // Cancel hides the palette.
+    s.editor->fillColor();
+    s.editor->colorSelectionCancelled();
+    EXPECT_TRUE(palette->isHidden());
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
