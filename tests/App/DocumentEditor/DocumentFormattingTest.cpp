@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
@@ -17,6 +18,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -426,6 +428,63 @@ TEST(DocumentFormatting, QuickPaletteBulgesAndAppliesItsColourByTarget)
     s.editor->colorSelectionCancelled();
     EXPECT_TRUE(palette->isHidden());
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// ---- The style presets ----
+
+TEST(DocumentFormatting, StylePresetsListSevenAndApplyOnlyCharacterFormatting)
+{
+    OPEN_PLAN(s, true);
+    Ref<ParagraphStyleChooserView> chooser
+        = ParagraphStyleChooserView::initWithFrame({ 0, 0, 320, 480 }, UITableViewStyle::kPlain);
+    EXPECT_EQ(chooser->style(), UITableViewStyle::kGrouped);
+    chooser->setViewDelegate(&s.page());
+    // Set again (a chooser reused): still seven, rebuilt.
+    chooser->setViewDelegate(&s.page());
+    ASSERT_EQ(chooser->styles().size(), 7u);
+    EXPECT_EQ(chooser->numberOfSectionsInTableView(*chooser), 2);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 0), 7);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 1), 1);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 2), 0);
+    EXPECT_EQ(chooser->styles()[2]->GetName()->View(), u"Heading 1");
+    EXPECT_EQ(chooser->heightForRowAtIndexPath(*chooser, { 1, 0 }), 40);
+    EXPECT_GE(*chooser->heightForRowAtIndexPath(*chooser, { 0, 6 }), 40);
+    EXPECT_GT(
+        *chooser->heightForRowAtIndexPath(*chooser, { 0, 0 }), *chooser->heightForRowAtIndexPath(*chooser, { 0, 6 }));
+    RefPtr<UITableViewCell> options = chooser->cellForRowAtIndexPath(*chooser, { 1, 0 });
+    EXPECT_EQ(options->textLabel().text(), u"Style Options");
+    EXPECT_EQ(options->accessoryType(), UITableViewCellAccessoryType::kDisclosureIndicator);
+    // The preset's row shows its size times the natural scale.
+    const double scale = s.page().naturalScaleFactorForPoint(1);
+    EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 36 * scale, 1e-6);
+    // "Heading 1" with a caret: the whole paragraph 18 pt bold Helvetica,
+    // its paragraph formatting untouched.
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 3);
+    chooser->didSelectRowAtIndexPath(*chooser, { 0, 2 });
+    for (uint32_t i = 0; i < 14; ++i) {
+        CharacterStyle* style = s.styleAt(at + i);
+        ASSERT_TRUE(style) << i;
+        EXPECT_EQ(style->GetFontSize(), 18) << i;
+        EXPECT_TRUE(style->GetBold()) << i;
+        ASSERT_TRUE(style->GetFontName());
+        EXPECT_EQ(style->GetFontName()->UTF8(), "Helvetica");
+    }
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    // A preset that is not bold turns bold off.
+    s.caret(at + 3);
+    chooser->didSelectRowAtIndexPath(*chooser, { 0, 6 });
+    EXPECT_FALSE(s.boldAt(at + 2));
+    EXPECT_EQ(s.styleAt(at + 2)->GetFontSize(), 12);
+    int opened = 0;
+    chooser->styleOptions = [&opened] { ++opened; };
+    chooser->didSelectRowAtIndexPath(*chooser, { 1, 0 });
+    chooser->didSelectRowAtIndexPath(*chooser, { 3, 9 });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    // Without a delegate there is nothing to choose.
+    chooser->setViewDelegate(nullptr);
+    EXPECT_TRUE(chooser->styles().empty());
 }
 
 // ---- Undo and redo ----
