@@ -59,7 +59,7 @@ DocumentOpenResult OpenPath(const std::string& path, const String* password)
 // One editor screen over a corpus file in the harness's window.
 class Screen {
 public:
-    explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr)
+    explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false)
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
@@ -68,7 +68,14 @@ public:
         DocumentViewController::Setup setup;
         const std::string file = (test::CorpusRoot() / kPlan).string();
         setup.ownWindow = true;
-        setup.open = [file](const String* password) { return OpenPath(file, password); };
+        setup.open = [file, fresh](const String* password) {
+            if (!fresh)
+                return OpenPath(file, password);
+            DocumentOpenResult made;
+            made.document = DocumentService::NewDocument(OfficeFileKind::DOCX);
+            made.outcome = DocumentOutcome::Done;
+            return made;
+        };
         setup.screen.save = [this] {
             ++saves;
             return true;
@@ -706,6 +713,53 @@ TEST(DocumentFormatting, GoldenBars)
             RasterCompare::FromContext(*image), expected, out / (std::string(c.stem) + "-diff.png"));
         EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
     }
+}
+
+// ---- Hostile input ----
+
+TEST(DocumentFormatting, CommandsOnAnEmptyNewDocumentKeepEverythingWhole)
+{
+    Screen s(true, nullptr, true);
+    ASSERT_TRUE(s.loaded());
+    const uint32_t length = s.document().GetGlyphLength();
+    for (size_t item : { 4, 8, 9, 11, 13, 15 }) {
+        UISegmentedControl* control = s.editor->formatBarControl(item);
+        ASSERT_TRUE(control);
+        for (long segment = 0; segment < long(control->numberOfSegments()); ++segment) {
+            s.caret(0);
+            s.press(item, segment);
+            EXPECT_EQ(s.editor->undoTetherCount(), 1) << item << "/" << segment;
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        s.editor->DoUndo();
+    EXPECT_EQ(s.document().GetGlyphLength(), length);
+    // A cookie far past the end of an empty text: the caret at its start.
+    Ref<DocumentRange> far = DocumentRange::Create(s.document().GetDocumentContent(), 90000, 5);
+    s.editor->SetSelectionFromUndoRedoCookieSelectionRange(*far);
+    EXPECT_TRUE(s.info().GetSelectionRange().IsEmpty());
+    EXPECT_EQ(s.info().GetSelectionRange().GetStart()->GetGlyphOffset(), 0);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    // A face name of a thousand characters no system has.
+    s.select(at, at + 5);
+    Ref<String> name = String::Create(std::u16string(1000, u'Q'));
+    s.page().setFontFace(name.get());
+    s.caret(at + 2);
+    EXPECT_FALSE(s.editor->GetFontControl().titleForSegmentAtIndex(0).empty());
+    ASSERT_TRUE(s.styleAt(at + 1)->GetFontName());
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontName()->View().size(), 1000u);
+    // A colour with alpha 0 is stored as given; the bars stay whole.
+    s.select(at, at + 5);
+    s.page().setTextColor(0x12345600);
+    s.select(at, at + 5);
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0x12345600u);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
 } // namespace
