@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -296,7 +297,6 @@ public:
     void iPadBulletsAndNumberingChanged(UISegmentedControl& control);
     void iPadIndentChanged(UISegmentedControl& control);
     void iPadUndoRedoChanged(UISegmentedControl& control);
-    void iPadViewOnlyChanged(UISegmentedControl& control);
     void nonPrintableChanged(UISegmentedControl& control);
     // The font chooser popover (pad): segment 0 or 1 of the font control
     // opens it, registered under item 2; Apply sets the face, then the
@@ -305,6 +305,11 @@ public:
     void OnFontChooserAppear(FontPicker& picker);
     void iPadFontChanged();
     FontPicker* fontChooser() const { return m_fontChooser.get(); }
+
+    // Where a new tab stop goes (inches): from 0.25 in steps of 0.5 past
+    // the stops there, restarting 0.2 further in at the printable width.
+    // The result may lie beyond the width.
+    static double NonConflictingTabStop(const std::vector<double>& stops, double printableWidth);
 
     // ---- Quick colour palette (phone) ----
     static constexpr double kBulgeSeconds = 0.2;

@@ -457,8 +457,8 @@ void DocumentViewController::iPadCharacterStyleChanged(UISegmentedControl& contr
         page->performUnderline();
         break;
     default:
-        // The colour popovers come with the fill chooser.
-        break;
+        // The colour popovers come with the fill chooser: nothing changes.
+        return;
     }
     updateFontStyleToolbar();
     formatted();
@@ -526,11 +526,6 @@ void DocumentViewController::iPadUndoRedoChanged(UISegmentedControl& control)
         DoRedo();
 }
 
-void DocumentViewController::iPadViewOnlyChanged(UISegmentedControl&)
-{
-    // Go to page, search and print come with the tools panels.
-}
-
 void DocumentViewController::nonPrintableChanged(UISegmentedControl& control)
 {
     CoreTextScrollView* page = pageView();
@@ -595,6 +590,25 @@ void DocumentViewController::iPadFontChanged()
     updateFontToolbar();
     dismissExistingPopovers();
     m_fontChooser = nullptr;
+}
+
+// ---- Tab stops ----
+
+double DocumentViewController::NonConflictingTabStop(const std::vector<double>& stops, double printableWidth)
+{
+    double candidate = 0.25, base = 0.25;
+    // Each restart raises the base, so the search ends: at most one step
+    // a stop, one restart per pass over the width.
+    for (size_t guard = 0; guard < stops.size() * 64 + 64; ++guard) {
+        if (std::find(stops.begin(), stops.end(), candidate) == stops.end())
+            return candidate;
+        candidate += 0.5;
+        if (!(candidate < printableWidth)) {
+            base += 0.2;
+            candidate = base;
+        }
+    }
+    return candidate;
 }
 
 // ---- Quick colour palette (phone) ----

@@ -437,6 +437,25 @@ TEST(DocumentFormatting, QuickPaletteBulgesAndAppliesItsColourByTarget)
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
+TEST(DocumentFormatting, NewTabStopsAvoidTheOnesThere)
+{
+    struct Case {
+        std::vector<double> stops;
+        double width, expected;
+    };
+    const Case cases[] = {
+        { {}, 6.5, 0.25 },
+        { { 0.25 }, 6.5, 0.75 },
+        { { 0.25, 0.75 }, 1, 0.45 },
+        { { 0.25, 0.75, 0.45, 0.95 }, 1, 0.65 },
+        // A width of nothing: every step restarts further in.
+        { { 0.25 }, 0, 0.45 },
+        { { 0.25 }, std::numeric_limits<double>::quiet_NaN(), 0.45 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DocumentViewController::NonConflictingTabStop(c.stops, c.width), c.expected, 1e-9) << c.width;
+}
+
 // ---- The style presets ----
 
 TEST(DocumentFormatting, StylePresetsListSevenAndApplyOnlyCharacterFormatting)
