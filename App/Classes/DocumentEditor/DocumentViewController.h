@@ -349,6 +349,7 @@ private:
     RefPtr<UISegmentedControl> m_fontControl;
     UIBarButtonItemList m_formatItems;
     std::array<int32_t, 3> m_traitStates {};
+    bool m_traitImagesShown = false;
     RefPtr<FontPicker> m_fontChooser;
     RefPtr<QuickColorView> m_quickColorView;
     RefPtr<ColorChooserViewController> m_moreColorsChooser;

@@ -423,7 +423,13 @@ void DocumentViewController::updateFontStyleToolbar()
         italic = page->italicFromInsertionPoint();
         underline = page->underlineFromInsertionPoint();
     }
-    m_traitStates = { bold, italic, underline };
+    // The pictures change only with the states (a caret move mostly
+    // keeps them): no decoding on every move.
+    const std::array<int32_t, 3> states { bold, italic, underline };
+    if (m_traitImagesShown && states == m_traitStates)
+        return;
+    m_traitStates = states;
+    m_traitImagesShown = true;
     control->setImage(imageNamed(TraitImageName("bold", bold) + ".png"), 0);
     control->setImage(imageNamed(TraitImageName("Italicised", italic) + ".png"), 1);
     control->setImage(imageNamed(TraitImageName("underline", underline) + ".png"), 2);

@@ -244,7 +244,7 @@ TEST(DocumentFormatting, PhoneMenuToolbarParentsCarryTheirCommands)
         }
         // Text style, alignment, indent, lists: each a parent whose tap
         // opens its pop-up (it has an action), then Undo and Redo.
-        const size_t counts[] = { 3, 4, 2, 3 };
+        const size_t counts[] = { 5, 4, 2, 3 };
         for (size_t i = 0; i < 4; ++i) {
             auto* parent = dynamic_cast<MenuItem*>(items[1 + i].get());
             ASSERT_TRUE(parent && parent->isParent()) << i;
