@@ -1,16 +1,19 @@
 """A person's formatting session in the document editor of kelmo-office
-under Xvfb, on the pad's format bar: on a corpus DOCX, a word selected
-with a double click is made bold, italic and underlined by the bar's
-segments; its paragraph is centred, another bulleted, another numbered,
-another indented twice, a heading justified; Undo twice (the justify and
-the second indent) and Redo once (the indent back), then Control+S.
-python-docx reads exactly those changes and nothing else, lxml the
-w:numPr of the two list paragraphs, and LibreOffice's ODT conversion of
-the saved file the same bold, italic, underline and alignments. The bars'
-controls are found from the geometry the program reports with
-KELMO_REPORT_BAR_GEOMETRY; the words' points are those of the page as the
-program lays it out with the project's fonts (a miss shows as a wrong
-result, never as a pass)."""
+under Xvfb, on a corpus DOCX and a corpus DOC, on the pad's format bar and
+on the phone's menu toolbar: a word selected with a double click is made
+bold, italic and underlined (on the phone also red with a yellow
+highlight from the quick palette); its paragraph is centred, another
+bulleted, another numbered, another indented twice, a heading justified;
+Undo twice (the justify and the second indent) and Redo once (the indent
+back), then Control+S. python-docx reads exactly those changes and
+nothing else (a DOC through LibreOffice's DOCX conversion, against the
+corpus file converted the same way), lxml the w:numPr of the two list
+paragraphs, and LibreOffice's ODT conversion of the saved file the same
+bold, italic, underline and centring. The bars' controls are found from
+the geometry the program reports with KELMO_REPORT_BAR_GEOMETRY; the
+words' points are those of the page as the program lays it out with the
+project's fonts (a miss shows as a wrong result, never as a pass).
+KELMO_FORMAT_ROUNDS=pad-docx,phone-doc... runs only those rounds."""
 
 import os
 import shutil
