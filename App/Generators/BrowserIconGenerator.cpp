@@ -212,11 +212,6 @@ int main(int argc, char** argv)
     RefPtr<GraphicsContext> help = Canvas(28);
     if (!gear || !newFolder || !organise || !bin || !help)
         return 1;
-    // Drawn top down.
-    for (GraphicsContext* glyph : { gear.get(), newFolder.get(), organise.get(), bin.get(), help.get() }) {
-        glyph->TranslateCTM(0, 28);
-        glyph->ScaleCTM(1, -1);
-    }
     gear->SetFillColor(tint);
     for (int tooth = 0; tooth < 8; ++tooth) {
         const double a = tooth * 3.141592653589793 / 4;

@@ -76,6 +76,22 @@ Ref<UIImage> UIImage::stretchableImageWithLeftCapWidth(double leftCapWidth, doub
     return resizableImageWithCapInsets(insets);
 }
 
+namespace {
+
+// A view's context has its origin at the top left; the graphics layer puts
+// a bitmap's first row at the greatest y. Flipped about the rect, the
+// picture stands upright.
+void DrawUprightInRect(GraphicsContext& context, const GraphicsRect& rect, const GraphicsImage& image)
+{
+    context.SaveState();
+    context.TranslateCTM(rect.x, rect.y + rect.height);
+    context.ScaleCTM(1, -1);
+    context.DrawImage({ 0, 0, rect.width, rect.height }, image);
+    context.RestoreState();
+}
+
+} // namespace
+
 void UIImage::drawInRect(GraphicsContext& context, const GraphicsRect& target) const
 {
     const GraphicsRect rect = target.Standardized();
@@ -84,7 +100,7 @@ void UIImage::drawInRect(GraphicsContext& context, const GraphicsRect& target) c
         return;
     const CapInsets& c = m_caps;
     if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0) {
-        context.DrawImage(rect, *m_image);
+        DrawUprightInRect(context, rect, *m_image);
         return;
     }
     // Caps wider or taller than the rect shrink in proportion.
@@ -105,7 +121,7 @@ void UIImage::drawInRect(GraphicsContext& context, const GraphicsRect& target) c
             const double kx = dw / sw, ky = dh / sh;
             context.SaveState();
             context.ClipToRect({ dstX[column], dstY[row], dw, dh });
-            context.DrawImage(
+            DrawUprightInRect(context,
                 { dstX[column] - srcX[column] * kx, dstY[row] - srcY[row] * ky, size.width * kx, size.height * ky },
                 *m_image);
             context.RestoreState();

@@ -50,7 +50,7 @@ void UITabBar::drawRect(const GraphicsRect&)
             = long(i) == m_selected ? UIControlColors::kTint : GraphicsColor { 0.57, 0.57, 0.57, 1 };
         if (UIImage* image = m_items[i]->image.get()) {
             const GraphicsSize s = image->GetSize();
-            context->DrawImage({ r.x + (r.width - s.width) / 2, r.y + 6, s.width, s.height }, image->GetCGImage());
+            image->drawInRect(*context, { r.x + (r.width - s.width) / 2, r.y + 6, s.width, s.height });
         } else {
             // A plain mark where the picture goes.
             context->SetFillColor(colour);

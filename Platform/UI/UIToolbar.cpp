@@ -71,9 +71,8 @@ protected:
             = m_compact && m_item->landscapeImagePhone ? m_item->landscapeImagePhone.get() : m_item->image.get();
         if (image) {
             const GraphicsSize size = image->GetSize();
-            context.DrawImage(
-                { b.x + (b.width - size.width) / 2, b.y + (b.height - size.height) / 2, size.width, size.height },
-                image->GetCGImage());
+            image->drawInRect(context,
+                { b.x + (b.width - size.width) / 2, b.y + (b.height - size.height) / 2, size.width, size.height });
             return;
         }
         std::string title = m_item->title.empty() ? m_item->systemTitle() : m_item->title;

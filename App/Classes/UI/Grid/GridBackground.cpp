@@ -38,12 +38,7 @@ void GridBackgroundTileView::drawOwnContent(GraphicsContext& context)
     context.ClipToRect(b);
     for (double y = b.y + firstRow * tile.height; y < y1; y += tile.height) {
         for (double x = b.x + firstCol * tile.width; x < x1; x += tile.width) {
-            // The layer's own content is drawn upright as its contents are.
-            context.SaveState();
-            context.TranslateCTM(x, y + tile.height);
-            context.ScaleCTM(1, -1);
-            m_image->drawInRect(context, { 0, 0, tile.width, tile.height });
-            context.RestoreState();
+            m_image->drawInRect(context, { x, y, tile.width, tile.height });
             ++m_tilesDrawn;
         }
     }
