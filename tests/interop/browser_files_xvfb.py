@@ -34,7 +34,7 @@ MOVE, COPY, DELETE_SELECTED, CHOOSE = (58, TOOL_Y), (183, TOOL_Y), (40, TOOL_Y),
 # 16 + 26 + 40 head, others in one row.
 CARD_PADDING, CARD_TITLE, CARD_MESSAGE, CARD_BUTTON = 16, 26, 40, 36
 # Save As: the name field, its clear button and the Location row.
-NAME_CLEAR, NAME_FIELD, LOCATION = (295, 92), (150, 104), (187, 195)
+NAME_CLEAR, NAME_FIELD, LOCATION = (295, 104), (150, 104), (187, 195)
 # The Save As folder list: Documents first, then its folders.
 FOLDER_ROW = {"Documents": (187, 84), "Reports": (187, 128)}
 

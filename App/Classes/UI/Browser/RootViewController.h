@@ -329,6 +329,7 @@ public:
     // Each selected entry moved or copied in order; the number that failed.
     size_t moveItemsToDestinationFolder(std::u16string_view folder);
     size_t copyItemsToDestinationFolder(std::u16string_view folder);
+    size_t transferItemsToDestinationFolder(std::u16string_view folder, bool move);
     bool isFolderDisabledForCopyMove(const SpreadSheetObject&) const { return false; }
     // A picking screen's protocol: Choose tells the target the screen
     // picked; Cancel tells it picking ended.

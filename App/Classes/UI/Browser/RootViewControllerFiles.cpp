@@ -603,35 +603,22 @@ void RootViewController::folderPickerCancelled()
 
 size_t RootViewController::moveItemsToDestinationFolder(std::u16string_view folder)
 {
-    Ref<RootViewController> protect(*this);
-    Ref<MutableArray> chosen = m_selections->MutableCopy();
-    size_t failed = 0;
-    for (uint32_t i = 0; i < chosen->Count(); ++i) {
-        auto* entry = chosen->At<SpreadSheetObject>(i);
-        if (!entry || !moveSpreadSheetObject(*entry, folder))
-            ++failed;
-        if (appDelegate())
-            appDelegate()->setCloudServiceTransactionState(1);
-    }
-    if (appDelegate())
-        appDelegate()->setCloudServiceTransactionState(1);
-    reloadDelegateData();
-    if (isEditing())
-        toggleEditing();
-    showActivityScreen(false);
-    if (failed)
-        tell(Text(u"Error Moving Files"), Text(u"PROBLEM_MOVING_FILES"));
-    return failed;
+    return transferItemsToDestinationFolder(folder, true);
 }
 
 size_t RootViewController::copyItemsToDestinationFolder(std::u16string_view folder)
+{
+    return transferItemsToDestinationFolder(folder, false);
+}
+
+size_t RootViewController::transferItemsToDestinationFolder(std::u16string_view folder, bool move)
 {
     Ref<RootViewController> protect(*this);
     Ref<MutableArray> chosen = m_selections->MutableCopy();
     size_t failed = 0;
     for (uint32_t i = 0; i < chosen->Count(); ++i) {
         auto* entry = chosen->At<SpreadSheetObject>(i);
-        if (!entry || !copySpreadSheet(*entry, folder))
+        if (!entry || !(move ? moveSpreadSheetObject(*entry, folder) : copySpreadSheet(*entry, folder)))
             ++failed;
         if (appDelegate())
             appDelegate()->setCloudServiceTransactionState(1);
@@ -642,7 +629,9 @@ size_t RootViewController::copyItemsToDestinationFolder(std::u16string_view fold
     if (isEditing())
         toggleEditing();
     showActivityScreen(false);
-    if (failed)
+    if (failed && move)
+        tell(Text(u"Error Moving Files"), Text(u"PROBLEM_MOVING_FILES"));
+    else if (failed)
         tell(Text(u"Error Copying Files"), Text(u"PROBLEM_COPYING_FILES"));
     return failed;
 }

@@ -132,6 +132,7 @@ public:
     void cursorDown(bool extend);
     void cursorLeft(bool extend);
     void cursorRight(bool extend);
+    void moveCursor(bool vertical, bool forward, bool extend);
     void cursorUp() { cursorUp(false); }
     void cursorDown() { cursorDown(false); }
     void cursorLeft() { cursorLeft(false); }

@@ -150,103 +150,68 @@ void FinishMove(GridView& grid, const Region& pivot)
 
 void WorkSheetViewController::cursorDown(bool extend)
 {
-    if (!m_grid)
-        return;
-    Region r = m_grid->selectedRegion();
-    if (extend) {
-        int32_t p = m_pivotCell.row;
-        if (!ShiftAxis(r.row, r.rowExtent, p, true, kLastRow))
-            return;
-        m_pivotCell.row = p;
-        r.colSelected = false;
-        m_grid->selectRegion(r);
-    } else {
-        Worksheet* sheet = m_controller ? m_controller->currentWorksheet() : nullptr;
-        int32_t extraCols = 0, extraRows = 0;
-        if (sheet && sheet->IsInsideGrid(r.col, r.row))
-            sheet->GetCellMergeInfo(r.col, r.row, false, nullptr, &extraCols, &extraRows, nullptr, nullptr);
-        const int64_t step = extraRows >= 1 ? int64_t(extraRows) + 1 : std::max<int64_t>(r.rowExtent, 1);
-        const int64_t row = std::min<int64_t>(int64_t(r.row) + step, kLastRow);
-        if (row == r.row && r.rowExtent <= 1 && r.colExtent <= 1)
-            return;
-        m_pivotCell = RegionMake(int32_t(row), std::clamp<int32_t>(r.col, 0, int32_t(kLastCol)), 1, 1, false, false);
-        Region pivot = m_pivotCell;
-        m_grid->selectRegion(pivot);
-    }
-    FinishMove(*m_grid, m_pivotCell);
+    moveCursor(true, true, extend);
 }
 
 void WorkSheetViewController::cursorRight(bool extend)
 {
-    if (!m_grid)
-        return;
-    Region r = m_grid->selectedRegion();
-    if (extend) {
-        int32_t p = m_pivotCell.col;
-        if (!ShiftAxis(r.col, r.colExtent, p, true, kLastCol))
-            return;
-        m_pivotCell.col = p;
-        r.colSelected = false;
-        m_grid->selectRegion(r);
-    } else {
-        Worksheet* sheet = m_controller ? m_controller->currentWorksheet() : nullptr;
-        int32_t extraCols = 0, extraRows = 0;
-        if (sheet && sheet->IsInsideGrid(r.col, r.row))
-            sheet->GetCellMergeInfo(r.col, r.row, false, nullptr, &extraCols, &extraRows, nullptr, nullptr);
-        const int64_t step = extraCols >= 1 ? int64_t(extraCols) + 1 : std::max<int64_t>(r.colExtent, 1);
-        const int64_t col = std::min<int64_t>(int64_t(r.col) + step, kLastCol);
-        if (col == r.col && r.rowExtent <= 1 && r.colExtent <= 1)
-            return;
-        m_pivotCell = RegionMake(std::clamp<int32_t>(r.row, 0, int32_t(kLastRow)), int32_t(col), 1, 1, false, false);
-        Region pivot = m_pivotCell;
-        m_grid->selectRegion(pivot);
-    }
-    FinishMove(*m_grid, m_pivotCell);
+    moveCursor(false, true, extend);
 }
 
 void WorkSheetViewController::cursorUp(bool extend)
 {
-    if (!m_grid)
-        return;
-    Region r = m_grid->selectedRegion();
-    if (r.row <= 0)
-        return;
-    if (extend) {
-        int32_t p = m_pivotCell.row;
-        if (!ShiftAxis(r.row, r.rowExtent, p, false, kLastRow))
-            return;
-        m_pivotCell.row = p;
-        r.colSelected = false;
-        m_grid->selectRegion(r);
-    } else {
-        m_pivotCell = RegionMake(std::min<int32_t>(r.row - 1, int32_t(kLastRow)),
-            std::clamp<int32_t>(r.col, 0, int32_t(kLastCol)), 1, 1, false, false);
-        Region pivot = m_pivotCell;
-        m_grid->selectRegion(pivot);
-    }
-    FinishMove(*m_grid, m_pivotCell);
+    moveCursor(true, false, extend);
 }
 
 void WorkSheetViewController::cursorLeft(bool extend)
 {
+    moveCursor(false, false, extend);
+}
+
+// One step along an axis: with extend, the selection's edge away from the
+// pivot moves; else a single cell, past a merged block whole when moving
+// forward, never beyond the sheet.
+void WorkSheetViewController::moveCursor(bool vertical, bool forward, bool extend)
+{
     if (!m_grid)
         return;
     Region r = m_grid->selectedRegion();
-    if (r.col <= 0)
+    if (!forward && (vertical ? r.row : r.col) <= 0)
         return;
+    const int64_t lastIndex = vertical ? kLastRow : kLastCol;
     if (extend) {
-        int32_t p = m_pivotCell.col;
-        if (!ShiftAxis(r.col, r.colExtent, p, false, kLastCol))
+        int32_t& pivotAxis = vertical ? m_pivotCell.row : m_pivotCell.col;
+        int32_t p = pivotAxis;
+        if (!ShiftAxis(vertical ? r.row : r.col, vertical ? r.rowExtent : r.colExtent, p, forward, lastIndex))
             return;
-        m_pivotCell.col = p;
+        pivotAxis = p;
         r.colSelected = false;
         m_grid->selectRegion(r);
-    } else {
-        m_pivotCell = RegionMake(std::clamp<int32_t>(r.row, 0, int32_t(kLastRow)),
-            std::min<int32_t>(r.col - 1, int32_t(kLastCol)), 1, 1, false, false);
-        Region pivot = m_pivotCell;
-        m_grid->selectRegion(pivot);
+        FinishMove(*m_grid, m_pivotCell);
+        return;
     }
+    const int32_t row = std::clamp<int32_t>(r.row, 0, int32_t(kLastRow));
+    const int32_t col = std::clamp<int32_t>(r.col, 0, int32_t(kLastCol));
+    int64_t moved = 0;
+    if (forward) {
+        Worksheet* sheet = m_controller ? m_controller->currentWorksheet() : nullptr;
+        int32_t extraCols = 0, extraRows = 0;
+        if (sheet && sheet->IsInsideGrid(r.col, r.row))
+            sheet->GetCellMergeInfo(r.col, r.row, false, nullptr, &extraCols, &extraRows, nullptr, nullptr);
+        const int32_t extra = vertical ? extraRows : extraCols;
+        const int32_t extent = vertical ? r.rowExtent : r.colExtent;
+        const int64_t step = extra >= 1 ? int64_t(extra) + 1 : std::max<int64_t>(extent, 1);
+        const int32_t from = vertical ? r.row : r.col;
+        moved = std::min<int64_t>(int64_t(from) + step, lastIndex);
+        if (moved == from && r.rowExtent <= 1 && r.colExtent <= 1)
+            return;
+    } else {
+        moved = std::min<int64_t>(int64_t(vertical ? r.row : r.col) - 1, lastIndex);
+    }
+    m_pivotCell = vertical ? RegionMake(int32_t(moved), col, 1, 1, false, false)
+                           : RegionMake(row, int32_t(moved), 1, 1, false, false);
+    Region pivot = m_pivotCell;
+    m_grid->selectRegion(pivot);
     FinishMove(*m_grid, m_pivotCell);
 }
 

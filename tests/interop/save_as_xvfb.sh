@@ -1,0 +1,25 @@
+#!/bin/sh
+# kelmo-office under Xvfb: a container's Plan.docx opened from the browser,
+# typed into, then Control+Shift+S: the Save As form, a new name, the older
+# Word format and the folder Work chosen by clicks found in the window's
+# view list; the new file read by antiword and LibreOffice, the old one
+# unchanged, the editor on the new file (save_as_xvfb.py). Exits 77
+# (skipped) without Xvfb, xdotool, antiword, python-docx or the corpus.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+for program in Xvfb xdotool antiword; do
+    command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
+done
+"$PY" -c 'import docx' 2>/dev/null || { echo "SKIP: python3-docx is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+OFFICE="${KELMO_BINARY_DIR:-build/test}/App/kelmo-office"
+[ -x "$OFFICE" ] || { echo "SKIP: $OFFICE is not built"; exit 77; }
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+"$KELMO" view --help | grep -q -- "--container" || { echo "SKIP: kelmo view has no window"; exit 77; }
+[ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+exec "$PY" "$HERE/save_as_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
