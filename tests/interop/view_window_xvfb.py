@@ -292,45 +292,28 @@ def apply_model(model, step):
         typing.apply_type(model, i, step["at"], "\r")
 
 
-# The window counts a click as the second of a double click when it comes
-# within this many seconds of the last one (its tap-count interval, 0.35 s,
-# measured on the X server's event times), so a new step's click waits it out.
-TAP_GAP = 0.4
-# The first click of a window makes the page take keys once a 0.25 s timer
-# of the window's has run: the keys wait that long, with room for a window
-# that reads the click late.
-FIRST_KEYS_WAIT = 0.5
-
-
-def drive(env, window, step, state):
-    """One step through the X server. The window reads the X events in the
-    order they are sent, so after its first click (which starts its own
-    timer) keys need no wait; STATE keeps when the last click was sent and
-    whether the window has had its first."""
+def drive(env, window, step):
     def xdo(*args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=env, check=True)
 
-    xdo("mousemove", "--window", window, "--sync", step["wx"], step["wy"])
-    left = state.get("clicked", -TAP_GAP) + TAP_GAP - time.monotonic()
-    if left > 0:
-        time.sleep(left)
+    xdo("mousemove", "--window", window, step["wx"], step["wy"])
+    time.sleep(0.1)
     if step["kind"] == "double":
         xdo("click", "--repeat", "2", "--delay", "120", "1")
+        time.sleep(0.3)
+        xdo("type", "--delay", "40", step["marker"])
     else:
         xdo("click", "1")
-    state["clicked"] = time.monotonic()
-    if not state.get("keys"):
-        time.sleep(FIRST_KEYS_WAIT)
-        state["keys"] = True
-    if step["kind"] == "double":
-        xdo("type", "--delay", "40", step["marker"])
-    elif step["kind"] == "type":
-        xdo("key", "--delay", "20", *["Right"] * (step["off"] + len(step["text"]) - step["at"]))
-        xdo("type", "--delay", "40", " " + step["marker"])
-    elif step["kind"] == "back":
-        xdo("key", "--delay", "20", *["BackSpace"] * 5)
-    else:
-        xdo("key", "Return")
+        time.sleep(0.3)
+        if step["kind"] == "type":
+            xdo("key", "--delay", "20", *["Right"] * (step["off"] + len(step["text"]) - step["at"]))
+            xdo("type", "--delay", "40", " " + step["marker"])
+        elif step["kind"] == "back":
+            xdo("key", "--delay", "20", *["BackSpace"] * 5)
+        else:
+            xdo("key", "Return")
+    # Past the window's tap-count interval (0.35 s) before the next click.
+    time.sleep(0.3)
 
 
 def compare_screen(kelmo, work, capture, out, page_x):
@@ -426,11 +409,10 @@ def main():
                 time.sleep(1.0)
                 # The rehearsed rounds, each planned on kelmo edit's document
                 # of the edits before it, as the window shows it.
-                driven = {}
                 for planned in planned_rounds:
                     rounds += 1
                     for step in planned:
-                        drive(env, window, step, driven)
+                        drive(env, window, step)
                         apply_model(model, step)
                         steps.append(step)
                 subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
