@@ -126,6 +126,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-office: the container cannot be opened: %s\n", error.message.c_str());
         return AppProgram::kExitUnavailable;
     }
+    // The container's bus carries the secure print and mail stand-ins and
+    // the other apps' requests; without it the app still edits files.
+    ContainerError busError;
+    if (!container->startBus(&busError))
+        std::fprintf(stderr, "kelmo-office: the container's bus did not start: %s\n", busError.message.c_str());
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
 

@@ -268,6 +268,7 @@ void UIViewController::presentViewController(
     Ref<UIViewController> presented(controller);
     m_presented = &controller;
     controller.m_presenting = this;
+    controller.m_keysBeforePresentation = dynamic_cast<UIView*>(UIApplication::firstResponder());
     UIView* v = controller.view();
     UIWindow* window = m_view ? m_view->window() : nullptr;
     beginAppearanceTransition(false, animated);
@@ -302,6 +303,11 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
         presented->endAppearanceTransition();
         presenter->m_presented = nullptr;
         presented->m_presenting = nullptr;
+        // The keys return to where they were unless something took them
+        // while the controller went.
+        RefPtr<UIView> before = std::move(presented->m_keysBeforePresentation);
+        if (before && before->window() && !UIApplication::firstResponder())
+            before->becomeFirstResponder();
         if (completion)
             completion();
     });

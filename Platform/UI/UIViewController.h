@@ -373,6 +373,9 @@ private:
     std::vector<Ref<UIViewController>> m_children;
     RefPtr<UIViewController> m_presented;
     UIViewController* m_presenting = nullptr;
+    // What had the keys when this controller was presented: they go back
+    // there when it is dismissed (a window's keyboard has no other way in).
+    RefPtr<UIView> m_keysBeforePresentation;
 };
 
 // Open for the app's base navigation controller: push and pop are the
@@ -399,6 +402,9 @@ public:
     UINavigationBar& navigationBar() { return *m_bar; }
     void setNavigationBarHidden(bool hidden, bool animated);
     UIToolbar& toolbar() { return *m_toolbar; }
+    // A controller of the stack has a new title: the bar shows it now (it
+    // reads titles as the stack changes).
+    void titleDidChange() { layoutStack(); }
 
     void viewDidLoad() override;
 

@@ -1,6 +1,8 @@
 """save_as_xvfb.py OFFICE KELMO CORPUS WORK: see save_as_xvfb.sh."""
+import glob
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -14,6 +16,8 @@ import docx  # noqa: E402
 
 OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
 SAMPLE = os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx")
+# Any other Word file: the one the overwrite question protects.
+TAKEN_SAMPLE = sorted(glob.glob(os.path.join(CORPUS, "**", "*.doc"), recursive=True))
 TYPED = "Hello "
 
 
@@ -27,97 +31,278 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-root = os.path.join(WORK, "root")
-subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
-documents = os.path.join(root, "Documents")
-plan = os.path.join(documents, "Plan.docx")
-shutil.copyfile(SAMPLE, plan)
-os.makedirs(os.path.join(documents, "Work"))
-original = digest(plan)
-tree = os.path.join(WORK, "views.jsonl")
-server, display = xvfb.start_xvfb("1280x1100x24")
-env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
-office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE)
+def antiword_words(path):
+    text = subprocess.run(["antiword", path], capture_output=True, text=True, errors="replace", timeout=60).stdout
+    return " ".join(text.split())
 
 
-def xdo(*arguments):
-    subprocess.run(["xdotool"] + list(arguments), env=env, check=True, timeout=30)
+def check_doc(path, what):
+    """antiword reads the typed text first and every word of the original's
+    paragraphs (python-docx leaves hyperlinks' runs out of a paragraph's
+    text, antiword keeps them: words, not whole lines)."""
+    words = antiword_words(path)
+    before = [p.text for p in docx.Document(SAMPLE).paragraphs if p.text.strip()]
+    if not words.startswith(TYPED.strip()) or (TYPED + before[0]).split()[1] not in words:
+        fail("%s: antiword reads %r, not the typed %r before %r" % (what, words[:80], TYPED, before[0]))
+    known = set(words.split())
+    for paragraph in before[1:]:
+        lost = [w for w in paragraph.split() if w not in known]
+        if lost:
+            fail("%s: antiword lost %r of %r" % (what, lost, paragraph[:60]))
 
 
-def tap(text, kind=None):
-    """Clicks the view showing the text once the screen stopped moving (a
-    pushed screen slides in: its views are not yet where they stay)."""
-    xvfb.wait_still(display, interval=0.25)
-    x, y = xvfb.find_view(tree, text, kind)
-    xdo("mousemove", str(x), str(y), "click", "1")
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    size = re.search(r"^Page size:\s+(.*)$", info, re.M).group(1).strip()
+    texts = []
+    for page in range(1, pages + 1):
+        texts.append(" ".join(subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), path, "-"],
+                                             capture_output=True, text=True, timeout=60).stdout.split()))
+    return pages, size, texts
 
 
-def titled(title, timeout=60):
-    """Waits for the navigation bar's title (a label at the window's top)."""
+class Window:
+    """kelmo-office on a container under its own Xvfb, clicked through the
+    views its window lists."""
+
+    def __init__(self, root, idiom, name):
+        self.root = root
+        self.idiom = idiom
+        self.tree = os.path.join(WORK, name + "-views.jsonl")
+        self.server, self.display = xvfb.start_xvfb("1280x1100x24")
+        self.env = dict(os.environ, DISPLAY=self.display, KELMO_VIEW_TREE=self.tree)
+        # stderr to a file: an unread pipe fills and stops the program.
+        self.log = os.path.join(WORK, name + "-stderr.txt")
+        with open(self.log, "wb") as log:
+            self.office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=self.env, check=True,
+                       capture_output=True, timeout=60)
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=self.env, check=True, timeout=30)
+
+    def tap(self, text, kind=None):
+        """Clicks the view showing the text once the screen stopped moving
+        (a pushed screen slides in: its views are not yet where they stay)."""
+        xvfb.wait_still(self.display, interval=0.25)
+        x, y = xvfb.find_view(self.tree, text, kind)
+        self.xdo("mousemove", str(x), str(y), "click", "1")
+
+    def shown(self, text, kind=None, timeout=60):
+        xvfb.find_view(self.tree, text, kind, timeout=timeout)
+
+    def gone(self, text, timeout=30):
+        deadline = time.time() + timeout
+        while any(v.get("text") == text for v in xvfb.shown_views(self.tree)):
+            if time.time() > deadline:
+                subprocess.run(["import", "-display", self.display, "-window", "root", os.path.join(WORK, "failed.png")])
+                fail("%s: %r still shows" % (self.idiom, text))
+            time.sleep(0.1)
+
+    def titled(self, title, timeout=60, must=True):
+        """Waits for a navigation bar's title (a label near a bar's top:
+        the window's, or on the pad the form sheet's)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if any(v.get("text") == title and v["type"] == "UILabel" and 40 <= v["h"] <= 44
+                   and (v["y"] < 10 or self.idiom == "pad") for v in xvfb.shown_views(self.tree)):
+                xvfb.wait_still(self.display, interval=0.25)
+                return True
+            time.sleep(0.1)
+        if not must:
+            return False
+        subprocess.run(["import", "-display", self.display, "-window", "root", os.path.join(WORK, "failed.png")])
+        fail("%s: no screen titled %r; the window shows %s" % (
+            self.idiom, title, sorted({v.get("text") for v in xvfb.shown_views(self.tree) if v.get("text")})))
+
+    def name_field(self):
+        fields = [v for v in xvfb.shown_views(self.tree) if v["type"] == "UITextField"]
+        return fields[-1].get("text") if fields else None
+
+    def save_as(self, name, format_label=None, folder=None):
+        """Control+Shift+S, then the name (the field has the keys: the old
+        name replaced whole), a format and a folder, and Save."""
+        # An editor reopened on its new file takes the keys once it has
+        # slid in: a key sent while the old one leaves is lost.
+        for _ in range(3):
+            xvfb.wait_still(self.display, interval=0.5)
+            self.xdo("key", "ctrl+shift+s")
+            if self.titled("Save As", timeout=15, must=False):
+                break
+        self.titled("Save As")
+        self.xdo("key", "ctrl+a")
+        self.xdo("type", "--delay", "40", name)
+        if format_label:
+            current = [v["text"] for v in xvfb.shown_views(self.tree)
+                       if v["type"] == "UILabel" and v.get("text", "").endswith(")") and "(." in v.get("text", "")]
+            self.tap(current[-1] if current else "PDF")
+            self.titled("Export Format")
+            self.tap(format_label)
+            self.titled("Save As")
+        if folder:
+            self.tap("Documents")
+            self.shown("  " + folder, "UILabel")
+            self.tap("  " + folder)
+            self.titled("Save As")
+        self.shown(name, "UITextField", timeout=5)
+        self.tap("Save", "UIBarItemView")
+
+    def finish(self):
+        self.office.kill()
+        self.office.wait()
+        self.server.kill()
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+def wait_file(path, timeout=30):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        if any(v.get("text") == title and v["type"] == "UILabel" and v["y"] < 10 for v in xvfb.shown_views(tree)):
-            xvfb.wait_still(display, interval=0.25)
-            return
+        if os.path.exists(path):
+            return True
         time.sleep(0.1)
-    fail("no screen titled %r; the window shows %s" % (title, sorted({v.get("text") for v in xvfb.shown_views(tree)
-                                                                       if v.get("text")})))
+    return False
 
 
-try:
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
-                   capture_output=True, timeout=60)
-    tap("Local Files")
-    tap("Plan", "UILabel")
-    titled("Plan")
-    xdo("type", "--delay", "40", TYPED)
-    xvfb.wait_still(display, interval=0.25)
-    xdo("key", "ctrl+shift+s")
-    titled("Save As")
-    field = [v for v in xvfb.shown_views(tree) if v["type"] == "UITextField"]
-    if not field or field[-1].get("text") != "Plan":
-        fail("the Save As form's name field shows %r, not 'Plan'" % (field[-1].get("text") if field else None))
-    for label in ("Documents", "Document (.docx)"):
-        xvfb.find_view(tree, label, "UILabel", timeout=5)
-    # The name: the field has the keys; the old name replaced whole.
-    xdo("key", "ctrl+a")
-    xdo("type", "--delay", "40", "Plan 2")
-    tap("Document (.docx)")
-    titled("Export Format")
-    tap("Document, older format (.doc)")
-    titled("Save As")
-    tap("Documents")
-    xvfb.find_view(tree, "  Work", "UILabel")
-    tap("  Work")
-    titled("Save As")
-    xvfb.find_view(tree, "Plan 2", "UITextField", timeout=5)
-    tap("Save", "UIBarItemView")
-    saved = os.path.join(documents, "Work", "Plan 2.doc")
-    for _ in range(300):
-        if os.path.exists(saved):
-            break
-        time.sleep(0.1)
-    # The editor again, on the new file.
-    titled("Plan 2")
-finally:
-    office.kill()
-    errors = office.communicate()[1].decode(errors="replace")
-    server.kill()
-if not os.path.exists(saved):
-    fail("no Documents/Work/Plan 2.doc after Save As: %s; stderr %s" % (os.listdir(documents), errors[-400:]))
-if digest(plan) != original:
-    fail("Save As changed Plan.docx")
-text = subprocess.run(["antiword", saved], capture_output=True, text=True, errors="replace", timeout=60).stdout
-before = [p.text for p in docx.Document(SAMPLE).paragraphs if p.text.strip()]
-words = " ".join(text.split())
-if not words.startswith(TYPED.strip()) or (TYPED + before[0]).split()[1] not in words:
-    fail("antiword reads %r, not the typed %r before %r" % (words[:80], TYPED, before[0]))
-# Every word of every paragraph (python-docx leaves hyperlinks' runs out of
-# a paragraph's text, antiword keeps them: words, not whole lines).
-known = set(words.split())
-for paragraph in before[1:]:
-    lost = [w for w in paragraph.split() if w not in known]
-    if lost:
-        fail("antiword lost %r of %r" % (lost, paragraph[:60]))
-print("Save As wrote Work/Plan 2.doc: %r..., Plan.docx unchanged" % words[:50])
+def make_root(name):
+    root = os.path.join(WORK, name)
+    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    documents = os.path.join(root, "Documents")
+    shutil.copyfile(SAMPLE, os.path.join(documents, "Plan.docx"))
+    os.makedirs(os.path.join(documents, "Work"))
+    return root, documents
+
+
+def open_plan(window):
+    if window.idiom == "pad":
+        # The pad shows the browser in a popover from the detail pane's Open.
+        window.tap("Open")
+    window.tap("Local Files")
+    window.tap("Plan", "UILabel")
+    window.titled("Plan")
+    window.xdo("type", "--delay", "40", TYPED)
+    xvfb.wait_still(window.display, interval=0.25)
+
+
+def printing(window, root):
+    """The container's printing policy read live: 0 says "Feature
+    disabled"; 2 hands the document with its unsaved edit to the secure
+    print stand-in and leaves it unsaved."""
+    config = [KELMO, "container", "config", root, "set"]
+    subprocess.run(config + ["allowPrinting=0"], check=True, capture_output=True)
+    time.sleep(1.0)  # the policy file is re-read when it changes
+    window.xdo("key", "ctrl+p")
+    window.shown("Feature disabled", timeout=30)
+    window.shown("Printing has been disabled by your administrator.", timeout=5)
+    window.tap("OK")
+    window.gone("Feature disabled")
+    subprocess.run(config + ["allowPrinting=2"], check=True, capture_output=True)
+    time.sleep(1.0)
+    window.xdo("key", "ctrl+p")
+    jobs = os.path.join(root, "Outbox", "print")
+    deadline = time.time() + 60
+    printed = []
+    while time.time() < deadline and not printed:
+        printed = [p for p in glob.glob(os.path.join(jobs, "*.bin")) if os.path.exists(p[:-4] + ".json")]
+        time.sleep(0.2)
+    if not printed:
+        subprocess.run(["import", "-display", window.display, "-window", "root", os.path.join(WORK, "failed.png")])
+        fail("policy 2: no print job in Outbox/print (%s)" % (os.listdir(jobs) if os.path.isdir(jobs) else "none"))
+    listed = subprocess.run([KELMO, "container", "outbox", root, "--json"], capture_output=True, text=True,
+                            check=True).stdout
+    if os.path.basename(printed[0]) not in listed:
+        fail("kelmo container outbox does not list the job %s: %s" % (printed[0], listed[:300]))
+    first = [p.text for p in docx.Document(printed[0]).paragraphs if p.text.strip()][0]
+    if not first.startswith(TYPED):
+        fail("policy 2: the printed copy begins %r, not with the unsaved %r" % (first[:40], TYPED))
+    # Still unsaved: closing asks.
+    xvfb.wait_still(window.display, interval=0.25)
+    window.xdo("key", "ctrl+w")
+    window.shown("Save changes to this document?", timeout=30)
+    window.tap("Cancel")
+    window.titled("Plan")
+
+
+def phone_round():
+    root, documents = make_root("phone")
+    plan = os.path.join(documents, "Plan.docx")
+    taken = os.path.join(documents, "Work", "Taken.doc")
+    shutil.copyfile(TAKEN_SAMPLE[0], taken)
+    original, taken_before = digest(plan), digest(taken)
+    window = Window(root, "phone", "phone")
+    try:
+        open_plan(window)
+        printing(window, root)
+        window.save_as("Plan 2", "Document, older format (.doc)", "Work")
+        saved = os.path.join(documents, "Work", "Plan 2.doc")
+        wait_file(saved)
+        window.titled("Plan 2")  # the editor again, on the new file
+        if window.name_field() is not None:
+            fail("the form's name field still shows after Save")
+        # Onto an existing name: No leaves it, Yes writes it.
+        window.save_as("Taken")
+        window.shown("File Exists", timeout=30)
+        window.shown("A file with this name already exists. Do you want to replace it?", timeout=5)
+        window.tap("No")
+        window.titled("Plan 2")
+        if digest(taken) != taken_before:
+            fail("No to the overwrite question changed Taken.doc")
+        window.save_as("Taken")
+        window.shown("File Exists", timeout=30)
+        window.tap("Yes")
+        window.titled("Taken")
+        check_doc(taken, "the overwritten Taken.doc")
+        # PDF: the viewer of the new kind shows it.
+        window.save_as("Plan PDF", "PDF")
+        exported = os.path.join(documents, "Work", "Plan PDF.pdf")
+        wait_file(exported)
+        window.titled("Plan PDF")
+    finally:
+        errors = window.finish()
+    if not os.path.exists(saved):
+        fail("no Documents/Work/Plan 2.doc after Save As: %s; stderr %s" % (os.listdir(documents), errors[-400:]))
+    if digest(plan) != original:
+        fail("Save As changed Plan.docx")
+    check_doc(saved, "Plan 2.doc")
+    reference = os.path.join(WORK, "reference.pdf")
+    subprocess.run([KELMO, "convert", taken, reference], check=True, capture_output=True, timeout=300)
+    ours, theirs = pdf_pages(exported), pdf_pages(reference)
+    if ours[:2] != theirs[:2]:
+        fail("the exported PDF has %d pages of %s, kelmo convert %d of %s" % (ours[0], ours[1], theirs[0], theirs[1]))
+    for page, (a, b) in enumerate(zip(ours[2], theirs[2]), start=1):
+        if a != b:
+            fail("page %d of the exported PDF reads %r, kelmo convert's %r" % (page, a[:80], b[:80]))
+    if subprocess.run(["qpdf", "--check", exported], capture_output=True).returncode not in (0, 3):
+        fail("qpdf --check refuses the exported PDF")
+    print("phone: printing policies 0 and 2, Save As to Work/Plan 2.doc, the overwrite question, PDF of %d pages"
+          % ours[0])
+
+
+def pad_round():
+    root, documents = make_root("pad")
+    plan = os.path.join(documents, "Plan.docx")
+    original = digest(plan)
+    window = Window(root, "pad", "pad")
+    try:
+        open_plan(window)
+        window.save_as("Plan 2", "Document, older format (.doc)", "Work")
+        saved = os.path.join(documents, "Work", "Plan 2.doc")
+        wait_file(saved)
+        window.titled("Plan 2")
+    finally:
+        errors = window.finish()
+    if not os.path.exists(saved):
+        fail("pad: no Documents/Work/Plan 2.doc after Save As: %s; stderr %s" % (os.listdir(documents), errors[-400:]))
+    if digest(plan) != original:
+        fail("pad: Save As changed Plan.docx")
+    check_doc(saved, "pad: Plan 2.doc")
+    print("pad: Save As to Work/Plan 2.doc")
+
+
+if not TAKEN_SAMPLE:
+    print("SKIP: the corpus has no .doc")
+    sys.exit(77)
+phone_round()
+pad_round()

@@ -1,14 +1,17 @@
 #!/bin/sh
-# kelmo-office under Xvfb: a container's Plan.docx opened from the browser,
-# typed into, then Control+Shift+S: the Save As form, a new name, the older
-# Word format and the folder Work chosen by clicks found in the window's
-# view list; the new file read by antiword and LibreOffice, the old one
-# unchanged, the editor on the new file (save_as_xvfb.py). Exits 77
-# (skipped) without Xvfb, xdotool, antiword, python-docx or the corpus.
+# kelmo-office under Xvfb, phone and pad: a container's Plan.docx opened
+# from the browser and typed into; printing under the container's policy 0
+# ("Feature disabled") and 2 (the print stand-in gets the unsaved edit, the
+# document stays unsaved); Control+Shift+S: a new name, the older Word
+# format and the folder Work chosen by clicks found in the window's view
+# list (antiword reads the new file, the old one unchanged, the editor on
+# the new file); an existing name asks, No leaves it, Yes writes it; a PDF
+# with kelmo convert's pages and text, shown in the viewer
+# (save_as_xvfb.py). Exits 77 (skipped) without its programs or the corpus.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
-for program in Xvfb xdotool antiword; do
+for program in Xvfb xdotool antiword pdfinfo pdftotext qpdf; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
 "$PY" -c 'import docx' 2>/dev/null || { echo "SKIP: python3-docx is missing"; exit 77; }

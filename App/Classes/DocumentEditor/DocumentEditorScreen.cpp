@@ -162,7 +162,10 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
         return true;
     }
     if (control && (name == "p" || name == "P")) {
-        print();
+        if (m_options.print)
+            m_options.print();
+        else
+            print();
         return true;
     }
     if (control && (name == "s" || name == "S")) {

@@ -38,6 +38,9 @@ public:
         std::function<bool()> save;
         // Control+Shift+S (none: the key saves as Control+S does).
         std::function<void()> saveAs;
+        // Control+P where the host prints under its own policy (none: the
+        // print panel over the pages).
+        std::function<void()> print;
         // The print job's name, and the folder Save as PDF writes into.
         std::string title;
         std::string printFolder = ".";

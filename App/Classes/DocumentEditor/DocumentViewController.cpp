@@ -246,6 +246,13 @@ void DocumentViewController::doLoadSheet()
     // container's: a file outside it is written where the command said).
     if (!options.saveAs && supportsSaveAs && !savesOutsideEntry())
         options.saveAs = [this] { saveAs(); };
+    // Printing follows the container's policy (off, the panel, or its
+    // secure print app) for the container's files.
+    if (!options.print && !savesOutsideEntry())
+        options.print = [this] {
+            if (m_screen)
+                printView(&m_screen->pageView());
+        };
     if (options.title.empty() && sheet->displayName())
         options.title = sheet->displayName()->UTF8();
     UIWindow* window = view()->window();
@@ -383,6 +390,15 @@ void DocumentViewController::showKeyboard()
     if (!isLogicallyReadOnly())
         if (CoreTextScrollView* page = pageView())
             page->becomeFirstResponder();
+}
+
+UIView* DocumentViewController::defaultKeyView()
+{
+    if (!m_screen)
+        return nullptr;
+    if (!isLogicallyReadOnly())
+        return pageView();
+    return m_screen->keyHost();
 }
 
 void DocumentViewController::hideKeyboard()

@@ -135,6 +135,7 @@ public:
     UIView* toolBarView() override { return isPad() ? m_formatBar.get() : m_menuToolbar.get(); }
     void closeSheet() override;
     void hideKeyboard() override;
+    UIView* defaultKeyView() override;
     void markClean() override;
     void saveWithDelay() override;
     bool IsDirty() override;

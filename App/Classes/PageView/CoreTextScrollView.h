@@ -748,6 +748,9 @@ private:
     double m_scaleFactor = 1;
     double m_pixelsPerLogicalUnit = 72;
     double m_previousPixelsPerLogicalUnit = 72;
+    // The screen's zoom factor and wrapping, put back after printing.
+    double m_previousScaleFactor = 1;
+    bool m_previousWrap = false;
     int64_t m_displayedPage = 0;
     int64_t m_pageCount = 0;
     double m_printPageHeight = 0;

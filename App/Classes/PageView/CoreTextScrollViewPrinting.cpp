@@ -21,10 +21,17 @@ void CoreTextScrollView::enterPrintLayout()
 
 void CoreTextScrollView::prepareForPrintRendering(GraphicsRect)
 {
-    if (!m_isPrinting)
+    if (!m_isPrinting) {
         m_previousPixelsPerLogicalUnit = m_pixelsPerLogicalUnit;
+        m_previousScaleFactor = m_scaleFactor;
+        m_previousWrap = m_documentInfo && m_documentInfo->wrapToScreenWidth;
+    }
     m_isPrinting = true;
     enterPrintLayout();
+    // Paper is drawn at its own size, whatever the screen's zoom factor
+    // (a phone wrapping to its width shows pages magnified).
+    if (m_scaleFactor != 1)
+        SetScaleFactor(1);
 }
 
 int64_t CoreTextScrollView::numberOfPrintPages()
@@ -82,6 +89,15 @@ void CoreTextScrollView::drawPage(int64_t index, GraphicsRect, GraphicsContext& 
 void CoreTextScrollView::finishPrintRendering()
 {
     m_pixelsPerLogicalUnit = m_previousPixelsPerLogicalUnit;
+    if (m_isPrinting) {
+        if (m_scaleFactor != m_previousScaleFactor)
+            SetScaleFactor(m_previousScaleFactor);
+        // The screen wraps again as it did.
+        if (m_documentInfo && m_previousWrap && !m_documentInfo->wrapToScreenWidth) {
+            m_documentInfo->wrapToScreenWidth = true;
+            InvalidateAllPages();
+        }
+    }
     if (m_documentInfo)
         for (const Ref<CoreTextPageInfo>& page : m_documentInfo->pageInfos()) {
             page->setFixedPaperHeight(0);

@@ -4,6 +4,7 @@
 // of the test's own, and the PDF a printable view draws page by page.
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/EditorBase/EditorBaseLimits.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
@@ -211,6 +212,16 @@ protected:
     std::string m_root;
 };
 
+bool HasAlertCard(UIView& view)
+{
+    if (dynamic_cast<EditorAlertPanel*>(&view))
+        return true;
+    for (UIView* child : view.subviews())
+        if (HasAlertCard(*child))
+            return true;
+    return false;
+}
+
 // ---- The policy ----
 
 TEST_F(EditorPrintingTest, PolicyOffOrAValueNoRouteServesSaysFeatureDisabled)
@@ -226,9 +237,12 @@ TEST_F(EditorPrintingTest, PolicyOffOrAValueNoRouteServesSaysFeatureDisabled)
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), Text(u"Feature disabled"));
         EXPECT_EQ(alert->message(), Text(u"PRINT_FEATURE_DISABLED"));
-        EXPECT_EQ(alert->delegate(), nullptr);
         EXPECT_FALSE(UIPrintInteractionController::sharedPrintController().isPresented());
         harness.tapAlertButton(0);
+        // The card is taken down with the notice (it once stayed, keeping
+        // every key and touch from the editor).
+        EXPECT_EQ(editor->presentedAlert(), nullptr) << value;
+        EXPECT_FALSE(HasAlertCard(harness.window())) << value;
     }
     EXPECT_TRUE(editor->printable->calls.empty());
 }
@@ -245,7 +259,8 @@ TEST_F(EditorPrintingTest, ControlPPrintsTheEditorsPrintableViewUnderThePolicy)
     EXPECT_EQ(alert->title(), Text(u"Feature disabled"));
     harness.tapAlertButton(0);
     SetApplicationPolicyValue("allowPrinting", 1);
-    EXPECT_TRUE(editor->handleEditorKey(UIKeyCommand::ForName("p", kUIKeyModifierControl)));
+    // The keys are back with the editor once the notice is gone.
+    harness.pressKey("p", kUIKeyModifierControl);
     harness.advance(0.5);
     UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
     ASSERT_TRUE(controller.isPresented());

@@ -33,9 +33,10 @@ void RootViewController::documentTypeChanged(const Notification& notification)
     editor->closeSheet();
     Ref<RootViewController> self(*this);
     Ref<SpreadSheetObject> reopen = *entry;
-    // After the close has run its course (the editor off the stack).
+    // After the close has run its course (the editor off the stack); as a
+    // tap would open it (a PDF in the viewer).
     UIApplication::runLoop().PerformAfterDelay(*self, "reopenAfterTypeChange", kReopenDelay,
-        [reopen](Object& browser) { static_cast<RootViewController&>(browser).editSheet(*reopen); });
+        [reopen](Object& browser) { static_cast<RootViewController&>(browser).editOrViewSheet(*reopen); });
 }
 
 bool RootViewController::shouldShowPrintInterfaceForPath(const String& path)

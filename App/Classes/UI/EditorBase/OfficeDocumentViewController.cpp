@@ -118,6 +118,10 @@ void AbstractOfficeDocumentViewController::setBackBarButtonTitle(const std::stri
 void AbstractOfficeDocumentViewController::handleNameChange()
 {
     this->title = sheet && sheet->displayName() ? sheet->displayName()->UTF8() : std::string();
+    // The bar reads the title when it lays out its items: a new name
+    // written while nothing else moves (an overwrite's Yes) shows at once.
+    if (UINavigationController* navigation = navigationController())
+        navigation->titleDidChange();
 }
 
 // ---- Busy screen ----
@@ -274,12 +278,17 @@ void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
 {
     removeAlertPanel();
     m_alert = &alert;
+    // A notice made without a delegate still has to take its card down
+    // when its button is pressed: the editor answers it (no tag of its own).
+    if (!alert.delegate())
+        alert.setDelegate(this);
     alert.show();
     UIView* root = viewIfLoaded();
     if (!root || !root->window())
         return;
     // Over everything in the window: an editor's page may be drawn by views
     // laid over the editor's own.
+    m_keysBeforeAlert = dynamic_cast<UIView*>(UIApplication::firstResponder());
     Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), alert);
     m_alertPanel = panel.get();
     panel->focus();
@@ -290,9 +299,19 @@ void AbstractOfficeDocumentViewController::removeAlertPanel()
     if (!m_alertPanel)
         return;
     auto& panel = static_cast<EditorAlertPanel&>(*m_alertPanel);
+    Ref<UIView> keep(panel);
     panel.detach();
     panel.removeFromSuperview();
     m_alertPanel = nullptr;
+    // The keys go back where they were (the page, a field), or to the
+    // editor's own view, unless something else took them meanwhile.
+    RefPtr<UIView> before = std::move(m_keysBeforeAlert);
+    if (!before || !before->window())
+        before = defaultKeyView();
+    UIResponder* now = UIApplication::firstResponder();
+    auto* holder = dynamic_cast<UIView*>(now);
+    if (before && before->window() && (!now || (holder && holder->isDescendantOfView(panel))))
+        before->becomeFirstResponder();
 }
 
 void AbstractOfficeDocumentViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)

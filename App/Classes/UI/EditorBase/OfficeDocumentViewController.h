@@ -227,6 +227,9 @@ public:
     // unless the editor knows better).
     virtual bool IsDirty();
     virtual UIView* printableObject() { return nullptr; }
+    // The view that takes the keys when a notice goes and nothing had them
+    // before it (none: they stay nowhere until a tap).
+    virtual UIView* defaultKeyView() { return nullptr; }
     virtual void documentWillClose() { }
     virtual void repositionToolbar() { }
     void handleViewDimensionsChange() override { }
@@ -481,6 +484,8 @@ private:
     RefPtr<Timer> m_loadTimer;
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIView> m_alertPanel;
+    // What had the keys before the alert's card took them.
+    RefPtr<UIView> m_keysBeforeAlert;
     // ---- Save As ----
     struct SaveAsTarget {
         RefPtr<String> path;

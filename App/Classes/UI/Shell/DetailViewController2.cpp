@@ -364,8 +364,7 @@ bool DetailViewController2::openSheet(SpreadSheetObject& entry)
     RootViewController::setOpenSheet(&entry);
     dismissPopover();
     showCloseButtonForViewController(editor.get());
-    if (!IsFeatureEnabled(kFeatureSaveAs))
-        editor->supportsSaveAs = false;
+    editor->supportsSaveAs = IsFeatureEnabled(kFeatureSaveAs);
     pushController(*editor, true);
     m_openDocument = editor.get();
     return true;
