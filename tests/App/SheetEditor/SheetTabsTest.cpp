@@ -454,6 +454,8 @@ TEST(SheetTabs, TheTabsAreTheVisibleSheetsInTheirColoursAndTheIndexesMap)
     e.harness.advance(1);
     RefPtr<GraphicsContext> image = e.harness.render(1);
     ASSERT_TRUE(image);
+    if (const char* out = std::getenv("KELMO_SHEET_TABS_PNG"))
+        e.harness.writePNG(out, 1);
     const GraphicsPoint where = e.harness.pointInView(
         e.strip(), { e.strip().XFromTabIndex(1) + e.strip().widthOfTab(1) / 2.0 - 10, e.strip().bounds().height - 8 });
     const GraphicsPixel pixel = image->GetPixel(int(where.x), int(where.y));
