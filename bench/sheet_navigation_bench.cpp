@@ -4,9 +4,10 @@
 //                              (the screen's cursor step, the scroll after
 //                              it) and the grid's frame drawn after it;
 //   BM_GridFrameAtTheSamePlace the same frame alone (the floor);
-//   BM_ShiftPageDownTo100kRows Shift+Page Down from A1 until the selection
-//                              spans 100,000 rows (the count of keys is a
-//                              counter);
+//   BM_PageDownOver100kRows    Page Down from A1 until the selection is
+//                              past row 100,000 (the count of keys is a
+//                              counter; Shift+Page Down moves as Page Down
+//                              does, it does not extend);
 //   BM_CellMergeInfoPerFrame   the merge record of every cell of a 60 x 40
 //                              frame among the blocks;
 //   BM_GridMergeCoverPerFrame  the worksheet's own cover lookup the grid
@@ -109,7 +110,7 @@ MillionCells& Shared()
 // Moves the selection into the blocks' rows, far down the sheet.
 void StartAt(MillionCells& cells, int32_t row)
 {
-    cells.screen->setSelectedRegion(RegionMake(1, row, 1, 1, false, false));
+    cells.screen->setSelectedRegion(RegionMake(row, 1, 1, 1, false, false));
     cells.harness.advance(0);
 }
 
@@ -138,27 +139,26 @@ void BM_GridFrameAtTheSamePlace(benchmark::State& state)
 }
 BENCHMARK(BM_GridFrameAtTheSamePlace)->Unit(benchmark::kMillisecond);
 
-void BM_ShiftPageDownTo100kRows(benchmark::State& state)
+void BM_PageDownOver100kRows(benchmark::State& state)
 {
     MillionCells& cells = Shared();
     int64_t keys = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cells.screen->setSelectedRegion(RegionMake(0, 0, 1, 1, false, false));
-        cells.screen->setPivotCell(RegionMake(0, 0, 1, 1, false, false));
         cells.harness.advance(0);
         state.ResumeTiming();
         keys = 0;
-        while (cells.grid().selectedRegion().rowExtent < kRows && keys < 100000) {
-            cells.harness.pressKey(UIKey::kPageDown, unsigned(kUIKeyModifierShift));
+        while (cells.grid().selectedRegion().row < kRows && keys < kRows) {
+            cells.harness.pressKey(UIKey::kPageDown);
             cells.harness.advance(0);
             ++keys;
         }
     }
     state.counters["keys"] = double(keys);
-    state.counters["rows"] = double(cells.grid().selectedRegion().rowExtent);
+    state.counters["row"] = double(cells.grid().selectedRegion().row + 1);
 }
-BENCHMARK(BM_ShiftPageDownTo100kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageDownOver100kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CellMergeInfoPerFrame(benchmark::State& state)
 {

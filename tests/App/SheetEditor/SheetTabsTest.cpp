@@ -23,6 +23,7 @@
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,48 @@ TEST(SheetTabStrip, AReadOnlyStripOnlySelects)
     EXPECT_EQ(s.strip->shownSheet(), nullptr);
     for (const std::string& line : s.posts.lines)
         EXPECT_EQ(line, "scrollingTabView_tabSelectionChanged");
+}
+
+// The strip against its golden picture (KELMO_UPDATE_GOLDEN=1 writes it):
+// a selected light tab, unselected ones, a protected dark tab with the
+// light lock and a protected light one with the dark lock, the "+" tab,
+// and a tab being dragged over its sliding neighbour.
+TEST(SheetTabStrip, GoldenStrip)
+{
+    Strip s(std::vector<std::u16string> {});
+    s.strip->setLegacyTintColor({ 0, 0, 0, 1 });
+    s.strip->addTab(String::Create(u"Sheet1").get(), { 0.9, 0.9, 0.9, 1 }, false);
+    s.strip->addTab(String::Create(u"Budget").get(), { 0.2, 0.4, 0.8, 1 }, true);
+    s.strip->addTab(String::Create(u"Notes").get(), { 0.95, 0.85, 0.3, 1 }, true);
+    s.strip->addTab(String::Create(u"Totals").get(), { 0.8, 0.2, 0.2, 1 }, false);
+    s.strip->addTab(String::Create(u"Last").get(), { 0.9, 0.9, 0.9, 1 }, false);
+    s.harness.advance(0.1);
+    // Tab 3 picked up and dragged left past half its width: Notes slides
+    // right, two ticks in.
+    s.pickUp(3);
+    const GraphicsPoint start = s.centreOf(3);
+    s.harness.touchMove(1, { start.x - s.strip->widthOfTab(3) / 2 - 4, start.y });
+    s.harness.advance(2 * ScrollingTabView::kSlideInterval);
+    ASSERT_EQ(s.strip->tabBeingMovedOutOfTheWay(), 2);
+    s.harness.advance(0);
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+    std::filesystem::create_directories(out);
+    RefPtr<GraphicsContext> image = s.harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / "sheet-tab-strip.png").string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / "sheet-tab-strip.png").string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / "sheet-tab-strip.png");
+        ASSERT_GT(expected.width, 0) << "no golden; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "sheet-tab-strip-diff.png");
+        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / "sheet-tab-strip.png");
+    }
+    s.harness.touchUp(1, { start.x - s.strip->widthOfTab(3) / 2 - 4, start.y });
+    s.harness.advance(0.2);
 }
 
 // ---- The pad editor over a workbook of A, H (hidden), B, C ----
