@@ -82,11 +82,13 @@ struct MillionCells {
         scroll->worksheetDidLoad();
         screen->setFormulaBarView(bar.get());
         screen->setSelectedRegion(RegionMake(0, 0, 1, 1, false, false));
+        screen->registerForKeyboardNotifications();
         grid().becomeFirstResponder();
         harness.advance(0.1);
     }
     ~MillionCells()
     {
+        screen->unRegisterForKeyboardNotifications();
         grid().RemoveCursorTrapper();
         grid().setWorksheetViewController(nullptr);
     }

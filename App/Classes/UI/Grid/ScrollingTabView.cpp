@@ -292,26 +292,39 @@ void ScrollingTabView::drawRect(const GraphicsRect& dirty)
     context->FillRect(dirty);
     if (m_tabs.empty())
         return;
-    drawTabs(*context);
+    drawTabs(*context, dirty);
     drawSelectedTab(*context);
 }
 
-void ScrollingTabView::drawTabs(GraphicsContext& context)
+void ScrollingTabView::drawTabs(GraphicsContext& context, const GraphicsRect& dirty)
 {
     const double H = bounds().height;
-    if (m_showAddTab) {
+    // Each tab's place, measured once for the frame; only the tabs that
+    // reach into the area are drawn (a slant reaches d past the width).
+    std::vector<int32_t> x(m_tabs.size() + 1, 0);
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        x[i + 1] = x[i] + widthOf(*m_tabs[i]);
+    auto shows = [&](double left, double width) {
+        return left + width + kDiagonalOffset >= dirty.x && left <= dirty.x + dirty.width;
+    };
+    if (m_showAddTab && shows(x.back(), addTabWidth())) {
         Ref<TabObject> plus = TabObject::Create();
         plus->tabName = u"+";
         plus->tabColour = { 0.9, 0.9, 0.9, 1 };
-        drawTab(context, { double(XFromTabIndex(int32_t(m_tabs.size()))), 0, 0, H }, *plus, false, false);
+        drawTab(context, { double(x.back()), 0, 0, H }, *plus, false, false);
     }
     for (int32_t i = int32_t(m_tabs.size()) - 1; i >= 0; --i) {
-        if (i == m_tabBeingMoved)
-            continue;
-        double x = XFromTabIndex(i);
+        TabObject& tab = *m_tabs[size_t(i)];
+        double left = x[size_t(i)];
         if (i == m_tabBeingMovedOutOfTheWay)
-            x += m_offsetOfTabBeingMovedOutOfTheWay;
-        drawTab(context, { x, 0, 0, H }, *m_tabs[size_t(i)], i == m_selectedTabIndex, false);
+            left += m_offsetOfTabBeingMovedOutOfTheWay;
+        if (i == m_tabBeingMoved || !shows(left, x[size_t(i) + 1] - x[size_t(i)])) {
+            // A lock left where its tab no longer is would show there.
+            if (tab.lock && i != m_selectedTabIndex)
+                tab.lock->removeFromSuperview();
+            continue;
+        }
+        drawTab(context, { left, 0, 0, H }, tab, i == m_selectedTabIndex, false);
     }
 }
 

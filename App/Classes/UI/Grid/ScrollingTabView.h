@@ -92,7 +92,8 @@ public:
     int32_t tabIndexFromPoint(GraphicsPoint point) const;
     static int32_t lockWidth(const TabObject& tab) { return tab.isProtected ? kLockSize : 0; }
     static bool isDarkBackground(const TabObject& tab);
-    // How many times a name was measured (for the bench).
+    // How many times a name was measured (for the bench). A frame measures
+    // each name once and draws only the tabs in its area.
     uint64_t measures() const { return m_measures; }
 
     // ---- Drawing
@@ -136,7 +137,7 @@ private:
     int32_t widthOf(const TabObject& tab) const;
     int32_t addTabWidth() const;
     void endDrag(bool report);
-    void drawTabs(GraphicsContext& context);
+    void drawTabs(GraphicsContext& context, const GraphicsRect& dirty);
     void drawSelectedTab(GraphicsContext& context);
 
     int32_t m_initialIndexOfTabBeingMoved = -1;
