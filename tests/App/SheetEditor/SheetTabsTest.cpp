@@ -381,13 +381,13 @@ for s in b.worksheets:
 
 class PadEditor {
 public:
-    explicit PadEditor(bool readOnly = false)
+    explicit PadEditor(bool readOnly = false, const char* maker = kMakeBook)
     {
         char pattern[] = "/tmp/kelmo-sheettabs-XXXXXX";
         EXPECT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
         path = m_scratch + "/tabs.xlsx";
-        made = Run("/usr/bin/python3 -c " + Quoted(kMakeBook) + " " + Quoted(path) + " 2>&1") == "made\n";
+        made = Run("/usr/bin/python3 -c " + Quoted(maker) + " " + Quoted(path) + " 2>&1") == "made\n";
         if (!made)
             return;
         ContainerError error;
@@ -649,6 +649,91 @@ TEST(SheetTabs, ControlPageDownAndUpShowTheNextVisibleSheet)
     e.harness.pressKey(UIKey::kPageDown, unsigned(kUIKeyModifierControl));
     e.harness.advance(0.1);
     EXPECT_EQ(e.shown(), "B");
+}
+
+// 255 sheets: a name of 31 characters, right-to-left and emoji names,
+// tab colours with alpha 0, a theme and an indexed colour; then a file
+// whose every sheet is hidden.
+const char kManySheets[] = R"PY(
+import sys, openpyxl
+from openpyxl.styles.colors import Color
+b = openpyxl.Workbook()
+b.active.title = "n" * 31
+for i in range(1, 255):
+    b.create_sheet("S%d" % i)
+b["S1"].title = "\u05D2\u05DC\u05D9\u05D5\u05DF"
+b["S2"].title = "\U0001F600 sales"
+b["S3"].sheet_properties.tabColor = "00112233"
+b["S4"].sheet_properties.tabColor = Color(theme=4)
+b["S5"].sheet_properties.tabColor = Color(indexed=10)
+for i in range(10, 254):
+    b["S%d" % i].sheet_state = "hidden"
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+const char kAllHidden[] = R"PY(
+import sys, io, zipfile, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "One"
+b.active["A1"] = 1
+b.create_sheet("Two")
+raw = io.BytesIO()
+b.save(raw)
+src = zipfile.ZipFile(raw)
+with zipfile.ZipFile(sys.argv[1], "w") as dst:
+    for item in src.namelist():
+        body = src.read(item)
+        if item == "xl/workbook.xml":
+            body = body.replace(b'state="visible"', b'state="hidden"')
+        dst.writestr(item, body)
+print("made")
+)PY";
+
+TEST(SheetTabs, HostileWorkbooksOpenWithTheirVisibleSheets)
+{
+    {
+        PadEditor e(false, kManySheets);
+        REQUIRE_BOOK(e);
+        ASSERT_TRUE(e.editor->workbook());
+        EXPECT_EQ(e.book().GetWorksheetCount(), 255u);
+        ASSERT_EQ(e.strip().tabs().size(), 11u) << "244 hidden";
+        EXPECT_EQ(e.tabNames()[0], std::string(31, 'n'));
+        EXPECT_EQ(e.tabNames()[1], "\u05D2\u05DC\u05D9\u05D5\u05DF");
+        EXPECT_EQ(e.tabNames()[2], "\U0001F600 sales");
+        for (int tab : { 3, 4, 5 }) {
+            const GraphicsColor c = e.strip().tabs()[size_t(tab)]->tabColour;
+            SCOPED_TRACE(tab);
+            for (double v : { c.red, c.green, c.blue, c.alpha }) {
+                EXPECT_TRUE(std::isfinite(v));
+                EXPECT_GE(v, 0);
+                EXPECT_LE(v, 1);
+            }
+            EXPECT_GT(c.alpha, 0) << "a colour with alpha 0 is the grey 0.9";
+        }
+        EXPECT_EQ(e.strip().tabs()[3]->tabColour.red, 0.9);
+        // The last visible tab maps past the hidden run.
+        EXPECT_EQ(WorksheetTabs::WorksheetIndexFromTabIndex(e.book(), 10), 254u);
+        e.strip().setSelectedTabIndex(10);
+        e.post(ScrollingTabView::kTabSelectionChanged());
+        EXPECT_EQ(e.shown(), "S254");
+        // A name offered past the taken ones.
+        EXPECT_EQ(Utf8(e.tabs().getNewWorksheetName()), "Sheet1");
+        e.harness.advance(0.5);
+        RefPtr<GraphicsContext> image = e.harness.render(1);
+        EXPECT_TRUE(image);
+    }
+    PadEditor e(false, kAllHidden);
+    REQUIRE_BOOK(e);
+    ASSERT_TRUE(e.editor->workbook()) << "a file whose every sheet is hidden still opens";
+    EXPECT_TRUE(e.strip().tabs().empty());
+    EXPECT_EQ(e.shown(), "One");
+    EXPECT_FALSE(e.tabs().deleteWorksheet(0) && e.tabs().deleteWorksheet(0));
+    EXPECT_GE(e.book().GetWorksheetCount(), 1u);
+    // A new sheet is the one visible tab.
+    EXPECT_TRUE(e.tabs().newSheetWithName(String::Create(u"Seen").get()));
+    EXPECT_EQ(e.tabNames(), std::vector<std::string> { "Seen" });
+    EXPECT_EQ(e.shown(), "Seen");
 }
 
 } // namespace sheet_tabs_test
