@@ -81,6 +81,13 @@ struct Strip {
     // The window point at x in the strip's content, halfway down.
     GraphicsPoint at(double x) { return harness.pointInView(*strip, { x - strip->contentOffset().x, 20 }); }
     GraphicsPoint centreOf(int32_t tab) { return at(strip->XFromTabIndex(tab) + strip->widthOfTab(tab) / 2.0); }
+    std::vector<std::string> tabNamesFor() const
+    {
+        std::vector<std::string> out;
+        for (const Ref<TabObject>& tab : strip->tabs())
+            out.push_back(Utf8(tab->tabName));
+        return out;
+    }
     int32_t text(std::u16string_view name) const
     {
         return int32_t(std::trunc(StringDrawing::SizeOnOneLine(strip->font(), name).width));
@@ -223,6 +230,40 @@ TEST(SheetTabStrip, ACancelledDragEndsAsATouchEnd)
     EXPECT_EQ(std::count_if(s.posts.lines.begin(), s.posts.lines.end(),
                   [](const std::string& l) { return l.rfind("kScrollingTabView_tabsOrderChanged", 0) == 0; }),
         1);
+}
+
+// A long press beside the tabs picks nothing up but holds scrolling off
+// until its touch ends; drags past either end of the strip slide nothing.
+TEST(SheetTabStrip, PressesBesideTheTabsAndDragsPastTheEnds)
+{
+    Strip s;
+    const double beside = s.strip->totalTabsWidth() + 20;
+    s.harness.touchDown(1, s.at(beside));
+    s.harness.advance(0.6);
+    EXPECT_EQ(s.strip->tabBeingMoved(), -1);
+    EXPECT_FALSE(s.strip->isScrollEnabled());
+    s.harness.touchUp(1, s.at(beside));
+    s.harness.advance(0.2);
+    EXPECT_TRUE(s.strip->isScrollEnabled());
+    EXPECT_TRUE(s.posts.lines.empty());
+
+    s.pickUp(0);
+    const GraphicsPoint first = s.centreOf(0);
+    s.harness.touchMove(1, { first.x - 500, first.y });
+    s.harness.advance(0.5);
+    EXPECT_EQ(s.strip->tabBeingMovedOutOfTheWay(), -1);
+    EXPECT_FALSE(s.strip->animating());
+    s.harness.touchUp(1, { first.x - 500, first.y });
+    s.pickUp(2);
+    const GraphicsPoint last = s.centreOf(2);
+    s.harness.touchMove(1, { last.x + 2000, last.y });
+    s.harness.advance(0.5);
+    EXPECT_FALSE(s.strip->animating());
+    s.harness.touchUp(1, { last.x + 2000, last.y });
+    s.harness.advance(0.2);
+    EXPECT_EQ(s.tabNamesFor(), (std::vector<std::string> { "First", "Second", "Third" }));
+    for (const std::string& line : s.posts.lines)
+        EXPECT_EQ(line.rfind("kScrollingTabView_tabsOrderChanged", 0), std::string::npos) << line;
 }
 
 TEST(SheetTabStrip, DoubleTapsDeleteRenameAndTheirRefusals)
