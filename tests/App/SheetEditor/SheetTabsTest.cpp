@@ -777,4 +777,32 @@ TEST(SheetTabs, HostileWorkbooksOpenWithTheirVisibleSheets)
     EXPECT_EQ(e.shown(), "Seen");
 }
 
+// Keys while an alert is up reach the alert, never the grid: the arrows
+// move nothing, typed text lands in the alert's field, Control+Page Down
+// shows no other sheet.
+TEST(SheetTabs, KeysUnderAnAlertNeverReachTheGrid)
+{
+    PadEditor e;
+    REQUIRE_BOOK(e);
+    ASSERT_TRUE(e.editor->workbook());
+    const Region before = e.editor->worksheetView()->selectedRegion();
+    e.editor->coordTouched();
+    e.harness.advance(0.1);
+    ASSERT_FALSE(e.harness.alerts().empty());
+    UIAlertView& alert = *e.harness.alerts().back();
+    for (UIKey key : { UIKey::kDown, UIKey::kRight, UIKey::kPageDown, UIKey::kDown })
+        e.harness.pressKey(key);
+    e.harness.pressKey(UIKey::kPageUp, unsigned(kUIKeyModifierControl));
+    e.harness.typeText("B5");
+    e.harness.advance(0.1);
+    ASSERT_NE(alert.textFieldAtIndex(0), nullptr);
+    EXPECT_EQ(Utf8(alert.textFieldAtIndex(0)->text()), "B5");
+    EXPECT_EQ(e.shown(), "C");
+    const Region during = e.editor->worksheetView()->selectedRegion();
+    EXPECT_EQ(std::make_pair(during.row, during.col), std::make_pair(before.row, before.col));
+    e.harness.tapAlertButton(0);
+    e.harness.advance(0.2);
+    EXPECT_FALSE(e.book().IsDirty());
+}
+
 } // namespace sheet_tabs_test
