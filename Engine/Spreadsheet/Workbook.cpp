@@ -63,6 +63,16 @@ Worksheet* Workbook::FindWorksheetByName(const String* name) const
     return nullptr;
 }
 
+bool Workbook::IsValidSheetName(const String* name)
+{
+    if (!name)
+        return false;
+    const std::u16string_view text = name->View();
+    if (text.empty() || text.size() > 31 || text.front() == u'\'' || text.back() == u'\'')
+        return false;
+    return text.find_first_of(u"[]:*?/\\") == std::u16string_view::npos;
+}
+
 RefPtr<String> Workbook::GetSheetName(uint32_t index) const
 {
     Worksheet* sheet = FindWorksheetByIndex(index);

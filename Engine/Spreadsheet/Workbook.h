@@ -50,6 +50,15 @@ public:
     // Appends each sheet's name, in tab order.
     void GetSheetNames(MutableArray& names) const;
     int32_t GetFirstVisibleTabIndex() const;
+    // A name other programs open and formulas can name: 1 to 31
+    // characters, none of [ ] : * ? / \, not starting or ending with an
+    // apostrophe (whether another sheet has it is not asked).
+    static bool IsValidSheetName(const String* name);
+    // Renames the sheet and every formula that names it (cells of every
+    // sheet, defined names), so they keep pointing at it in the file; false
+    // for an index out of range, a name the rule refuses or another
+    // sheet's name in any case (WorkbookSheetRename.cpp).
+    bool RenameWorksheet(uint32_t index, const String* name);
     // The new sheet, borrowed, or null for an empty name.
     Worksheet* CreateEmptyWorksheet(const String* name);
     Worksheet* DoCreateWorksheet(const String* name, bool skipBackEnd);

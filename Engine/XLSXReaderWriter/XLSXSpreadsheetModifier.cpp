@@ -43,7 +43,13 @@ RefPtr<LowLevelWorksheet> XLSXSpreadsheetModifier::CreateEmptyWorksheet(Workshee
 bool XLSXSpreadsheetModifier::DeleteWorksheet(uint32_t index)
 {
     const int32_t sheetIndex = SheetIndexOf(index);
-    return sheetIndex >= 0 && m_pXLSXDocument_->DeleteWorksheetByIndex(uint32_t(sheetIndex));
+    if (sheetIndex < 0 || !m_pXLSXDocument_->DeleteWorksheetByIndex(uint32_t(sheetIndex)))
+        return false;
+    // The model has taken the sheet out of its list already: its edited
+    // cells go with it, before the sheet itself is freed.
+    std::erase_if(m_editedCells,
+        [this](const EditedCell& cell) { return GetWorkbook()->FindWorksheetIndex(cell.worksheet) < 0; });
+    return true;
 }
 
 bool XLSXSpreadsheetModifier::MoveWorksheet(uint32_t from, uint32_t to)

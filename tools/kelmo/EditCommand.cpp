@@ -95,11 +95,15 @@ void ApplyClear(Workbook& workbook, const SheetEditArgs& args)
     sheet.EmptyCells(col1, row1, col2, row2, type);
 }
 
+constexpr const char* kSheetNameRule = " (1 to 31 characters, none of [ ] : * ? / \\, no apostrophe first or last)";
+
 void ApplyAddSheet(Workbook& workbook, const SheetEditArgs& args)
 {
     const std::string& operation = args.operation;
     RequireCount(args.words, 2, 2, operation);
     Ref<String> name = StringOf(args.words[1]);
+    if (!Workbook::IsValidSheetName(name.get()))
+        throw CommandError { "'" + operation + "': '" + args.words[1] + "' is no sheet name" + kSheetNameRule };
     if (workbook.FindWorksheetByName(name.get()))
         throw CommandError { "'" + operation + "': a sheet '" + args.words[1] + "' exists" };
     if (!workbook.CreateEmptyWorksheet(name.get()))
@@ -112,10 +116,12 @@ void ApplyRenameSheet(Workbook& workbook, const SheetEditArgs& args)
     RequireCount(args.words, 3, 3, operation);
     Worksheet* sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, args.words[1], operation)));
     Ref<String> name = StringOf(args.words[2]);
+    if (!Workbook::IsValidSheetName(name.get()))
+        throw CommandError { "'" + operation + "': '" + args.words[2] + "' is no sheet name" + kSheetNameRule };
     Worksheet* other = workbook.FindWorksheetByName(name.get());
     if (other && other != sheet)
         throw CommandError { "'" + operation + "': a sheet '" + args.words[2] + "' exists" };
-    sheet->SetName(name.get());
+    workbook.RenameWorksheet(uint32_t(workbook.FindWorksheetIndex(sheet)), name.get());
 }
 
 void ApplyMoveSheet(Workbook& workbook, const SheetEditArgs& args)

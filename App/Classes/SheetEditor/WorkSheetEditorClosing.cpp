@@ -5,6 +5,7 @@
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Grid/GridView.h"
@@ -279,6 +280,8 @@ void WorkSheetEditorViewController::doCancelWorksheet()
     Ref<WorkSheetEditorViewController> protect(*this);
     dropPendingCommands();
     m_closedSheet = true;
+    if (m_sheetTabs)
+        m_sheetTabs->stop();
     NotificationCenter::Default().RemoveObserver(this);
     if (m_sheetScreen)
         NotificationCenter::Default().RemoveObserver(m_sheetScreen.get());

@@ -1,4 +1,6 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/SheetEditor/WorksheetTabs.h"
+#include "App/Classes/UI/Grid/ScrollingTabView.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
@@ -160,6 +162,8 @@ WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_se
 
 WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
+    if (m_sheetTabs)
+        m_sheetTabs->stop();
     dropPendingCommands();
     if (m_sheetScreen)
         static_cast<SheetEditorGridHost&>(*m_sheetScreen).detach();
@@ -231,13 +235,15 @@ void WorkSheetEditorViewController::viewDidLoad()
     m_formulaBar->setAlpha(0);
     root.addSubview(*m_formulaBar);
     if (pad) {
-        // The sheet tab strip's place, kept for the tabs.
-        m_tabStrip = UIView::Create({ 0, 0, app.width, getTabStripHeight(pad) });
-        m_tabStrip->setTag(kScrollingTabTag);
-        m_tabStrip->setBackgroundColor(GraphicsColor { 0.1, 0.1, 0.1, 1 });
-        m_tabStrip->setAlpha(0);
-        root.addSubview(*m_tabStrip);
+        Ref<ScrollingTabView> strip = ScrollingTabView::initWithFrame({ 0, 0, app.width, getTabStripHeight(pad) });
+        strip->setTag(kScrollingTabTag);
+        strip->setLegacyTintColor(GraphicsColor { 0, 0, 0, 1 });
+        strip->setReadOnly(editingLocked());
+        strip->setAlpha(0);
+        root.addSubview(*strip);
+        m_tabStrip = strip.get();
     }
+    m_sheetTabs = WorksheetTabs::Create(*this, dynamic_cast<ScrollingTabView*>(m_tabStrip.get()));
     m_scrollView = WorksheetScrollView::initWithFrame({ 0, 0, app.width, app.height });
     m_scrollView->setTag(kWorksheetScrollViewTag);
     m_scrollView->setReadOnly(readOnly || viewOnly);
@@ -474,6 +480,8 @@ void WorkSheetEditorViewController::doLoadSheet()
     fadeIn(*m_formulaBar);
     if (m_tabStrip)
         fadeIn(*m_tabStrip);
+    if (m_sheetTabs)
+        m_sheetTabs->didLoad();
     view()->setNeedsLayout();
     // The keys go to the grid until the formula field is clicked.
     if (!readOnly && !viewOnly) {
@@ -571,6 +579,11 @@ bool WorkSheetEditorViewController::handleKeyCommand(const UIKeyCommand& command
     // Nothing is edited while the load is pending or a prompt is up.
     if (!takesInput() && !presentedAlert() && command.control)
         return true;
+    if (command.control && !presentedAlert() && m_sheetTabs
+        && (command.name == "Page_Down" || command.name == "Page_Up")) {
+        m_sheetTabs->showAdjacentVisibleSheet(command.name == "Page_Down" ? 1 : -1);
+        return true;
+    }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);
 }
 

@@ -30,6 +30,7 @@ class MenuToolbar;
 class SlidingToolbar;
 class UISegmentedControl;
 class SheetCommandQueue;
+class WorksheetTabs;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -105,6 +106,8 @@ public:
     GridView* worksheetView() const { return m_scrollView ? &m_scrollView->worksheetView() : nullptr; }
     UIView* formatBarView() const { return m_formatBar.get(); }
     UIView* tabStripView() const { return m_tabStrip.get(); }
+    // The sheets' changes and the pad's tab strip (WorksheetTabs.cpp).
+    WorksheetTabs* sheetTabs() const { return m_sheetTabs.get(); }
     Workbook* workbook() const;
     // Why the last load failed (for the person, never the password).
     const std::string& lastFailure() const { return m_failure; }
@@ -304,6 +307,7 @@ private:
     int32_t m_toolbarPage = 0;
     bool m_mainToolbarShown = false;
     bool m_closedSheet = false;
+    RefPtr<WorksheetTabs> m_sheetTabs;
 };
 
 } // namespace kelmo

@@ -7,6 +7,7 @@
 // the PNG tiled under empty cells exactly as PIL tiles it, and saving keeps
 // the image part byte for byte.
 
+#include "App/Classes/UI/Canvas/ImageAttributesImage.h"
 #include "App/Classes/UI/Grid/GridBackground.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
@@ -147,12 +148,25 @@ for name, (target, part, data) in kinds.items():
 import olefile
 sys.path.insert(0, sys.argv[3])
 from cfb_build import build_cfb
-rows = []
-for y in range(29, -1, -1):
-    row = b"".join(bytes((b, g, r)) for (r, g, b) in (tile.getpixel((x, y)) for x in range(40)))
-    rows.append(row + b"\0" * ((4 - len(row) % 4) % 4))
-dib = struct.pack("<IHHHH", 12, 40, 30, 1, 24) + b"".join(rows)
-bkhim = struct.pack("<HHHHI", 0x00E9, 8 + len(dib), 9, 0, len(dib)) + dib
+def dib_of(image):
+    w, h = image.size
+    rows = []
+    for y in range(h - 1, -1, -1):
+        row = b"".join(bytes((b, g, r)) for (r, g, b) in (image.getpixel((x, y)) for x in range(w)))
+        rows.append(row + b"\0" * ((4 - len(row) % 4) % 4))
+    return struct.pack("<IHHHH", 12, w, h, 1, 24) + b"".join(rows)
+
+# The record's body past 8,224 bytes goes on in Continue records.
+def bkhim_of(dib):
+    body = struct.pack("<HHI", 9, 0, len(dib)) + dib
+    out = b""
+    kind = 0x00E9
+    while body:
+        out += struct.pack("<HH", kind, min(len(body), 8224)) + body[:8224]
+        body = body[8224:]
+        kind = 0x003C
+    return out
+
 stream = olefile.OleFileIO(sys.argv[2]).openstream("Workbook").read()
 records, at = [], 0
 while at + 4 <= len(stream):
@@ -163,14 +177,24 @@ bofs = [r for r in records if r[1] == 0x0809]
 first_sheet = bofs[1][0]
 window2 = next(r for r in records if r[1] == 0x023E and r[0] > first_sheet)
 insert_at = window2[0] + len(window2[2])
-out_stream = bytearray(stream[:insert_at] + bkhim + stream[insert_at:])
-for (pos, kind, raw) in records:
-    if kind == 0x0085:
-        offset = struct.unpack_from("<I", raw, 4)[0]
-        if offset > first_sheet:
-            struct.pack_into("<I", out_stream, pos + 4, offset + len(bkhim))
-open(os.path.join(out, "picture.xls"), "wb").write(build_cfb([("Workbook", bytes(out_stream))]))
-open(os.path.join(out, "bkhim.hex"), "w").write(bkhim.hex())
+
+def write_xls(name, bkhim):
+    out_stream = bytearray(stream[:insert_at] + bkhim + stream[insert_at:])
+    for (pos, kind, raw) in records:
+        if kind == 0x0085:
+            offset = struct.unpack_from("<I", raw, 4)[0]
+            if offset > first_sheet:
+                struct.pack_into("<I", out_stream, pos + 4, offset + len(bkhim))
+    open(os.path.join(out, name + ".xls"), "wb").write(build_cfb([("Workbook", bytes(out_stream))]))
+    open(os.path.join(out, name + ".hex"), "w").write(bkhim.hex())
+
+write_xls("picture", bkhim_of(dib_of(tile)))
+# A 100 x 40 picture: 12,012 bytes of DIB, the record continued once.
+wide = Image.new("RGB", (100, 40))
+for y in range(40):
+    for x in range(100):
+        wide.putpixel((x, y), ((x * 5) % 256, (y * 9) % 256, (x + y) % 256))
+write_xls("split", bkhim_of(dib_of(wide)))
 print("made")
 )PY";
 
@@ -469,29 +493,60 @@ TEST_F(SheetBackgroundTest, TheRenderTilesThePictureUnderEmptyCellsAsPILDoes)
     }
 }
 
+// A picture within one record, and one whose record goes on in a Continue
+// record: read whole, and both records kept on save byte for byte.
 TEST_F(SheetBackgroundTest, AnXLSBackgroundRecordIsReadAndKeptOnSave)
 {
-    DocumentOpenResult opened = Open("picture.xls");
-    ASSERT_TRUE(opened.document) << opened.reason;
-    Workbook* book = opened.document->GetWorkbook();
-    ASSERT_TRUE(book);
-    ImageAttributes1* picture = book->FindWorksheetByIndex(0)->GetBackgroundImageAttributes();
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->m_type, ImageAttributes1::kImageDIB);
-    EXPECT_EQ(picture->GetData()->Length(), 12u + 30u * 120u);
-    EXPECT_EQ(book->FindWorksheetByIndex(1)->GetBackgroundImageAttributes(), nullptr);
-    book->FindWorksheetByIndex(1)->SetCellValue(3, 3, String::Create(u"edited").get(), nullptr);
-    const std::string saved = Save(*opened.document, "picture.xls");
-    std::ifstream in(s_dir + "/bkhim.hex");
-    std::string hex;
-    in >> hex;
-    int status = 0;
-    const std::string answer = RunShell("/usr/bin/python3 -c "
-            + Quoted("import sys, olefile\ns = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
-                     "print(s.count(bytes.fromhex(sys.argv[2])))\n")
-            + " " + Quoted(saved) + " " + hex + " 2>&1",
-        &status);
-    EXPECT_EQ(answer, "1\n") << "the background record, byte for byte";
+    const struct {
+        const char* name;
+        size_t dibBytes;
+    } cases[] = { { "picture", 12u + 30u * 120u }, { "split", 12u + 40u * 300u } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".xls";
+        DocumentOpenResult opened = Open(file);
+        ASSERT_TRUE(opened.document) << opened.reason;
+        Workbook* book = opened.document->GetWorkbook();
+        ASSERT_TRUE(book);
+        ImageAttributes1* picture = book->FindWorksheetByIndex(0)->GetBackgroundImageAttributes();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->m_type, ImageAttributes1::kImageDIB);
+        ASSERT_EQ(picture->GetData()->Length(), c.dibBytes);
+        // The DIB's header names the picture's size: the continued bytes
+        // were joined in order.
+        const uint8_t* dib = picture->GetData()->Bytes();
+        EXPECT_EQ(dib[0], 12);
+        RefPtr<UIImage> decoded = imageWithImageAttributes(picture, 1);
+        ASSERT_TRUE(decoded) << "the joined DIB decodes";
+        EXPECT_EQ(decoded->GetSize().width, double(dib[4] | dib[5] << 8));
+        EXPECT_EQ(decoded->GetSize().height, double(dib[6] | dib[7] << 8));
+        EXPECT_EQ(book->FindWorksheetByIndex(1)->GetBackgroundImageAttributes(), nullptr);
+        book->FindWorksheetByIndex(1)->SetCellValue(3, 3, String::Create(u"edited").get(), nullptr);
+        const std::string saved = Save(*opened.document, file);
+        std::ifstream in(s_dir + "/" + c.name + ".hex");
+        std::string hex;
+        in >> hex;
+        // The records' bodies joined, past the format, reserved and length
+        // fields: the picture the reader must give.
+        std::vector<uint8_t> records;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            records.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        std::vector<uint8_t> bodies;
+        for (size_t at = 0; at + 4 <= records.size();) {
+            const size_t length = records[at + 2] | records[at + 3] << 8;
+            bodies.insert(bodies.end(), records.begin() + long(at + 4), records.begin() + long(at + 4 + length));
+            at += 4 + length;
+        }
+        ASSERT_EQ(bodies.size(), c.dibBytes + 8);
+        EXPECT_TRUE(std::equal(bodies.begin() + 8, bodies.end(), dib)) << "the continued bytes joined in order";
+        int status = 0;
+        const std::string answer = RunShell("/usr/bin/python3 -c "
+                + Quoted("import sys, olefile\ns = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                         "print(s.count(bytes.fromhex(sys.argv[2])))\n")
+                + " " + Quoted(saved) + " " + hex + " 2>&1",
+            &status);
+        EXPECT_EQ(answer, "1\n") << "the background records, byte for byte";
+    }
 }
 
 } // namespace sheet_background_test

@@ -326,6 +326,12 @@ TEST_P(SheetEditorScreenTest, LoadStatesPasswordAndLoadFailed)
     ASSERT_TRUE(screen->loadTimer()) << screen->willLoadFile() << screen->sheet->isLoaded() << screen->loadCount()
                                      << " view " << (screen->viewIfLoaded() != nullptr);
     m_harness.pressKey("z", kUIKeyModifierControl);
+    // Moves, typing, Return and a save while the load waits.
+    for (UIKey key : { UIKey::kDown, UIKey::kRight, UIKey::kPageDown })
+        m_harness.pressKey(key);
+    m_harness.typeText("7");
+    m_harness.pressKey(UIKey::kReturn);
+    m_harness.pressKey("s", kUIKeyModifierControl);
     m_harness.advance(0.089);
     EXPECT_EQ(screen->loadCount(), 0);
     EXPECT_FALSE(screen->sheet->isLoaded());
@@ -338,6 +344,9 @@ TEST_P(SheetEditorScreenTest, LoadStatesPasswordAndLoadFailed)
     EXPECT_FALSE(screen->IsDirty());
     // The stored selection's top-left cell is in the bar.
     const Region shown = screen->worksheetView()->selectedRegion();
+    const Region stored = screen->sheetScreen()->getRegionForSelectedWorksheet();
+    EXPECT_EQ(std::make_pair(shown.row, shown.col), std::make_pair(stored.row, stored.col))
+        << "no key moved the selection before the load";
     EXPECT_EQ(Utf8(screen->formulaBarView()->coordLabel().text()),
         Utf8(std::u16string(ColumnTitleAtIndex(shown.col)->View())
             + std::u16string(RowTitleAtIndex(shown.row)->View())));
@@ -352,8 +361,10 @@ TEST_P(SheetEditorScreenTest, LoadStatesPasswordAndLoadFailed)
     ASSERT_TRUE(screen->presentedAlert());
     EXPECT_EQ(screen->presentedAlert()->tag(), kPasswordPromptTag);
     EXPECT_EQ(screen->loadCount(), 0);
-    // Keys under the prompt edit nothing.
+    // Keys under the prompt edit nothing and move nothing.
     m_harness.pressKey("s", kUIKeyModifierControl);
+    for (UIKey key : { UIKey::kDown, UIKey::kRight, UIKey::kPageDown, UIKey::kReturn })
+        m_harness.pressKey(key);
     ASSERT_TRUE(m_harness.typeIntoAlertField(0, "wrong"));
     m_harness.tapAlertButton(1);
     m_harness.advance(0.5);
@@ -366,6 +377,12 @@ TEST_P(SheetEditorScreenTest, LoadStatesPasswordAndLoadFailed)
     EXPECT_EQ(screen->loadCount(), 1) << screen->lastFailure() << " alert "
                                       << (screen->presentedAlert() ? screen->presentedAlert()->title() : "none");
     EXPECT_FALSE(screen->presentedAlert());
+    EXPECT_FALSE(screen->IsDirty());
+    {
+        const Region at = screen->worksheetView()->selectedRegion();
+        const Region was = screen->sheetScreen()->getRegionForSelectedWorksheet();
+        EXPECT_EQ(std::make_pair(at.row, at.col), std::make_pair(was.row, was.col));
+    }
     m_harness.pressKey("w", kUIKeyModifierControl);
     m_harness.advance(1);
 
