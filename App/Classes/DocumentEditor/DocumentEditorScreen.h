@@ -38,6 +38,9 @@ public:
         std::function<bool()> save;
         // Control+Shift+S (none: the key saves as Control+S does).
         std::function<void()> saveAs;
+        // Control+Z (back) and Control+Shift+Z or Control+Y: the host's
+        // undo and redo in whole steps (none: the screen's own).
+        std::function<void(bool back)> undo;
         // The print job's name, and the folder Save as PDF writes into.
         std::string title;
         std::string printFolder = ".";
