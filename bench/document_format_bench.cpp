@@ -38,6 +38,7 @@ struct Editor {
         harness.window().setFrame(UIScreen::mainScreen().bounds());
         DocumentViewController::Setup setup;
         setup.ownWindow = true;
+        setup.formatBars = true;
         setup.open = [](const String*) {
             DocumentOpenResult made;
             made.document = DocumentService::NewDocument(OfficeFileKind::DOCX);

@@ -5,6 +5,8 @@
 #   /usr/bin/python3 tools/dev/gen-docformat-art.py
 # Each glyph sits on a light chip so that it reads both on the pad's bar
 # and in the phone's black pop-up; "_on" is white on blue, "_invalid" grey.
+# Every file name starts with PREFIX: the resources are found by file name
+# alone, so a bare "bold.png" would replace the sheet bars' own picture.
 import os
 
 from PIL import Image, ImageDraw, ImageFont
@@ -19,6 +21,7 @@ WHITE = (255, 255, 255, 255)
 CHIP = (238, 238, 242, 255)
 BLUE = (40, 110, 220, 255)
 SIZE = (26, 26)
+PREFIX = "docbar_"
 
 
 class Canvas:
@@ -119,7 +122,7 @@ def picture(name, draw, chip, ink, scale):
     c = Canvas(SIZE[0], SIZE[1], scale)
     c.rounded(0.5, 0.5, SIZE[0] - 1, SIZE[1] - 1, 5, chip)
     draw(c, ink)
-    c.save(name + ("@2x.png" if scale == 2 else ".png"))
+    c.save(PREFIX + name + ("@2x.png" if scale == 2 else ".png"))
 
 
 def main():

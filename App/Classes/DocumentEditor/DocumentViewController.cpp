@@ -161,9 +161,15 @@ void DocumentViewController::viewDidLoad()
     m_ruler->setTag(kRulerTag);
     if (!viewOnly)
         root.addSubview(*m_ruler);
+    // Without the bars their slots stay empty views of the same frames.
+    const bool bars = m_setup.formatBars.value_or(!m_setup.ownWindow);
     if (pad) {
-        m_formatToolbar = SlidingToolbar::initWithFrame({ 0, double(m_iRulerTop), app.width, 44 });
-        m_formatBar = m_formatToolbar;
+        if (bars) {
+            m_formatToolbar = SlidingToolbar::initWithFrame({ 0, double(m_iRulerTop), app.width, 44 });
+            m_formatBar = m_formatToolbar;
+        } else {
+            m_formatBar = UIView::Create({ 0, double(m_iRulerTop), app.width, 44 });
+        }
         m_formatBar->setTag(kFormatBarTag);
         m_formatBar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         root.addSubview(*m_formatBar);
@@ -179,10 +185,14 @@ void DocumentViewController::viewDidLoad()
     m_wordCountLabel->setHidden(true);
     root.addSubview(*m_wordCountLabel);
     if (!pad) {
-        m_vorlan = VorlanToolbar::initWithFrame({ app.x, app.y + app.height - 44, app.width, 44 });
-        m_menuToolbar = m_vorlan;
-        // Pop-ups open upward over the pages, never past the bars.
-        m_vorlan->setViewRect({ 0, topGuide(), app.width, std::max(0.0, app.height - topGuide() - 44) });
+        if (bars) {
+            m_vorlan = VorlanToolbar::initWithFrame({ app.x, app.y + app.height - 44, app.width, 44 });
+            // Pop-ups open upward over the pages, never past the bars.
+            m_vorlan->setViewRect({ 0, topGuide(), app.width, std::max(0.0, app.height - topGuide() - 44) });
+            m_menuToolbar = m_vorlan;
+        } else {
+            m_menuToolbar = UIView::Create({ app.x, app.y + app.height - 44, app.width, 44 });
+        }
         m_menuToolbar->setTag(kMenuToolbarTag);
         root.addSubview(*m_menuToolbar);
         repositioniPhoneToolbar();
@@ -192,6 +202,8 @@ void DocumentViewController::viewDidLoad()
         m_dimming->setTag(kDimmingViewTag);
         m_dimming->setHidden(true);
         root.addSubview(*m_dimming);
+    }
+    if (!pad && bars) {
         // The quick palette over the dimmed pages, hidden until asked.
         const GraphicsSize size = QuickColorViewController::kSize;
         m_quickColorView = QuickColorView::initWithFrame(

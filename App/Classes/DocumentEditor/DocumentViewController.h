@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
         // The screen fills a window of its own (`kelmo view`): no status
         // bar above it, so the pages start at the window's top.
         bool ownWindow = false;
+        // The pad's format bar and the phone's menu toolbar (unset: built
+        // unless the screen fills a window of its own, whose picture is
+        // the pages alone).
+        std::optional<bool> formatBars;
     };
 
     // The browser's form: the entry and flags are set by the factory.

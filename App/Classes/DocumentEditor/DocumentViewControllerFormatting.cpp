@@ -301,7 +301,7 @@ void DocumentViewController::setupFormatBarItems()
     m_formatItems.clear();
     if (viewOnly) {
         m_formatToolbar->setNumberOfPages(1);
-        m_formatItems.push_back(itemWithImageNamed("search.png", UIBarButtonItem::Style::kPlain, nullptr));
+        m_formatItems.push_back(itemWithImageNamed("docbar_search.png", UIBarButtonItem::Style::kPlain, nullptr));
         m_formatItems.push_back(flexible());
         m_formatToolbar->setItems(m_formatItems, true);
         return;
@@ -310,7 +310,8 @@ void DocumentViewController::setupFormatBarItems()
     wire(*save, &DocumentViewController::iPadSaveChanged);
     CoreTextScrollView* page = pageView();
     const bool markers = page && page->drawParagraphMarkers();
-    Ref<UISegmentedControl> paragraph = MomentaryControl({ markers ? "paragraph_on.png" : "paragraph.png" }, { 40 });
+    Ref<UISegmentedControl> paragraph
+        = MomentaryControl({ markers ? "docbar_paragraph_on.png" : "docbar_paragraph.png" }, { 40 });
     wire(*paragraph, &DocumentViewController::nonPrintableChanged);
     UISegmentedControl& font = GetFontControl();
     font.removeAllSegments();
@@ -322,20 +323,23 @@ void DocumentViewController::setupFormatBarItems()
     font.setWidth(130, 0);
     font.setWidth(40, 1);
     font.setFrame({ 0, 0, 170, 30 });
-    Ref<UISegmentedControl> alignment
-        = MomentaryControl({ "left.png", "center.png", "right.png", "justified.png" }, { 50, 50, 50, 50 });
+    Ref<UISegmentedControl> alignment = MomentaryControl(
+        { "docbar_left.png", "docbar_center.png", "docbar_right.png", "docbar_justified.png" }, { 50, 50, 50, 50 });
     wire(*alignment, &DocumentViewController::iPadAlignmentChanged);
-    Ref<UISegmentedControl> character = MomentaryControl(
-        { "bold.png", "Italicised.png", "underline.png", "color_text.png", "color_fill.png" }, { 50, 50, 50, 50, 50 });
+    Ref<UISegmentedControl> character
+        = MomentaryControl({ "docbar_bold.png", "docbar_Italicised.png", "docbar_underline.png",
+                               "docbar_color_text.png", "docbar_color_fill.png" },
+            { 50, 50, 50, 50, 50 });
     wire(*character, &DocumentViewController::iPadCharacterStyleChanged);
-    Ref<UISegmentedControl> breaks = MomentaryControl({ "insert_break.png" }, { 40 });
+    Ref<UISegmentedControl> breaks = MomentaryControl({ "docbar_insert_break.png" }, { 40 });
     // The break panel comes with the insert panels: shown, off.
     breaks->setEnabled(false);
-    Ref<UISegmentedControl> undo = MomentaryControl({ "undo.png", "redo.png" }, { 50, 50 });
+    Ref<UISegmentedControl> undo = MomentaryControl({ "docbar_undo.png", "docbar_redo.png" }, { 50, 50 });
     wire(*undo, &DocumentViewController::iPadUndoRedoChanged);
-    Ref<UISegmentedControl> lists = MomentaryControl({ "bullet.png", "numbering.png" }, { 50, 50 });
+    Ref<UISegmentedControl> lists = MomentaryControl({ "docbar_bullet.png", "docbar_numbering.png" }, { 50, 50 });
     wire(*lists, &DocumentViewController::iPadBulletsAndNumberingChanged);
-    Ref<UISegmentedControl> indent = MomentaryControl({ "indent_left.png", "indent_right.png" }, { 50, 50 });
+    Ref<UISegmentedControl> indent
+        = MomentaryControl({ "docbar_indent_left.png", "docbar_indent_right.png" }, { 50, 50 });
     wire(*indent, &DocumentViewController::iPadIndentChanged);
     wire(font, &DocumentViewController::iPadFontButtonsChanged);
 
@@ -430,9 +434,9 @@ void DocumentViewController::updateFontStyleToolbar()
         return;
     m_traitStates = states;
     m_traitImagesShown = true;
-    control->setImage(imageNamed(TraitImageName("bold", bold) + ".png"), 0);
-    control->setImage(imageNamed(TraitImageName("Italicised", italic) + ".png"), 1);
-    control->setImage(imageNamed(TraitImageName("underline", underline) + ".png"), 2);
+    control->setImage(imageNamed(TraitImageName("docbar_bold", bold) + ".png"), 0);
+    control->setImage(imageNamed(TraitImageName("docbar_Italicised", italic) + ".png"), 1);
+    control->setImage(imageNamed(TraitImageName("docbar_underline", underline) + ".png"), 2);
 }
 
 void DocumentViewController::formatted()
@@ -540,7 +544,7 @@ void DocumentViewController::nonPrintableChanged(UISegmentedControl& control)
     const bool on = !page->drawParagraphMarkers();
     page->setDrawParagraphMarkers(on);
     if (control.numberOfSegments() > 0)
-        control.setImage(imageNamed(on ? "paragraph_on.png" : "paragraph.png"), 0);
+        control.setImage(imageNamed(on ? "docbar_paragraph_on.png" : "docbar_paragraph.png"), 0);
     page->invalidateAllPages();
     page->relayoutVisiblePages(true);
 }
@@ -758,7 +762,7 @@ void DocumentViewController::setupToolbarItems()
     // the pop-up action only to a parent that has them.
     m_vorlan->startMenuDefinition();
     if (viewOnly) {
-        m_vorlan->addMenuItem(*item("search.png", u"Search", nullptr));
+        m_vorlan->addMenuItem(*item("docbar_search.png", u"Search", nullptr));
         m_vorlan->endMenuDefinition();
         return;
     }
@@ -778,35 +782,38 @@ void DocumentViewController::setupToolbarItems()
             m_vorlan->addMenuItem(*menu);
         }
     }
-    Ref<MenuItem> style = parent("color_text.png");
+    Ref<MenuItem> style = parent("docbar_color_text.png");
     m_vorlan->addMenuItems(
-        { item("bold.png", u"Bold", onPage(&CoreTextScrollView::performBold)),
-            item("Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
-            item("underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)),
-            item("color_text.png", u"Text Color", [editor](UIBarButtonItem&) { editor->textColor(); }),
-            item("color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }) },
+        { item("docbar_bold.png", u"Bold", onPage(&CoreTextScrollView::performBold)),
+            item("docbar_Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
+            item("docbar_underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)),
+            item("docbar_color_text.png", u"Text Color", [editor](UIBarButtonItem&) { editor->textColor(); }),
+            item("docbar_color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }) },
         style.get());
     m_vorlan->addMenuItem(*style);
-    Ref<MenuItem> align = parent("left.png");
-    m_vorlan->addMenuItems({ item("left.png", u"Left Align", onPage(&CoreTextScrollView::leftAlign)),
-                               item("center.png", u"Middle Align", onPage(&CoreTextScrollView::centerAlign)),
-                               item("right.png", u"Right Align", onPage(&CoreTextScrollView::rightAlign)),
-                               item("justified.png", u"Justify Align", onPage(&CoreTextScrollView::justifyAlign)) },
+    Ref<MenuItem> align = parent("docbar_left.png");
+    m_vorlan->addMenuItems(
+        { item("docbar_left.png", u"Left Align", onPage(&CoreTextScrollView::leftAlign)),
+            item("docbar_center.png", u"Middle Align", onPage(&CoreTextScrollView::centerAlign)),
+            item("docbar_right.png", u"Right Align", onPage(&CoreTextScrollView::rightAlign)),
+            item("docbar_justified.png", u"Justify Align", onPage(&CoreTextScrollView::justifyAlign)) },
         align.get());
     m_vorlan->addMenuItem(*align);
-    Ref<MenuItem> indent = parent("indent_left.png");
-    m_vorlan->addMenuItems({ item("indent_left.png", u"Indent Left", onPage(&CoreTextScrollView::indentLeft)),
-                               item("indent_right.png", u"Indent Right", onPage(&CoreTextScrollView::indentRight)) },
+    Ref<MenuItem> indent = parent("docbar_indent_left.png");
+    m_vorlan->addMenuItems(
+        { item("docbar_indent_left.png", u"Indent Left", onPage(&CoreTextScrollView::indentLeft)),
+            item("docbar_indent_right.png", u"Indent Right", onPage(&CoreTextScrollView::indentRight)) },
         indent.get());
     m_vorlan->addMenuItem(*indent);
-    Ref<MenuItem> lists = parent("bullet.png");
-    m_vorlan->addMenuItems({ item("bullet.png", u"Bullet Paragraph", onPage(&CoreTextScrollView::bullet)),
-                               item("numbering.png", u"Number Paragraph", onPage(&CoreTextScrollView::numbering)),
-                               item("close.png", u"Remove List", onPage(&CoreTextScrollView::clearBulleting)) },
+    Ref<MenuItem> lists = parent("docbar_bullet.png");
+    m_vorlan->addMenuItems(
+        { item("docbar_bullet.png", u"Bullet Paragraph", onPage(&CoreTextScrollView::bullet)),
+            item("docbar_numbering.png", u"Number Paragraph", onPage(&CoreTextScrollView::numbering)),
+            item("close.png", u"Remove List", onPage(&CoreTextScrollView::clearBulleting)) },
         lists.get());
     m_vorlan->addMenuItem(*lists);
-    m_vorlan->addMenuItem(*item("undo.png", u"Undo", [editor](UIBarButtonItem&) { editor->DoUndo(); }));
-    m_vorlan->addMenuItem(*item("redo.png", u"Redo", [editor](UIBarButtonItem&) { editor->DoRedo(); }));
+    m_vorlan->addMenuItem(*item("docbar_undo.png", u"Undo", [editor](UIBarButtonItem&) { editor->DoUndo(); }));
+    m_vorlan->addMenuItem(*item("docbar_redo.png", u"Redo", [editor](UIBarButtonItem&) { editor->DoRedo(); }));
     for (int i = 0; i < 3; ++i)
         m_vorlan->addMenuItem(*MenuItem::itemWithFlexibleSpacer());
     m_vorlan->endMenuDefinition();

@@ -25,6 +25,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/EmbeddedResources.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -35,10 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +63,8 @@ DocumentOpenResult OpenPath(const std::string& path, const String* password)
 // One editor screen over a corpus file in the harness's window.
 class Screen {
 public:
-    explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false)
+    explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false,
+        std::optional<bool> formatBars = true)
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
@@ -68,6 +73,7 @@ public:
         DocumentViewController::Setup setup;
         const std::string file = (test::CorpusRoot() / kPlan).string();
         setup.ownWindow = true;
+        setup.formatBars = formatBars;
         setup.open = [file, fresh](const String* password) {
             if (!fresh)
                 return OpenPath(file, password);
@@ -216,6 +222,53 @@ TEST(DocumentFormatting, ViewOnlyBarsOfferOnlySearch)
     }
 }
 
+// A screen filling a window of its own (`kelmo view`) shows the pages alone:
+// the bars' slots stay empty views, nothing drawn over the pages, and the
+// caret's refresh and the keys' undo still work without them.
+TEST(DocumentFormatting, AWindowOfItsOwnHasNoBars)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad);
+        Screen s(pad, nullptr, false, std::nullopt);
+        ASSERT_TRUE(s.loaded());
+        EXPECT_FALSE(s.editor->formatToolbar());
+        EXPECT_FALSE(s.editor->vorlanToolbar());
+        UIView* slot = pad ? s.editor->formatBar() : s.editor->menuToolbar();
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->subviews().empty());
+        EXPECT_FALSE(slot->backgroundColor().has_value());
+        const uint32_t at = s.offsetOf(u"Right aligned");
+        s.select(at, at + 5);
+        s.page().performBold();
+        EXPECT_TRUE(s.boldAt(at));
+        s.editor->DoUndo();
+        EXPECT_FALSE(s.boldAt(at));
+        EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    }
+}
+
+// Resources are found by file name alone: a bar picture named as another
+// folder's would replace that one in every screen that shows it.
+TEST(DocumentFormatting, BarPicturesShareNoNameWithOtherResources)
+{
+    std::map<std::string, std::vector<std::string>> folders;
+    size_t pictures = 0;
+    for (const EmbeddedResource* r = EmbeddedResources(); r->name; ++r) {
+        const std::string path = r->name;
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        folders[path.substr(slash + 1)].push_back(folder);
+        pictures += folder == "docformat";
+    }
+    ASSERT_GT(pictures, 0u);
+    for (const auto& [name, where] : folders) {
+        if (std::find(where.begin(), where.end(), "docformat") != where.end()) {
+            EXPECT_EQ(where.size(), 1u) << name;
+        }
+    }
+}
+
 TEST(DocumentFormatting, PhoneMenuToolbarParentsCarryTheirCommands)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
@@ -276,9 +329,9 @@ TEST(DocumentFormatting, SizeTitlesAndTraitImagesFollowTheirRules)
              Size { 1638, u"1638 pt" }, Size { std::numeric_limits<double>::quiet_NaN(), u"11 pt" },
              Size { std::numeric_limits<double>::infinity(), u"11 pt" }, Size { -4, u"11 pt" } })
         EXPECT_EQ(DocumentViewController::FontSizeTitle(c.points), c.title) << c.points;
-    EXPECT_EQ(DocumentViewController::TraitImageName("bold", -1), "bold_invalid");
-    EXPECT_EQ(DocumentViewController::TraitImageName("Italicised", 1), "Italicised_on");
-    EXPECT_EQ(DocumentViewController::TraitImageName("underline", 0), "underline");
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_bold", -1), "docbar_bold_invalid");
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_Italicised", 1), "docbar_Italicised_on");
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_underline", 0), "docbar_underline");
 }
 
 TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
