@@ -27,11 +27,11 @@ namespace kelmo {
 namespace {
 
 // A new DOCX of 2,000 paragraphs (about 100 pages) typed in, in the pad's
-// editor screen.
+// editor screen with its bars.
 struct Editor {
     UITestHarness harness { UIScreenProfile::Tablet() };
     RefPtr<DocumentViewController> editor;
-    Editor()
+    explicit Editor(int paragraphs = 2000)
     {
         DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
         ResetCachedSystemChecks();
@@ -54,7 +54,7 @@ struct Editor {
         harness.advance(1);
         Document1& document = *editor->sheet->workbook->GetWordDocument();
         std::u16string text;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < paragraphs; ++i)
             text += u"The river ran past the stone garden window in the evening light, slowly.\r";
         Ref<DocumentPosition> start = DocumentPosition::Create(document.GetDocumentContent(), 0);
         document.InsertText(*start, text);
@@ -98,6 +98,9 @@ void BM_CaretMoveWithBars(benchmark::State& state)
         e.page().setCursorPosition(e.page().documentInfo()->GetSelectionRange(), true, false);
         e.editor->selectionChanged();
     }
+    // Without the bars the refresh reads nothing: no figure at all.
+    if (!e.editor->formatToolbar() || e.editor->GetFontControl().numberOfSegments() < 2)
+        state.SkipWithError("the editor built no format bar");
 }
 BENCHMARK(BM_CaretMoveWithBars);
 
@@ -112,25 +115,27 @@ void BM_BoldEngineFloor(benchmark::State& state)
         e.document().SetTextStyle(0, end, *bold, false);
     }
 }
-BENCHMARK(BM_BoldEngineFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoldEngineFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_BoldThroughTheBarAndUndo(benchmark::State& state)
+// Bold through the bar's command over the whole text: the trait read over
+// every run of the selection, the style applied, the bar refreshed. Each
+// iteration flips the state, as the engine's floor does.
+void BM_BoldThroughTheBar(benchmark::State& state)
 {
     Editor& e = Shared();
     const uint32_t end = e.document().GetGlyphLength() - 1;
     for (auto _ : state) {
         e.page().documentInfo()->SetSelectionRange(*e.range(0, end));
         e.page().performBold();
-        state.PauseTiming();
-        e.editor->DoUndo();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BoldThroughTheBarAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoldThroughTheBar)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The undo of such a step, on a text of `paragraphs` paragraphs (the
+// engine replays the runs' former styles one run at a time).
 void BM_UndoOfTheBold(benchmark::State& state)
 {
-    Editor& e = Shared();
+    Editor e(int(state.range(0)));
     const uint32_t end = e.document().GetGlyphLength() - 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,7 +145,7 @@ void BM_UndoOfTheBold(benchmark::State& state)
         e.editor->DoUndo();
     }
 }
-BENCHMARK(BM_UndoOfTheBold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOfTheBold)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(200)->Arg(400)->Iterations(1);
 
 } // namespace
 } // namespace kelmo

@@ -163,6 +163,7 @@ void DocumentViewController::viewDidLoad()
         root.addSubview(*m_ruler);
     // Without the bars their slots stay empty views of the same frames.
     const bool bars = m_setup.formatBars.value_or(!m_setup.ownWindow);
+    m_formatBarsBuilt = bars;
     if (pad) {
         if (bars) {
             m_formatToolbar = SlidingToolbar::initWithFrame({ 0, double(m_iRulerTop), app.width, 44 });

@@ -352,6 +352,7 @@ private:
     RefPtr<Timer> m_quickMessageTimer;
     RefPtr<SlidingToolbar> m_formatToolbar;
     RefPtr<VorlanToolbar> m_vorlan;
+    bool m_formatBarsBuilt = false;
     RefPtr<UISegmentedControl> m_fontControl;
     UIBarButtonItemList m_formatItems;
     std::array<int32_t, 3> m_traitStates {};

@@ -217,6 +217,11 @@ void DocumentViewController::characterStyleDidChange()
 
 void DocumentViewController::coreTextScrollViewDidBecomeFirstResponder()
 {
+    // Without the bars no band stands above the pages to make room for:
+    // the pages keep their place (a window of its own shows them alone,
+    // and a later zoom or click reads them where they are drawn).
+    if (!m_formatBarsBuilt)
+        return;
     repositionViewMaintainingContentOffset();
     repositionRuler();
     positionWordCountLabel(true);
@@ -226,6 +231,8 @@ void DocumentViewController::coreTextScrollViewDidBecomeFirstResponder()
 
 void DocumentViewController::coreTextScrollViewDidResignFirstResponder()
 {
+    if (!m_formatBarsBuilt)
+        return;
     if (!m_bRotating)
         ShowRulerBar(false);
     repositionRuler();

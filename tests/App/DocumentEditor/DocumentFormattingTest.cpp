@@ -22,6 +22,7 @@
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
@@ -238,6 +239,19 @@ TEST(DocumentFormatting, AWindowOfItsOwnHasNoBars)
         ASSERT_TRUE(slot);
         EXPECT_TRUE(slot->subviews().empty());
         EXPECT_FALSE(slot->backgroundColor().has_value());
+        // The caret coming and going leaves the pages where they are drawn:
+        // no room is made for a band that is not there, so a later zoom or
+        // click reads the pages at their place.
+        EXPECT_FALSE(s.editor->m_bRulerVisible);
+        const double top = s.page().contentInset().top;
+        const GraphicsPoint offset = s.page().contentOffset();
+        s.page().resignFirstResponder();
+        s.m_harness.advance(0.5);
+        s.page().becomeFirstResponder();
+        s.m_harness.advance(0.5);
+        EXPECT_EQ(s.page().contentInset().top, top);
+        EXPECT_EQ(s.page().contentOffset().y, offset.y);
+        EXPECT_FALSE(s.editor->m_bRulerVisible);
         const uint32_t at = s.offsetOf(u"Right aligned");
         s.select(at, at + 5);
         s.page().performBold();
@@ -370,6 +384,46 @@ TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingSt
     EXPECT_FALSE(s.info().GetNextCharacterStyle());
     EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// The bars read the caret's traits from its own paragraph: a plain
+// paragraph after a bold one reads plain (a walk back through the text
+// before it found the bold run), at its start, in its middle and over a
+// selection of it; the bold paragraph still reads bold.
+TEST(DocumentFormatting, TraitsAreReadFromTheCaretsOwnParagraph)
+{
+    Screen s(true, nullptr, true);
+    ASSERT_TRUE(s.loaded());
+    Ref<DocumentPosition> start = DocumentPosition::Create(s.document().GetDocumentContent(), 0);
+    s.document().InsertText(*start, u"Heavy words here\rplain words after\rlast");
+    s.info().invalidateLayoutFrom(0);
+    s.page().relayoutVisiblePages(true);
+    const uint32_t plain = s.offsetOf(u"plain");
+    s.select(0, plain - 1);
+    s.page().performBold();
+    ASSERT_TRUE(s.boldAt(2));
+    // The plain paragraph's run holds no formatting of its own.
+    Ref<DocumentPosition> inPlain = DocumentPosition::Create(s.document().GetDocumentContent(), int32_t(plain + 2));
+    TextRun* run = inPlain->GetTextRunAtDocumentPosition();
+    ASSERT_TRUE(run);
+    const CharacterStyle* own = run->GetCharacterStyleEx(true);
+    ASSERT_FALSE(own && own->GetBold());
+    using States = std::array<int32_t, 3>;
+    for (uint32_t at : { plain, plain + 3, s.offsetOf(u"after") + 5 }) {
+        SCOPED_TRACE(at);
+        s.caret(at);
+        EXPECT_EQ(s.page().boldFromInsertionPoint(), 0);
+        EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
+    }
+    s.select(plain, plain + 11);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), 0);
+    s.caret(4);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), 1);
+    EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 1, 0, 0 }));
+    // Across both paragraphs: mixed.
+    s.select(2, plain + 3);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), -1);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
 TEST(DocumentFormatting, FontControlShowsTheCaretsFontAndWholeSize)
