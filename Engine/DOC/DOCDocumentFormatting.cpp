@@ -436,6 +436,11 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
     for (const ParagraphFieldWrite& write : writes) {
         switch (write.field) {
         case W::kAlignment: {
+            if (write.clear) {
+                DeleteParagraphProperty(cp, length, formatting::sprmPJc80);
+                DeleteParagraphProperty(cp, length, formatting::sprmPJc);
+                break;
+            }
             const uint32_t jc = write.value >= 0 && write.value < 5 ? static_cast<uint32_t>(write.value) : 0;
             SetParagraphProperty(cp, length, formatting::sprmPJc80, jc);
             SetParagraphProperty(cp, length, formatting::sprmPJc, jc);

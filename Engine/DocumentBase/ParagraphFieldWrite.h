@@ -66,7 +66,7 @@ inline const char* ParagraphFieldWrite::Name() const
     case kLevel:
         return "SetParagraphLevel";
     case kAlignment:
-        return "SetParagraphAlignment";
+        return clear ? "ClearParagraphAlignment" : "SetParagraphAlignment";
     case kLeftMargin:
         return clear ? "ClearParagraphLeftMargin" : "SetParagraphLeftMargin";
     case kRightMargin:

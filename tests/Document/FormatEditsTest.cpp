@@ -249,6 +249,9 @@ TEST(FormatEdits, ParagraphRangeEndingAtAStartLeavesThatParagraph)
     t.UndoStep();
     EXPECT_EQ(aligned(0), -1);
     EXPECT_EQ(aligned(4), -1);
+    // The backing loses the alignment again rather than taking a left one.
+    for (const std::string& call : doc->calls)
+        EXPECT_EQ(call.find("SetParagraphAlignment"), std::string::npos) << call;
     doc->calls.clear();
     t.RedoStep();
     EXPECT_EQ(aligned(0), 1);
@@ -274,6 +277,14 @@ TEST(FormatEdits, FieldMirrorTable)
             true,
             { "SetParagraphAlignment=2", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
                 "ClearParagraphSpaceAbove", "ClearParagraphSpaceBelow", "ClearParagraphFirstLeftIndent",
+                "SetParagraphLineSpacing=0/1.00", "ClearParagraphNoSpaceWhenAdjacentSameStyle",
+                "SetParagraphTabStops" } },
+        // An undone alignment on a paragraph that had none leaves none,
+        // never an explicit left.
+        { "replace without alignment",
+            [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin_(0.1); }, true,
+            { "ClearParagraphAlignment", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
+                "ClearParagraphSpaceAbove", "SetParagraphSpaceBelow=144", "ClearParagraphFirstLeftIndent",
                 "SetParagraphLineSpacing=0/1.00", "ClearParagraphNoSpaceWhenAdjacentSameStyle",
                 "SetParagraphTabStops" } },
         { "left cleared without replace",

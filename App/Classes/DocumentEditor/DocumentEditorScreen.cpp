@@ -176,8 +176,12 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
         save();
         return true;
     }
-    if (control && (name == "z" || name == "Z")) {
-        undo(!shift);
+    if (control && (name == "z" || name == "Z" || name == "y" || name == "Y")) {
+        const bool back = !shift && (name == "z" || name == "Z");
+        if (m_options.undo && !m_view->readOnly)
+            m_options.undo(back);
+        else
+            undo(back);
         return true;
     }
     if (control && (editKey(name) || format(name)))

@@ -41,6 +41,9 @@ public:
         // Control+P where the host prints under its own policy (none: the
         // print panel over the pages).
         std::function<void()> print;
+        // Control+Z (back) and Control+Shift+Z or Control+Y: the host's
+        // undo and redo in whole steps (none: the screen's own).
+        std::function<void(bool back)> undo;
         // The print job's name, and the folder Save as PDF writes into.
         std::string title;
         std::string printFolder = ".";

@@ -3,7 +3,9 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -17,6 +19,8 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kelmo {
@@ -157,8 +161,16 @@ void DocumentViewController::viewDidLoad()
     m_ruler->setTag(kRulerTag);
     if (!viewOnly)
         root.addSubview(*m_ruler);
+    // Without the bars their slots stay empty views of the same frames.
+    const bool bars = m_setup.formatBars.value_or(!m_setup.ownWindow);
+    m_formatBarsBuilt = bars;
     if (pad) {
-        m_formatBar = UIView::Create({ 0, double(m_iRulerTop), app.width, 44 });
+        if (bars) {
+            m_formatToolbar = SlidingToolbar::initWithFrame({ 0, double(m_iRulerTop), app.width, 44 });
+            m_formatBar = m_formatToolbar;
+        } else {
+            m_formatBar = UIView::Create({ 0, double(m_iRulerTop), app.width, 44 });
+        }
         m_formatBar->setTag(kFormatBarTag);
         m_formatBar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         root.addSubview(*m_formatBar);
@@ -174,7 +186,14 @@ void DocumentViewController::viewDidLoad()
     m_wordCountLabel->setHidden(true);
     root.addSubview(*m_wordCountLabel);
     if (!pad) {
-        m_menuToolbar = UIView::Create({ app.x, app.y + app.height - 44, app.width, 44 });
+        if (bars) {
+            m_vorlan = VorlanToolbar::initWithFrame({ app.x, app.y + app.height - 44, app.width, 44 });
+            // Pop-ups open upward over the pages, never past the bars.
+            m_vorlan->setViewRect({ 0, topGuide(), app.width, std::max(0.0, app.height - topGuide() - 44) });
+            m_menuToolbar = m_vorlan;
+        } else {
+            m_menuToolbar = UIView::Create({ app.x, app.y + app.height - 44, app.width, 44 });
+        }
         m_menuToolbar->setTag(kMenuToolbarTag);
         root.addSubview(*m_menuToolbar);
         repositioniPhoneToolbar();
@@ -185,7 +204,24 @@ void DocumentViewController::viewDidLoad()
         m_dimming->setHidden(true);
         root.addSubview(*m_dimming);
     }
+    if (!pad && bars) {
+        // The quick palette over the dimmed pages, hidden until asked.
+        const GraphicsSize size = QuickColorViewController::kSize;
+        m_quickColorView = QuickColorView::initWithFrame(
+            { std::floor((app.width - size.width) / 2), std::floor(topGuide() + 40), size.width, size.height });
+        m_quickColorView->setTarget(this);
+        m_quickColorView->setViewController(this);
+        m_quickColorView->setColorSelectedAction([](Object* target, QuickColorView&) {
+            if (auto* editor = dynamic_cast<DocumentViewController*>(target))
+                editor->colorSelected();
+        });
+        m_quickColorView->setHidden(true);
+        root.addSubview(*m_quickColorView);
+        m_moreColorsChooser = ColorChooserViewController::object();
+    }
     root.addSubview(*busy);
+    setupFormatBarItems();
+    setupToolbarItems();
 }
 
 // ---- Load ----
@@ -253,6 +289,7 @@ void DocumentViewController::doLoadSheet()
             if (m_screen)
                 printView(&m_screen->pageView());
         };
+    options.undo = [this](bool back) { back ? DoUndo() : DoRedo(); };
     if (options.title.empty() && sheet->displayName())
         options.title = sheet->displayName()->UTF8();
     UIWindow* window = view()->window();
@@ -294,6 +331,7 @@ void DocumentViewController::doLoadSheet()
     ShowRulerBar(viewOnly && pad);
     fadeIn(page);
     document->StartUndoTethering();
+    selectionChanged();
     if (wrap) {
         page.setPageShadow(false);
         page.SetScaleFactor(kScaleFactorWhenWrapping);
@@ -318,6 +356,7 @@ void DocumentViewController::doLoadSheet()
         // the text's start.
         m_screen->begin();
     }
+    reportBarGeometry();
 }
 
 // ---- Save ----
@@ -462,6 +501,13 @@ bool DocumentViewController::handleAlertView(UIAlertView& alert, long buttonInde
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
         return true;
     const long tag = alert.tag();
+    if (tag == kShakePromptTag) {
+        if (buttonIndex == 0)
+            DoUndo();
+        else
+            DoRedo();
+        return true;
+    }
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
     if (!answerLoadAlert(alert, buttonIndex))
         return false;

@@ -14,28 +14,43 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
+class DocumentRange;
+class ColorChooserViewController;
+class FontPicker;
+class MenuItem;
 class PaperInfo;
+class SlidingToolbar;
+class UISegmentedControl;
+class VorlanToolbar;
 
 class DocumentViewController final : public AbstractOfficeDocumentViewController,
                                      public NewNoteObjectViewControllerDelegate,
                                      public CoreTextScrollViewDelegate,
-                                     public UIScrollViewDelegate {
+                                     public UIScrollViewDelegate,
+                                     public QuickColorViewDelegate {
 public:
     // The screen's view tags.
     enum : long {
         kDimmingViewTag = 2001,
         kFontPickerTag = 3003,
+        // What the quick palette's colour is for.
+        kTextColorTarget = 3005,
+        kBackgroundColorTarget = 3006,
         kShakePromptTag = 3200,
         kZoomLabelTag = 20001,
         kPageViewTag = 20002,
@@ -62,6 +77,10 @@ public:
         // The screen fills a window of its own (`kelmo view`): no status
         // bar above it, so the pages start at the window's top.
         bool ownWindow = false;
+        // The pad's format bar and the phone's menu toolbar (unset: built
+        // unless the screen fills a window of its own, whose picture is
+        // the pages alone).
+        std::optional<bool> formatBars;
     };
 
     // The browser's form: the entry and flags are set by the factory.
@@ -227,6 +246,96 @@ public:
     // ---- The desktop keys through the base ----
     void editorSave() override { save(); }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
+    void editorUndo() override { DoUndo(); }
+    void editorRedo() override { DoRedo(); }
+
+    // ---- Undo and redo (DocumentViewControllerFormatting.cpp) ----
+    // Closes the open step and opens the next: one tether stays open.
+    void SetUndoBoundary();
+    // Nothing to undo (or redo): nothing changes, no boundary is set.
+    void DoUndo();
+    void DoRedo();
+    // A table row selects the table; a range of 0 or 1 glyphs leaves the
+    // caret at its end, a longer one is selected. Ends are ordered and
+    // kept inside the text.
+    void SetSelectionFromUndoRedoCookieSelectionRange(const DocumentRange& range);
+    // The document's open tethers (1 from load to close), -1 unloaded.
+    int64_t undoTetherCount() const;
+    void shakeGestureReceived();
+
+    // ---- The page view's notices ----
+    void selectionChanged() override;
+    void touched() override;
+    void returnInserted() override;
+    void characterStyleDidChange() override;
+    void coreTextScrollViewDidBecomeFirstResponder() override;
+    void coreTextScrollViewDidResignFirstResponder() override;
+    // Shown while the pages take the keys on the pad, while tabs and
+    // margins are edited, and in view-only mode.
+    void ShowRulerIfAppropriate();
+    void subObjectDidBeginRotating() override;
+    void subObjectDidFinishRotating() override;
+
+    // ---- Format bar (pad) and menu toolbar (phone) ----
+    static constexpr int32_t GetFontControlButtonIndex() { return 2; }
+    static constexpr int32_t GetCharacterStyleControlButtonIndex() { return 4; }
+    static constexpr int32_t GetInsertBreakButtonIndex() { return 6; }
+    static double GetToolbarButtonSpacing(bool pad) { return pad ? 35 : 15; }
+    void setupFormatBarItems();
+    void setupToolbarItems();
+    SlidingToolbar* formatToolbar() const { return m_formatToolbar.get(); }
+    VorlanToolbar* vorlanToolbar() const { return m_vorlan.get(); }
+    UISegmentedControl& GetFontControl();
+    // The control of a format bar item (null for a space or no bar).
+    UISegmentedControl* formatBarControl(size_t index) const;
+    // "%d pt" of a size truncated toward zero (11 when not usable).
+    static std::u16string FontSizeTitle(double points);
+    // The image name of a trait's state: 1 "_on", -1 "_invalid".
+    static std::string TraitImageName(const std::string& base, int32_t state);
+    void updateFontToolbar();
+    void updateFontStyleToolbar();
+    // Bold, italic and underline as the character style control shows
+    // them (1 on, 0 off, -1 mixed).
+    const std::array<int32_t, 3>& formatBarTraitStates() const { return m_traitStates; }
+    bool SaveAsDisabled() const { return !supportsSaveAs; }
+    void iPadSaveChanged(UISegmentedControl& control);
+    void iPadCharacterStyleChanged(UISegmentedControl& control);
+    void iPadAlignmentChanged(UISegmentedControl& control);
+    void iPadBulletsAndNumberingChanged(UISegmentedControl& control);
+    void iPadIndentChanged(UISegmentedControl& control);
+    void iPadUndoRedoChanged(UISegmentedControl& control);
+    void nonPrintableChanged(UISegmentedControl& control);
+    // The font chooser popover (pad): segment 0 or 1 of the font control
+    // opens it, registered under item 2; Apply sets the face, then the
+    // size, each its own undo step.
+    void iPadFontButtonsChanged(UISegmentedControl& control);
+    void OnFontChooserAppear(FontPicker& picker);
+    void iPadFontChanged();
+    FontPicker* fontChooser() const { return m_fontChooser.get(); }
+
+    // Where a new tab stop goes (inches): from 0.25 in steps of 0.5 past
+    // the stops there, restarting 0.2 further in at the printable width.
+    // The result may lie beyond the width.
+    static double NonConflictingTabStop(const std::vector<double>& stops, double printableWidth);
+
+    // ---- Quick colour palette (phone) ----
+    static constexpr double kBulgeSeconds = 0.2;
+    static constexpr double kBulgeScale = 1.2;
+    QuickColorView* quickColorView() const { return m_quickColorView.get(); }
+    ColorChooserViewController* moreColorsChooser() const { return m_moreColorsChooser.get(); }
+    // The menu's "Text Color" and "Fill Color": the palette for 3005, 3006.
+    void textColor();
+    void fillColor();
+    // Shows the palette for the target, or hides it when it is shown.
+    void setColor(long target);
+    void colorSelected();
+    void moreColorsSelected();
+    void colorSelectionCancelled() override;
+    void hideQuickColorView();
+    void animateColorViewBulgeAnimation();
+    // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
+    // on stderr, for the window checks that press them.
+    void reportBarGeometry();
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -242,6 +351,21 @@ private:
     RefPtr<ZoomLabel> m_zoomLabel, m_wordCountLabel, m_quickMessage;
     RefPtr<UIView> m_ruler, m_formatBar, m_menuToolbar, m_dimming, m_statistics;
     RefPtr<Timer> m_quickMessageTimer;
+    RefPtr<SlidingToolbar> m_formatToolbar;
+    RefPtr<VorlanToolbar> m_vorlan;
+    bool m_formatBarsBuilt = false;
+    RefPtr<UISegmentedControl> m_fontControl;
+    UIBarButtonItemList m_formatItems;
+    std::array<int32_t, 3> m_traitStates {};
+    bool m_traitImagesShown = false;
+    RefPtr<FontPicker> m_fontChooser;
+    RefPtr<QuickColorView> m_quickColorView;
+    RefPtr<ColorChooserViewController> m_moreColorsChooser;
+    void applyColor(long target, uint32_t colour);
+    // A formatting command of the bars or menu: the screen's save sees
+    // an edit, the base is told.
+    void formatted();
+    void undoOrRedo(bool back);
     GraphicsRect m_toolbarViewRect {};
     std::string m_failure;
     std::u16string m_author;

@@ -533,6 +533,12 @@ public:
     // ---- Formatting, table, object-selection, spelling and review commands ----
     // Tri-state answers: 1 on, 0 off, -1 mixed or not found.
     int32_t CharacterTraitFromInsertionPoint(bool (*getter)(const CharacterStyle&));
+    // The character style a caret at the position reads, from its own
+    // paragraph: the text run holding the glyph before it (at the
+    // paragraph's start, the first run), else the nearest earlier run of
+    // that paragraph, else the paragraph's initial style; null when none.
+    // One paragraph lookup: the text before the paragraph is never walked.
+    static CharacterStyle* CharacterStyleAtPosition(const DocumentPosition& at);
     int32_t boldFromInsertionPoint();
     int32_t italicFromInsertionPoint();
     int32_t underlineFromInsertionPoint();

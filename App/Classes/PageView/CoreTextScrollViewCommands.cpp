@@ -96,6 +96,45 @@ void CoreTextScrollView::applyCharacterStyle(const CharacterStyle& style)
 
 // ---- Trait getters ----
 
+CharacterStyle* CoreTextScrollView::CharacterStyleAtPosition(const DocumentPosition& at)
+{
+    const int64_t offset = at.GetGlyphOffset();
+    Paragraph1* paragraph = offset >= 0 ? at.GetParagraph() : nullptr;
+    if (!paragraph)
+        return nullptr;
+    const int64_t start = paragraph->GetGlyphOffset();
+    const int64_t target = offset > start ? offset - 1 : offset;
+    TextRun* found = nullptr;
+    for (uint32_t i = 0; i < paragraph->GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = paragraph->GetChildSlot(i);
+        if (!child)
+            continue;
+        const int64_t from = child->GetGlyphOffset();
+        const int64_t length = child->GetGlyphLength();
+        if (from > target)
+            break;
+        const bool holds = target < from + length;
+        BaseChildObject1* object = child;
+        // A field's result holds its own runs.
+        if (holds && child->IsKind(NodeKind::Field)) {
+            if (BaseChildObject1* inner
+                = paragraph->DoGetParagraphObjectAtOffsetEx(uint32_t(target), true, nullptr, true))
+                object = inner;
+        }
+        // At the paragraph's start only a run holding the first glyph;
+        // after it the nearest run at or before the glyph before the caret.
+        if (object->IsKind(NodeKind::TextRun) && length > 0 && (offset > start || holds))
+            found = static_cast<TextRun*>(object);
+        if (found && offset == start)
+            break;
+    }
+    if (found)
+        return found->GetCharacterStyleEx(true);
+    if (CharacterStyle* initial = paragraph->GetInitialCharacterStyle())
+        return initial;
+    return paragraph->GetInheritedCharacterStyle();
+}
+
 CharacterStyle* CoreTextScrollView::styleForGetters(bool atStart)
 {
     if (!m_documentInfo)
@@ -103,11 +142,11 @@ CharacterStyle* CoreTextScrollView::styleForGetters(bool atStart)
     DocumentInfo& info = *m_documentInfo;
     DocumentRange& selection = info.GetSelectionRange();
     if (selection.IsEmpty() || atStart)
-        return selection.GetStart()->GetCharacterStyle();
+        return CharacterStyleAtPosition(*selection.GetStart());
     // The style of the first selected glyph.
     Ref<DocumentPosition> probe = selection.GetStart()->Clone();
     probe->Move(1);
-    return probe->GetCharacterStyle();
+    return CharacterStyleAtPosition(*probe);
 }
 
 int32_t CoreTextScrollView::CharacterTraitFromInsertionPoint(bool (*getter)(const CharacterStyle&))
@@ -118,13 +157,15 @@ int32_t CoreTextScrollView::CharacterTraitFromInsertionPoint(bool (*getter)(cons
     DocumentRange& selection = info.GetSelectionRange();
     if (selection.IsEmpty()) {
         const CharacterStyle* next = info.GetNextCharacterStyle();
-        const CharacterStyle* style = next ? next : selection.GetStart()->GetCharacterStyle();
+        const CharacterStyle* here = CharacterStyleAtPosition(*selection.GetStart());
+        const CharacterStyle* style = next ? next : here;
+        // Text without formatting of its own has none of the traits.
         if (!style)
-            return -1;
+            return 0;
         // The pending style holds only what was set: the rest is the caret's.
         if (next) {
             Ref<CharacterStyle> merged = CharacterStyle::Create();
-            if (const CharacterStyle* at = selection.GetStart()->GetCharacterStyle())
+            if (const CharacterStyle* at = here)
                 merged->ModifyStyle(at, true);
             merged->ModifyStyle(next, false);
             return getter(*merged) ? 1 : 0;
@@ -138,16 +179,20 @@ int32_t CoreTextScrollView::CharacterTraitFromInsertionPoint(bool (*getter)(cons
     for (int64_t guard = end.GetGlyphOffset() - at->GetGlyphOffset() + 1; guard > 0 && at->Compare(end) > 0; --guard) {
         const int64_t before = at->GetGlyphOffset();
         if (TextRun* run = at->GetTextRunAtDocumentPosition()) {
-            if (CharacterStyle* style = run->GetCharacterStyleEx(true)) {
-                const int32_t value = getter(*style) ? 1 : 0;
+            // An empty run shows no text: it votes for nothing.
+            if (run->GetGlyphLength() > 0) {
+                const CharacterStyle* style = run->GetCharacterStyleEx(true);
+                const int32_t value = style && getter(*style) ? 1 : 0;
                 if (answer == -2)
                     answer = value;
                 else if (answer != value)
                     return -1;
             }
             const int64_t runEnd = static_cast<int64_t>(run->GetGlyphOffset()) + run->GetGlyphLength();
+            // A move forward keeps the paragraph found while it holds the
+            // run's end: no lookup from the text's start for every run.
             if (runEnd > before)
-                at->MoveTo(static_cast<uint32_t>(runEnd));
+                at->Move(static_cast<int32_t>(std::min<int64_t>(runEnd - before, INT32_MAX)));
         }
         if (at->GetGlyphOffset() <= before)
             at->Move(1);

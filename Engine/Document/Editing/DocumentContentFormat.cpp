@@ -80,8 +80,12 @@ ParagraphFieldWrites DocumentContent::ParagraphStyleFieldWrites(const ParagraphS
     // Alignment.
     if ((mask & ParagraphStyleBase::kAlignment) || replace) {
         int32_t alignment = 0;
-        if (replace)
-            add(W::kAlignment, false, style ? style->GetAlignment_() : 0);
+        // A style put back whole that had no alignment of its own leaves
+        // none (an undone alignment is not written as left).
+        if (replace && !(mask & ParagraphStyleBase::kAlignment))
+            add(W::kAlignment, true);
+        else if (replace)
+            add(W::kAlignment, false, style->GetAlignment_());
         else if (style && style->GetAlignment(&alignment))
             add(W::kAlignment, false, alignment);
     }

@@ -1,0 +1,892 @@
+// The document editor's formatting surfaces, headless through the harness:
+// the pad's format bar and the phone's menu toolbar as built, pressed by
+// touches; the bars' states following the caret; undo and redo in whole
+// steps with the one open tether kept after every command; the undo
+// cookie's selection ordered and clamped; the shake prompt; hostile
+// sizes, ranges and long undo runs.
+
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/FontPicker.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/Classes/iPhone/SlidingToolbar.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/EmbeddedResources.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
+#include "tests/CorpusSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+const char* const kPlan = "generated/gen-docx-pydocx-sections.docx";
+
+DocumentOpenResult OpenPath(const std::string& path, const String* password)
+{
+    DocumentService::OpenRequest request;
+    request.name = path;
+    RefPtr<String> secret = password ? RefPtr<String>(const_cast<String*>(password)) : nullptr;
+    request.password = [secret]() { return secret; };
+    return DocumentService::OpenFile(path, request);
+}
+
+// One editor screen over a corpus file in the harness's window.
+class Screen {
+public:
+    explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false,
+        std::optional<bool> formatBars = true)
+        : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
+    {
+        DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
+        ResetCachedSystemChecks();
+        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
+        DocumentViewController::Setup setup;
+        const std::string file = (test::CorpusRoot() / kPlan).string();
+        setup.ownWindow = true;
+        setup.formatBars = formatBars;
+        setup.open = [file, fresh](const String* password) {
+            if (!fresh)
+                return OpenPath(file, password);
+            DocumentOpenResult made;
+            made.document = DocumentService::NewDocument(OfficeFileKind::DOCX);
+            made.outcome = DocumentOutcome::Done;
+            return made;
+        };
+        setup.screen.save = [this] {
+            ++saves;
+            return true;
+        };
+        editor = DocumentViewController::initWithSetup(std::move(setup));
+        Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+        entry->name = String::Create(u"Plan.docx");
+        editor->sheet = entry;
+        editor->supportsAutoSave = false;
+        if (adjust)
+            adjust(*editor);
+        m_harness.window().setRootViewController(editor.get());
+        m_harness.advance(1);
+    }
+    ~Screen()
+    {
+        m_harness.window().setRootViewController(nullptr);
+        m_harness.advance(1);
+        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
+    }
+    bool loaded() { return editor->pageView() && editor->pageView()->documentInfo(); }
+    CoreTextScrollView& page() { return *editor->pageView(); }
+    DocumentInfo& info() { return *page().documentInfo(); }
+    Document1& document() { return *editor->sheet->workbook->GetWordDocument(); }
+    OfficeUndoManager& undo() { return *document().GetUndoManager(); }
+    // The glyph offset where text first stands in the body.
+    uint32_t offsetOf(const std::u16string& text)
+    {
+        Ref<String> all = document().GetDocumentContent()->GetText();
+        const size_t at = std::u16string(all->View()).find(text);
+        EXPECT_NE(at, std::u16string::npos) << String::Create(text)->UTF8();
+        return uint32_t(at == std::u16string::npos ? 0 : at);
+    }
+    void select(uint32_t from, uint32_t to)
+    {
+        Ref<DocumentRange> range = DocumentRange::Create(document().GetDocumentContent(), int32_t(from), int32_t(to));
+        info().SetSelectionRange(*range);
+        page().setCursorPosition(info().GetSelectionRange(), true, true);
+        editor->selectionChanged();
+    }
+    void caret(uint32_t at) { select(at, at); }
+    // A real touch on a segment of a format bar control.
+    void press(size_t item, long segment)
+    {
+        UISegmentedControl* control = editor->formatBarControl(item);
+        ASSERT_TRUE(control) << item;
+        // Items 9 on stand on the bar's second page.
+        const long page = item < 9 ? 0 : 1;
+        if (editor->formatToolbar()->currentPage() != page) {
+            editor->formatToolbar()->setPage(int32_t(page));
+            m_harness.advance(0.5);
+        }
+        const GraphicsRect r = control->rectForSegmentAtIndex(size_t(segment));
+        m_harness.tap(m_harness.pointInView(*control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        m_harness.advance(0.05);
+    }
+    CharacterStyle* styleAt(uint32_t offset)
+    {
+        Ref<DocumentPosition> at = DocumentPosition::Create(document().GetDocumentContent(), int32_t(offset + 1));
+        return at->GetCharacterStyle();
+    }
+    bool boldAt(uint32_t offset)
+    {
+        CharacterStyle* style = styleAt(offset);
+        return style && style->GetBold();
+    }
+    int32_t alignmentAt(uint32_t offset)
+    {
+        Ref<DocumentPosition> at = DocumentPosition::Create(document().GetDocumentContent(), int32_t(offset));
+        Paragraph1* paragraph = at->GetParagraph();
+        ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+        int32_t value = -1;
+        return style && style->GetAlignment(&value) ? value : -1;
+    }
+
+    UITestHarness m_harness;
+    RefPtr<DocumentViewController> editor;
+    int saves = 0;
+};
+
+#define OPEN_PLAN(name, pad)                                                                                           \
+    KELMO_SKIP_WITHOUT_CORPUS();                                                                                       \
+    Screen name(pad);                                                                                                  \
+    ASSERT_TRUE(name.loaded())
+
+// ---- The bars as built ----
+
+TEST(DocumentFormatting, PadFormatBarHoldsSeventeenItemsWithTheControlsAtFixedPlaces)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (bool save : { true, false }) {
+        SCOPED_TRACE(save);
+        Screen s(true, [save](DocumentViewController& e) { e.showSaveButtonField = save; });
+        ASSERT_TRUE(s.loaded());
+        SlidingToolbar* bar = s.editor->formatToolbar();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(s.editor->view()->viewWithTag(DocumentViewController::kFormatBarTag), bar);
+        const UIBarButtonItemList items = bar->items();
+        ASSERT_EQ(items.size(), 17u);
+        // Save, or a flexible space in its place: the others keep theirs.
+        EXPECT_EQ(items[0]->isFlexibleSpace(), !save);
+        EXPECT_EQ(s.editor->formatBarControl(0) != nullptr, save);
+        EXPECT_EQ(s.editor->formatBarControl(2), &s.editor->GetFontControl());
+        ASSERT_TRUE(s.editor->formatBarControl(4));
+        EXPECT_EQ(s.editor->formatBarControl(4)->numberOfSegments(), 5u);
+        ASSERT_TRUE(s.editor->formatBarControl(6));
+        for (size_t spacer : { 1, 3, 5, 7, 10, 12, 14, 16 })
+            EXPECT_TRUE(items[spacer]->isFlexibleSpace()) << spacer;
+        // Each control is momentary: after a press no segment stays on.
+        s.caret(s.offsetOf(u"Right aligned"));
+        s.press(15, 1);
+        EXPECT_EQ(s.editor->formatBarControl(15)->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
+        EXPECT_EQ(s.alignmentAt(s.offsetOf(u"Right aligned")), 1);
+    }
+}
+
+TEST(DocumentFormatting, ViewOnlyBarsOfferOnlySearch)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad);
+        Screen s(pad, [](DocumentViewController& e) { e.viewOnly = true; });
+        ASSERT_TRUE(s.loaded());
+        if (pad) {
+            const UIBarButtonItemList items = s.editor->formatToolbar()->items();
+            ASSERT_EQ(items.size(), 2u);
+            EXPECT_TRUE(items[0]->image);
+            EXPECT_TRUE(items[1]->isFlexibleSpace());
+            EXPECT_EQ(s.editor->formatToolbar()->numberOfPages(), 1);
+        } else {
+            const UIBarButtonItemList& items = s.editor->vorlanToolbar()->itemsToAdd();
+            ASSERT_EQ(items.size(), 1u);
+            auto* search = dynamic_cast<MenuItem*>(items[0].get());
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->label().value_or(u""), u"Search");
+        }
+    }
+}
+
+// A screen filling a window of its own (`kelmo view`) shows the pages alone:
+// the bars' slots stay empty views, nothing drawn over the pages, and the
+// caret's refresh and the keys' undo still work without them.
+TEST(DocumentFormatting, AWindowOfItsOwnHasNoBars)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad);
+        Screen s(pad, nullptr, false, std::nullopt);
+        ASSERT_TRUE(s.loaded());
+        EXPECT_FALSE(s.editor->formatToolbar());
+        EXPECT_FALSE(s.editor->vorlanToolbar());
+        UIView* slot = pad ? s.editor->formatBar() : s.editor->menuToolbar();
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->subviews().empty());
+        EXPECT_FALSE(slot->backgroundColor().has_value());
+        // The caret coming and going leaves the pages where they are drawn:
+        // no room is made for a band that is not there, so a later zoom or
+        // click reads the pages at their place.
+        EXPECT_FALSE(s.editor->m_bRulerVisible);
+        const double top = s.page().contentInset().top;
+        const GraphicsPoint offset = s.page().contentOffset();
+        s.page().resignFirstResponder();
+        s.m_harness.advance(0.5);
+        s.page().becomeFirstResponder();
+        s.m_harness.advance(0.5);
+        EXPECT_EQ(s.page().contentInset().top, top);
+        EXPECT_EQ(s.page().contentOffset().y, offset.y);
+        EXPECT_FALSE(s.editor->m_bRulerVisible);
+        const uint32_t at = s.offsetOf(u"Right aligned");
+        s.select(at, at + 5);
+        s.page().performBold();
+        EXPECT_TRUE(s.boldAt(at));
+        s.editor->DoUndo();
+        EXPECT_FALSE(s.boldAt(at));
+        EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    }
+}
+
+// Resources are found by file name alone: a bar picture named as another
+// folder's would replace that one in every screen that shows it.
+TEST(DocumentFormatting, BarPicturesShareNoNameWithOtherResources)
+{
+    std::map<std::string, std::vector<std::string>> folders;
+    size_t pictures = 0;
+    for (const EmbeddedResource* r = EmbeddedResources(); r->name; ++r) {
+        const std::string path = r->name;
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        folders[path.substr(slash + 1)].push_back(folder);
+        pictures += folder == "docformat";
+    }
+    ASSERT_GT(pictures, 0u);
+    for (const auto& [name, where] : folders) {
+        if (std::find(where.begin(), where.end(), "docformat") != where.end()) {
+            EXPECT_EQ(where.size(), 1u) << name;
+        }
+    }
+}
+
+TEST(DocumentFormatting, PhoneMenuToolbarParentsCarryTheirCommands)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        bool saveBack;
+        size_t topLevel;
+        bool firstIsParent;
+    };
+    for (Case c : { Case { false, 10, true }, Case { true, 10, false } }) {
+        SCOPED_TRACE(c.saveBack);
+        Screen s(false, [&c](DocumentViewController& e) {
+            if (c.saveBack)
+                e.sheet->saveBack = SaveBackInfo::infoWithUTI(nullptr);
+        });
+        ASSERT_TRUE(s.loaded());
+        VorlanToolbar* bar = s.editor->vorlanToolbar();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(s.editor->view()->viewWithTag(DocumentViewController::kMenuToolbarTag), bar);
+        const UIBarButtonItemList& items = bar->itemsToAdd();
+        ASSERT_EQ(items.size(), c.topLevel);
+        auto* first = dynamic_cast<MenuItem*>(items[0].get());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->isParent(), c.firstIsParent);
+        if (!c.firstIsParent) {
+            EXPECT_EQ(first->label().value_or(u""), u"Save Back");
+        }
+        // Text style, alignment, indent, lists: each a parent whose tap
+        // opens its pop-up (it has an action), then Undo and Redo.
+        const size_t counts[] = { 5, 4, 2, 3 };
+        for (size_t i = 0; i < 4; ++i) {
+            auto* parent = dynamic_cast<MenuItem*>(items[1 + i].get());
+            ASSERT_TRUE(parent && parent->isParent()) << i;
+            EXPECT_EQ(parent->subItems().size(), counts[i]) << i;
+            EXPECT_TRUE(parent->action) << i;
+        }
+        EXPECT_EQ(dynamic_cast<MenuItem*>(items[5].get())->label().value_or(u""), u"Undo");
+        EXPECT_EQ(dynamic_cast<MenuItem*>(items[6].get())->label().value_or(u""), u"Redo");
+        // Bold through the text style pop-up's first row.
+        const uint32_t at = s.offsetOf(u"Right aligned");
+        s.select(at, at + 5);
+        auto* style = dynamic_cast<MenuItem*>(items[1].get());
+        style->subItems()[0]->action(*style->subItems()[0]);
+        EXPECT_TRUE(s.boldAt(at));
+        EXPECT_FALSE(s.boldAt(at + 6));
+        EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    }
+}
+
+// ---- Keeping in step with the caret ----
+
+TEST(DocumentFormatting, SizeTitlesAndTraitImagesFollowTheirRules)
+{
+    struct Size {
+        double points;
+        const char16_t* title;
+    };
+    for (Size c : { Size { 10.5, u"10 pt" }, Size { 18, u"18 pt" }, Size { 0, u"11 pt" }, Size { 0.5, u"11 pt" },
+             Size { 1638, u"1638 pt" }, Size { std::numeric_limits<double>::quiet_NaN(), u"11 pt" },
+             Size { std::numeric_limits<double>::infinity(), u"11 pt" }, Size { -4, u"11 pt" } })
+        EXPECT_EQ(DocumentViewController::FontSizeTitle(c.points), c.title) << c.points;
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_bold", -1), "docbar_bold_invalid");
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_Italicised", 1), "docbar_Italicised_on");
+    EXPECT_EQ(DocumentViewController::TraitImageName("docbar_underline", 0), "docbar_underline");
+}
+
+TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    using States = std::array<int32_t, 3>;
+    s.select(at, at + 5);
+    EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
+    // Partly bold, then all bold, then none.
+    s.select(at, at + 2);
+    s.press(4, 0);
+    s.select(at, at + 5);
+    EXPECT_EQ(s.editor->formatBarTraitStates()[0], -1);
+    s.press(4, 0);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(s.boldAt(at + i)) << i;
+    EXPECT_EQ(s.editor->formatBarTraitStates()[0], 1);
+    s.press(4, 0);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(s.boldAt(at + i)) << i;
+    // With a caret: nothing in the text changes, the control shows on
+    // (never mixed) and the style waits for the next character; a caret
+    // move drops it.
+    s.caret(at + 3);
+    const uint32_t length = s.document().GetGlyphLength();
+    s.press(4, 0);
+    s.press(4, 1);
+    EXPECT_EQ(s.document().GetGlyphLength(), length);
+    EXPECT_FALSE(s.boldAt(at + 2));
+    ASSERT_TRUE(s.info().GetNextCharacterStyle());
+    EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 1, 1, 0 }));
+    s.page().insertTextAtCurrentInsertionPoint(u"Z");
+    EXPECT_TRUE(s.boldAt(at + 3));
+    s.caret(at);
+    EXPECT_FALSE(s.info().GetNextCharacterStyle());
+    EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// The bars read the caret's traits from its own paragraph: a plain
+// paragraph after a bold one reads plain (a walk back through the text
+// before it found the bold run), at its start, in its middle and over a
+// selection of it; the bold paragraph still reads bold.
+TEST(DocumentFormatting, TraitsAreReadFromTheCaretsOwnParagraph)
+{
+    Screen s(true, nullptr, true);
+    ASSERT_TRUE(s.loaded());
+    Ref<DocumentPosition> start = DocumentPosition::Create(s.document().GetDocumentContent(), 0);
+    s.document().InsertText(*start, u"Heavy words here\rplain words after\rlast");
+    s.info().invalidateLayoutFrom(0);
+    s.page().relayoutVisiblePages(true);
+    const uint32_t plain = s.offsetOf(u"plain");
+    s.select(0, plain - 1);
+    s.page().performBold();
+    ASSERT_TRUE(s.boldAt(2));
+    // The plain paragraph's run holds no formatting of its own.
+    Ref<DocumentPosition> inPlain = DocumentPosition::Create(s.document().GetDocumentContent(), int32_t(plain + 2));
+    TextRun* run = inPlain->GetTextRunAtDocumentPosition();
+    ASSERT_TRUE(run);
+    const CharacterStyle* own = run->GetCharacterStyleEx(true);
+    ASSERT_FALSE(own && own->GetBold());
+    using States = std::array<int32_t, 3>;
+    for (uint32_t at : { plain, plain + 3, s.offsetOf(u"after") + 5 }) {
+        SCOPED_TRACE(at);
+        s.caret(at);
+        EXPECT_EQ(s.page().boldFromInsertionPoint(), 0);
+        EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
+    }
+    s.select(plain, plain + 11);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), 0);
+    s.caret(4);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), 1);
+    EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 1, 0, 0 }));
+    // Across both paragraphs: mixed.
+    s.select(2, plain + 3);
+    EXPECT_EQ(s.page().boldFromInsertionPoint(), -1);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, FontControlShowsTheCaretsFontAndWholeSize)
+{
+    OPEN_PLAN(s, true);
+    UISegmentedControl& font = s.editor->GetFontControl();
+    ASSERT_EQ(font.numberOfSegments(), 2u);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.select(at, at + 5);
+    s.page().setFontSize(10.5);
+    s.caret(at + 2);
+    EXPECT_EQ(font.titleForSegmentAtIndex(1), u"10 pt");
+    EXPECT_FALSE(font.titleForSegmentAtIndex(0).empty());
+    // Sizes no picker gives are refused by the page view.
+    for (double bad : { 0.0, -3.0, std::numeric_limits<double>::quiet_NaN() }) {
+        s.select(at, at + 5);
+        s.page().setFontSize(bad);
+        s.caret(at + 2);
+        EXPECT_EQ(font.titleForSegmentAtIndex(1), u"10 pt") << bad;
+    }
+}
+
+TEST(DocumentFormatting, FontChooserOpensAtTheShownSizeAndAppliesFaceThenSize)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.select(at, at + 5);
+    s.page().setFontSize(10.5);
+    s.select(at, at + 5);
+    s.press(2, 1);
+    FontPicker* picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(s.editor->popOverController);
+    EXPECT_TRUE(s.editor->popOverController->isPopoverVisible());
+    EXPECT_EQ(s.editor->popoverBarButtonIndex, DocumentViewController::GetFontControlButtonIndex());
+    EXPECT_EQ(picker->selectedFontSize(), 10);
+    // Opened again: the old popover goes first.
+    RefPtr<BasePopoverController> first = s.editor->popOverController;
+    s.press(2, 0);
+    EXPECT_FALSE(first->isPopoverVisible());
+    picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    ASSERT_GE(picker->fontNames().size(), 2u);
+    const Ref<String> face = picker->fontNames().back();
+    picker->setSelectedFontName(*face);
+    picker->setSelectedFontSize(18);
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    s.editor->iPadFontChanged();
+    EXPECT_FALSE(s.editor->fontChooser());
+    CharacterStyle* style = s.styleAt(at + 1);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetFontSize(), 18);
+    ASSERT_TRUE(style->GetFontName());
+    EXPECT_EQ(style->GetFontName()->View(), face->View());
+    EXPECT_EQ(s.editor->GetFontControl().titleForSegmentAtIndex(1), u"18 pt");
+    // The face and the size: two steps.
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps + 2);
+    s.editor->DoUndo();
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontSize(), 10.5);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+TEST(DocumentFormatting, QuickPaletteBulgesAndAppliesItsColourByTarget)
+{
+    OPEN_PLAN(s, false);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    QuickColorView* palette = s.editor->quickColorView();
+    ASSERT_TRUE(palette);
+    UIView* dimming = s.editor->view()->viewWithTag(DocumentViewController::kDimmingViewTag);
+    ASSERT_TRUE(dimming);
+    EXPECT_TRUE(palette->isHidden());
+    s.select(at, at + 5);
+    s.editor->textColor();
+    EXPECT_FALSE(palette->isHidden());
+    EXPECT_FALSE(dimming->isHidden());
+    EXPECT_EQ(palette->tag(), DocumentViewController::kTextColorTarget);
+    // Up to 1.2 over 0.2 s, then back to 1.0 over the next 0.2 s.
+    EXPECT_NEAR(palette->transform().a, DocumentViewController::kBulgeScale, 1e-6);
+    s.m_harness.advance(DocumentViewController::kBulgeSeconds / 2);
+    EXPECT_NEAR(palette->transform().a, DocumentViewController::kBulgeScale, 1e-6);
+    s.m_harness.advance(DocumentViewController::kBulgeSeconds);
+    EXPECT_NEAR(palette->transform().a, 1.0, 1e-6);
+    // A second press hides it and applies nothing.
+    const uint32_t before = s.page().textColorFromInsertionPoint();
+    s.editor->textColor();
+    EXPECT_TRUE(palette->isHidden());
+    EXPECT_TRUE(dimming->isHidden());
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), before);
+    struct Case {
+        void (DocumentViewController::*open)();
+        uint32_t colour;
+    };
+    for (Case c : { Case { &DocumentViewController::textColor, 0xFF0000FF },
+             Case { &DocumentViewController::fillColor, 0xFFFF00FF } }) {
+        s.select(at, at + 5);
+        (s.editor.get()->*c.open)();
+        s.m_harness.advance(0.5);
+        palette->setColor(c.colour);
+        s.editor->colorSelected();
+        EXPECT_TRUE(palette->isHidden());
+    }
+    s.select(at + 1, at + 2);
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+    EXPECT_EQ(s.page().backgroundColorFromInsertionPoint(), 0xFFFF00FFu);
+    // "More colors" answered for a tag that is neither target: nothing.
+    s.select(at, at + 5);
+    palette->setTag(77);
+    s.editor->moreColorsChooser()->setColor(0x00FF00FF);
+    s.editor->moreColorsSelected();
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+    palette->setTag(DocumentViewController::kTextColorTarget);
+    s.editor->moreColorsSelected();
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0x00FF00FFu);
+    // Cancel hides the palette.
+    s.editor->fillColor();
+    s.editor->colorSelectionCancelled();
+    EXPECT_TRUE(palette->isHidden());
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+TEST(DocumentFormatting, NewTabStopsAvoidTheOnesThere)
+{
+    struct Case {
+        std::vector<double> stops;
+        double width, expected;
+    };
+    const Case cases[] = {
+        { {}, 6.5, 0.25 },
+        { { 0.25 }, 6.5, 0.75 },
+        { { 0.25, 0.75 }, 1, 0.45 },
+        { { 0.25, 0.75, 0.45, 0.95 }, 1, 0.65 },
+        // A width of nothing: every step restarts further in.
+        { { 0.25 }, 0, 0.45 },
+        { { 0.25 }, std::numeric_limits<double>::quiet_NaN(), 0.45 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DocumentViewController::NonConflictingTabStop(c.stops, c.width), c.expected, 1e-9) << c.width;
+}
+
+// ---- The style presets ----
+
+TEST(DocumentFormatting, StylePresetsListSevenAndApplyOnlyCharacterFormatting)
+{
+    OPEN_PLAN(s, true);
+    Ref<ParagraphStyleChooserView> chooser
+        = ParagraphStyleChooserView::initWithFrame({ 0, 0, 320, 480 }, UITableViewStyle::kPlain);
+    EXPECT_EQ(chooser->style(), UITableViewStyle::kGrouped);
+    chooser->setViewDelegate(&s.page());
+    // Set again (a chooser reused): still seven, rebuilt.
+    chooser->setViewDelegate(&s.page());
+    ASSERT_EQ(chooser->styles().size(), 7u);
+    EXPECT_EQ(chooser->numberOfSectionsInTableView(*chooser), 2);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 0), 7);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 1), 1);
+    EXPECT_EQ(chooser->numberOfRowsInSection(*chooser, 2), 0);
+    EXPECT_EQ(chooser->styles()[2]->GetName()->View(), u"Heading 1");
+    EXPECT_EQ(chooser->heightForRowAtIndexPath(*chooser, { 1, 0 }), 40);
+    EXPECT_GE(*chooser->heightForRowAtIndexPath(*chooser, { 0, 6 }), 40);
+    EXPECT_GT(
+        *chooser->heightForRowAtIndexPath(*chooser, { 0, 0 }), *chooser->heightForRowAtIndexPath(*chooser, { 0, 6 }));
+    RefPtr<UITableViewCell> options = chooser->cellForRowAtIndexPath(*chooser, { 1, 0 });
+    EXPECT_EQ(options->textLabel().text(), u"Style Options");
+    EXPECT_EQ(options->accessoryType(), UITableViewCellAccessoryType::kDisclosureIndicator);
+    // The preset's row shows its size times the natural scale.
+    const double scale = s.page().naturalScaleFactorForPoint(1);
+    EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 36 * scale, 1e-6);
+    // "Heading 1" with a caret: the whole paragraph 18 pt bold Helvetica,
+    // its paragraph formatting untouched.
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 3);
+    chooser->didSelectRowAtIndexPath(*chooser, { 0, 2 });
+    for (uint32_t i = 0; i < 14; ++i) {
+        CharacterStyle* style = s.styleAt(at + i);
+        ASSERT_TRUE(style) << i;
+        EXPECT_EQ(style->GetFontSize(), 18) << i;
+        EXPECT_TRUE(style->GetBold()) << i;
+        ASSERT_TRUE(style->GetFontName());
+        EXPECT_EQ(style->GetFontName()->UTF8(), "Helvetica");
+    }
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    // A preset that is not bold turns bold off.
+    s.caret(at + 3);
+    chooser->didSelectRowAtIndexPath(*chooser, { 0, 6 });
+    EXPECT_FALSE(s.boldAt(at + 2));
+    EXPECT_EQ(s.styleAt(at + 2)->GetFontSize(), 12);
+    int opened = 0;
+    chooser->styleOptions = [&opened] { ++opened; };
+    chooser->didSelectRowAtIndexPath(*chooser, { 1, 0 });
+    chooser->didSelectRowAtIndexPath(*chooser, { 3, 9 });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    // Without a delegate there is nothing to choose.
+    chooser->setViewDelegate(nullptr);
+    EXPECT_TRUE(chooser->styles().empty());
+}
+
+// ---- Undo and redo ----
+
+TEST(DocumentFormatting, UndoStepsAreWhatAPersonDid)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    Ref<String> before = s.document().GetDocumentContent()->GetText();
+    // A word typed and a touch: one step.
+    s.caret(at);
+    s.page().insertTextAtCurrentInsertionPoint(u"Word ");
+    s.editor->touched();
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    s.editor->DoUndo();
+    EXPECT_EQ(s.document().GetDocumentContent()->GetText()->View(), before->View());
+    s.editor->DoRedo();
+    EXPECT_NE(s.document().GetDocumentContent()->GetText()->View().find(u"Word Right"), std::u16string_view::npos);
+    s.editor->DoUndo();
+    // An empty undo changes nothing and sets no boundary.
+    while (s.undo().CanUndo())
+        s.editor->DoUndo();
+    Ref<String> bare = s.document().GetDocumentContent()->GetText();
+    s.editor->DoUndo();
+    EXPECT_EQ(s.document().GetDocumentContent()->GetText()->View(), bare->View());
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    // Formatting commands each a step of their own: centre joins the open
+    // step (after a touch it is alone), bullet and indent close it first.
+    s.caret(at);
+    s.editor->touched();
+    s.press(15, 1);
+    s.press(9, 0);
+    s.press(11, 1);
+    EXPECT_EQ(s.alignmentAt(at), 1);
+    s.editor->DoUndo();
+    s.editor->DoUndo();
+    EXPECT_EQ(s.alignmentAt(at), 1);
+    s.editor->DoUndo();
+    // Back to the paragraph's own right alignment.
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+TEST(DocumentFormatting, TheOpenTetherStaysOneAfterEveryCommand)
+{
+    OPEN_PLAN(s, true);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    struct Press {
+        size_t item;
+        long segment;
+    };
+    // The first page's controls, then the second's (one page change each).
+    const Press presses[] = { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 8, 0 }, { 8, 1 }, { 15, 0 },
+        { 15, 1 }, { 15, 2 }, { 15, 3 }, { 9, 0 }, { 9, 1 }, { 9, 0 }, { 11, 0 }, { 11, 1 }, { 13, 0 }, { 13, 0 } };
+    for (bool range : { false, true }) {
+        for (const Press& p : presses) {
+            if (range)
+                s.select(at, at + 5);
+            else
+                s.caret(at + 1);
+            s.press(p.item, p.segment);
+            EXPECT_EQ(s.editor->undoTetherCount(), 1) << p.item << "/" << p.segment;
+        }
+    }
+    // A thousand undos and redos in a row, more than there are steps.
+    for (int i = 0; i < 1000; ++i)
+        s.editor->DoUndo();
+    EXPECT_FALSE(s.undo().CanUndo());
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    for (int i = 0; i < 1000; ++i)
+        s.editor->DoRedo();
+    EXPECT_FALSE(s.undo().CanRedo());
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    // The caret stayed inside the text all along.
+    EXPECT_LT(uint32_t(s.info().insertionPoint().GetGlyphOffset()), s.document().GetGlyphLength());
+}
+
+TEST(DocumentFormatting, CookieRangesAreOrderedAndKeptInsideTheText)
+{
+    OPEN_PLAN(s, true);
+    DocumentContent* content = s.document().GetDocumentContent();
+    const int32_t at = int32_t(s.offsetOf(u"Right aligned"));
+    const int32_t end = int32_t(s.document().GetGlyphLength()) - 1;
+    struct Case {
+        int32_t from, to;
+        bool caret;
+        int64_t start, stop;
+    };
+    const Case cases[] = {
+        { at, at, true, at, at },
+        { at, at + 1, true, at + 1, at + 1 },
+        { at, at + 2, false, at, at + 2 },
+        // Reversed: ordered before it reaches the page view.
+        { at + 6, at, false, at, at + 6 },
+        { at + 1, at, true, at + 1, at + 1 },
+        // Past the end: held at the last glyph.
+        { at, end + 500, false, at, end },
+        { end + 10, end + 900, true, end, end },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+        Ref<DocumentRange> range = DocumentRange::Create(content, c.from, c.to);
+        s.editor->SetSelectionFromUndoRedoCookieSelectionRange(*range);
+        DocumentRange& selection = s.info().GetSelectionRange();
+        EXPECT_EQ(selection.IsEmpty(), c.caret);
+        EXPECT_EQ(selection.GetStart()->GetGlyphOffset(), c.start);
+        EXPECT_EQ(selection.GetEnd()->GetGlyphOffset(), c.stop);
+    }
+}
+
+TEST(DocumentFormatting, ShakePromptUndoesOrRedoes)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at);
+    s.editor->touched();
+    s.press(15, 1);
+    s.editor->shakeGestureReceived();
+    ASSERT_FALSE(s.m_harness.alerts().empty());
+    UIAlertView& alert = *s.m_harness.alerts().back();
+    EXPECT_EQ(alert.tag(), DocumentViewController::kShakePromptTag);
+    EXPECT_EQ(alert.buttonTitles(), (std::vector<std::string> { "Undo", "Redo" }));
+    ASSERT_TRUE(s.m_harness.tapAlertButton(0));
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    s.editor->shakeGestureReceived();
+    ASSERT_TRUE(s.m_harness.tapAlertButton(1));
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 1);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+TEST(DocumentFormatting, NoZoomWhileAnObjectTurns)
+{
+    OPEN_PLAN(s, true);
+    CoreTextScrollView& page = s.page();
+    const double low = page.minimumZoomScale(), high = page.maximumZoomScale();
+    s.editor->subObjectDidBeginRotating();
+    EXPECT_EQ(page.minimumZoomScale(), page.zoomScale());
+    EXPECT_EQ(page.maximumZoomScale(), page.zoomScale());
+    EXPECT_FALSE(page.isScrollEnabled());
+    s.editor->subObjectDidFinishRotating();
+    EXPECT_EQ(page.minimumZoomScale(), low);
+    EXPECT_EQ(page.maximumZoomScale(), high);
+    EXPECT_TRUE(page.isScrollEnabled());
+}
+
+TEST(DocumentFormatting, BulletOnANumberedParagraphRemovesTheList)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 2);
+    s.press(9, 1);
+    EXPECT_EQ(s.page().GetListStyle(), 2);
+    s.press(9, 0);
+    EXPECT_EQ(s.page().GetListStyle(), 0);
+    EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// The bars in their states against golden pictures, by the graphics
+// layer's edge-pixel rule; regenerate with
+//   KELMO_UPDATE_GOLDEN=1 build/test/tests/DocumentEditorTests --gtest_filter='*Golden*'
+TEST(DocumentFormatting, GoldenBars)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup };
+    struct Case {
+        const char* stem;
+        bool pad;
+        State state;
+    };
+    const Case cases[] = {
+        { "pad-caret", true, State::kCaret },
+        { "pad-mixed-selection", true, State::kMixedSelection },
+        { "pad-pending-bold", true, State::kPendingBold },
+        { "pad-view-only", true, State::kViewOnly },
+        { "phone-bar", false, State::kCaret },
+        { "phone-style-popup", false, State::kPopup },
+    };
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-editor";
+    fs::create_directories(out);
+    const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        Screen s(c.pad, [&c](DocumentViewController& e) { e.viewOnly = c.state == State::kViewOnly; });
+        ASSERT_TRUE(s.loaded());
+        const uint32_t at = s.offsetOf(u"Right aligned");
+        if (c.state != State::kViewOnly) {
+            s.page().becomeFirstResponder();
+            s.caret(at + 2);
+        }
+        if (c.state == State::kMixedSelection) {
+            s.select(at, at + 2);
+            s.press(4, 0);
+            s.select(at, at + 5);
+        } else if (c.state == State::kPendingBold) {
+            s.press(4, 0);
+        } else if (c.state == State::kPopup) {
+            auto* style = dynamic_cast<MenuItem*>(s.editor->vorlanToolbar()->itemsToAdd()[1].get());
+            ASSERT_TRUE(style);
+            s.editor->vorlanToolbar()->showSubMenuForItem(*style);
+        }
+        s.m_harness.advance(0.5);
+        const std::string name = std::string(c.stem) + ".png";
+        RefPtr<GraphicsContext> image = s.m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (update) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (std::string(c.stem) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    }
+}
+
+// ---- Hostile input ----
+
+TEST(DocumentFormatting, CommandsOnAnEmptyNewDocumentKeepEverythingWhole)
+{
+    Screen s(true, nullptr, true);
+    ASSERT_TRUE(s.loaded());
+    const uint32_t length = s.document().GetGlyphLength();
+    for (size_t item : { 4, 8, 9, 11, 13, 15 }) {
+        UISegmentedControl* control = s.editor->formatBarControl(item);
+        ASSERT_TRUE(control);
+        for (long segment = 0; segment < long(control->numberOfSegments()); ++segment) {
+            s.caret(0);
+            s.press(item, segment);
+            EXPECT_EQ(s.editor->undoTetherCount(), 1) << item << "/" << segment;
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        s.editor->DoUndo();
+    EXPECT_EQ(s.document().GetGlyphLength(), length);
+    // A cookie far past the end of an empty text: the caret at its start.
+    Ref<DocumentRange> far = DocumentRange::Create(s.document().GetDocumentContent(), 90000, 5);
+    s.editor->SetSelectionFromUndoRedoCookieSelectionRange(*far);
+    EXPECT_TRUE(s.info().GetSelectionRange().IsEmpty());
+    EXPECT_EQ(s.info().GetSelectionRange().GetStart()->GetGlyphOffset(), 0);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    // A face name of a thousand characters no system has.
+    s.select(at, at + 5);
+    Ref<String> name = String::Create(std::u16string(1000, u'Q'));
+    s.page().setFontFace(name.get());
+    s.caret(at + 2);
+    EXPECT_FALSE(s.editor->GetFontControl().titleForSegmentAtIndex(0).empty());
+    ASSERT_TRUE(s.styleAt(at + 1)->GetFontName());
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontName()->View().size(), 1000u);
+    // A colour with alpha 0 is stored as given; the bars stay whole.
+    s.select(at, at + 5);
+    s.page().setTextColor(0x12345600);
+    s.select(at, at + 5);
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0x12345600u);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,412 @@
+"""A person's formatting session in the document editor of kelmo-office
+under Xvfb, on a corpus DOCX and a corpus DOC, on the pad's format bar and
+on the phone's menu toolbar: a word selected with a double click is made
+bold, italic and underlined (on the phone also red with a yellow
+highlight from the quick palette); its paragraph is centred, another
+bulleted, another numbered, another indented twice, a heading justified;
+Undo twice (the justify and the second indent) and Redo once (the indent
+back), then Control+S. python-docx reads exactly those changes and
+nothing else (a DOC through LibreOffice's DOCX conversion, against the
+corpus file converted the same way), lxml the w:numPr of the two list
+paragraphs, and LibreOffice's ODT conversion of the saved file the same
+bold, italic, underline and centring. The bars' controls are found from
+the geometry the program reports with KELMO_REPORT_BAR_GEOMETRY; the
+words' points are those of the page as the program lays it out with the
+project's fonts (a miss shows as a wrong result, never as a pass).
+KELMO_FORMAT_ROUNDS=pad-docx,phone-doc... runs only those rounds."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+import docx
+from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_COLOR_INDEX
+from docx.shared import RGBColor
+from lxml import etree
+
+import xvfb
+
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+# Per file and idiom: the window points of the words pressed (the page as
+# the program lays it out with the project's fonts, 1280 x 1100 for the
+# pad, the phone's 375 x 667) and the paragraphs they stand in, by the
+# start of their text.
+PLANS = {
+    "docx": {
+        "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx"),
+        "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": {"pad": "A quotation", "phone": "Justified"},
+        "number": "strike", "indent": "Right aligned", "undone": "Section One",
+        "pad": {"word": (80, 372), "bullet": (100, 403), "number": (84, 342), "indent": (640, 311),
+                "undone": (110, 195)},
+        "phone": {"word": (40, 586), "bullet": (160, 269), "number": (40, 548), "indent": (300, 510),
+                  "undone": (70, 224)},
+    },
+    "doc": {
+        "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx.doc"),
+        "word": {"pad": "Text", "phone": "Second"}, "traits": {"pad": "Text before", "phone": "Second bullet"},
+        "centre": {"pad": "Text before", "phone": "Second bullet"},
+        "bullet": {"pad": "Paragraph after", "phone": "Unicode"}, "number": "Centered",
+        "indent": {"pad": "Unicode", "phone": "Bold and"}, "undone": "Corpus Heading",
+        "pad": {"word": (100, 657), "bullet": (150, 479), "number": (359, 252), "indent": (114, 381),
+                "undone": (163, 196)},
+        "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
+                  "undone": (110, 225)},
+    },
+}
+
+
+def plan_value(plan, key, idiom):
+    value = plan[key]
+    return value[idiom] if isinstance(value, dict) else value
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def kelmo(*arguments):
+    result = subprocess.run([KELMO, "container"] + list(arguments), capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        fail("kelmo container %s: %s" % (" ".join(arguments), result.stderr.strip()))
+    return result.stdout
+
+
+def browse(root, steps):
+    import json
+    return json.loads(kelmo("browse", root, *steps, "--json"))
+
+
+def row_centre(result, title):
+    y = 44
+    for section in result["sections"]:
+        y += 28 if section["title"] else 0
+        for row in section["rows"]:
+            if row["title"] == title:
+                return (150, int(y + 35))
+            y += 70
+    fail("no row %r in %s" % (title, result))
+
+
+class Session:
+    def __init__(self, display, log):
+        self.display = display
+        self.log = log
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=self.display), check=True,
+                       timeout=30)
+
+    def click(self, point, pause=0.6):
+        self.xdo("mousemove", str(int(point[0])), str(int(point[1])), "click", "1")
+        time.sleep(pause)
+
+    def double_click(self, point):
+        self.xdo("mousemove", str(int(point[0])), str(int(point[1])), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.8)
+
+    def geometry(self, timeout=30):
+        """The bars' controls: name -> (page, x, y, width, height)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            with open(self.log, errors="replace") as f:
+                lines = [line.split() for line in f if line.startswith("bar-geometry ")]
+            if lines:
+                return {p[1]: tuple([int(p[2])] + [float(v) for v in p[3:7]]) for p in lines}
+            time.sleep(0.5)
+        fail("the program reported no bar geometry")
+
+
+def segment(bars, name, index, width=50):
+    page, x, y, w, h = bars[name]
+    return (x + index * width + width / 2, y + h / 2)
+
+
+def show_page(session, bars, page):
+    """The page control: a tap right of the dots goes on, left goes back."""
+    _, x, y, w, h = bars["pages"]
+    session.click((x + w * (0.75 if page == 1 else 0.25), y + h / 2), pause=1.0)
+
+
+def menu_item(bars, index):
+    """A top-level item of the phone's menu toolbar: (page, centre)."""
+    _, x, y, w, h = bars["menu%d" % index]
+    page_width = bars["pages"][3]
+    page = 1 if x >= page_width else 0
+    return page, (x - page * page_width + w / 2, y + h / 2)
+
+
+def phone_command(session, bars, parent, row, rows):
+    """A parent item's pop-up opens upward over the pages, one row of 40
+    points a sub-item above 10 points of margin; a tap on the row sends
+    its command."""
+    _, (x, y) = menu_item(bars, parent)
+    session.click((x, y), pause=0.6)
+    bar_top = bars["menu%d" % parent][2]
+    top = bar_top - 10 - (40 * rows + 10)
+    session.click((x, top + 5 + 40 * row + 20), pause=0.9)
+
+
+def run_session(display, root, log_path, idiom, kind):
+    plan = PLANS[kind]
+    points = plan[idiom]
+    top = browse(root, [])
+    listing = browse(root, ["Local Files"])
+    env = dict(os.environ, DISPLAY=display, KELMO_REPORT_BAR_GEOMETRY="1")
+    with open(log_path, "w") as log:
+        office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=env, stderr=log)
+    s = Session(display, log_path)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
+                       env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
+        time.sleep(1.0)
+        if idiom == "pad":
+            s.click(xvfb.PAD_OPEN_BUTTON, 1.0)
+        s.click(xvfb.browser_point(idiom, row_centre(top, "Local Files")), 1.0)
+        s.click(xvfb.browser_point(idiom, row_centre(listing, "Plan")), 1.0)
+        bars = s.geometry()
+        time.sleep(2.0)
+        shot(display, os.path.join(WORK, "%s-%s-opened.png" % (idiom, kind)))
+        if idiom == "pad":
+            pad_steps(s, bars, points)
+        else:
+            phone_steps(s, bars, points)
+        shot(display, os.path.join(WORK, "%s-%s-session.png" % (idiom, kind)))
+        s.xdo("key", "ctrl+s")
+        time.sleep(2.5)
+        s.xdo("key", "ctrl+w")
+        time.sleep(1.5)
+    finally:
+        office.terminate()
+        try:
+            office.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            office.kill()
+
+
+def pad_steps(s, bars, points):
+    # Bold, italic, underline on a word chosen with a double click.
+    s.double_click(points["word"])
+    for index in range(3):
+        s.click(segment(bars, "character", index))
+    # Its paragraph centred (the caret stays in it).
+    show_page(s, bars, 1)
+    s.click(segment(bars, "alignment", 1))
+    # A paragraph bulleted, another numbered, another indented twice.
+    s.click(points["bullet"])
+    s.click(segment(bars, "lists", 0))
+    s.click(points["number"])
+    s.click(segment(bars, "lists", 1))
+    s.click(points["indent"])
+    s.click(segment(bars, "indent", 1))
+    s.click(segment(bars, "indent", 1))
+    # A heading justified: the step Undo takes first.
+    s.click(points["undone"])
+    s.click(segment(bars, "alignment", 3))
+    show_page(s, bars, 0)
+    s.click(segment(bars, "undo", 0))
+    s.click(segment(bars, "undo", 0))
+    s.click(segment(bars, "undo", 1))
+
+
+# Bold, Italic, Underline, Text Color, Fill Color.
+STYLE_ROWS = 5
+
+
+def phone_steps(s, bars, points):
+    # The menu's first page: save, text style, alignment, indent, lists;
+    # the second: Undo and Redo.
+    style, align, indent, lists, undo, redo = 1, 2, 3, 4, 5, 6
+    s.double_click(points["word"])
+    for row in range(3):
+        phone_command(s, bars, style, row, STYLE_ROWS)
+    # A text colour and a highlight from the quick palette.
+    for row, colour in ((3, "colorff0000ff"), (4, "colorffff00ff")):
+        phone_command(s, bars, style, row, STYLE_ROWS)
+        time.sleep(0.6)
+        _, x, y, w, h = bars[colour]
+        s.click((x + w / 2, y + h / 2), pause=0.8)
+    phone_command(s, bars, align, 1, 4)
+    s.click(points["bullet"])
+    phone_command(s, bars, lists, 0, 3)
+    s.click(points["number"])
+    phone_command(s, bars, lists, 1, 3)
+    s.click(points["indent"])
+    phone_command(s, bars, indent, 1, 2)
+    phone_command(s, bars, indent, 1, 2)
+    s.click(points["undone"])
+    phone_command(s, bars, align, 3, 4)
+    show_page(s, bars, 1)
+    for item in (undo, undo, redo):
+        s.click(menu_item(bars, item)[1], pause=0.9)
+
+
+def shot(display, path):
+    subprocess.run(["import", "-display", display, "-window", "root", path], check=True, timeout=60)
+
+
+def num_pr(paragraph):
+    found = paragraph._p.find(W + "pPr/" + W + "numPr")
+    if found is None:
+        return None
+    level = found.find(W + "ilvl")
+    number = found.find(W + "numId")
+    return (level.get(W + "val") if level is not None else None, number.get(W + "val") if number is not None else None)
+
+
+def number_format(path, num_id):
+    """The w:numFmt of level 0 of the numbering a w:numId names."""
+    with zipfile.ZipFile(path) as z:
+        root = etree.fromstring(z.read("word/numbering.xml"))
+    abstract = None
+    for num in root.findall(W + "num"):
+        if num.get(W + "numId") == num_id:
+            abstract = num.find(W + "abstractNumId").get(W + "val")
+    for definition in root.findall(W + "abstractNum"):
+        if definition.get(W + "abstractNumId") == abstract:
+            for level in definition.findall(W + "lvl"):
+                if level.get(W + "ilvl") == "0":
+                    return level.find(W + "numFmt").get(W + "val")
+    return None
+
+
+def find(paragraphs, prefix):
+    for index, paragraph in enumerate(paragraphs):
+        if paragraph.text.strip().startswith(prefix):
+            return index
+    fail("no paragraph starts with %r" % prefix)
+
+
+def check_docx(original, saved, plan, idiom, label):
+    before = docx.Document(original).paragraphs
+    after = docx.Document(saved).paragraphs
+    if [p.text for p in after] != [p.text for p in before]:
+        fail("%s: the text changed: %r" % (label, [p.text for p in after][:8]))
+    role = {key: find(after, plan_value(plan, key, idiom))
+            for key in ("traits", "centre", "bullet", "number", "indent", "undone")}
+    word = plan_value(plan, "word", idiom)
+    traits = after[role["traits"]]
+    runs = [r for r in traits.runs if r.text.strip() == word]
+    if not runs:
+        fail("%s: no run of %r alone: %r" % (label, word, [(r.text, r.bold) for r in traits.runs]))
+    if (runs[0].bold, runs[0].italic, runs[0].underline) != (True, True, True):
+        fail("%s: %r reads bold %r italic %r underline %r" % (label, word, runs[0].bold, runs[0].italic,
+                                                            runs[0].underline))
+    for run in traits.runs:
+        if run.text.strip() and run.text.strip() != word and (run.bold or run.italic or run.underline):
+            fail("%s: %r took the word's traits" % (label, run.text))
+    if idiom == "phone":
+        # The palette's red as the text colour, its yellow as the highlight.
+        if runs[0].font.color.rgb != RGBColor(0xFF, 0, 0) or runs[0].font.highlight_color != WD_COLOR_INDEX.YELLOW:
+            fail("%s: %r reads colour %r highlight %r" % (label, word, runs[0].font.color.rgb,
+                                                          runs[0].font.highlight_color))
+    if after[role["centre"]].paragraph_format.alignment != WD_ALIGN_PARAGRAPH.CENTER:
+        fail("%s: the centred paragraph reads %r" % (label, after[role["centre"]].paragraph_format.alignment))
+    indented, was = after[role["indent"]].paragraph_format.left_indent, before[role["indent"]].paragraph_format.left_indent
+    if (indented or 0) - (was or 0) != 914400:
+        fail("%s: two indents moved the left indent from %r to %r" % (label, was, indented))
+    bulleted, numbered = num_pr(after[role["bullet"]]), num_pr(after[role["number"]])
+    if not bulleted or not numbered or bulleted[1] == numbered[1]:
+        fail("%s: the list paragraphs' w:numPr: bullet %r, numbered %r" % (label, bulleted, numbered))
+    if number_format(saved, bulleted[1]) != "bullet" or number_format(saved, numbered[1]) in (None, "bullet"):
+        fail("%s: list formats %r and %r" % (label, number_format(saved, bulleted[1]),
+                                             number_format(saved, numbered[1])))
+    changed = set(role.values())
+    for index, paragraph in enumerate(after):
+        old = before[index]
+        if index != role["centre"] and paragraph.paragraph_format.alignment != old.paragraph_format.alignment:
+            fail("%s: paragraph %d (%r) aligned %r, was %r" % (label, index, paragraph.text[:20],
+                                                              paragraph.paragraph_format.alignment,
+                                                              old.paragraph_format.alignment))
+        if index not in (role["bullet"], role["number"]) and bool(num_pr(paragraph)) != bool(num_pr(old)):
+            fail("%s: paragraph %d (%r) list %r, was %r" % (label, index, paragraph.text[:20], num_pr(paragraph),
+                                                           num_pr(old)))
+        if index not in changed and paragraph.paragraph_format.left_indent != old.paragraph_format.left_indent:
+            fail("%s: paragraph %d (%r) indent %r, was %r" % (label, index, paragraph.text[:20],
+                                                             paragraph.paragraph_format.left_indent,
+                                                             old.paragraph_format.left_indent))
+        if index != role["traits"]:
+            for run, was_run in zip(paragraph.runs, old.runs):
+                if (run.bold, run.italic, run.underline) != (was_run.bold, was_run.italic, was_run.underline):
+                    fail("%s: paragraph %d's run %r changed its traits" % (label, index, run.text))
+
+
+def convert(path, kind, out):
+    profile = "file://" + os.path.join(WORK, "lo-profile")
+    subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", kind, "--outdir", out,
+                    path], check=True, capture_output=True, timeout=300)
+    return os.path.join(out, os.path.splitext(os.path.basename(path))[0] + "." + kind)
+
+
+def check_libreoffice(saved, plan, idiom, label):
+    odt = convert(saved, "odt", os.path.join(WORK, label + "-odt"))
+    with zipfile.ZipFile(odt) as z:
+        content = etree.fromstring(z.read("content.xml"))
+    ns = {"text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+          "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0"}
+    styles = {}
+    for style in content.iterfind(".//style:style", ns):
+        props = {}
+        for child in style:
+            for key, value in child.attrib.items():
+                props[etree.QName(key).localname] = value
+        styles[style.get("{%s}name" % ns["style"])] = props
+    word = plan_value(plan, "word", idiom)
+    found = None
+    for span in content.iterfind(".//text:span", ns):
+        if "".join(span.itertext()).strip() == word:
+            found = styles.get(span.get("{%s}style-name" % ns["text"]), {})
+    if not found or found.get("font-weight") != "bold" or found.get("font-style") != "italic" \
+            or found.get("text-underline-style") in (None, "none"):
+        fail("%s: LibreOffice reads %r as %r" % (label, word, found))
+    centre = plan_value(plan, "centre", idiom)
+    for paragraph in content.iterfind(".//text:p", ns):
+        props = styles.get(paragraph.get("{%s}style-name" % ns["text"]), {})
+        if "".join(paragraph.itertext()).strip().startswith(centre) and props.get("text-align") != "center":
+            fail("%s: LibreOffice reads the centred paragraph as %r" % (label, props))
+
+
+def one_round(display, idiom, kind):
+    plan = PLANS[kind]
+    label = "%s-%s" % (idiom, kind)
+    root = os.path.join(WORK, label)
+    kelmo("init", root)
+    documents = os.path.join(root, "Documents")
+    name = "Plan." + kind
+    shutil.copyfile(plan["source"], os.path.join(documents, name))
+    os.chmod(os.path.join(documents, name), 0o600)
+    run_session(display, root, os.path.join(WORK, label + ".log"), idiom, kind)
+    saved = os.path.join(documents, name)
+    if kind == "docx":
+        original = plan["source"]
+        check_docx(original, saved, plan, idiom, label)
+    else:
+        # Both the corpus file and the saved one through the same reader.
+        original = convert(plan["source"], "docx", os.path.join(WORK, label + "-original"))
+        check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label)
+    check_libreoffice(saved, plan, idiom, label)
+    print("%s: ok" % label)
+
+
+def main():
+    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc")]
+    wanted = os.environ.get("KELMO_FORMAT_ROUNDS")
+    if wanted:
+        rounds = [r for r in rounds if "%s-%s" % r in wanted.split(",")]
+    server, display = xvfb.start_xvfb("1280x1100x24")
+    try:
+        for idiom, kind in rounds:
+            if os.path.exists(PLANS[kind]["source"]):
+                one_round(display, idiom, kind)
+    finally:
+        server.terminate()
+        server.wait()
+    print("ok")
+
+
+main()
