@@ -17,6 +17,7 @@
 #include "Platform/UI/UIApplication.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace kelmo {
@@ -135,9 +136,11 @@ void DocumentViewController::showSearchBar(bool show)
     // Return in the find field goes to the next match; the field keeps the
     // focus for the next Return.
     UITextField& field = bar->searchTextField();
+    auto returning = std::make_shared<bool>(false);
     field.addTarget(
         this,
-        [this](UIControl&, UIEvent*) {
+        [this, returning](UIControl&, UIEvent*) {
+            *returning = true;
             SearchBarView* shown = searchBar();
             if (!shown)
                 return;
@@ -156,6 +159,27 @@ void DocumentViewController::showSearchBar(bool show)
             }
         },
         kUIControlEventEditingDidEndOnExit);
+    // Escape in a field of the bar ends its editing: once no field of the
+    // bar has the focus and no options panel is up, the bar goes. A
+    // Return, a move to the other field or an options choice keeps it.
+    auto ended = [this, returning](UIControl&, UIEvent*) {
+        if (*returning) {
+            *returning = false;
+            return;
+        }
+        RefPtr<UIView> shown = m_searchBar;
+        UIApplication::runLoop().Perform([this, shown] {
+            SearchBarView* bar = searchBar();
+            if (!bar || bar != shown.get() || bar->isSearchTypeClick()
+                || (bar->popOver() && bar->popOver()->isPopoverVisible()))
+                return;
+            if (bar->searchTextField().isFirstResponder() || bar->replaceTextField().isFirstResponder())
+                return;
+            showSearchBar(false);
+        });
+    };
+    field.addTarget(this, ended, kUIControlEventEditingDidEnd);
+    bar->replaceTextField().addTarget(this, ended, kUIControlEventEditingDidEnd);
     bar->setFocus();
     UINavigationController* navigation = navigationController();
     if (!navigation && parentViewController())
@@ -265,6 +289,9 @@ void DocumentViewController::searchRemove()
     keep->removeFromSuperview();
     m_searchBar = nullptr;
     m_bRemovingSearchBar = false;
+    // The keys go to the document again, the match still selected.
+    if (CoreTextScrollView* page = pageView(); page && page->window() && !page->isFirstResponder())
+        page->becomeFirstResponder();
 }
 
 void DocumentViewController::ViewSearchResult(OfficeSearchResult* match)

@@ -255,7 +255,13 @@ TEST(DocumentFind, ControlFOpensTheBarWithItsOptionsAndEscapeHidesIt)
         EXPECT_EQ(type->items[3], u"Whole Word");
         EXPECT_EQ(casing->selectedIndex, 0);
         EXPECT_TRUE(bar->searchTextField().isFirstResponder());
-        // Escape ends the search and removes the bar.
+        // Escape in the find field ends the search and removes the bar.
+        screen.harness().pressKey("Escape");
+        screen.harness().advance(0.5);
+        EXPECT_FALSE(screen.editor->searchBar()) << pad;
+        // Escape from the editor's keys does the same.
+        screen.harness().pressKey("f", kUIKeyModifierControl);
+        ASSERT_TRUE(screen.editor->searchBar());
         EXPECT_TRUE(screen.editor->editorCloseFindBar());
         screen.harness().advance(0.5);
         EXPECT_FALSE(screen.editor->searchBar()) << pad;
