@@ -24,7 +24,7 @@ namespace kelmo {
 
 namespace {
 
-std::u16string Localized(std::u16string_view key)
+std::u16string FindBarText(std::u16string_view key)
 {
     RefPtr<String> text = Bundle::LocalizedString(key, u"Quv_Localizable");
     return text ? std::u16string(text->View()) : std::u16string(key);
@@ -125,10 +125,10 @@ void DocumentViewController::showSearchBar(bool show)
     Ref<Dictionary> filters = Dictionary::Create();
     filters->Set(u"0",
         SearchFilterObject::Create(
-            Localized(u"Case Sensitivity"), { Localized(u"Case insensitive"), Localized(u"Case sensitive") }));
+            FindBarText(u"Case Sensitivity"), { FindBarText(u"Case insensitive"), FindBarText(u"Case sensitive") }));
     filters->Set(u"1",
-        SearchFilterObject::Create(Localized(u"Search Type"),
-            { Localized(u"Contains"), Localized(u"Begins With"), Localized(u"Ends With"), Localized(u"Whole Word") }));
+        SearchFilterObject::Create(FindBarText(u"Search Type"),
+            { FindBarText(u"Contains"), FindBarText(u"Begins With"), FindBarText(u"Ends With"), FindBarText(u"Whole Word") }));
     bar->setSearchFilterSections(2, filters);
     m_searchBar = bar.get();
     root->addSubview(*bar);
@@ -424,14 +424,14 @@ void DocumentViewController::searchReplaceAll()
     setSearchState(nullptr, nullptr);
     const uint32_t count = replaceSearchRanges(ranges, bar->replaceString());
     m_lastReplaceAllCount = count;
-    std::u16string message = Localized(u"Replaced {0} items");
+    std::u16string message = FindBarText(u"Replaced {0} items");
     const std::string digits = std::to_string(count);
     const std::u16string number(digits.begin(), digits.end());
     if (const size_t at = message.find(u"{0}"); at != std::u16string::npos)
         message.replace(at, 3, number);
-    const std::string ok = String::Create(Localized(u"OK"))->UTF8();
+    const std::string ok = String::Create(FindBarText(u"OK"))->UTF8();
     Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
-        String::Create(Localized(u"Done"))->UTF8(), String::Create(message)->UTF8(), this, &ok, {});
+        String::Create(FindBarText(u"Done"))->UTF8(), String::Create(message)->UTF8(), this, &ok, {});
     presentAlert(*alert);
 }
 
