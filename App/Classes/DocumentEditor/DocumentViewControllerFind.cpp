@@ -128,7 +128,8 @@ void DocumentViewController::showSearchBar(bool show)
             FindBarText(u"Case Sensitivity"), { FindBarText(u"Case insensitive"), FindBarText(u"Case sensitive") }));
     filters->Set(u"1",
         SearchFilterObject::Create(FindBarText(u"Search Type"),
-            { FindBarText(u"Contains"), FindBarText(u"Begins With"), FindBarText(u"Ends With"), FindBarText(u"Whole Word") }));
+            { FindBarText(u"Contains"), FindBarText(u"Begins With"), FindBarText(u"Ends With"),
+                FindBarText(u"Whole Word") }));
     bar->setSearchFilterSections(2, filters);
     m_searchBar = bar.get();
     root->addSubview(*bar);
@@ -326,17 +327,39 @@ uint32_t DocumentViewController::replaceSearchRanges(
     page->SetUndoBoundary();
     int64_t shift = 0;
     uint32_t replaced = 0;
-    for (const auto& [start, end] : ranges) {
-        const int64_t from = int64_t(start) + shift;
-        const int64_t to = int64_t(end) + shift;
-        const int64_t length = document->GetGlyphLength();
-        if (from < 0 || to < from || to >= length)
-            continue;
-        Ref<DocumentRange> range = DocumentRange::Create(document->GetDocumentContent(), int32_t(from), int32_t(to));
-        const int64_t before = document->GetGlyphLength();
-        page->ReplaceTextInRange(*range, replacement);
-        shift += int64_t(document->GetGlyphLength()) - before;
-        ++replaced;
+    DocumentInfo* info = page->documentInfo();
+    if (ranges.size() == 1 || !info) {
+        const int64_t from = ranges.front().first, to = ranges.front().second;
+        if (from < to && to < int64_t(document->GetGlyphLength())) {
+            Ref<DocumentRange> range
+                = DocumentRange::Create(document->GetDocumentContent(), int32_t(from), int32_t(to));
+            page->ReplaceTextInRange(*range, replacement);
+            replaced = 1;
+        }
+    } else {
+        // Many at once: the engine's edits one after another, the layout
+        // made again once from the first of them (a relayout a match would
+        // make Replace All of a common word take minutes).
+        for (const auto& [start, end] : ranges) {
+            const int64_t from = int64_t(start) + shift;
+            const int64_t to = int64_t(end) + shift;
+            if (from < 0 || to < from || to >= int64_t(document->GetGlyphLength()))
+                continue;
+            Ref<DocumentRange> range
+                = DocumentRange::Create(document->GetDocumentContent(), int32_t(from), int32_t(to));
+            const int64_t before = document->GetGlyphLength();
+            if (!document->ReplaceContent(*range->GetStart(), *range->GetEnd(), replacement))
+                continue;
+            shift += int64_t(document->GetGlyphLength()) - before;
+            ++replaced;
+        }
+        if (replaced) {
+            const int64_t at = std::min<int64_t>(ranges.front().first, document->GetGlyphLength() - 1);
+            Ref<DocumentRange> caret = DocumentRange::Create(document->GetDocumentContent(), int32_t(at), int32_t(at));
+            info->SetSelectionRange(*caret);
+            info->invalidateLayoutFrom(0);
+            page->InvalidateAllPages();
+        }
     }
     page->SetUndoBoundary();
     page->relayoutVisiblePages();
