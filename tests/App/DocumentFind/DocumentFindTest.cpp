@@ -476,5 +476,38 @@ TEST(DocumentFind, CorpusDocumentNextVisitsEveryEngineMatch)
     }
 }
 
+// Matches inside a table's cells: found, stepped through and replaced.
+TEST(DocumentFind, MatchesInTableCells)
+{
+    const std::filesystem::path file = test::CorpusRoot() / "poi/document/Bug54771a.docx";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus absent";
+    Screen screen(true, [file] {
+        DocumentService::OpenRequest request;
+        request.name = file.string();
+        request.password = [] { return RefPtr<String>(); };
+        return DocumentService::OpenFile(file.string(), request);
+    });
+    ASSERT_TRUE(screen.loaded());
+    const std::u16string before = screen.text();
+    const std::vector<uint32_t> starts = Starts(screen.document(), u"Test", { true, DocumentSearchFilter::kWholeWord });
+    ASSERT_EQ(starts.size(), 3u);
+    screen.find("Test");
+    screen.choose(0, 1);
+    screen.choose(1, DocumentSearchFilter::kWholeWord);
+    for (size_t i = 0; i <= starts.size(); ++i) {
+        EXPECT_EQ(screen.selection().first, int64_t(starts[i % starts.size()])) << i;
+        screen.post(SearchBarView::kSearchNext());
+    }
+    screen.editor->searchBar()->replaceTextField().setText(u"Exam");
+    screen.post(SearchBarView::kReplaceAll());
+    EXPECT_EQ(screen.editor->lastReplaceAllCount(), 3u);
+    const std::u16string after = screen.text();
+    EXPECT_EQ(after.find(u"Test"), std::u16string::npos);
+    EXPECT_NE(after.find(u"Exam Subtitle"), std::u16string::npos);
+    EXPECT_TRUE(screen.undo());
+    EXPECT_EQ(screen.text(), before);
+}
+
 } // namespace
 } // namespace kelmo
