@@ -25,10 +25,13 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -142,6 +145,34 @@ TEST(DocumentRuler, MarkersStandWhereTheStyleSays)
     EXPECT_DOUBLE_EQ(ruler.leftIndent().frame().x + 11, 554 - 36);
     EXPECT_DOUBLE_EQ(ruler.rightIndent().frame().x + 11, 122 + 18);
     EXPECT_DOUBLE_EQ(ruler.tabs()[0]->frame().x, 554 - 72);
+}
+
+// The markers as drawn over the toolbar ruler: a picture for a person to
+// look at (no golden: the bars' pictures change with their room).
+TEST(DocumentRuler, DrawsItsMarkers)
+{
+    RulerBench bench(0.5, 0.25, 0.25, { 1, 2.5, 4 });
+    TabStopMoverView& centre = *bench.ruler->tabs()[1];
+    centre.m_eType = 1;
+    bench.ruler->tabs()[2]->m_eType = 2;
+    bench.ruler->tabs()[0]->m_bWillDelete = true;
+    bench.harness.advance(0.1);
+    RefPtr<GraphicsContext> image = bench.harness.render(1);
+    ASSERT_TRUE(image);
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-document-find";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(image->WritePNG((out / "document-ruler.png").string()));
+    // Yellow of a kept stop and red of one to be removed are on show.
+    const RasterCompare::RGBImage shot = RasterCompare::FromContext(*image);
+    auto any = [&](auto pick) {
+        for (int y = 100; y < 140; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (pick(shot.At(x, y)))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(any([](const std::array<uint8_t, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; }));
+    EXPECT_TRUE(any([](const std::array<uint8_t, 3>& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }));
 }
 
 TEST(DocumentRuler, IndentDragsWithTheirLimitsAndTheSnap)
