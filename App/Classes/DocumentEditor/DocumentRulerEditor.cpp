@@ -134,7 +134,14 @@ void DocumentRulerEditor::updateRuler(DocumentRuler& ruler)
 {
     DocumentInfo* info = m_page.documentInfo();
     Paragraph1* paragraph = info ? info->GetSelectionRange().GetStart()->GetParagraph() : nullptr;
-    ruler.SetParagraphStyle(paragraph ? paragraph->GetParagraphStyle() : nullptr);
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    // A paragraph without a style of its own shows (and edits from) an
+    // empty one.
+    if (paragraph && !style) {
+        m_emptyStyle = m_document.CreateParagraphStyle();
+        style = m_emptyStyle.get();
+    }
+    ruler.SetParagraphStyle(style);
 }
 
 } // namespace kelmo

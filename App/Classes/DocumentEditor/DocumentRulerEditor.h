@@ -37,6 +37,7 @@ private:
     CoreTextScrollView& m_page;
     DocumentBase& m_document;
     DocumentRuler* m_ruler = nullptr;
+    RefPtr<ParagraphStyleBase> m_emptyStyle;
 };
 
 } // namespace kelmo

@@ -31,6 +31,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -494,6 +496,58 @@ TEST(DocumentRulerEditor, GesturesEditTheSelectionsParagraphsAsOneStepEach)
     // Undo restores the paragraph exactly: the ruler edited a copy.
     EXPECT_TRUE(screen.undo());
     EXPECT_EQ(screen.leftAt(5), 0);
+}
+
+// The ruler's gestures over three paragraphs, saved for a reader check
+// (tests/readers/ruler_docx_python.py) to the file KELMO_RULER_OUT names;
+// without it the saved bytes are only read back here.
+TEST(DocumentRulerEditor, GesturesSaved)
+{
+    RulerScreen screen(u"one\rtwo\rthree");
+    ASSERT_TRUE(screen.editor->pageView() && screen.editor->pageView()->documentInfo());
+    DocumentRulerEditor editing(*screen.editor->pageView(), screen.document());
+    Ref<DocumentRuler> ruler = DocumentRuler::initWithFrame({ 0, 60, 800, 40 }, 0);
+    screen.harness().window().addSubview(*ruler);
+    ruler->delegate = &editing;
+    editing.setRuler(ruler.get());
+    ruler->setPixelsPerLogicalUnit(72);
+    ruler->SetUnscaledAssociatedViewOffset({ 50, 0 });
+    ruler->SetCurrentParagraphRect({ 72, 0, 432, 20 });
+    ruler->rulerWasShown();
+    screen.select(1, 10);
+    editing.updateRuler(*ruler);
+    auto drag = [&](UIView& marker, double dx) {
+        const GraphicsPoint from = screen.harness().pointInView(marker, { RulerBarMoverView::kHalf, 5 });
+        screen.harness().touchDown(0, from);
+        screen.harness().touchMove(0, { from.x + dx, from.y });
+        screen.harness().touchUp(0, { from.x + dx, from.y });
+        screen.harness().advance(0.1);
+    };
+    // A paragraph without a style of its own still has markers to drag.
+    ASSERT_TRUE(ruler->GetParagraphStyle());
+    drag(ruler->leftIndent(), 36);
+    drag(ruler->firstLineLeftIndent(), 18);
+    drag(ruler->rightIndent(), -36);
+    screen.harness().doubleTap(screen.harness().pointInView(*ruler, { 122 + 3 * 72, 30 }));
+    screen.harness().advance(1);
+    ASSERT_EQ(ruler->tabs().size(), 1u);
+    // The new stop retyped to centre by a double tap.
+    screen.harness().doubleTap(screen.harness().pointInView(*ruler->tabs()[0], { RulerBarMoverView::kHalf, 5 }));
+    screen.harness().advance(1);
+    DocumentSaveResult saved = DocumentService::Write(*screen.editor->sheet->workbook, DocumentWriteFormat::Same);
+    ASSERT_EQ(saved.outcome, DocumentOutcome::Done) << saved.reason;
+    ASSERT_TRUE(saved.bytes && saved.bytes->Length() > 0);
+    if (const char* path = std::getenv("KELMO_RULER_OUT")) {
+        FILE* f = std::fopen(path, "wb");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(std::fwrite(saved.bytes->Bytes(), 1, saved.bytes->Length(), f), saved.bytes->Length());
+        std::fclose(f);
+        std::printf("ruler: saved %s\n", path);
+    }
+    for (uint32_t at : { 1u, 5u, 9u }) {
+        EXPECT_NEAR(screen.leftAt(at), 0.5, 1e-9) << at;
+        EXPECT_EQ(screen.stopsAt(at), (std::vector<double> { 3 })) << at;
+    }
 }
 
 } // namespace
