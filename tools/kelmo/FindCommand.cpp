@@ -14,6 +14,9 @@
 #include "SlideTextViews.h"
 #include "PlainTextViews.h"
 
+#if KELMO_HAVE_APP
+#include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
+#endif
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/SpreadsheetSearch.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -39,7 +42,39 @@ struct FindOptions {
     bool caseSensitive = false;
     bool wholeWord = false;
     bool backward = false;
+    // The document editor's search types (word processing).
+    bool begins = false;
+    bool ends = false;
 };
+
+#if KELMO_HAVE_APP
+// The document's occurrences as the document editor's find bar filters
+// them: the case test and one search type (begins, ends or whole word).
+std::vector<FoundOccurrence> FindInDocumentFiltered(DocumentBase& document, const String& text, const FindOptions& o)
+{
+    std::vector<FoundOccurrence> found;
+    DocumentContent* content = document.GetDocumentContent();
+    RefPtr<DocSearchResults> results = document.Search(&text);
+    if (!content || !results)
+        return found;
+    DocumentSearchFilter::Options options;
+    options.caseSensitive = o.caseSensitive;
+    options.type = o.begins ? DocumentSearchFilter::kBeginsWith
+        : o.ends            ? DocumentSearchFilter::kEndsWith
+        : o.wholeWord       ? DocumentSearchFilter::kWholeWord
+                            : DocumentSearchFilter::kContains;
+    const std::u16string searched(text.View());
+    TextPlaces places(*content);
+    for (const Ref<DocSearchResult>& match :
+        DocumentSearchFilter::ValidResults(document, *results, searched, options)) {
+        uint32_t start = 0, end = 0;
+        DocumentSearchFilter::MatchOffsets(document, *match, start, end);
+        TextPlace place = places.At(start);
+        found.push_back({ place.paragraph, place.offset, end - start });
+    }
+    return found;
+}
+#endif
 
 FindOptions ParseFindOptions(const std::vector<std::string>& args)
 {
@@ -57,6 +92,10 @@ FindOptions ParseFindOptions(const std::vector<std::string>& args)
             options.caseSensitive = true;
         } else if (arg == "--word") {
             options.wholeWord = true;
+        } else if (arg == "--begins") {
+            options.begins = true;
+        } else if (arg == "--ends") {
+            options.ends = true;
         } else if (arg == "--backward") {
             options.backward = true;
         } else if (arg == "--password-file" || arg == "--paragraphs-from") {
@@ -137,6 +176,8 @@ std::vector<Ref<String>> ParagraphStrings(const std::vector<std::string>& lines)
 int RunFind(const std::vector<std::string>& args)
 {
     FindOptions options = ParseFindOptions(args);
+    if (int(options.begins) + int(options.ends) + int(options.wholeWord) > 1)
+        throw UsageError { "--begins, --ends and --word are one search type: give one" };
     const std::vector<std::string>& positional = options.password.files;
     const size_t wanted = options.paragraphsFrom ? 1 : 2;
     if (positional.size() != wanted)
@@ -164,6 +205,8 @@ int RunFind(const std::vector<std::string>& args)
         Ref<ServiceDocument> opened
             = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find", false, true);
         if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
+            if (options.begins || options.ends)
+                throw UsageError { "--begins and --ends are word processing's" };
             const std::string out = FormatOccurrences(
                 FindInPlainText(*plain, text->View(), !options.backward, options.caseSensitive, options.wholeWord),
                 options.json);
@@ -171,8 +214,10 @@ int RunFind(const std::vector<std::string>& args)
                 throw CommandError { "cannot write the occurrences" };
             return kExitOK;
         }
-        if (options.caseSensitive || options.wholeWord || options.backward)
-            throw UsageError { "--case, --word and --backward are plain text's" };
+        const bool filtered = options.caseSensitive || options.wholeWord || options.begins || options.ends;
+        if (options.backward || (filtered && !opened->GetWordDocument()))
+            throw UsageError { "--backward is plain text's; --case, --word, --begins and --ends are word "
+                               "processing's and plain text's" };
         if (Workbook* workbook = opened->GetWorkbook()) {
             const std::string found = FindInWorkbook(*workbook, *text, options.json);
             if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
@@ -185,7 +230,15 @@ int RunFind(const std::vector<std::string>& args)
             occurrences = FindOccurrences(ParagraphStrings(PresentationParagraphs(*presentation)), *text);
         } else {
             // ---- word processing: the document's own search ----
-            occurrences = FindInDocument(RequireWordDocument(*opened, path), *text);
+#if KELMO_HAVE_APP
+            if (filtered)
+                occurrences = FindInDocumentFiltered(RequireWordDocument(*opened, path), *text, options);
+            else
+#else
+            if (filtered)
+                throw CommandError { "--case, --word, --begins and --ends need the app's search filters" };
+#endif
+                occurrences = FindInDocument(RequireWordDocument(*opened, path), *text);
         }
     }
 
@@ -210,6 +263,12 @@ const std::string kFindDetails
                   "neighbours in the paragraph are no letters or marks; --backward searches\n"
                   "from the end towards the start, each match the last ending at or before\n"
                   "the previous one.\n\n"
+                  "In a word-processing document --case keeps the matches whose text has the\n"
+                  "case of TEXT, unit for unit; one search type may be given: --begins (the\n"
+                  "match at the document's start or after a space), --ends (before a space),\n"
+                  "--word (no ASCII letter or digit on either side; a match ending at the\n"
+                  "last glyph before the final mark passes there). A paragraph mark, a tab\n"
+                  "or a line break is no space for --begins and --ends.\n\n"
                   "A workbook (XLSX, or text read as CSV) prints one occurrence a line: the sheet's name, the\n"
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
@@ -223,8 +282,9 @@ const std::string kFindDetails
                   "(after its password is checked when it is protected).\n\n")
     + kPasswordHelp;
 
-KelmoCommandRegistration s_find({ "find", "[--json] [--case] [--word] [--backward] [--password-file F] FILE TEXT",
-    "where TEXT occurs in a document (paragraph, offset, length) or workbook", RunFind, kFindDetails.c_str() });
+KelmoCommandRegistration s_find(
+    { "find", "[--json] [--case] [--word|--begins|--ends] [--backward] [--password-file F] FILE TEXT",
+        "where TEXT occurs in a document (paragraph, offset, length) or workbook", RunFind, kFindDetails.c_str() });
 
 } // namespace
 

@@ -186,9 +186,10 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
     }
     if (control && (editKey(name) || format(name)))
         return true;
-    // Control+W is the editor's close; the other Control keys stop here.
+    // Control+W is the editor's close, Control+F its find; the other
+    // Control keys stop here.
     if (control)
-        return name != "w" && name != "W";
+        return name != "w" && name != "W" && name != "f" && name != "F";
     if (shift && (name == "Left" || name == "Right" || name == "Up" || name == "Down")) {
         extend(name);
         return true;

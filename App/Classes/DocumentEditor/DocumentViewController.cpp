@@ -35,6 +35,7 @@ DocumentViewController::~DocumentViewController()
     if (m_quickMessageTimer)
         m_quickMessageTimer->Invalidate();
     deRegisterForKeyboardNotifications();
+    deRegisterForSearchBarNotifications();
     if (m_screen) {
         CoreTextScrollView& view = m_screen->pageView();
         if (view.documentDelegate() == this)
@@ -138,6 +139,7 @@ void DocumentViewController::loadView()
     root->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     setView(root.get());
     m_bShouldShowTrackChanges = false;
+    registerForSearchBarNotifications();
 }
 
 void DocumentViewController::viewDidLoad()

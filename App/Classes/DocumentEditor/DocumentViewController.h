@@ -15,6 +15,7 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -37,6 +39,7 @@ class PaperInfo;
 class SlidingToolbar;
 class UISegmentedControl;
 class VorlanToolbar;
+class SearchBarView;
 
 class DocumentViewController final : public AbstractOfficeDocumentViewController,
                                      public NewNoteObjectViewControllerDelegate,
@@ -337,6 +340,33 @@ public:
     // on stderr, for the window checks that press them.
     void reportBarGeometry();
 
+    // ---- Find and replace (DocumentViewControllerFind.cpp) ----
+    // search() is the Find command of the bars and of Control+F.
+    void search();
+    void searchForText(const std::u16string& text);
+    void showSearchBar(bool show);
+    void repositionSearchBar();
+    void registerForSearchBarNotifications();
+    void deRegisterForSearchBarNotifications();
+    void startSearch();
+    void searchNext();
+    void searchPrevious();
+    void searchReplaceNext();
+    void searchReplaceAll();
+    void searchFilterChanged();
+    void searchFinished();
+    void searchRemove();
+    void ViewSearchResult(OfficeSearchResult* match);
+    // The bar while it is shown (tag 20006), else null.
+    SearchBarView* searchBar() const;
+    DocumentSearchFilter::Options searchOptions() const;
+    // The current match and its list (the bar's cookie and cookie2).
+    DocSearchResult* currentSearchResult() const { return dynamic_cast<DocSearchResult*>(m_searchMatch.get()); }
+    DocSearchResults* searchResults() const { return dynamic_cast<DocSearchResults*>(m_searchList.get()); }
+    uint32_t lastReplaceAllCount() const { return m_lastReplaceAllCount; }
+    void editorFind() override { search(); }
+    bool editorCloseFindBar() override;
+
 private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
@@ -374,6 +404,15 @@ private:
     bool m_keyboardObserved = false;
     bool m_ended = false;
     bool m_folding = false;
+    // Find and replace.
+    void setSearchState(RefPtr<Object> list, RefPtr<Object> match);
+    void stepSearch(bool forward);
+    uint32_t replaceSearchRanges(
+        const std::vector<std::pair<uint32_t, uint32_t>>& ranges, const std::u16string& replacement);
+    RefPtr<UIView> m_searchBar;
+    RefPtr<Object> m_searchList, m_searchMatch;
+    uint32_t m_lastReplaceAllCount = 0;
+    bool m_searchObserved = false;
 };
 
 } // namespace kelmo

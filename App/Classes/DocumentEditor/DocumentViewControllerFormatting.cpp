@@ -308,7 +308,8 @@ void DocumentViewController::setupFormatBarItems()
     m_formatItems.clear();
     if (viewOnly) {
         m_formatToolbar->setNumberOfPages(1);
-        m_formatItems.push_back(itemWithImageNamed("docbar_search.png", UIBarButtonItem::Style::kPlain, nullptr));
+        m_formatItems.push_back(itemWithImageNamed(
+            "docbar_search.png", UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->search(); }));
         m_formatItems.push_back(flexible());
         m_formatToolbar->setItems(m_formatItems, true);
         return;
@@ -769,7 +770,7 @@ void DocumentViewController::setupToolbarItems()
     // the pop-up action only to a parent that has them.
     m_vorlan->startMenuDefinition();
     if (viewOnly) {
-        m_vorlan->addMenuItem(*item("docbar_search.png", u"Search", nullptr));
+        m_vorlan->addMenuItem(*item("docbar_search.png", u"Search", [editor](UIBarButtonItem&) { editor->search(); }));
         m_vorlan->endMenuDefinition();
         return;
     }
