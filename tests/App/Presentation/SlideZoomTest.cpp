@@ -162,8 +162,17 @@ TEST(SlideZoom, TheSlideStaysFromHalfToTwiceItsFitAndIsDrawnAtItsSize)
     KELMO_SKIP_WITHOUT_CORPUS();
     ZoomScreen screen(kPad);
     PresentationViewController& editor = screen.editor();
+    // Two frames' widths differ by their shapes' difference at the slide's
+    // scale (each frame adds the same margin for its handles).
+    auto frameSpread = [&screen] {
+        const auto& frames = screen.slide().viewObjects();
+        return frames.size() < 2 ? 0.0 : frames[0]->frame().width - frames[1]->frame().width;
+    };
+    const double spread = frameSpread();
+    ASSERT_GT(std::fabs(spread), 20);
     screen.settle(2);
     EXPECT_DOUBLE_EQ(editor.settledZoom(), 2);
+    EXPECT_NEAR(frameSpread(), 2 * spread, 2) << "the frames laid out at the size";
     // Drawn again at twice the size: no transform, twice the frame, the
     // slide's own scale doubled (before the bars make way for it).
     EXPECT_TRUE(screen.slide().transform() == GraphicsTransform::Identity());
@@ -224,6 +233,17 @@ TEST(SlideZoom, ANewerZoomReplacesAWaitingSnap)
     screen.harness().advance(3);
     EXPECT_NEAR(editor.settledZoom(), 1.6, 1e-9);
     EXPECT_DOUBLE_EQ(screen.slide().frame().width, width);
+    // Back near the fit, the snap starts its zoom; a step of the person's
+    // while it animates is theirs, and is checked and snapped in turn.
+    editor.finishZoomingScrollView(1 / 1.6, false, false);
+    EXPECT_DOUBLE_EQ(editor.settledZoom(), 1) << "1.6 then 1 / 1.6 is the fit";
+    screen.settle(1.02);
+    screen.harness().advance(0.55);
+    EXPECT_NEAR(editor.settledZoom(), 1.02, 1e-9) << "the snap's zoom is animating";
+    screen.settle(0.93 / 1.02 / screen.scroll().zoomScale() * screen.scroll().zoomScale());
+    EXPECT_NEAR(editor.settledZoom(), 0.93, 1e-9);
+    screen.harness().advance(3);
+    EXPECT_DOUBLE_EQ(editor.settledZoom(), 1) << "the person's 0.93 snapped to the fit";
 }
 
 TEST(SlideZoom, ControlWheelAndPinchZoomTheSlide)
@@ -235,6 +255,15 @@ TEST(SlideZoom, ControlWheelAndPinchZoomTheSlide)
     // settled.
     const GraphicsRect frame = screen.slide().frame();
     const GraphicsPoint middle { frame.x + frame.width / 2, frame.y + frame.height / 2 };
+    // A step up and two down: back near the fit, snapped to it, the label
+    // gone once the snap has settled.
+    screen.scroll().zoomByFactor(1.1, middle);
+    screen.scroll().zoomByFactor(1 / 1.1, middle);
+    screen.scroll().zoomByFactor(1 / 1.1, middle);
+    EXPECT_NEAR(editor.settledZoom(), 1 / 1.1, 1e-9);
+    screen.harness().advance(3);
+    EXPECT_DOUBLE_EQ(editor.settledZoom(), 1);
+    EXPECT_TRUE(editor.zoomLabel()->isHidden());
     screen.scroll().zoomByFactor(1.25, middle);
     EXPECT_NEAR(screen.slide().frame().width, 1.25 * screen.fit, 1e-6);
     screen.scroll().zoomByFactor(1.25, middle);

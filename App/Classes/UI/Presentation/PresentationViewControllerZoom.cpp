@@ -60,8 +60,10 @@ void PresentationViewController::scrollViewDidEndZooming(UIScrollView& scroll, U
 {
     if (m_resettingZoom || &scroll != _scrollView.get())
         return;
-    // A snap's own zoom settles without a further check.
-    const bool snap = m_snapZooming;
+    // A snap's own zoom settles without a further check; a zoom of the
+    // person's while the snap animates is theirs.
+    const bool snap = m_snapZooming && m_settledZoom > 0
+        && std::fabs(scale - m_pendingSnap / m_settledZoom) < 1e-9;
     m_snapZooming = false;
     if (scale != 1)
         finishZoomingScrollView(scale, !snap, !snap);
@@ -88,10 +90,15 @@ void PresentationViewController::finishZoomingScrollView(double zoom, bool modif
         return;
     }
     double scale = std::clamp(zoom * m_settledZoom, kMinimumZoom, kMaximumZoom);
+    // Steps that come back to the fit (1.1 then 1 / 1.1) are the fit.
+    if (std::fabs(scale - 1) < 1e-9)
+        scale = 1;
     m_settledZoom = scale;
     _scrollView->setMaximumZoomScale(kMaximumZoom / scale);
     _scrollView->setMinimumZoomScale(kMinimumZoom / scale);
     sizeSlideViewToScrollView();
+    // The frames laid out at the new size, their texts drawn at it.
+    _singleSlideView->updateSubViewsFromObjectPositions();
     if (modify && modifyZoomIfNecessary(scale, animated)) {
         const double delay = listShown != _navBarAndScrollBarShouldBeVisible ? kZoomSnapLongDelay : kZoomSnapDelay;
         _zooming = true;
