@@ -100,12 +100,12 @@ TEST(SlideZoom, SettledZoomsSnapAndShowTheirLabels)
         ASSERT_GT(screen.fit, 0);
         PresentationViewController& editor = screen.editor();
         const double H = editor.view()->frame().height;
-                // The label during a pinch, by the effective scale.
+        // The label during a pinch, by the effective scale.
         struct Label {
             double scale;
             std::u16string text;
-        } const labels[] = { { 0.95, u"Fit" }, { 1.0, u"Fit" }, { 1.5, u"150%" }, { 1.499, u"149%" },
-            { 0.5, u"50%" }, { 2.0, u"200%" } };
+        } const labels[] = { { 0.95, u"Fit" }, { 1.0, u"Fit" }, { 1.5, u"150%" }, { 1.499, u"149%" }, { 0.5, u"50%" },
+            { 2.0, u"200%" } };
         for (const Label& label : labels) {
             SCOPED_TRACE(label.scale);
             editor.updateZoomLabel(label.scale);
@@ -198,8 +198,8 @@ TEST(SlideZoom, TheSlideStaysFromHalfToTwiceItsFitAndIsDrawnAtItsSize)
 
     // Scales no gesture should settle: the zoom and the limits stay
     // finite, the slide between half and twice its fit.
-    for (double z : { std::numeric_limits<double>::quiet_NaN(), 0.0, -1.0, std::numeric_limits<double>::infinity(),
-             1e9, 1e-9 }) {
+    for (double z :
+        { std::numeric_limits<double>::quiet_NaN(), 0.0, -1.0, std::numeric_limits<double>::infinity(), 1e9, 1e-9 }) {
         SCOPED_TRACE(z);
         const double before = editor.settledZoom();
         editor.finishZoomingScrollView(z, true, false);

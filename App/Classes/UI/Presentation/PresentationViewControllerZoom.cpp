@@ -62,8 +62,7 @@ void PresentationViewController::scrollViewDidEndZooming(UIScrollView& scroll, U
         return;
     // A snap's own zoom settles without a further check; a zoom of the
     // person's while the snap animates is theirs.
-    const bool snap = m_snapZooming && m_settledZoom > 0
-        && std::fabs(scale - m_pendingSnap / m_settledZoom) < 1e-9;
+    const bool snap = m_snapZooming && m_settledZoom > 0 && std::fabs(scale - m_pendingSnap / m_settledZoom) < 1e-9;
     m_snapZooming = false;
     if (scale != 1)
         finishZoomingScrollView(scale, !snap, !snap);
@@ -103,9 +102,8 @@ void PresentationViewController::finishZoomingScrollView(double zoom, bool modif
         const double delay = listShown != _navBarAndScrollBarShouldBeVisible ? kZoomSnapLongDelay : kZoomSnapDelay;
         _zooming = true;
         m_pendingSnap = scale;
-        UIApplication::runLoop().PerformAfterDelay(*this, kZoomSnapPerform, delay, [](Object& target) {
-            static_cast<PresentationViewController&>(target).zoomScrollViewToScaleNumber();
-        });
+        UIApplication::runLoop().PerformAfterDelay(*this, kZoomSnapPerform, delay,
+            [](Object& target) { static_cast<PresentationViewController&>(target).zoomScrollViewToScaleNumber(); });
         return;
     }
     _zooming = false;
