@@ -6,6 +6,7 @@
 #include "Engine/OfficeDocument/Shapes/DorvelPolygon.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
@@ -651,10 +652,36 @@ uint32_t SlideBase::Copy(SlideBase& target)
     return notMirrored;
 }
 
+void SlideBase::CopyShapeText(KelmoObjectBase& source, KelmoObjectBase& made, SlideBase& page)
+{
+    auto* from = DynamicCast<KelmoGraphicObjectBase>(&source);
+    auto* into = DynamicCast<KelmoGraphicObjectBase>(&made);
+    if (!from || !into)
+        return;
+    // On the same layout the copy follows the same placeholder of it.
+    auto* origin = DynamicCast<SlideBase>(from->GetRootParent());
+    if (origin && origin->GetParentSlide() == page.GetParentSlide())
+        into->SetPlaceholderParent_(from->GetPlaceholderParent());
+    RefPtr<KelmoDocumentObject> text = from->GetEmbeddedText(false);
+    if (!text || !DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()))
+        return;
+    RefPtr<KelmoDocumentObject> copy = into->GetEmbeddedText(true);
+    text->Copy_(*copy);
+    auto* document = DynamicCast<EmbeddedDocument>(copy->GetEmbeddedDocument());
+    if (!document)
+        return;
+    // The copy's paragraphs reach the backing as a typed text does.
+    if (PresentationPPTMirror* ppt = page.GetPPTMirror())
+        ppt->SetShapeText(into, document, page.GetPPTInfo());
+    else if (PresentationPPTXMirror* pptx = page.GetPPTXMirror())
+        pptx->SetShapeText(into->m_pXMLGroupOrShapeTag.get(), page.m_pPPTXSlideBase.get(), document);
+}
+
 uint32_t SlideBase::CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destination, SlideBase& page)
 {
     bool backed = page.GetPPTContainer() || page.m_pPPTXSlideBase;
     uint32_t notMirrored = 0;
+    uint32_t placeholders = 0;
     struct Frame {
         KelmoObjectGroup* source;
         KelmoObjectGroup* destination;
@@ -695,9 +722,15 @@ uint32_t SlideBase::CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destin
                 made = page.NewEllipse(0, 0, 0, 0);
             else if (DynamicCast<DorvelTriangle>(member.get()))
                 made = page.NewIsoscelesTriangle(0, 0, 0, 0);
-            else if (DynamicCast<DorvelRectangle>(member.get()))
-                made = page.NewRectangle(0, 0, 0, 0);
-            else if (DynamicCast<DorvelPolygon>(member.get()))
+            else if (auto* rectangle = DynamicCast<DorvelRectangle>(member.get())) {
+                // A PPT slide's text holder stays one in its records, so the
+                // copy's text follows its master's placeholder as it did.
+                const int kind = rectangle->GetShapeType_();
+                if (kind && page.GetPPTContainer() && page.GetMirrorKind() == MirrorKind::Slide)
+                    made = page.NewRectanglePlaceholder(0, 0, 0, 0, kind, static_cast<int>(++placeholders));
+                else
+                    made = page.NewRectangle(0, 0, 0, 0);
+            } else if (DynamicCast<DorvelPolygon>(member.get()))
                 made = page.NewPolygon(0, 0, 0, 0, 0);
             else if (auto* image = DynamicCast<KelmoImage>(member.get())) {
                 ImageAttributes1* picture = image->GetFillStyle() ? image->GetFillStyle()->GetImage() : nullptr;
@@ -711,6 +744,7 @@ uint32_t SlideBase::CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destin
             }
             if (made) {
                 member->Copy(*made);
+                CopyShapeText(*member, *made, page);
                 continue;
             }
         }

@@ -163,6 +163,9 @@ public:
     virtual uint32_t Copy(SlideBase& target);
     // Copies every member of source into destination, keeping the nesting.
     uint32_t CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destination, SlideBase& page);
+    // A copied shape's text (and placeholder parent), in the model and the
+    // page's backing.
+    static void CopyShapeText(KelmoObjectBase& source, KelmoObjectBase& made, SlideBase& page);
 
     // ---- Build animations (filled by the readers, borrowed results) ----
     AnimationTimeline* GetMainAnimationTimeline() const noexcept { return m_pMainAnimationTimeline.get(); }

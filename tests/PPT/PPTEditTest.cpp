@@ -1619,3 +1619,94 @@ TEST(PPTEdit, ARealDecksShadedFillReadsAsItsGradient)
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+// Each slide's paragraphs, in reading order, as one list per slide.
+std::vector<std::vector<std::u16string>> SlideTexts(PresentationDocument& deck)
+{
+    std::vector<std::vector<std::u16string>> texts(deck.GetSlideCount());
+    for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(deck)) {
+        const int at = deck.FindSlideIndex(DynamicCast<Slide>(place.page));
+        if (at >= 0)
+            texts[static_cast<size_t>(at)].push_back(PresentationTextEdits::GetParagraphText(place));
+    }
+    return texts;
+}
+
+// The placeholder kinds of a slide's top-level shapes, in order.
+std::vector<int32_t> PlaceholderKinds(Slide& slide)
+{
+    std::vector<int32_t> kinds;
+    KelmoObjectGroup* objects = slide.GetObjects();
+    for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
+        if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i)))
+            kinds.push_back(shape->GetShapeType_());
+    }
+    return kinds;
+}
+
+// A copied slide's text holders reach the records: saved and read again,
+// the copy shows its source's paragraphs in their placeholders, the source
+// is unchanged, and a text typed into the copy afterwards stays the copy's.
+TEST(PPTEdit, CopiedSlidesKeepTheirPlaceholdersTexts)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* deck;
+        uint32_t source;
+        uint32_t at;
+        bool kindsKept;
+    } const cases[] = {
+        { kDeck, 1, 2, true }, // title and a bulleted body
+        { kDeck, 0, 0, true }, // the title slide copied in front of itself
+        { kDeck, 1, 5, true }, // appended after the last slide
+        // Bulleted lists; its title placeholder holds a picture, which the
+        // copy's records hold as a plain picture.
+        { "poi/slideshow/numbers2.ppt", 0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " " + std::to_string(c.source) + " to " + std::to_string(c.at));
+        RefPtr<PresentationDocument> deck = OpenCorpus(c.deck);
+        ASSERT_TRUE(deck);
+        ASSERT_LE(c.at, deck->GetSlideCount());
+        const std::vector<std::vector<std::u16string>> before = SlideTexts(*deck);
+        ASSERT_FALSE(before[c.source].empty());
+        Slide* source = deck->GetSlides()[c.source].get();
+        const std::vector<int32_t> kinds = PlaceholderKinds(*source);
+        RefPtr<Slide> copy = deck->CloneSlide(source, c.at);
+        ASSERT_TRUE(copy && copy->m_pContainer);
+        RefPtr<PresentationDocument> read = Reopen(*deck);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->GetSlideCount(), before.size() + 1);
+        std::vector<std::vector<std::u16string>> expected = before;
+        expected.insert(expected.begin() + c.at, before[c.source]);
+        EXPECT_EQ(SlideTexts(*read), expected);
+        if (c.kindsKept) {
+            EXPECT_EQ(PlaceholderKinds(*read->GetSlides()[c.at]), kinds);
+        }
+        // The copy's text is its own: typed into, the source keeps its own.
+        uint32_t first = 0;
+        for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(*deck)) {
+            if (place.page == copy.get())
+                break;
+            ++first;
+        }
+        std::string reason;
+        ASSERT_TRUE(PresentationTextEdits::ReplaceParagraphText(*deck, first, 0, 0, u"Copy: ", &reason)) << reason;
+        RefPtr<PresentationDocument> typed = Reopen(*deck);
+        ASSERT_TRUE(typed);
+        std::vector<std::vector<std::u16string>> texts = SlideTexts(*typed);
+        ASSERT_EQ(texts.size(), expected.size());
+        ASSERT_FALSE(texts[c.at].empty());
+        EXPECT_EQ(texts[c.at][0], u"Copy: " + before[c.source][0]);
+        const uint32_t sourceNow = c.at <= c.source ? c.source + 1 : c.source;
+        EXPECT_EQ(texts[sourceNow], before[c.source]);
+    }
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test

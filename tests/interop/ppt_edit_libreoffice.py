@@ -23,6 +23,8 @@ LibreOffice reads it from FILE.
   title and subtitle placeholders (empty); every other slide as before;
 - new-slide 1 19, then text typed into its title and subtitle: the new
   first slide shows "Typed title" and "Typed subtitle" in them;
+- duplicate-slide S: one more slide, after S, whose a:t texts are slide
+  S's as LibreOffice reads them; every other slide as before;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -214,7 +216,8 @@ def main():
             ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
             ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
             ("picture", "add-picture %d %s 1in 1in 2in 1in" % (slide, picture)),
-            ("newslide", "new-slide %d 19" % slide), ("hide", "hide-slide %d" % slide),
+            ("newslide", "new-slide %d 19" % slide), ("duplicate", "duplicate-slide %d" % slide),
+            ("hide", "hide-slide %d" % slide),
             ("background", "background %d FF00FF" % slide))
         os.makedirs(os.path.join(scratch, "edited"), exist_ok=True)
         for kind, op in ops:
@@ -269,6 +272,17 @@ def main():
             faults.check(kinds in (["subTitle", "title"], ["ctrTitle", "subTitle"]) and texts == "",
                          "%s: the new slide holds %s %r" % (name, kinds, texts))
             new_slides.append(name)
+            decks.add(path)
+            continue
+        if kind == "duplicate":
+            faults.check(len(mine) == len(theirs) + 1 and all(
+                canonical(a) == canonical(b) for a, b in zip(theirs, mine[:slide] + mine[slide + 1:])),
+                "%s: %d slides, the others not as LibreOffice read them" % (name, len(mine)))
+            words = lambda tree: ["".join(t.text or "" for t in sp.iter("{%s}t" % A))  # noqa: E731
+                                  for sp in tree.iter("{%s}sp" % P)]
+            copy = words(mine[slide]) if len(mine) > slide else None
+            faults.check(copy == words(theirs[slide - 1]) and any(copy),
+                         "%s: the copy holds %r, its source %r" % (name, copy, words(theirs[slide - 1])))
             decks.add(path)
             continue
         if kind == "typed":

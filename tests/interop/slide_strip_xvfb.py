@@ -1,9 +1,8 @@
 """The strip's commands of kelmo view under Xvfb, driven with xdotool on
 copies of three corpus decks: "+" then the "Title and Content" picture of
 master 1 (found by the chooser's geometry: its grey header on screen),
-Control+D on slide 2 (not on the PPT: a PPT copy's placeholder texts are
-not written to its records yet), slide 3 hidden from the strip's menu (a click on the
-selected thumbnail, then its "Hide" row), slide 1 held 0.8 s and dragged to
+Control+D on slide 2, slide 3 (the copy) hidden from the strip's menu (a
+click on the selected thumbnail, then its "Hide" row), slide 1 held 0.8 s and dragged to
 position 4, the last slide deleted (Page_Down to it, Delete), Control+S.
 Then:
   - kelmo text of the saved deck: the slides in the strip's order, the copy's
@@ -181,7 +180,13 @@ def package_checks(name, pptx, expected, new_index, layout_name, exact=True):
                                                                  csld.get("name") if csld is not None else None))
 
 
-def pdf_checks(name, pdf, expected):
+def pdf_words(pdf):
+    """The PDF's text, white space out and case aside."""
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    return re.sub(r"\s+", "", text).lower()
+
+
+def pdf_checks(name, pdf, expected, drawn):
     shown = [slide for slide in expected if not slide["hidden"]]
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
     pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
@@ -196,7 +201,10 @@ def pdf_checks(name, pdf, expected):
             # Words LibreOffice fills in (fields) may differ: the longest
             # plain words of each paragraph are looked for.
             for word in re.findall(r"[A-Za-z]{5,}", words)[:3]:
-                if word.lower() not in flat:
+                # drawn: LibreOffice's PDF of the corpus deck, where a word
+                # it does not draw whole (a table cell a letter a line) is
+                # not looked for.
+                if word.lower() in drawn and word.lower() not in flat:
                     fail("%s: PDF page %d lacks %r of its slide" % (name, index + 1, word))
 
 
@@ -230,17 +238,14 @@ def one_deck(name, display):
         xdo(display, "mousemove", at[0] + column * 160 + 80, at[1] + 30 + row * 140 + 67, "click", 1)
         time.sleep(2 * SLOW)
         order = list(range(count)) + ["new"]
-        # Slide 2 selected, Control+D. Not on a PPT: the copy of a PPT
-        # slide does not carry its placeholders' texts into the records yet.
-        if name.endswith(".pptx"):
-            xdo(display, "mousemove", *centre(1))
-            xdo(display, "click", 1)
-            time.sleep(SLOW)
-            xdo(display, "key", "ctrl+d")
-            time.sleep(3 * SLOW)
-            order.insert(2, order[1])
-        else:
-            print("%s: no duplicate (a PPT copy's placeholder texts are not written yet)" % name)
+        # Slide 2 selected, Control+D: the copy's texts are its source's in
+        # every reader below.
+        xdo(display, "mousemove", *centre(1))
+        xdo(display, "click", 1)
+        time.sleep(SLOW)
+        xdo(display, "key", "ctrl+d")
+        time.sleep(3 * SLOW)
+        order.insert(2, order[1])
         # Slide 3 (the copy, selected by Control+D): a click on it shows the
         # strip's menu beside it (a click first selects it when it is not
         # the selection); its "Hide" row.
@@ -333,8 +338,9 @@ def main():
         else:
             converted = libreoffice.convert([out], "pptx", os.path.join(WORK, "lo-pptx"))
             package_checks(name, converted[os.path.abspath(out)], expected, new_index, None, exact=False)
-        pdf = libreoffice.convert([out], "pdf", os.path.join(WORK, "lo-pdf-" + os.path.basename(out)))
-        pdf_checks(name, pdf[os.path.abspath(out)], expected)
+        source = os.path.join(WORK, os.path.basename(name))
+        pdf = libreoffice.convert([out, source], "pdf", os.path.join(WORK, "lo-pdf-" + os.path.basename(out)))
+        pdf_checks(name, pdf[os.path.abspath(out)], expected, pdf_words(pdf[os.path.abspath(source)]))
         print("ok %s" % name)
 
 

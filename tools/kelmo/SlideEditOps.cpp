@@ -709,7 +709,12 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
             SlideRefuse(operation, "the slide has no record to delete");
         presentation.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1);
     } else if (verb == "duplicate-slide") {
-        SlideRefuse(operation, "a PPT deck's slide records are not copied");
+        SlideNeed(operation, 2, 2, "duplicate-slide S");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to copy");
+        if (!presentation.CloneSlide(&slide, ReadOperationCount(operation, operation.words[1], "S")))
+            SlideRefuse(operation, "the slide could not be copied");
     } else if (verb == "insert" || verb == "delete" || verb == "overwrite") {
         ApplyTextEdit(presentation, operation);
     } else if (verb == "replace") {

@@ -440,6 +440,12 @@ TEST(SlideStripCommands, EachCommandIsOneStepThatUndoesToWhatWasSaved)
             EXPECT_NE(after, before) << "the command changed the saved deck";
             EXPECT_EQ(screen.editor().undoDepth(), depth + 1) << "one step";
             EXPECT_EQ(DescribeDeck(*screen.deck()), after) << "the saved deck reads as the model";
+            if (std::string(command.what) == "duplicate") {
+                // The copy after its source, with its layout and texts.
+                ASSERT_EQ(after.size(), before.size() + 1);
+                EXPECT_EQ(after[2], before[1]);
+                EXPECT_EQ(after[1], before[1]);
+            }
             screen.harness().pressKey("z", kUIKeyModifierControl);
             screen.harness().advance(0.2);
             EXPECT_EQ(screen.saved(), before) << "undone";

@@ -25,6 +25,13 @@ public:
     GraphicsColor textColor = { 1, 1, 1, 1 };
     // The text's width on one line and the font's line height.
     GraphicsSize textSize() const;
+    // The text's size with 10 points of margin at the sides, 5 above and
+    // below.
+    GraphicsSize sizeThatFits(GraphicsSize) override
+    {
+        const GraphicsSize text = textSize();
+        return { text.width + 20, text.height + 10 };
+    }
 
     void drawRect(const GraphicsRect& dirty) override;
 

@@ -59,6 +59,11 @@ public:
     static constexpr double kEditableSlideShare = 0.95;
     static constexpr double kMaximumZoom = 2;
     static constexpr double kMinimumZoom = 0.5;
+    // A settled zoom snapped to "Full Screen", and the delays of a snap
+    // (the longer one when the bars moved).
+    static constexpr double kFullScreenZoom = 1.18;
+    static constexpr double kZoomSnapDelay = 0.5;
+    static constexpr double kZoomSnapLongDelay = 1.0;
 
     using Opener = std::function<DocumentOpenResult(const String* password)>;
     struct Setup {
@@ -247,7 +252,32 @@ public:
     void shapeChosen(int32_t) override { }
 
     // ---- The scroll view ----
-    UIView* viewForZoomingInScrollView(UIScrollView&) override { return _singleSlideView.get(); }
+    UIView* viewForZoomingInScrollView(UIScrollView&) override
+    {
+        return _disableZooming ? nullptr : _singleSlideView.get();
+    }
+
+    // ---- Zoom (PresentationViewControllerZoom.cpp) ----
+    void scrollViewWillBeginZooming(UIScrollView& scroll, UIView* view) override;
+    void scrollViewDidZoom(UIScrollView& scroll) override;
+    void scrollViewDidEndZooming(UIScrollView& scroll, UIView* view, double scale) override;
+    // A zoom scale z of the scroll view made the slide's size: the slide
+    // view drawn again at z times the settled zoom (kept from half to twice
+    // the fit), the limits divided by it; a snap scheduled when modify asks
+    // and the scale needs one.
+    void finishZoomingScrollView(double zoom, bool modify, bool animated);
+    // The settled scale snapped to "Fit" or "Full Screen" (true), or the
+    // bars shown or hidden for it (false).
+    bool modifyZoomIfNecessary(double& scale, bool animated);
+    void zoomScrollViewToScaleNumber();
+    void zoomToAppropriateScale(bool modify, bool animated);
+    void showZoomLabel(bool show);
+    void positionZoomLabel(GraphicsPoint p, GraphicsPoint q);
+    void updateZoomLabel(double scale);
+    // The label's text for an effective scale.
+    std::u16string zoomLabelText(double scale, double slideHeight, double screenHeight) const;
+    // The slide's size over its fit, as last settled.
+    double settledZoom() const { return m_settledZoom; }
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -289,6 +319,10 @@ private:
     std::vector<SlideStep> m_redoSteps;
     std::string m_failure;
     RefPtr<ZoomLabel> m_zoomLabel;
+    double m_settledZoom = 1;
+    double m_pendingSnap = 1;
+    bool m_resettingZoom = false;
+    bool m_snapZooming = false;
     RefPtr<UIToolbar> m_rightToolbar;
     RefPtr<UIBarButtonItem> m_closeItem;
     bool m_ended = false;

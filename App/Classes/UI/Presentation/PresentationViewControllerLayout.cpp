@@ -260,8 +260,13 @@ void PresentationViewController::sizeSlideViewToScrollView()
     if (!_singleSlideView)
         return;
     initializeAvailableScreenWidthMembers();
-    const double w = slideWidthForScale(1), h = slideHeightForScale(1);
+    // The fit times the settled zoom, drawn at that size.
+    const double w = slideWidthForScale(1) * m_settledZoom, h = slideHeightForScale(1) * m_settledZoom;
     _singleSlideView->setFrame({ 0, _singleSlideView->frame().y, w, h });
+    if (_scrollView) {
+        const GraphicsRect b = _scrollView->bounds();
+        _scrollView->setContentSize({ std::max(b.width, w + _scrollingSlideWidth), std::max(b.height, h) });
+    }
     if (w > 0)
         _singleSlideView->setScaleFactor(w / _singleSlideView->slideWidth());
 }
@@ -461,6 +466,8 @@ void PresentationViewController::createZoomLabel()
 {
     m_zoomLabel = ZoomLabel::Create();
     m_zoomLabel->setTag(kZoomLabelTag);
+    m_zoomLabel->setFont(Font::Create(nullptr, 18, FontTraitBold));
+    m_zoomLabel->layer().setCornerRadius(6);
     m_zoomLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_zoomLabel->setHidden(true);
     view()->addSubview(*m_zoomLabel);
