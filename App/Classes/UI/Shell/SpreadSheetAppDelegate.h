@@ -57,6 +57,9 @@ public:
 
     // The one delegate of the program (the last made); null when none.
     static SpreadSheetAppDelegate* shared();
+    // The secure container the delegate runs over (the Info panel's mail
+    // and Open In).
+    SecureContainer& container() const { return m_container; }
 
     // ---- The list of the folder on show ----
     MutableArray& spreadSheetList() { return m_list.spreadSheetList(); }
@@ -225,8 +228,8 @@ public:
     // Removes the file or folder; on success the entry leaves the list and
     // the recent files, and its versions go.
     bool deleteSpreadSheet(SpreadSheetObject& entry);
-    // The file under the new name in the current folder, versions and
-    // recent files following it.
+    // The file under the new name in its own folder, versions and recent
+    // files following it; NO for a name that is the file's own path.
     bool renameSpreadSheet(SpreadSheetObject& entry, std::u16string_view newName);
     // The folder on show, remembered and put back (the chooser's).
     void savePosition() { m_savedPosition = m_list.subDir(); }
