@@ -148,6 +148,7 @@ void EditSheetViewController::buildHeader()
         y += side + 8;
     }
     Ref<UILabel> name = UILabel::Create({ 10, y, std::max(width - 20, 0.0), 22 });
+    m_nameLabel = name.get();
     name->setTag(kNameLabelTag);
     name->setFont(Font::CreateWithUTF8("ArialMT", 18));
     name->setTextColor(kDarkText);
@@ -212,8 +213,8 @@ void EditSheetViewController::buildFooter()
     if (offersEmail())
         button(u"EMAIL_FILE", kEmailButtonTag, &EditSheetViewController::emailSheet);
     if (offersSetPassword())
-        button(u"Set Password", kPasswordButtonTag, static_cast<void (EditSheetViewController::*)()>(
-                                                        &EditSheetViewController::setPassword));
+        button(u"Set Password", kPasswordButtonTag,
+            static_cast<void (EditSheetViewController::*)()>(&EditSheetViewController::setPassword));
     if (offersCopy())
         button(u"COPY_WORKBOOK", kCopyButtonTag, &EditSheetViewController::copySheet);
     button(u"Rename File", kRenameButtonTag, &EditSheetViewController::renameFile);
@@ -269,8 +270,7 @@ void EditSheetViewController::showActivityScreen(bool show)
 
 void EditSheetViewController::UpdateFilenameLabel()
 {
-    UIView* root = viewIfLoaded();
-    auto* label = root ? dynamic_cast<UILabel*>(root->viewWithTag(kNameLabelTag)) : nullptr;
+    UILabel* label = m_nameLabel.get();
     if (!label || !sheet)
         return;
     std::u16string text = sheet->displayName() ? std::u16string(sheet->displayName()->View()) : u"";
@@ -404,7 +404,8 @@ Ref<UIAlertView> EditSheetViewController::textEntry(
     const std::u16string& titleKey, const std::u16string& messageKey, bool password)
 {
     const std::string cancel = Text(u"Cancel");
-    Ref<UIAlertView> alert = UITextAlert::initWithTitle(Text(titleKey), Text(messageKey), this, &cancel, { Text(u"OK") });
+    Ref<UIAlertView> alert
+        = UITextAlert::initWithTitle(Text(titleKey), Text(messageKey), this, &cancel, { Text(u"OK") });
     if (UITextField* field = UITextAlert::textField(*alert)) {
         field->autocapitalizationType = UITextAutocapitalizationType::kNone;
         if (password) {
@@ -579,7 +580,8 @@ void EditSheetViewController::setPassword()
         return;
     // An editor holds the file: its save would undo the protection.
     SpreadSheetObject* open = RootViewController::openSheet();
-    const bool openElsewhere = open && open->filename && sheet->filename && open->filename->View() == sheet->filename->View();
+    const bool openElsewhere
+        = open && open->filename && sheet->filename && open->filename->View() == sheet->filename->View();
     if (sheet->isLoaded() || openElsewhere) {
         tell(u"CANNOT_SET_PASSWORD", u"CANT_SET_PWD_ON_OPEN_FILE");
         return;
@@ -739,15 +741,16 @@ std::vector<ContainerProvider> EditSheetViewController::mailProviders() const
     if (!mail)
         return out;
     for (const ContainerProvider& provider : box->bus().serviceProviders(mail->identifier, "", 0)) {
-        const bool offers = std::any_of(provider.services.begin(), provider.services.end(),
-            [&](const ContainerService& s) { return s.version == kServiceVersion && s.identifier == mail->identifier; });
+        const bool offers
+            = std::any_of(provider.services.begin(), provider.services.end(), [&](const ContainerService& s) {
+                  return s.version == kServiceVersion && s.identifier == mail->identifier;
+              });
         const std::string& address = provider.address.empty() ? provider.identifier : provider.address;
         if (!offers || address.empty())
             continue;
         // A provider listed twice is offered once.
-        if (std::any_of(out.begin(), out.end(), [&](const ContainerProvider& p) {
-                return (p.address.empty() ? p.identifier : p.address) == address;
-            }))
+        if (std::any_of(out.begin(), out.end(),
+                [&](const ContainerProvider& p) { return (p.address.empty() ? p.identifier : p.address) == address; }))
             continue;
         out.push_back(provider);
     }
@@ -769,7 +772,8 @@ void EditSheetViewController::displayComposerSheet()
         sendToMailProvider(providers.front());
         return;
     }
-    Ref<UIAlertView> chooser = UIAlertView::sheetWithTitle(Text(u"Please choose email service"), this, nullptr, nullptr, {});
+    Ref<UIAlertView> chooser
+        = UIAlertView::sheetWithTitle(Text(u"Please choose email service"), this, nullptr, nullptr, {});
     chooser->addButtonWithTitle(Text(u"Cancel"));
     chooser->setCancelButtonIndex(0);
     for (const ContainerProvider& provider : providers)
@@ -793,7 +797,8 @@ void EditSheetViewController::sendToMailProvider(const ContainerProvider& provid
 
 // ---- Open In ------------------------------------------------------------------------
 
-bool EditSheetViewController::isTransferServiceProvider(const std::string& application, const std::string& service) const
+bool EditSheetViewController::isTransferServiceProvider(
+    const std::string& application, const std::string& service) const
 {
     SecureContainer* box = container();
     if (!box)
@@ -853,8 +858,8 @@ void EditSheetViewController::sendToApplication(const std::string& application)
     std::shared_ptr<const ContainerSettings> settings = box->policy().current();
     const ContainerService* transfer = settings->service("transferFile");
     if (transfer && isTransferServiceProvider(application, transfer->identifier)) {
-        box->bus().sendRequest(application, transfer->identifier, kServiceVersion, "transferFile",
-            JSONValue::Object(), { path }, true, nullptr);
+        box->bus().sendRequest(application, transfer->identifier, kServiceVersion, "transferFile", JSONValue::Object(),
+            { path }, true, nullptr);
     } else if (box->maySendToApp(application)) {
         // An app inside the container takes the file through the bus as
         // the secure-documents service hands it over.

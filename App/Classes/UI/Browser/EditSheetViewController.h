@@ -143,6 +143,7 @@ private:
     std::string m_cachedTargetApplicationBundleId;
     bool m_lastSaveSucceeded = false;
     RefPtr<UIView> m_busy;
+    RefPtr<UILabel> m_nameLabel;
     struct ShownAlert {
         Ref<UIAlertView> alert;
         long tag = 0;
