@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Text/Font.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITableViewCell.h"
@@ -373,7 +374,8 @@ void SettingsViewController::configure(UITableViewCell& cell, UILabel* title, lo
         case 0:
             setTitle(u"Customize");
             if (!m_customise)
-                m_customise = makeSwitch(getCustomiseFormatSettings(), &SettingsViewController::customiseRegionalChanged);
+                m_customise
+                    = makeSwitch(getCustomiseFormatSettings(), &SettingsViewController::customiseRegionalChanged);
             accessory(*m_customise);
             break;
         case 1:
@@ -438,7 +440,8 @@ std::optional<UIIndexPath> SettingsViewController::willSelectRowAtIndexPath(UITa
 {
     const bool selectable = (path.section == sectionOf(kViewingSection) && path.row == 3)
         || (path.section == sectionOf(kRegionalSection) && path.row >= 1 && path.row <= 4)
-        || (path.section == sectionOf(kNewDocumentsSection) && path.row == 1) || path.section == sectionOf(kLegalSection);
+        || (path.section == sectionOf(kNewDocumentsSection) && path.row == 1)
+        || path.section == sectionOf(kLegalSection);
     if (!selectable)
         return std::nullopt;
     return path;
@@ -453,9 +456,8 @@ void SettingsViewController::didSelectRowAtIndexPath(UITableView& table, UIIndex
         chooser->title = Text(u"File sort options");
         chooser->setValue(owner ? owner->getSortType() : 1);
         std::vector<Ref<SelectionObject>> rows;
-        for (const auto& [key, value] :
-            std::initializer_list<std::pair<const char16_t*, int32_t>> { { u"Name", 1 }, { u"Modified Time", 2 },
-                { u"Size", 3 } })
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char16_t*, int32_t>> {
+                 { u"Name", 1 }, { u"Modified Time", 2 }, { u"Size", 3 } })
             rows.push_back(SelectionObject::selectionObjectWithName(*String::Create(Text16(key)), value));
         chooser->setSelections(std::move(rows));
         chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {
@@ -478,8 +480,8 @@ void SettingsViewController::didSelectRowAtIndexPath(UITableView& table, UIIndex
         });
         pushChooser(chooser);
     } else if (path.section == sectionOf(kRegionalSection) && path.row >= 1 && path.row <= 4) {
-        static constexpr Separator kinds[] = { Separator::kDate, Separator::kDecimal, Separator::kList,
-            Separator::kThousand };
+        static constexpr Separator kinds[]
+            = { Separator::kDate, Separator::kDecimal, Separator::kList, Separator::kThousand };
         static constexpr const char16_t* titles[]
             = { u"Date separator", u"Decimal separator", u"List separator", u"1000 separator" };
         openSeparatorChooser(kinds[path.row - 1], titles[path.row - 1]);
@@ -596,7 +598,7 @@ std::optional<int64_t> SettingsViewController::digitsOf(std::u16string_view text
         const int64_t so = value.value_or(0);
         // Saturates: twenty digits are simply very many.
         value = so > (std::numeric_limits<int64_t>::max() - digit) / 10 ? std::numeric_limits<int64_t>::max()
-                                                                         : so * 10 + digit;
+                                                                        : so * 10 + digit;
     }
     return value;
 }
@@ -810,8 +812,7 @@ void SettingsViewController::showLegalDocument(const std::string& resource, cons
     std::optional<std::string_view> bytes = Bundle::Resource(resource, "pdf");
     const std::string ok = Text(u"OK");
     if (!bytes) {
-        UIAlertView::alertWithTitle(
-            Text(titleKey), Text(u"The document is not part of this build."), nullptr, &ok, {})
+        UIAlertView::alertWithTitle(Text(titleKey), Text(u"The document is not part of this build."), nullptr, &ok, {})
             ->show();
         return;
     }
@@ -840,7 +841,8 @@ void SettingsViewController::updateVersionLabel()
 {
     if (!m_versionLabel)
         return;
-    const std::string text = std::string(BundleInfo::kBundleName) + " " + appVersion() + "\n" + Text(u"COPYRIGHT_NOTICE");
+    const std::string text
+        = std::string(BundleInfo::kBundleName) + " " + appVersion() + "\n" + Text(u"COPYRIGHT_NOTICE");
     m_versionLabel->setText(String::CreateFromUTF8Lossy(text)->Str());
 }
 
@@ -849,13 +851,13 @@ void SettingsViewController::versionDoubleClick()
     if (!m_versionLabel)
         return;
     String* engine = EngineDefaults::GetEngineVersion();
-    const std::string text = std::string(BundleInfo::kBundleName) + " " + appVersionAndBuild() + "\nEngine:"
-        + (engine ? engine->UTF8() : std::string());
+    const std::string text = std::string(BundleInfo::kBundleName) + " " + appVersionAndBuild()
+        + "\nEngine:" + (engine ? engine->UTF8() : std::string());
     m_versionLabel->setText(String::CreateFromUTF8Lossy(text)->Str());
     // Each ten taps schedule their own restore.
     std::weak_ptr<bool> alive = m_alive;
     SettingsViewController* self = this;
-    RunLoop::Main().ScheduleTimer(kVersionRestoreSeconds, false, [self, alive](Timer&) {
+    UIApplication::runLoop().ScheduleTimer(kVersionRestoreSeconds, false, [self, alive](Timer&) {
         if (auto live = alive.lock(); live && *live)
             self->updateVersionLabel();
     });
