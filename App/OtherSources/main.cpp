@@ -128,6 +128,10 @@ int main(int argc, char** argv)
     }
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
+    // Other apps' requests and the stand-in mail and print apps: without
+    // the bus the app goes on, and mail and secure printing say nothing.
+    if (ContainerError busError; !container->startBus(&busError))
+        std::fprintf(stderr, "kelmo-office: the container's bus cannot start: %s\n", busError.message.c_str());
 
     // Every FILE enters the Inbox before the interface starts; one that
     // cannot is named and the rest go on.
