@@ -5,6 +5,8 @@
 // separator interdependence cases, the format segments' codes, the legal
 // rows by their switches and the version label's ten taps.
 
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Shell/SettingsViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
@@ -344,10 +346,31 @@ TEST_F(SettingsViewControllerTest, LegalRowsBySwitches)
     ASSERT_EQ(s.numberOfRowsInSection(s.tableView(), legal), 2);
     EXPECT_EQ(cell(s, u"Legal", 0).textLabel().text(), u"End user license");
     EXPECT_EQ(cell(s, u"Legal", 1).textLabel().text(), u"Open source statement");
-    s.didSelectRowAtIndexPath(s.tableView(), { legal, 1 });
-    EXPECT_EQ(s.lastLegalDocument(), "oss");
-    s.didSelectRowAtIndexPath(s.tableView(), { legal, 0 });
-    EXPECT_EQ(s.lastLegalDocument(), "eula");
+    // Each row presents its own PDF, written at build time, in the viewer.
+    const struct {
+        long row;
+        const char* resource;
+        const char* title;
+    } rows[] = { { 1, "oss", "Open Source Statement" }, { 0, "eula", "End User License Agreement" } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.resource);
+        std::optional<std::string_view> bytes = SettingsViewController::LegalDocumentBytes(r.resource);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->substr(0, 5), "%PDF-");
+        s.didSelectRowAtIndexPath(s.tableView(), { legal, r.row });
+        m_harness.advance(1);
+        EXPECT_EQ(s.lastLegalDocument(), r.resource);
+        auto* viewer = dynamic_cast<GenericFileViewController*>(m_navigation->topViewController());
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->title, r.title);
+        ASSERT_TRUE(viewer->sheet && viewer->sheet->filename);
+        EXPECT_EQ(viewer->sheet->filename->UTF8(), std::string("/tmp/") + r.resource + ".pdf");
+        std::ifstream in(m_root + "/tmp/" + r.resource + ".pdf", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(*bytes));
+        m_navigation->popViewControllerAnimated(false);
+        m_harness.advance(1);
+    }
+    EXPECT_FALSE(SettingsViewController::LegalDocumentBytes("../eula"));
 }
 
 TEST_F(SettingsViewControllerTest, TenTapsShowTheEngineVersionFor20Seconds)

@@ -6,6 +6,7 @@
 #include "App/BundleInfo.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageView/SelectionHandleImage.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
@@ -74,6 +75,19 @@ std::vector<LegalDocument> ListedLegalDocuments()
 }
 
 } // namespace
+
+std::optional<std::string_view> SettingsViewController::LegalDocumentBytes(const std::string& resource)
+{
+    // Written at build time beside the app's generated pictures.
+    const std::string wanted = resource + ".pdf";
+    for (const EmbeddedResource* r = GeneratedAppImages(); r && r->name; ++r) {
+        const std::string_view path(r->name);
+        const size_t slash = path.rfind('/');
+        if (path.substr(slash == std::string_view::npos ? 0 : slash + 1) == wanted)
+            return std::string_view(r->data, r->size);
+    }
+    return Bundle::Resource(resource, "pdf");
+}
 
 SettingsViewController::LegalSwitches& SettingsViewController::legalSwitches()
 {
@@ -809,7 +823,7 @@ void SettingsViewController::maxRecentFilesEdited()
 void SettingsViewController::showLegalDocument(const std::string& resource, const char16_t* titleKey)
 {
     m_lastLegal = resource;
-    std::optional<std::string_view> bytes = Bundle::Resource(resource, "pdf");
+    std::optional<std::string_view> bytes = LegalDocumentBytes(resource);
     const std::string ok = Text(u"OK");
     if (!bytes) {
         UIAlertView::alertWithTitle(Text(titleKey), Text(u"The document is not part of this build."), nullptr, &ok, {})

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,8 @@ public:
     // The legal rows open their document; the last one asked for.
     void showLegalDocument(const std::string& resource, const char16_t* titleKey);
     const std::string& lastLegalDocument() const { return m_lastLegal; }
+    // The PDF of a legal document ("eula", "privacy", "oss"), or none.
+    static std::optional<std::string_view> LegalDocumentBytes(const std::string& resource);
 
     std::u16string versionText() const;
     void updateVersionLabel();
