@@ -144,6 +144,13 @@ int main(int argc, char** argv)
     // Each FILE is an open-in request for its Inbox copy, made before the
     // authorisation: queued, and replayed once the user is authorised.
     SpreadSheetAppDelegate delegate(*container, x11->runLoop());
+    // "Enable sleep" off: the X screen saver's idle count is reset while
+    // the program runs.
+    delegate.keepAwake = [&x11] {
+        auto* display = static_cast<Display*>(x11->nativeDisplay());
+        XResetScreenSaver(display);
+        XFlush(display);
+    };
     for (const AppProgram::HandedFile& file : handed) {
         if (!file.url.empty())
             delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));

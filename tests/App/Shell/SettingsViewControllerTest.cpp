@@ -234,6 +234,27 @@ TEST_F(SettingsViewControllerTest, EveryRowReachesTheFileAndComesBack)
     EXPECT_EQ(stored("newPresentationFormat").first, "10");
 }
 
+// "Enable sleep" off keeps the screen awake (the window's screen saver
+// reset) every 30 seconds until it is on again.
+TEST_F(SettingsViewControllerTest, SleepOffKeepsTheScreenAwake)
+{
+    SettingsViewController& s = open();
+    int resets = 0;
+    m_delegate->keepAwake = [&resets] { ++resets; };
+    cell(s, u"Sleep Options", 0);
+    ASSERT_TRUE(s.sleepControl()->isOn());
+    m_harness.advance(100);
+    EXPECT_EQ(resets, 0);
+    flip(*s.sleepControl());
+    EXPECT_EQ(resets, 1);
+    m_harness.advance(61);
+    EXPECT_EQ(resets, 3);
+    flip(*s.sleepControl());
+    EXPECT_FALSE(m_delegate->idleTimerDisabled());
+    m_harness.advance(120);
+    EXPECT_EQ(resets, 3);
+}
+
 TEST_F(SettingsViewControllerTest, MaxRecentFilesFromItsDigits)
 {
     SettingsViewController& s = open();

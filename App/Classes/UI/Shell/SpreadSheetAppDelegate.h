@@ -110,6 +110,12 @@ public:
     void setPreventSleep(bool flag) { m_settings.setPreventSleep(flag); }
     // The application's idle-timer flag, as prevent-sleep last set it.
     bool idleTimerDisabled() const { return m_idleTimerDisabled; }
+    // While the idle timer is off, called at once and then every
+    // kKeepAwakeSeconds (the window resets the X screen saver; nothing
+    // headless).
+    std::function<void()> keepAwake;
+    static constexpr double kKeepAwakeSeconds = 30;
+    void setIdleTimerDisabled(bool flag);
     bool getSharingSecurityEnabled() { return m_settings.getSharingSecurityEnabled(); }
     void setSharingSecurityEnabled(bool flag) { m_settings.setSharingSecurityEnabled(flag); }
     bool getGoogleConvertFlag() { return m_settings.getGoogleConvertFlag(); }
@@ -258,6 +264,7 @@ private:
     RecentFiles m_recent { [this] { return getMaxRecentFiles(); } };
     std::u16string m_runningVersion;
     bool m_idleTimerDisabled = false;
+    RefPtr<Timer> m_keepAwakeTimer;
     int32_t m_transactionState = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     RefPtr<CustomSplitViewController> m_split;
