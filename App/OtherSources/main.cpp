@@ -1,6 +1,7 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/UI/Browser/DesktopApplications.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
     }
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
+    // And the plain copies handed to desktop applications outside it.
+    DesktopApplications::emptyHandOverFolder();
     // Other apps' requests and the stand-in mail and print apps: without
     // the bus the app goes on, and mail and secure printing say nothing.
     if (ContainerError busError; !container->startBus(&busError))

@@ -7,6 +7,7 @@
 // data-leakage policy.
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Browser/DesktopApplications.h"
 #include "App/Classes/UI/Browser/EditFileVersionsViewController.h"
 #include "App/Classes/UI/Browser/EditSheetViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <set>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace kelmo;
@@ -56,6 +58,12 @@ protected:
         char pattern[] = "/tmp/kelmo-info-panel-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
+        // The desktop's own applications stay out of these checks.
+        for (const char* key : { "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME" }) {
+            const char* old = std::getenv(key);
+            m_savedEnvironment.emplace_back(key, old ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(key, (m_scratch + "/no-desktop").c_str(), 1);
+        }
         open(m_scratch + "/root");
     }
     void open(const std::string& rootPath)
@@ -70,6 +78,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const auto& [key, value] : m_savedEnvironment)
+            value ? ::setenv(key.c_str(), value->c_str(), 1) : ::unsetenv(key.c_str());
         shutdown();
         SetContainerLogSink(m_oldSink);
         fs::remove_all(m_scratch);
@@ -213,6 +223,7 @@ protected:
     RefPtr<RootViewController> m_browser;
     RefPtr<BaseNavigationController> m_navigation;
     std::function<void(const std::string&)> m_oldSink;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnvironment;
 };
 
 TEST_F(EditSheetViewControllerTest, OffersByTypeAndTheHeader)
@@ -569,6 +580,103 @@ TEST_F(EditSheetViewControllerTest, OpenInUnderThePolicy)
     panel->OpenIn();
     ASSERT_TRUE(alert() && alert()->isVisible());
     EXPECT_EQ(alert()->title(), "No app found");
+}
+
+// Exec lines become argument vectors: quotes and field codes as desktop
+// entries have them, nothing a shell would read.
+TEST(DesktopApplicationsTest, ExecLinesAsArgumentVectors)
+{
+    const struct {
+        const char* exec;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        { "viewer %f", { "viewer", "/f/x.xlsx" } },
+        { "viewer --open %U --x", { "viewer", "--open", "/f/x.xlsx", "--x" } },
+        { "viewer", { "viewer", "/f/x.xlsx" } },
+        { R"("/opt/my app/run" "a \"b\"" %f)", { "/opt/my app/run", "a \"b\"", "/f/x.xlsx" } },
+        { "run $(touch pwned) `id` ;rm %f", { "run", "$(touch", "pwned)", "`id`", ";rm", "/f/x.xlsx" } },
+        { "run 100%% %i %c %k %f", { "run", "100%", "/f/x.xlsx" } },
+        { R"(run "unclosed %f)", {} },
+        { "%f", {} },
+        { "", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        EXPECT_EQ(DesktopApplications::argumentsFor(c.exec, "/f/x.xlsx"), c.arguments);
+    }
+}
+
+// Open In lists the desktop's applications for the file's type (the
+// user's association first, hidden and other types' entries left out);
+// with copyPasteOn 1 nothing is written outside the container; otherwise
+// the chosen one gets the plain copy as one argument, however hostile its
+// Exec line, and no shell runs.
+TEST_F(EditSheetViewControllerTest, OpenInToDesktopApplications)
+{
+    file("Budget.xlsx", "budget bytes");
+    const std::string xdg = m_scratch + "/xdg";
+    fs::create_directories(xdg + "/data/applications");
+    fs::create_directories(xdg + "/config");
+    const std::string record = xdg + "/record.sh", out = xdg + "/argv.txt";
+    std::ofstream(record) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << out << "\n";
+    fs::permissions(record, fs::perms::owner_all);
+    const std::string type = SpreadSheetObject::mimeTypeFromFileType(kFileTypeXLSX)->UTF8();
+    auto entry = [&](const std::string& id, const std::string& body) {
+        std::ofstream(xdg + "/data/applications/" + id) << "[Desktop Entry]\nType=Application\n" << body;
+    };
+    entry("a-sheets.desktop",
+        "Name=Sheets\nMimeType=" + type + ";\nExec=" + record + " \"x;y\" $(touch " + xdg + "/pwned) %f\n");
+    entry("b-hidden.desktop", "Name=Hidden\nNoDisplay=true\nMimeType=" + type + ";\nExec=true %f\n");
+    entry("c-other.desktop", "Name=Other\nMimeType=text/plain;\nExec=true %f\n");
+    entry("d-chosen.desktop", "Name=Chosen\nMimeType=" + type + ";\nExec=true %f\n");
+    std::ofstream(xdg + "/config/mimeapps.list") << "[Default Applications]\n" << type << "=d-chosen.desktop;\n";
+    struct Env {
+        std::vector<std::pair<std::string, std::string>> saved;
+        void set(const char* key, const std::string& value)
+        {
+            const char* old = std::getenv(key);
+            saved.emplace_back(key, old ? old : "\x01");
+            ::setenv(key, value.c_str(), 1);
+        }
+        ~Env()
+        {
+            for (const auto& [key, value] : saved)
+                value == "\x01" ? ::unsetenv(key.c_str()) : ::setenv(key.c_str(), value.c_str(), 1);
+        }
+    } env;
+    env.set("XDG_DATA_HOME", xdg + "/data");
+    env.set("XDG_DATA_DIRS", xdg + "/none");
+    env.set("XDG_CONFIG_HOME", xdg + "/config");
+    env.set("TMPDIR", m_scratch);
+    const std::string handOver = DesktopApplications::handOverFolder();
+    ASSERT_FALSE(handOver.empty());
+    EXPECT_EQ(fs::status(handOver).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    configure(R"({"configuration":{"copyPasteOn":1},"apps":[]})");
+    EditSheetViewController* panel = info("Budget");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->openInApplications(),
+        (std::vector<std::string> { "desktop:d-chosen.desktop", "desktop:a-sheets.desktop" }));
+    panel->OpenIn();
+    ASSERT_TRUE(alert() && alert()->isVisible());
+    EXPECT_EQ(alert()->buttonTitles(), (std::vector<std::string> { "Cancel", "Chosen", "Sheets" }));
+    ASSERT_TRUE(m_harness.tapAlertButton(2));
+    ASSERT_TRUE(alert() && alert()->isVisible());
+    EXPECT_EQ(alert()->title(), "Feature disabled");
+    m_harness.tapAlertButton(0);
+    EXPECT_TRUE(fs::is_empty(handOver));
+
+    configure(R"({"configuration":{"copyPasteOn":0},"apps":[]})");
+    panel->OpenIn();
+    ASSERT_TRUE(m_harness.tapAlertButton(2));
+    for (int i = 0; i < 1000 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ReadAll(out), "x;y\n$(touch\n" + xdg + "/pwned)\n" + handOver + "/Budget.xlsx\n");
+    EXPECT_FALSE(fs::exists(xdg + "/pwned"));
+    EXPECT_EQ(ReadAll(handOver + "/Budget.xlsx"), "budget bytes");
+    DesktopApplications::emptyHandOverFolder();
+    EXPECT_TRUE(fs::is_empty(handOver));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EditSheetViewController.h"
 
 #include "BrowserImages.h"
+#include "DesktopApplications.h"
 #include "BrowserTexts.h"
 #include "EditFileVersionsViewController.h"
 #include "RootViewController.h"
@@ -20,7 +21,10 @@
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -28,6 +32,8 @@ namespace {
 
 constexpr long kMailChooserTag = 10;
 constexpr long kOpenInMenuTag = 11;
+// Menu entries of the desktop's applications (outside the container).
+const std::string kDesktopPrefix = "desktop:";
 
 std::u16string Text16(std::u16string_view key)
 {
@@ -797,6 +803,46 @@ void EditSheetViewController::sendToMailProvider(const ContainerProvider& provid
 
 // ---- Open In ------------------------------------------------------------------------
 
+void EditSheetViewController::sendToDesktopApplication(const std::string& id)
+{
+    SecureContainer* box = container();
+    // The policy first: under data-leakage protection nothing is written
+    // outside the container.
+    if (box->policy().copyPasteOn() == 1) {
+        tell(u"Feature disabled", u"OPEN_IN_NON_SECURE_DIABLED");
+        return;
+    }
+    const std::vector<DesktopApplication> apps
+        = DesktopApplications::forMimeType(SpreadSheetObject::mimeTypeFromFileType(sheet->fileType())->UTF8());
+    auto app = std::find_if(apps.begin(), apps.end(), [&](const DesktopApplication& a) { return a.id == id; });
+    const std::string folder = DesktopApplications::handOverFolder();
+    ContainerError error;
+    std::optional<std::vector<uint8_t>> bytes = box->fileSystem().readFile(sheet->filename->UTF8(), &error);
+    if (app == apps.end() || folder.empty() || !bytes) {
+        tellText(Text(u"Open In..."), Text(u"The file could not be handed to the application."));
+        return;
+    }
+    // The plain copy stays in the hand-over folder for the application to
+    // read; the program empties that folder at its next start.
+    const std::string copy = folder + "/" + String::Create(LastComponentOf(sheet->filename->View()))->UTF8();
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool written = fd >= 0;
+    size_t done = 0;
+    while (written && done < bytes->size()) {
+        const ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!written || !DesktopApplications::launch(*app, copy)) {
+        ::unlink(copy.c_str());
+        tellText(Text(u"Open In..."), Text(u"The file could not be handed to the application."));
+    }
+}
+
 bool EditSheetViewController::isTransferServiceProvider(
     const std::string& application, const std::string& service) const
 {
@@ -823,6 +869,10 @@ std::vector<std::string> EditSheetViewController::openInApplications() const
     for (const ContainerApp& app : box->openInApps(extension))
         if (std::find(out.begin(), out.end(), app.identifier) == out.end())
             out.push_back(app.identifier);
+    // Then the desktop's, outside the container, for the file's type.
+    const std::string mimeType = SpreadSheetObject::mimeTypeFromFileType(sheet->fileType())->UTF8();
+    for (const DesktopApplication& app : DesktopApplications::forMimeType(mimeType))
+        out.push_back(kDesktopPrefix + app.id);
     return out;
 }
 
@@ -841,7 +891,15 @@ void EditSheetViewController::OpenIn()
     Ref<UIAlertView> menu = UIAlertView::sheetWithTitle(Text(u"Open In..."), this, nullptr, nullptr, {});
     menu->addButtonWithTitle(Text(u"Cancel"));
     menu->setCancelButtonIndex(0);
+    const std::vector<DesktopApplication> desktop
+        = DesktopApplications::forMimeType(SpreadSheetObject::mimeTypeFromFileType(sheet->fileType())->UTF8());
     for (const std::string& identifier : m_menuApps) {
+        if (identifier.starts_with(kDesktopPrefix)) {
+            auto it = std::find_if(desktop.begin(), desktop.end(),
+                [&](const DesktopApplication& a) { return kDesktopPrefix + a.id == identifier; });
+            menu->addButtonWithTitle(it == desktop.end() ? identifier : it->name);
+            continue;
+        }
         const ContainerApp* app = settings->app(identifier);
         menu->addButtonWithTitle(app && !app->name.empty() ? app->name : identifier);
     }
@@ -856,6 +914,11 @@ void EditSheetViewController::sendToApplication(const std::string& application)
     m_cachedTargetApplicationBundleId = application;
     const std::string path = sheet->filename->UTF8();
     std::shared_ptr<const ContainerSettings> settings = box->policy().current();
+    if (application.starts_with(kDesktopPrefix)) {
+        sendToDesktopApplication(application.substr(kDesktopPrefix.size()));
+        m_cachedTargetApplicationBundleId.clear();
+        return;
+    }
     const ContainerService* transfer = settings->service("transferFile");
     if (transfer && isTransferServiceProvider(application, transfer->identifier)) {
         box->bus().sendRequest(application, transfer->identifier, kServiceVersion, "transferFile", JSONValue::Object(),

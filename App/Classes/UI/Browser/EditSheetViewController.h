@@ -110,6 +110,8 @@ public:
     // The Open In menu's apps (the container's for the file's extension).
     std::vector<std::string> openInApplications() const;
     void sendToApplication(const std::string& application);
+    // A desktop application outside the container, by its entry's name.
+    void sendToDesktopApplication(const std::string& id);
 
     // A rename name that may become a file here: the browser's entry-name
     // rule (none of the nine characters, not "", "." or "..", none of the
