@@ -1,4 +1,5 @@
 """settings_screen_xvfb.py OFFICE KELMO WORK: see settings_screen_xvfb.sh."""
+import json
 import os
 import subprocess
 import sys
@@ -182,6 +183,22 @@ try:
         shown = [v.get("text") for v in s.views() if v.get("tag") == 1001 and v["y"] <= y <= v["y"] + v["h"]]
         if value not in shown:
             failures.append("after a restart %r shows %r, not %r" % (title, shown, value))
+    # Customising the separators: the decimal comma takes the thousands
+    # point with it; what the app hands the engine, as kelmo reads it.
+    s.flip("Customize")
+    s.tap("Decimal separator", "UILabel")
+    s.titled("Decimal separator")
+    s.tap(",", "UILabel")
+    s.titled("Settings")
+    locale = json.loads(subprocess.run([KELMO, "container", "locale", root, "--json"], check=True,
+                                       capture_output=True, text=True).stdout)
+    if (locale["decimalSeparator"], locale["thousandSeparator"], locale["listSeparator"]) != (",", ".", ";"):
+        failures.append("after the decimal comma the engine gets %r" % locale)
+    values = stored()
+    for key, value in (("app_customise_format_settings", "1"), ("app_decimal_separator", "44"),
+                       ("app_thousand_separator", "46"), ("app_list_separator", "59")):
+        if values.get(key) != value:
+            failures.append("settings.xml holds %s=%r, not %r" % (key, values.get(key), value))
 finally:
     s.close()
 
