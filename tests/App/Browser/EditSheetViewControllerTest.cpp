@@ -497,6 +497,32 @@ TEST_F(EditSheetViewControllerTest, RenameRules)
     EXPECT_EQ(ReadAll(m_documents + "/Other.xlsx"), "other");
 }
 
+// Copy, kept though this edition hides its button: the proposals, the
+// copy made in the folder on show, a taken name refused.
+TEST_F(EditSheetViewControllerTest, CopyProposalsAndTheCopy)
+{
+    file("Budget.xls", "budget");
+    EditSheetViewController* panel = info("Budget");
+    ASSERT_TRUE(panel);
+    panel->copySheet();
+    ASSERT_EQ(alertTag(), EditSheetViewController::kCopyNameTag);
+    EXPECT_EQ(UITextAlert::textField(*alert())->text(), u"Budget-Copy1");
+    m_harness.tapAlertButton(0);
+    file("Budget-Copy1.xls", "first copy");
+    panel->copySheet();
+    EXPECT_EQ(UITextAlert::textField(*alert())->text(), u"Budget-Copy2");
+    ASSERT_TRUE(m_harness.tapAlertButton(1));
+    EXPECT_EQ(ReadAll(m_documents + "/Budget-Copy2.xls"), "budget");
+    EXPECT_TRUE(dynamic_cast<RootViewController*>(m_navigation->topViewController()));
+    panel = info("Budget");
+    ASSERT_TRUE(panel);
+    panel->copySheet();
+    answer("Budget-Copy1");
+    ASSERT_TRUE(alert() && alert()->isVisible());
+    EXPECT_EQ(alert()->title(), "Warning");
+    EXPECT_EQ(ReadAll(m_documents + "/Budget-Copy1.xls"), "first copy");
+}
+
 TEST_F(EditSheetViewControllerTest, SecureMailToTheContainersProviders)
 {
     file("Budget.xlsx", std::string("PK\x03\x04 budget bytes \x01\x02", 20));

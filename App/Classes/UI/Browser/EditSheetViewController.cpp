@@ -719,10 +719,11 @@ void EditSheetViewController::copySheet()
         RefPtr<String> proposal = SpreadSheetAppDelegate::getNextCopyFilenameFromName(
             m_sheetName, ExtensionOfEntryPath(sheet->filename->View()), subFolder);
         if (proposal) {
-            // The proposal comes with its extension; the field holds the name.
+            // The field holds the name alone.
             std::u16string_view name = proposal->View();
             const std::u16string_view extension = ExtensionOfEntryPath(sheet->filename->View());
-            if (!extension.empty() && name.size() > extension.size() + 1)
+            if (!extension.empty() && name.size() > extension.size() + 1
+                && name.substr(name.size() - extension.size() - 1) == std::u16string(u".") + std::u16string(extension))
                 name = name.substr(0, name.size() - extension.size() - 1);
             field->setText(std::u16string(name));
         }
