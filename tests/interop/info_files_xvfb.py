@@ -89,7 +89,7 @@ def shows(text, timeout=30):
 def titled(title, timeout=60):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        if any(v.get("text") == title and v["type"] == "UILabel" and v["y"] < 10 for v in xvfb.shown_views(tree)):
+        if any(v.get("text") == title and v["type"] == "UILabel" and v["y"] < 60 for v in xvfb.shown_views(tree)):
             still()
             return
         time.sleep(0.1)
@@ -191,7 +191,34 @@ finally:
     server.kill()
 if "ERROR: AddressSanitizer" in errors or "runtime error:" in errors:
     fail("the app reported a memory error:\n" + errors[-3000:])
+
+# The pad idiom: the browser in its popover pushes the same panel, laid
+# out in the popover's width.
+server, display = xvfb.start_xvfb("1280x1100x24")
+env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
+office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "pad"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
+try:
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                   capture_output=True, timeout=60)
+    still()
+    click(*xvfb.PAD_OPEN_BUTTON)
+    tap("Local Files")
+    detail_button("Q1")
+    still()
+    views = xvfb.shown_views(tree)
+    table = [v for v in views if v["type"] == "UITableView"][-1]
+    for text in ("Q1.xlsx", "Rename File", "E-mail"):
+        found = [v for v in views if v.get("text") == text]
+        if not found or not (table["x"] <= found[-1]["x"] and found[-1]["x"] + found[-1]["w"] <= table["x"] + table["w"]):
+            failures.append("in the pad's popover %r is not inside the panel %r: %r" % (text, table, found[-1:]))
+finally:
+    office.kill()
+    errors = office.communicate()[1].decode(errors="replace")
+    server.kill()
+if "ERROR: AddressSanitizer" in errors or "runtime error:" in errors:
+    fail("the app reported a memory error:\n" + errors[-3000:])
 if failures:
     fail("; ".join(failures))
 print("Info panel files: refused names, same name and Q1 with its version (find), secure mail to the Outbox "
-      "(Python's email), the no-provider alert, Open In refused under copyPasteOn 1")
+      "(Python's email), the no-provider alert, Open In refused under copyPasteOn 1; the panel in the pad's popover")

@@ -125,6 +125,7 @@ void EditSheetViewController::viewDidLoad()
         m_sheetName = m_originalSheetName = std::u16string(sheet->displayName()->View());
     buildHeader();
     buildFooter();
+    m_builtWidth = view()->bounds().width;
     // The busy overlay covers the whole panel and starts hidden.
     m_busy = ActivityScreen::initWithFrame(view()->bounds());
     m_busy->setTag(kBusyTag);
@@ -228,9 +229,28 @@ void EditSheetViewController::buildFooter()
     tableView().setTableFooterView(footer.get());
 }
 
+void EditSheetViewController::fitToWidth()
+{
+    // A popover or split pane gives the panel its width only once it is
+    // placed: the centred header and the buttons are laid out again.
+    UIView* root = viewIfLoaded();
+    if (!root || root->bounds().width == m_builtWidth)
+        return;
+    m_builtWidth = root->bounds().width;
+    buildHeader();
+    buildFooter();
+}
+
+void EditSheetViewController::viewWillAppear(bool animated)
+{
+    DarkTintedTableViewController::viewWillAppear(animated);
+    fitToWidth();
+}
+
 void EditSheetViewController::viewDidAppear(bool animated)
 {
     DarkTintedTableViewController::viewDidAppear(animated);
+    fitToWidth();
     showButtons();
 }
 

@@ -60,6 +60,7 @@ public:
     const std::u16string& firstPassword() const { return m_firstPassword; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void showButtons();
@@ -131,6 +132,8 @@ private:
     SecureContainer* container() const;
     void buildHeader();
     void buildFooter();
+    void fitToWidth();
+    double m_builtWidth = 0;
     void showAlert(Ref<UIAlertView> alert, long tag);
     void tell(const std::u16string& titleKey, const std::u16string& messageKey);
     void tellText(const std::string& title, const std::string& message);
