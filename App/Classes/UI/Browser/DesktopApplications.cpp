@@ -277,8 +277,10 @@ std::string DesktopApplications::handOverFolder()
 
 void DesktopApplications::emptyHandOverFolder()
 {
-    const std::string folder = handOverFolder();
-    if (folder.empty())
+    // Not made when absent: nothing was handed over.
+    const std::string folder = (fs::temp_directory_path() / ("kelmo-open-in-" + std::to_string(::getuid()))).string();
+    struct stat info { };
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
