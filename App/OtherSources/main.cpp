@@ -1,6 +1,7 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
 #include "App/Classes/Files/AutoSaveFileHandler.h"
+#include "App/Classes/UI/Browser/DesktopApplications.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
@@ -126,13 +127,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-office: the container cannot be opened: %s\n", error.message.c_str());
         return AppProgram::kExitUnavailable;
     }
-    // The container's bus carries the secure print and mail stand-ins and
-    // the other apps' requests; without it the app still edits files.
-    ContainerError busError;
-    if (!container->startBus(&busError))
-        std::fprintf(stderr, "kelmo-office: the container's bus did not start: %s\n", busError.message.c_str());
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
+    // And the plain copies handed to desktop applications outside it.
+    DesktopApplications::emptyHandOverFolder();
+    // Other apps' requests and the stand-in mail and print apps: without
+    // the bus the app goes on, and mail and secure printing say nothing.
+    if (ContainerError busError; !container->startBus(&busError))
+        std::fprintf(stderr, "kelmo-office: the container's bus cannot start: %s\n", busError.message.c_str());
 
     // Every FILE enters the Inbox before the interface starts; one that
     // cannot is named and the rest go on.
@@ -145,6 +147,13 @@ int main(int argc, char** argv)
     // Each FILE is an open-in request for its Inbox copy, made before the
     // authorisation: queued, and replayed once the user is authorised.
     SpreadSheetAppDelegate delegate(*container, x11->runLoop());
+    // "Enable sleep" off: the X screen saver's idle count is reset while
+    // the program runs.
+    delegate.keepAwake = [&x11] {
+        auto* display = static_cast<Display*>(x11->nativeDisplay());
+        XResetScreenSaver(display);
+        XFlush(display);
+    };
     for (const AppProgram::HandedFile& file : handed) {
         if (!file.url.empty())
             delegate.openURL(file.url, std::string(AppProgram::kCommandLineSource));

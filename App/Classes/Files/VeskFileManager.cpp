@@ -529,8 +529,13 @@ RefPtr<ServiceDocument> VeskFileManager::documentFromDataOfType(
 RefPtr<Data> VeskFileManager::dataFromDocumentOfType(
     int32_t fileType, ServiceDocument& document, ErrorOb* error, OfficeUIInfo* info) const
 {
-    if (info)
+    if (info) {
         document.GetUIInfo().m_bSetCleanOnSave = info->m_bSetCleanOnSave;
+        // The caller's password (an empty one takes the protection off)
+        // replaces the one the document was opened with.
+        if (String* password = info->GetPassword())
+            document.GetUIInfo().SetPassword(password->Copy());
+    }
     const OfficeFileKind format = document.GetFormat();
     const DocumentKind kind = document.GetKind();
     if (FormatFitsType(fileType, format, kind) && fileType != kFileTypeCSV)

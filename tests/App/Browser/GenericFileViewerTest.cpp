@@ -828,7 +828,15 @@ protected:
         EXPECT_TRUE(row);
         if (!row)
             return nullptr;
-        topBrowser()->accessoryButtonTappedForRowWithIndexPath(*topBrowser()->myTableView(), *row);
+        // The screen the Info panel's "Previous versions" row pushes (the
+        // panel offers the row for editable kinds only).
+        SpreadSheetObject* entry = topBrowser()->sheetFromIndexPath(*row);
+        EXPECT_TRUE(entry);
+        if (!entry)
+            return nullptr;
+        Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
+        versions->sheet = entry;
+        m_navigation->loadAndPushViewController(*versions, true);
         m_harness.advance(1);
         return versionsScreen();
     }

@@ -6,6 +6,7 @@
 #include "BrowserImages.h"
 #include "RootViewController.h"
 
+#include "App/Classes/UI/Shell/SettingsViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
@@ -405,14 +406,11 @@ size_t RootViewController::getTotalNumberOfSelectedItems() const
 
 void RootViewController::importExport()
 {
-    // The settings room's own screen takes this place when it is built.
-    if (!m_settingsScreen) {
-        m_settingsScreen = BaseViewController::Create();
-        Ref<UIView> view = UIView::Create({ 0, 0, 320, 480 });
-        view->setBackgroundColor(UITableView::groupedBackgroundColor());
-        m_settingsScreen->setView(view);
-    }
-    m_settingsScreen->title = Text(u"Settings");
+    // One settings screen per process, told which browser pushed it last.
+    SettingsViewController& settings = SettingsViewController::shared();
+    settings.appDelegate = appDelegate();
+    settings.rootViewController = this;
+    m_settingsScreen = &settings;
     if (m_settingsScreen->navigationController())
         return;
     pushController(*m_settingsScreen, true);

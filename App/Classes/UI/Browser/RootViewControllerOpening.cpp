@@ -6,6 +6,7 @@
 
 #include "BrowserTexts.h"
 #include "EditFileVersionsViewController.h"
+#include "EditSheetViewController.h"
 #include "GenericFileViewController.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
@@ -303,9 +304,13 @@ void RootViewController::accessoryButtonTappedForRowWithIndexPath(UITableView&, 
     SpreadSheetObject* entry = isTopLevelScreen() ? nullptr : sheetFromIndexPath(indexPath);
     if (!entry || entry->isFolder || entry->isDataRef() || !entry->filename)
         return;
-    Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
-    versions->sheet = entry;
-    pushController(*versions, true);
+    // The file's Info panel (its previous versions are one of its rows).
+    Ref<EditSheetViewController> info = EditSheetViewController::initWithNibName();
+    info->sheet = entry;
+    info->subFolder = m_subFolder;
+    info->rootViewController = this;
+    info->appDelegate = appDelegate();
+    pushController(*info, true);
 }
 
 void RootViewController::playMovie(SpreadSheetObject& entry)

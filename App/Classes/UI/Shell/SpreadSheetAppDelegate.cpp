@@ -62,8 +62,29 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
         return std::nullopt;
     });
     m_settings.onRebuild = [this] { reloadData(); };
-    m_settings.onIdleTimerDisabled = [this](bool flag) { m_idleTimerDisabled = flag; };
+    m_settings.onIdleTimerDisabled = [this](bool flag) { setIdleTimerDisabled(flag); };
     applyAuthorizationPolicy();
+}
+
+void SpreadSheetAppDelegate::setIdleTimerDisabled(bool flag)
+{
+    m_idleTimerDisabled = flag;
+    if (!flag) {
+        if (m_keepAwakeTimer)
+            m_keepAwakeTimer->Invalidate();
+        m_keepAwakeTimer = nullptr;
+        return;
+    }
+    if (m_keepAwakeTimer || !keepAwake)
+        return;
+    // The screen saver's idle count is reset now and then while sleep is
+    // off, as a video player keeps the screen on.
+    keepAwake();
+    std::weak_ptr<bool> alive = m_alive;
+    m_keepAwakeTimer = m_loop.ScheduleTimer(kKeepAwakeSeconds, true, [this, alive](Timer&) {
+        if (auto live = alive.lock(); live && *live && keepAwake)
+            keepAwake();
+    });
 }
 
 std::u16string SpreadSheetAppDelegate::runningVersion() const
@@ -76,6 +97,8 @@ std::u16string SpreadSheetAppDelegate::runningVersion() const
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    if (m_keepAwakeTimer)
+        m_keepAwakeTimer->Invalidate();
     NotificationCenter::Default().RemoveObserver(this);
     if (m_detail) {
         m_detail->dismissPopover();
@@ -151,7 +174,7 @@ void SpreadSheetAppDelegate::onAuthorised()
     EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
     loadRecentFiles();
     updateVersionInfo();
-    m_idleTimerDisabled = getPreventSleep();
+    setIdleTimerDisabled(getPreventSleep());
     reloadData();
     if (onListLoaded)
         onListLoaded();

@@ -57,6 +57,9 @@ public:
 
     // The one delegate of the program (the last made); null when none.
     static SpreadSheetAppDelegate* shared();
+    // The secure container the delegate runs over (the Info panel's mail
+    // and Open In).
+    SecureContainer& container() const { return m_container; }
 
     // ---- The list of the folder on show ----
     MutableArray& spreadSheetList() { return m_list.spreadSheetList(); }
@@ -107,6 +110,12 @@ public:
     void setPreventSleep(bool flag) { m_settings.setPreventSleep(flag); }
     // The application's idle-timer flag, as prevent-sleep last set it.
     bool idleTimerDisabled() const { return m_idleTimerDisabled; }
+    // While the idle timer is off, called at once and then every
+    // kKeepAwakeSeconds (the window resets the X screen saver; nothing
+    // headless).
+    std::function<void()> keepAwake;
+    static constexpr double kKeepAwakeSeconds = 30;
+    void setIdleTimerDisabled(bool flag);
     bool getSharingSecurityEnabled() { return m_settings.getSharingSecurityEnabled(); }
     void setSharingSecurityEnabled(bool flag) { m_settings.setSharingSecurityEnabled(flag); }
     bool getGoogleConvertFlag() { return m_settings.getGoogleConvertFlag(); }
@@ -225,8 +234,8 @@ public:
     // Removes the file or folder; on success the entry leaves the list and
     // the recent files, and its versions go.
     bool deleteSpreadSheet(SpreadSheetObject& entry);
-    // The file under the new name in the current folder, versions and
-    // recent files following it.
+    // The file under the new name in its own folder, versions and recent
+    // files following it; NO for a name that is the file's own path.
     bool renameSpreadSheet(SpreadSheetObject& entry, std::u16string_view newName);
     // The folder on show, remembered and put back (the chooser's).
     void savePosition() { m_savedPosition = m_list.subDir(); }
@@ -255,6 +264,7 @@ private:
     RecentFiles m_recent { [this] { return getMaxRecentFiles(); } };
     std::u16string m_runningVersion;
     bool m_idleTimerDisabled = false;
+    RefPtr<Timer> m_keepAwakeTimer;
     int32_t m_transactionState = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     RefPtr<CustomSplitViewController> m_split;

@@ -258,8 +258,15 @@ bool SpreadSheetAppDelegate::renameSpreadSheet(SpreadSheetObject& entry, std::u1
         return false;
     Ref<String> from = entry.filename->Copy();
     const std::u16string_view extension = entry.isFolder ? std::u16string_view() : ExtensionOfPath(from->View());
-    Ref<String> to
-        = String::Create(Join(fullPathOfFolder(currentSubFolder())->View(), WithExtension(newName, extension)));
+    // The entry's own folder (the Info panel's collision check looks there),
+    // which is the folder on show whenever the entry is listed.
+    const size_t slash = from->View().rfind(u'/');
+    const std::u16string folder = slash == std::u16string_view::npos ? fullPathOfFolder(currentSubFolder())->Str()
+                                                                     : std::u16string(from->View().substr(0, slash));
+    Ref<String> to = String::Create(Join(folder, WithExtension(newName, extension)));
+    // Onto itself: nothing to move.
+    if (to->View() == from->View())
+        return false;
     if (!Manager().moveItemAtPath(*from, *to))
         return false;
     if (!entry.isFolder)

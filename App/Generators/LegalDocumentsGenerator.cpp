@@ -1,0 +1,173 @@
+// Writes the settings screen's legal documents as PDF into the folder
+// given: "eula.pdf" and "privacy.pdf" from the texts below, and "oss.pdf",
+// the open-source statement, from the Debian copyright files of the
+// libraries the app links (each file's first lines, and where the whole
+// text is). Letter pages, DejaVu Sans, drawn through the platform's PDF
+// context over Cairo. Run by the build (App/CMakeLists.txt); not installed.
+
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using kelmo::GraphicsContext;
+using kelmo::RefPtr;
+
+namespace {
+
+constexpr double kPageWidth = 612, kPageHeight = 792, kMargin = 54;
+constexpr double kFontSize = 9, kLineHeight = 12;
+// A copyright file longer than this is cut: its whole text stays where the
+// statement names it.
+constexpr size_t kMaxLinesPerFile = 160;
+constexpr size_t kWrapColumns = 100;
+
+// The packages of the libraries the app links (their copyright files).
+const char* const kPackages[] = { "zlib1g", "libdeflate0", "libssl3", "libicu72", "libcairo2", "libpango-1.0-0",
+    "libharfbuzz0b", "libfreetype6", "libfontconfig1", "libpng16-16", "libjpeg62-turbo", "libgif7", "libtiff6",
+    "libhunspell-1.7-0", "libx11-6", "libpoppler-glib8", "libgstreamer1.0-0", "libegl1", "libgles2" };
+
+const char* const kLicence[] = {
+    "Kelmo Office - End User Licence",
+    "",
+    "Kelmo Office is made available to you, the user, to view, edit and create documents,",
+    "spreadsheets and presentations inside your organisation's secure container.",
+    "",
+    "1. You may use the program on the devices your organisation permits.",
+    "2. Files you make remain yours; the program stores them only inside the container.",
+    "3. The program is provided as it is, without warranty of any kind, to the extent the law",
+    "   allows. Its authors are not liable for loss of data or other damage arising from its use.",
+    "4. The open-source components the program contains are used under their own licences,",
+    "   listed in the Open Source Statement.",
+};
+
+const char* const kPrivacy[] = {
+    "Kelmo Office - Privacy Policy",
+    "",
+    "The program sends nothing about you or your files anywhere. It collects no analytics.",
+    "Your documents, settings and recent-file list are kept inside your organisation's secure",
+    "container. Mail and printing go through the container's own services.",
+};
+
+std::vector<std::string> Wrap(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string rest = line;
+    while (rest.size() > kWrapColumns) {
+        size_t cut = rest.rfind(' ', kWrapColumns);
+        if (cut == std::string::npos || cut == 0)
+            cut = kWrapColumns;
+        out.push_back(rest.substr(0, cut));
+        rest = rest.substr(cut);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.erase(rest.begin());
+    }
+    out.push_back(rest);
+    return out;
+}
+
+// Control characters other than tab would make the toy text API stop or
+// draw boxes: replaced by a space (tabs by four).
+std::string Clean(const std::string& line)
+{
+    std::string out;
+    for (unsigned char c : line) {
+        if (c == '\t')
+            out += "    ";
+        else if (c < 0x20 || c == 0x7F)
+            out += ' ';
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+bool WritePDF(const std::string& path, const std::vector<std::string>& lines)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(path, { 0, 0, kPageWidth, kPageHeight });
+    if (!pdf)
+        return false;
+    size_t next = 0;
+    const size_t perPage = size_t((kPageHeight - 2 * kMargin) / kLineHeight);
+    do {
+        if (!pdf->BeginPage())
+            return false;
+        const size_t end = std::min(lines.size(), next + perPage);
+        pdf->DrawNative([&](cairo_t* cr) {
+            // Device space: the page's top left, in points.
+            cairo_identity_matrix(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            cairo_set_font_size(cr, kFontSize);
+            double y = kMargin + kFontSize;
+            for (size_t i = next; i < end; ++i, y += kLineHeight) {
+                cairo_move_to(cr, kMargin, y);
+                cairo_show_text(cr, lines[i].c_str());
+            }
+        });
+        pdf->EndPage();
+        next = end;
+    } while (next < lines.size());
+    return pdf->ClosePDF();
+}
+
+std::vector<std::string> FromTexts(const char* const* begin, const char* const* end)
+{
+    std::vector<std::string> out;
+    for (const char* const* line = begin; line != end; ++line)
+        for (const std::string& part : Wrap(*line))
+            out.push_back(part);
+    return out;
+}
+
+std::vector<std::string> OpenSourceStatement()
+{
+    std::vector<std::string> out { "Kelmo Office - Open Source Statement", "",
+        "Kelmo Office uses the following libraries, each under its own licence, as their Debian",
+        "packages' copyright files state:", "" };
+    for (const char* package : kPackages) {
+        const std::string path = std::string("/usr/share/doc/") + package + "/copyright";
+        std::ifstream in(path);
+        out.push_back(std::string("== ") + package);
+        if (!in) {
+            out.push_back("(its copyright file was not on the build machine)");
+            out.push_back("");
+            continue;
+        }
+        std::string line;
+        size_t count = 0;
+        while (std::getline(in, line)) {
+            if (++count > kMaxLinesPerFile) {
+                out.push_back("... the whole text is in " + path + " on a Debian system.");
+                break;
+            }
+            for (const std::string& part : Wrap(Clean(line)))
+                out.push_back(part);
+        }
+        out.push_back("");
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = WritePDF(folder + "/eula.pdf", FromTexts(std::begin(kLicence), std::end(kLicence)))
+        && WritePDF(folder + "/privacy.pdf", FromTexts(std::begin(kPrivacy), std::end(kPrivacy)))
+        && WritePDF(folder + "/oss.pdf", OpenSourceStatement());
+    if (!ok) {
+        std::fprintf(stderr, "%s: a legal document could not be written into %s\n", argv[0], folder.c_str());
+        return 1;
+    }
+    return 0;
+}
