@@ -336,6 +336,26 @@ public:
     void updateSelectionFromUpdatedPoint(GraphicsPoint point);
     void scrollCaretIntoViewForce(bool force);
 
+    // ---- Copy, cut and paste (DocumentViewClipboard.cpp) ----
+    // The selection on the pasteboard: its object list and its UTF-8 text
+    // (false: nothing selected).
+    bool performCopy();
+    // Copy, then the selection deleted as one undo step.
+    bool cut();
+    // The pasteboard's object list, else its text, at the caret, replacing
+    // a selection; one undo step for both (false: nothing pasted).
+    bool paste();
+    bool canPaste() const;
+    // One paragraph per line in the first paragraph's attributes; CR LF,
+    // LF CR, CR, LF, U+0085, U+2028 and U+2029 are one break each, U+00A0
+    // a space.
+    bool pasteTextHandlingNewlines(std::u16string_view text);
+    bool performPaste(const std::vector<Ref<wp::DocumentObject>>& list);
+    void pasteFinished();
+    static std::vector<std::u16string> linesOfPastedText(std::u16string_view text);
+    // The model's pasteboard is the platform's (unless one is registered).
+    static void registerPlatformPasteboard();
+
     // ---- Pictures (DocumentViewPictures.cpp) ----
     // The picture run right after the caret, selected (true), or none.
     bool selectImageAtInsertionPoint();

@@ -445,6 +445,14 @@ bool DocumentView::canPerformAction(const std::string& action, Object* sender)
         return m_undoManager2->canRedo();
     if (action == "selectAll:")
         return m_document != nullptr;
+    if (action == "select:")
+        return m_document != nullptr && !m_selectedRange.selected && livePoint(m_insertionPoint).has_value();
+    if (action == "copy:")
+        return m_selectedRange.selected;
+    if (action == "cut:")
+        return m_selectedRange.selected && !readOnly && !viewOnly;
+    if (action == "paste:")
+        return canPaste();
     return UIScrollView::canPerformAction(action, sender);
 }
 
@@ -463,6 +471,17 @@ bool DocumentView::performAction(const std::string& action, Object* sender)
         selectDocument();
         return true;
     }
+    if (action == "select:") {
+        selectWordAtInsertionPoint();
+        setNeedsDisplay();
+        return true;
+    }
+    if (action == "copy:")
+        return performCopy();
+    if (action == "cut:")
+        return cut();
+    if (action == "paste:")
+        return paste();
     return UIScrollView::performAction(action, sender);
 }
 

@@ -166,6 +166,17 @@ public:
         if (m_documentView && !viewOnly)
             m_documentView->performAction("redo:", nullptr);
     }
+    // Copy and select all read; cut and paste are refused on a view-only
+    // text by the view itself.
+    void editorCopy() override { editorAction("copy:"); }
+    void editorCut() override { editorAction("cut:"); }
+    void editorPaste() override { editorAction("paste:"); }
+    void editorSelectAll() override { editorAction("selectAll:"); }
+    void editorAction(const char* action)
+    {
+        if (m_documentView && m_documentView->canPerformAction(action, nullptr))
+            m_documentView->performAction(action, nullptr);
+    }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
 
 private:

@@ -1,0 +1,252 @@
+// Copy, cut and paste on the plain-text screen through the keys a person
+// presses: the pasteboard's two forms, text pastes split at line ends, one
+// undo step per paste, and refusals on a read-only text.
+
+#include "PlainTextEditorSupport.h"
+
+#include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Pasteboard.h"
+#include "Platform/UI/UIPasteboard.h"
+
+namespace kelmo::ptetest {
+namespace clipboardtest {
+
+using wp::Document;
+using wp::Paragraph;
+
+std::string Saved(Document& document)
+{
+    Ref<Data> data = WPDocumentToTextData(document, nullptr, nullptr, wp::TextSave::AsRead);
+    return std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length());
+}
+
+Ref<Data> Bytes(std::string_view text)
+{
+    return Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+struct Clip {
+    explicit Clip(const std::string& bytes, ScreenOptions options = {}) : screen(bytes, options)
+    {
+        UIPasteboard::generalPasteboard().setItems({});
+        if (!options.readOnly && !options.viewOnly)
+            view().becomeFirstResponder();
+    }
+    DocumentView& view() { return *screen.editor->documentView(); }
+    Document& document() { return *view().document123(); }
+    UITestHarness& harness() { return *screen.harness; }
+    wp::InsertionPoint at(int64_t paragraph, uint32_t character)
+    {
+        auto* p = DynamicCast<Paragraph>(document().objectAtIndex(paragraph));
+        EXPECT_NE(p, nullptr);
+        wp::InsertionPoint ip;
+        if (p) {
+            p->updateInsertionPoint(ip, character);
+            document().updateInsertionPointPosition(ip);
+        }
+        return ip;
+    }
+    void caretAt(int64_t paragraph, uint32_t character)
+    {
+        wp::InsertionPoint ip = at(paragraph, character);
+        RefPtr<UITextRange> range = UITextInputSelectionRange::Create(ip, ip, &view());
+        view().setSelectedTextRange(range.get());
+    }
+    void select(int64_t p0, uint32_t c0, int64_t p1, uint32_t c1)
+    {
+        RefPtr<UITextRange> range = UITextInputSelectionRange::Create(at(p0, c0), at(p1, c1), &view());
+        view().setSelectedTextRange(range.get());
+        ASSERT_TRUE(view().selectedRange().selected);
+    }
+    void key(const char* name, int modifiers = kUIKeyModifierControl) { harness().pressKey(name, modifiers); }
+    ScreenFixture screen;
+};
+
+TEST(PlainTextEditorClipboard, LinesOfPastedTextTakeEachLineEndAsOneBreak)
+{
+    const struct {
+        std::u16string_view text;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        { u"one", { u"one" } },
+        { u"one\ntwo\r\nthree", { u"one", u"two", u"three" } },
+        { u"a\rb\n\rc", { u"a", u"b", u"c" } },
+        { u"a\r\n\r\nb", { u"a", u"", u"b" } },
+        { u"a\n\nb", { u"a", u"", u"b" } },
+        { u"\n", { u"", u"" } },
+        { u"a\u2028b\u2029c\u0085d", { u"a", u"b", u"c", u"d" } },
+        { u"no\u00A0break", { u"no break" } },
+        { u"end\r\n", { u"end", u"" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentView::linesOfPastedText(c.text), c.lines) << UTF8(c.text);
+}
+
+TEST(PlainTextEditorClipboard, TextPasteIsOneStepWithTheTextsLineEnds)
+{
+    Clip t("First\r\nABCD\r\nLast");
+    t.caretAt(1, 2);
+    UIPasteboard::generalPasteboard().setString("one\ntwo\r\nthree");
+    t.key("v");
+    EXPECT_EQ(Saved(t.document()), "First\r\nABone\r\ntwo\r\nthreeCD\r\nLast");
+    // The caret after the pasted text.
+    EXPECT_EQ(t.document().indexOfObject(t.view().insertionPoint().paragraph), 3);
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "First\r\nABCD\r\nLast");
+    t.key("z", kUIKeyModifierControl | kUIKeyModifierShift);
+    EXPECT_EQ(Saved(t.document()), "First\r\nABone\r\ntwo\r\nthreeCD\r\nLast");
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "First\r\nABCD\r\nLast");
+    // Typed text before the paste is undone after it, on the right places.
+    t.caretAt(0, 5);
+    t.harness().typeText("X");
+    t.caretAt(2, 4);
+    UIPasteboard::generalPasteboard().setString("1\n2");
+    t.key("v");
+    EXPECT_EQ(Saved(t.document()), "FirstX\r\nABCD\r\nLast1\r\n2");
+    t.key("z");
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "First\r\nABCD\r\nLast");
+}
+
+TEST(PlainTextEditorClipboard, APasteIsUndoneAfterASave)
+{
+    int saves = 0;
+    ScreenOptions options;
+    options.save = [&saves] { return ++saves > 0; };
+    Clip t("First\r\nABCD\r\nLast", options);
+    t.caretAt(1, 2);
+    UIPasteboard::generalPasteboard().setString("one\ntwo\r\nthree");
+    t.key("v");
+    t.key("s");
+    t.harness().advance(1);
+    EXPECT_EQ(saves, 1);
+    // The text keeps the keyboard focus through a save.
+    EXPECT_TRUE(t.view().isFirstResponder());
+    EXPECT_EQ(Saved(t.document()), "First\r\nABone\r\ntwo\r\nthreeCD\r\nLast");
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "First\r\nABCD\r\nLast");
+}
+
+TEST(PlainTextEditorClipboard, APasteReplacesTheSelectionInTheSameStep)
+{
+    // Text beginning with a line break replaces the selection too.
+    for (const char* pasted : { "xy", "\nxy", "\r\n" }) {
+        Clip t("alpha beta gamma\nsecond");
+        t.select(0, 6, 0, 10);
+        UIPasteboard::generalPasteboard().setString(pasted);
+        t.key("v");
+        const std::string expected = std::string("alpha ")
+            + (pasted[0] == 'x' ? "xy" : (pasted[1] == 'x' ? "\nxy" : "\n")) + " gamma\nsecond";
+        EXPECT_EQ(Saved(t.document()), expected) << pasted;
+        EXPECT_FALSE(t.view().selectedRange().selected);
+        t.key("z");
+        EXPECT_EQ(Saved(t.document()), "alpha beta gamma\nsecond") << pasted;
+        EXPECT_FALSE(t.view().undoManager2().canUndo()) << pasted;
+    }
+}
+
+TEST(PlainTextEditorClipboard, CopyPutsBothFormsInOneItemAndPastesThemBack)
+{
+    Clip t("one two\nthree\nfour five");
+    t.select(0, 4, 2, 4);
+    t.key("c");
+    const UIPasteboard& board = UIPasteboard::generalPasteboard();
+    ASSERT_EQ(board.numberOfItems(), 1u);
+    EXPECT_EQ(board.string(), std::optional<std::string>("two\nthree\nfour\n"));
+    RefPtr<Data> own = board.dataForPasteboardType(std::string(wp::kDocumentPasteboardType));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(t.document().documentObjectsFromData(own->Span()).size(), 3u);
+    // The own form wins over the text: the copied paragraphs come back.
+    t.caretAt(2, 9);
+    t.key("v");
+    EXPECT_EQ(Saved(t.document()), "one two\nthree\nfour fivetwo\nthree\nfour");
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "one two\nthree\nfour five");
+    // Cut: copied, then deleted as one step.
+    t.select(0, 0, 0, 4);
+    t.key("x");
+    EXPECT_EQ(Saved(t.document()), "two\nthree\nfour five");
+    EXPECT_EQ(board.string(), std::optional<std::string>("one "));
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "one two\nthree\nfour five");
+    // Select all and copy of the whole text.
+    t.key("a");
+    t.key("c");
+    EXPECT_EQ(board.string(), std::optional<std::string>("one two\nthree\nfour five\n"));
+}
+
+TEST(PlainTextEditorClipboard, ReadOnlyTextsCopyButRefuseCutAndPaste)
+{
+    ScreenOptions options;
+    options.readOnly = true;
+    Clip t("keep this", options);
+    DocumentView& view = t.view();
+    t.select(0, 0, 0, 4);
+    EXPECT_TRUE(view.canPerformAction("copy:", nullptr));
+    EXPECT_TRUE(view.canPerformAction("selectAll:", nullptr));
+    EXPECT_FALSE(view.canPerformAction("cut:", nullptr));
+    UIPasteboard::generalPasteboard().setString("other");
+    EXPECT_FALSE(view.canPerformAction("paste:", nullptr));
+    // Forced past the menu's question: still refused.
+    EXPECT_FALSE(view.performAction("cut:", nullptr));
+    EXPECT_FALSE(view.performAction("paste:", nullptr));
+    EXPECT_EQ(Saved(t.document()), "keep this");
+    EXPECT_TRUE(view.performAction("copy:", nullptr));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("keep"));
+}
+
+TEST(PlainTextEditorClipboard, HostileClipboardContentsPasteNothingOrTheirText)
+{
+    Clip t("AB");
+    // Own-form bytes that do not read: nothing from them; the text beside
+    // them is pasted instead.
+    const std::string damaged[] = { std::string(), std::string("\x01\x00\x00", 3),
+        std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8), std::string(64, '\xff') };
+    for (const std::string& bytes : damaged) {
+        UIPasteboard::generalPasteboard().setItems({ UIPasteboard::Item {
+            { std::string(wp::kDocumentPasteboardType), Bytes(bytes) } } });
+        t.caretAt(0, 1);
+        EXPECT_FALSE(t.view().performAction("paste:", nullptr));
+        EXPECT_EQ(Saved(t.document()), "AB");
+        UIPasteboard::generalPasteboard().setItems({ UIPasteboard::Item {
+            { std::string(wp::kDocumentPasteboardType), Bytes(bytes) },
+            { UIPasteboard::kTypeUTF8PlainText, Bytes("x") } } });
+        EXPECT_TRUE(t.view().performAction("paste:", nullptr));
+        EXPECT_EQ(Saved(t.document()), "AxB");
+        t.key("z");
+    }
+    // A picture alone pastes nothing (no picture insertion here).
+    UIPasteboard::generalPasteboard().setData(Bytes("\x89PNG broken"), UIPasteboard::kTypePNG);
+    EXPECT_FALSE(t.view().performAction("paste:", nullptr));
+    // Bytes that are no UTF-8 (a lone surrogate's encoding), U+0000: the
+    // text reads what it can, nothing crashes, one undo takes it away.
+    UIPasteboard::generalPasteboard().setString(std::string("a\xed\xa0\x80z\0y\n", 8));
+    t.caretAt(0, 1);
+    EXPECT_TRUE(t.view().performAction("paste:", nullptr));
+    EXPECT_NE(Saved(t.document()), "AB");
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "AB");
+    // Only line breaks, many of them.
+    UIPasteboard::generalPasteboard().setString(std::string(20000, '\n'));
+    t.caretAt(0, 1);
+    EXPECT_TRUE(t.view().performAction("paste:", nullptr));
+    EXPECT_EQ(t.document().objectCount(), 20001u);
+    t.key("z");
+    EXPECT_EQ(Saved(t.document()), "AB");
+}
+
+TEST(PlainTextEditorClipboard, SelectAllOfAnEmptyTextAndCopyWithoutSelection)
+{
+    Clip t("");
+    t.key("a");
+    EXPECT_FALSE(t.view().selectedRange().selected);
+    UIPasteboard::generalPasteboard().setString("before");
+    EXPECT_FALSE(t.view().performAction("copy:", nullptr));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("before"));
+    t.key("v");
+    EXPECT_EQ(Saved(t.document()), "before");
+}
+
+} // namespace clipboardtest
+} // namespace kelmo::ptetest
