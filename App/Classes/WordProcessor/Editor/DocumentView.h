@@ -147,15 +147,44 @@ public:
     void drawTable(wp::Table& table, int32_t x, int32_t y);
     void drawTableRow(wp::TableRow& row, int32_t x, int32_t y);
     void drawSpellErrorsForParagraph(wp::Paragraph& paragraph);
+
+    // ---- Selection and spelling marks (DocumentViewSelectionDrawing.cpp) ----
+    static constexpr uint32_t kSelectionColour = 0x1980F064;
+    static constexpr uint32_t kTextSelectionColour = 0xFF800020;
+    // The highlight pieces of a line: whole, from a point to its end, from
+    // its start to a point; a whole table (inset 25 points at the top level).
+    void drawSelectionForEntireLine(wp::Line& line, GraphicsContext& context);
+    void drawSelectionForLine(wp::Line& line, const wp::InsertionPoint& from, GraphicsContext& context);
+    void drawSelectionForLineTo(wp::Line& line, const wp::InsertionPoint& to, GraphicsContext& context);
+    void drawSelectionForEntireTable(wp::Table& table, GraphicsContext& context);
+    void drawSelectionWithinParagraph(wp::Paragraph& paragraph, wp::Line& first, wp::Line& last,
+        const wp::SelectionRange& range, GraphicsContext& context);
+    // A range over lines, paragraphs, cells and tables; the objects between
+    // its ends outside the visible band are passed over.
+    void drawSelectionForRange(const wp::SelectionRange& range, bool handles, bool outline);
+    void drawSelectionForRange(const wp::SelectionRange& range, bool handles, bool outline, uint32_t colour);
+    // The handles of the selection: no start handle when it lies in a
+    // table, no end handle likewise.
+    void drawSelectionHandles(bool start, bool end);
+    void drawSelectionHandleBlobAt(GraphicsPoint at);
+    void drawMarkedTextOutline();
+    // The dashed red underline of one misspelled word.
+    void drawSpellErrorForSelectionRange(const wp::SelectionRange& range, GraphicsContext& context);
+    // A match from the caret selected and scrolled into view (false: none;
+    // nothing changes). No wrap at the document's end.
+    bool searchForTextFromCurrentPosition(std::u16string_view text, bool forward, bool caseSensitive, bool wholeWord);
+    void spellCheck();
+    void spellCheckCurrentParagraph();
+    void clearSpellingErrors();
     // One printed page from the content offset on (the page index is not
     // used); out: the height the page used, never 0 while anything is left
     // to print, so the pages always move on.
     void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
-    void drawTextSelections() { }
+    void drawTextSelections();
     void drawCaret();
     void drawCaretInContext(GraphicsContext& context) override;
-    void drawSelection() override { }
-    void drawSpellSelection() { }
+    void drawSelection() override;
+    void drawSpellSelection();
     bool hideSelectionWhenLostFocus() const { return false; }
 
     // ---- Zoom and reading position ----
