@@ -136,8 +136,8 @@ TEST(PlainTextEditorClipboard, APasteReplacesTheSelectionInTheSameStep)
         t.select(0, 6, 0, 10);
         UIPasteboard::generalPasteboard().setString(pasted);
         t.key("v");
-        const std::string expected = std::string("alpha ")
-            + (pasted[0] == 'x' ? "xy" : (pasted[1] == 'x' ? "\nxy" : "\n")) + " gamma\nsecond";
+        const std::string expected
+            = std::string("alpha ") + (pasted[0] == 'x' ? "xy" : (pasted[1] == 'x' ? "\nxy" : "\n")) + " gamma\nsecond";
         EXPECT_EQ(Saved(t.document()), expected) << pasted;
         EXPECT_FALSE(t.view().selectedRange().selected);
         t.key("z");
@@ -204,14 +204,14 @@ TEST(PlainTextEditorClipboard, HostileClipboardContentsPasteNothingOrTheirText)
     const std::string damaged[] = { std::string(), std::string("\x01\x00\x00", 3),
         std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8), std::string(64, '\xff') };
     for (const std::string& bytes : damaged) {
-        UIPasteboard::generalPasteboard().setItems({ UIPasteboard::Item {
-            { std::string(wp::kDocumentPasteboardType), Bytes(bytes) } } });
+        UIPasteboard::generalPasteboard().setItems(
+            { UIPasteboard::Item { { std::string(wp::kDocumentPasteboardType), Bytes(bytes) } } });
         t.caretAt(0, 1);
         EXPECT_FALSE(t.view().performAction("paste:", nullptr));
         EXPECT_EQ(Saved(t.document()), "AB");
-        UIPasteboard::generalPasteboard().setItems({ UIPasteboard::Item {
-            { std::string(wp::kDocumentPasteboardType), Bytes(bytes) },
-            { UIPasteboard::kTypeUTF8PlainText, Bytes("x") } } });
+        UIPasteboard::generalPasteboard().setItems(
+            { UIPasteboard::Item { { std::string(wp::kDocumentPasteboardType), Bytes(bytes) },
+                { UIPasteboard::kTypeUTF8PlainText, Bytes("x") } } });
         EXPECT_TRUE(t.view().performAction("paste:", nullptr));
         EXPECT_EQ(Saved(t.document()), "AxB");
         t.key("z");

@@ -245,14 +245,14 @@ TEST(PlainTextSelectionDrawing, ColouredRangesMarkedTextAndSpellingMarks)
         m.view().textSelections().push_back(wp::SelectionRange(a, b));
         m.view().becomeFirstResponder();
         // Marked text at the end of the third paragraph.
-        RefPtr<UITextRange> caret = UITextInputSelectionRange::Create(
-            m.at(*m.document, 2, 25), m.at(*m.document, 2, 25), &m.view());
+        RefPtr<UITextRange> caret
+            = UITextInputSelectionRange::Create(m.at(*m.document, 2, 25), m.at(*m.document, 2, 25), &m.view());
         m.view().setSelectedTextRange(caret.get());
         m.view().setMarkedText(u"kana", 4, 0);
         ASSERT_TRUE(m.view().rangeOfMarkedText());
         bool spelling = english.HasDictionary();
         if (spelling) {
-            m.document->setTextChecker(std::shared_ptr<SpellChecker>(&english, [](SpellChecker*) { }));
+            m.document->setTextChecker(std::shared_ptr<SpellChecker>(&english, [](SpellChecker*) {}));
             m.view().spellCheckEnabled = true;
             m.view().spellCheck();
         }
@@ -268,8 +268,8 @@ TEST(PlainTextSelectionDrawing, ColouredRangesMarkedTextAndSpellingMarks)
             auto* last = DynamicCast<Paragraph>(m.document->objectAtIndex(4));
             ASSERT_EQ(last->spellingErrors.size(), 2u);
             for (const Paragraph::SpellingError& error : last->spellingErrors) {
-                const GraphicsPoint from = m.view().convertPointToView(
-                    { error.startPoint.x, error.startPoint.y }, nullptr);
+                const GraphicsPoint from
+                    = m.view().convertPointToView({ error.startPoint.x, error.startPoint.y }, nullptr);
                 const GraphicsPoint to = m.view().convertPointToView({ error.endPoint.x, error.endPoint.y }, nullptr);
                 // Red dashes at the line's foot: on and off along the word.
                 const int red = Coloured(*image, { from.x, from.y + 14, to.x - from.x, 6 }, 204, 0, 0);

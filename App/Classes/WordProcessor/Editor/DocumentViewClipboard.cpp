@@ -155,8 +155,9 @@ bool DocumentView::paste()
             for (size_t i = 0; i + 1 < span.size(); i += 2)
                 text.push_back(char16_t(span[i] | (span[i + 1] << 8)));
         } else {
-            text = String::CreateFromUTF8Lossy(
-                std::string_view(reinterpret_cast<const char*>(span.data()), span.size()))->View();
+            text
+                = String::CreateFromUTF8Lossy(std::string_view(reinterpret_cast<const char*>(span.data()), span.size()))
+                      ->View();
         }
         return pasteTextHandlingNewlines(text);
     }
