@@ -6,6 +6,7 @@
 
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Pasteboard.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 
 namespace kelmo::ptetest {
@@ -184,7 +185,8 @@ TEST(PlainTextEditorClipboard, ReadOnlyTextsCopyButRefuseCutAndPaste)
     DocumentView& view = t.view();
     t.select(0, 0, 0, 4);
     EXPECT_TRUE(view.canPerformAction("copy:", nullptr));
-    EXPECT_TRUE(view.canPerformAction("selectAll:", nullptr));
+    // Select all is offered without a selection only.
+    EXPECT_FALSE(view.canPerformAction("selectAll:", nullptr));
     EXPECT_FALSE(view.canPerformAction("cut:", nullptr));
     UIPasteboard::generalPasteboard().setString("other");
     EXPECT_FALSE(view.canPerformAction("paste:", nullptr));
@@ -246,6 +248,115 @@ TEST(PlainTextEditorClipboard, SelectAllOfAnEmptyTextAndCopyWithoutSelection)
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("before"));
     t.key("v");
     EXPECT_EQ(Saved(t.document()), "before");
+}
+
+TEST(PlainTextEditorClipboard, TheMenuOffersItsActionsInTheTablesOrder)
+{
+    struct Case {
+        const char* what;
+        bool readOnly, selection, misspelling;
+        std::vector<std::string> offered;
+    };
+    const std::vector<std::string> all {
+        "select:", "selectAll:", "copy:", "cut:", "paste:", "spellCorrectionChosen0:", "noReplacementsFound", "bold:"
+    };
+    const Case cases[] = {
+        { "caret", false, false, false, { "select:", "selectAll:", "paste:" } },
+        { "selection", false, true, false, { "copy:", "cut:", "paste:" } },
+        { "read-only caret", true, false, false, { "select:", "selectAll:" } },
+        { "read-only selection", true, true, false, { "copy:" } },
+        { "misspelling chosen", false, false, true,
+            { "select:", "selectAll:", "spellCorrectionChosen0:", "noReplacementsFound" } },
+    };
+    for (const Case& c : cases) {
+        ScreenOptions options;
+        options.readOnly = c.readOnly;
+        Clip t("alpha beta", options);
+        if (c.selection)
+            t.select(0, 0, 0, 5);
+        t.view().spellErrorSelectionRange().selected = c.misspelling;
+        std::vector<std::string> offered;
+        for (const std::string& action : all)
+            if (t.view().canPerformAction(action, nullptr))
+                offered.push_back(action);
+        EXPECT_EQ(offered, c.offered) << c.what;
+    }
+}
+
+TEST(PlainTextEditorClipboard, TheMenuOpensBelowASelectionNearThePadsTopAndAboveItOtherwise)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    for (bool pad : { false, true }) {
+        ScreenOptions options;
+        options.pad = pad;
+        Clip t(text, options);
+        UIMenuController& menu = UIMenuController::sharedMenuController();
+        menu.reset();
+        // A selection on the first line: within 39 points of the top.
+        t.select(0, 0, 0, 4);
+        t.view().showMenu();
+        ASSERT_TRUE(menu.isMenuVisible());
+        const GraphicsRect near = menu.targetRect();
+        const wp::SelectionRange& range = t.view().selectedRange();
+        EXPECT_EQ(near.x, range.ipstart.pt.x);
+        EXPECT_EQ(near.y, range.ipstart.pt.y);
+        EXPECT_EQ(near.width, range.ipend.pt.x - range.ipstart.pt.x);
+        // The end's line height is added: the menu's target covers the line.
+        EXPECT_GT(near.height, 10);
+        EXPECT_EQ(menu.arrowDirection(),
+            pad ? UIMenuControllerArrowDirection::kUp : UIMenuControllerArrowDirection::kDefault);
+        t.view().hideMenu();
+        EXPECT_FALSE(menu.isMenuVisible());
+        // Further down: above it, the arrow the default.
+        t.select(10, 0, 10, 4);
+        t.view().showMenu();
+        EXPECT_EQ(menu.arrowDirection(), UIMenuControllerArrowDirection::kDefault);
+        EXPECT_EQ(menu.targetRect().y, t.view().selectedRange().ipstart.pt.y);
+        // A selection from the top past the visible area: clipped to it.
+        t.select(0, 0, 79, 2);
+        t.view().showMenu();
+        const double visible = t.view().frame().height;
+        const double offset = t.view().contentOffset().y;
+        EXPECT_DOUBLE_EQ(menu.targetRect().height,
+            (pad ? offset + visible : offset + visible / 2) - t.view().selectedRange().ipstart.pt.y);
+        // The caret: 10 by 10 away from the top.
+        t.caretAt(10, 2);
+        t.view().showMenu();
+        EXPECT_EQ(menu.targetRect().width, 10);
+        EXPECT_EQ(menu.targetRect().height, 10);
+        t.view().hideMenuIfShowing();
+        EXPECT_FALSE(menu.isMenuVisible());
+    }
+}
+
+TEST(PlainTextEditorClipboard, SelectShowsTheMenuFourTenthsOfASecondLater)
+{
+    Clip t("alpha beta gamma");
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.reset();
+    t.caretAt(0, 7);
+    EXPECT_TRUE(t.view().performAction("select:", nullptr));
+    EXPECT_TRUE(t.view().selectedRange().selected);
+    EXPECT_EQ(t.screen.editor->documentView()->document123()->textFromSelection(t.view().selectedRange()), u"beta");
+    t.harness().advance(0.39);
+    EXPECT_FALSE(menu.isMenuVisible());
+    t.harness().advance(0.02);
+    EXPECT_TRUE(menu.isMenuVisible());
+    // Tapping Copy in the menu copies and hides it.
+    EXPECT_TRUE(menu.tapItemWithTitle("Copy"));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("beta"));
+    EXPECT_FALSE(menu.isMenuVisible());
+    // A scroll that ends shows it again over the selection.
+    t.view().scrollViewDidEndDragging(t.view(), false);
+    EXPECT_TRUE(menu.isMenuVisible());
+    menu.reset();
+    t.view().reshowMenuAfterScroll = true;
+    t.view().scrollViewDidEndScrollingAnimation(t.view());
+    EXPECT_TRUE(menu.isMenuVisible());
+    EXPECT_FALSE(t.view().reshowMenuAfterScroll);
+    menu.reset();
 }
 
 } // namespace clipboardtest

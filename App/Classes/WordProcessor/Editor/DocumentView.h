@@ -374,7 +374,6 @@ public:
     // The pasteboard's object list, else its text, at the caret, replacing
     // a selection; one undo step for both (false: nothing pasted).
     bool paste();
-    bool canPaste() const;
     // One paragraph per line in the first paragraph's attributes; CR LF,
     // LF CR, CR, LF, U+0085, U+2028 and U+2029 are one break each, U+00A0
     // a space.
@@ -384,6 +383,27 @@ public:
     static std::vector<std::u16string> linesOfPastedText(std::u16string_view text);
     // The model's pasteboard is the platform's (unless one is registered).
     static void registerPlatformPasteboard();
+
+    // ---- The edit menu (DocumentViewMenu.cpp) ----
+    static constexpr double kMenuDelaySeconds = 0.4;
+    // At the selection, else at the caret; the view takes the focus first
+    // (without the caret's blink) when the keyboard is not up.
+    void showMenu();
+    // Over the caret (10 by 10) or the selection; on the pad within 39
+    // points of the top the menu opens below (arrow up).
+    void showMenuAtInsertionPoint();
+    void showMenuAtSelectedRange();
+    void showMenuForTable(wp::Table& table);
+    void hideMenu(bool animated);
+    void hideMenu() { hideMenu(false); }
+    void hideMenuIfShowing();
+    // The word at the caret, or the whole text, then the menu 0.4 s later.
+    void select();
+    void selectAll();
+    Timer* menuTimer() const noexcept { return m_menuTimer.get(); }
+    void scrollViewDidEndDragging(UIScrollView& view, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& view) override;
+    void scrollViewDidEndScrollingAnimation(UIScrollView& view) override;
 
     // ---- Pictures (DocumentViewPictures.cpp) ----
     // The picture run right after the caret, selected (true), or none.
@@ -416,6 +436,7 @@ protected:
 
 private:
     static void replaceTimer(RefPtr<Timer>& field, RefPtr<Timer> timer);
+    void showMenuLater();
     // The top of the caret's line (none: no caret).
     void tearDown();
 
@@ -452,6 +473,7 @@ private:
     // The selection's fixed end while a drag extends it.
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
+    RefPtr<Timer> m_menuTimer;
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;
 };

@@ -117,19 +117,6 @@ bool DocumentView::cut()
     return true;
 }
 
-bool DocumentView::canPaste() const
-{
-    if (readOnly || viewOnly || !m_document)
-        return false;
-    const UIPasteboard& board = UIPasteboard::generalPasteboard();
-    if (board.containsPasteboardTypes({ std::string(kDocumentPasteboardType) }))
-        return true;
-    for (const char* type : kTextTypes)
-        if (board.containsPasteboardTypes({ type }))
-            return true;
-    return false;
-}
-
 bool DocumentView::paste()
 {
     if (readOnly || viewOnly || !m_document)

@@ -171,7 +171,13 @@ public:
     void editorCopy() override { editorAction("copy:"); }
     void editorCut() override { editorAction("cut:"); }
     void editorPaste() override { editorAction("paste:"); }
-    void editorSelectAll() override { editorAction("selectAll:"); }
+    // Control+A selects all even over a selection (the menu offers it
+    // only without one).
+    void editorSelectAll() override
+    {
+        if (m_documentView)
+            m_documentView->selectDocument();
+    }
     void editorAction(const char* action)
     {
         if (m_documentView && m_documentView->canPerformAction(action, nullptr))
