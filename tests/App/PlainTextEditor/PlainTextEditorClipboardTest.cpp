@@ -9,6 +9,10 @@
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 
+#include <fstream>
+#include <random>
+#include <sstream>
+
 namespace kelmo::ptetest {
 namespace clipboardtest {
 
@@ -357,6 +361,97 @@ TEST(PlainTextEditorClipboard, SelectShowsTheMenuFourTenthsOfASecondLater)
     EXPECT_TRUE(menu.isMenuVisible());
     EXPECT_FALSE(t.view().reshowMenuAfterScroll);
     menu.reset();
+}
+
+// The caret's offset in the text of paragraphs joined by line feeds.
+size_t OffsetOf(Document& document, const wp::InsertionPoint& ip)
+{
+    size_t offset = 0;
+    for (int64_t i = 0; i < document.indexOfObject(ip.paragraph); ++i)
+        offset += DynamicCast<Paragraph>(document.objectAtIndex(i))->getCharacterCount() + 1;
+    return offset + ip.paragraph->charIndexOfInsertionPoint(ip);
+}
+
+TEST(PlainTextEditorClipboard, SeededCutAndPasteSessionsMatchAStringModelAndUndoToTheOriginal)
+{
+    std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no Debian licence text";
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string licence = buffer.str().substr(0, 1200);
+    for (int seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Clip t(licence);
+        DocumentView& view = t.view();
+        std::mt19937 random(seed);
+        auto pick = [&](size_t n) { return n ? size_t(random() % uint32_t(n)) : 0; };
+        const std::string original = Saved(t.document());
+        std::u16string model(String::CreateFromUTF8Lossy(original)->View());
+        // The caret at an offset of the model's text.
+        auto caretAtOffset = [&](size_t offset) {
+            size_t paragraph = 0;
+            while (true) {
+                auto* p = DynamicCast<Paragraph>(t.document().objectAtIndex(int64_t(paragraph)));
+                ASSERT_NE(p, nullptr);
+                if (offset <= p->getCharacterCount()) {
+                    t.caretAt(int64_t(paragraph), uint32_t(offset));
+                    return;
+                }
+                offset -= p->getCharacterCount() + 1;
+                ++paragraph;
+            }
+        };
+        std::string log;
+        for (int round = 0; round < 2; ++round) {
+            // A selection: a word, a paragraph, a drag, or everything.
+            caretAtOffset(pick(model.size() + 1));
+            const size_t how = pick(4);
+            if (how == 0)
+                view.selectWordAtInsertionPoint();
+            else if (how == 1)
+                view.selectParagraphAtInsertionPoint();
+            else if (how == 2) {
+                const size_t a = pick(model.size() + 1), b = pick(model.size() + 1);
+                caretAtOffset(std::min(a, b));
+                const wp::InsertionPoint from = view.insertionPoint();
+                caretAtOffset(std::max(a, b));
+                RefPtr<UITextRange> range = UITextInputSelectionRange::Create(from, view.insertionPoint(), &view);
+                view.setSelectedTextRange(range.get());
+            } else
+                view.selectDocument();
+            if (!view.selectedRange().selected)
+                continue;
+            const size_t s = OffsetOf(t.document(), view.selectedRange().ipstart);
+            const size_t e = OffsetOf(t.document(), view.selectedRange().ipend);
+            log += "sel" + std::to_string(how) + ":" + std::to_string(s) + "-" + std::to_string(e) + " ";
+            const std::u16string clip = model.substr(s, e - s);
+            if (round == 0) {
+                // Cut, then paste elsewhere.
+                t.key("x");
+                model.erase(s, e - s);
+                const size_t at = pick(model.size() + 1);
+                log += "cut,paste@" + std::to_string(at) + " ";
+                caretAtOffset(at);
+                t.key("v");
+                model.insert(at, clip);
+            } else {
+                // Copy, then paste twice.
+                t.key("c");
+                for (int twice = 0; twice < 2; ++twice) {
+                    const size_t at = pick(model.size() + 1);
+                    log += "paste@" + std::to_string(at) + " ";
+                    caretAtOffset(at);
+                    t.key("v");
+                    model.insert(at, clip);
+                }
+            }
+            ASSERT_EQ(Saved(t.document()), UTF8(model)) << log;
+        }
+        while (view.undoManager2().canUndo())
+            view.performUndo();
+        ASSERT_EQ(Saved(t.document()), original) << log;
+    }
 }
 
 } // namespace clipboardtest

@@ -65,6 +65,8 @@ LineEnd PastedLineEnd(const Paragraph& at, Document* document)
         for (const Ref<BaseChildObject>& child : document->objects())
             if (auto* each = DynamicCast<Paragraph>(child.get()); each && each->lineEnd != LineEnd::None)
                 return each->lineEnd;
+        if (document->textLineEnd != LineEnd::None)
+            return document->textLineEnd;
     }
     return LineEnd::CRLF;
 }
