@@ -8,7 +8,11 @@ paste through kelmo edit into the same paragraphs. Then text put on the
 clipboard by xclip with LF and CR LF line ends is pasted with Control+V
 between "AB" and "CD": the saved file holds one paragraph per line, each
 with the file's own line end; one Control+Z and a save give the original
-bytes back."""
+bytes back. Last, styled runs, a table and a paragraph that kelmo copied,
+offered by xclip under the own target, paste as those objects (the
+window's copy of them pastes through kelmo edit into the same tree as
+kelmo's paste of the original bytes), and damaged bytes under it paste
+nothing."""
 
 import hashlib
 import os
@@ -234,6 +238,77 @@ def paste_checks(display, idiom, root, path):
     return errors
 
 
+def kelmo_tree(*args):
+    """kelmo edit's tree of the edited text, without the document's line
+    and empty runs (a copy's round trip may add or drop those)."""
+    result = run([KELMO, "edit"] + list(args) + ["--dump", "tree"])
+    if result.returncode != 0:
+        fail("kelmo edit %s: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
+    lines = result.stdout.decode().splitlines()
+    return [line for line in lines[1:] if not (line.lstrip().startswith("text ") and line.endswith(' ""'))]
+
+
+def rich_checks(display, idiom, root, path):
+    """Styled runs, a table and a paragraph put on the clipboard by another
+    program under the editor's own target paste as those objects; the
+    window's own copy of everything gives them back. Damaged bytes under
+    the target paste nothing and leave the window working."""
+    rich = os.path.join(WORK, "rich.bin")
+    made = run([KELMO, "edit", "--new", "txt", "-o", os.path.join(WORK, "made.txt"), "-e",
+                'insert 0:0 "Styled words\\rA paragraph after"', "-e", "format 0:0 6 bold=1 color=CC0000", "-e",
+                "table 1:0 2 2", "-e", "insert t0.r0.c0:0:0 Cell", "-e", "copy 0:0 34 " + rich])
+    if made.returncode != 0:
+        fail("kelmo edit made no rich copy: %s" % made.stderr.decode(errors="replace"))
+    with open(path, "rb") as f:
+        original = f.read()
+    want = kelmo_tree(path, "-o", os.path.join(WORK, "o1.txt"), "-e", "paste 0:5 " + rich)
+    w = Window(display, idiom, root, "start")
+    env = dict(os.environ, DISPLAY=display)
+    try:
+        x, y = w.point(carets(path, 1)[(0, 5)])
+        w.click((x + 30, y))
+        w.settle()
+        # Hostile bytes first: truncated, a count of 2^32 - 1, nothing.
+        for bad in (open(rich, "rb").read()[:37], b"\x01\x00\x00\x00\xff\xff\xff\xff", b""):
+            subprocess.run(["xclip", "-selection", "clipboard", "-t", OWN_TARGET, "-i"], input=bad, env=env,
+                           check=True, timeout=60, stderr=subprocess.DEVNULL)
+            w.key("ctrl+v")
+            w.key("ctrl+s")
+            w.settle()
+            with open(path, "rb") as f:
+                if f.read() != original:
+                    fail("%s: damaged bytes under %s changed the text" % (idiom, OWN_TARGET))
+            if w.office.poll() is not None:
+                fail("%s: the program ended on damaged clipboard bytes: %s" % (idiom, w.office.stderr.read()))
+        subprocess.run(["xclip", "-selection", "clipboard", "-t", OWN_TARGET, "-i", rich], env=env, check=True,
+                       timeout=60, stderr=subprocess.DEVNULL)
+        w.key("ctrl+v")
+        w.settle()
+        w.key("ctrl+a")
+        w.key("ctrl+c")
+        back = None
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            targets = (clipboard(display, "TARGETS") or b"").decode().split()
+            if "UTF8_STRING" in targets:
+                back = clipboard(display, OWN_TARGET)
+                break
+            time.sleep(0.2)
+        if not back:
+            fail("%s: the window's copy gave nothing under %s" % (idiom, OWN_TARGET))
+        back_path = os.path.join(WORK, "back-%s.bin" % idiom)
+        with open(back_path, "wb") as f:
+            f.write(back)
+        got = kelmo_tree("--new", "txt", "-o", os.path.join(WORK, "o2.txt"), "-e", "paste 0:0 " + back_path)
+        if got != want:
+            fail("%s: the objects pasted in the window differ from kelmo's paste:\n%s\n----\n%s"
+                 % (idiom, "\n".join(got), "\n".join(want)))
+    finally:
+        errors = w.close()
+    print("%s rich copy: ok" % idiom)
+    return errors
+
+
 def main():
     server, display = xvfb.start_xvfb("1280x1024x24")
     try:
@@ -249,8 +324,12 @@ def main():
             abcd = os.path.join(documents, "abcd.txt")
             with open(abcd, "wb") as f:
                 f.write("\r\n".join(ABCD).encode("utf-8"))
+            start = os.path.join(documents, "start.txt")
+            with open(start, "wb") as f:
+                f.write(b"Start")
             copy_checks(display, idiom, root, five)
             paste_checks(display, idiom, root, abcd)
+            rich_checks(display, idiom, root, start)
     finally:
         server.terminate()
         server.wait(timeout=30)
