@@ -26,6 +26,7 @@ OFFICE, KELMO, WORK = sys.argv[1:4]
 SIZES = {"phone": (375, 667), "pad": (768, 1024)}
 OWN_TARGET = "application/x-kelmo-doc"
 TOP_MARGIN = 5
+LEFT_MARGIN = 10
 FIVE = ["Alpha beta gamma", "Second paragraph here", "Third one", "Fourth line text", "Fifth and last"]
 ABCD = ["First line", "ABCD", "Last line"]
 
@@ -56,7 +57,8 @@ class Window:
         xvfb.wait_still(display, interval=0.5)
         self.click(xvfb.find_view(self.tree, title))
         xvfb.wait_still(display, interval=0.5)
-        # The text view's frame in the window.
+        # The text view's frame in the window, once it shows.
+        xvfb.find_view(self.tree, type="DocumentView")
         views = [v for v in xvfb.shown_views(self.tree) if v["type"] == "DocumentView"]
         if not views:
             fail("%s: no text view shown for %s" % (idiom, title))
@@ -76,8 +78,9 @@ class Window:
 
     def point(self, caret):
         """A layout point of kelmo dump (the text's own points) in the
-        window: the view's frame, below the text's top margin of 5."""
-        return (int(self.frame["x"] + caret[0]), int(self.frame["y"] + TOP_MARGIN + caret[1]))
+        window: the view's frame, right of the text's left margin of 10
+        and below its top margin of 5."""
+        return (int(self.frame["x"] + LEFT_MARGIN + caret[0]), int(self.frame["y"] + TOP_MARGIN + caret[1]))
 
     def close(self):
         self.office.terminate()
@@ -162,6 +165,11 @@ def copy_checks(display, idiom, root, path):
         if got != b"beta":
             fail("%s: xclip read %r after a double click on beta" % (idiom, got))
         # "Second" selected, its end dragged to the end of paragraph 4.
+        # A click past the last line's end first: a press within reach of
+        # the word selected above would drag its end.
+        x, y = w.point(places[(4, len(FIVE[4]))])
+        w.click((x + 30, y))
+        w.settle()
         w.click(w.point(places[(1, 3)]), 2)
         w.settle()
         (x0, y0), (x1, y1) = w.point(places[(1, 6)]), w.point(places[(3, len(FIVE[3]))])
