@@ -14,4 +14,7 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
-exec "$PY" "$HERE/plaintext_spelling_hunspell.py" "$KELMO" "$WORK"
+# Not exec: the trap removes WORK when Python ends.
+status=0
+"$PY" "$HERE/plaintext_spelling_hunspell.py" "$KELMO" "$WORK" || status=$?
+exit $status
