@@ -129,3 +129,39 @@ def find_view(tree, text=None, type=None, tag=None, timeout=60):
             texts = sorted({v["text"] for v in views if v.get("text")})
             raise RuntimeError("no view %r %r %r shown; texts shown: %s" % (text, type, tag, texts[:40]))
         time.sleep(0.1)
+
+
+def start_uim_xim(work, display):
+    """uim-xim serving DISPLAY with its elatin engine in a private locale
+    and module list under WORK. Returns (server process, environment for
+    the programs it serves), or (None, reason) when uim-xim,
+    uim-module-manager, localedef or the en_US locale source is missing."""
+    import shutil
+
+    for program in ("uim-xim", "uim-module-manager", "localedef"):
+        if not shutil.which(program):
+            return None, "%s is not installed" % program
+    if not os.path.exists("/usr/share/i18n/locales/en_US"):
+        return None, "the en_US locale source is missing"
+    locales, scm, home = (os.path.join(work, d) for d in ("locale", "uim", "home"))
+    for d in (locales, scm, home):
+        os.makedirs(d, exist_ok=True)
+    # The server offers its engines only to the locales it runs in, which
+    # C.UTF-8 is not one of.
+    subprocess.run(["localedef", "-i", "en_US", "-f", "UTF-8", os.path.join(locales, "en_US.UTF-8")],
+                   check=True, capture_output=True)
+    subprocess.run(["uim-module-manager", "--register", "elatin", "--path", scm], check=True, capture_output=True)
+    env = dict(os.environ, DISPLAY=display, HOME=home, LOCPATH=locales, LC_ALL="en_US.UTF-8",
+               XMODIFIERS="@im=uim", LIBUIM_SCM_FILES=scm + ":/usr/share/uim")
+    server = subprocess.Popen(["uim-xim", "--engine=elatin"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    # Up once it names itself in the root window's XIM_SERVERS.
+    deadline = time.time() + 20
+    while time.time() < deadline and server.poll() is None:
+        probe = subprocess.run(["xprop", "-root", "XIM_SERVERS"], env=env, capture_output=True, text=True)
+        if "@server=uim" in probe.stdout or probe.returncode == 127:
+            break
+        time.sleep(0.2)
+    if server.poll() is not None:
+        return None, "uim-xim ended at once (status %d)" % server.returncode
+    return server, env

@@ -33,6 +33,9 @@ LineEnd BreakLineEnd(Paragraph& p) noexcept
         if (auto* each = DynamicCast<Paragraph>(child.get()); each && each->lineEnd != LineEnd::None)
             return each->lineEnd;
     }
+    // Every paragraph gone but the last: the text's own line end.
+    if (auto* document = DynamicCast<Document>(root); document && document->textLineEnd != LineEnd::None)
+        return document->textLineEnd;
     return LineEnd::CRLF;
 }
 

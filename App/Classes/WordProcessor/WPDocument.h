@@ -22,6 +22,8 @@ class ErrorOb;
 
 namespace kelmo::wp {
 
+enum class LineEnd : uint8_t;
+
 // The editor's view of a document, as the model asks it: the zoom by which
 // model lengths are shown, and the fonts the model measures in. The editor
 // registers it with its document.
@@ -116,6 +118,9 @@ public:
     RefPtr<DocumentHeaderFooter> m_pDefaultFooter, m_pEvenFooter, m_pFirstFooter;
     PageLayoutObject pageLayout;
     TextEncoding textEncoding = TextEncoding::None;
+    // The first line end of the text it was read from (None: it had none):
+    // a break made after every paragraph went takes it.
+    LineEnd textLineEnd {};
 
 private:
     Document();

@@ -68,6 +68,8 @@ template <typename UnitAt> void ReadCharacters(Document& document, size_t count,
             continue;
         }
         paragraph->lineEnd = end;
+        if (document.textLineEnd == LineEnd::None)
+            document.textLineEnd = end;
         i += width - 1;
         if (i + 1 >= count)
             break;

@@ -22,6 +22,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <utility>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,18 @@ constexpr size_t kMaxLookupBytes = 4 * (size_t(1) << 20);
 
 } // namespace
 
+namespace {
+
+// Pasteboard types offered and taken on the X clipboard under these
+// targets (text goes as UTF8_STRING).
+constexpr std::pair<const char*, const char*> kMappedTypes[] = {
+    { "com.vantrel.doc2.1", "application/x-kelmo-doc" },
+    { "public.png", "image/png" },
+    { "public.jpeg", "image/jpeg" },
+};
+
+} // namespace
+
 struct UIX11Window::Impl {
     Display* display = nullptr;
     ::Window window = 0;
@@ -95,6 +109,16 @@ struct UIX11Window::Impl {
     bool receivingIncr = false;
     bool incrTooLarge = false;
     std::string incrData;
+    // The X target of each pasteboard type offered and taken besides
+    // UTF8_STRING (the one mapping of pasteboard types to X targets).
+    std::vector<std::pair<std::string, Atom>> mapped;
+    // The target of the import in flight (None: none), when it was asked,
+    // and the target the chunks being gathered belong to.
+    Atom importing = None;
+    double importSince = 0;
+    Atom incrTarget = None;
+    // A rich form was taken: the text that follows joins its item.
+    bool importRich = false;
     std::u16string preedit;
     long pasteboardSeen = -1;
     // The pasteboard's change count when another program's text was last
@@ -235,6 +259,8 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     impl->targets = XInternAtom(d, "TARGETS", False);
     impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
     impl->incr = XInternAtom(d, "INCR", False);
+    for (const auto& [type, target] : kMappedTypes)
+        impl->mapped.emplace_back(type, XInternAtom(d, target, False));
     XSelectInput(d, impl->window,
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
             | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
@@ -376,8 +402,21 @@ void UIX11Window::writeViewTree()
 
 namespace {
 
-// The most clipboard text taken from another program.
+// The most clipboard bytes taken from another program.
 constexpr long kMaxClipboardBytes = 16 << 20;
+// An answer to a conversion later than this (seconds) is dropped: the
+// pasteboard stays as it was.
+constexpr double kImportTimeout = 2;
+
+// The first pasteboard item's bytes of the type.
+RefPtr<Data> FirstItemData(const std::string& type)
+{
+    const std::vector<UIPasteboard::Item>& items = UIPasteboard::generalPasteboard().items();
+    if (items.empty())
+        return nullptr;
+    auto found = items.front().find(type);
+    return found == items.front().end() ? nullptr : RefPtr<Data>(found->second.get());
+}
 
 } // namespace
 
@@ -390,14 +429,27 @@ void UIX11Window::syncPasteboard(bool import)
     UIPasteboard& board = UIPasteboard::generalPasteboard();
     if (board.changeCount() != impl.pasteboardSeen) {
         impl.pasteboardSeen = board.changeCount();
-        if (board.string())
+        bool offered = board.string().has_value();
+        for (const auto& [type, target] : impl.mapped)
+            offered = offered || FirstItemData(type);
+        if (offered)
             XSetSelectionOwner(impl.display, impl.clipboard, impl.window, CurrentTime);
+    }
+    // An owner that never answered (or never ended its chunks) is given up.
+    if ((impl.importing != None || impl.receivingIncr) && impl.clock.Now() - impl.importSince > kImportTimeout) {
+        impl.importing = None;
+        impl.receivingIncr = false;
+        impl.incrData.clear();
     }
     if (import) {
         const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
-        if (owner != None && owner != impl.window && !impl.receivingIncr) {
+        if (owner != None && owner != impl.window && !impl.receivingIncr && impl.importing == None) {
             impl.importAskedAt = board.changeCount();
-            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+            impl.importRich = false;
+            // What the owner holds first; the richest form it has next.
+            impl.importing = impl.targets;
+            impl.importSince = impl.clock.Now();
+            XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
         }
     }
 }
@@ -415,13 +467,28 @@ void UIX11Window::answerSelection(void* raw)
     reply.property = None;
     const std::optional<std::string> text = UIPasteboard::generalPasteboard().string();
     const Atom property = request.property != None ? request.property : request.target;
-    if (request.selection == impl.clipboard && text) {
-        if (request.target == impl.targets) {
-            const Atom offered[] = { impl.targets, impl.utf8 };
+    if (request.selection == impl.clipboard) {
+        // TARGETS lists what the first item holds.
+        std::vector<Atom> offered;
+        if (text)
+            offered.push_back(impl.utf8);
+        for (const auto& [type, target] : impl.mapped) {
+            RefPtr<Data> bytes = FirstItemData(type);
+            if (bytes)
+                offered.push_back(target);
+            if (bytes && request.target == target) {
+                const std::span<const uint8_t> span = bytes->Span();
+                XChangeProperty(impl.display, request.requestor, property, target, 8, PropModeReplace, span.data(),
+                    int(std::min<size_t>(span.size(), INT32_MAX)));
+                reply.property = property;
+            }
+        }
+        if (request.target == impl.targets && !offered.empty()) {
+            offered.insert(offered.begin(), impl.targets);
             XChangeProperty(impl.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                reinterpret_cast<const unsigned char*>(offered), 2);
+                reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
             reply.property = property;
-        } else if (request.target == impl.utf8) {
+        } else if (request.target == impl.utf8 && text) {
             XChangeProperty(impl.display, request.requestor, property, impl.utf8, 8, PropModeReplace,
                 reinterpret_cast<const unsigned char*>(text->data()), int(std::min<size_t>(text->size(), INT32_MAX)));
             reply.property = property;
@@ -434,8 +501,18 @@ void UIX11Window::receiveSelection(void* raw)
 {
     Impl& impl = *m_impl;
     const XSelectionEvent& event = static_cast<XEvent*>(raw)->xselection;
-    if (event.property == None || event.selection != impl.clipboard)
+    if (event.selection != impl.clipboard)
         return;
+    const Atom asked = impl.importing;
+    impl.importing = None;
+    if (event.property == None) {
+        // An owner without TARGETS may still give its text.
+        if (asked == impl.targets && event.target == impl.targets) {
+            impl.importing = impl.utf8;
+            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+        }
+        return;
+    }
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -449,8 +526,26 @@ void UIX11Window::receiveSelection(void* raw)
         impl.receivingIncr = true;
         impl.incrTooLarge = false;
         impl.incrData.clear();
+        impl.incrTarget = event.target;
+    } else if (data && asked == impl.targets && event.target == impl.targets && type == XA_ATOM && format == 32) {
+        // The richest form listed: the editor's own, else text.
+        const Atom* listed = reinterpret_cast<const Atom*>(data);
+        Atom chosen = None;
+        for (unsigned long i = 0; i < count; ++i) {
+            if (!impl.mapped.empty() && listed[i] == impl.mapped.front().second)
+                chosen = listed[i];
+            else if (listed[i] == impl.utf8 && chosen == None)
+                chosen = impl.utf8;
+        }
+        if (chosen == None)
+            chosen = impl.utf8;
+        impl.importing = chosen;
+        impl.importSince = impl.clock.Now();
+        XConvertSelection(impl.display, impl.clipboard, chosen, impl.property, impl.window, CurrentTime);
     } else if (data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
         takeClipboardText(std::string(reinterpret_cast<const char*>(data), count));
+    } else if (data && format == 8 && after == 0 && type == event.target) {
+        takeClipboardData(type, std::string(reinterpret_cast<const char*>(data), count));
     }
     if (data)
         XFree(data);
@@ -460,10 +555,76 @@ void UIX11Window::takeClipboardText(const std::string& text)
 {
     Impl& impl = *m_impl;
     // A copy made here since the request wins over the older text.
-    const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
-    if (!stale && UIPasteboard::generalPasteboard().string() != text) {
-        UIPasteboard::generalPasteboard().setString(text);
-        impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+    UIPasteboard& board = UIPasteboard::generalPasteboard();
+    const bool stale = board.changeCount() != impl.importAskedAt;
+    if (stale)
+        return;
+    if (impl.importRich) {
+        // The text of the rich form taken just before: one item holds both.
+        impl.importRich = false;
+        std::vector<UIPasteboard::Item> items = board.items();
+        if (!items.empty()) {
+            items.front().insert_or_assign(UIPasteboard::kTypeUTF8PlainText,
+                Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+            board.setItems(std::move(items));
+        }
+    } else if (board.string() != text) {
+        board.setString(text);
+    }
+    impl.pasteboardSeen = board.changeCount();
+}
+
+void UIX11Window::takeClipboardData(unsigned long target, const std::string& bytes)
+{
+    Impl& impl = *m_impl;
+    UIPasteboard& board = UIPasteboard::generalPasteboard();
+    if (board.changeCount() != impl.importAskedAt)
+        return;
+    for (const auto& [type, atom] : impl.mapped) {
+        if (atom != target)
+            continue;
+        const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        RefPtr<Data> held = FirstItemData(type);
+        if (held && held->Span().size() == span.size() && std::equal(span.begin(), span.end(), held->Span().begin()))
+            return;
+        board.setData(Data::Create(span), type);
+        impl.pasteboardSeen = board.changeCount();
+        // Its text next, into the same item.
+        impl.importAskedAt = board.changeCount();
+        impl.importRich = true;
+        impl.importing = impl.utf8;
+        impl.importSince = impl.clock.Now();
+        XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+        return;
+    }
+}
+
+void UIX11Window::awaitImport()
+{
+    Impl& impl = *m_impl;
+    const double until = impl.clock.Now() + kImportTimeout;
+    while ((impl.importing != None || impl.receivingIncr) && impl.clock.Now() < until) {
+        XEvent next;
+        if (XCheckTypedWindowEvent(impl.display, impl.window, SelectionNotify, &next)) {
+            receiveSelection(&next);
+            continue;
+        }
+        if (impl.receivingIncr && XCheckTypedWindowEvent(impl.display, impl.window, PropertyNotify, &next)) {
+            if (next.xproperty.atom == impl.property && next.xproperty.state == PropertyNewValue)
+                receiveChunk();
+            continue;
+        }
+        // Requests for this window's own clipboard are answered meanwhile.
+        if (XCheckTypedEvent(impl.display, SelectionRequest, &next)) {
+            answerSelection(&next);
+            continue;
+        }
+        fd_set read;
+        FD_ZERO(&read);
+        const int fd = ConnectionNumber(impl.display);
+        FD_SET(fd, &read);
+        timeval wait { 0, 20000 };
+        select(fd + 1, &read, nullptr, nullptr, &wait);
     }
 }
 
@@ -483,8 +644,10 @@ void UIX11Window::receiveChunk()
     if (count == 0) {
         // The empty chunk ends the transfer.
         impl.receivingIncr = false;
-        if (!impl.incrTooLarge)
+        if (!impl.incrTooLarge && (impl.incrTarget == impl.utf8 || impl.incrTarget == XA_STRING))
             takeClipboardText(impl.incrData);
+        else if (!impl.incrTooLarge)
+            takeClipboardData(impl.incrTarget, impl.incrData);
         impl.incrData.clear();
     } else if (data && format == 8) {
         if (impl.incrData.size() + count > size_t(kMaxClipboardBytes)) {
@@ -606,6 +769,10 @@ void UIX11Window::handle(void* raw)
         break;
     case KeyPress: {
         syncPasteboard(true);
+        // Control+V pastes what the clipboard holds now: another program's
+        // answer is awaited, for a bounded time.
+        if ((event.xkey.state & ControlMask) && (XLookupKeysym(&event.xkey, 0) == XK_v))
+            awaitImport();
         char buffer[64];
         KeySym keysym = NoSymbol;
         int length = 0;

@@ -90,6 +90,10 @@ private:
     void receiveSelection(void* event);
     void receiveChunk();
     void takeClipboardText(const std::string& text);
+    void takeClipboardData(unsigned long target, const std::string& bytes);
+    // Handles the clipboard's answers until the import in flight ends or
+    // its bound passes.
+    void awaitImport();
     // Tells the input context where the caret is, when it moved.
     void placeInputSpot();
     std::unique_ptr<Impl> m_impl;

@@ -320,5 +320,28 @@ TEST(PlainTextWriting, FreshFormAndEditedEightBit)
     EXPECT_EQ(Written(*latin, TextSave::AsRead), (Bytes { 0xFF, 0xFE, 0x41, 0x00, 0x00, 0x01, 0x0A, 0x00 }));
 }
 
+// With every paragraph but the last deleted, a new break still takes the
+// text's own line end, not CR LF.
+TEST(PlainTextWriting, ABreakAfterEverythingWasDeletedTakesTheTextsLineEnd)
+{
+    for (const std::string& text : { std::string("AB\nCD"), std::string("AB\rCD\r"), std::string("AB\r\nCD") }) {
+        Ref<Document> document = Read(BytesOf(text));
+        const std::string end = text.substr(2, text[3] == '\n' ? 2 : 1);
+        InsertionPoint start, finish;
+        DynamicCast<Paragraph>(document->objectAtIndex(0))->moveInsertionPointToStart(start);
+        document->moveInsertionPointToEnd(finish);
+        SelectionRange all(start, finish);
+        all.selected = true;
+        document->deleteCharactersInRange(all, false);
+        ASSERT_EQ(document->objectCount(), 1u);
+        InsertionPoint ip = all.ipstart;
+        document->writeCharacter(u"x", ip);
+        document->writeCharacter(u"\n", ip);
+        document->writeCharacter(u"y", ip);
+        const std::string tail = text.back() == '\r' ? "\r" : "";
+        EXPECT_EQ(Written(*document, TextSave::AsRead), BytesOf("x" + end + "y" + tail)) << text;
+    }
+}
+
 } // namespace
 } // namespace kelmo::wp

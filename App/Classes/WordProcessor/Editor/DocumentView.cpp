@@ -297,8 +297,8 @@ void DocumentView::stopSelectionTimer()
 
 void DocumentView::stopAllTimers()
 {
-    for (RefPtr<Timer>* timer :
-        { &m_keyboardTimer, &m_spellTimer, &m_caretTimer, &m_rangeTimer, &m_scrollTimer, &m_selectionTimer })
+    for (RefPtr<Timer>* timer : { &m_keyboardTimer, &m_spellTimer, &m_caretTimer, &m_rangeTimer, &m_scrollTimer,
+             &m_selectionTimer, &m_menuTimer })
         replaceTimer(*timer, nullptr);
 }
 

@@ -147,15 +147,44 @@ public:
     void drawTable(wp::Table& table, int32_t x, int32_t y);
     void drawTableRow(wp::TableRow& row, int32_t x, int32_t y);
     void drawSpellErrorsForParagraph(wp::Paragraph& paragraph);
+
+    // ---- Selection and spelling marks (DocumentViewSelectionDrawing.cpp) ----
+    static constexpr uint32_t kSelectionColour = 0x1980F064;
+    static constexpr uint32_t kTextSelectionColour = 0xFF800020;
+    // The highlight pieces of a line: whole, from a point to its end, from
+    // its start to a point; a whole table (inset 25 points at the top level).
+    void drawSelectionForEntireLine(wp::Line& line, GraphicsContext& context);
+    void drawSelectionForLine(wp::Line& line, const wp::InsertionPoint& from, GraphicsContext& context);
+    void drawSelectionForLineTo(wp::Line& line, const wp::InsertionPoint& to, GraphicsContext& context);
+    void drawSelectionForEntireTable(wp::Table& table, GraphicsContext& context);
+    void drawSelectionWithinParagraph(wp::Paragraph& paragraph, wp::Line& first, wp::Line& last,
+        const wp::SelectionRange& range, GraphicsContext& context);
+    // A range over lines, paragraphs, cells and tables; the objects between
+    // its ends outside the visible band are passed over.
+    void drawSelectionForRange(const wp::SelectionRange& range, bool handles, bool outline);
+    void drawSelectionForRange(const wp::SelectionRange& range, bool handles, bool outline, uint32_t colour);
+    // The handles of the selection: no start handle when it lies in a
+    // table, no end handle likewise.
+    void drawSelectionHandles(bool start, bool end);
+    void drawSelectionHandleBlobAt(GraphicsPoint at);
+    void drawMarkedTextOutline();
+    // The dashed red underline of one misspelled word.
+    void drawSpellErrorForSelectionRange(const wp::SelectionRange& range, GraphicsContext& context);
+    // A match from the caret selected and scrolled into view (false: none;
+    // nothing changes). No wrap at the document's end.
+    bool searchForTextFromCurrentPosition(std::u16string_view text, bool forward, bool caseSensitive, bool wholeWord);
+    void spellCheck();
+    void spellCheckCurrentParagraph();
+    void clearSpellingErrors();
     // One printed page from the content offset on (the page index is not
     // used); out: the height the page used, never 0 while anything is left
     // to print, so the pages always move on.
     void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
-    void drawTextSelections() { }
+    void drawTextSelections();
     void drawCaret();
     void drawCaretInContext(GraphicsContext& context) override;
-    void drawSelection() override { }
-    void drawSpellSelection() { }
+    void drawSelection() override;
+    void drawSpellSelection();
     bool hideSelectionWhenLostFocus() const { return false; }
 
     // ---- Zoom and reading position ----
@@ -336,6 +365,46 @@ public:
     void updateSelectionFromUpdatedPoint(GraphicsPoint point);
     void scrollCaretIntoViewForce(bool force);
 
+    // ---- Copy, cut and paste (DocumentViewClipboard.cpp) ----
+    // The selection on the pasteboard: its object list and its UTF-8 text
+    // (false: nothing selected).
+    bool performCopy();
+    // Copy, then the selection deleted as one undo step.
+    bool cut();
+    // The pasteboard's object list, else its text, at the caret, replacing
+    // a selection; one undo step for both (false: nothing pasted).
+    bool paste();
+    // One paragraph per line in the first paragraph's attributes; CR LF,
+    // LF CR, CR, LF, U+0085, U+2028 and U+2029 are one break each, U+00A0
+    // a space.
+    bool pasteTextHandlingNewlines(std::u16string_view text);
+    bool performPaste(const std::vector<Ref<wp::DocumentObject>>& list);
+    void pasteFinished();
+    static std::vector<std::u16string> linesOfPastedText(std::u16string_view text);
+    // The model's pasteboard is the platform's (unless one is registered).
+    static void registerPlatformPasteboard();
+
+    // ---- The edit menu (DocumentViewMenu.cpp) ----
+    static constexpr double kMenuDelaySeconds = 0.4;
+    // At the selection, else at the caret; the view takes the focus first
+    // (without the caret's blink) when the keyboard is not up.
+    void showMenu();
+    // Over the caret (10 by 10) or the selection; on the pad within 39
+    // points of the top the menu opens below (arrow up).
+    void showMenuAtInsertionPoint();
+    void showMenuAtSelectedRange();
+    void showMenuForTable(wp::Table& table);
+    void hideMenu(bool animated);
+    void hideMenu() { hideMenu(false); }
+    void hideMenuIfShowing();
+    // The word at the caret, or the whole text, then the menu 0.4 s later.
+    void select();
+    void selectAll();
+    Timer* menuTimer() const noexcept { return m_menuTimer.get(); }
+    void scrollViewDidEndDragging(UIScrollView& view, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& view) override;
+    void scrollViewDidEndScrollingAnimation(UIScrollView& view) override;
+
     // ---- Pictures (DocumentViewPictures.cpp) ----
     // The picture run right after the caret, selected (true), or none.
     bool selectImageAtInsertionPoint();
@@ -367,6 +436,7 @@ protected:
 
 private:
     static void replaceTimer(RefPtr<Timer>& field, RefPtr<Timer> timer);
+    void showMenuLater();
     // The top of the caret's line (none: no caret).
     void tearDown();
 
@@ -403,6 +473,7 @@ private:
     // The selection's fixed end while a drag extends it.
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
+    RefPtr<Timer> m_menuTimer;
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;
 };

@@ -93,6 +93,7 @@ void DocumentView::drawRect(const GraphicsRect& dirty)
             drawSelection();
         if (spellCheckEnabled)
             drawSpellSelection();
+        drawMarkedTextOutline();
     }
     context->RestoreState();
 }
@@ -179,18 +180,6 @@ void DocumentView::drawLinesForParagraph(Paragraph& paragraph, double top, doubl
             drawLine(*line, paragraph, { left, y, width, line->height });
         }
         y += line->height;
-    }
-}
-
-void DocumentView::drawSpellErrorsForParagraph(Paragraph& paragraph)
-{
-    // The marks themselves are the selection drawing's; an empty list draws
-    // nothing.
-    if (paragraph.spellingErrors.empty())
-        return;
-    if (GraphicsContext* context = GraphicsContext::GetCurrent()) {
-        context->SaveState();
-        context->RestoreState();
     }
 }
 

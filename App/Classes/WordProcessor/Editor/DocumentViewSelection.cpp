@@ -443,8 +443,20 @@ bool DocumentView::canPerformAction(const std::string& action, Object* sender)
         return m_undoManager2->canUndo();
     if (action == "redo:")
         return m_undoManager2->canRedo();
-    if (action == "selectAll:")
+    // The edit menu's items, in this order.
+    if (action == "select:" || action == "selectAll:")
+        return m_document != nullptr && !m_selectedRange.selected;
+    if (action == "copy:")
+        return m_selectedRange.selected;
+    if (readOnly || viewOnly)
+        return false;
+    // While a misspelling is chosen only its suggestions are offered.
+    if (m_spellErrorSelectionRange.selected)
+        return action == "noReplacementsFound" || action.rfind("spellCorrectionChosen", 0) == 0;
+    if (action == "paste:")
         return m_document != nullptr;
+    if (action == "cut:")
+        return m_selectedRange.selected;
     return UIScrollView::canPerformAction(action, sender);
 }
 
@@ -460,9 +472,19 @@ bool DocumentView::performAction(const std::string& action, Object* sender)
         return true;
     }
     if (action == "selectAll:") {
-        selectDocument();
+        selectAll();
         return true;
     }
+    if (action == "select:") {
+        select();
+        return true;
+    }
+    if (action == "copy:")
+        return performCopy();
+    if (action == "cut:")
+        return cut();
+    if (action == "paste:")
+        return paste();
     return UIScrollView::performAction(action, sender);
 }
 

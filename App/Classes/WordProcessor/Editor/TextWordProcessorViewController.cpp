@@ -355,7 +355,10 @@ void TextWordProcessorViewController::markClean()
 
 bool TextWordProcessorViewController::save()
 {
-    hideKeyboard();
+    // A hardware keyboard keeps typing into the text after a save (its keys
+    // would reach nothing once the text lost the focus).
+    if (!UIKeyboard::hardwareKeyboard())
+        hideKeyboard();
     if (readOnly || viewOnly)
         return false;
     const bool saved = m_setup.save ? m_setup.save() : AbstractOfficeDocumentViewController::save();

@@ -166,6 +166,23 @@ public:
         if (m_documentView && !viewOnly)
             m_documentView->performAction("redo:", nullptr);
     }
+    // Copy and select all read; cut and paste are refused on a view-only
+    // text by the view itself.
+    void editorCopy() override { editorAction("copy:"); }
+    void editorCut() override { editorAction("cut:"); }
+    void editorPaste() override { editorAction("paste:"); }
+    // Control+A selects all even over a selection (the menu offers it
+    // only without one).
+    void editorSelectAll() override
+    {
+        if (m_documentView)
+            m_documentView->selectDocument();
+    }
+    void editorAction(const char* action)
+    {
+        if (m_documentView && m_documentView->canPerformAction(action, nullptr))
+            m_documentView->performAction(action, nullptr);
+    }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
 
 private:

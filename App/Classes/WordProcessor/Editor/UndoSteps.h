@@ -9,6 +9,7 @@
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
 #include "App/Classes/WordProcessor/ImageBlock.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 
 #include <cstdint>
@@ -245,6 +246,88 @@ private:
     int64_t m_first;
     uint32_t m_character;
     std::vector<Record> m_records;
+};
+
+} // namespace kelmo
+
+namespace kelmo {
+
+// A change of the runs' styles over a range of a container: the range's
+// objects before and after the change, each put back over the range by
+// undo and redo (the text's length is the same in both, so the places
+// hold). The selection shows the range again when it was selected.
+class UndoStyleChange final : public UndoBase {
+public:
+    static Ref<UndoStyleChange> Create(wp::Document& document, BaseChildObjectRef container, UndoPlace start,
+        UndoPlace end, bool rangeSelected, std::vector<Ref<wp::DocumentObject>> original,
+        std::vector<Ref<wp::DocumentObject>> final, std::vector<wp::LineEnd> lineEnds);
+    void undo() override { replay(*m_before); }
+    void redo() override { replay(*m_after); }
+    bool isDeleteRange() const override { return true; }
+
+private:
+    UndoStyleChange(bool rangeSelected, Ref<UndoDeleteRange> before, Ref<UndoDeleteRange> after)
+        : m_rangeSelected(rangeSelected),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    void replay(UndoDeleteRange& with);
+    bool m_rangeSelected;
+    // Each deletes the range (its redo) and pastes its copies (its undo).
+    Ref<UndoDeleteRange> m_before, m_after;
+};
+
+// A table's rows or columns added or deleted: the whole object at its
+// index in the container, before and after, put back by undo and redo.
+class UndoTableChange final : public UndoBase {
+public:
+    static Ref<UndoTableChange> Create(wp::Document& document, BaseChildObjectRef container, int64_t index,
+        const wp::Table& before, const wp::Table& after);
+    void undo() override { replace(*m_before); }
+    void redo() override { replace(*m_after); }
+
+private:
+    UndoTableChange(wp::Document& document, BaseChildObjectRef container, int64_t index, Ref<wp::Table> before,
+        Ref<wp::Table> after)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_index(index),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    void replace(const wp::Table& with);
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    int64_t m_index;
+    Ref<wp::Table> m_before, m_after;
+};
+
+// A table inserted at an index of a container: undo removes it (the caret
+// to the start of the object then at the index), redo inserts a copy again.
+class UndoInsertTable final : public UndoBase {
+public:
+    static Ref<UndoInsertTable> Create(wp::Document& document, BaseChildObjectRef container, int64_t index,
+        uint32_t character, const wp::Table& table);
+    void undo() override;
+    void redo() override;
+
+private:
+    UndoInsertTable(
+        wp::Document& document, BaseChildObjectRef container, int64_t index, uint32_t character, Ref<wp::Table> table)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_index(index),
+          m_character(character),
+          m_table(std::move(table))
+    {
+    }
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    int64_t m_index;
+    uint32_t m_character;
+    Ref<wp::Table> m_table;
 };
 
 } // namespace kelmo
