@@ -166,7 +166,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     default:
         // The cell, formatting, function, search, sort, pane and worksheet
         // commands come with their own screens.
-        return false;
+        return cellCommandAvailable(command);
     }
 }
 
@@ -193,6 +193,7 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         toggleScreenEstate();
         break;
     default:
+        runCellCommand(command);
         break;
     }
 }

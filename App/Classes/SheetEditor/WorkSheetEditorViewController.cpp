@@ -120,6 +120,25 @@ public:
         WorkSheetViewController::editFormula();
     }
 
+    std::u16string clipboardFileName() const override { return m_editor ? m_editor->cellClipboardFileName() : u""; }
+    void presentCellSheet(UIAlertView& sheet) override
+    {
+        if (m_editor)
+            m_editor->presentCellSheet(sheet);
+        else
+            WorkSheetViewController::presentCellSheet(sheet);
+    }
+    void presentFunctionChooser(GenericChooserViewController& chooser) override
+    {
+        if (m_editor)
+            m_editor->presentFunctionChooser(chooser);
+    }
+    void closeFunctionChooser(GenericChooserViewController& chooser) override
+    {
+        if (m_editor)
+            m_editor->closeFunctionChooser(chooser);
+    }
+
     UINavigationItem* titleNavigationItem() override { return m_editor ? &m_editor->navigationItem() : nullptr; }
     GraphicsSize titleNavigationBarSize() override
     {
