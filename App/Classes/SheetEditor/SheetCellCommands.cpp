@@ -107,10 +107,8 @@ std::u16string WorkSheetEditorViewController::cellClipboardFileName() const
 
 void WorkSheetEditorViewController::presentCellSheet(UIAlertView& prompt)
 {
-    // The editor is the sheet's delegate: its alert panel goes with the
-    // sheet; the handler runs the chosen command first.
-    Ref<WorkSheetViewController> screen(*m_sheetScreen);
-    prompt.setHandler([screen](UIAlertView& dismissed, long index) { screen->actionSheet(dismissed, index); });
+    // The editor is the sheet's delegate: the base's handler sees it
+    // first, then the grid's screen acts on its tag (handleAlertView).
     prompt.setDelegate(this);
     presentAlert(prompt);
 }

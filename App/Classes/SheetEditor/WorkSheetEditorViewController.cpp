@@ -629,6 +629,8 @@ bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long but
 {
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
         return true;
+    if (m_sheetScreen && m_sheetScreen->actionSheet(alert, buttonIndex))
+        return true;
     const long tag = alert.tag();
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
     if (handleSheetAlert(alert, buttonIndex))

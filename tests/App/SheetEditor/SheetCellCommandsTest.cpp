@@ -445,9 +445,8 @@ TEST_F(CellCommands, RefusalsOnAProtectedSheetChangeNothing)
     const struct {
         int32_t verdict;
         const char16_t* key;
-    } kMessages[] = { { 1, u"_spreadsheet_action_not_allowed_array" },
-        { 2, u"_spreadsheet_action_not_allowed_table" }, { 3, u"_spreadsheet_action_not_allowed_pivot_table" },
-        { 4, u"_spreadsheet_action_not_allowed_protected" } };
+    } kMessages[] = { { 1, u"_spreadsheet_action_not_allowed_array" }, { 2, u"_spreadsheet_action_not_allowed_table" },
+        { 3, u"_spreadsheet_action_not_allowed_pivot_table" }, { 4, u"_spreadsheet_action_not_allowed_protected" } };
     for (const auto& m : kMessages) {
         s.screen->messages.clear();
         s.screen->showDisallowedError(m.verdict);
@@ -475,18 +474,16 @@ TEST_F(CellCommands, AutomaticRangeCases)
         int32_t col, row;
         const char* formula;
     } kCases[] = {
-        { "C1:C5 then empty C6, start C7", { { 2, 0, u"1" }, { 2, 1, u"2" }, { 2, 2, u"3" }, { 2, 3, u"4" },
-                                                { 2, 4, u"5" } },
-            2, 6, "=SUM(C1:C6)" },
-        { "C1:C5, start C6", { { 2, 0, u"1" }, { 2, 1, u"2" }, { 2, 2, u"3" }, { 2, 3, u"4" }, { 2, 4, u"5" } }, 2,
-            5, "=SUM(C1:C5)" },
+        { "C1:C5 then empty C6, start C7",
+            { { 2, 0, u"1" }, { 2, 1, u"2" }, { 2, 2, u"3" }, { 2, 3, u"4" }, { 2, 4, u"5" } }, 2, 6, "=SUM(C1:C6)" },
+        { "C1:C5, start C6", { { 2, 0, u"1" }, { 2, 1, u"2" }, { 2, 2, u"3" }, { 2, 3, u"4" }, { 2, 4, u"5" } }, 2, 5,
+            "=SUM(C1:C5)" },
         { "C2:C4 with C1 empty", { { 2, 1, u"1" }, { 2, 2, u"2" }, { 2, 3, u"3" } }, 2, 4, "=SUM(C2:C4)" },
         { "C1:C4", { { 2, 0, u"9" }, { 2, 1, u"1" }, { 2, 2, u"2" }, { 2, 3, u"3" } }, 2, 4, "=SUM(C1:C4)" },
         { "a heading is taken", { { 2, 0, u"Total" }, { 2, 1, u"1" }, { 2, 2, u"2" } }, 2, 3, "=SUM(C1:C3)" },
-        { "a Text cell ends the range", { { 2, 0, u"1" }, { 2, 1, u"7", true }, { 2, 2, u"2" } }, 2, 3,
-            "=SUM(C3:C3)" },
-        { "Text directly above: the left", { { 2, 0, u"1" }, { 2, 1, u"7", true }, { 0, 2, u"4" }, { 1, 2, u"5" } },
-            2, 2, "=SUM(A3:B3)" },
+        { "a Text cell ends the range", { { 2, 0, u"1" }, { 2, 1, u"7", true }, { 2, 2, u"2" } }, 2, 3, "=SUM(C3:C3)" },
+        { "Text directly above: the left", { { 2, 0, u"1" }, { 2, 1, u"7", true }, { 0, 2, u"4" }, { 1, 2, u"5" } }, 2,
+            2, "=SUM(A3:B3)" },
         { "above wins over left", { { 2, 0, u"1" }, { 1, 1, u"5" } }, 2, 1, "=SUM(C1:C1)" },
         { "row 1: the left", { { 0, 0, u"4" }, { 1, 0, u"5" } }, 2, 0, "=SUM(A1:B1)" },
         { "A1: nothing", {}, 0, 0, "=SUM(" },

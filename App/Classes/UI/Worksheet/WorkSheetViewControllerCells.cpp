@@ -183,8 +183,8 @@ RefPtr<Data> WorkSheetViewController::docClipboardFormatWithSelection(const Regi
             const bool bold = formatted && sheet->GetCellBold(col, row);
             const bool italic = formatted && sheet->GetCellItalic(col, row);
             const uint32_t color = formatted ? sheet->GetCellTextColor_(col, row) : 0x000000FFu;
-            Ref<wp::StyleChange> style = wp::StyleChange::initWithBold(
-                bold, italic, false, wp::DefaultFontIndex(), 12.0, color, 0xFFFFFF00u);
+            Ref<wp::StyleChange> style
+                = wp::StyleChange::initWithBold(bold, italic, false, wp::DefaultFontIndex(), 12.0, color, 0xFFFFFF00u);
             style->setMask(wp::StyleChange::kBold | wp::StyleChange::kItalic | wp::StyleChange::kColor);
             // The paragraph's first text block takes the text and style.
             if (auto* first = dynamic_cast<wp::TextBlock*>(paragraph.objectAtIndex(0))) {

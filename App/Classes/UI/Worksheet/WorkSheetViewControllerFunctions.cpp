@@ -107,7 +107,7 @@ bool CellIsText(GridController& controller, int32_t col, int32_t row)
 // cell next to the start, the far end the last filled, non-Text cell of
 // the first block met. Cells past the sheet's used extent are empty, so
 // the scan starts no further out than that extent.
-template<typename At>
+template <typename At>
 bool FindRange(int32_t start, int32_t extent, At isEmptyOrText, int32_t& nearEnd, int32_t& farEnd)
 {
     if (start <= 0)
@@ -191,8 +191,8 @@ void WorkSheetViewController::applyFunction(const std::u16string& name, int32_t 
     // Only a range found for this cell is the argument: a copy's marker
     // still showing names cells (maybe of another sheet) the formula
     // cannot mean, and is hidden instead.
-    const bool withRange = m_formulaRangeFound && m_grid->selectedFormulaRegionVisible() && range.rowExtent > 0
-        && range.colExtent > 0;
+    const bool withRange
+        = m_formulaRangeFound && m_grid->selectedFormulaRegionVisible() && range.rowExtent > 0 && range.colExtent > 0;
     m_formulaRangeFound = false;
     if (!withRange && m_grid->selectedFormulaRegionVisible())
         collapseFormulaRegion();
@@ -200,8 +200,7 @@ void WorkSheetViewController::applyFunction(const std::u16string& name, int32_t 
     std::u16string argument;
     if (withRange) {
         const int64_t lastRow = std::min<int64_t>(int64_t(range.row) + range.rowExtent - 1, GridView::kMaxRows - 1);
-        const int64_t lastCol
-            = std::min<int64_t>(int64_t(range.col) + range.colExtent - 1, GridView::kMaxColumns - 1);
+        const int64_t lastCol = std::min<int64_t>(int64_t(range.col) + range.colExtent - 1, GridView::kMaxColumns - 1);
         argument = std::u16string(columnTitleAtIndex(range.col)->View())
             + std::u16string(rowTitleAtIndex(range.row)->View()) + u":"
             + std::u16string(columnTitleAtIndex(int32_t(lastCol))->View())
