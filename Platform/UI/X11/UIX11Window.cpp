@@ -35,6 +35,18 @@ namespace kelmo {
 
 namespace {
 
+// The pasteboard types of the app's own forms and their X clipboard
+// targets: another process of the app (or any program) reads them there.
+struct AppTarget {
+    const char* type;
+    const char* name;
+};
+constexpr AppTarget kAppTargets[] = {
+    { "com.vantrel.sheet2.1", "application/x-kelmo-sheet" },
+    { "com.vantrel.doc2.1", "application/x-kelmo-doc" },
+    { "com.vantrel.file", "application/x-kelmo-file" },
+};
+
 class SteadyClock final : public RunLoopClock {
 public:
     double Now() const override
@@ -97,6 +109,13 @@ struct UIX11Window::Impl {
     std::string incrData;
     std::u16string preedit;
     long pasteboardSeen = -1;
+    // The app's own forms offered beside the text (their X target atoms,
+    // in the order of kAppTargets), and an import from another program in
+    // progress: the forms still to ask for, and those read so far.
+    std::vector<Atom> appTargets;
+    Atom mimeText = 0;
+    std::vector<size_t> importPending;
+    std::vector<std::pair<std::string, std::string>> importForms;
     // The pasteboard's change count when another program's text was last
     // asked for: an answer arriving after a copy here is stale.
     long importAskedAt = -1;
@@ -235,6 +254,9 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     impl->targets = XInternAtom(d, "TARGETS", False);
     impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
     impl->incr = XInternAtom(d, "INCR", False);
+    for (const AppTarget& target : kAppTargets)
+        impl->appTargets.push_back(XInternAtom(d, target.name, False));
+    impl->mimeText = XInternAtom(d, "text/plain;charset=utf-8", False);
     XSelectInput(d, impl->window,
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
             | StructureNotifyMask | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
@@ -381,23 +403,27 @@ constexpr long kMaxClipboardBytes = 16 << 20;
 
 } // namespace
 
-// The pasteboard's UTF-8 text is offered as the X clipboard when it
-// changes here, and the clipboard's text is asked for when the pointer or
-// the focus comes to the window, or a key is pressed.
+// The pasteboard's first item is offered as the X clipboard when it
+// changes here: its UTF-8 text and the app's own forms it holds. The
+// clipboard is asked for when the pointer or the focus comes to the window,
+// or a key is pressed: first its targets, then the app's forms it offers,
+// then its text.
 void UIX11Window::syncPasteboard(bool import)
 {
     Impl& impl = *m_impl;
     UIPasteboard& board = UIPasteboard::generalPasteboard();
     if (board.changeCount() != impl.pasteboardSeen) {
         impl.pasteboardSeen = board.changeCount();
-        if (board.string())
+        if (board.numberOfItems() > 0)
             XSetSelectionOwner(impl.display, impl.clipboard, impl.window, CurrentTime);
     }
     if (import) {
         const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
         if (owner != None && owner != impl.window && !impl.receivingIncr) {
             impl.importAskedAt = board.changeCount();
-            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+            impl.importPending.clear();
+            impl.importForms.clear();
+            XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
         }
     }
 }
@@ -413,43 +439,112 @@ void UIX11Window::answerSelection(void* raw)
     reply.target = request.target;
     reply.time = request.time;
     reply.property = None;
-    const std::optional<std::string> text = UIPasteboard::generalPasteboard().string();
+    const UIPasteboard& board = UIPasteboard::generalPasteboard();
+    const std::optional<std::string> text = board.string();
     const Atom property = request.property != None ? request.property : request.target;
-    if (request.selection == impl.clipboard && text) {
+    // One property holds what one request can carry; a larger form is
+    // refused rather than cut.
+    long most = XExtendedMaxRequestSize(impl.display);
+    if (most == 0)
+        most = XMaxRequestSize(impl.display);
+    const size_t largest = size_t(std::max<long>(most, 1024) - 64) * 4;
+    auto put = [&](Atom type, const uint8_t* bytes, size_t length) {
+        if (length > largest)
+            return;
+        XChangeProperty(impl.display, request.requestor, property, type, 8, PropModeReplace, bytes, int(length));
+        reply.property = property;
+    };
+    if (request.selection == impl.clipboard && board.numberOfItems() > 0) {
         if (request.target == impl.targets) {
-            const Atom offered[] = { impl.targets, impl.utf8 };
+            std::vector<Atom> offered { impl.targets };
+            if (text) {
+                offered.push_back(impl.utf8);
+                offered.push_back(impl.mimeText);
+            }
+            for (size_t i = 0; i < std::size(kAppTargets); ++i)
+                if (board.dataForPasteboardType(kAppTargets[i].type))
+                    offered.push_back(impl.appTargets[i]);
             XChangeProperty(impl.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                reinterpret_cast<const unsigned char*>(offered), 2);
+                reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
             reply.property = property;
-        } else if (request.target == impl.utf8) {
-            XChangeProperty(impl.display, request.requestor, property, impl.utf8, 8, PropModeReplace,
-                reinterpret_cast<const unsigned char*>(text->data()), int(std::min<size_t>(text->size(), INT32_MAX)));
-            reply.property = property;
+        } else if ((request.target == impl.utf8 || request.target == impl.mimeText) && text) {
+            put(request.target, reinterpret_cast<const uint8_t*>(text->data()), text->size());
+        } else {
+            for (size_t i = 0; i < std::size(kAppTargets); ++i)
+                if (request.target == impl.appTargets[i])
+                    if (RefPtr<Data> bytes = board.dataForPasteboardType(kAppTargets[i].type))
+                        put(request.target, bytes->Bytes(), bytes->Length());
         }
     }
     XSendEvent(impl.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+void UIX11Window::askNextImportForm()
+{
+    Impl& impl = *m_impl;
+    if (!impl.importPending.empty()) {
+        const size_t next = impl.importPending.front();
+        XConvertSelection(impl.display, impl.clipboard, impl.appTargets[next], impl.property, impl.window, CurrentTime);
+        return;
+    }
+    XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
 }
 
 void UIX11Window::receiveSelection(void* raw)
 {
     Impl& impl = *m_impl;
     const XSelectionEvent& event = static_cast<XEvent*>(raw)->xselection;
-    if (event.property == None || event.selection != impl.clipboard)
+    if (event.selection != impl.clipboard)
         return;
+    if (event.property == None) {
+        // A target the owner would not give: the next one, or what was read.
+        if (event.target == impl.targets) {
+            askNextImportForm();
+        } else if (!impl.importPending.empty() && event.target == impl.appTargets[impl.importPending.front()]) {
+            impl.importPending.erase(impl.importPending.begin());
+            askNextImportForm();
+        } else if (event.target == impl.utf8 && !impl.importForms.empty()) {
+            takeClipboardItem(std::nullopt);
+        }
+        return;
+    }
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     // Lengths are in 32-bit units; a larger answer is refused, not cut.
-    if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
-            &type, &format, &count, &after, &data)
-            == Success
-        && data && type == impl.incr) {
+    const bool read = XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True,
+                          AnyPropertyType, &type, &format, &count, &after, &data)
+        == Success;
+    if (read && event.target == impl.targets) {
+        if (data && type == XA_ATOM && format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (size_t i = 0; i < std::size(kAppTargets); ++i)
+                if (std::find(atoms, atoms + count, impl.appTargets[i]) != atoms + count)
+                    impl.importPending.push_back(i);
+        }
+        if (data)
+            XFree(data);
+        askNextImportForm();
+        return;
+    }
+    if (read && !impl.importPending.empty() && event.target == impl.appTargets[impl.importPending.front()]) {
+        // A form in chunks is not taken: the text still comes.
+        if (data && format == 8 && after == 0 && type != impl.incr)
+            impl.importForms.emplace_back(
+                kAppTargets[impl.importPending.front()].type, std::string(reinterpret_cast<const char*>(data), count));
+        impl.importPending.erase(impl.importPending.begin());
+        if (data)
+            XFree(data);
+        askNextImportForm();
+        return;
+    }
+    if (read && data && type == impl.incr) {
         // Chunks follow, each announced by a new value of the property.
         impl.receivingIncr = true;
         impl.incrTooLarge = false;
         impl.incrData.clear();
-    } else if (data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
+    } else if (read && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
         takeClipboardText(std::string(reinterpret_cast<const char*>(data), count));
     }
     if (data)
@@ -458,13 +553,43 @@ void UIX11Window::receiveSelection(void* raw)
 
 void UIX11Window::takeClipboardText(const std::string& text)
 {
+    takeClipboardItem(text);
+}
+
+void UIX11Window::takeClipboardItem(const std::optional<std::string>& text)
+{
     Impl& impl = *m_impl;
-    // A copy made here since the request wins over the older text.
-    const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
-    if (!stale && UIPasteboard::generalPasteboard().string() != text) {
-        UIPasteboard::generalPasteboard().setString(text);
-        impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+    UIPasteboard& board = UIPasteboard::generalPasteboard();
+    std::vector<std::pair<std::string, std::string>> forms = std::move(impl.importForms);
+    impl.importForms.clear();
+    // A copy made here since the request wins over the older clipboard.
+    if (board.changeCount() != impl.importAskedAt)
+        return;
+    if (forms.empty()) {
+        if (text && board.string() != *text) {
+            board.setString(*text);
+            impl.pasteboardSeen = board.changeCount();
+        }
+        return;
     }
+    UIPasteboard::Item item;
+    for (const auto& [type, bytes] : forms)
+        item.emplace(type, Data::Create(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    if (text)
+        item.emplace(UIPasteboard::kTypeUTF8PlainText, Data::Create(std::vector<uint8_t>(text->begin(), text->end())));
+    // The same forms again (the window came back to the same clipboard)
+    // leave the pasteboard and its change count as they were.
+    if (board.numberOfItems() == 1) {
+        const UIPasteboard::Item& held = board.items()[0];
+        bool same = held.size() == item.size();
+        for (const auto& [type, bytes] : item)
+            same = same && held.count(type) && held.at(type)->Span().size() == bytes->Span().size()
+                && std::equal(bytes->Span().begin(), bytes->Span().end(), held.at(type)->Span().begin());
+        if (same)
+            return;
+    }
+    board.setItems({ std::move(item) });
+    impl.pasteboardSeen = board.changeCount();
 }
 
 void UIX11Window::receiveChunk()

@@ -12,10 +12,12 @@
 // change, and the close button as a quit. The run loop runs on the real
 // clock here. Losing the pointer grab cancels the touch.
 //
-// The pasteboard's UTF-8 text is the X clipboard: offered when it changes
-// here, taken when another program owns the clipboard and the pointer,
-// the focus or a key comes to the window (in chunks when it is large; at
-// most 16 MB, more is refused whole).
+// The pasteboard's UTF-8 text and the app's own forms (a sheet's cells,
+// a document's objects, a file name, under application/x-kelmo-* targets)
+// are the X clipboard: offered when they change here, taken when another
+// program owns the clipboard and the pointer, the focus or a key comes to
+// the window (text in chunks when it is large; at most 16 MB, more is
+// refused whole).
 //
 // The connection closing under it ends the program with a message.
 
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelmo {
@@ -90,6 +93,8 @@ private:
     void receiveSelection(void* event);
     void receiveChunk();
     void takeClipboardText(const std::string& text);
+    void takeClipboardItem(const std::optional<std::string>& text);
+    void askNextImportForm();
     // Tells the input context where the caret is, when it moved.
     void placeInputSpot();
     std::unique_ptr<Impl> m_impl;
