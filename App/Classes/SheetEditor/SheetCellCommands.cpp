@@ -129,6 +129,7 @@ void WorkSheetEditorViewController::presentFunctionChooser(::kelmo::GenericChoos
     chooser.setViewInPopover(true);
     Ref<TintedNavigationController> wrapped = TintedNavigationController::controllerWithRootViewController(chooser);
     Ref<BasePopoverController> popover = UIPopoverController21::popoverWithContentViewController(*wrapped);
+    popover->setPopoverContentSize({ 320, 480 });
     setPopover(*popover, -1, 1);
     if (segments)
         popover->presentPopoverFromRect(rectOfButtonInSegmentedView(*segments, 1), *segments, 1, true);

@@ -28,13 +28,19 @@
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/Bundle.h"
+#include "App/Classes/SheetEditor/SpreadsheetToolbar.h"
+#include "App/OtherSources/EditionSwitches.h"
+#include "Graphics/RasterCompare.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
 #include "tests/CorpusSupport.h"
+#include "tests/TestDirs.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -747,5 +753,243 @@ TEST_F(CellCommands, SourceSheetGoneAndTheSheetsEdges)
     EXPECT_EQ(t.value(0, 0), "");
     EXPECT_EQ(t.value(300, 70000), "");
 }
+
+// ---- The editor screen ----
+
+DocumentOpenResult OpenPath(const std::string& path)
+{
+    DocumentService::OpenRequest request;
+    request.name = path;
+    request.password = []() { return RefPtr<String>(); };
+    return DocumentService::OpenFile(path, request);
+}
+
+// The editor over a copy of a corpus workbook in its own window.
+class EditorScreen {
+public:
+    EditorScreen(const UIScreenProfile& profile, bool viewOnly = false) : m_harness(profile)
+    {
+        char pattern[] = "/tmp/kelmo-sheetcells-XXXXXX";
+        EXPECT_NE(::mkdtemp(pattern), nullptr);
+        m_scratch = pattern;
+        ContainerError error;
+        m_container = SecureContainer::Open(m_scratch + "/root", m_harness.runLoop(), &error);
+        if (m_container)
+            OfficeFileManager::SetDefaultContainerRoot(m_container->root());
+        m_path = m_scratch + "/book.xlsx";
+        fs::copy_file(test::CorpusRoot() / "generated/gen-xlsx-openpyxl.xlsx", m_path);
+        fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+        WorkSheetEditorViewController::Setup setup;
+        setup.ownWindow = true;
+        const std::string file = m_path;
+        setup.open = [file](const String*) { return OpenPath(file); };
+        m_editor = WorkSheetEditorViewController::initWithSetup(std::move(setup));
+        m_editor->viewOnly = viewOnly;
+        m_editor->supportsAutoSave = false;
+        Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+        entry->name = String::Create(u"book");
+        m_editor->sheet = entry;
+        m_navigation = UINavigationController::controllerWithRootViewController(*m_editor);
+        m_harness.window().setRootViewController(m_navigation.get());
+        m_harness.advance(1);
+    }
+    ~EditorScreen()
+    {
+        m_harness.window().setRootViewController(nullptr);
+        m_harness.advance(1);
+        m_editor = nullptr;
+        m_navigation = nullptr;
+        m_container.reset();
+        fs::remove_all(m_scratch);
+    }
+    WorkSheetEditorViewController& editor() { return *m_editor; }
+    WorkSheetViewController& screen() { return *m_editor->sheetScreen(); }
+    UITestHarness& harness() { return m_harness; }
+    UINavigationController& navigation() { return *m_navigation; }
+    Worksheet& sheet() { return *m_editor->gridController()->currentWorksheet(); }
+    GridView& grid() { return *m_editor->worksheetView(); }
+    void select(const Region& region)
+    {
+        screen().setSelectedRegion(region);
+        screen().setPivotCell(region);
+        m_harness.advance(0.1);
+    }
+    std::string value(int32_t col, int32_t row) { return Utf8(sheet().GetCellValue(col, row)->View()); }
+    void golden(const std::string& stem)
+    {
+        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+        fs::create_directories(out);
+        m_harness.advance(0.6);
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
+        ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
+    }
+
+private:
+    UITestHarness m_harness;
+    std::string m_scratch, m_path;
+    std::unique_ptr<SecureContainer> m_container;
+    RefPtr<WorkSheetEditorViewController> m_editor;
+    RefPtr<UINavigationController> m_navigation;
+};
+
+class SheetCellEditor : public ::testing::TestWithParam<UIScreenProfile> {
+protected:
+    void SetUp() override
+    {
+        ResetApplicationConfigurationAndPolicy();
+        UIPasteboard::generalPasteboard().setItems({});
+    }
+    void TearDown() override
+    {
+        ResetApplicationConfigurationAndPolicy();
+        UIPasteboard::generalPasteboard().setItems({});
+    }
+    bool pad() const { return GetParam().idiom == UIUserInterfaceIdiom::kPad; }
+    std::string idiom() const { return pad() ? "pad" : "phone"; }
+};
+
+using E = WorkSheetEditorViewController;
+
+// The desktop keys: Control+C outlines the copy (drawn), Control+V pastes,
+// Delete clears without a sheet; the phone's Cells menu has its items on.
+TEST_P(SheetCellEditor, KeysAndTheCopyOutline)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    EditorScreen e(GetParam());
+    e.select(RegionMake(1, 1, 3, 1, false, false));
+    e.harness().pressKey("c", kUIKeyModifierControl);
+    e.harness().advance(0.1);
+    EXPECT_EQ(e.screen().lastCommand(), 1);
+    EXPECT_TRUE(e.grid().selectedFormulaRegionVisible());
+    EXPECT_EQ(Board().string().value_or(""), "-3.75");
+    e.golden("cells-copy-" + idiom());
+    if (!pad()) {
+        MenuToolbar& bar = *e.editor().menuToolbar();
+        const int64_t index = bar.indexOfMenuItemWithTag(E::kCellsMenuTag);
+        ASSERT_GE(index, 0);
+        auto& cells = static_cast<MenuItem&>(*bar.items().at(size_t(index)));
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_TRUE(cells.subItems()[i]->isEnabled()) << i;
+    }
+    e.select(RegionMake(1, 6, 1, 1, false, false));
+    e.harness().pressKey("v", kUIKeyModifierControl);
+    e.harness().advance(0.1);
+    EXPECT_EQ(e.value(6, 1), "-3.75");
+    EXPECT_EQ(e.value(6, 2), e.value(1, 2));
+    EXPECT_TRUE(e.editor().IsDirty());
+    e.select(RegionMake(1, 6, 2, 1, false, false));
+    e.harness().pressKey("Delete");
+    e.harness().advance(0.1);
+    EXPECT_EQ(e.value(6, 1), "");
+    EXPECT_EQ(e.value(6, 2), "");
+    EXPECT_FALSE(e.editor().presentedAlert());
+    // While the formula field is edited the keys are the field's own.
+    e.select(RegionMake(0, 0, 1, 1, false, false));
+    e.editor().formulaBarView()->setFocus();
+    e.harness().pressKey("v", kUIKeyModifierControl);
+    e.harness().advance(0.1);
+    EXPECT_EQ(e.value(0, 0), "integer");
+}
+
+// The insert and clear sheets in the editor: drawn, Escape cancels the
+// insert (nothing inserted), the clear sheet's button clears; a view-only
+// screen refuses the clear silently.
+TEST_P(SheetCellEditor, SheetsInTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    EditorScreen e(GetParam());
+    e.select(RegionMake(2, 0, 2, 1, false, false));
+    e.editor().runSheetCommand(SheetCommand::kInsertCells);
+    UIAlertView* sheet = e.editor().presentedAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tag(), 3201);
+    e.golden("cells-insert-sheet-" + idiom());
+    const std::string third = e.value(0, 2);
+    e.harness().pressKey("Escape");
+    e.harness().advance(0.2);
+    EXPECT_FALSE(e.editor().presentedAlert());
+    EXPECT_EQ(e.value(0, 2), third);
+    EXPECT_FALSE(e.grid().selectedFormulaRegionVisible());
+
+    e.editor().runSheetCommand(SheetCommand::kCutCells);
+    e.editor().runSheetCommand(SheetCommand::kCutCells);
+    sheet = e.editor().presentedAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tag(), 3202);
+    e.golden("cells-clear-sheet-" + idiom());
+    ASSERT_TRUE(e.harness().tapAlertButton(Text(u"Clear cells")));
+    e.harness().advance(0.2);
+    EXPECT_EQ(e.value(0, 2), "");
+    EXPECT_EQ(e.value(0, 3), "");
+    EXPECT_EQ(e.screen().lastCommand(), 0);
+
+    EditorScreen viewOnly(GetParam(), true);
+    viewOnly.select(RegionMake(0, 0, 1, 1, false, false));
+    viewOnly.screen().clearCells();
+    viewOnly.editor().runSheetCommand(SheetCommand::kClearSelectedCells);
+    EXPECT_EQ(viewOnly.value(0, 0), "integer");
+    EXPECT_FALSE(viewOnly.editor().presentedAlert());
+}
+
+// The function chooser: pushed on the phone, in a popover at the Functions
+// control on the pad; drawn with its group sections; the detail button
+// pushes the function's help; the screen closed with help on top.
+TEST_P(SheetCellEditor, FunctionChooserShows)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto e = std::make_unique<EditorScreen>(GetParam());
+    e->select(RegionMake(17, 1, 1, 1, false, false));
+    e->editor().runSheetCommand(SheetCommand::kFunctionCells);
+    e->harness().advance(0.6);
+    GenericChooserViewController* chooser = nullptr;
+    if (pad()) {
+        ASSERT_FALSE(UIPopoverController::visiblePopovers().empty());
+        auto* wrapped = dynamic_cast<UINavigationController*>(
+            &UIPopoverController::visiblePopovers().back()->contentViewController());
+        ASSERT_TRUE(wrapped);
+        chooser = dynamic_cast<GenericChooserViewController*>(wrapped->topViewController());
+    } else {
+        chooser = dynamic_cast<GenericChooserViewController*>(e->navigation().topViewController());
+    }
+    ASSERT_TRUE(chooser);
+    e->golden("cells-functions-" + idiom());
+    SelectionObject* sum = nullptr;
+    for (const Ref<SelectionObject>& row : chooser->selections())
+        if (!row->heading() && row->desc().UTF8() == "SUM")
+            sum = row.get();
+    ASSERT_TRUE(sum);
+    ASSERT_TRUE(chooser->delegate());
+    chooser->delegate()->accessoryButtonWasTapped(*sum, *chooser);
+    e->harness().advance(0.6);
+    UINavigationController* navigation = chooser->navigationController();
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(dynamic_cast<FunctionHelpViewController*>(navigation->topViewController()));
+    // Picked from the chooser: the rows above (B2:B17) summed.
+    Ref<GenericChooserViewController> keep(*chooser);
+    chooser->setValue(sum->value());
+    chooser->doExitPageAction();
+    e->harness().advance(0.6);
+    EXPECT_EQ(Utf8(e->editor().formulaBarView()->formulaField().text()), "=SUM(B1:B17)");
+    e.reset();
+    // The chooser outlived the screen: its row does nothing now.
+    keep->doExitPageAction();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idioms, SheetCellEditor,
+    ::testing::Values(UIScreenProfile::Tablet(), UIScreenProfile::Phone()),
+    [](const ::testing::TestParamInfo<UIScreenProfile>& info) {
+        return info.param.idiom == UIUserInterfaceIdiom::kPad ? std::string("Pad") : std::string("Phone");
+    });
 
 } // namespace sheet_cells_test

@@ -229,6 +229,8 @@ void WorkSheetViewController::copyCells()
     m_clipboardSource = sheet;
     m_clipboardRegion = region;
     m_clipboardChangeCount = board.changeCount();
+    // Paste follows the pasteboard just filled.
+    enableButtons();
     m_grid->redraw();
 }
 
