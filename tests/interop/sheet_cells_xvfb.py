@@ -49,13 +49,13 @@ def make_books():
 
 
 class Window:
-    def __init__(self, display, book, out, name):
+    def __init__(self, display, book, out, name, idiom):
         self.display = display
         self.out = out
         self.tree = os.path.join(WORK, name + "-tree.jsonl")
         self.log = open(os.path.join(WORK, name + ".log"), "w+")
         env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
-        self.process = subprocess.Popen([KELMO, "view", book, "-o", out, "--idiom", "pad"], env=env,
+        self.process = subprocess.Popen([KELMO, "view", book, "-o", out, "--idiom", idiom], env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
         xvfb.find_view(self.tree, tag=SCROLL_VIEW_TAG, timeout=120)
         xvfb.wait_still(display)
@@ -121,14 +121,24 @@ def cells(path):
     return {c.coordinate: c.value for row in sheet.iter_rows() for c in row if c.value is not None}
 
 
-def main():
-    first, second = make_books()
-    out1 = os.path.join(WORK, "Numbers-out.xlsx")
-    out2 = os.path.join(WORK, "Other-out.xlsx")
-    server, display = xvfb.start_xvfb("1280x1024x24")
+def recalculated(path):
+    """LibreOffice's recalculated values of the first sheet, by A1 name."""
+    outdir = os.path.join(WORK, "lo-" + os.path.basename(path))
+    os.makedirs(outdir, exist_ok=True)
+    csv = libreoffice.convert([path], "csv", outdir, recalc=True)[os.path.abspath(path)]
+    with open(csv, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split(",") for line in f]
+
+    def at(ref):
+        col, row = ord(ref[0]) - 65, int(ref[1:]) - 1
+        return rows[row][col] if row < len(rows) and col < len(rows[row]) else ""
+    return at
+
+
+def one_round(display, idiom, first, second, out1, out2):
     windows = []
     try:
-        one = Window(display, first, out1, "one")
+        one = Window(display, first, out1, idiom + "-one", idiom)
         windows.append(one)
         # A1:B4 copied; the clipboard's targets and text from another program.
         one.goto("A1")
@@ -138,13 +148,13 @@ def main():
         listed = targets.decode(errors="replace").split()
         for want in ("UTF8_STRING", "application/x-kelmo-sheet", "application/x-kelmo-doc"):
             if want not in listed:
-                fail("after Control+C the clipboard's targets are %s (no %s)" % (listed, want))
+                fail("%s: after Control+C the clipboard's targets are %s (no %s)" % (idiom, listed, want))
         code, text = xclip(display, "UTF8_STRING")
         if code != 0 or text.decode() != "1":
-            fail("the clipboard's text is %r, not the top-left cell's '1'" % text)
+            fail("%s: the clipboard's text is %r, not the top-left cell's '1'" % (idiom, text))
         code, sheet_bytes = xclip(display, "application/x-kelmo-sheet")
         if code != 0 or len(sheet_bytes) < 16:
-            fail("the cell bytes read %d bytes" % len(sheet_bytes))
+            fail("%s: the cell bytes read %d bytes" % (idiom, len(sheet_bytes)))
         # Pasted at F1: the formulas move with the block.
         one.goto("F1")
         one.keys("ctrl+v")
@@ -157,19 +167,18 @@ def main():
         # C1 cleared with Delete.
         one.goto("C1")
         one.keys("Delete")
-        # AutoSum under F1:F4, Return.
-        one.goto("F5")
-        one.autosum()
-        one.keys("Return")
+        # AutoSum under F1:F4 from the pad's format bar, Return.
+        if idiom == "pad":
+            one.goto("F5")
+            one.autosum()
+            one.keys("Return")
         one.save()
         # F1:G4 (with A1's bold at F1) copied again for the second window.
         one.goto("F1")
-        if os.environ.get("KELMO_KEEP_WORK"):
-            subprocess.run(["import", "-display", display, "-window", "root", os.path.join(WORK, "goto-f1.png")])
         one.keys("shift+Down", "shift+Down", "shift+Down", "shift+Right")
         one.keys("ctrl+c")
 
-        two = Window(display, second, out2, "two")
+        two = Window(display, second, out2, idiom + "-two", idiom)
         windows.append(two)
         two.goto("B2")
         # The window took the clipboard when the pointer came to it; the
@@ -179,14 +188,17 @@ def main():
     finally:
         for window in windows:
             window.close()
-        server.terminate()
-        server.wait(timeout=20)
+    return listed
 
+
+def check_xlsx(out1, out2, autosum):
     got = cells(out1)
     want = {"A3": 3, "A4": 4, "B1": "=H5*10", "B2": "=H6*10", "B3": "=A3*10", "B4": "=A4*10",
             "D1": datetime.datetime(2024, 3, 15), "E1": "=B1+1",
             "F1": 1, "F2": 2, "F3": 3, "F4": 4, "G1": "=F1*10", "G2": "=F2*10", "G3": "=F3*10", "G4": "=F4*10",
-            "F5": "=SUM(F1:F4)", "H5": 1, "H6": 2}
+            "H5": 1, "H6": 2}
+    if autosum:
+        want["F5"] = "=SUM(F1:F4)"
     differing = {k: (got.get(k), v) for k, v in set(want.items()) ^ set(got.items()) if got.get(k) != v}
     if differing:
         fail("the first window's file differs (cell: (read, expected)): %s" % sorted(differing.items()))
@@ -201,22 +213,47 @@ def main():
         fail("the second window's paste lost the format: B2 bold %s, B3 bold %s"
              % (pasted["B2"].font.bold, pasted["B3"].font.bold))
 
-    # LibreOffice recalculates the first file to the values of its moves.
-    outdir = os.path.join(WORK, "lo")
-    os.makedirs(outdir, exist_ok=True)
-    csv = libreoffice.convert([out1], "csv", outdir, recalc=True)[os.path.abspath(out1)]
-    with open(csv, encoding="utf-8") as f:
-        rows = [line.rstrip("\n").split(",") for line in f]
-    def at(ref):
-        col = ord(ref[0]) - 65
-        row = int(ref[1:]) - 1
-        return rows[row][col] if row < len(rows) and col < len(rows[row]) else ""
-    recalculated = {"B1": "10", "B2": "20", "E1": "11", "G4": "40", "F5": "10"}
-    wrong = {k: at(k) for k, v in recalculated.items() if at(k) != v}
+
+def check_values(out1, out2, autosum):
+    """Both files' values as LibreOffice recalculates them (the XLS round
+    has no formula texts to read with openpyxl)."""
+    at = recalculated(out1)
+    want = {"A1": "", "A2": "", "A3": "3", "B1": "10", "B2": "20", "B3": "30", "C1": "", "E1": "11",
+            "F1": "1", "G4": "40", "H5": "1", "H6": "2"}
+    if autosum:
+        want["F5"] = "10"
+    wrong = {k: (at(k), v) for k, v in want.items() if at(k) != v}
     if wrong:
-        fail("LibreOffice's recalculation differs: %s (expected %s)" % (wrong, recalculated))
-    print("ok: copy, paste, cut, Delete, AutoSum and Control+S in one window, the X clipboard's targets %s, "
-          "a paste in a second window; openpyxl and LibreOffice agree" % listed)
+        fail("LibreOffice's recalculation of %s differs (cell: (read, expected)): %s" % (out1, wrong))
+    at2 = recalculated(out2)
+    want2 = {"B2": "1", "B5": "4", "C2": "10", "C5": "40"}
+    wrong = {k: (at2(k), v) for k, v in want2.items() if at2(k) != v}
+    if wrong:
+        fail("LibreOffice's recalculation of %s differs: %s" % (out2, wrong))
+
+
+def main():
+    first, second = make_books()
+    # The XLS round's books: the same, written by LibreOffice.
+    xls_dir = os.path.join(WORK, "xls")
+    os.makedirs(xls_dir, exist_ok=True)
+    converted = libreoffice.convert([first, second], "xls", xls_dir)
+    server, display = xvfb.start_xvfb("1280x1024x24")
+    try:
+        out1, out2 = os.path.join(WORK, "Numbers-out.xlsx"), os.path.join(WORK, "Other-out.xlsx")
+        listed = one_round(display, "pad", first, second, out1, out2)
+        check_xlsx(out1, out2, True)
+        check_values(out1, out2, True)
+        xls1, xls2 = os.path.join(WORK, "Numbers-out.xls"), os.path.join(WORK, "Other-out.xls")
+        one_round(display, "phone", converted[os.path.abspath(first)], converted[os.path.abspath(second)],
+                  xls1, xls2)
+        check_values(xls1, xls2, False)
+    finally:
+        server.terminate()
+        server.wait(timeout=20)
+    print("ok: copy, paste, cut, Delete, AutoSum (pad) and Control+S in one window, the X clipboard's targets %s, "
+          "a paste in a second window, on the pad with XLSX and the phone with XLS; openpyxl and LibreOffice's "
+          "recalculation read the changes" % listed)
     return 0
 
 
