@@ -1,14 +1,15 @@
 #!/bin/sh
 # The sheet's cell commands in kelmo view's real window under Xvfb, on the
-# pad with an XLSX workbook and on the phone with the same as XLS: a block copied with Control+C and pasted with Control+V, another
-# cut and pasted (the formula pointing at it follows), a cell cleared with
-# Delete, AutoSum from the pad's format bar and Return, Control+S; xclip lists the
+# pad with an XLSX workbook and on the phone with the same as XLS: a block
+# copied with Control+C and pasted with Control+V, another cut and pasted
+# (the formula pointing at it follows), a cell cleared with Delete, AutoSum
+# from the pad's format bar and Return, Control+S; xclip lists the
 # clipboard's targets and reads its text; a second window on another
-# workbook pastes the block from the X clipboard and saves. openpyxl reads
+# workbook pastes a block from the X clipboard and saves. openpyxl reads
 # the XLSX files cell by cell (values, formula texts, bold) and
-# LibreOffice's recalculation of every file gives the values the moves
-# make (sheet_cells_xvfb.py). Exits 77 (skipped) without
-# Xvfb, xdotool, xclip, ImageMagick, LibreOffice, openpyxl or the program.
+# LibreOffice's recalculation of every file gives the values the moves make
+# (sheet_cells_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool, xclip,
+# ImageMagick, LibreOffice, openpyxl or the program.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
