@@ -116,6 +116,9 @@ struct UIX11Window::Impl {
     Atom mimeText = 0;
     std::vector<size_t> importPending;
     std::vector<std::pair<std::string, std::string>> importForms;
+    // The text read first (an owner that answers one request, as
+    // xclip -loops 1 does, still gives it), then its targets are asked.
+    std::optional<std::string> importText;
     // The pasteboard's change count when another program's text was last
     // asked for: an answer arriving after a copy here is stale.
     long importAskedAt = -1;
@@ -406,8 +409,8 @@ constexpr long kMaxClipboardBytes = 16 << 20;
 // The pasteboard's first item is offered as the X clipboard when it
 // changes here: its UTF-8 text and the app's own forms it holds. The
 // clipboard is asked for when the pointer or the focus comes to the window,
-// or a key is pressed: first its targets, then the app's forms it offers,
-// then its text.
+// or a key is pressed: first its text, then its targets, then the app's
+// forms it offers.
 void UIX11Window::syncPasteboard(bool import)
 {
     Impl& impl = *m_impl;
@@ -423,7 +426,8 @@ void UIX11Window::syncPasteboard(bool import)
             impl.importAskedAt = board.changeCount();
             impl.importPending.clear();
             impl.importForms.clear();
-            XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
+            impl.importText.reset();
+            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
         }
     }
 }
@@ -487,7 +491,7 @@ void UIX11Window::askNextImportForm()
         XConvertSelection(impl.display, impl.clipboard, impl.appTargets[next], impl.property, impl.window, CurrentTime);
         return;
     }
-    XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+    takeClipboardItem(impl.importText);
 }
 
 void UIX11Window::receiveSelection(void* raw)
@@ -498,13 +502,13 @@ void UIX11Window::receiveSelection(void* raw)
         return;
     if (event.property == None) {
         // A target the owner would not give: the next one, or what was read.
-        if (event.target == impl.targets) {
+        if (event.target == impl.utf8) {
+            XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
+        } else if (event.target == impl.targets) {
             askNextImportForm();
         } else if (!impl.importPending.empty() && event.target == impl.appTargets[impl.importPending.front()]) {
             impl.importPending.erase(impl.importPending.begin());
             askNextImportForm();
-        } else if (event.target == impl.utf8 && !impl.importForms.empty()) {
-            takeClipboardItem(std::nullopt);
         }
         return;
     }
@@ -546,6 +550,9 @@ void UIX11Window::receiveSelection(void* raw)
         impl.incrData.clear();
     } else if (read && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
         takeClipboardText(std::string(reinterpret_cast<const char*>(data), count));
+    } else if (read && event.target == impl.utf8) {
+        // No text of a kind read here: the targets are asked all the same.
+        XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
     }
     if (data)
         XFree(data);
@@ -553,7 +560,10 @@ void UIX11Window::receiveSelection(void* raw)
 
 void UIX11Window::takeClipboardText(const std::string& text)
 {
-    takeClipboardItem(text);
+    // The text is kept; the app's forms the owner offers come next.
+    Impl& impl = *m_impl;
+    impl.importText = text;
+    XConvertSelection(impl.display, impl.clipboard, impl.targets, impl.property, impl.window, CurrentTime);
 }
 
 void UIX11Window::takeClipboardItem(const std::optional<std::string>& text)
