@@ -195,6 +195,8 @@ bool WorkSheetEditorViewController::goToCell(std::u16string_view text)
     if (target->row >= grid->GetRowCount() || target->col >= grid->GetColumnCount())
         return refuse();
     m_sheetScreen->setSelectedRegion(RegionMake(target->row, target->col, 1, 1, false, false));
+    // The arrow keys go on from the cell gone to, as after a tap.
+    m_sheetScreen->setPivotCell(grid->selectedRegion());
     grid->scrollToSelection();
     grid->redraw();
     hideKeyboard();

@@ -10,6 +10,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/SpreadsheetToolbar.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/SheetEditor/SheetCommandQueue.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Foundation/Bundle.h"
@@ -89,38 +90,6 @@ GraphicsColor SafeTint(const GraphicsColor& colour)
 
 } // namespace
 
-// Holds the pending toolbar commands; the editor lets go of it (and the
-// loop of its performs) when the screen closes.
-class SheetCommandQueue final : public Object {
-public:
-    static Ref<SheetCommandQueue> Create(WorkSheetEditorViewController& editor)
-    {
-        return adoptRef(new SheetCommandQueue(editor));
-    }
-    void detach()
-    {
-        m_editor = nullptr;
-        UIApplication::runLoop().CancelPerforms(*this);
-    }
-    void schedule(SheetCommand command)
-    {
-        // Each tap is a perform of its own, so two quick taps both run, in
-        // the order tapped.
-        UIApplication::runLoop().PerformAfterDelay(*this, WorkSheetEditorViewController::deferredName(command),
-            WorkSheetEditorViewController::kCommandDelay, [command](Object& queue) {
-                auto& self = static_cast<SheetCommandQueue&>(queue);
-                if (self.m_editor) {
-                    Ref<WorkSheetEditorViewController> protect(*self.m_editor);
-                    self.m_editor->runSheetCommand(command);
-                }
-            });
-    }
-
-private:
-    explicit SheetCommandQueue(WorkSheetEditorViewController& editor) : m_editor(&editor) { }
-    WorkSheetEditorViewController* m_editor;
-};
-
 const char* WorkSheetEditorViewController::commandName(SheetCommand command)
 {
     for (const CommandEntry& entry : kCommandNames)
@@ -166,7 +135,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     default:
         // The cell, formatting, function, search, sort, pane and worksheet
         // commands come with their own screens.
-        return false;
+        return cellCommandAvailable(command);
     }
 }
 
@@ -193,6 +162,7 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         toggleScreenEstate();
         break;
     default:
+        runCellCommand(command);
         break;
     }
 }

@@ -1,4 +1,5 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/SheetEditor/SheetCommandQueue.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Grid/ScrollingTabView.h"
 
@@ -120,6 +121,25 @@ public:
         if (m_editor && (m_editor->readOnly || m_editor->viewOnly))
             return;
         WorkSheetViewController::editFormula();
+    }
+
+    std::u16string clipboardFileName() const override { return m_editor ? m_editor->cellClipboardFileName() : u""; }
+    void presentCellSheet(UIAlertView& sheet) override
+    {
+        if (m_editor)
+            m_editor->presentCellSheet(sheet);
+        else
+            WorkSheetViewController::presentCellSheet(sheet);
+    }
+    void presentFunctionChooser(GenericChooserViewController& chooser) override
+    {
+        if (m_editor)
+            m_editor->presentFunctionChooser(chooser);
+    }
+    void closeFunctionChooser(GenericChooserViewController& chooser) override
+    {
+        if (m_editor)
+            m_editor->closeFunctionChooser(chooser);
     }
 
     UINavigationItem* titleNavigationItem() override { return m_editor ? &m_editor->navigationItem() : nullptr; }
@@ -622,6 +642,8 @@ void WorkSheetEditorViewController::doCancelDocument()
 bool WorkSheetEditorViewController::handleAlertView(UIAlertView& alert, long buttonIndex)
 {
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
+        return true;
+    if (m_sheetScreen && m_sheetScreen->actionSheet(alert, buttonIndex))
         return true;
     const long tag = alert.tag();
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;

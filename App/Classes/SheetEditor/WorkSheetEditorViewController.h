@@ -31,6 +31,7 @@ class SlidingToolbar;
 class UISegmentedControl;
 class SheetCommandQueue;
 class WorksheetTabs;
+class GenericChooserViewController;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -267,6 +268,18 @@ public:
     // Column letters, "A" 0 to "XFD" 16383; -1 for anything else.
     static int32_t colFromString(std::u16string_view text);
 
+    // ---- Cell commands (SheetCellCommands.cpp)
+    static bool cellCommandAvailable(SheetCommand command);
+    void runCellCommand(SheetCommand command);
+    void editorCopy() override;
+    void editorCut() override;
+    void editorPaste() override;
+    bool formulaFieldEditing() const;
+    std::u16string cellClipboardFileName() const;
+    void presentCellSheet(UIAlertView& prompt);
+    void presentFunctionChooser(::kelmo::GenericChooserViewController& chooser);
+    void closeFunctionChooser(::kelmo::GenericChooserViewController& chooser);
+
 protected:
     explicit WorkSheetEditorViewController(Setup setup);
 
@@ -274,6 +287,7 @@ private:
     friend class AbstractOfficeDocumentViewController;
     friend class SheetEditorGridHost;
     friend class SheetCommandQueue;
+    class GenericChooserViewController;
     bool isPad() const;
     double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
     void end(int status);

@@ -68,10 +68,15 @@ namespace {
 // Pasteboard types offered and taken on the X clipboard under these
 // targets (text goes as UTF8_STRING).
 constexpr std::pair<const char*, const char*> kMappedTypes[] = {
+    { "com.vantrel.sheet2.1", "application/x-kelmo-sheet" },
     { "com.vantrel.doc2.1", "application/x-kelmo-doc" },
+    { "com.vantrel.file", "application/x-kelmo-file" },
     { "public.png", "image/png" },
     { "public.jpeg", "image/jpeg" },
 };
+// The app's own forms an import takes, richest first (cells, then a
+// document); the others are offered only.
+constexpr size_t kImportedForms = 2;
 
 } // namespace
 
@@ -528,15 +533,14 @@ void UIX11Window::receiveSelection(void* raw)
         impl.incrData.clear();
         impl.incrTarget = event.target;
     } else if (data && asked == impl.targets && event.target == impl.targets && type == XA_ATOM && format == 32) {
-        // The richest form listed: the editor's own, else text.
+        // The richest form listed: the app's own (cells before a
+        // document), else text.
         const Atom* listed = reinterpret_cast<const Atom*>(data);
         Atom chosen = None;
-        for (unsigned long i = 0; i < count; ++i) {
-            if (!impl.mapped.empty() && listed[i] == impl.mapped.front().second)
-                chosen = listed[i];
-            else if (listed[i] == impl.utf8 && chosen == None)
-                chosen = impl.utf8;
-        }
+        for (size_t form = 0; form < std::min(kImportedForms, impl.mapped.size()) && chosen == None; ++form)
+            for (unsigned long i = 0; i < count; ++i)
+                if (listed[i] == impl.mapped[form].second)
+                    chosen = listed[i];
         if (chosen == None)
             chosen = impl.utf8;
         impl.importing = chosen;

@@ -492,6 +492,10 @@ TEST_P(SheetToolbarTest, EveryItemReachesItsCommandAtItsTime)
                 screen.harness().tapAlertButton(0);
                 screen.harness().advance(0.1);
             }
+            // The function chooser's popover, a formula started: closed.
+            editor.dismissExistingPopovers();
+            editor.hideKeyboard();
+            screen.harness().advance(0.5);
         }
         // The borders control is the bar's second 3848: reached through its
         // own segments.
@@ -544,6 +548,11 @@ TEST_P(SheetToolbarTest, EveryItemReachesItsCommandAtItsTime)
         EXPECT_EQ(editor.calls[0].command, t.command);
         EXPECT_NEAR(editor.calls[0].at - tapped, t.deferred ? E::kCommandDelay : 0, 0.003);
         EXPECT_EQ(E::deferredName(t.command), std::string(E::commandName(t.command)) + "WithDelay");
+        // A sheet the command showed is cancelled, a formula it started
+        // left.
+        if (UIAlertView* shown = editor.presentedAlert())
+            shown->tapButtonAtIndex(shown->cancelButtonIndex());
+        editor.hideKeyboard();
     }
 
     // Full screen through the toolbar: the navigation bar and the headers

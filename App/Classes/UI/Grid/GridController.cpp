@@ -144,14 +144,20 @@ int32_t GridController::perform(bool perform, const Region& region)
     Worksheet* sheet = currentWorksheet();
     if (!sheet)
         return 0;
+    // Rows or columns held at the sheet's end would be pushed off it: the
+    // insert is refused rather than losing them.
     if (region.rowSelected && region.row >= 0 && region.row < SpreadsheetLimits::kMaxSheetRows) {
         const int32_t count
             = int32_t(std::clamp<int64_t>(region.rowExtent, 1, SpreadsheetLimits::kMaxSheetRows - int64_t(region.row)));
+        if (int64_t(sheet->GetRowExtent()) > SpreadsheetLimits::kMaxSheetRows - int64_t(count))
+            return kVerdictCellsLeaveSheet;
         return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::insertRowsAt { region.row, count });
     }
     if (region.colSelected && region.col >= 0 && region.col < SpreadsheetLimits::kMaxSheetCols) {
         const int32_t count
             = int32_t(std::clamp<int64_t>(region.colExtent, 1, SpreadsheetLimits::kMaxSheetCols - int64_t(region.col)));
+        if (int64_t(sheet->GetColExtent()) > SpreadsheetLimits::kMaxSheetCols - int64_t(count))
+            return kVerdictCellsLeaveSheet;
         return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::insertColsAt { region.col, count });
     }
     return 0;

@@ -32,6 +32,9 @@ Ref<String> StringKeyFromCellType(int32_t code);
 Ref<String> StringFromCellType(int32_t code);
 // Points a null flag pointer at a scratch flag, then sets the flag.
 void InitCellsIdentical(bool** cellsIdentical);
+// The verdict of an insert that would push held rows or columns off the
+// sheet's end (beside the engine's 1 to 4).
+inline constexpr int32_t kVerdictCellsLeaveSheet = 6;
 
 class GridController : public Object {
 public:

@@ -54,6 +54,8 @@ const char16_t* MessageKeyForAllowedState(int32_t code)
         return u"_spreadsheet_action_not_allowed_pivot_table";
     case 4:
         return u"_spreadsheet_action_not_allowed_protected";
+    case kVerdictCellsLeaveSheet:
+        return u"_spreadsheet_action_cells_leave_sheet";
     default:
         return nullptr;
     }

@@ -31,6 +31,7 @@ KELMO_TRAPPER_NAME(kCursorKeyShiftRight, u"kCursorKeyShiftRight")
 KELMO_TRAPPER_NAME(kReturnPressedKey, u"kReturnPressedKey")
 KELMO_TRAPPER_NAME(kPageDownKey, u"kPageDownKey")
 KELMO_TRAPPER_NAME(kPageUpKey, u"kPageUpKey")
+KELMO_TRAPPER_NAME(kDeleteKey, u"kDeleteKey")
 KELMO_TRAPPER_NAME(kTypedTextKey, u"kTypedTextKey")
 #undef KELMO_TRAPPER_NAME
 
@@ -167,6 +168,11 @@ bool CursorKeyTrapper::handleKeyCommand(const UIKeyCommand& command)
     flushPendingReset();
     if (!command.control && !command.alt && (command.name == "Page_Down" || command.name == "Page_Up")) {
         NotificationCenter::Default().Post(command.name == "Page_Down" ? kPageDownKey() : kPageUpKey());
+        return true;
+    }
+    // Delete clears the selected cells (BackSpace stays the text view's).
+    if (command.is("Delete")) {
+        NotificationCenter::Default().Post(kDeleteKey());
         return true;
     }
     // A key that types a character (a window's keys come this way) starts

@@ -62,6 +62,7 @@ public:
     // (no sender), and a printable text typed (the text as the sender).
     static const String& kPageDownKey();
     static const String& kPageUpKey();
+    static const String& kDeleteKey();
     static const String& kTypedTextKey();
 
     // Text and caret back to rest; the caret move it makes posts nothing.

@@ -35,6 +35,7 @@ WorkSheetViewController::WorkSheetViewController(GridController* controller, Gri
 WorkSheetViewController::~WorkSheetViewController()
 {
     unRegisterForKeyboardNotifications();
+    detachFunctionChooser();
     if (m_formulaBar && m_formulaBar->viewController() == this)
         m_formulaBar->setViewController(nullptr);
 }
@@ -247,6 +248,7 @@ void WorkSheetViewController::worksheetDidChange()
         m_grid->worksheetDidChange();
     if (m_formulaBar)
         m_prevEditString = m_formulaBar->formulaField().text();
+    forgetGoneClipboardSource();
     collapseFormulaRegion();
     handleNameChange();
 }
@@ -330,24 +332,14 @@ int32_t WorkSheetViewController::perform(GridCommand command, bool perform, cons
         return 0;
     if (command == GridCommand::kInsert)
         return m_controller->perform(perform, region);
-    // Extents are clamped to the sheet, so a huge region neither overflows
-    // nor walks past its end.
-    const int32_t rows = int32_t(std::clamp<int64_t>(region.rowExtent, 1, GridView::kMaxRows - int64_t(region.row)));
-    const int32_t cols = int32_t(std::clamp<int64_t>(region.colExtent, 1, GridView::kMaxColumns - int64_t(region.col)));
     if (region.row < 0 || region.col < 0 || region.row >= GridView::kMaxRows || region.col >= GridView::kMaxColumns)
         return 0;
-    if (command == GridCommand::kDelete) {
-        if (region.rowSelected)
-            return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::deleteRowsAt { region.row, rows });
-        if (region.colSelected)
-            return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::deleteColsAt { region.col, cols });
-    }
-    if (region.rowSelected)
-        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::emptyRowsAt { region.row, rows, 0 });
-    if (region.colSelected)
-        return QuvAdaptors::perform(*sheet, perform, QuvAdaptors::emptyColsAt { region.col, cols, 0 });
-    return QuvAdaptors::perform(*sheet, perform,
-        QuvAdaptors::emptyCellsFromCol { region.col, region.row, region.col + cols - 1, region.row + rows - 1, 0 });
+    // Extents are clamped by the controller, so a huge region neither
+    // overflows nor walks past the sheet's end. Clear empties the values
+    // and keeps the formats.
+    if (command == GridCommand::kDelete && (region.rowSelected || region.colSelected))
+        return m_controller->deleteCellsAtRegion(perform, region);
+    return m_controller->emptyCellsAtRegion(perform, region);
 }
 
 bool WorkSheetViewController::isHyperlinkSupported(const SpreadsheetHyperlink* link) const

@@ -21,10 +21,15 @@
 namespace kelmo {
 
 class GridController;
+class Worksheet;
+class Data;
 class GridView;
 class SpreadsheetHyperlink;
 class EditFormulaViewController;
 class UINavigationItem;
+class UIAlertView;
+class GenericChooserViewController;
+class Workbook;
 
 enum class GridCommand { kInsert, kClear, kDelete };
 
@@ -48,9 +53,9 @@ public:
     // columns (a plain range is only emptied); insert is the grid
     // controller's. With perform NO only the refusal code is answered.
     virtual int32_t perform(GridCommand command, bool perform, const Region& region);
-    virtual void copyCells() { }
-    virtual void cutCells() { }
-    virtual void pasteCells() { }
+    virtual void copyCells();
+    virtual void cutCells() { cutCells(true); }
+    virtual void pasteCells();
     virtual void showKeyboard() { }
     virtual void hideKeyboard() { }
     // A tap on the grid: the arrow keys move on from the tapped selection.
@@ -195,6 +200,61 @@ public:
     // The navigation item's title view changed: the bar shows it again.
     virtual void titleNavigationItemChanged() { }
 
+    // ---- Cell commands, the clipboard and functions
+    // (WorkSheetViewControllerCells.cpp, WorkSheetViewControllerFunctions.cpp)
+    enum : long { kInsertSheetTag = 3201, kClearSheetTag = 3202 };
+    static constexpr const char* kSheetClipboardType = "com.vantrel.sheet2.1";
+    static constexpr const char* kDocClipboardType = "com.vantrel.doc2.1";
+    static constexpr const char* kFileClipboardType = "com.vantrel.file";
+    // 0 none, 1 copy, 2 the insert sheet shown, 3 a cut pending or the
+    // clear sheet shown.
+    int32_t lastCommand() const { return m_lastCommand; }
+    void setLastCommand(int32_t command) { m_lastCommand = command; }
+    void sumCells();
+    int32_t canInsertCells();
+    void insertCells();
+    void doInsertCells();
+    RefPtr<Data> workbookClipboardFormatFromSelection(const Region& region);
+    RefPtr<Data> docClipboardFormatWithSelection(const Region& region);
+    // True for a cut, false for a clear (its sheet).
+    void cutCells(bool cut);
+    void clearSelectedCells() { cutCells(false); }
+    int32_t canCutCells();
+    int32_t canClearCells();
+    void clearCells();
+    void deleteCells();
+    // The insert and clear sheets' dismissal; false for another sheet.
+    bool actionSheet(UIAlertView& sheet, long buttonIndex);
+    int32_t performPasteCells(bool perform);
+    // The verdict's message (0 shows nothing).
+    void showDisallowedError(int32_t verdict);
+    // A copy or cut taken from a worksheet no longer in the workbook is
+    // forgotten (the paste then reads the pasteboard's bytes).
+    void forgetGoneClipboardSource();
+    // The sheet on show (null when none): for tests and the person.
+    UIAlertView* cellSheet() const { return m_cellSheet.get(); }
+    // The file name a copy records (empty: none, or in-memory data).
+    virtual std::u16string clipboardFileName() const { return {}; }
+    // Shows an insert or clear sheet; by default on the application's list
+    // with actionSheet as its handler.
+    virtual void presentCellSheet(UIAlertView& sheet);
+
+    static bool IsRangeFunction(int32_t id);
+    static void performSpecialProcessing(std::u16string& text, int32_t id);
+    void applyFunction(const std::u16string& name, int32_t id);
+    bool selectSuitableFormulaRange();
+    bool findRangeAboveStartingAt(int32_t col, int32_t row, int32_t& firstRow, int32_t& lastRow);
+    bool findRangeToTheLeftStartingAt(int32_t col, int32_t row, int32_t& firstCol, int32_t& lastCol);
+    Ref<GenericChooserViewController> functionCellsViewController(bool headersOnlyOnFirstPage);
+    // A row picked in the chooser (its name and id).
+    void afterFunctionCells(GenericChooserViewController& chooser);
+    // Opens the chooser (the screen pushes it or shows it in a popover).
+    void functionCells();
+    virtual void presentFunctionChooser(GenericChooserViewController&) { }
+    virtual void closeFunctionChooser(GenericChooserViewController&) { }
+    // The open chooser no longer reaches this screen.
+    void detachFunctionChooser();
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
@@ -213,6 +273,18 @@ private:
     bool m_observingKeys = false;
     std::string m_showKeyboardButtonImage = "keyboard.png";
     std::optional<std::u16string> m_titleOverride;
+    // The cell commands' state: the source of the last copy or cut (kept
+    // alive, checked against the workbook at the paste) and the
+    // pasteboard's change count right after it was put there.
+    int32_t m_lastCommand = 0;
+    RefPtr<Worksheet> m_clipboardSource;
+    Region m_clipboardRegion {};
+    long m_clipboardChangeCount = -1;
+    RefPtr<UIAlertView> m_cellSheet;
+    RefPtr<Object> m_functionDelegate;
+    // A range found for this cell by the automatic range (or tapped into
+    // the formula): only then does a function take the formula region.
+    bool m_formulaRangeFound = false;
 };
 
 } // namespace kelmo

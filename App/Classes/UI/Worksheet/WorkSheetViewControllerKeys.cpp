@@ -89,6 +89,7 @@ void WorkSheetViewController::registerForKeyboardNotifications()
         { &CursorKeyTrapper::kReturnPressedKey(), &WorkSheetViewController::returnPressed },
         { &CursorKeyTrapper::kPageDownKey(), &WorkSheetViewController::pageDown },
         { &CursorKeyTrapper::kPageUpKey(), &WorkSheetViewController::pageUp },
+        { &CursorKeyTrapper::kDeleteKey(), &WorkSheetViewController::clearCells },
     };
     for (const auto& key : keys) {
         auto action = key.action;
