@@ -40,7 +40,7 @@ std::u16string Text16(std::u16string_view key)
     return std::u16string(Bundle::LocalizedString(key, u"Quv_Localizable")->View());
 }
 
-std::string Text(std::u16string_view key)
+std::string InfoText(std::u16string_view key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
 }
@@ -89,7 +89,7 @@ constexpr GraphicsColor kGreyText { 0.5, 0.5, 0.5, 1 };
 Ref<EditSheetViewController> EditSheetViewController::initWithNibName()
 {
     Ref<EditSheetViewController> panel = adoptRef(new EditSheetViewController());
-    panel->title = Text(u"Info");
+    panel->title = InfoText(u"Info");
     return panel;
 }
 
@@ -134,7 +134,7 @@ void EditSheetViewController::viewDidLoad()
     if (offersOpenIn()) {
         EditSheetViewController* self = this;
         Ref<UIBarButtonItem> openIn = UIBarButtonItem::itemWithTitle(
-            Text(u"Open In..."), UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) { self->OpenIn(); });
+            InfoText(u"Open In..."), UIBarButtonItem::Style::kPlain, [self](UIBarButtonItem&) { self->OpenIn(); });
         navigationItem().setRightBarButtonItem(openIn.get());
     }
     showButtons();
@@ -278,7 +278,7 @@ void EditSheetViewController::showButtons()
     if (sheet && sheet->displayName() && m_sheetName != sheet->displayName()->View()) {
         EditSheetViewController* self = this;
         Ref<UIBarButtonItem> save = UIBarButtonItem::itemWithTitle(
-            Text(u"Save"), UIBarButtonItem::Style::kDone, [self](UIBarButtonItem&) { self->renameSheet(); });
+            InfoText(u"Save"), UIBarButtonItem::Style::kDone, [self](UIBarButtonItem&) { self->renameSheet(); });
         navigationItem().setRightBarButtonItem(save.get());
     }
 }
@@ -417,21 +417,21 @@ std::vector<UIAlertView*> EditSheetViewController::shownAlerts() const
 
 void EditSheetViewController::tell(const std::u16string& titleKey, const std::u16string& messageKey)
 {
-    tellText(Text(titleKey), Text(messageKey));
+    tellText(InfoText(titleKey), InfoText(messageKey));
 }
 
 void EditSheetViewController::tellText(const std::string& title, const std::string& message)
 {
-    const std::string ok = Text(u"OK");
+    const std::string ok = InfoText(u"OK");
     showAlert(UIAlertView::alertWithTitle(title, message, nullptr, &ok, {}), 0);
 }
 
 Ref<UIAlertView> EditSheetViewController::textEntry(
     const std::u16string& titleKey, const std::u16string& messageKey, bool password)
 {
-    const std::string cancel = Text(u"Cancel");
+    const std::string cancel = InfoText(u"Cancel");
     Ref<UIAlertView> alert
-        = UITextAlert::initWithTitle(Text(titleKey), Text(messageKey), this, &cancel, { Text(u"OK") });
+        = UITextAlert::initWithTitle(InfoText(titleKey), InfoText(messageKey), this, &cancel, { InfoText(u"OK") });
     if (UITextField* field = UITextAlert::textField(*alert)) {
         field->autocapitalizationType = UITextAutocapitalizationType::kNone;
         if (password) {
@@ -495,7 +495,7 @@ void EditSheetViewController::alertView(UIAlertView& alert, long tag, long butto
         // Refused before anything is asked again or saved.
         if (const std::string problem = passwordProblem(typed); !problem.empty()) {
             unloadSheet();
-            tellText(Text(u"Set Password"), problem);
+            tellText(InfoText(u"Set Password"), problem);
             return;
         }
         m_firstPassword = typed;
@@ -574,11 +574,11 @@ void EditSheetViewController::alertView(UIAlertView& alert, long tag, long butto
 std::string EditSheetViewController::passwordProblem(std::u16string_view password)
 {
     if (password.size() > kMaxPasswordUnits)
-        return Text(u"PASSWORD_TOO_LONG");
+        return InfoText(u"PASSWORD_TOO_LONG");
     // A NUL cannot be typed into other programs' password fields, and some
     // end the password there: the file would open with a shorter one.
     if (password.find(u'\0') != std::u16string_view::npos)
-        return Text(u"PASSWORD_INVALID_CHARACTER");
+        return InfoText(u"PASSWORD_INVALID_CHARACTER");
     return {};
 }
 
@@ -631,7 +631,7 @@ void EditSheetViewController::savePasswordProtected(const std::u16string& passwo
     m_lastSaveSucceeded = false;
     bool asynchronous = false, required = false;
     if (!sheet->load(true, &asynchronous, &required)) {
-        tellText(Text(u"Set Password"), sheet->lastFailure().empty() ? Text(u"Load Failed") : sheet->lastFailure());
+        tellText(InfoText(u"Set Password"), sheet->lastFailure().empty() ? InfoText(u"Load Failed") : sheet->lastFailure());
         unloadSheet();
         return;
     }
@@ -646,7 +646,7 @@ void EditSheetViewController::savePasswordProtected(const std::u16string& passwo
         const std::string reason = sheet->lastFailure();
         sheet->password = previous;
         unloadSheet();
-        tellText(Text(u"Save Failed"), reason.empty() ? Text(u"Save Failed") : reason);
+        tellText(InfoText(u"Save Failed"), reason.empty() ? InfoText(u"Save Failed") : reason);
         return;
     }
     m_lastSaveSucceeded = true;
@@ -702,7 +702,7 @@ void EditSheetViewController::renameSheet()
     }
     if (OfficeFileManager::defaultManager().fileExistsAtPath(*String::Create(to))) {
         showAlert(UIAlertView::alertWithTitle(
-                      Text(u"Warning"), Text(u"WORKBOOK_EXISTS_CHOOSE_ANOTHER"), nullptr, nullptr, { Text(u"OK") }),
+                      InfoText(u"Warning"), InfoText(u"WORKBOOK_EXISTS_CHOOSE_ANOTHER"), nullptr, nullptr, { InfoText(u"OK") }),
             kNameTakenTag);
         return;
     }
@@ -800,8 +800,8 @@ void EditSheetViewController::displayComposerSheet()
         return;
     }
     Ref<UIAlertView> chooser
-        = UIAlertView::sheetWithTitle(Text(u"Please choose email service"), this, nullptr, nullptr, {});
-    chooser->addButtonWithTitle(Text(u"Cancel"));
+        = UIAlertView::sheetWithTitle(InfoText(u"Please choose email service"), this, nullptr, nullptr, {});
+    chooser->addButtonWithTitle(InfoText(u"Cancel"));
     chooser->setCancelButtonIndex(0);
     for (const ContainerProvider& provider : providers)
         chooser->addButtonWithTitle(provider.name.empty() ? provider.identifier : provider.name);
@@ -840,7 +840,7 @@ void EditSheetViewController::sendToDesktopApplication(const std::string& id)
     ContainerError error;
     std::optional<std::vector<uint8_t>> bytes = box->fileSystem().readFile(sheet->filename->UTF8(), &error);
     if (app == apps.end() || folder.empty() || !bytes) {
-        tellText(Text(u"Open In..."), Text(u"The file could not be handed to the application."));
+        tellText(InfoText(u"Open In..."), InfoText(u"The file could not be handed to the application."));
         return;
     }
     // The plain copy stays in the hand-over folder for the application to
@@ -860,7 +860,7 @@ void EditSheetViewController::sendToDesktopApplication(const std::string& id)
         ::close(fd);
     if (!written || !DesktopApplications::launch(*app, copy)) {
         ::unlink(copy.c_str());
-        tellText(Text(u"Open In..."), Text(u"The file could not be handed to the application."));
+        tellText(InfoText(u"Open In..."), InfoText(u"The file could not be handed to the application."));
     }
 }
 
@@ -909,8 +909,8 @@ void EditSheetViewController::OpenIn()
         return;
     }
     std::shared_ptr<const ContainerSettings> settings = box->policy().current();
-    Ref<UIAlertView> menu = UIAlertView::sheetWithTitle(Text(u"Open In..."), this, nullptr, nullptr, {});
-    menu->addButtonWithTitle(Text(u"Cancel"));
+    Ref<UIAlertView> menu = UIAlertView::sheetWithTitle(InfoText(u"Open In..."), this, nullptr, nullptr, {});
+    menu->addButtonWithTitle(InfoText(u"Cancel"));
     menu->setCancelButtonIndex(0);
     const std::vector<DesktopApplication> desktop
         = DesktopApplications::forMimeType(SpreadSheetObject::mimeTypeFromFileType(sheet->fileType())->UTF8());
