@@ -6,6 +6,7 @@
 #include "App/Classes/Printing/SheetPrinting.h"
 #include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -433,29 +434,16 @@ void GenericFileViewController::stopTimers()
 void GenericFileViewController::print()
 {
     Ref<GenericFileViewController> protect(*this);
-    const int64_t policy = ApplicationPolicyValue("allowPrinting");
-    // A value no route serves is refused too, rather than a Print that
-    // does nothing.
-    if (!IsFeatureEnabled(kFeaturePrinting) || (policy != 1 && policy != 2)) {
+    const PolicyPrintRoute route = PrintRouteUnderPolicy();
+    if (route == PolicyPrintRoute::kRefused) {
         // Only told: the viewer stays.
-        const std::string ok = ViewerText(u"OK");
-        UIAlertView::alertWithTitle(
-            ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {})
-            ->show();
+        PrintDisabledAlert()->show();
         return;
     }
-    if (policy == 1 && webView) {
+    if (route == PolicyPrintRoute::kPanel && webView) {
         UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
         if (!controller.isPresented() && !controller.isJobRunning()) {
-            Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
-            info->outputType = UIPrintInfo::OutputType::kGeneral;
-            info->jobName = title;
-            info->duplex = UIPrintInfo::Duplex::kNone;
-            const UIInterfaceOrientation orientation = UIScreen::mainScreen().orientation();
-            info->orientation = orientation == UIInterfaceOrientation::kLandscapeLeft
-                    || orientation == UIInterfaceOrientation::kLandscapeRight
-                ? UIPrintInfo::Orientation::kLandscape
-                : UIPrintInfo::Orientation::kPortrait;
+            Ref<UIPrintInfo> info = GeneralPrintInfo(title);
             controller.printInfo = info.get();
             controller.printPageRenderer = nullptr;
             Ref<UIViewPrintFormatter> formatter = webView->viewPrintFormatter();
@@ -481,7 +469,7 @@ void GenericFileViewController::print()
         } else if (sheet->filename) {
             delegate->shouldShowPrintInterfaceForPath(*sheet->filename);
         }
-    } else if (appDelegate && policy == 2 && sheet->filename) {
+    } else if (appDelegate && route == PolicyPrintRoute::kSecure && sheet->filename) {
         appDelegate->shouldShowVeskPrintInterfaceForPath(sheet->filename->UTF8());
     }
 }
