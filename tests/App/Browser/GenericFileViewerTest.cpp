@@ -330,6 +330,14 @@ TEST_P(GenericFileViewerTest, APDFOpensScrollsWithTheSliderAndReopensWhereItWasL
     const GraphicsRect onScreen = bar->convertRectToView(bar->bounds(), v->view());
     EXPECT_NEAR(onScreen.width, 22, 0.5);
     EXPECT_NEAR(onScreen.x + onScreen.width, v->view()->bounds().width, 1);
+    // In the app's own pictures: a pill thumb longer than the bar is wide
+    // (it runs along the page), a thin track either side of it.
+    UIImage* thumb = bar->thumbImageForState(0);
+    ASSERT_TRUE(thumb);
+    EXPECT_GT(thumb->GetSize().width, thumb->GetSize().height);
+    ASSERT_TRUE(bar->minimumTrackImageForState(0));
+    EXPECT_EQ(bar->minimumTrackImageForState(0), bar->maximumTrackImageForState(0));
+    EXPECT_LT(bar->minimumTrackImageForState(0)->GetSize().height, thumb->GetSize().height);
 
     const double middle = std::trunc(bar->maximumValue() / 2) + 0.7;
     slideTo(*v, middle);
