@@ -10,6 +10,7 @@
 #include "App/Classes/UI/Browser/EditFileVersionsViewController.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -895,14 +896,23 @@ TEST_P(VersionsTest, ListPreviewRevertAndCancel)
     ASSERT_TRUE(s->tableView().indexPathForSelectedRow());
     EXPECT_EQ(s->tableView().indexPathForSelectedRow()->row, 1);
 
-    // Cancel leaves all as it was.
+    // Cancel leaves all as it was. The confirmation is drawn as a card over
+    // the window (a window shows no alert by itself), gone after the answer.
+    auto cards = [&] {
+        size_t n = 0;
+        for (UIView* view : m_harness.window().subviews())
+            n += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+        return n;
+    };
     const std::string before = Bytes(m_documents + "/Plan.c");
     s->revertVersion();
     ASSERT_TRUE(
         alertShown(Key(u"You are about to revert to an earlier version. Are you sure you wish to revert to this "
                        u"version?")));
+    EXPECT_EQ(cards(), 1u);
     ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Cancel")));
     m_harness.advance(0.5);
+    EXPECT_EQ(cards(), 0u);
     EXPECT_EQ(Bytes(m_documents + "/Plan.c"), before);
     EXPECT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 3);
 
