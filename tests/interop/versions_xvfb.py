@@ -43,13 +43,15 @@ def snapshot(folder):
 
 
 class Window:
-    def __init__(self, root):
-        self.server, self.display = xvfb.start_xvfb(screen="800x800x24")
+    def __init__(self, root, idiom="phone"):
+        if os.path.exists(TREE):
+            os.remove(TREE)
+        self.server, self.display = xvfb.start_xvfb(screen="800x800x24" if idiom == "phone" else "1024x1100x24")
         self.env = dict(os.environ, DISPLAY=self.display, KELMO_VIEW_TREE=TREE, LC_ALL="en_US.UTF-8",
                         LANG="en_US.UTF-8", TZ="UTC")
-        self.office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=self.env,
+        self.office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=self.env,
                                        stderr=subprocess.PIPE)
-        xvfb.find_view(TREE, text="Local Files", timeout=120)
+        xvfb.find_view(TREE, text="Local Files" if idiom == "phone" else "Open", timeout=120)
         self.still()
 
     def close(self):
@@ -123,15 +125,16 @@ class Window:
         return path
 
 
-def page_error(shot, pdf):
+def page_error(shot, pdf, width=WIDTH):
     """The RMSE of the window's page against pdftocairo's first page of pdf
-    at the view's width (the best vertical place, by sub-image search)."""
+    at the view's width (the best place, by sub-image search)."""
     out = pdf[:-4]
-    run(["pdftocairo", "-f", "1", "-l", "1", "-png", "-singlefile", "-scale-to-x", str(WIDTH), "-scale-to-y", "-1",
+    run(["pdftocairo", "-f", "1", "-l", "1", "-png", "-singlefile", "-scale-to-x", str(width), "-scale-to-y", "-1",
          pdf, out])
     top = out + "-top.png"
-    run(["convert", out + ".png", "-crop", "%dx300+0+0" % WIDTH, "+repage", "-alpha", "off", "-colorspace", "gray",
-         top])
+    # The page's left part: the scroll bar shows at the right edge.
+    run(["convert", out + ".png", "-crop", "%dx300+0+0" % (width - 40), "+repage", "-alpha", "off", "-colorspace",
+         "gray", top])
     gray = shot[:-4] + "-gray.png"
     run(["convert", shot, "-alpha", "off", "-colorspace", "gray", gray])
     result = subprocess.run(["compare", "-metric", "RMSE", "-subimage-search", gray, top, "null:"],
@@ -270,5 +273,35 @@ try:
         fail("Preview with nothing chosen opened %r" % w.title())
 finally:
     w.close()
-print("ok: three versions newest first at their stat times, the second previewed as its page, a cancelled revert "
+# ---- The pad: a PDF tapped in the popover shows in the detail pane --------
+pad_root = os.path.join(WORK, "pad")
+run([KELMO, "container", "init", pad_root])
+manual = os.path.join(pad_root, "Documents", "Manual.pdf")
+run([KELMO, "convert", os.path.join(documents, "._3_Plan.docx"), manual])
+w = Window(pad_root, idiom="pad")
+try:
+    w.click(xvfb.PAD_OPEN_BUTTON)
+    w.tap("Local Files")
+    w.tap("Manual", type="UILabel")
+    w.wait_title("Manual")
+    time.sleep(1.0)
+    w.still()
+    viewers = [v for v in w.views() if v["type"] == "GenericFileView"]
+    if not viewers or viewers[-1]["w"] < 700:
+        fail("the pad shows no viewer across the pane: %r" % viewers)
+    shot = os.path.join(WORK, "pad-viewer.png")
+    subprocess.run(["import", "-display", w.display, "-window", "root", "-crop", "768x1024+0+0", "+repage", shot],
+                   check=True)
+    error = page_error(shot, manual, width=int(viewers[-1]["w"]))
+    if error > 0.01:
+        fail("the pane's page is not the PDF's as pdftocairo draws it (RMSE %.4f; %s)" % (error, shot))
+    # Close empties the pane: its Open button is back.
+    w.tap("Close")
+    w.find("Open")
+    if [v for v in w.views() if v["type"] == "GenericFileView"]:
+        fail("the viewer stayed after Close")
+finally:
+    w.close()
+
+print("ok: on the pad a PDF shows in the detail pane as pdftocairo draws it; three versions newest first at their stat times, the second previewed as its page, a cancelled revert "
       "left the folder, the confirmed one restored the version and kept the former file")

@@ -6,7 +6,9 @@
 # previewed (the viewer's page as pdftocairo draws that version's PDF);
 # a revert cancelled (nothing changes), then confirmed (python-docx reads
 # the version's text, the former file kept as the newest version, four
-# rows); a file with no versions lists none (versions_xvfb.py). Exits 77
+# rows); a file with no versions lists none. On the pad, a PDF tapped in
+# the browser's popover shows in the detail pane as pdftocairo draws it,
+# and Close empties the pane (versions_xvfb.py). Exits 77
 # (skipped) without Xvfb, xdotool, ImageMagick, pdftocairo, python-docx or
 # the programs.
 set -eu
