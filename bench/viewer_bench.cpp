@@ -281,33 +281,26 @@ void BM_PdftoppmThrough100Pages(benchmark::State& state)
 }
 BENCHMARK(BM_PdftoppmThrough100Pages)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The close alone: the scroll key written, the settings file saved whole.
+// The close's write alone (saveLastYScrollPosition hands the offset to
+// setLastYOffset): the scroll key set, the settings file written whole.
 void BM_CloseRewritesTheSettingsFile(benchmark::State& state)
 {
     Fixture& f = Shared();
     // A settings file of a person who has read many files.
     OfficeFileManager& manager = OfficeFileManager::defaultManager();
     for (int i = 0; i < state.range(0); ++i)
-        manager.setIntegerSetting(i * 10, *String::CreateFromUTF8Lossy("scrollY_/Documents/read " + std::to_string(i)));
-    GenericFileViewController* v = f.open();
-    if (!v) {
-        state.SkipWithError("the viewer did not open the PDF");
-        return;
-    }
-    long y = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        v->webView->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, " + std::to_string(y += 7) + ");");
-        state.ResumeTiming();
-        v->saveLastYScrollPosition();
-    }
+        manager.setIntegerSetting(
+            i * 10 + 1, *String::CreateFromUTF8Lossy("scrollY_/Documents/read " + std::to_string(i)));
+    Ref<String> path = String::Create(u"/Documents/Large.pdf");
+    int32_t y = 0;
+    for (auto _ : state)
+        GenericFileViewController::setLastYOffset(y += 2, path.get());
     state.counters["settings_KB"] = double(fs::file_size(f.root + "/settings.xml")) / 1024.0;
-    // The last close's offset is what the file holds now (a rewrite, not
-    // a write put off).
+    // The last offset is what the file holds now (even numbers are only
+    // the bench's).
     std::ifstream in(f.root + "/settings.xml");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     state.counters["stored"] = text.find("val=\"" + std::to_string(y) + "\"") != std::string::npos ? 1 : 0;
-    f.back();
 }
 BENCHMARK(BM_CloseRewritesTheSettingsFile)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
