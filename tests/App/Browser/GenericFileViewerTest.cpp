@@ -599,8 +599,17 @@ TEST_P(GenericFileViewerTest, BytesThatDoNotShowGiveTheLoadErrorAlertWhoseOKLeav
         ASSERT_TRUE(v->shownAlert());
         EXPECT_EQ(v->shownAlert()->title(), Key(u"Error"));
         EXPECT_EQ(v->shownAlert()->message(), Key(u"Error loading document"));
+        // Drawn as a card over the window, gone with its answer.
+        auto cards = [&] {
+            size_t n = 0;
+            for (UIView* view : m_harness.window().subviews())
+                n += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+            return n;
+        };
+        EXPECT_EQ(cards(), 1u);
         ASSERT_TRUE(m_harness.tapAlertButton(0));
         m_harness.advance(1);
+        EXPECT_EQ(cards(), 0u);
         EXPECT_TRUE(topBrowser());
         fs::remove(m_documents + "/" + each.name);
     }
