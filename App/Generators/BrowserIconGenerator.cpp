@@ -2,7 +2,8 @@
 // given: a page with a folded corner and a band in the colour of its kind
 // for every "image_NAME.png" and "document.png", "folder.png", the empty
 // folder's "nofiles.png" and the selection marks "NotSelected.png" and
-// "IsSelected.png". Drawn at two pixels a point (the app reads them at
+// "IsSelected.png", the toolbar's glyphs and the viewer's scroll bar
+// "scrollbar_track.png" and "slider.png". Drawn at two pixels a point (the app reads them at
 // scale 2). Run by the build (App/CMakeLists.txt); not installed.
 
 #include "Platform/Graphics/GraphicsContext.h"
@@ -58,12 +59,29 @@ const Kind kKinds[] = {
 };
 static_assert(sizeof(kKinds) / sizeof(kKinds[0]) == 22);
 
-RefPtr<GraphicsContext> Canvas(int points)
+RefPtr<GraphicsContext> Canvas(int width, int height)
 {
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(points * kScale, points * kScale);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(width * kScale, height * kScale);
     if (context)
         context->ScaleCTM(kScale, kScale);
     return context;
+}
+
+RefPtr<GraphicsContext> Canvas(int points)
+{
+    return Canvas(points, points);
+}
+
+// A pill of w x h at (x, y): a rectangle with half-round ends.
+void Pill(GraphicsContext& c, double x, double y, double w, double h)
+{
+    const double r = h / 2;
+    c.BeginPath();
+    c.AddEllipticalArc(x + r, y + r, r, r, 3.141592653589793 / 2, 3.141592653589793);
+    c.LineTo(x + w - r, y);
+    c.AddEllipticalArc(x + w - r, y + r, r, r, -3.141592653589793 / 2, 3.141592653589793);
+    c.ClosePath();
+    c.FillPath();
 }
 
 bool Write(GraphicsContext& context, const std::string& folder, const std::string& name)
@@ -288,6 +306,19 @@ int main(int argc, char** argv)
     help->BeginPath();
     help->AddEllipticalArc(14, 21, 1.1, 1.1, 0, 6.283185307179586);
     help->FillPath();
+    // The read-only viewer's scroll bar (a slider turned upright): a thin
+    // flat track, stretched along the bar, and a pill-shaped thumb, both
+    // see-through grey so the page shows under them.
+    RefPtr<GraphicsContext> track = Canvas(8, 4);
+    RefPtr<GraphicsContext> thumb = Canvas(36, 12);
+    if (!track || !thumb)
+        return 1;
+    track->SetFillColor({ 0.45, 0.47, 0.50, 0.35 });
+    track->FillRect({ 0, 1, 8, 2 });
+    thumb->SetFillColor({ 0.20, 0.21, 0.23, 0.75 });
+    Pill(*thumb, 1, 2, 34, 8);
+    if (!Write(*track, folder, "scrollbar_track.png") || !Write(*thumb, folder, "slider.png"))
+        return 1;
     if (!Write(*gear, folder, "gear.png") || !Write(*newFolder, folder, "new_folder.png")
         || !Write(*organise, folder, "organise.png") || !Write(*bin, folder, "delete.png")
         || !Write(*help, folder, "help.png"))

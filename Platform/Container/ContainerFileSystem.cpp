@@ -501,15 +501,17 @@ std::optional<std::vector<uint8_t>> ContainerFileSystem::readFile(std::string_vi
         return std::nullopt;
     struct stat st;
     std::vector<uint8_t> bytes;
+    const size_t chunk = 1 << 16;
     if (::fstat(stream->m_fd, &st) == 0 && st.st_size > 0) {
         if (static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes) {
             Fail(error, ContainerErrorCode::IO, Shown(path) + ": too large to read whole");
             return std::nullopt;
         }
-        bytes.reserve(static_cast<size_t>(st.st_size));
+        // Room for the read that finds the end too: a buffer of exactly the
+        // size would grow (to twice the file) for that last, empty read.
+        bytes.reserve(static_cast<size_t>(st.st_size) + chunk);
     }
     // Reads to the end, which may be past the size seen at the start.
-    size_t chunk = 1 << 16;
     for (;;) {
         if (bytes.size() >= kMaxWholeFileBytes) {
             Fail(error, ContainerErrorCode::IO, Shown(path) + ": too large to read whole");

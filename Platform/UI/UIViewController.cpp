@@ -356,6 +356,11 @@ void UINavigationController::viewDidLoad()
     m_toolbar->setBackgroundColor(GraphicsColor { 0.97, 0.97, 0.97, 1 });
     m_toolbar->setHidden(m_toolbarHidden);
     m_bar->setHidden(m_barHidden);
+    // A later size of the view (a popover's box, a pane's width) keeps the
+    // bar across the top, the toolbar at the bottom and the top screen
+    // between them.
+    m_bar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
+    m_toolbar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleTopMargin);
     view()->addSubview(m_bar);
     view()->addSubview(m_toolbar);
     if (UIViewController* top = topViewController())
@@ -403,8 +408,10 @@ void UINavigationController::layoutStack()
     }
     m_toolbar->setFrame({ 0, b.height - profile.toolbarHeight, b.width, profile.toolbarHeight });
     if (UIViewController* top = topViewController()) {
-        if (UIView* v = top->viewIfLoaded())
+        if (UIView* v = top->viewIfLoaded()) {
             v->setFrame({ 0, barHeight, b.width, std::max(0.0, b.height - barHeight - toolHeight) });
+            v->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+        }
     }
 }
 

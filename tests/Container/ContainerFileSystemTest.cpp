@@ -381,6 +381,24 @@ TEST(ContainerFileSystem, ModesAreExplicit)
     ::umask(old);
 }
 
+TEST(ContainerFileSystem, AWholeReadHoldsOneCopyOfTheFile)
+{
+    // A whole read's buffer is the file and one read's worth more, never
+    // twice the file: copying a large file peaks at one copy of it.
+    ContainerFixture fixture;
+    const ContainerFileSystem& fs = fixture.fs();
+    for (size_t size : { size_t(1), size_t(65536), size_t(3) << 20 }) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = uint8_t(i * 7);
+        ASSERT_TRUE(fs.writeFile("/Documents/large", bytes));
+        std::optional<std::vector<uint8_t>> read = fs.readFile("/Documents/large");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, bytes) << size;
+        EXPECT_LE(read->capacity(), size + 65536) << size;
+    }
+}
+
 TEST(ContainerFileSystem, AShortWriteFailsAndKeepsTheOldFile)
 {
     ContainerFixture fixture;

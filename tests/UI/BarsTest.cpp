@@ -93,6 +93,31 @@ TEST(UINavigationBar, ShowsTheStacksItemsAndItsBackItemPops)
     EXPECT_EQ(bar.barStyle(), 1);
 }
 
+TEST(UINavigationController, BarsFollowTheViewsLaterSize)
+{
+    // Laid out at the screen's size, then given a popover's box: the
+    // toolbar stays at the bottom inside it, the screen between the bars.
+    UITestHarness harness;
+    Ref<BarScreen> root = BarScreen::Create("Files");
+    root->toolbarItems.push_back(UIBarButtonItem::itemWithTitle("Help"));
+    Ref<UINavigationController> nav = UINavigationController::controllerWithRootViewController(root);
+    nav->setToolbarHidden(false);
+    harness.window().setRootViewController(nav.get());
+    harness.advance(1);
+    const GraphicsRect screen = nav->view()->bounds();
+    EXPECT_DOUBLE_EQ(nav->toolbar().frame().MaxY(), screen.height);
+    for (GraphicsRect box : { GraphicsRect { 10, 10, 320, screen.height - 60 }, GraphicsRect { 0, 0, 200, 300 } }) {
+        nav->view()->setFrame(box);
+        EXPECT_DOUBLE_EQ(nav->toolbar().frame().MaxY(), box.height);
+        EXPECT_DOUBLE_EQ(nav->toolbar().frame().width, box.width);
+        EXPECT_DOUBLE_EQ(nav->navigationBar().frame().width, box.width);
+        const GraphicsRect content = root->view()->frame();
+        EXPECT_DOUBLE_EQ(content.y, nav->navigationBar().frame().MaxY());
+        EXPECT_DOUBLE_EQ(content.MaxY(), nav->toolbar().frame().y);
+        EXPECT_DOUBLE_EQ(content.width, box.width);
+    }
+}
+
 struct TabLog : UITabBarControllerDelegate {
     std::vector<std::string>& log;
     bool allow = true;

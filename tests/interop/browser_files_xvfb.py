@@ -1,4 +1,4 @@
-"""browser_files_xvfb.py OFFICE KELMO WORK: see browser_files_xvfb.sh."""
+"""browser_files_xvfb.py OFFICE KELMO WORK CORPUS: see browser_files_xvfb.sh."""
 import hashlib
 import os
 import shutil
@@ -13,9 +13,11 @@ import libreoffice  # noqa: E402
 import docx  # noqa: E402
 import openpyxl  # noqa: E402
 import xlrd  # noqa: E402
+import zipfile  # noqa: E402
+from lxml import etree  # noqa: E402
 from PIL import Image  # noqa: E402
 
-OFFICE, KELMO, WORK = sys.argv[1:4]
+OFFICE, KELMO, WORK, CORPUS = sys.argv[1:5]
 # The phone's portrait screen, 375 by 667 points, at the screen's top left.
 # Bars: the navigation bar 44 high, the toolbar 44 high at the bottom (its
 # items: settings, new folder, organise, delete, help). Rows are 70 high,
@@ -260,6 +262,225 @@ def other_formats(w):
         shutil.copyfile(os.path.join(w.root, "tmp", "Untitled." + extension), blanks[extension])
 
 
+class PadWindow:
+    """The pad idiom's window (768 by 1024 points: the screen must be at
+    least that tall, or the popover's toolbar falls below it), driven by
+    the views it says it shows (KELMO_VIEW_TREE), not by guessed points."""
+
+    def __init__(self, display, env, tree, root):
+        self.display, self.env, self.tree, self.root = display, env, tree, root
+
+    def still(self):
+        xvfb.wait_still(self.display, timeout=120)
+
+    def click(self, point):
+        subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=self.env,
+                       check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def find(self, text, type=None, timeout=90):
+        """The centre of the top view showing text (leading spaces aside:
+        the folder list indents its levels)."""
+        deadline = time.time() + timeout
+        while True:
+            found = [v for v in xvfb.shown_views(self.tree) if v.get("text", "").strip() == text
+                     and (type is None or v["type"] == type)]
+            if found:
+                v = found[-1]
+                return int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2)
+            if time.time() > deadline:
+                self.shot("missing")
+                fail("no view shows %r; texts: %s" % (text, sorted({v.get("text", "") for v in
+                                                                     xvfb.shown_views(self.tree)})[:50]))
+            time.sleep(0.2)
+
+    def tap(self, text, type=None):
+        self.click(self.find(text, type))
+
+    def views(self, kind):
+        return [v for v in xvfb.shown_views(self.tree) if v["type"] == kind]
+
+    def toolbar(self):
+        """The browser's toolbar items, left to right (settings, new folder,
+        organise, delete, help in the normal mode)."""
+        bars = self.views("UIToolbar")
+        if not bars:
+            fail("no toolbar shows")
+        bar = bars[-1]
+        items = [v for v in self.views("UIBarItemView") if bar["y"] <= v["y"] < bar["y"] + bar["h"]
+                 and bar["x"] <= v["x"] < bar["x"] + bar["w"]]
+        if bar["y"] + bar["h"] > 1024:
+            fail("the toolbar ends at %d, below the window" % (bar["y"] + bar["h"]))
+        return [(int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2)) for v in sorted(items, key=lambda v: v["x"])]
+
+    def add_button(self):
+        """The browser's + at the right of its bar in the popover."""
+        bars = self.views("UINavigationBar")
+        bar = bars[-1]
+        items = [v for v in self.views("UIBarItemView") if v["y"] == bar["y"] and not v.get("text")]
+        item = max(items, key=lambda v: v["x"])
+        return int(item["x"] + item["w"] / 2), int(item["y"] + item["h"] / 2)
+
+    def starting_with(self, prefix):
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            found = [v for v in xvfb.shown_views(self.tree) if v.get("text", "").startswith(prefix)]
+            if found:
+                v = found[-1]
+                return int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2)
+            time.sleep(0.2)
+        fail("nothing shows a text starting %r" % prefix)
+
+    def wait_for(self, test, what, seconds=60):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if test():
+                return
+            time.sleep(0.2)
+        fail("timed out waiting for " + what)
+
+    def shot(self, name):
+        keep = os.environ.get("KELMO_SCREENSHOT_DIR")
+        if keep:
+            subprocess.run(["import", "-display", self.display, "-window", "root", "-crop", "768x1024+0+0",
+                            os.path.join(keep, "files-pad-" + name + ".png")], check=True)
+
+    def new_file(self, kind, extension):
+        path = os.path.join(self.root, "tmp", "Untitled." + extension)
+        before = os.stat(path).st_mtime_ns if os.path.exists(path) else None
+        self.click(self.add_button())
+        self.tap(kind, type="UIButton")
+        self.wait_for(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, "Untitled." + extension)
+        self.still()
+        return path
+
+    def save_as(self, name, folder, extension):
+        self.key("ctrl+s")
+        field = [v for v in self.views("UITextField")][-1]
+        # The field's clear button at its right end, then the new name.
+        self.click((int(field["x"] + field["w"] - 10), int(field["y"] + field["h"] / 2)))
+        self.click((int(field["x"] + 40), int(field["y"] + field["h"] / 2)))
+        self.type_text(name)
+        self.tap("Documents", type="UILabel")
+        if folder != "Documents":
+            self.tap(folder)
+        self.tap("Save")
+        path = os.path.join(self.root, "Documents", *([] if folder == "Documents" else [folder]),
+                            name + "." + extension)
+        self.wait_for(lambda: os.path.exists(path), name + "." + extension)
+        self.still()
+        return path
+
+
+def pad_session(root, steps):
+    """Runs the app in the pad idiom over root on a screen tall enough for
+    its portrait window; fails on a memory error."""
+    server, display = xvfb.start_xvfb(screen="1024x1100x24")
+    tree = os.path.join(WORK, "pad-views-%s.jsonl" % os.path.basename(root))
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "pad"], env=env, stderr=subprocess.PIPE)
+    errors = b""
+    try:
+        xvfb.find_view(tree, text="Open", timeout=120)
+        w = PadWindow(display, env, tree, root)
+        w.still()
+        steps(w)
+    finally:
+        office.terminate()
+        try:
+            _, errors = office.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            office.kill()
+            _, errors = office.communicate()
+        server.kill()
+    if b"ERROR: AddressSanitizer" in errors or b"runtime error:" in errors:
+        fail("the app reported a memory error:\n" + errors.decode(errors="replace")[-3000:])
+
+
+def pad_headline(w):
+    documents = os.path.join(w.root, "Documents")
+    w.click(xvfb.PAD_OPEN_BUTTON)
+    w.tap("Local Files")
+    settings, new_folder, organise, delete, help_item = w.toolbar()
+    w.shot("browser")
+    w.click(new_folder)
+    w.type_text("Reports")
+    w.key("Return")
+    w.wait_for(lambda: os.path.isdir(os.path.join(documents, "Reports")), "the folder Reports")
+    # New files made in the popover open at once in the detail pane.
+    for kind, extension in (("Document", "docx"), ("Spreadsheet", "xls")):
+        w.new_file(kind, extension)
+        w.shot("new-" + extension)
+        w.find("Untitled")
+        w.tap("Close")
+        w.click(xvfb.PAD_OPEN_BUTTON)
+    # Plan copied into Reports twice through the chooser: the second copy
+    # meets the first's name there.
+    for copy in ("Plan.docx", "Plan-Copy1.docx"):
+        w.click(w.toolbar()[2])  # Organise
+        w.tap("Plan")
+        w.click(w.starting_with("Copy ("))
+        w.shot("chooser")
+        w.tap("Reports")
+        w.click(w.starting_with("Choose"))
+        w.wait_for(lambda: os.path.exists(os.path.join(documents, "Reports", copy)), "Reports/" + copy)
+        w.still()
+    # Budget moved into Reports with its kept version.
+    w.click(w.toolbar()[2])
+    w.tap("Budget")
+    w.click(w.starting_with("Move ("))
+    w.tap("Reports")
+    w.click(w.starting_with("Choose"))
+    w.wait_for(lambda: os.path.exists(os.path.join(documents, "Reports", "Budget.xls")), "Reports/Budget.xls")
+    w.still()
+    # The second copy deleted with the Delete key, which asks as the
+    # toolbar's Delete does.
+    w.tap("Reports")
+    w.click(w.toolbar()[3])
+    w.tap("Plan-Copy1")
+    w.shot("delete-mode")
+    w.key("Delete")
+    w.shot("delete-sheet")
+    w.tap("Delete", type="UIButton")
+    w.wait_for(lambda: not os.path.exists(os.path.join(documents, "Reports", "Plan-Copy1.docx")), "the copy deleted")
+    w.shot("deleted")
+
+
+# The pad round over files another program made: a Word document and a
+# workbook with one kept version.
+pad_root = make_root("pad", [("newDocumentPaperSize", 2), ("newSpreadsheetFormat", 0)])
+shutil.copyfile(os.path.join(CORPUS, "poi", "document", "52288.docx"), os.path.join(pad_root, "Documents", "Plan.docx"))
+shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-1.xls"),
+                os.path.join(pad_root, "Documents", "Budget.xls"))
+shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-2.xls"),
+                os.path.join(pad_root, "Documents", "._1_Budget.xls"))
+seeded = tree(pad_root)
+pad_session(pad_root, pad_headline)
+found = tree(pad_root)
+want = {"Documents/Reports/": None, "Documents/Plan.docx": seeded["Documents/Plan.docx"],
+        "Documents/Reports/Plan.docx": seeded["Documents/Plan.docx"],
+        "Documents/Reports/Budget.xls": seeded["Documents/Budget.xls"],
+        "Documents/Reports/._1_Budget.xls": seeded["Documents/._1_Budget.xls"]}
+for extension in ("docx", "xls"):
+    want["tmp/Untitled." + extension] = found.get("tmp/Untitled." + extension)
+if found != want:
+    fail("on the pad the container holds %s, not %s" % (sorted(found), sorted(want)))
+if xlrd.open_workbook(os.path.join(pad_root, "tmp", "Untitled.xls")).sheet_names() != ["Sheet1"]:
+    fail("the pad's new workbook has other sheets")
+if abs(docx.Document(os.path.join(pad_root, "tmp", "Untitled.docx")).sections[0].page_width.inches - 8.27) > 0.01:
+    fail("the pad's new document is not A4 wide")
+
 root = make_root("root", [("newDocumentPaperSize", 2), ("newSpreadsheetFormat", 0)])
 documents = os.path.join(root, "Documents")
 session(root, headline)
@@ -292,6 +513,27 @@ if xlsx.sheetnames != ["Sheet1"]:
     fail("the new XLSX has the sheets %r" % xlsx.sheetnames)
 if xlrd.open_workbook(blanks["xls"]).sheet_names() != ["Sheet1"]:
     fail("the new XLS has the sheets %r" % xlrd.open_workbook(blanks["xls"]).sheet_names())
+# The new PPTX read as a package with lxml: the presentation part the
+# content types name, its slide size, and every slide it lists present.
+with zipfile.ZipFile(blanks["pptx"]) as package:
+    parts = set(package.namelist())
+    types = etree.fromstring(package.read("[Content_Types].xml"))
+    main = [o.get("PartName") for o in types if o.get("ContentType", "").endswith(
+        "presentationml.presentation.main+xml")]
+    if main != ["/ppt/presentation.xml"]:
+        fail("the new PPTX's main part is %r" % main)
+    presentation = etree.fromstring(package.read("ppt/presentation.xml"))
+    P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+    R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+    size = presentation.find(P + "sldSz")
+    if size is None or int(size.get("cx")) <= 0 or int(size.get("cy")) <= 0:
+        fail("the new PPTX has no slide size")
+    relations = etree.fromstring(package.read("ppt/_rels/presentation.xml.rels"))
+    targets = {r.get("Id"): r.get("Target") for r in relations}
+    for slide in presentation.iter(P + "sldId"):
+        target = targets.get(slide.get(R + "id"))
+        if not target or "ppt/" + target not in parts:
+            fail("the new PPTX lists a slide %r it does not hold" % target)
 for extension in names:
     renamed = os.path.join(WORK, "blank-" + extension + "." + extension)
     os.replace(blanks[extension], renamed)

@@ -300,13 +300,20 @@ try:
         listing = browse(root, ["Local Files"])
         for name in sorted(texts):
             stem = os.path.splitext(name)[0]
-            window.click(*row_centre(listing, stem), wait=7.0)
-            shot = os.path.join(WORK, "window-%s.png" % name)
-            screenshot(display, shot)
             render = os.path.join(WORK, "harness-%s.png" % name)
             browse(root, ["Local Files", stem], png=render, wait=6)
-            if differing_pixels(shot, render) > 200:
-                fail("%s: the window differs from the harness's render (%s, %s)" % (name, shot, render))
+            window.click(*row_centre(listing, stem), wait=7.0)
+            shot = os.path.join(WORK, "window-%s.png" % name)
+            # The window's clocks are real ones: on a loaded machine its bars
+            # may hide later than the harness's virtual 6 s.
+            deadline = time.time() + 60
+            while True:
+                screenshot(display, shot)
+                if differing_pixels(shot, render) <= 200:
+                    break
+                if time.time() > deadline:
+                    fail("%s: the window differs from the harness's render (%s, %s)" % (name, shot, render))
+                time.sleep(0.5)
             window.click(WIDTH // 2, HEIGHT - 40, wait=0.5)
             window.click(30, 22, wait=1.5)
     finally:

@@ -1,5 +1,6 @@
 #include "App/Classes/Files/BlankOfficeFiles.h"
 
+#include "App/Classes/Files/AsciiFold.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -18,15 +19,6 @@ bool IsWorkbookType(int32_t type)
 bool IsWordType(int32_t type)
 {
     return type == kFileTypeDOC || type == kFileTypeDOCX || type == kFileTypeDOCM;
-}
-
-std::u16string Lower(std::u16string_view text)
-{
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    return out;
 }
 
 } // namespace
@@ -81,7 +73,7 @@ bool CreateBlankOfficeFileAtPath(const String& path)
     const size_t slash = whole.rfind(u'/');
     if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash))
         return false;
-    const std::u16string extension = Lower(whole.substr(dot + 1));
+    const std::u16string extension = AsciiFolded(whole.substr(dot + 1));
     int32_t type = kFileTypeNone;
     if (extension == u"xls")
         type = kFileTypeXLS;

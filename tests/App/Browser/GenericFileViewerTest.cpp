@@ -10,6 +10,7 @@
 #include "App/Classes/UI/Browser/EditFileVersionsViewController.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -330,6 +331,14 @@ TEST_P(GenericFileViewerTest, APDFOpensScrollsWithTheSliderAndReopensWhereItWasL
     const GraphicsRect onScreen = bar->convertRectToView(bar->bounds(), v->view());
     EXPECT_NEAR(onScreen.width, 22, 0.5);
     EXPECT_NEAR(onScreen.x + onScreen.width, v->view()->bounds().width, 1);
+    // In the app's own pictures: a pill thumb longer than the bar is wide
+    // (it runs along the page), a thin track either side of it.
+    UIImage* thumb = bar->thumbImageForState(0);
+    ASSERT_TRUE(thumb);
+    EXPECT_GT(thumb->GetSize().width, thumb->GetSize().height);
+    ASSERT_TRUE(bar->minimumTrackImageForState(0));
+    EXPECT_EQ(bar->minimumTrackImageForState(0), bar->maximumTrackImageForState(0));
+    EXPECT_LT(bar->minimumTrackImageForState(0)->GetSize().height, thumb->GetSize().height);
 
     const double middle = std::trunc(bar->maximumValue() / 2) + 0.7;
     slideTo(*v, middle);
@@ -590,8 +599,17 @@ TEST_P(GenericFileViewerTest, BytesThatDoNotShowGiveTheLoadErrorAlertWhoseOKLeav
         ASSERT_TRUE(v->shownAlert());
         EXPECT_EQ(v->shownAlert()->title(), Key(u"Error"));
         EXPECT_EQ(v->shownAlert()->message(), Key(u"Error loading document"));
+        // Drawn as a card over the window, gone with its answer.
+        auto cards = [&] {
+            size_t n = 0;
+            for (UIView* view : m_harness.window().subviews())
+                n += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+            return n;
+        };
+        EXPECT_EQ(cards(), 1u);
         ASSERT_TRUE(m_harness.tapAlertButton(0));
         m_harness.advance(1);
+        EXPECT_EQ(cards(), 0u);
         EXPECT_TRUE(topBrowser());
         fs::remove(m_documents + "/" + each.name);
     }
@@ -895,14 +913,23 @@ TEST_P(VersionsTest, ListPreviewRevertAndCancel)
     ASSERT_TRUE(s->tableView().indexPathForSelectedRow());
     EXPECT_EQ(s->tableView().indexPathForSelectedRow()->row, 1);
 
-    // Cancel leaves all as it was.
+    // Cancel leaves all as it was. The confirmation is drawn as a card over
+    // the window (a window shows no alert by itself), gone after the answer.
+    auto cards = [&] {
+        size_t n = 0;
+        for (UIView* view : m_harness.window().subviews())
+            n += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+        return n;
+    };
     const std::string before = Bytes(m_documents + "/Plan.c");
     s->revertVersion();
     ASSERT_TRUE(
         alertShown(Key(u"You are about to revert to an earlier version. Are you sure you wish to revert to this "
                        u"version?")));
+    EXPECT_EQ(cards(), 1u);
     ASSERT_TRUE(m_harness.tapAlertButton(Key(u"Cancel")));
     m_harness.advance(0.5);
+    EXPECT_EQ(cards(), 0u);
     EXPECT_EQ(Bytes(m_documents + "/Plan.c"), before);
     EXPECT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 3);
 

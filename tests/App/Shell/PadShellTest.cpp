@@ -9,6 +9,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
+#include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
@@ -22,6 +23,8 @@
 #include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/Web/WebContent.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "tests/CorpusSupport.h"
 #include "Graphics/RasterCompare.h"
 
@@ -337,6 +340,48 @@ TEST_F(PadShellTest, ACancelledCloseKeepsTheRequestForTheNextClose)
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->title, "Plan2");
     EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(Sample()));
+}
+
+TEST_F(PadShellTest, AFileForTheViewerShowsInThePaneAndCloseEmptiesIt)
+{
+    // A PDF of two letter pages, made here.
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+    GraphicsRect letter { 0, 0, 612, 792 };
+    for (int i = 0; i < 2; ++i) {
+        pdf->BeginPage(&letter);
+        pdf->SetFillColor({ 0, 0, 1, 1 });
+        pdf->FillRect({ 100, 100, 412, 592 });
+        pdf->EndPage();
+    }
+    pdf->ClosePDF();
+    const std::vector<uint8_t> bytes = pdf->GetPDFBytes();
+    std::ofstream(m_documents + "/Manual.pdf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    start();
+    openFromPopover("Manual");
+    m_harness.advance(1);
+    // Not an alert that the viewer is missing: the viewer, across the pane.
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_FALSE(shownPopover());
+    GenericFileViewController* viewer = detail().shownViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(viewer->webView && viewer->webView->content());
+    EXPECT_EQ(viewer->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_EQ(viewer->title, "Manual");
+    ASSERT_TRUE(viewer->view()->window());
+    EXPECT_GT(viewer->view()->bounds().width, 700);
+    // Close: the offset kept, the file let go, the pane empty with its Open
+    // button.
+    UIBarButtonItem* close = viewer->navigationItemLeftBarButtonItem();
+    ASSERT_TRUE(close);
+    viewer->webView->stringByEvaluatingJavaScriptFromString("window.scrollTo(0, 300);");
+    ASSERT_TRUE(close->action);
+    close->action(*close);
+    m_harness.advance(1);
+    EXPECT_FALSE(detail().shownViewer());
+    EXPECT_TRUE(detail().openButton());
+    EXPECT_EQ(
+        OfficeFileManager::defaultManager().getIntegerSetting(*String::Create(u"scrollY_/Documents/Manual.pdf")), 300);
 }
 
 TEST_F(PadShellTest, TwoRequestsDuringOneCloseOpenOnlyTheLast)

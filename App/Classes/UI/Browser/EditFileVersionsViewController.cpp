@@ -1,10 +1,12 @@
 #include "EditFileVersionsViewController.h"
 
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/UI/UIViewController.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <unicode/udat.h>
 
@@ -71,6 +73,10 @@ EditFileVersionsViewController::~EditFileVersionsViewController()
 {
     if (m_confirm)
         m_confirm->setDelegate(nullptr);
+    // Let go of the card's field only: the window holding the card may be
+    // the one being taken down now.
+    if (m_alertCard)
+        static_cast<EditorAlertPanel&>(*m_alertCard).detach();
     sheet = nullptr;
     m_versions = nullptr;
 }
@@ -194,12 +200,35 @@ void EditFileVersionsViewController::revertVersion()
         VersionsText(
             u"You are about to revert to an earlier version. Are you sure you wish to revert to this version?"),
         this, &cancel, { VersionsText(u"Revert") });
-    m_confirm->show();
+    showAlert(*m_confirm);
+}
+
+void EditFileVersionsViewController::showAlert(UIAlertView& alert)
+{
+    removeAlertCard();
+    alert.show();
+    UIView* root = viewIfLoaded();
+    if (!root || !root->window())
+        return;
+    Ref<EditorAlertPanel> card = EditorAlertPanel::Create(*root->window(), alert);
+    m_alertCard = card.get();
+    card->focus();
+}
+
+void EditFileVersionsViewController::removeAlertCard()
+{
+    if (!m_alertCard)
+        return;
+    auto& card = static_cast<EditorAlertPanel&>(*m_alertCard);
+    card.detach();
+    card.removeFromSuperview();
+    m_alertCard = nullptr;
 }
 
 void EditFileVersionsViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
 {
     Ref<EditFileVersionsViewController> protect(*this);
+    removeAlertCard();
     if (&alert != m_confirm.get())
         return;
     m_confirm = nullptr;
@@ -215,7 +244,7 @@ void EditFileVersionsViewController::alertViewClickedButtonAtIndex(UIAlertView& 
         // not at all); the person is told why nothing changed.
         m_failure = VersionsText(u"The file could not be reverted: the version could not be read or written.");
         const std::string ok = VersionsText(u"OK");
-        UIAlertView::alertWithTitle(VersionsText(u"Error"), m_failure, nullptr, &ok, {})->show();
+        showAlert(*UIAlertView::alertWithTitle(VersionsText(u"Error"), m_failure, this, &ok, {}));
         return;
     }
     setVersions(sheet->fileVersions().get());

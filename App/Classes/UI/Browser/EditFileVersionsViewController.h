@@ -61,11 +61,16 @@ private:
     EditFileVersionsViewController() : DarkTintedTableViewController(UITableViewStyle::kGrouped) { }
     SpreadSheetObject* versionAtSelection();
     void buildHeader();
+    // The alert shown, and drawn as a card over the window (a window shows
+    // no alert of its own).
+    void showAlert(UIAlertView& alert);
+    void removeAlertCard();
 
     RefPtr<Array> m_versions;
     RefPtr<UIButton> m_preview;
     RefPtr<UIButton> m_revert;
     RefPtr<UIAlertView> m_confirm;
+    RefPtr<UIView> m_alertCard;
     std::string m_failure;
 };
 

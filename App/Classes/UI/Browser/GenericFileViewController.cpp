@@ -6,6 +6,8 @@
 #include "App/Classes/Printing/SheetPrinting.h"
 #include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -14,6 +16,7 @@
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -189,6 +192,10 @@ GenericFileViewController::~GenericFileViewController()
         webView->setDelegate(nullptr);
     if (m_alert)
         m_alert->setDelegate(nullptr);
+    // Let go of the card's field only: the window holding the card may be
+    // the one being taken down now.
+    if (m_alertCard)
+        static_cast<EditorAlertPanel&>(*m_alertCard).detach();
     if (m_tap)
         m_tap->setDelegate(nullptr);
 }
@@ -372,12 +379,35 @@ void GenericFileViewController::showAlert(const std::string& title, const std::s
         return;
     const std::string ok = ViewerText(u"OK");
     m_alert = UIAlertView::alertWithTitle(title, message, this, &ok, {});
-    m_alert->show();
+    presentAlert(*m_alert);
+}
+
+void GenericFileViewController::presentAlert(UIAlertView& alert)
+{
+    removeAlertCard();
+    alert.show();
+    UIView* root = viewIfLoaded();
+    if (!root || !root->window())
+        return;
+    Ref<EditorAlertPanel> card = EditorAlertPanel::Create(*root->window(), alert);
+    m_alertCard = card.get();
+    card->focus();
+}
+
+void GenericFileViewController::removeAlertCard()
+{
+    if (!m_alertCard)
+        return;
+    auto& card = static_cast<EditorAlertPanel&>(*m_alertCard);
+    card.detach();
+    card.removeFromSuperview();
+    m_alertCard = nullptr;
 }
 
 void GenericFileViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
 {
     Ref<GenericFileViewController> protect(*this);
+    removeAlertCard();
     if (&alert != m_alert.get())
         return;
     m_alert = nullptr;
@@ -433,29 +463,18 @@ void GenericFileViewController::stopTimers()
 void GenericFileViewController::print()
 {
     Ref<GenericFileViewController> protect(*this);
-    const int64_t policy = ApplicationPolicyValue("allowPrinting");
-    // A value no route serves is refused too, rather than a Print that
-    // does nothing.
-    if (!IsFeatureEnabled(kFeaturePrinting) || (policy != 1 && policy != 2)) {
+    const PolicyPrintRoute route = PrintRouteUnderPolicy();
+    if (route == PolicyPrintRoute::kRefused) {
         // Only told: the viewer stays.
-        const std::string ok = ViewerText(u"OK");
-        UIAlertView::alertWithTitle(
-            ViewerText(u"Feature disabled"), ViewerText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {})
-            ->show();
+        Ref<UIAlertView> refused = PrintDisabledAlert();
+        refused->setDelegate(this);
+        presentAlert(*refused);
         return;
     }
-    if (policy == 1 && webView) {
+    if (route == PolicyPrintRoute::kPanel && webView) {
         UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
         if (!controller.isPresented() && !controller.isJobRunning()) {
-            Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
-            info->outputType = UIPrintInfo::OutputType::kGeneral;
-            info->jobName = title;
-            info->duplex = UIPrintInfo::Duplex::kNone;
-            const UIInterfaceOrientation orientation = UIScreen::mainScreen().orientation();
-            info->orientation = orientation == UIInterfaceOrientation::kLandscapeLeft
-                    || orientation == UIInterfaceOrientation::kLandscapeRight
-                ? UIPrintInfo::Orientation::kLandscape
-                : UIPrintInfo::Orientation::kPortrait;
+            Ref<UIPrintInfo> info = GeneralPrintInfo(title);
             controller.printInfo = info.get();
             controller.printPageRenderer = nullptr;
             Ref<UIViewPrintFormatter> formatter = webView->viewPrintFormatter();
@@ -481,7 +500,7 @@ void GenericFileViewController::print()
         } else if (sheet->filename) {
             delegate->shouldShowPrintInterfaceForPath(*sheet->filename);
         }
-    } else if (appDelegate && policy == 2 && sheet->filename) {
+    } else if (appDelegate && route == PolicyPrintRoute::kSecure && sheet->filename) {
         appDelegate->shouldShowVeskPrintInterfaceForPath(sheet->filename->UTF8());
     }
 }

@@ -163,12 +163,17 @@ private:
     void loadEntry();
     void afterLoad();
     void showAlert(const std::string& title, const std::string& message);
+    // The alert shown, and drawn as a card over the window (a window shows
+    // no alert of its own).
+    void presentAlert(UIAlertView& alert);
+    void removeAlertCard();
     void stopTimers();
 
     RefPtr<ActivityScreen> m_activity;
     RefPtr<UISlider> m_scrollBar;
     RefPtr<UITapGestureRecognizer> m_tap;
     RefPtr<UIAlertView> m_alert;
+    RefPtr<UIView> m_alertCard;
     RefPtr<UIBarButtonItem> m_hiddenBack;
     bool m_fileShown = false;
     // The controller whose bars the viewer styles, from its appearance to

@@ -292,17 +292,13 @@ void RootViewController::loadView()
 
     std::weak_ptr<bool> alive = m_alive;
     if (m_folderPickerMode) {
-        navigationItem().setRightBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemCancel, [this, alive](UIBarButtonItem&) {
-                if (auto live = alive.lock(); live && *live)
-                    cancelPicking();
-            }).get());
+        navigationItem().setRightBarButtonItem(UIBarButtonItem::itemWithBarButtonSystemItem(
+            kUIBarButtonSystemItemCancel, guardedAction(&RootViewController::cancelPicking))
+                                                   .get());
     } else {
-        navigationItem().setRightBarButtonItem(
-            UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemAdd, [this, alive](UIBarButtonItem&) {
-                if (auto live = alive.lock(); live && *live)
-                    addSheet();
-            }).get());
+        navigationItem().setRightBarButtonItem(UIBarButtonItem::itemWithBarButtonSystemItem(
+            kUIBarButtonSystemItemAdd, guardedAction(&RootViewController::addSheet))
+                                                   .get());
     }
     if (isTopLevelScreen() && !m_folderPickerMode && IsFeatureEnabled(109))
         navigationItem().setLeftBarButtonItem(

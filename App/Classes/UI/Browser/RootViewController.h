@@ -286,6 +286,8 @@ public:
     void setupToolbarForDeletion();
     void setupToolbarForMoving();
     void setupToolbarForFolderPicking();
+    // A bar item's action calling act while this browser lives.
+    UIBarButtonItem::Action guardedAction(void (RootViewController::*act)());
     UIBarButtonItem* findToolbarButtonByTag(long tag) const;
     void enableButton(bool flag, size_t index);
     void updateButtons();

@@ -8,6 +8,7 @@
 
 #include "App/Classes/UI/Shell/SettingsViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/Files/AsciiFold.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
@@ -76,15 +77,6 @@ constexpr bool SupportFolderEditing()
     return true;
 }
 
-std::u16string Folded(std::u16string_view text)
-{
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    return out;
-}
-
 } // namespace
 
 // ---- Toolbar -----------------------------------------------------------------
@@ -111,20 +103,15 @@ void RootViewController::setupToolbar()
 
 void RootViewController::setupNormalToolbar()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    auto item
-        = [this, alive](const char* image, const char16_t* fallback, long tag, void (RootViewController::*act)()) {
-              UIBarButtonItem::Action action = [this, alive, act](UIBarButtonItem&) {
-                  if (auto live = alive.lock(); live && *live)
-                      (this->*act)();
-              };
-              RefPtr<UIImage> picture = BrowserImage(image);
-              Ref<UIBarButtonItem> made = picture
-                  ? UIBarButtonItem::itemWithImage(picture, nullptr, UIBarButtonItem::Style::kPlain, action)
-                  : UIBarButtonItem::itemWithTitle(Text(fallback), UIBarButtonItem::Style::kPlain, action);
-              made->tag = tag;
-              return made;
-          };
+    auto item = [this](const char* image, const char16_t* fallback, long tag, void (RootViewController::*act)()) {
+        UIBarButtonItem::Action action = guardedAction(act);
+        RefPtr<UIImage> picture = BrowserImage(image);
+        Ref<UIBarButtonItem> made = picture
+            ? UIBarButtonItem::itemWithImage(picture, nullptr, UIBarButtonItem::Style::kPlain, action)
+            : UIBarButtonItem::itemWithTitle(Text(fallback), UIBarButtonItem::Style::kPlain, action);
+        made->tag = tag;
+        return made;
+    };
     toolbarItems.clear();
     toolbarItems.push_back(item("gear.png", u"Settings", 0, &RootViewController::importExport));
     toolbarItems.push_back(Space());
@@ -145,38 +132,24 @@ void RootViewController::setupNormalToolbar()
 
 void RootViewController::setupToolbarForDeletion()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    auto guarded = [this, alive](void (RootViewController::*act)()) {
-        return [this, alive, act](UIBarButtonItem&) {
-            if (auto live = alive.lock(); live && *live)
-                (this->*act)();
-        };
-    };
     toolbarItems.clear();
     Ref<UIBarButtonItem> remove = UIBarButtonItem::itemWithTitle(
-        Text(u"Delete"), UIBarButtonItem::Style::kDone, guarded(&RootViewController::deleteSelections));
+        Text(u"Delete"), UIBarButtonItem::Style::kDone, guardedAction(&RootViewController::deleteSelections));
     remove->setEnabled(false);
     toolbarItems.push_back(remove);
     toolbarItems.push_back(Space());
     toolbarItems.push_back(UIBarButtonItem::itemWithTitle(
-        Text(u"Cancel"), UIBarButtonItem::Style::kBordered, guarded(&RootViewController::cancelEditing)));
+        Text(u"Cancel"), UIBarButtonItem::Style::kBordered, guardedAction(&RootViewController::cancelEditing)));
 }
 
 void RootViewController::setupToolbarForMoving()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    auto guarded = [this, alive](void (RootViewController::*act)()) {
-        return [this, alive, act](UIBarButtonItem&) {
-            if (auto live = alive.lock(); live && *live)
-                (this->*act)();
-        };
-    };
     toolbarItems.clear();
     Ref<UIBarButtonItem> move = UIBarButtonItem::itemWithTitle(
-        Text(u"Move"), UIBarButtonItem::Style::kDone, guarded(&RootViewController::moveSelections));
+        Text(u"Move"), UIBarButtonItem::Style::kDone, guardedAction(&RootViewController::moveSelections));
     move->setEnabled(false);
     Ref<UIBarButtonItem> copy = UIBarButtonItem::itemWithTitle(
-        Text(u"Copy"), UIBarButtonItem::Style::kDone, guarded(&RootViewController::copySelections));
+        Text(u"Copy"), UIBarButtonItem::Style::kDone, guardedAction(&RootViewController::copySelections));
     copy->setEnabled(false);
     toolbarItems.push_back(move);
     toolbarItems.push_back(Space());
@@ -184,24 +157,31 @@ void RootViewController::setupToolbarForMoving()
     toolbarItems.push_back(Space());
     toolbarItems.push_back(Space());
     toolbarItems.push_back(UIBarButtonItem::itemWithTitle(
-        Text(u"Cancel"), UIBarButtonItem::Style::kBordered, guarded(&RootViewController::cancelEditing)));
+        Text(u"Cancel"), UIBarButtonItem::Style::kBordered, guardedAction(&RootViewController::cancelEditing)));
 }
 
 void RootViewController::setupToolbarForFolderPicking()
 {
-    std::weak_ptr<bool> alive = m_alive;
     std::string title = Text(u"Choose");
     if (m_parentFolder)
         title += " \"" + this->title + "\"";
-    Ref<UIBarButtonItem> choose
-        = UIBarButtonItem::itemWithTitle(title, UIBarButtonItem::Style::kDone, [this, alive](UIBarButtonItem&) {
-              if (auto live = alive.lock(); live && *live)
-                  chooseFolder();
-          });
+    Ref<UIBarButtonItem> choose = UIBarButtonItem::itemWithTitle(
+        title, UIBarButtonItem::Style::kDone, guardedAction(&RootViewController::chooseFolder));
     choose->tag = kChooseItemTag;
     toolbarItems.clear();
     toolbarItems.push_back(Space());
     toolbarItems.push_back(choose);
+}
+
+UIBarButtonItem::Action RootViewController::guardedAction(void (RootViewController::*act)())
+{
+    // A bar item can outlive its browser (a bar still showing it): the
+    // action does nothing once the browser is gone.
+    std::weak_ptr<bool> alive = m_alive;
+    return [this, alive, act](UIBarButtonItem&) {
+        if (auto live = alive.lock(); live && *live)
+            (this->*act)();
+    };
 }
 
 UIBarButtonItem* RootViewController::findToolbarButtonByTag(long tag) const
@@ -689,10 +669,10 @@ void RootViewController::createNewFolder(const std::u16string& name)
     if (!clash) {
         Ref<String> parent = SpreadSheetAppDelegate::fullPathOfFolder(isTopLevelScreen() ? u"" : listedFolder());
         if (RefPtr<Array> names = OfficeFileManager::defaultManager().contentsOfDirectoryAtPath(*parent)) {
-            const std::u16string lower = Folded(name);
+            const std::u16string lower = AsciiFolded(name);
             for (uint32_t i = 0; i < names->Count() && !clash; ++i) {
                 auto* other = names->At<String>(i);
-                if (other && Folded(other->View()) == lower)
+                if (other && AsciiFolded(other->View()) == lower)
                     clash = SpreadSheetAppDelegate::folderExists(*SpreadSheetAppDelegate::fullPathOfFolder(
                         JoinPath(isTopLevelScreen() ? u"" : listedFolder(), other->View())));
             }

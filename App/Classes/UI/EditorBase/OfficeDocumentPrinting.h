@@ -14,8 +14,20 @@
 
 namespace kelmo {
 
+class UIAlertView;
 class UIBarButtonItem;
+class UIPrintInfo;
 class UIView;
+
+// Where the "allowPrinting" policy sends a print: nowhere (printing off,
+// 0, or a value no route serves), the print panel (1), or the container's
+// secure print route alone (2).
+enum class PolicyPrintRoute { kRefused, kPanel, kSecure };
+PolicyPrintRoute PrintRouteUnderPolicy();
+// What a refused print shows: "Feature disabled", "PRINT_FEATURE_DISABLED".
+Ref<UIAlertView> PrintDisabledAlert();
+// A general, one-sided job named jobName in the screen's orientation.
+Ref<UIPrintInfo> GeneralPrintInfo(const std::string& jobName);
 
 // Class operations only. The flag is read and written on the main thread:
 // a call from another thread waits for the main loop to run it.

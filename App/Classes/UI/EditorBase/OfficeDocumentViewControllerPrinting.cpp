@@ -8,7 +8,9 @@
 #include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInfo.h"
+#include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
 
 namespace kelmo {
 
@@ -31,6 +33,43 @@ std::u16string PrintExtensionOf(const String* path)
 }
 
 } // namespace
+
+PolicyPrintRoute PrintRouteUnderPolicy()
+{
+    if (!IsFeatureEnabled(kFeaturePrinting))
+        return PolicyPrintRoute::kRefused;
+    switch (ApplicationPolicyValue("allowPrinting")) {
+    case 1:
+        return PolicyPrintRoute::kPanel;
+    case 2:
+        return PolicyPrintRoute::kSecure;
+    default:
+        // Off, or a value no route serves: the person is told rather than
+        // left with a Print that does nothing.
+        return PolicyPrintRoute::kRefused;
+    }
+}
+
+Ref<UIAlertView> PrintDisabledAlert()
+{
+    const std::string ok = PrintText(u"OK");
+    return UIAlertView::alertWithTitle(
+        PrintText(u"Feature disabled"), PrintText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {});
+}
+
+Ref<UIPrintInfo> GeneralPrintInfo(const std::string& jobName)
+{
+    Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
+    info->outputType = UIPrintInfo::OutputType::kGeneral;
+    info->jobName = jobName;
+    info->duplex = UIPrintInfo::Duplex::kNone;
+    const UIInterfaceOrientation orientation = UIScreen::mainScreen().orientation();
+    info->orientation = orientation == UIInterfaceOrientation::kLandscapeLeft
+            || orientation == UIInterfaceOrientation::kLandscapeRight
+        ? UIPrintInfo::Orientation::kLandscape
+        : UIPrintInfo::Orientation::kPortrait;
+    return info;
+}
 
 // The print panel's delegate: the bars darken while the printer options
 // show and lighten after, each change on a later pass of the loop.
@@ -69,32 +108,19 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
 {
     Ref<AbstractOfficeDocumentViewController> protect(*this);
     m_printNotice.clear();
-    const int64_t policy = ApplicationPolicyValue("allowPrinting");
-    // Off, or a value no route serves: the person is told rather than
-    // left with a Print that does nothing.
-    if (!IsFeatureEnabled(kFeaturePrinting) || (policy != 1 && policy != 2)) {
-        const std::string ok = PrintText(u"OK");
-        Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
-            PrintText(u"Feature disabled"), PrintText(u"PRINT_FEATURE_DISABLED"), nullptr, &ok, {});
-        presentAlert(*alert);
+    const PolicyPrintRoute route = PrintRouteUnderPolicy();
+    if (route == PolicyPrintRoute::kRefused) {
+        presentAlert(*PrintDisabledAlert());
         dismissExistingPopovers();
         hideKeyboard();
         return;
     }
-    if (policy == 1) {
+    if (route == PolicyPrintRoute::kPanel) {
         UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
         // A print already up is left as it is: the new one is refused.
         if (controller.isPresented() || controller.isJobRunning())
             return;
-        Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
-        info->outputType = UIPrintInfo::OutputType::kGeneral;
-        info->jobName = title;
-        info->duplex = UIPrintInfo::Duplex::kNone;
-        const UIInterfaceOrientation orientation = UIScreen::mainScreen().orientation();
-        info->orientation = orientation == UIInterfaceOrientation::kLandscapeLeft
-                || orientation == UIInterfaceOrientation::kLandscapeRight
-            ? UIPrintInfo::Orientation::kLandscape
-            : UIPrintInfo::Orientation::kPortrait;
+        Ref<UIPrintInfo> info = GeneralPrintInfo(title);
         controller.printInfo = info.get();
         controller.printFormatter = nullptr;
         controller.printPageRenderer = OfficeDocumentPrintPageRenderer::initWithView(view).get();

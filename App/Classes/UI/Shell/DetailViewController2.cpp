@@ -6,6 +6,7 @@
 #include "App/Classes/Animations/Jub/TransparentToolbar.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
@@ -394,19 +395,36 @@ void DetailViewController2::SetEmpty()
 
 void DetailViewController2::viewSheet(SpreadSheetObject& entry)
 {
-    // The read-only viewer comes with its own screen.
+    Ref<DetailViewController2> protect(*this);
     dismissPopover();
-    static const std::string kOK = "OK";
-    if (masterViewController)
-        masterViewController->showAlert(
-            UIAlertView::alertWithTitle(
-                "Cannot Open", "The read-only viewer is not part of this build.", masterViewController.get(), &kOK, {}),
-            kNoEditorAlertTag);
-    (void)entry;
-    if (!m_openDocument) {
-        RootViewController::setOpenSheet(nullptr);
+    closeViewer();
+    Ref<GenericFileViewController> viewer = GenericFileViewController::init();
+    if (entry.displayName())
+        viewer->title = entry.displayName()->UTF8();
+    viewer->sheet = &entry;
+    viewer->appDelegate = m_delegate;
+    m_viewer = viewer.get();
+    pushController(*viewer, true);
+    // The item goes with the viewer, which this pane outlives (as the Open
+    // button's).
+    viewer->setNavigationItemLeftBarButtonItem(
+        UIBarButtonItem::itemWithTitle(UTF8(u"Close"), UIBarButtonItem::Style::kPlain, [this](UIBarButtonItem&) {
+            closeViewer();
+        }).get());
+    if (UINavigationController* navigation = viewer->navigationController())
+        navigation->navigationBar().reloadItems();
+}
+
+void DetailViewController2::closeViewer()
+{
+    RefPtr<GenericFileViewController> viewer = std::move(m_viewer);
+    m_viewer = nullptr;
+    if (!viewer)
+        return;
+    // The offset kept and the file let go, as the viewer's own Back does.
+    viewer->closeDocument();
+    if (!m_openDocument)
         SetEmpty();
-    }
 }
 
 void DetailViewController2::playMovie(SpreadSheetObject& entry)

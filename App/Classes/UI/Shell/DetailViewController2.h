@@ -20,6 +20,7 @@
 
 namespace kelmo {
 
+class GenericFileViewController;
 class MasterViewController;
 class SpreadSheetAppDelegate;
 class SpreadSheetObject;
@@ -86,7 +87,11 @@ public:
     // The entry in the editor of its kind; false (the one "Cannot Open"
     // alert, the pane empty) when that kind has no editor here.
     bool openSheet(SpreadSheetObject& entry);
+    // The read-only viewer on the entry in the pane, with a Close item that
+    // empties the pane again.
     void viewSheet(SpreadSheetObject& entry);
+    GenericFileViewController* shownViewer() const { return m_viewer.get(); }
+    void closeViewer();
     // Plays the entry's file full screen from the split controller.
     void playMovie(SpreadSheetObject& entry);
     CloudMoviePlayer* cloudMoviePlayer() const { return m_cloudMoviePlayer.get(); }
@@ -173,6 +178,7 @@ private:
     SpreadSheetAppDelegate* m_delegate;
     CustomSplitViewController* m_split = nullptr;
     RefPtr<UIViewController> m_openDocument;
+    RefPtr<GenericFileViewController> m_viewer;
     RefPtr<UIPopoverController> m_popover;
     RefPtr<UIView> m_dashboardPane;
     RefPtr<UILabel> m_titleLabel;
