@@ -17,6 +17,16 @@ WIDTH, HEIGHT = 375, 667
 TREE = os.path.join(WORK, "views.jsonl")
 
 
+def open_versions(w, name):
+    """The versions screen of a file: its row's detail button opens the
+    Info panel, whose Previous versions row pushes the list."""
+    row = w.find(name, type="UILabel")
+    w.click((WIDTH - 18, row[1] + 12))
+    w.wait_title("Info")
+    w.still()
+    w.tap("Previous versions", type="UILabel")
+    w.wait_title("Previous versions")
+
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
@@ -193,9 +203,7 @@ try:
 
     # The versions screen from the row's detail button: three rows, newest
     # first, each the time stat gives its file.
-    row = w.find("Plan", type="UILabel")
-    w.click((WIDTH - 18, row[1] + 12))
-    w.wait_title("Previous versions")
+    open_versions(w, "Plan")
     rows = w.version_rows()
     want = []
     for number in (1, 2, 3):
@@ -259,11 +267,11 @@ try:
         time.sleep(0.2)
 
     # A file with no versions: an empty list, and Preview leads nowhere.
+    w.tap("Info", type="BackButton")
+    w.wait_title("Info")
     w.tap("Local Files", type="BackButton")
     w.wait_title("Local Files")
-    row = w.find("Notes", type="UILabel")
-    w.click((WIDTH - 18, row[1] + 12))
-    w.wait_title("Previous versions")
+    open_versions(w, "Notes")
     if w.version_rows():
         fail("a file without versions lists %r" % [r["text"] for r in w.version_rows()])
     w.tap("Preview")

@@ -29,6 +29,13 @@ namespace kelmo {
 
 namespace {
 
+template <SettingsViewController::Separator kWhich>
+void SeparatorChosen(Object* target, GenericChooserViewController& sender)
+{
+    if (auto* screen = dynamic_cast<SettingsViewController*>(target))
+        screen->chooseSeparator(kWhich, char16_t(sender.value()));
+}
+
 std::u16string Text16(std::u16string_view key)
 {
     return std::u16string(Bundle::LocalizedString(key, u"Quv_Localizable")->View());
@@ -543,32 +550,14 @@ void SettingsViewController::openSeparatorChooser(Separator which, const char16_
     for (const auto& [shown, value] : choices)
         rows.push_back(SelectionObject::selectionObjectWithName(*String::Create(std::u16string(1, shown)), value));
     chooser->setSelections(std::move(rows));
-    switch (which) {
-    case Separator::kDate:
-        chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {
-            if (auto* screen = dynamic_cast<SettingsViewController*>(target))
-                screen->chooseSeparator(Separator::kDate, char16_t(sender.value()));
-        });
-        break;
-    case Separator::kDecimal:
-        chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {
-            if (auto* screen = dynamic_cast<SettingsViewController*>(target))
-                screen->chooseSeparator(Separator::kDecimal, char16_t(sender.value()));
-        });
-        break;
-    case Separator::kList:
-        chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {
-            if (auto* screen = dynamic_cast<SettingsViewController*>(target))
-                screen->chooseSeparator(Separator::kList, char16_t(sender.value()));
-        });
-        break;
-    case Separator::kThousand:
-        chooser->setExitPageAction([](Object* target, GenericChooserViewController& sender) {
-            if (auto* screen = dynamic_cast<SettingsViewController*>(target))
-                screen->chooseSeparator(Separator::kThousand, char16_t(sender.value()));
-        });
-        break;
-    }
+    // The chooser calls back through a plain function: one per separator.
+    static constexpr GenericChooserViewController::Action kChosen[] = {
+        &SeparatorChosen<SettingsViewController::Separator::kDate>,
+        &SeparatorChosen<SettingsViewController::Separator::kDecimal>,
+        &SeparatorChosen<SettingsViewController::Separator::kList>,
+        &SeparatorChosen<SettingsViewController::Separator::kThousand>,
+    };
+    chooser->setExitPageAction(kChosen[static_cast<size_t>(which)]);
     pushChooser(chooser);
 }
 

@@ -280,6 +280,8 @@ private:
     RefPtr<Worksheet> m_clipboardSource;
     Region m_clipboardRegion {};
     long m_clipboardChangeCount = -1;
+    // Records what a copy or cut just put on the pasteboard.
+    void clipboardFilledFrom(Worksheet& sheet, const Region& region);
     RefPtr<UIAlertView> m_cellSheet;
     RefPtr<Object> m_functionDelegate;
     // A range found for this cell by the automatic range (or tapped into

@@ -224,11 +224,15 @@ void WorkSheetViewController::copyCells()
         item.emplace(kFileClipboardType, DataOfUTF8(Unicode::EncodeUTF8(file)));
     Ref<String> top = sheet->GetCellValue(region.col, region.row);
     item.emplace(UIPasteboard::kTypeUTF8PlainText, DataOfUTF8(top->UTF8()));
-    UIPasteboard& board = UIPasteboard::generalPasteboard();
-    board.setItems({ std::move(item) });
-    m_clipboardSource = sheet;
+    UIPasteboard::generalPasteboard().setItems({ std::move(item) });
+    clipboardFilledFrom(*sheet, region);
+}
+
+void WorkSheetViewController::clipboardFilledFrom(Worksheet& sheet, const Region& region)
+{
+    m_clipboardSource = &sheet;
     m_clipboardRegion = region;
-    m_clipboardChangeCount = board.changeCount();
+    m_clipboardChangeCount = UIPasteboard::generalPasteboard().changeCount();
     // Paste follows the pasteboard just filled.
     enableButtons();
     m_grid->redraw();
@@ -290,11 +294,7 @@ void WorkSheetViewController::cutCells(bool cut)
         board.setData(*cells, kSheetClipboardType);
     else
         board.setItems({});
-    m_clipboardSource = sheet;
-    m_clipboardRegion = region;
-    m_clipboardChangeCount = board.changeCount();
-    enableButtons();
-    m_grid->redraw();
+    clipboardFilledFrom(*sheet, region);
 }
 
 int32_t WorkSheetViewController::canClearCells()
