@@ -631,7 +631,8 @@ void EditSheetViewController::savePasswordProtected(const std::u16string& passwo
     m_lastSaveSucceeded = false;
     bool asynchronous = false, required = false;
     if (!sheet->load(true, &asynchronous, &required)) {
-        tellText(InfoText(u"Set Password"), sheet->lastFailure().empty() ? InfoText(u"Load Failed") : sheet->lastFailure());
+        tellText(
+            InfoText(u"Set Password"), sheet->lastFailure().empty() ? InfoText(u"Load Failed") : sheet->lastFailure());
         unloadSheet();
         return;
     }
@@ -701,8 +702,8 @@ void EditSheetViewController::renameSheet()
         return;
     }
     if (OfficeFileManager::defaultManager().fileExistsAtPath(*String::Create(to))) {
-        showAlert(UIAlertView::alertWithTitle(
-                      InfoText(u"Warning"), InfoText(u"WORKBOOK_EXISTS_CHOOSE_ANOTHER"), nullptr, nullptr, { InfoText(u"OK") }),
+        showAlert(UIAlertView::alertWithTitle(InfoText(u"Warning"), InfoText(u"WORKBOOK_EXISTS_CHOOSE_ANOTHER"),
+                      nullptr, nullptr, { InfoText(u"OK") }),
             kNameTakenTag);
         return;
     }
