@@ -11,9 +11,10 @@ method's pending composition.
   2. Closed mid-composition: through uim-xim's "elatin" engine (a private
      locale and module list in WORKDIR), "ab" is typed and saved, then "~"
      starts a composition, which the window shows as marked text; the window
-     is closed (WM_DELETE_WINDOW). The program exits 0 without a sanitizer's
-     report, says it saved nothing, and OUT is byte for byte the first save
-     with no other file left beside it. A second run saves (Control+S)
+     is closed (WM_DELETE_WINDOW): the save prompt asks, and after Don't
+     Save the program exits 0 without a sanitizer's report (the C library's
+     locale lists the input method loads are suppressed), and OUT is byte
+     for byte the first save with no other file left beside it. A second run saves (Control+S)
      during the composition: the input method commits first, and the file
      holds "ab~".
 Part 2 is skipped with a reason without uim-xim, localedef or the en_US
@@ -173,6 +174,9 @@ def composition(kelmo, work, display, path):
         folder = os.path.join(work, "closed")
         os.makedirs(folder)
         out = os.path.join(folder, "out.docx")
+        tree = os.path.join(work, "composition-views.jsonl")
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-libc-locale.supp")
+        env = dict(env, KELMO_VIEW_TREE=tree, LSAN_OPTIONS="suppressions=" + suppressions)
         view, window = open_view(kelmo, env, path, out)
 
         def xdo(*args):
@@ -196,14 +200,16 @@ def composition(kelmo, work, display, path):
         xdo("type", "--delay", "80", "~")
         time.sleep(1.0)
         marked = capture(env, window, os.path.join(work, "marked.png"))
+        # The close asks, as for any unsaved change; Don't Save ends it.
         xvfb.close_window(display, window)
+        xvfb.find_view(tree, "Save changes to this document?", timeout=30)
+        x, y = xvfb.find_view(tree, "Don't Save", "UIButton")
+        xdo("mousemove", str(x), str(y), "click", "1")
         status, err = finish(view)
         if marked == plain:
             fail("composition: the window showed no pending composition")
         if status != 0 or "ERROR: AddressSanitizer" in err or "runtime error" in err:
             fail("composition: kelmo view exited %d after the close: %s" % (status, err[-2000:]))
-        if "nothing saved" not in err:
-            fail("composition: the close did not say it saved nothing: %r" % err)
         with open(out, "rb") as f:
             if f.read() != saved:
                 fail("composition: the close changed OUT")
