@@ -337,6 +337,8 @@ TEST_F(EditorBaseTest, AWindowEndingUnderAnEditorsAlertEndsOnce)
         }
         if (windowGoes) {
             window = nullptr;
+            // Nothing of the gone window keeps the keys.
+            EXPECT_EQ(UIApplication::firstResponder(), nullptr);
             continue;
         }
         EXPECT_TRUE(window->subviews().empty());
