@@ -152,7 +152,8 @@ UIWindow* UIView::window() const
     while (root->superlayer())
         root = root->superlayer();
     UIView* view = const_cast<CALayer*>(root)->asView();
-    return view ? view->asWindow() : nullptr;
+    UIWindow* window = view ? view->asWindow() : nullptr;
+    return window && !window->isEnding() ? window : nullptr;
 }
 
 bool UIView::addSubview(UIView& view)

@@ -81,6 +81,12 @@ UIWindow::~UIWindow()
         KeyWindowSlot() = nullptr;
     auto& all = AllWindows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // The controllers go now, while every field is whole; what they take
+    // down on the way (an editor's alert panel, its keys) finds its views
+    // in no window, so nothing holds or calls back the window ending here.
+    m_ending = true;
+    RefPtr<UIViewController> root = std::move(m_root);
+    m_root = nullptr;
 }
 
 void UIWindow::setRootViewController(UIViewController* controller)

@@ -50,6 +50,8 @@ public:
     ~UIWindow() override;
 
     UIWindow* asWindow() override { return this; }
+    // From the start of its destructor: its views are in no window then.
+    bool isEnding() const { return m_ending; }
 
     UIViewController* rootViewController() const { return m_root.get(); }
     // Puts the controller's view in the window (filling it) and runs its
@@ -154,6 +156,7 @@ private:
     // Where Shift + arrows extend from: the responder and the anchor's
     // offset from its beginning, kept while the selection keeps it.
     bool m_keyboardFocus = true;
+    bool m_ending = false;
     UIResponder* m_anchorOwner = nullptr;
     long m_anchorOffset = -1;
 };

@@ -291,6 +291,41 @@ def pad_round():
         saved = os.path.join(documents, "Work", "Plan 2.doc")
         wait_file(saved)
         window.titled("Plan 2")
+        # A new untitled document saved under a name is that file from then
+        # on: its title, a Control+S that writes without asking, a close
+        # that asks nothing.
+        window.tap("Close")
+        window.shown("Create New", "UILabel")
+        window.tap("W")
+        window.titled("Untitled")
+        window.xdo("type", "--delay", "40", TYPED)
+        window.save_as("Letter")
+        letter = os.path.join(documents, "Letter.docx")
+        if not wait_file(letter):
+            fail("pad: no Documents/Letter.docx after Save As: %s" % os.listdir(documents))
+        window.titled("Letter")
+        window.gone("Untitled")
+        first = digest(letter)
+        window.xdo("type", "--delay", "40", "again ")
+        xvfb.wait_still(window.display, interval=0.25)
+        window.xdo("key", "ctrl+s")
+        deadline = time.time() + 30
+        while digest(letter) == first and time.time() < deadline:
+            if any(v.get("text") in ("Save As", "File Exists") for v in xvfb.shown_views(window.tree)):
+                fail("pad: Control+S after the Save As asked again")
+            time.sleep(0.1)
+        if digest(letter) == first:
+            fail("pad: Control+S after the Save As wrote nothing")
+        window.titled("Letter")
+        window.tap("Close")
+        deadline = time.time() + 30
+        while not any(v.get("text") in ("Create New", "Save changes to this document?")
+                      for v in xvfb.shown_views(window.tree)):
+            if time.time() > deadline:
+                fail("pad: Close left the saved document open")
+            time.sleep(0.1)
+        if any(v.get("text") == "Save changes to this document?" for v in xvfb.shown_views(window.tree)):
+            fail("pad: closing the saved document asked to save it")
     finally:
         errors = window.finish()
     if not os.path.exists(saved):
@@ -298,7 +333,10 @@ def pad_round():
     if digest(plan) != original:
         fail("pad: Save As changed Plan.docx")
     check_doc(saved, "pad: Plan 2.doc")
-    print("pad: Save As to Work/Plan 2.doc")
+    letter_text = " ".join(p.text for p in docx.Document(letter).paragraphs)
+    if TYPED.strip() not in letter_text or "again" not in letter_text:
+        fail("pad: Letter.docx lacks the text typed before each save: %r" % letter_text[:80])
+    print("pad: Save As to Work/Plan 2.doc; a new document saved as Letter, then Control+S")
 
 
 if not TAKEN_SAMPLE:

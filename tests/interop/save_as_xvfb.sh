@@ -6,8 +6,10 @@
 # format and the folder Work chosen by clicks found in the window's view
 # list (antiword reads the new file, the old one unchanged, the editor on
 # the new file); an existing name asks, No leaves it, Yes writes it; a PDF
-# with kelmo convert's pages and text, shown in the viewer
-# (save_as_xvfb.py). Exits 77 (skipped) without its programs or the corpus.
+# with kelmo convert's pages and text, shown in the viewer; on the pad a
+# new document saved as a name shows that name, and Control+S then writes
+# it without asking and Close asks nothing (save_as_xvfb.py). Exits 77
+# (skipped) without its programs or the corpus.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3

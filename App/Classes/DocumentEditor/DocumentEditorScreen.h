@@ -80,6 +80,9 @@ public:
     bool unsaved() const { return m_unsaved; }
     // Saves through the options' save; unsaved() is false once it wrote.
     void save();
+    // The document was written by another road (Save As, the close
+    // prompt's Save): nothing is left unsaved.
+    void markSaved() { m_unsaved = false; }
 
     void SetDocumentWrapToScreenWidth(bool, bool) override { }
     void scrollViewDidScroll(UIScrollView&) override;

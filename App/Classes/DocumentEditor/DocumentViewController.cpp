@@ -373,6 +373,8 @@ void DocumentViewController::markClean()
 {
     if (Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr)
         document->SetClean(false);
+    if (m_screen)
+        m_screen->markSaved();
 }
 
 bool DocumentViewController::savesOutsideEntry() const

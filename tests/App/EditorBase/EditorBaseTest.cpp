@@ -97,6 +97,7 @@ public:
     void shapeChosen(int32_t) override { }
 
     ActivityScreen* busy() { return dynamic_cast<ActivityScreen*>(view()->viewWithTag(kActivityScreenViewTag)); }
+    using AbstractOfficeDocumentViewController::presentAlert;
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -303,6 +304,46 @@ TEST_F(EditorBaseTest, ThePromptInTheWindowTakesTypedKeysReturnAndEscape)
     harness.pressKey(UIKey::kEscape);
     EXPECT_TRUE(harness.alerts().empty());
     EXPECT_EQ(second->cancels, 1);
+}
+
+// A window that goes while an editor's alert is up (the program ending)
+// takes the editor down with it: the panel leaves with nothing of the
+// window touched again, and an editor that goes while its window stays
+// takes its panel out of that window.
+TEST_F(EditorBaseTest, AWindowEndingUnderAnEditorsAlertEndsOnce)
+{
+    UITestHarness harness;
+    WriteBytes("/Documents/a.txt", 10);
+    for (const bool windowGoes : { true, false }) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the editor goes");
+        RefPtr<UIWindow> window = UIWindow::Create({ 0, 0, 400, 600 });
+        window->makeKeyAndVisible();
+        {
+            Ref<TestEditor> editor = AbstractOfficeDocumentViewController::create<TestEditor>();
+            editor->sheet = SpreadSheetObject::entryForPath(*S(u"/Documents/a.txt"));
+            window->setRootViewController(editor.get());
+            harness.advance(0);
+            const std::string ok = "OK";
+            Ref<UIAlertView> notice = UIAlertView::alertWithTitle("Notice", "Shown", nullptr, &ok, {});
+            editor->presentAlert(*notice);
+            const size_t before = window->subviews().size();
+            ASSERT_GE(before, 2u) << "no panel over the editor";
+            ASSERT_TRUE(UIApplication::firstResponder());
+            if (!windowGoes) {
+                window->setRootViewController(nullptr);
+                // The editor is only this test's now: its end takes the
+                // panel out of the window that stays.
+            }
+        }
+        if (windowGoes) {
+            window = nullptr;
+            // Nothing of the gone window keeps the keys.
+            EXPECT_EQ(UIApplication::firstResponder(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(window->subviews().empty());
+        window = nullptr;
+    }
 }
 
 TEST_F(EditorBaseTest, AnEntryHoldingAFailingPasswordIsToldItIsIncorrectFirst)

@@ -10,6 +10,8 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Browser/BrowserTexts.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
+#include "App/Classes/UI/EditorBase/SaveAsViewController.h"
+#include "App/Classes/UI/EditorBase/ChooseFolderViewController.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
@@ -449,6 +451,74 @@ TEST_F(PadShellTest, AWorkbookOpensInTheSheetEditorInThePane)
     for (const Ref<UIAlertView>& alert : m_harness.alerts())
         EXPECT_FALSE(alert->isVisible()) << alert->title();
     EXPECT_FALSE(detail().openButton());
+}
+
+// A new untitled document saved under a name from the pane: the pane's
+// editor holds the written file from then on, so its title, its close and
+// its next Control+S follow the name.
+TEST_F(PadShellTest, ANewDocumentSavedAsANameIsThatFileFromThenOn)
+{
+    start();
+    detail().createNewDocument();
+    m_harness.advance(1);
+    DocumentViewController* screen = editor();
+    ASSERT_TRUE(screen) << "no editor in the pane";
+    ASSERT_TRUE(screen->sheet && screen->sheet->untitled);
+    ASSERT_TRUE(screen->pageView());
+    screen->pageView()->becomeFirstResponder();
+    m_harness.typeText("Hello ");
+    ASSERT_TRUE(screen->IsDirty());
+
+    m_harness.pressKey("S", kUIKeyModifierControl | kUIKeyModifierShift);
+    m_harness.advance(0.5);
+    SaveAsViewController* form = screen->saveAsForm();
+    ASSERT_TRUE(form) << "no Save As form";
+    form->chooseFolderViewController()->reload();
+    m_harness.advance(0.5);
+    if (!form->filenameTextField())
+        form->tableView()->reloadData();
+    m_harness.advance(0.1);
+    if (UITextField* field = form->filenameTextField())
+        field->setText(u"Letter");
+    else
+        form->setFilename(u"Letter");
+    screen->doSaveAs();
+    m_harness.advance(1);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->title();
+    ASSERT_TRUE(fs::is_regular_file(m_documents + "/Letter.docx"));
+    const std::string written = Bytes(m_documents + "/Letter.docx");
+
+    // Still the one editor, on the written file, with the name on show.
+    ASSERT_EQ(editor(), screen);
+    EXPECT_FALSE(screen->sheet->untitled);
+    ASSERT_TRUE(screen->sheet->filename);
+    EXPECT_EQ(fs::path(screen->sheet->filename->UTF8()).filename(), "Letter.docx");
+    EXPECT_EQ(RootViewController::openSheet(), screen->sheet.get());
+    EXPECT_EQ(screen->title, "Letter");
+    EXPECT_EQ(split().detailViewController().topViewController(), screen);
+    auto* shownTitle = dynamic_cast<UILabel*>(split().detailViewController().navigationBar().titleViewShown());
+    ASSERT_TRUE(shownTitle);
+    EXPECT_EQ(shownTitle->text(), u"Letter");
+    EXPECT_FALSE(screen->IsDirty());
+
+    // Control+S writes the file again without asking.
+    m_harness.typeText("again ");
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    m_harness.advance(1);
+    EXPECT_FALSE(screen->saveAsForm());
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->title();
+    EXPECT_NE(Bytes(m_documents + "/Letter.docx"), written);
+    EXPECT_FALSE(screen->IsDirty());
+
+    // Closing asks nothing and empties the pane.
+    UIBarButtonItem* left = screen->navigationItemLeftBarButtonItem();
+    ASSERT_TRUE(left && left->customView);
+    auto* toolbar = dynamic_cast<UITransparentToolbar*>(left->customView.get());
+    ASSERT_TRUE(toolbar && !toolbar->items().empty());
+    toolbar->items()[0]->tap();
+    m_harness.advance(1);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->title();
+    EXPECT_EQ(detail().openDocument(), nullptr);
 }
 
 TEST_F(PadShellTest, FullScreenAndRestore)

@@ -310,8 +310,13 @@ void AbstractOfficeDocumentViewController::removeAlertPanel()
         before = defaultKeyView();
     UIResponder* now = UIApplication::firstResponder();
     auto* holder = dynamic_cast<UIView*>(now);
-    if (before && before->window() && (!now || (holder && holder->isDescendantOfView(panel))))
+    const bool panelHasKeys = holder && holder->isDescendantOfView(panel);
+    if (before && before->window() && (!now || panelHasKeys))
         before->becomeFirstResponder();
+    else if (panelHasKeys)
+        // No view to hand them to (the window is ending): the panel that
+        // left keeps no keys.
+        holder->resignFirstResponder();
 }
 
 void AbstractOfficeDocumentViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)
