@@ -51,6 +51,19 @@ def check_doc(path, what):
             fail("%s: antiword lost %r of %r" % (what, lost, paragraph[:60]))
 
 
+def libreoffice_words(path):
+    """LibreOffice's text export of a file, as words (None without soffice)."""
+    if not shutil.which("soffice"):
+        return None
+    out = os.path.join(WORK, "lo-" + os.path.basename(path))
+    profile = "file://" + os.path.join(WORK, "lo-profile")
+    subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text",
+                    "--outdir", out, path], check=True, capture_output=True, timeout=300)
+    name = os.path.splitext(os.path.basename(path))[0] + ".txt"
+    with open(os.path.join(out, name), encoding="utf-8-sig", errors="replace") as f:
+        return " ".join(f.read().split())
+
+
 def pdf_pages(path):
     info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
@@ -266,6 +279,13 @@ def phone_round():
     if digest(plan) != original:
         fail("Save As changed Plan.docx")
     check_doc(saved, "Plan 2.doc")
+    # LibreOffice reads the same words as antiword.
+    lo = libreoffice_words(saved)
+    if lo is not None and lo.split() != antiword_words(saved).split():
+        theirs, ours = lo.split(), antiword_words(saved).split()
+        lost = [w for w in ours if w not in set(theirs)]
+        if lost or not lo.startswith(TYPED.strip()):
+            fail("LibreOffice reads Plan 2.doc as %r; antiword's words missing: %r" % (lo[:120], lost[:10]))
     reference = os.path.join(WORK, "reference.pdf")
     subprocess.run([KELMO, "convert", taken, reference], check=True, capture_output=True, timeout=300)
     ours, theirs = pdf_pages(exported), pdf_pages(reference)
