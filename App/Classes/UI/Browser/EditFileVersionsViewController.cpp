@@ -206,23 +206,12 @@ void EditFileVersionsViewController::revertVersion()
 void EditFileVersionsViewController::showAlert(UIAlertView& alert)
 {
     removeAlertCard();
-    alert.show();
-    UIView* root = viewIfLoaded();
-    if (!root || !root->window())
-        return;
-    Ref<EditorAlertPanel> card = EditorAlertPanel::Create(*root->window(), alert);
-    m_alertCard = card.get();
-    card->focus();
+    m_alertCard = EditorAlertPanel::Present(viewIfLoaded(), alert);
 }
 
 void EditFileVersionsViewController::removeAlertCard()
 {
-    if (!m_alertCard)
-        return;
-    auto& card = static_cast<EditorAlertPanel&>(*m_alertCard);
-    card.detach();
-    card.removeFromSuperview();
-    m_alertCard = nullptr;
+    EditorAlertPanel::TakeDown(m_alertCard);
 }
 
 void EditFileVersionsViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)

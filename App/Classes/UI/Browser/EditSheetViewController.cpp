@@ -264,8 +264,7 @@ void EditSheetViewController::viewWillDisappear(bool animated)
             continue;
         }
         Ref<UIAlertView> menu = it->second.alert;
-        if (it->second.panel)
-            it->second.panel->removeFromSuperview();
+        EditorAlertPanel::TakeDown(it->second.panel);
         it = m_alerts.erase(it);
         menu->setDelegate(nullptr);
         menu->dismiss();
@@ -379,17 +378,10 @@ void EditSheetViewController::showAlert(Ref<UIAlertView> alert, long tag)
             ++it;
             continue;
         }
-        if (it->second.panel)
-            it->second.panel->removeFromSuperview();
+        EditorAlertPanel::TakeDown(it->second.panel);
         it = m_alerts.erase(it);
     }
-    ShownAlert shown { alert, tag, nullptr };
-    alert->show();
-    if (UIView* root = viewIfLoaded(); root && root->window()) {
-        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), *alert);
-        panel->focus();
-        shown.panel = panel.get();
-    }
+    ShownAlert shown { alert, tag, EditorAlertPanel::Present(viewIfLoaded(), *alert) };
     m_alerts.insert_or_assign(alert.get(), std::move(shown));
 }
 
@@ -398,11 +390,7 @@ void EditSheetViewController::forgetAlert(const UIAlertView& alert)
     auto it = m_alerts.find(&alert);
     if (it == m_alerts.end())
         return;
-    if (it->second.panel) {
-        auto& panel = static_cast<EditorAlertPanel&>(*it->second.panel);
-        panel.detach();
-        panel.removeFromSuperview();
-    }
+    EditorAlertPanel::TakeDown(it->second.panel);
     m_alerts.erase(it);
 }
 

@@ -385,23 +385,12 @@ void GenericFileViewController::showAlert(const std::string& title, const std::s
 void GenericFileViewController::presentAlert(UIAlertView& alert)
 {
     removeAlertCard();
-    alert.show();
-    UIView* root = viewIfLoaded();
-    if (!root || !root->window())
-        return;
-    Ref<EditorAlertPanel> card = EditorAlertPanel::Create(*root->window(), alert);
-    m_alertCard = card.get();
-    card->focus();
+    m_alertCard = EditorAlertPanel::Present(viewIfLoaded(), alert);
 }
 
 void GenericFileViewController::removeAlertCard()
 {
-    if (!m_alertCard)
-        return;
-    auto& card = static_cast<EditorAlertPanel&>(*m_alertCard);
-    card.detach();
-    card.removeFromSuperview();
-    m_alertCard = nullptr;
+    EditorAlertPanel::TakeDown(m_alertCard);
 }
 
 void GenericFileViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)

@@ -1005,13 +1005,7 @@ void RootViewController::showAlert(Ref<UIAlertView> alert, long tag)
         removeAlertPanel(it->second);
         it = m_alertTags.erase(it);
     }
-    ShownAlert shown { alert, tag, nullptr };
-    alert->show();
-    if (UIView* root = viewIfLoaded(); root && root->window()) {
-        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), *alert);
-        panel->focus();
-        shown.panel = panel.get();
-    }
+    ShownAlert shown { alert, tag, EditorAlertPanel::Present(viewIfLoaded(), *alert) };
     m_alertTags.insert_or_assign(alert.get(), std::move(shown));
 }
 
@@ -1023,12 +1017,7 @@ void RootViewController::tell(const std::string& title, const std::string& messa
 
 void RootViewController::removeAlertPanel(ShownAlert& shown)
 {
-    if (!shown.panel)
-        return;
-    auto& panel = static_cast<EditorAlertPanel&>(*shown.panel);
-    panel.detach();
-    panel.removeFromSuperview();
-    shown.panel = nullptr;
+    EditorAlertPanel::TakeDown(shown.panel);
 }
 
 void RootViewController::alertViewClickedButtonAtIndex(UIAlertView& alert, long index)

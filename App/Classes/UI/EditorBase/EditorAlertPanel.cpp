@@ -4,6 +4,7 @@
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +38,27 @@ Ref<EditorAlertPanel> EditorAlertPanel::Create(UIView& over, UIAlertView& alert)
     panel->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     over.addSubview(panel);
     return panel;
+}
+
+RefPtr<UIView> EditorAlertPanel::Present(UIView* over, UIAlertView& alert)
+{
+    alert.show();
+    if (!over || !over->window())
+        return nullptr;
+    Ref<EditorAlertPanel> panel = Create(*over->window(), alert);
+    panel->focus();
+    return panel.get();
+}
+
+void EditorAlertPanel::TakeDown(RefPtr<UIView>& card)
+{
+    RefPtr<UIView> taken = std::move(card);
+    card = nullptr;
+    auto* panel = static_cast<EditorAlertPanel*>(taken.get());
+    if (!panel)
+        return;
+    panel->detach();
+    panel->removeFromSuperview();
 }
 
 EditorAlertPanel::EditorAlertPanel(GraphicsRect frame, UIAlertView& alert)

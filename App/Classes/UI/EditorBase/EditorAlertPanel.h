@@ -19,6 +19,12 @@ public:
     static constexpr GraphicsColor kDim { 0, 0, 0, 0.4 };
 
     static Ref<EditorAlertPanel> Create(UIView& over, UIAlertView& alert);
+    // Shows the alert and its card over the window `over` is in, the card
+    // taking the keys: the card, or none when `over` is in no window (the
+    // alert shows alone).
+    static RefPtr<UIView> Present(UIView* over, UIAlertView& alert);
+    // Takes down a card Present gave and forgets it (none: nothing).
+    static void TakeDown(RefPtr<UIView>& card);
     ~EditorAlertPanel() override;
 
     UIAlertView& alert() const { return *m_alert; }

@@ -282,27 +282,20 @@ void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
     // when its button is pressed: the editor answers it (no tag of its own).
     if (!alert.delegate())
         alert.setDelegate(this);
-    alert.show();
-    UIView* root = viewIfLoaded();
-    if (!root || !root->window())
-        return;
     // Over everything in the window: an editor's page may be drawn by views
     // laid over the editor's own.
-    m_keysBeforeAlert = dynamic_cast<UIView*>(UIApplication::firstResponder());
-    Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*root->window(), alert);
-    m_alertPanel = panel.get();
-    panel->focus();
+    UIView* root = viewIfLoaded();
+    if (root && root->window())
+        m_keysBeforeAlert = dynamic_cast<UIView*>(UIApplication::firstResponder());
+    m_alertPanel = EditorAlertPanel::Present(root, alert);
 }
 
 void AbstractOfficeDocumentViewController::removeAlertPanel()
 {
     if (!m_alertPanel)
         return;
-    auto& panel = static_cast<EditorAlertPanel&>(*m_alertPanel);
-    Ref<UIView> keep(panel);
-    panel.detach();
-    panel.removeFromSuperview();
-    m_alertPanel = nullptr;
+    Ref<UIView> panel(*m_alertPanel);
+    EditorAlertPanel::TakeDown(m_alertPanel);
     // The keys go back where they were (the page, a field), or to the
     // editor's own view, unless something else took them meanwhile.
     RefPtr<UIView> before = std::move(m_keysBeforeAlert);
