@@ -21,7 +21,10 @@ classed and the rest of the paragraph is not compared:
       do not);
   (v) the line meets a run of spaces: the model takes each space as a word
       of its own and may break between them, Pango breaks after the run
-      and weighs the run with the word before it.
+      and weighs the run with the word before it;
+ (vi) the model breaks after a space where Unicode's line breaking forbids
+      it (a closing quotation mark, spaces, then an opening bracket: "
+      (or): laid out at that line's own width, Pango still ends it sooner.
 Anything else fails. Paragraphs holding tabs or other controls (Pango
 moves to tab stops), soft hyphens, zero-width spaces or characters the
 face lacks (Pango takes them from another face) are left out, and the
@@ -130,6 +133,20 @@ def model_width(line):
     return sum(width_of(word) for word in re.findall(r"[^ ]+ *| +", line))
 
 
+def pango_forbids_break_at(text, start, offset):
+    """Whether Pango refuses to start a line at this offset even when the
+    line before it fits: laid out from `start` at that line's own width,
+    Pango's first line ends sooner."""
+    rest = text[start:]
+    layout.set_width(int((width_of(text[start:offset].rstrip(" ")) + 0.5) * Pango.SCALE))
+    layout.set_wrap(Pango.WrapMode.WORD)
+    layout.set_text(rest, -1)
+    lines = layout.get_lines_readonly()
+    if len(lines) < 2:
+        return False
+    return utf16_offsets(rest)[lines[1].start_index] < offset - start
+
+
 def classify(text, width, start, ours, theirs):
     """The exception a first differing line falls under, or None. Offsets
     are UTF-16 units; the texts here are all in the basic plane."""
@@ -147,6 +164,8 @@ def classify(text, width, start, ours, theirs):
         return "iv"
     if "  " in text[start:end + 1]:
         return "v"
+    if ours > theirs and text[ours - 1] == " " and pango_forbids_break_at(text, start, ours):
+        return "vi"
     return None
 
 
@@ -154,7 +173,7 @@ for width in WIDTHS:
     ours_all = our_starts(width)
     if len(ours_all) != len(texts):
         kc.fail("width %d: kelmo laid out %d paragraphs of %d" % (width, len(ours_all), len(texts)))
-    equal, excepted = 0, {"i": 0, "ii": 0, "iii": 0, "iv": 0, "v": 0}
+    equal, excepted = 0, {"i": 0, "ii": 0, "iii": 0, "iv": 0, "v": 0, "vi": 0}
     for text, ours in zip(texts, ours_all):
         theirs = pango_starts(text, width)
         if ours == theirs:
@@ -171,7 +190,7 @@ for width in WIDTHS:
             faults.bad("width %d: %r: line %d at %d, Pango's at %d (line from %d)"
                        % (width, text[:70], k, mine, pango, start))
     print("width %d: %d of %d paragraphs break as Pango's; first differing lines excepted: "
-          "(i) %d, (ii) %d, (iii) %d, (iv) %d, (v) %d"
-          % (width, equal, len(texts), excepted["i"], excepted["ii"], excepted["iii"], excepted["iv"], excepted["v"]))
+          "(i) %d, (ii) %d, (iii) %d, (iv) %d, (v) %d, (vi) %d"
+          % ((width, equal, len(texts)) + tuple(excepted[k] for k in ("i", "ii", "iii", "iv", "v", "vi"))))
 
 faults.finish(len(texts) * len(WIDTHS), "paragraph layouts")
