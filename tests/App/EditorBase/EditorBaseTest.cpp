@@ -26,6 +26,10 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of heap bytes in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace kelmo {
 namespace {
@@ -367,6 +371,17 @@ TEST_F(EditorBaseTest, AnEntryHoldingAFailingPasswordIsToldItIsIncorrectFirst)
     EXPECT_FALSE(editor->sheet->password);
 }
 
+// Heap bytes in use, without the freed blocks the sanitizer holds back; 0
+// where the build has no such count.
+size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+}
+
 TEST_F(EditorBaseTest, ManyWrongPasswordsEachPromptAgainAndCancelEndsIt)
 {
     if (!Bring("poi/document/bug53475-password-is-pass.docx", "/Documents/p.docx"))
@@ -377,7 +392,14 @@ TEST_F(EditorBaseTest, ManyWrongPasswordsEachPromptAgainAndCancelEndsIt)
     // Long, NUL and lone surrogates typed through the input method; each
     // attempt leaves one prompt.
     const std::string attempts[] = { std::string(10000, 'k'), std::string("a\0b", 3), "\xed\xa0\x80", "" };
-    for (int round = 0; round < 25; ++round) {
+    // Each attempt derives the key anew (a tenth of a second here), so CI
+    // makes 25; KELMO_PASSWORD_ROUNDS=1000 makes the long run by hand.
+    const char* asked = std::getenv("KELMO_PASSWORD_ROUNDS");
+    const int rounds = asked ? std::clamp(std::atoi(asked), 25, 100000) : 25;
+    size_t settled = 0;
+    for (int round = 0; round < rounds; ++round) {
+        if (round == 12)
+            settled = LiveHeapBytes();
         ASSERT_EQ(harness.alerts().size(), 1u);
         const std::string& typed = attempts[round % 4];
         harness.compose({}, typed);
@@ -386,6 +408,11 @@ TEST_F(EditorBaseTest, ManyWrongPasswordsEachPromptAgainAndCancelEndsIt)
         }
         ASSERT_TRUE(harness.tapAlertButton(1));
     }
+    // Past the first rounds' warm-up, a refused password leaves nothing
+    // behind: the heap stays where it was, however many rounds follow.
+    const size_t live = LiveHeapBytes();
+    std::printf("%d attempts: heap %zu bytes after 12, %zu at the end\n", rounds, settled, live);
+    EXPECT_LT(live, settled + 64 * 1024) << rounds << " attempts";
     ASSERT_EQ(harness.alerts().size(), 1u);
     EXPECT_EQ(editor->presentedAlert(), harness.alerts().back().get());
     ASSERT_TRUE(harness.tapAlertButton(0));
