@@ -314,6 +314,108 @@ def window_paste(env):
         fail(f"paste: the saved title is {len(title or '')} units: {(title or '')[:40]!r}")
 
 
+# The further-colours grid in its 320 x 380 pane: the hue slider's thumb at 0
+# (its frame 47, 5, 263 x 28 with a 23-point thumb), the point that drags it
+# to 37 (hue 35 after the grid's step of 5), and a cell of the fourth row.
+SLIDER_AT_0 = (58, 19)
+SLIDER_AT_37 = (86, 19)
+GRID_CELL = (100, 200)
+OUTSIDE = (300, 700)
+
+
+def colour_steps_headless(render, drag=True):
+    steps = "key Shift+End\n"
+    if drag:
+        steps += "drag-pane %d %d %d %d\n" % (SLIDER_AT_0 + SLIDER_AT_37)
+    steps += "tap-pane %d %d\nrender %s\n" % (GRID_CELL + (render,))
+    # A tap outside the pane dismisses it: the grid reports on leaving.
+    steps += "tap-pane %d %d\nkey Control+s\n" % (OUTSIDE[0] - 570, OUTSIDE[1] - 57)
+    return steps
+
+
+def first_run_colour(path):
+    paragraph = next(p for p in docx.Document(path).paragraphs if p.text.strip())
+    run = paragraph.runs[0]
+    colour = run.font.color
+    return paragraph.text, (str(colour.rgb) if colour is not None and colour.type is not None else None)
+
+
+def window_colours(env):
+    """The further-colours grid in a real window: Shift+End selects the
+    heading, a drag takes the hue slider to 37, a click picks a cell, a
+    click outside dismisses the pane (the report), Control+S saves. The
+    printed lines and the saved heading's colour (python-docx) equal the
+    headless run's for the same points, the capture with the grid up equals
+    its headless render, and the hue drag changed the pick."""
+    render = os.path.join(WORK, "headless-colours.png")
+    headless_out = os.path.join(WORK, "headless-colours.docx")
+    run = headless(SAMPLE, "-o", headless_out, "--panel", "colours", steps=colour_steps_headless(render))
+    want = run.stdout.splitlines()
+    if run.returncode != 0 or len(want) != 2 or not want[0].startswith("colour ") or want[1] != "saved":
+        fail(f"colours: the headless run printed {run.stdout!r} ({run.stderr!r})")
+        return
+    plain = headless(SAMPLE, "-o", os.path.join(WORK, "headless-hue0.docx"), "--panel", "colours",
+                     steps=colour_steps_headless(os.path.join(WORK, "hue0.png"), drag=False))
+    if plain.stdout.splitlines()[:1] == want[:1]:
+        fail(f"colours: the hue drag changed nothing ({want[0]} at hue 0 too)")
+    heading, colour = first_run_colour(headless_out)
+    if colour != want[0].split()[1][:6]:
+        fail(f"colours: python-docx reads {heading!r} in {colour}, the run reported {want[0]}")
+
+    tree = os.path.join(WORK, "colours-tree.json")
+    out = os.path.join(WORK, "window-colours.docx")
+    view = subprocess.Popen([KELMO, "view", SAMPLE, "-o", out, "--panel", "colours"],
+                            env=dict(env, KELMO_VIEW_TREE=tree), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    shot = os.path.join(WORK, "window-colours.png")
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                               capture_output=True, text=True, timeout=60).stdout.split()
+        if not found:
+            fail("colours: no window appeared")
+            return
+        window = found[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True, timeout=30)
+        # The pane's origin from where the window shows the slider.
+        centre = xvfb.find_view(tree, type="UISlider")
+        origin = (centre[0] - 178, centre[1] - 19)
+        xvfb.wait_still(env["DISPLAY"])
+
+        def at(point):
+            return [str(origin[0] + point[0]), str(origin[1] + point[1])]
+
+        subprocess.run(["xdotool", "key", "shift+End"], env=env, check=True)
+        xvfb.wait_still(env["DISPLAY"])
+        start, end = at(SLIDER_AT_0), at(SLIDER_AT_37)
+        drag = ["xdotool", "mousemove", "--window", window] + start + ["mousedown", "1"]
+        for k in range(1, 5):
+            x = int(start[0]) + (int(end[0]) - int(start[0])) * k // 4
+            drag += ["mousemove", "--window", window, str(x), end[1], "sleep", "0.1"]
+        drag += ["mouseup", "1"]
+        subprocess.run(drag, env=env, check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", window] + at(GRID_CELL) + ["click", "1"], env=env,
+                       check=True)
+        xvfb.wait_still(env["DISPLAY"])
+        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", shot], env=env,
+                       capture_output=True, timeout=60, check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(OUTSIDE[0]), str(OUTSIDE[1]), "click", "1"],
+                       env=env, check=True)
+        lines = read_lines(view, 1)
+        subprocess.run(["xdotool", "key", "ctrl+s"], env=env, check=True)
+        lines += read_lines(view, 1)
+    finally:
+        view.terminate()
+        try:
+            view.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            view.kill()
+    if lines != want:
+        fail(f"colours: the window printed {lines!r}, the headless run {want!r}")
+        return
+    compare_pictures(shot, render, "colours")
+    if first_run_colour(out) != (heading, colour):
+        fail(f"colours: the window's save reads {first_run_colour(out)}, the headless one {(heading, colour)}")
+
+
 def window_checks(with_libreoffice):
     for program in ("Xvfb", "xdotool", "import"):
         if not shutil.which(program):
@@ -347,6 +449,7 @@ def window_checks(with_libreoffice):
             check_titles(out, "Q3 report", "the window's alert", with_libreoffice)
         window_paste(env)
         window_busy(env)
+        window_colours(env)
     finally:
         server.terminate()
         server.wait(timeout=20)
@@ -362,4 +465,4 @@ headless_quick_colours()
 window_checks(with_libreoffice)
 if failures:
     sys.exit(1)
-print("ok: usage errors, headless alert, cells and busy, window cells, alert, clipboard paste and busy")
+print("ok: usage errors, headless alert, cells and busy, window cells, alert, clipboard paste, busy and colours")

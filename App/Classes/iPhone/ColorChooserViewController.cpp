@@ -94,6 +94,9 @@ void ColorChooserViewController::loadView()
     label->setAdjustsFontSizeToFitWidth(true);
 
     m_alphaSlider = UISlider::Create({ 47, 5, width - 57, 28 });
+    // Made at the screen's width: it follows the root into a narrower pane,
+    // or the far hues would lie past the pane's edge, out of reach.
+    m_alphaSlider->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
     m_alphaSlider->setMinimumValue(0);
     m_alphaSlider->setMaximumValue(kSliderMaximum);
     m_alphaSlider->setValue(m_colorChooserView->getHue());

@@ -259,6 +259,19 @@ TEST(ControlBench, ColourGridReportsItsColourOnLeaving)
             }
         }
         ASSERT_TRUE(cells);
+        // The hue slider fits the pane the grid is shown in: dragged to its
+        // far end, it reaches the last hue.
+        UISlider* slider = nullptr;
+        for (UIView* sibling : cells->superview()->subviews())
+            slider = slider ? slider : dynamic_cast<UISlider*>(sibling);
+        ASSERT_TRUE(slider);
+        EXPECT_LE(slider->frame().MaxX(), cells->superview()->bounds().width);
+        const GraphicsRect thumb = slider->thumbRect();
+        session.harness.drag(session.harness.pointInView(*slider, { thumb.x + thumb.width / 2, thumb.y + thumb.height / 2 }),
+            session.harness.pointInView(*slider, { slider->bounds().width + 40, thumb.y + thumb.height / 2 }));
+        session.harness.advance(0.5);
+        EXPECT_EQ(slider->value(), slider->maximumValue());
+        EXPECT_EQ(cells->getHue(), 320);
         // Row 4, column 2 of the grid.
         const GraphicsRect frame = cells->bounds();
         session.harness.tap(session.harness.pointInView(*cells,
