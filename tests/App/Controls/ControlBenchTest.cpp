@@ -267,7 +267,8 @@ TEST(ControlBench, ColourGridReportsItsColourOnLeaving)
         ASSERT_TRUE(slider);
         EXPECT_LE(slider->frame().MaxX(), cells->superview()->bounds().width);
         const GraphicsRect thumb = slider->thumbRect();
-        session.harness.drag(session.harness.pointInView(*slider, { thumb.x + thumb.width / 2, thumb.y + thumb.height / 2 }),
+        session.harness.drag(
+            session.harness.pointInView(*slider, { thumb.x + thumb.width / 2, thumb.y + thumb.height / 2 }),
             session.harness.pointInView(*slider, { slider->bounds().width + 40, thumb.y + thumb.height / 2 }));
         session.harness.advance(0.5);
         EXPECT_EQ(slider->value(), slider->maximumValue());
