@@ -6,6 +6,7 @@
 
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/NumberUpDownView.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Classes/iPhone/ColorUtilities.h"
 
@@ -588,6 +589,22 @@ TEST(ChoosersSVG, GridAndPaletteMatchTheirFormulasDrawnByLibrsvg)
         // The two buttons' titles.
         ExpectLikeSVG(
             harness, "palette", "palette", { palette->moreColorsButton().frame(), palette->cancelButton().frame() });
+    }
+    // The stepper at its upper and its lower bound: the spent arrow light.
+    for (const double number : { 72.0, 1.0 }) {
+        UITestHarness harness;
+        Ref<UIView> page = UIView::Create(harness.window().bounds());
+        page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+        harness.window().addSubview(page);
+        Ref<NumberUpDownView> stepper = NumberUpDownView::initAtPoint({ 0, 0 });
+        stepper->setMin(1);
+        stepper->setMax(72);
+        stepper->setNumber(number);
+        page->addSubview(stepper);
+        // The number's line, left of the arrows.
+        ExpectLikeSVG(harness, number > 1 ? "stepper-top" : "stepper-bottom",
+            std::string("stepper ") + (stepper->canIncrease() ? "1 " : "0 ") + (stepper->canDecrease() ? "1" : "0"),
+            { { 8, 12, 52, 46 } });
     }
 }
 

@@ -1,7 +1,9 @@
-"""Writes an SVG of the colour grid or the quick palette from their
-formulas, with colorsys for the grid's colours: `grid HUE ROW COLUMN OUT`
-(the marked cell's row and column, -1 for none) or `palette OUT`. The grid
-is 320 x 320 at the origin, the palette 240 x 280 at (0, 0), on white."""
+"""Writes an SVG of the colour grid, the quick palette or the number stepper
+from their formulas, with colorsys for the grid's colours: `grid HUE ROW
+COLUMN OUT` (the marked cell's row and column, -1 for none), `palette OUT`
+or `stepper UP DOWN OUT` (1 where that arrow can still step, 0 where it is
+spent). The grid is 320 x 320 at the origin, the palette 240 x 280 and the
+stepper 80 x 70 at (0, 0), on white."""
 import colorsys
 import sys
 
@@ -51,9 +53,45 @@ def palette():
     return W, H, parts
 
 
+def rounded_path(x, y, w, h, r):
+    """A rectangle with quarter circles of radius r as one cubic each, the
+    handles 0.5522847498 of the radius from the corner's ends."""
+    k = r * (1 - 0.5522847498)
+    right, bottom = x + w, y + h
+    return ("M%g %g L%g %g C%g %g %g %g %g %g L%g %g C%g %g %g %g %g %g L%g %g C%g %g %g %g %g %g "
+            "L%g %g C%g %g %g %g %g %g Z"
+            % (x, y + h / 2, x, y + r, x, y + k, x + k, y, x + r, y, right - r, y, right - k, y, right, y + k,
+               right, y + r, right, bottom - r, right, bottom - k, right - k, bottom, right - r, bottom,
+               x + r, bottom, x + k, bottom, x, bottom - k, x, bottom - r))
+
+
+def stepper(up, down):
+    W, H, inset, radius = 80, 70, 5, 9
+    outline = rounded_path(inset, inset, W - 2 * inset, H - 2 * inset, radius)
+    parts = ["<rect x='0' y='0' width='%d' height='%d' fill='#ffffff'/>" % (W, H)]
+    parts.append("<defs><clipPath id='inside'><path d='%s'/></clipPath></defs>" % outline)
+    # The tint (0, 122, 255) at a fifth, then the middle line and the
+    # outline unsmoothed inside the outline's own clip.
+    parts.append("<path d='%s' fill='#007aff' fill-opacity='0.2'/>" % outline)
+    parts.append("<g clip-path='url(#inside)' shape-rendering='crispEdges' fill='none'>"
+                 "<path d='M0 %g L%d %g' stroke='#999999' stroke-width='1'/>"
+                 "<path d='%s' stroke='#666666' stroke-width='1.1'/></g>" % (H / 2, W, H / 2, outline))
+    top = (H - 2 * 6 - 14) / 2
+    left = W - 20
+    live, spent = "#666666", "#999999"
+    parts.append("<path d='M%g %g L%g %g L%g %g Z' fill='%s'/>"
+                 % (left, top + 6, left + 10, top + 6, left + 5, top, live if up else spent))
+    parts.append("<path d='M%g %g L%g %g L%g %g Z' fill='%s'/>"
+                 % (left, top + 20, left + 10, top + 20, left + 5, top + 26, live if down else spent))
+    return W, H, parts
+
+
 if sys.argv[1] == "grid":
     width, height, parts = grid(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
     out = sys.argv[5]
+elif sys.argv[1] == "stepper":
+    width, height, parts = stepper(sys.argv[2] == "1", sys.argv[3] == "1")
+    out = sys.argv[4]
 else:
     width, height, parts = palette()
     out = sys.argv[2]
