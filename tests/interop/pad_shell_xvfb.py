@@ -54,6 +54,29 @@ def near(pixel, colour, tolerance=30):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel[:3], colour))
 
 
+GOLDEN = os.path.join(HERE, "..", "App", "Shell", "golden")
+
+
+def against_golden(picture, name, masks=()):
+    """The window's capture against the harness's golden render of the same
+    screen (PadShellTest): pixels more than 3 apart in a channel, outside
+    the masked boxes (x, y, w, h), are counted; none may differ."""
+    import numpy as np
+    golden = Image.open(os.path.join(GOLDEN, name + ".png")).convert("RGB")
+    if golden.size != picture.size:
+        fail("%s: the window is %r, the golden %r" % (name, picture.size, golden.size))
+    a = np.asarray(picture, dtype=np.int16)
+    b = np.asarray(golden, dtype=np.int16)
+    differs = np.abs(a - b).max(axis=2) > 3
+    for x, y, w, h in masks:
+        differs[y:y + h, x:x + w] = False
+    count = int(differs.sum())
+    if count:
+        ys, xs = np.nonzero(differs)
+        fail("%s: %d pixels differ from the harness golden, within x %d-%d, y %d-%d (%s)"
+             % (name, count, xs.min(), xs.max(), ys.min(), ys.max(), os.path.join(WORK, name + ".png")))
+
+
 def wait_for(test, what, seconds=20):
     for _ in range(int(seconds * 10)):
         if test():
@@ -107,6 +130,7 @@ try:
     # The three tiles of the welcome panel are centred in the pane.
     if not near(welcome.getpixel((WIDTH // 2 - 210, HEIGHT // 2 + 20)), TILE):
         fail("no welcome panel: %r" % (welcome.getpixel((WIDTH // 2 - 210, HEIGHT // 2 + 20)),))
+    against_golden(welcome, "welcome")
     click(OPEN)
     popover = shot("popover")
     # The popover is 320 wide from the Open button's edge: white within,
@@ -120,6 +144,8 @@ try:
     opened = shot("editor")
     if near(opened.getpixel((WIDTH // 2 - 210, HEIGHT // 2 + 20)), TILE):
         fail("Plan.docx did not open in the pane")
+    # The caret blinks: its column before the heading is left out.
+    against_golden(opened, "editor", masks=[(60, 170, 12, 40)])
     subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", TYPED], env=env, check=True)
     time.sleep(0.5)
     # Plan2.docx asked for while Plan.docx is open: its close prompt, and
