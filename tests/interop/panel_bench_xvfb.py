@@ -136,6 +136,24 @@ def read_lines(process, count, timeout=60):
     return [line.decode() for line in complete[:count]]
 
 
+def find_window(env, what):
+    """The program's window, or None (the failure said) when none came."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                           capture_output=True, text=True, timeout=60).stdout.split()
+    if not found:
+        fail(f"{what}: no window appeared")
+        return None
+    return found[0]
+
+
+def stop(view):
+    view.terminate()
+    try:
+        view.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        view.kill()
+
+
 def window_run(panel, steps, expected_lines, env):
     """Runs the panel in a window, steps being (kind, value) xdotool actions;
     returns the printed lines and the capture taken before the save."""
@@ -144,12 +162,9 @@ def window_run(panel, steps, expected_lines, env):
                             stderr=subprocess.DEVNULL)
     shot = os.path.join(WORK, f"window-{panel}.png")
     try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
-                               capture_output=True, text=True, timeout=60).stdout.split()
-        if not found:
-            fail(f"{panel}: no window appeared")
+        window = find_window(env, panel)
+        if not window:
             return [], None, out
-        window = found[0]
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True, timeout=30)
         time.sleep(1.0)
         for kind, value in steps:
@@ -168,11 +183,7 @@ def window_run(panel, steps, expected_lines, env):
         lines = read_lines(view, len(expected_lines))
         return lines, shot, out
     finally:
-        view.terminate()
-        try:
-            view.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            view.kill()
+        stop(view)
 
 
 def compare_pictures(shot, render, what):
@@ -248,10 +259,7 @@ def window_busy(env):
     view = subprocess.Popen([KELMO, "view", long_document(), "-o", out, "--panel", "busy"], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
-                               capture_output=True, text=True, timeout=60).stdout.split()
-        if not found:
-            fail("busy: no window appeared")
+        if not find_window(env, "busy"):
             return
         during = os.path.join(WORK, "window-busy-during.png")
         subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", during], env=env,
@@ -282,11 +290,7 @@ def window_busy(env):
         if lines != ["saved"]:
             fail(f"busy: Control+S printed {lines!r}")
     finally:
-        view.terminate()
-        try:
-            view.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            view.kill()
+        stop(view)
 
 
 def window_paste(env):
@@ -368,12 +372,9 @@ def window_colours(env):
                             env=dict(env, KELMO_VIEW_TREE=tree), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     shot = os.path.join(WORK, "window-colours.png")
     try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
-                               capture_output=True, text=True, timeout=60).stdout.split()
-        if not found:
-            fail("colours: no window appeared")
+        window = find_window(env, "colours")
+        if not window:
             return
-        window = found[0]
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True, timeout=30)
         # The pane's origin from where the window shows the slider.
         centre = xvfb.find_view(tree, type="UISlider")
@@ -403,11 +404,7 @@ def window_colours(env):
         subprocess.run(["xdotool", "key", "ctrl+s"], env=env, check=True)
         lines += read_lines(view, 1)
     finally:
-        view.terminate()
-        try:
-            view.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            view.kill()
+        stop(view)
     if lines != want:
         fail(f"colours: the window printed {lines!r}, the headless run {want!r}")
         return
