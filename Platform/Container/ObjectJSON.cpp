@@ -296,23 +296,33 @@ private:
     bool string(std::u16string& text)
     {
         ++offset; // the quote
-        std::string run;
+        // The bytes since the last escape, decoded as one run.
+        size_t runStart = offset;
         auto flush = [&]() {
+            if (offset == runStart)
+                return true;
+            const std::string_view run = m_text.substr(runStart, offset - runStart);
+            bool ascii = true;
+            for (char c : run)
+                ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            if (ascii) {
+                text.append(run.begin(), run.end());
+                return true;
+            }
             std::u16string decoded;
             if (!Unicode::DecodeUTF8(run, decoded))
                 return false;
             text += decoded;
-            run.clear();
             return true;
         };
         while (offset < m_text.size()) {
             const unsigned char c = static_cast<unsigned char>(m_text[offset]);
             if (c == '"') {
-                ++offset;
                 if (!flush()) {
                     fail("text that is not UTF-8");
                     return false;
                 }
+                ++offset;
                 return true;
             }
             if (c < 0x20) {
@@ -320,7 +330,6 @@ private:
                 return false;
             }
             if (c != '\\') {
-                run += char(c);
                 ++offset;
                 continue;
             }
@@ -375,6 +384,7 @@ private:
                 fail("a bad escape");
                 return false;
             }
+            runStart = offset;
         }
         fail("a string is not closed");
         return false;
