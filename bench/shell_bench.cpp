@@ -2,9 +2,14 @@
 // loadRecentFiles with its filter over 1,000 stored entries against one
 // stat per entry (the floor), and setupDefaultDateTimeFormat against
 // making ICU's formatters for the same four styles (the floor), in the
-// same run. KELMO_BENCH_DIR names the folder the container is made in
-// (default /tmp).
+// same run; and jsonObject of a 50 MB document against Python's json.loads
+// of the same bytes (timed inside the Python process, its start and the
+// file's read not counted), each with the heap its tree holds per input
+// byte (Python's by tracemalloc, in a second read that is not timed).
+// KELMO_BENCH_DIR names the folder the container and the document are made
+// in (default /tmp).
 
+#include "App/Classes/Animations/Jub/JsonAdditions.h"
 #include "App/Classes/UI/Shell/EngineDefaultsBootstrap.h"
 #include "App/Classes/UI/Shell/RecentFiles.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -17,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <sys/stat.h>
 
 using namespace kelmo;
@@ -114,5 +120,79 @@ void BM_IcuFormattersOfTheFourStyles(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IcuFormattersOfTheFourStyles)->Unit(benchmark::kMicrosecond);
+
+// ---- JSON ----
+
+// 50 MB of records of every kind: keys, text with escapes and non-ASCII,
+// integers, doubles, booleans, nulls and nested lists.
+const std::string& JsonDocument()
+{
+    static const std::string path = [] {
+        const char* folder = std::getenv("KELMO_BENCH_DIR");
+        const std::string file = std::string(folder && *folder ? folder : "/tmp") + "/kelmo-shell-bench.json";
+        std::ofstream out(file, std::ios::binary);
+        out << "[";
+        size_t written = 1;
+        for (long i = 0; written < size_t(50) * 1000 * 1000; ++i) {
+            std::string record = (i ? "," : "") + std::string("{\"id\":") + std::to_string(i)
+                + ",\"name\":\"record \\\"" + std::to_string(i) + "\\\" caf\u00e9 \\u20ac\\n\",\"score\":"
+                + std::to_string(double(i) * 0.125) + ",\"ok\":" + (i % 2 ? "true" : "false")
+                + ",\"note\":null,\"values\":[1,2.5,-3,4e10,[\"x\",\"y\"]]}";
+            out << record;
+            written += record.size();
+        }
+        out << "]";
+        return file;
+    }();
+    return path;
+}
+
+void BM_JsonObject50MB(benchmark::State& state)
+{
+    std::ifstream in(JsonDocument(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    double held = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        RefPtr<Object> value = jsonObject(*data);
+        state.PauseTiming();
+        if (!value) {
+            state.SkipWithError("the document does not read");
+            return;
+        }
+        held = double(mallinfo2().uordblks - before);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(data->Length()) / 1e6;
+    state.counters["heap_B_per_byte"] = held / double(data->Length());
+    state.SetBytesProcessed(int64_t(data->Length()) * state.iterations());
+}
+BENCHMARK(BM_JsonObject50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PythonJsonLoads50MB(benchmark::State& state)
+{
+    const std::string command = "/usr/bin/python3 -c 'import json, sys, time, tracemalloc\n"
+                                "data = open(sys.argv[1], \"rb\").read()\n"
+                                "t = time.monotonic(); v = json.loads(data); t = time.monotonic() - t\n"
+                                "del v; tracemalloc.start(); v = json.loads(data)\n"
+                                "print(t, tracemalloc.get_traced_memory()[0] / len(data))' "
+        + JsonDocument();
+    double perByte = 0;
+    for (auto _ : state) {
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        double seconds = -1;
+        if (!pipe || std::fscanf(pipe, "%lf %lf", &seconds, &perByte) != 2 || seconds < 0) {
+            if (pipe)
+                ::pclose(pipe);
+            state.SkipWithError("python3 json.loads failed");
+            return;
+        }
+        ::pclose(pipe);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["heap_B_per_byte"] = perByte;
+}
+BENCHMARK(BM_PythonJsonLoads50MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

@@ -216,9 +216,15 @@ int main(int argc, char** argv)
     delegate.launch();
     // The close button closes an open document first, as its Close does:
     // unsaved changes bring the prompt and the window stays.
-    auto openEditor = [&browser, &delegate, pad]() -> AbstractOfficeDocumentViewController* {
-        if (!pad)
-            return browser->openEditor();
+    auto openEditor = [&browser, &navigation, &delegate, pad]() -> AbstractOfficeDocumentViewController* {
+        if (!pad) {
+            // The browser screen that listed the file pushed its editor: a
+            // folder's screen above the first one as often as the first.
+            for (const Ref<UIViewController>& screen : navigation->viewControllers())
+                if (auto* list = dynamic_cast<RootViewController*>(screen.get()); list && list->openEditor())
+                    return list->openEditor();
+            return nullptr;
+        }
         DetailViewController2* detail = delegate.detailViewController();
         return detail ? dynamic_cast<AbstractOfficeDocumentViewController*>(detail->openDocument()) : nullptr;
     };

@@ -19,13 +19,13 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(size_t cap) : m_cap(cap) { }
+    Writer(size_t cap, size_t maxDepth) : m_cap(cap), m_maxDepth(maxDepth) { }
     std::string out;
     std::string error;
 
     bool value(const Object& object, size_t depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > m_maxDepth)
             return fail("nested too deep");
         if (out.size() > m_cap)
             return fail("too long");
@@ -115,6 +115,31 @@ private:
     void string(std::u16string_view text)
     {
         out += '"';
+        // Runs of well-formed text as UTF-8; a lone surrogate as its escape.
+        size_t start = 0;
+        auto lone = [&text](size_t i) {
+            const char16_t u = text[i];
+            if (u >= 0xD800 && u <= 0xDBFF)
+                return !(i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF);
+            if (u >= 0xDC00 && u <= 0xDFFF)
+                return !(i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF);
+            return false;
+        };
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !lone(i))
+                continue;
+            encoded(text.substr(start, i - start));
+            if (i < text.size()) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(text[i]));
+                out += buffer;
+            }
+            start = i + 1;
+        }
+        out += '"';
+    }
+    void encoded(std::u16string_view text)
+    {
         std::string utf8 = Unicode::EncodeUTF8(text);
         for (unsigned char c : utf8) {
             if (c == '"' || c == '\\') {
@@ -128,14 +153,14 @@ private:
                 out += char(c);
             }
         }
-        out += '"';
     }
     size_t m_cap;
+    size_t m_maxDepth;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_text(text) { }
+    Reader(std::string_view text, size_t maxDepth) : m_text(text), m_maxDepth(maxDepth) { }
     std::string error;
     size_t offset = 0;
 
@@ -172,7 +197,7 @@ private:
     }
     RefPtr<Object> value(size_t depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > m_maxDepth)
             return fail("nested too deep");
         space();
         if (offset >= m_text.size())
@@ -271,23 +296,33 @@ private:
     bool string(std::u16string& text)
     {
         ++offset; // the quote
-        std::string run;
+        // The bytes since the last escape, decoded as one run.
+        size_t runStart = offset;
         auto flush = [&]() {
+            if (offset == runStart)
+                return true;
+            const std::string_view run = m_text.substr(runStart, offset - runStart);
+            bool ascii = true;
+            for (char c : run)
+                ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            if (ascii) {
+                text.append(run.begin(), run.end());
+                return true;
+            }
             std::u16string decoded;
             if (!Unicode::DecodeUTF8(run, decoded))
                 return false;
             text += decoded;
-            run.clear();
             return true;
         };
         while (offset < m_text.size()) {
             const unsigned char c = static_cast<unsigned char>(m_text[offset]);
             if (c == '"') {
-                ++offset;
                 if (!flush()) {
                     fail("text that is not UTF-8");
                     return false;
                 }
+                ++offset;
                 return true;
             }
             if (c < 0x20) {
@@ -295,7 +330,6 @@ private:
                 return false;
             }
             if (c != '\\') {
-                run += char(c);
                 ++offset;
                 continue;
             }
@@ -350,9 +384,40 @@ private:
                 fail("a bad escape");
                 return false;
             }
+            runStart = offset;
         }
         fail("a string is not closed");
         return false;
+    }
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    static bool Grammatical(std::string_view n)
+    {
+        size_t i = 0;
+        auto digits = [&n, &i]() {
+            const size_t from = i;
+            while (i < n.size() && n[i] >= '0' && n[i] <= '9')
+                ++i;
+            return i - from;
+        };
+        if (i < n.size() && n[i] == '-')
+            ++i;
+        if (i < n.size() && n[i] == '0')
+            ++i;
+        else if (!digits())
+            return false;
+        if (i < n.size() && n[i] == '.') {
+            ++i;
+            if (!digits())
+                return false;
+        }
+        if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+            ++i;
+            if (i < n.size() && (n[i] == '+' || n[i] == '-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        return i == n.size();
     }
     RefPtr<Object> number()
     {
@@ -374,6 +439,8 @@ private:
         const std::string_view digits = m_text.substr(start, offset - start);
         if (digits.empty() || digits == "-")
             return fail("not a value");
+        if (!Grammatical(digits))
+            return fail("a bad number");
         if (!fraction) {
             int64_t v = 0;
             const auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
@@ -387,13 +454,19 @@ private:
         return Number::CreateDouble(v);
     }
     std::string_view m_text;
+    size_t m_maxDepth;
 };
 
 } // namespace
 
 std::optional<std::string> Serialize(const Object& value, size_t maxBytes, std::string* error)
 {
-    Writer writer(std::min(maxBytes, kMaxBytes));
+    return Serialize(value, std::min(maxBytes, kMaxBytes), kMaxDepth, error);
+}
+
+std::optional<std::string> Serialize(const Object& value, size_t maxBytes, size_t maxDepth, std::string* error)
+{
+    Writer writer(maxBytes, maxDepth);
     if (!writer.value(value, 0)) {
         if (error)
             *error = writer.error;
@@ -404,12 +477,17 @@ std::optional<std::string> Serialize(const Object& value, size_t maxBytes, std::
 
 RefPtr<Object> Parse(std::string_view text, std::string* error)
 {
-    if (text.size() > kMaxBytes) {
+    return Parse(text, kMaxBytes, kMaxDepth, error);
+}
+
+RefPtr<Object> Parse(std::string_view text, size_t maxBytes, size_t maxDepth, std::string* error)
+{
+    if (text.size() > maxBytes) {
         if (error)
             *error = "too long";
         return nullptr;
     }
-    Reader reader(text);
+    Reader reader(text, maxDepth);
     RefPtr<Object> result = reader.document();
     if (!result && error)
         *error = reader.error + " at byte " + std::to_string(reader.offset);

@@ -131,7 +131,10 @@ with kc.scratch("kelmo-files-settings-") as work:
         if letter == "t" and row["letter"] == "t" and float(value) >= 1:
             serial = float(value)
             moment = from_excel(serial)
-            faults.check(abs(to_excel(moment) - serial) < 1e-5, "%s: serial %s is not openpyxl's" % (key, value))
+            # Serial 60, the 1900 system's 29 February, reads as 1 March
+            # (serial 61 again) here as in openpyxl: no round trip to test.
+            if not 60 <= serial < 61:
+                faults.check(abs(to_excel(moment) - serial) < 1e-5, "%s: serial %s is not openpyxl's" % (key, value))
             seconds = moment.replace(tzinfo=datetime.timezone.utc).timestamp()
             faults.check(row["reads"] == "date %.0f" % seconds, "%s: %s reads %s, openpyxl %s" % (
                 key, value, row["reads"], moment.isoformat()))

@@ -12,6 +12,10 @@
 #include "App/Classes/UI/Shell/ShellSettings.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Base/Helpers/MobileHelperLocale.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Container/ContainerJSON.h"
 
 #include <cstdio>
@@ -83,9 +87,16 @@ int RunRecent(const std::string& rootPath, const std::vector<std::string>& args)
 
 int RunLocale(const std::string& rootPath, const std::vector<std::string>& args)
 {
-    const bool json = args.size() == 1 && args[0] == "--json";
-    if (!args.empty() && !json)
-        throw UsageError { "locale takes only --json" };
+    bool json = false;
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json")
+            json = true;
+        else if (args[i] == "--cell" && i + 1 < args.size())
+            cells.push_back(args[++i]);
+        else
+            throw UsageError { "locale takes --json and --cell FORMULA" };
+    }
     UseContainerRoot(rootPath);
     EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
     auto character = [](char16_t c) { return String::Create(std::u16string(1, c))->UTF8(); };
@@ -108,14 +119,34 @@ int RunLocale(const std::string& rootPath, const std::vector<std::string>& args)
         else
             std::printf("%s\t%s\n", name, PlainEscaped(String::CreateFromUTF8Lossy(value)->View()).c_str());
     }
+    // Each test cell as a sheet displays it with the separators set above.
+    if (!cells.empty()) {
+        Ref<Workbook> workbook = Workbook::Create();
+        Worksheet* sheet = workbook->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
+        if (!sheet)
+            throw CommandError { "no sheet for the test cells" };
+        JSONValue shown = JSONValue::Array();
+        for (const std::string& formula : cells) {
+            Ref<Cell> cell = BNFHelper::CellFromText(sheet, String::CreateFromUTF8Lossy(formula).get(), nullptr, false);
+            sheet->AddOrReplaceCell(0, 0, cell.get());
+            RefPtr<String> text = cell->GetValueString();
+            const std::string value = text ? text->UTF8() : std::string();
+            if (json)
+                shown.append(JSONValue::String(value));
+            else
+                std::printf("cell\t%s\n", PlainEscaped(String::CreateFromUTF8Lossy(value)->View()).c_str());
+        }
+        if (json)
+            out.set("cells", std::move(shown));
+    }
     if (json)
         std::printf("%s\n", out.Serialize().c_str());
     return kExitOK;
 }
 
-const ContainerSubcommandRegistration s_locale({ "locale", "[--json]",
+const ContainerSubcommandRegistration s_locale({ "locale", "[--json] [--cell FORMULA]...",
     "the five separators and four date and time formats the app hands the engine under the current locale "
-    "(LANG) and the container's regional-format settings",
+    "(LANG) and the container's regional-format settings, and each test cell as a sheet then displays it",
     RunLocale });
 const ContainerSubcommandRegistration s_recent({ "recent", "[--json] | add FILE... | rename OLD NEW | remove PATH",
     "the app's recent files, newest first, those whose files are gone left out (nothing is written); add records "

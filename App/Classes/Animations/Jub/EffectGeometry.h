@@ -91,6 +91,8 @@ private:
     CATransform3D m_transform;
 };
 
+class CGColor;
+
 namespace Jub {
 
 // left, bottom, width, height, laid out as a rect (origin x, origin y,
@@ -137,25 +139,82 @@ private:
     double m_left = 0, m_bottom = 0, m_width = 0, m_height = 0;
 };
 
-// One value of a key-frame list: a number (int, float or double) or a
-// matrix, as the layer animations take it.
-class Object {
+// The platform's box of a 3-D transform: what a Jub::Value hands over.
+class TransformValue final : public kelmo::Object {
 public:
-    Object(int v) : m_value(double(v)) { }
-    Object(float v) : m_value(double(v)) { }
-    Object(double v) : m_value(v) { }
-    Object(const Matrix3D& m) : m_value(m.transform()) { }
-    Object(const CATransform3D& t) : m_value(t) { }
-    Object(CAValue v) : m_value(std::move(v)) { }
-    const CAValue& value() const { return m_value; }
-    operator const CAValue&() const { return m_value; }
+    static Ref<TransformValue> Create(const CATransform3D& transform)
+    {
+        return adoptRef(new TransformValue(transform));
+    }
+    const CATransform3D& transform() const { return m_transform; }
 
 private:
-    CAValue m_value;
+    explicit TransformValue(const CATransform3D& transform) : m_transform(transform) { }
+    CATransform3D m_transform;
 };
 
-// A typed list of values for CAKeyframeAnimation::setValues: it holds the
-// values given, in order (no end marker: the list ends where it ends).
+// A value written where a platform object is expected: a number (int,
+// float or double) or a matrix, which also serve as layer-animation
+// values, or a platform object itself (null allowed). The end marker END
+// closes an argument list and is never a real object. A number or matrix
+// becomes its platform object (a Number, a TransformValue) on first use,
+// held by the wrapper; a wrapped platform object is held as well, so
+// what a wrapper hands over stays valid while the wrapper lives.
+class Object {
+public:
+    Object(int v) : m_value(double(v)), m_kind(Kind::kInteger) { }
+    Object(float v) : m_value(double(v)), m_kind(Kind::kDouble) { }
+    Object(double v) : m_value(v), m_kind(Kind::kDouble) { }
+    Object(const Matrix3D& m) : m_value(m.transform()), m_kind(Kind::kTransform) { }
+    Object(const CATransform3D& t) : m_value(t), m_kind(Kind::kTransform) { }
+    Object(CAValue v) : m_value(std::move(v)), m_kind(Kind::kOther) { }
+    Object(kelmo::Object* object) : m_object(object), m_kind(Kind::kReference) { }
+    Object(std::nullptr_t) : m_kind(Kind::kReference) { }
+
+    const CAValue& value() const { return m_value; }
+    operator const CAValue&() const { return m_value; }
+    // The platform object wrapped or made for the value; null for NIL and
+    // for END.
+    kelmo::Object* platformObject() const;
+    bool isEnd() const { return m_kind == Kind::kEnd; }
+    // The same reference (both null included), else false when either is
+    // END, else the platform's equality; a null on the left is false.
+    bool operator==(const Object& other) const;
+
+    static Object End()
+    {
+        Object end(nullptr);
+        end.m_kind = Kind::kEnd;
+        return end;
+    }
+
+private:
+    enum class Kind { kInteger, kDouble, kTransform, kOther, kReference, kEnd };
+    CAValue m_value;
+    mutable RefPtr<kelmo::Object> m_object;
+    Kind m_kind;
+};
+
+// Made when the program loads, before any code of the app runs.
+extern const Object NIL;
+extern const Object END;
+
+// A number and a boxed matrix, as the Part's types name them.
+class Number : public Object {
+public:
+    Number(int v) : Object(v) { }
+    Number(float v) : Object(v) { }
+    Number(double v) : Object(v) { }
+};
+class Value : public Object {
+public:
+    Value(const Matrix3D& m) : Object(m) { }
+};
+
+// A typed list of values for CAKeyframeAnimation::setValues (brace lists
+// and += keep every value given, in order), and the platform array it
+// stands for: one wrapped as it is, one made from up to ten values up to
+// the first END (and the first null before it), or the typed values boxed.
 class Array {
 public:
     Array() = default;
@@ -165,6 +224,15 @@ public:
         for (const Object& o : objects)
             m_values.push_back(o.value());
     }
+    explicit Array(kelmo::Array& platform) : m_platform(&platform) { }
+    Array(const Object& o1, const Object& o2, const Object& o3 = END, const Object& o4 = END, const Object& o5 = END,
+        const Object& o6 = END, const Object& o7 = END, const Object& o8 = END, const Object& o9 = END,
+        const Object& o10 = END);
+
+    static Ref<kelmo::Array> makeArray(bool mutableArray, const Object& o1, const Object& o2 = END,
+        const Object& o3 = END, const Object& o4 = END, const Object& o5 = END, const Object& o6 = END,
+        const Object& o7 = END, const Object& o8 = END, const Object& o9 = END, const Object& o10 = END);
+
     Array& operator+=(const Object& o)
     {
         m_values.push_back(o.value());
@@ -174,9 +242,22 @@ public:
     const CAValue& operator[](size_t i) const { return m_values[i]; }
     const std::vector<CAValue>& values() const { return m_values; }
     operator std::vector<CAValue>() const { return m_values; }
+    kelmo::Array* platformArray() const;
+    operator kelmo::Array*() const { return platformArray(); }
 
-private:
+protected:
     std::vector<CAValue> m_values;
+    mutable RefPtr<kelmo::Array> m_platform;
+};
+
+// A new empty mutable platform array; += appends through addObj, so a null
+// is stored as the null placeholder.
+class MutableArray : public Array {
+public:
+    MutableArray();
+    MutableArray& operator+=(const Object& o);
+    MutableArray& operator+=(kelmo::CGColor* color);
+    kelmo::MutableArray& platformMutableArray() const;
 };
 
 } // namespace Jub
