@@ -11,6 +11,7 @@
 
 #include "App/Classes/Animations/Jub/Geometry.h"
 #include "App/Classes/Animations/Jub/RuntimeHelpers.h"
+#include "Platform/Foundation/Array.h"
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CATransform3D.h"
 
