@@ -261,8 +261,8 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
 // autosave writes "/Documents/.autosaved.NAME" every minute while there
 // are edits to keep, and Control+W closes with the prompt for unsaved
 // changes ("Don't Save", "Save", "Cancel"); the close ends the program.
-int RunContainerEditorWindow(
-    const std::string& input, const PasswordOptions& options, const UIExternalDisplayOption& externalDisplay)
+int RunContainerEditorWindow(const std::string& input, const PasswordOptions& options,
+    const UIExternalDisplayOption& externalDisplay, double autosaveSeconds)
 {
     Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
     RequireWordDocument(*entry->workbook, input);
@@ -294,6 +294,8 @@ int RunContainerEditorWindow(
     prompt = [held] { held->doSaveWithPrompt(); };
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
+    if (autosaveSeconds > 0)
+        editor->setTimeIntervalBetweenAutosaves(autosaveSeconds);
     // Loaded already: the screen and the autosave timer now.
     editor->loadSheet();
     x11->setSecondaryClickHandler([held](GraphicsPoint at) {
@@ -336,6 +338,19 @@ int RunContainerEditorWindow(
 
 #endif
 
+// The autosave period of --autosave-seconds: 1 to 3600 seconds.
+double ParseAutosaveSeconds(const std::string* word)
+{
+    if (!word)
+        throw UsageError { "--autosave-seconds needs a number of seconds" };
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(word->c_str(), &end);
+    if (word->empty() || *end || errno == ERANGE || !(seconds >= 1 && seconds <= 3600))
+        throw UsageError { "--autosave-seconds is 1 to 3600, not \"" + PlainEscaped(*word) + "\"" };
+    return seconds;
+}
+
 int RunView(const std::vector<std::string>& args)
 {
     std::string out;
@@ -345,6 +360,7 @@ int RunView(const std::vector<std::string>& args)
     std::string screen;
     std::string panel;
     int64_t object = -1;
+    double autosaveSeconds = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
             screen = args[i];
@@ -388,6 +404,8 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
             container = args[++i];
+        } else if (args[i] == "--autosave-seconds") {
+            autosaveSeconds = ParseAutosaveSeconds(i + 1 < args.size() ? &args[++i] : nullptr);
         } else {
             rest.push_back(args[i]);
         }
@@ -423,9 +441,11 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             throw UsageError { "--container saves to the container file itself: no -o" };
         UseContainerRoot(container);
-        return RunContainerEditorWindow(input, options, externalDisplay);
+        return RunContainerEditorWindow(input, options, externalDisplay, autosaveSeconds);
     }
 #endif
+    if (autosaveSeconds > 0)
+        throw UsageError { "--autosave-seconds goes with --container" };
     if (!container.empty())
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
@@ -518,6 +538,7 @@ const KelmoCommandRegistration s_viewCommand({
     "  changes a copy goes to /Documents/.autosaved.NAME (the file itself is\n"
     "  not touched; the copy is removed on close); Control + W asks whether to\n"
     "  save unsaved changes (Don't Save, Save, Cancel) and ends the program.\n"
+    "  --autosave-seconds S (1 to 3600) takes S instead of the minute.\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "--idiom pad (the default) shows the screens as on the tablet in a 900 x\n"
     "  1000 window; --idiom phone as on the phone in a 375 x 667 window.\n"
