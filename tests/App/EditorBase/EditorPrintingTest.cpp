@@ -278,6 +278,7 @@ TEST_F(EditorPrintingTest, PolicyOneOpensThePanelWithTheEditorsViewAndACancelCle
     Ref<PrintingEditor> first = Open(harness, u"/Documents/none.docx");
     UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
     EXPECT_FALSE(QuvPrintManager::shouldAllowPrintProcessing());
+    first->printable->inches = { 8.25, 11.75 };
     first->printView(first->printable.get());
     harness.advance(0.5);
     ASSERT_TRUE(controller.isPresented());
@@ -288,6 +289,13 @@ TEST_F(EditorPrintingTest, PolicyOneOpensThePanelWithTheEditorsViewAndACancelCle
     auto* renderer = dynamic_cast<OfficeDocumentPrintPageRenderer*>(controller.printPageRenderer.get());
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->printView(), first->printable.get());
+    // The panel counted the view's pages as it went up, and asks first for
+    // the document's paper.
+    ASSERT_TRUE(controller.panel());
+    EXPECT_EQ(controller.panel()->pageCount(), first->printable->pages);
+    ASSERT_TRUE(renderer->preferredPaperSize);
+    EXPECT_DOUBLE_EQ(renderer->preferredPaperSize->width, first->printable->inches.width * 72);
+    EXPECT_DOUBLE_EQ(renderer->preferredPaperSize->height, first->printable->inches.height * 72);
     // A second print while the panel is up is refused: the first stays.
     Ref<FakePrintable> other = FakePrintable::Create();
     first->printView(other.get());
