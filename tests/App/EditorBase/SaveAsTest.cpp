@@ -22,6 +22,7 @@
 #include "Platform/UI/UITestHarness.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -588,6 +589,44 @@ TEST_F(SaveAsTest, AChooserLeftByTheBackButtonChangesNothingAndTheFormTurnsOnlyO
     padEditor->cancelSaveAs();
     pad.advance(0.5);
     EXPECT_FALSE(padEditor->saveAsForm());
+}
+
+// The form as it first shows, on each idiom's screen at one point a pixel:
+// the window check (interop save_as_xvfb) compares kelmo-office's form
+// with these goldens below the bar.
+TEST_F(SaveAsTest, TheFormOnEachIdiomMatchesItsGolden)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "EditorBase" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-editorbase";
+    fs::create_directories(out);
+    for (const UIScreenProfile& profile : { UIScreenProfile::Tablet(), UIScreenProfile::Phone() }) {
+        const std::string name
+            = std::string("save-as-form-") + (profile.idiom == UIUserInterfaceIdiom::kPad ? "pad" : "phone") + ".png";
+        SCOPED_TRACE(name);
+        UITestHarness harness(profile);
+        Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+        editor->saveAs();
+        harness.advance(1);
+        SaveAsViewController* form = editor->saveAsForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->filename(), u"Plan");
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (name.substr(0, name.size() - 4) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name);
+        editor->cancelSaveAs();
+        harness.advance(1);
+    }
 }
 
 TEST_F(SaveAsTest, ThePickedDocumentModeWritesACopyAndLeavesTheOpenEntry)
