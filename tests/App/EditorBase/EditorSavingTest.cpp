@@ -29,6 +29,7 @@
 #include "Platform/UI/UIPasteboard.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -705,6 +706,40 @@ TEST_F(EditorSavingTest, TheCrashRecordIsEmptiedByTheCloseAndNotByACancelledProm
     harness.tapAlertButton("Don't Save");
     EXPECT_EQ(editor->closes, 1);
     EXPECT_EQ(record.filepath().UTF8(), "");
+}
+
+// The close prompt's card as the command line's editor shows it (a 900 by
+// 1000 window at one pixel a point): the window check
+// (interop editor_save_close_xvfb) compares the real one's card with it.
+TEST_F(EditorSavingTest, TheClosePromptsCardMatchesItsGolden)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { 900, 1000 };
+    profile.scale = 1;
+    UITestHarness harness(profile);
+    Ref<SavingEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    editor->closeDocument();
+    harness.advance(1);
+    ASSERT_TRUE(Shown(harness));
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "EditorBase" / "golden" / "close-prompt.png";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-editorbase";
+    std::filesystem::create_directories(out);
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / "close-prompt.png").string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG(golden.string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
+        ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "close-prompt-diff.png");
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / "close-prompt.png");
+    }
+    harness.tapAlertButton("Cancel");
 }
 
 TEST_F(EditorSavingTest, TheCloseSheetOffersSaveAsOnlyWhereItExists)
