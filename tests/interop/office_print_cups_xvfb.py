@@ -14,6 +14,7 @@ OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
 # Seven A4 pages: the panel takes the paper and the page count from the
 # editor's page view.
 SAMPLE = os.path.join(CORPUS, "poi", "document", "Bug51170.docx")
+NAME = "Plan-%d" % os.getpid()
 
 
 def fail(message):
@@ -22,12 +23,13 @@ def fail(message):
 
 
 def new_output(before, seconds=120):
-    """cups-pdf's new file in ~/PDF."""
+    """cups-pdf's new file in ~/PDF of this run's job (named after the
+    document: other checks' jobs may land there too)."""
     folder = os.path.expanduser("~/PDF")
     deadline = time.time() + seconds
     while time.time() < deadline:
         if os.path.isdir(folder):
-            made = sorted(set(os.listdir(folder)) - before)
+            made = sorted(n for n in set(os.listdir(folder)) - before if n.startswith(NAME))
             for name in made:
                 path = os.path.join(folder, name)
                 size = os.path.getsize(path)
@@ -55,7 +57,7 @@ cups, socket, env = print_cups.start_server(workdir)
 before = print_cups.listing()
 root = os.path.join(WORK, "root")
 subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
-shutil.copyfile(SAMPLE, os.path.join(root, "Documents", "Plan.docx"))
+shutil.copyfile(SAMPLE, os.path.join(root, "Documents", NAME + ".docx"))
 subprocess.run([KELMO, "container", "config", root, "set", "allowPrinting=1"], check=True, capture_output=True)
 reference = os.path.join(WORK, "convert.pdf")
 subprocess.run([KELMO, "convert", SAMPLE, reference], check=True, capture_output=True, timeout=300)
@@ -77,8 +79,8 @@ try:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=office_env, check=True)
 
     tap("Local Files")
-    tap("Plan", "UILabel")
-    xvfb.find_view(tree, "Plan", "UILabel")
+    tap(NAME, "UILabel")
+    xvfb.find_view(tree, NAME, "UILabel")
     xvfb.wait_still(display, interval=0.5)
     subprocess.run(["xdotool", "key", "ctrl+p"], env=office_env, check=True)
     xvfb.find_view(tree, "Printer Options", timeout=60)
