@@ -1,6 +1,7 @@
 #!/bin/sh
 # kelmo view --container under Xvfb with the editor base's saving and
-# closing: Control+S saves 0.1 s later (version 1 the original's bytes,
+# closing: Control+S asks Save or Save As, Save saves 0.1 s later (version
+# 1 the original's bytes,
 # python-docx and LibreOffice's text export read the typed text), Control+W
 # on unsaved edits shows the prompt (its card as the harness golden shows
 # it, the screenshot kept), Escape cancels and

@@ -49,6 +49,14 @@ def click(env, point):
     subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=env, check=True)
 
 
+def save(env, window, tree, display):
+    """Control+S, then the Save of the sheet that offers Save As too."""
+    subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
+    xvfb.find_view(tree, "Save the current file, or choose another filename to save as.", timeout=60)
+    xvfb.wait_still(display)
+    click(env, xvfb.find_view(tree, "Save", "UIButton", timeout=5))
+
+
 root = os.path.join(DISK, "root")
 subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
 documents = os.path.join(root, "Documents")
@@ -80,7 +88,7 @@ try:
     time.sleep(8)
     if view.poll() is not None:
         fail("kelmo view ended when its autosave met the full disk")
-    subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
+    save(env, window, tree, display)
     if not poll(lambda: shows(tree, "Save Failed"), 60):
         fail("no \"Save Failed\" on the full disk; shown: %r"
              % sorted({v["text"] for v in xvfb.shown_views(tree) if v.get("text")})[:30])
@@ -92,6 +100,25 @@ try:
     click(env, xvfb.find_view(tree, "OK", "UIButton"))
     if not poll(lambda: not shows(tree, "Save Failed"), 30):
         fail("OK did not take \"Save Failed\" away")
+    # Save As onto the full disk: "Save Failed", no part of Plan 2.docx,
+    # the editor still on Plan.docx (the save below writes it).
+    xvfb.wait_still(display)
+    subprocess.run(["xdotool", "key", "--window", window, "ctrl+shift+s"], env=env, check=True)
+    xvfb.find_view(tree, "Plan", "UITextField", timeout=60)
+    xvfb.wait_still(display)
+    subprocess.run(["xdotool", "key", "--window", window, "ctrl+a"], env=env, check=True)
+    subprocess.run(["xdotool", "type", "--window", window, "--delay", "40", "Plan 2"], env=env, check=True)
+    xvfb.find_view(tree, "Plan 2", "UITextField", timeout=30)
+    click(env, xvfb.find_view(tree, "Save", "UIBarItemView", timeout=5))
+    if not poll(lambda: shows(tree, "Save Failed"), 60):
+        fail("no \"Save Failed\" for Save As on the full disk; shown: %r"
+             % sorted({v["text"] for v in xvfb.shown_views(tree) if v.get("text")})[:30])
+    left = sorted(set(os.listdir(documents)) - set(names_before))
+    if left or digest(target) != original:
+        fail("the failed Save As left %r (Plan.docx %s)" % (left, "changed" if digest(target) != original else "kept"))
+    click(env, xvfb.find_view(tree, "OK", "UIButton"))
+    if not poll(lambda: not shows(tree, "Save Failed"), 30):
+        fail("OK did not take the Save As's \"Save Failed\" away")
     # Still unsaved: Control+W asks; Cancel keeps the window.
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env, check=True)
     xvfb.find_view(tree, "Save changes to this document?", timeout=30)
@@ -100,7 +127,8 @@ try:
         fail("Cancel did not keep the window")
     # Room again: the same edit is saved.
     os.remove(filler)
-    subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
+    xvfb.wait_still(display)
+    save(env, window, tree, display)
     if not poll(lambda: digest(target) != original, 60):
         fail("Control+S with room made did not save")
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env, check=True)

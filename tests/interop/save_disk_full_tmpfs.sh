@@ -1,8 +1,9 @@
 #!/bin/sh
 # A save onto a full disk (save_disk_full_tmpfs.py): the container on a
 # small tmpfs filled to its last kilobytes; kelmo view --container types,
-# autosaves and Control+S: "Save Failed", Plan.docx byte-unchanged, no
-# part file left, the window open with the edit unsaved (Control+W asks);
+# autosaves, saves, and saves as Plan 2: "Save Failed" each time,
+# Plan.docx byte-unchanged, no part file left, the window open on Plan.docx
+# with the edit unsaved (Control+W asks);
 # with room made, Control+S writes the edit (python-docx). Exits 77
 # (skipped) when not root (mounting the tmpfs), or without Xvfb, xdotool,
 # ImageMagick's import, python-docx, the programs or the corpus.
