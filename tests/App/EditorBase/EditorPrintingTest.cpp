@@ -337,6 +337,21 @@ TEST_F(EditorPrintingTest, PolicyTwoHandsACopyWithTheUnsavedEditAndRemovesIt)
     ASSERT_TRUE(editor->document());
     Ref<DocumentPosition> at = DocumentPosition::Create(editor->document()->GetDocumentContent(), 0);
     ASSERT_TRUE(editor->document()->InsertText(*at, u"Hello "));
+    // With no root controller there is no route to hand a copy to: said,
+    // and no copy is written.
+    const auto temporaries = [this] {
+        std::error_code ignored;
+        size_t count = 0;
+        for (const auto& each : fs::recursive_directory_iterator(m_root, ignored))
+            count += each.path().filename().string().find("Plan") == std::string::npos && each.is_regular_file();
+        return count;
+    };
+    const size_t filesBefore = temporaries();
+    editor->printView(editor->printable.get());
+    ASSERT_TRUE(Shown(harness));
+    EXPECT_EQ(Shown(harness)->title(), Text(u"Feature disabled"));
+    harness.tapAlertButton(0);
+    EXPECT_EQ(temporaries(), filesBefore);
     Ref<PrintRoute> route = PrintRoute::Create();
     route->host = m_root;
     editor->rootViewController = route.get();

@@ -150,8 +150,16 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
     }
     Ref<SpreadSheetObject> entry = *sheet;
     auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController);
+    // No secure print route to hand a copy to (an editor with no browser):
+    // said, as for a value no route serves, rather than nothing at all.
+    if (!root) {
+        presentAlert(*PrintDisabledAlert());
+        dismissExistingPopovers();
+        hideKeyboard();
+        return;
+    }
     if (entry->isDataRef()) {
-        if (RefPtr<Data> data = entry->saveWorkbookToDataWithType(entry->dataType.get(), true); data && root)
+        if (RefPtr<Data> data = entry->saveWorkbookToDataWithType(entry->dataType.get(), true))
             root->shouldShowPrintInterfaceForData(*data);
     } else {
         const std::u16string extension = PrintExtensionOf(entry->filename.get());
@@ -164,8 +172,7 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
             manager.createDirectoryAtPath(*folder);
         RefPtr<String> temporary = CreateTemporaryFilenameWithExtension(*String::Create(extension));
         if (temporary && entry->saveWorkbookToFilename(temporary.get(), true)) {
-            if (root)
-                root->shouldShowPrintInterfaceForPath(*temporary);
+            root->shouldShowPrintInterfaceForPath(*temporary);
         } else {
             // The person asked to print: a copy that could not be made is
             // said, not silently dropped.
