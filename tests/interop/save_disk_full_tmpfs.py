@@ -125,8 +125,22 @@ try:
     click(env, xvfb.find_view(tree, "Cancel", "UIButton"))
     if not poll(lambda: not shows(tree, "Save changes to this document?"), 30) or view.poll() is not None:
         fail("Cancel did not keep the window")
-    # Room again: the same edit is saved.
+    # Room, but the disk read-only: the same refusal.
     os.remove(filler)
+    subprocess.run(["mount", "-o", "remount,ro", DISK], check=True)
+    try:
+        xvfb.wait_still(display)
+        save(env, window, tree, display)
+        if not poll(lambda: shows(tree, "Save Failed"), 60):
+            fail("no \"Save Failed\" on the read-only disk")
+        if digest(target) != original or sorted(os.listdir(documents)) != names_before:
+            fail("the save onto the read-only disk changed the folder: %r" % sorted(os.listdir(documents)))
+        click(env, xvfb.find_view(tree, "OK", "UIButton"))
+        if not poll(lambda: not shows(tree, "Save Failed"), 30):
+            fail("OK did not take the read-only disk's \"Save Failed\" away")
+    finally:
+        subprocess.run(["mount", "-o", "remount,rw", DISK], check=True)
+    # Writable again: the same edit is saved.
     xvfb.wait_still(display)
     save(env, window, tree, display)
     if not poll(lambda: digest(target) != original, 60):

@@ -3,8 +3,9 @@
 # small tmpfs filled to its last kilobytes; kelmo view --container types,
 # autosaves, saves, and saves as Plan 2: "Save Failed" each time,
 # Plan.docx byte-unchanged, no part file left, the window open on Plan.docx
-# with the edit unsaved (Control+W asks);
-# with room made, Control+S writes the edit (python-docx). Exits 77
+# with the edit unsaved (Control+W asks); with room made but the disk
+# remounted read-only, Save Failed again; writable, Control+S writes the
+# edit (python-docx). Exits 77
 # (skipped) when not root (mounting the tmpfs), or without Xvfb, xdotool,
 # ImageMagick's import, python-docx, the programs or the corpus.
 set -eu
