@@ -24,6 +24,9 @@ GOLDEN = os.path.join(HERE, "..", "App", "EditorBase", "golden")
 # The form's bar lets the screen below show faintly through; the harness's
 # editor has no bar there.
 BAR = 44
+# The pad's form sheet, centred in the window (around it the window dims
+# the editor, the harness an empty one).
+SHEET = (540, 620)
 
 
 def fail(message):
@@ -158,6 +161,11 @@ class Window:
             fail("%s: the window is %sx%s, the golden %dx%d" % (self.idiom, geometry["WIDTH"], geometry["HEIGHT"],
                                                               width, height))
         window = Image.open(shot).convert("RGB").crop((left, top, left + width, top + height))
+        if self.idiom == "pad":
+            x, y = (width - SHEET[0]) // 2, (height - SHEET[1]) // 2
+            box = (x, y, x + SHEET[0], y + SHEET[1])
+            window, expected = window.crop(box), expected.crop(box)
+            width, height = SHEET
         difference = ImageChops.difference(window, expected)
         bar = [max(p) for p in difference.crop((0, 0, width, BAR)).getdata()]
         body = [max(p) for p in difference.crop((0, BAR, width, height)).getdata()]

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -606,11 +607,28 @@ TEST_F(SaveAsTest, TheFormOnEachIdiomMatchesItsGolden)
         SCOPED_TRACE(name);
         UITestHarness harness(profile);
         Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+        const size_t shown = harness.window().subviews().size();
         editor->saveAs();
         harness.advance(1);
         SaveAsViewController* form = editor->saveAsForm();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->filename(), u"Plan");
+        // The pad's form sheet: 540 by 620 in the middle of the dimmed
+        // window; the phone's form covers its window.
+        ASSERT_TRUE(form->navigationController());
+        const GraphicsRect sheet = form->navigationController()->view()->frame();
+        const GraphicsRect window = harness.window().bounds();
+        if (profile.idiom == UIUserInterfaceIdiom::kPad) {
+            EXPECT_EQ(sheet.width, 540);
+            EXPECT_EQ(sheet.height, 620);
+            EXPECT_EQ(sheet.x, std::round((window.width - 540) / 2));
+            EXPECT_EQ(sheet.y, std::round((window.height - 620) / 2));
+            EXPECT_EQ(harness.window().subviews().size(), shown + 2);
+        } else {
+            EXPECT_EQ(sheet.width, window.width);
+            EXPECT_EQ(sheet.height, window.height);
+            EXPECT_EQ(harness.window().subviews().size(), shown + 1);
+        }
         RefPtr<GraphicsContext> image = harness.render(1);
         ASSERT_TRUE(image);
         ASSERT_TRUE(image->WritePNG((out / name).string()));
@@ -624,8 +642,10 @@ TEST_F(SaveAsTest, TheFormOnEachIdiomMatchesItsGolden)
         const RasterCompare::Counts counts = RasterCompare::Compare(
             RasterCompare::FromContext(*image), expected, out / (name.substr(0, name.size() - 4) + "-diff.png"));
         EXPECT_EQ(counts.strict, 0) << "see " << (out / name);
+        // Cancel takes the sheet and the dimming away.
         editor->cancelSaveAs();
         harness.advance(1);
+        EXPECT_EQ(harness.window().subviews().size(), shown);
     }
 }
 
