@@ -4,6 +4,7 @@
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -274,7 +275,17 @@ void UIViewController::presentViewController(
     beginAppearanceTransition(false, animated);
     controller.beginAppearanceTransition(true, animated);
     if (window) {
-        v->setFrame(window->bounds());
+        GraphicsRect frame = window->bounds();
+        if (controller.modalPresentationStyle == ModalPresentationStyle::kFormSheet
+            && frame.width > kFormSheetSize.width && frame.height > kFormSheetSize.height) {
+            Ref<UIView> backdrop = UIView::Create(frame);
+            backdrop->setBackgroundColor(GraphicsColor { 0, 0, 0, 0.4 });
+            window->addSubview(backdrop);
+            controller.m_formSheetBackdrop = backdrop.get();
+            frame = { std::round((frame.width - kFormSheetSize.width) / 2),
+                std::round((frame.height - kFormSheetSize.height) / 2), kFormSheetSize.width, kFormSheetSize.height };
+        }
+        v->setFrame(frame);
         window->addSubview(*v);
     }
     afterTransition(animated, [presenter, presented, completion] {
@@ -299,6 +310,8 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     afterTransition(animated, [presenter, presented, completion] {
         if (UIView* v = presented->viewIfLoaded())
             v->removeFromSuperview();
+        if (RefPtr<UIView> backdrop = std::move(presented->m_formSheetBackdrop))
+            backdrop->removeFromSuperview();
         presenter->endAppearanceTransition();
         presented->endAppearanceTransition();
         presenter->m_presented = nullptr;

@@ -335,6 +335,12 @@ public:
     // Modal presentation into this controller's window, by its outermost
     // parent (or over what that already presents).
     void presentViewController(UIViewController& controller, bool animated, std::function<void()> completion = nullptr);
+    // How this controller is presented: over the whole window, or as a
+    // sheet of kFormSheetSize centred over the dimmed window (the whole
+    // window where the window is not larger than the sheet).
+    enum class ModalPresentationStyle { kFullScreen, kFormSheet };
+    static constexpr GraphicsSize kFormSheetSize { 540, 620 };
+    ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::kFullScreen;
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
     UIViewController* presentedViewController() const { return m_presented.get(); }
     UIViewController* presentingViewController() const { return m_presenting; }
@@ -376,6 +382,8 @@ private:
     // What had the keys when this controller was presented: they go back
     // there when it is dismissed (a window's keyboard has no other way in).
     RefPtr<UIView> m_keysBeforePresentation;
+    // The dimmed window behind a form sheet while it is presented.
+    RefPtr<UIView> m_formSheetBackdrop;
 };
 
 // Open for the app's base navigation controller: push and pop are the

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -715,6 +716,43 @@ TEST(UIControllers, AppearanceCallbacksComeInTheWrittenOrder)
     nav->popViewControllerAnimated(false);
     EXPECT_EQ(log, (std::vector<std::string> { "B willDisappear", "A willAppear", "B didDisappear", "A didAppear" }));
     EXPECT_EQ(nav->topViewController(), a.get());
+}
+
+// A form sheet sits 540 by 620 in the middle of a window larger than it,
+// over a dimming view that swallows taps outside it and goes with it; in
+// a smaller window it covers the window as a full-screen presentation.
+TEST(UIControllers, AFormSheetIsCentredOverTheDimmedWindowAndGoesWithIt)
+{
+    for (const UIScreenProfile& profile : { UIScreenProfile::Tablet(), UIScreenProfile::Phone() }) {
+        UITestHarness harness(profile);
+        Ref<UIViewController> root = UIViewController::Create();
+        harness.window().setRootViewController(root.get());
+        const size_t before = harness.window().subviews().size();
+        Ref<UIViewController> sheet = UIViewController::Create();
+        sheet->modalPresentationStyle = UIViewController::ModalPresentationStyle::kFormSheet;
+        root->presentViewController(sheet, false);
+        const GraphicsRect window = harness.window().bounds();
+        const GraphicsRect frame = sheet->view()->frame();
+        const bool fits = window.width > 540 && window.height > 620;
+        if (fits) {
+            EXPECT_EQ(frame.width, 540);
+            EXPECT_EQ(frame.height, 620);
+            EXPECT_EQ(frame.x, std::round((window.width - 540) / 2));
+            EXPECT_EQ(frame.y, std::round((window.height - 620) / 2));
+            EXPECT_EQ(harness.window().subviews().size(), before + 2);
+            // A tap beside the sheet reaches the dimming, not the root.
+            UIView* hit = harness.window().hitTest({ 5, 5 }, nullptr);
+            EXPECT_NE(hit, root->view());
+            EXPECT_NE(hit, nullptr);
+        } else {
+            EXPECT_EQ(frame.width, window.width);
+            EXPECT_EQ(frame.height, window.height);
+            EXPECT_EQ(harness.window().subviews().size(), before + 1);
+        }
+        sheet->dismissViewControllerAnimated(false);
+        EXPECT_EQ(harness.window().subviews().size(), before);
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+    }
 }
 
 TEST(UIControllers, BarButtonItemsByTag)

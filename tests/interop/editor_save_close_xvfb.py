@@ -11,6 +11,7 @@ sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 import libreoffice  # noqa: E402
 import docx  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
 SAMPLE = os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx")
@@ -29,6 +30,23 @@ def fail(message):
 def digest(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
+
+
+def card_matches_golden(shot):
+    """The prompt's card in the window against the harness's golden of the
+    same prompt (tests/App/EditorBase/golden/close-prompt.png): within 24
+    a channel but for a few pixels. Around the card the window dims the
+    page, the harness an empty editor."""
+    height = PADDING + TITLE + MESSAGE + BUTTON + PADDING
+    left, top = (WIDTH - CARD) // 2, (HEIGHT - height) // 2
+    box = (left, top, left + CARD, top + height)
+    golden = Image.open(os.path.join(HERE, "..", "App", "EditorBase", "golden", "close-prompt.png")).convert("RGB")
+    difference = ImageChops.difference(Image.open(shot).convert("RGB").crop(box), golden.crop(box))
+    off = sum(1 for p in difference.getdata() if max(p) > 24)
+    if off > 40:
+        difference.save(os.path.join(WORK, "prompt-diff.png"))
+        fail("the close prompt's card differs from the harness golden in %d pixels (box %r)"
+             % (off, difference.getbbox()))
 
 
 def button_centre(index, count):
@@ -50,7 +68,8 @@ server, display = xvfb.start_xvfb(screen="1024x1024x24")
 view = None
 errors = b""
 try:
-    env = dict(os.environ, DISPLAY=display)
+    tree = os.path.join(WORK, "views.jsonl")
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
     view = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/Plan.docx"], env=env,
                             stderr=subprocess.PIPE)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
@@ -59,6 +78,12 @@ try:
     subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", TYPED], env=env, check=True)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
+    # The container allows Save As: the sheet asks first; its Save saves.
+    xvfb.find_view(tree, "Save the current file, or choose another filename to save as.", timeout=60)
+    xvfb.find_view(tree, "Save As", "UIButton", timeout=5)
+    xvfb.wait_still(display)
+    x, y = xvfb.find_view(tree, "Save", "UIButton", timeout=5)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
     for _ in range(150):
         if os.path.exists(version):
             break
@@ -79,6 +104,7 @@ try:
         shutil.copyfile(os.path.join(WORK, "prompt.png"), keep)
     if view.poll() is not None:
         fail("Control + W with unsaved edits closed the window without a prompt")
+    card_matches_golden(os.path.join(WORK, "prompt.png"))
     subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env, check=True)
     time.sleep(1.0)
     if view.poll() is not None:

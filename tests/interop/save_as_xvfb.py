@@ -13,12 +13,20 @@ sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 
 import docx  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
 OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
 SAMPLE = os.path.join(CORPUS, "generated", "gen-docx-pydocx-sections.docx")
 # Any other Word file: the one the overwrite question protects.
 TAKEN_SAMPLE = sorted(glob.glob(os.path.join(CORPUS, "**", "*.doc"), recursive=True))
 TYPED = "Hello "
+GOLDEN = os.path.join(HERE, "..", "App", "EditorBase", "golden")
+# The form's bar lets the screen below show faintly through; the harness's
+# editor has no bar there.
+BAR = 44
+# The pad's form sheet, centred in the window (around it the window dims
+# the editor, the harness an empty one).
+SHEET = (540, 620)
 
 
 def fail(message):
@@ -134,9 +142,42 @@ class Window:
         fields = [v for v in xvfb.shown_views(self.tree) if v["type"] == "UITextField"]
         return fields[-1].get("text") if fields else None
 
-    def save_as(self, name, format_label=None, folder=None):
+    def matches_golden(self, golden):
+        """The window as it shows now against the harness's golden of the
+        same screen: below the bar within 24 a channel but for a caret's
+        pixels, the bar within 48."""
+        geometry = dict(line.split("=", 1) for line in subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "Kelmo", "getwindowgeometry", "--shell"],
+            env=self.env, check=True, capture_output=True, text=True).stdout.split())
+        shot = os.path.join(WORK, self.idiom + "-form.png")
+        subprocess.run(["import", "-display", self.display, "-window", "root", shot], check=True)
+        keep = os.environ.get("KELMO_SCREENSHOT_DIR")
+        if keep:
+            shutil.copyfile(shot, os.path.join(keep, os.path.basename(shot)))
+        expected = Image.open(os.path.join(GOLDEN, golden)).convert("RGB")
+        width, height = expected.size
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        if (int(geometry["WIDTH"]), int(geometry["HEIGHT"])) != (width, height):
+            fail("%s: the window is %sx%s, the golden %dx%d" % (self.idiom, geometry["WIDTH"], geometry["HEIGHT"],
+                                                              width, height))
+        window = Image.open(shot).convert("RGB").crop((left, top, left + width, top + height))
+        if self.idiom == "pad":
+            x, y = (width - SHEET[0]) // 2, (height - SHEET[1]) // 2
+            box = (x, y, x + SHEET[0], y + SHEET[1])
+            window, expected = window.crop(box), expected.crop(box)
+            width, height = SHEET
+        difference = ImageChops.difference(window, expected)
+        bar = [max(p) for p in difference.crop((0, 0, width, BAR)).getdata()]
+        body = [max(p) for p in difference.crop((0, BAR, width, height)).getdata()]
+        if max(bar) > 48 or sum(1 for d in body if d > 24) > 60:
+            difference.save(os.path.join(WORK, self.idiom + "-form-diff.png"))
+            fail("%s: the form differs from the golden %s (bar up to %d, %d pixels below it; box %r)"
+                 % (self.idiom, golden, max(bar), sum(1 for d in body if d > 24), difference.getbbox()))
+
+    def save_as(self, name, format_label=None, folder=None, golden=None):
         """Control+Shift+S, then the name (the field has the keys: the old
-        name replaced whole), a format and a folder, and Save."""
+        name replaced whole), a format and a folder, and Save; with a
+        golden, the form as it first shows is compared with it."""
         # An editor reopened on its new file takes the keys once it has
         # slid in: a key sent while the old one leaves is lost.
         for _ in range(3):
@@ -145,6 +186,10 @@ class Window:
             if self.titled("Save As", timeout=15, must=False):
                 break
         self.titled("Save As")
+        if golden:
+            self.shown("Plan", "UITextField", timeout=5)
+            xvfb.wait_still(self.display, interval=0.5)
+            self.matches_golden(golden)
         self.xdo("key", "ctrl+a")
         self.xdo("type", "--delay", "40", name)
         if format_label:
@@ -248,7 +293,7 @@ def phone_round():
     try:
         open_plan(window)
         printing(window, root)
-        window.save_as("Plan 2", "Document, older format (.doc)", "Work")
+        window.save_as("Plan 2", "Document, older format (.doc)", "Work", golden="save-as-form-phone.png")
         saved = os.path.join(documents, "Work", "Plan 2.doc")
         wait_file(saved)
         window.titled("Plan 2")  # the editor again, on the new file
@@ -307,7 +352,7 @@ def pad_round():
     window = Window(root, "pad", "pad")
     try:
         open_plan(window)
-        window.save_as("Plan 2", "Document, older format (.doc)", "Work")
+        window.save_as("Plan 2", "Document, older format (.doc)", "Work", golden="save-as-form-pad.png")
         saved = os.path.join(documents, "Work", "Plan 2.doc")
         wait_file(saved)
         window.titled("Plan 2")

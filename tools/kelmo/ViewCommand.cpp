@@ -25,6 +25,9 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/OtherSources/EditionSwitches.h"
+#include "Platform/Container/ContainerPolicy.h"
+#include "Platform/Container/ContainerRoot.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIApplication.h"
@@ -261,8 +264,8 @@ int RunEditorWindow(const std::string& input, const PasswordOptions& options, co
 // autosave writes "/Documents/.autosaved.NAME" every minute while there
 // are edits to keep, and Control+W closes with the prompt for unsaved
 // changes ("Don't Save", "Save", "Cancel"); the close ends the program.
-int RunContainerEditorWindow(
-    const std::string& input, const PasswordOptions& options, const UIExternalDisplayOption& externalDisplay)
+int RunContainerEditorWindow(const std::string& input, const PasswordOptions& options,
+    const UIExternalDisplayOption& externalDisplay, double autosaveSeconds)
 {
     Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
     RequireWordDocument(*entry->workbook, input);
@@ -290,10 +293,15 @@ int RunContainerEditorWindow(
     setup.ended = [loop](int) { loop->requestQuit(); };
     Ref<DocumentViewController> editor = DocumentViewController::initWithSetup(std::move(setup));
     editor->sheet = entry;
+    // Save As where the container's policy allows it, as in the app: the
+    // save prompt offers it, Control+Shift+S opens the form.
+    editor->supportsSaveAs = IsFeatureEnabled(kFeatureSaveAs);
     DocumentViewController* held = editor.get();
     prompt = [held] { held->doSaveWithPrompt(); };
     UIApplication::setRunLoop(&x11->runLoop());
     window->setRootViewController(editor.get());
+    if (autosaveSeconds > 0)
+        editor->setTimeIntervalBetweenAutosaves(autosaveSeconds);
     // Loaded already: the screen and the autosave timer now.
     editor->loadSheet();
     x11->setSecondaryClickHandler([held](GraphicsPoint at) {
@@ -309,9 +317,12 @@ int RunContainerEditorWindow(
         if (key != 's' && key != 'w')
             return false;
         Ref<DocumentViewController> keep(*held);
-        if (key == 's')
+        if (key == 's' && command.shift) {
+            if (held->supportsSaveAs)
+                held->saveAs();
+        } else if (key == 's') {
             held->doSaveWithPrompt();
-        else
+        } else
             held->closeDocument();
         return true;
     });
@@ -336,6 +347,50 @@ int RunContainerEditorWindow(
 
 #endif
 
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+// The container's policy, read as the app reads it when a gate is asked
+// (Save As, printing, pictures, handed-over files).
+void FollowContainerPolicy(const std::string& hostPath)
+{
+    static std::unique_ptr<ContainerRoot> s_root;
+    static std::unique_ptr<ContainerPolicy> s_policy;
+    ContainerError error;
+    std::unique_ptr<ContainerRoot> root = ContainerRoot::Open(hostPath, &error);
+    if (!root)
+        throw CommandError { error.message };
+    s_policy = std::make_unique<ContainerPolicy>(root->fileSystem());
+    s_root = std::move(root);
+    const ContainerPolicy* policy = s_policy.get();
+    SetContainerValueSource([policy](bool configuration, const std::string& key) -> std::optional<int64_t> {
+        const std::shared_ptr<const ContainerSettings> settings = policy->current();
+        if (!settings)
+            return std::nullopt;
+        if (configuration)
+            return key == "copyPasteOn" ? std::optional<int64_t>(settings->copyPasteOn) : std::nullopt;
+        if (key == "allowPrinting")
+            return settings->allowPrinting;
+        if (key == "enableInsertPhoto")
+            return settings->enableInsertPhoto ? 1 : 0;
+        if (key == "enableSaveAs")
+            return settings->enableSaveAs ? 1 : 0;
+        return std::nullopt;
+    });
+}
+#endif
+
+// The autosave period of --autosave-seconds: 1 to 3600 seconds.
+double ParseAutosaveSeconds(const std::string* word)
+{
+    if (!word)
+        throw UsageError { "--autosave-seconds needs a number of seconds" };
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(word->c_str(), &end);
+    if (word->empty() || *end || errno == ERANGE || !(seconds >= 1 && seconds <= 3600))
+        throw UsageError { "--autosave-seconds is 1 to 3600, not \"" + PlainEscaped(*word) + "\"" };
+    return seconds;
+}
+
 int RunView(const std::vector<std::string>& args)
 {
     std::string out;
@@ -345,6 +400,7 @@ int RunView(const std::vector<std::string>& args)
     std::string screen;
     std::string panel;
     int64_t object = -1;
+    double autosaveSeconds = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
             screen = args[i];
@@ -388,6 +444,8 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
             container = args[++i];
+        } else if (args[i] == "--autosave-seconds") {
+            autosaveSeconds = ParseAutosaveSeconds(i + 1 < args.size() ? &args[++i] : nullptr);
         } else {
             rest.push_back(args[i]);
         }
@@ -423,9 +481,12 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             throw UsageError { "--container saves to the container file itself: no -o" };
         UseContainerRoot(container);
-        return RunContainerEditorWindow(input, options, externalDisplay);
+        FollowContainerPolicy(container);
+        return RunContainerEditorWindow(input, options, externalDisplay, autosaveSeconds);
     }
 #endif
+    if (autosaveSeconds > 0)
+        throw UsageError { "--autosave-seconds goes with --container" };
     if (!container.empty())
         throw CommandError { "built without the app's window: no --container" };
     if (!out.empty())
@@ -516,8 +577,11 @@ const KelmoCommandRegistration s_viewCommand({
     "  through the app's file entry; Control + S saves it back there, keeping\n"
     "  the old content as the version ._1_NAME; every minute with unsaved\n"
     "  changes a copy goes to /Documents/.autosaved.NAME (the file itself is\n"
-    "  not touched; the copy is removed on close); Control + W asks whether to\n"
+    "  not touched; the copy is removed on close); where the container allows\n"
+    "  Save As, Control + S first asks Save or Save As, and Control + Shift + S\n"
+    "  opens the Save As form; Control + W asks whether to\n"
     "  save unsaved changes (Don't Save, Save, Cancel) and ends the program.\n"
+    "  --autosave-seconds S (1 to 3600) takes S instead of the minute.\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "--idiom pad (the default) shows the screens as on the tablet in a 900 x\n"
     "  1000 window; --idiom phone as on the phone in a 375 x 667 window.\n"

@@ -30,6 +30,7 @@
 #include "Platform/Container/ContainerPolicy.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -808,8 +809,20 @@ TEST_P(DocumentOpeningTest, SaveAsIntoAnotherKindReopensTheEntryFromTheNewFile)
     ASSERT_TRUE(form->filenameTextField());
     form->filenameTextField()->setText(u"Plan 2");
     ASSERT_TRUE(form->navigationItem().rightBarButtonItem());
+    // The type change closes the editor once, lets go of the loaded
+    // document and opens the entry again from the browser level below it.
+    const size_t depth = m_navigation->viewControllers().size();
+    RefPtr<UIViewController> below = m_navigation->viewControllers()[depth - 2];
+    auto oldWorkbook = screen->sheet->workbook;
+    int typeChanges = 0;
+    NotificationCenter::Default().AddObserver(this, String::Create(u"kRootViewControllerDocumentTypeChanged").get(),
+        nullptr, [&typeChanges](const Notification&) { ++typeChanges; });
     form->navigationItem().rightBarButtonItem()->tap();
     m_harness.advance(2);
+    NotificationCenter::Default().RemoveObserver(this);
+    EXPECT_EQ(typeChanges, 1);
+    EXPECT_EQ(m_navigation->viewControllers().size(), depth);
+    EXPECT_EQ(m_navigation->viewControllers()[depth - 2].get(), below.get());
     EXPECT_TRUE(fs::is_regular_file(m_documents + "/Work/Plan 2.doc"));
     EXPECT_EQ(Bytes(m_documents + "/Plan.docx"), Bytes(original));
     ASSERT_TRUE(editor()) << (topController() ? typeid(*topController()).name() : "none") << " "
@@ -822,6 +835,7 @@ TEST_P(DocumentOpeningTest, SaveAsIntoAnotherKindReopensTheEntryFromTheNewFile)
     ASSERT_TRUE(editor()->sheet->isLoaded()) << editor()->sheet->lastFailure();
     Document1* reopened = editor()->sheet->workbook->GetWordDocument();
     ASSERT_TRUE(reopened);
+    EXPECT_NE(editor()->sheet->workbook.get(), oldWorkbook.get());
     EXPECT_GT(reopened->GetGlyphLength(), 6u);
     EXPECT_NE(DocSearchResults::BuildSearchText(*reopened, nullptr)->UTF8().find("Hello "), std::string::npos);
     ResetApplicationConfigurationAndPolicy();

@@ -278,6 +278,7 @@ TEST_F(EditorPrintingTest, PolicyOneOpensThePanelWithTheEditorsViewAndACancelCle
     Ref<PrintingEditor> first = Open(harness, u"/Documents/none.docx");
     UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
     EXPECT_FALSE(QuvPrintManager::shouldAllowPrintProcessing());
+    first->printable->inches = { 8.25, 11.75 };
     first->printView(first->printable.get());
     harness.advance(0.5);
     ASSERT_TRUE(controller.isPresented());
@@ -288,6 +289,13 @@ TEST_F(EditorPrintingTest, PolicyOneOpensThePanelWithTheEditorsViewAndACancelCle
     auto* renderer = dynamic_cast<OfficeDocumentPrintPageRenderer*>(controller.printPageRenderer.get());
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->printView(), first->printable.get());
+    // The panel counted the view's pages as it went up, and asks first for
+    // the document's paper.
+    ASSERT_TRUE(controller.panel());
+    EXPECT_EQ(controller.panel()->pageCount(), first->printable->pages);
+    ASSERT_TRUE(renderer->preferredPaperSize);
+    EXPECT_DOUBLE_EQ(renderer->preferredPaperSize->width, first->printable->inches.width * 72);
+    EXPECT_DOUBLE_EQ(renderer->preferredPaperSize->height, first->printable->inches.height * 72);
     // A second print while the panel is up is refused: the first stays.
     Ref<FakePrintable> other = FakePrintable::Create();
     first->printView(other.get());
@@ -329,6 +337,21 @@ TEST_F(EditorPrintingTest, PolicyTwoHandsACopyWithTheUnsavedEditAndRemovesIt)
     ASSERT_TRUE(editor->document());
     Ref<DocumentPosition> at = DocumentPosition::Create(editor->document()->GetDocumentContent(), 0);
     ASSERT_TRUE(editor->document()->InsertText(*at, u"Hello "));
+    // With no root controller there is no route to hand a copy to: said,
+    // and no copy is written.
+    const auto temporaries = [this] {
+        std::error_code ignored;
+        size_t count = 0;
+        for (const auto& each : fs::recursive_directory_iterator(m_root, ignored))
+            count += each.path().filename().string().find("Plan") == std::string::npos && each.is_regular_file();
+        return count;
+    };
+    const size_t filesBefore = temporaries();
+    editor->printView(editor->printable.get());
+    ASSERT_TRUE(Shown(harness));
+    EXPECT_EQ(Shown(harness)->title(), Text(u"Feature disabled"));
+    harness.tapAlertButton(0);
+    EXPECT_EQ(temporaries(), filesBefore);
     Ref<PrintRoute> route = PrintRoute::Create();
     route->host = m_root;
     editor->rootViewController = route.get();

@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/ContainerSaveBackChannel.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/EditorBase/ExceptionHandler.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
@@ -28,6 +29,7 @@
 #include "Platform/UI/UIPasteboard.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@
 #include <sstream>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -680,6 +683,65 @@ TEST_F(EditorSavingTest, ReturnOnTheClosePromptPressesSaveNotDontSave)
     EXPECT_NE(ReadAll(Host("/Documents/Plan.docx")), original);
 }
 
+// The crash record names the open file until the editor is gone: a
+// cancelled close keeps it, a close empties it; a path with a storage
+// service or no path leaves it as it was.
+TEST_F(EditorSavingTest, TheCrashRecordIsEmptiedByTheCloseAndNotByACancelledPrompt)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    ExceptionHandler& record = ExceptionHandler::instance();
+    UITestHarness harness;
+    Ref<SavingEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    record.setDocument(S(u"/Documents/Plan.docx").get(), nullptr);
+    record.setDocument(S(u"/Remote/Other.docx").get(), S(u"a service").get());
+    record.setDocument(nullptr, nullptr);
+    EXPECT_EQ(record.filepath().UTF8(), "/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    editor->closeDocument();
+    ASSERT_TRUE(Shown(harness));
+    harness.tapAlertButton("Cancel");
+    EXPECT_EQ(editor->closes, 0);
+    EXPECT_EQ(record.filepath().UTF8(), "/Documents/Plan.docx");
+    editor->closeDocument();
+    harness.tapAlertButton("Don't Save");
+    EXPECT_EQ(editor->closes, 1);
+    EXPECT_EQ(record.filepath().UTF8(), "");
+}
+
+// The close prompt's card as the command line's editor shows it (a 900 by
+// 1000 window at one pixel a point): the window check
+// (interop editor_save_close_xvfb) compares the real one's card with it.
+TEST_F(EditorSavingTest, TheClosePromptsCardMatchesItsGolden)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { 900, 1000 };
+    profile.scale = 1;
+    UITestHarness harness(profile);
+    Ref<SavingEditor> editor = Open(harness, u"/Documents/Plan.docx");
+    editor->type(u"Hello ");
+    editor->closeDocument();
+    harness.advance(1);
+    ASSERT_TRUE(Shown(harness));
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "EditorBase" / "golden" / "close-prompt.png";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-editorbase";
+    std::filesystem::create_directories(out);
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / "close-prompt.png").string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG(golden.string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
+        ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "close-prompt-diff.png");
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / "close-prompt.png");
+    }
+    harness.tapAlertButton("Cancel");
+}
+
 TEST_F(EditorSavingTest, TheCloseSheetOffersSaveAsOnlyWhereItExists)
 {
     NEED_CORPUS(kPlan, "/Documents/Plan.docx");
@@ -1033,6 +1095,95 @@ TEST_F(EditorSavingTest, TheContainersChannelCarriesTheSaveEditAndReleaseRequest
     }
     EXPECT_EQ(methods, (std::vector<std::string> { "saveEdit", "releaseEdit" }));
     peer.reset();
+    container.reset();
+    OfficeFileManager::SetDefaultRoot(m_root);
+}
+
+// The other app answers the hand-back badly: bytes that are no frame, a
+// reply whose parameters are neither null nor an error, a frame of 10 MB,
+// a closed socket, or nothing. The hand-back is not waited for: the file
+// is saved with the edit, the editor closes once, and the bus goes on
+// serving the next app.
+TEST_F(EditorSavingTest, APeerThatAnswersBadlyLeavesTheSavedFileAndTheBusServing)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "no corpus";
+    UITestHarness harness;
+    ContainerError error;
+    std::unique_ptr<SecureContainer> container
+        = SecureContainer::Open(m_root + "/container", harness.runLoop(), &error);
+    ASSERT_TRUE(container) << error.message;
+    ASSERT_TRUE(container->startBus(&error)) << error.message;
+    OfficeFileManager::SetDefaultContainerRoot(container->root());
+    const std::string host = container->root().hostPath();
+    std::filesystem::create_directories(host + "/Documents");
+    ContainerSaveBackChannel channel(*container);
+    auto raw = [](ContainerBusClient& client, const std::string& bytes) {
+        // A peer the bus has closed may not take all of it.
+        (void)::send(client.descriptor(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    };
+    auto frame = [](uint32_t length) {
+        return std::string { char(length >> 24), char(length >> 16), char(length >> 8), char(length) };
+    };
+    const char* cases[] = { "not a frame", "garbage parameters", "10 MB", "closes", "never answers" };
+    std::vector<std::unique_ptr<ContainerBusClient>> silent;
+    int index = 0;
+    for (const std::string what : cases) {
+        SCOPED_TRACE(what);
+        const std::string app = "org.example.peer" + std::to_string(++index);
+        ASSERT_TRUE(std::filesystem::copy_file(test::CorpusRoot() / kPlan, host + "/Documents/Plan.docx",
+            std::filesystem::copy_options::overwrite_existing));
+        std::unique_ptr<ContainerBusClient> peer = ContainerBusClient::Connect(container->root(), &error);
+        ASSERT_TRUE(peer) << error.message;
+        ASSERT_TRUE(peer->send(*JSONValue::Parse(R"({"type":"register","app":")" + app + R"(","services":[]})")));
+        std::optional<JSONValue> ok = peer->receive(5000);
+        ASSERT_TRUE(ok && ok->find("type")->string() == "ok");
+
+        Ref<SavingEditor> editor = AbstractOfficeDocumentViewController::create<SavingEditor>();
+        editor->sheet = SpreadSheetObject::entryForPath(*S(u"/Documents/Plan.docx"));
+        editor->sheet->saveBack = SaveBackInfo::infoWithUTI(String::CreateFromUTF8Lossy(app).get());
+        editor->sheet->saveBack->type = 2;
+        editor->sheet->saveBack->metadata = S(u"edit-1");
+        editor->saveBackChannel = &channel;
+        harness.window().setRootViewController(editor.get());
+        harness.advance(0.1);
+        ASSERT_TRUE(editor->sheet->isLoaded());
+        editor->type(u"Hello ");
+        editor->closeDocument();
+        harness.tapAlertButton("Save Back");
+        std::optional<JSONValue> request = peer->receive(5000);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->find("method")->string(), "saveEdit");
+        const std::string id = request->find("id") ? request->find("id")->string() : "";
+        const auto& attachments = request->find("attachments")->items();
+        ASSERT_EQ(attachments.size(), 1u);
+        if (HavePythonDocx()) {
+            EXPECT_EQ(FirstLine(DocxParagraphs(host + attachments[0].string())).rfind("Hello ", 0), 0u);
+        }
+        if (what == "not a frame")
+            raw(*peer, frame(9) + "not json!");
+        else if (what == "garbage parameters") {
+            const std::string body = R"({"type":"reply","to":"x","parameters":[1,[2],{"3":null}],"id":")" + id
+                + R"(","front":"yes","attachments":"/etc/passwd"})";
+            raw(*peer, frame(uint32_t(body.size())) + body);
+        } else if (what == "10 MB")
+            raw(*peer, frame(10u << 20) + std::string(10u << 20, '{'));
+        else if (what == "closes")
+            peer.reset();
+        else
+            silent.push_back(std::move(peer));
+        harness.advance(1.0);
+        EXPECT_EQ(editor->closes, 1);
+        EXPECT_FALSE(Shown(harness));
+        // The bus still serves another app at once.
+        std::unique_ptr<ContainerBusClient> next = ContainerBusClient::Connect(container->root(), &error);
+        ASSERT_TRUE(next) << error.message;
+        ASSERT_TRUE(next->send(*JSONValue::Parse(R"({"type":"register","app":"org.example.next","services":[]})")));
+        std::optional<JSONValue> served = next->receive(5000);
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->find("type")->string(), "ok");
+    }
+    silent.clear();
     container.reset();
     OfficeFileManager::SetDefaultRoot(m_root);
 }

@@ -22,9 +22,11 @@
 #include "Platform/UI/UITestHarness.h"
 #include "tests/App/AppTestSupport.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -588,6 +590,63 @@ TEST_F(SaveAsTest, AChooserLeftByTheBackButtonChangesNothingAndTheFormTurnsOnlyO
     padEditor->cancelSaveAs();
     pad.advance(0.5);
     EXPECT_FALSE(padEditor->saveAsForm());
+}
+
+// The form as it first shows, on each idiom's screen at one point a pixel:
+// the window check (interop save_as_xvfb) compares kelmo-office's form
+// with these goldens below the bar.
+TEST_F(SaveAsTest, TheFormOnEachIdiomMatchesItsGolden)
+{
+    NEED_CORPUS(kPlan, "/Documents/Plan.docx");
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "EditorBase" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-editorbase";
+    fs::create_directories(out);
+    for (const UIScreenProfile& profile : { UIScreenProfile::Tablet(), UIScreenProfile::Phone() }) {
+        const std::string name
+            = std::string("save-as-form-") + (profile.idiom == UIUserInterfaceIdiom::kPad ? "pad" : "phone") + ".png";
+        SCOPED_TRACE(name);
+        UITestHarness harness(profile);
+        Ref<SaveAsEditor> editor = Open(harness, u"/Documents/Plan.docx");
+        const size_t shown = harness.window().subviews().size();
+        editor->saveAs();
+        harness.advance(1);
+        SaveAsViewController* form = editor->saveAsForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->filename(), u"Plan");
+        // The pad's form sheet: 540 by 620 in the middle of the dimmed
+        // window; the phone's form covers its window.
+        ASSERT_TRUE(form->navigationController());
+        const GraphicsRect sheet = form->navigationController()->view()->frame();
+        const GraphicsRect window = harness.window().bounds();
+        if (profile.idiom == UIUserInterfaceIdiom::kPad) {
+            EXPECT_EQ(sheet.width, 540);
+            EXPECT_EQ(sheet.height, 620);
+            EXPECT_EQ(sheet.x, std::round((window.width - 540) / 2));
+            EXPECT_EQ(sheet.y, std::round((window.height - 620) / 2));
+            EXPECT_EQ(harness.window().subviews().size(), shown + 2);
+        } else {
+            EXPECT_EQ(sheet.width, window.width);
+            EXPECT_EQ(sheet.height, window.height);
+            EXPECT_EQ(harness.window().subviews().size(), shown + 1);
+        }
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            fs::create_directories(golden);
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (name.substr(0, name.size() - 4) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name);
+        // Cancel takes the sheet and the dimming away.
+        editor->cancelSaveAs();
+        harness.advance(1);
+        EXPECT_EQ(harness.window().subviews().size(), shown);
+    }
 }
 
 TEST_F(SaveAsTest, ThePickedDocumentModeWritesACopyAndLeavesTheOpenEntry)

@@ -80,16 +80,21 @@ void QuvPrintManager::printCompleted(UIPrintInteractionController&, bool complet
 bool QuvPrintManager::iPhonePresentPrintController(UIPrintInteractionController* controller)
 {
     bool shown = false;
-    if (!controller)
+    if (!controller) {
         BasicAssertFailed("controller", __FILE_NAME__, __LINE__, __func__);
-    else
+    } else {
+        // The panel counts the pages as it is put up: the renderer must
+        // already be let to ask the view, or it answers one page.
+        setShouldAllowPrintProcessing(true);
         shown = controller->presentAnimated(true, &printCompleted);
+    }
     setShouldAllowPrintProcessing(true);
     return shown;
 }
 
 bool QuvPrintManager::iPadPresentPrintController(UIPrintInteractionController& controller, UIBarButtonItem& item)
 {
+    setShouldAllowPrintProcessing(true);
     const bool shown = controller.presentFromBarButtonItem(item, true, &printCompleted);
     setShouldAllowPrintProcessing(true);
     return shown;

@@ -6,6 +6,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/EditorBase/ExceptionHandler.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
@@ -859,6 +860,9 @@ void AbstractOfficeDocumentViewController::doCancelDocument()
     removeAlertPanel();
     // A "Yes" that comes after the close writes nothing.
     m_pendingSaveAs.reset();
+    // No file is open for the crash record once the editor is gone (not
+    // at the prompt: a cancelled close keeps the file open and named).
+    ExceptionHandler::instance().setDocument(String::Create(u"").get(), nullptr);
     if (sheet && sheet->saveBack && sheet->saveBack->removeFileOnSaveBack) {
         SaveBackInfo& info = *sheet->saveBack;
         const bool foreground = !(isFileQueuedWaitingToOpen && isFileQueuedWaitingToOpen());

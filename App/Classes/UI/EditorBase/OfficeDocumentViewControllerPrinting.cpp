@@ -1,6 +1,7 @@
 // The editor base's printing under the print policy, and its PDF export.
 
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/EditorBase/EditorBaseLimits.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -123,7 +124,18 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
         Ref<UIPrintInfo> info = GeneralPrintInfo(title);
         controller.printInfo = info.get();
         controller.printFormatter = nullptr;
-        controller.printPageRenderer = OfficeDocumentPrintPageRenderer::initWithView(view).get();
+        Ref<OfficeDocumentPrintPageRenderer> renderer = OfficeDocumentPrintPageRenderer::initWithView(view);
+        // The document's first paper, chosen where the printer has it (the
+        // printer's default otherwise).
+        if (auto* printable = dynamic_cast<OfficeDocumentPrintingProtocol*>(view)) {
+            const GraphicsSize inches = printable->GetPageSize(0);
+            const double width = inches.width * 72;
+            const double height = inches.height * 72;
+            if (std::isfinite(width) && std::isfinite(height) && width >= 1 && height >= 1)
+                renderer->preferredPaperSize
+                    = GraphicsSize { std::min(width, kMaxPrintPagePoints), std::min(height, kMaxPrintPagePoints) };
+        }
+        controller.printPageRenderer = renderer.get();
         if (!m_printTint)
             m_printTint = std::make_shared<PrintTint>(*this);
         controller.delegate = m_printTint.get();
@@ -138,8 +150,16 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
     }
     Ref<SpreadSheetObject> entry = *sheet;
     auto* root = dynamic_cast<OfficeDocumentRootCallbacks*>(rootViewController);
+    // No secure print route to hand a copy to (an editor with no browser):
+    // said, as for a value no route serves, rather than nothing at all.
+    if (!root) {
+        presentAlert(*PrintDisabledAlert());
+        dismissExistingPopovers();
+        hideKeyboard();
+        return;
+    }
     if (entry->isDataRef()) {
-        if (RefPtr<Data> data = entry->saveWorkbookToDataWithType(entry->dataType.get(), true); data && root)
+        if (RefPtr<Data> data = entry->saveWorkbookToDataWithType(entry->dataType.get(), true))
             root->shouldShowPrintInterfaceForData(*data);
     } else {
         const std::u16string extension = PrintExtensionOf(entry->filename.get());
@@ -152,8 +172,7 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
             manager.createDirectoryAtPath(*folder);
         RefPtr<String> temporary = CreateTemporaryFilenameWithExtension(*String::Create(extension));
         if (temporary && entry->saveWorkbookToFilename(temporary.get(), true)) {
-            if (root)
-                root->shouldShowPrintInterfaceForPath(*temporary);
+            root->shouldShowPrintInterfaceForPath(*temporary);
         } else {
             // The person asked to print: a copy that could not be made is
             // said, not silently dropped.

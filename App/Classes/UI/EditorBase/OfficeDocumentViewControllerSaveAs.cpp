@@ -146,9 +146,11 @@ void AbstractOfficeDocumentViewController::presentSaveAsViewController(SaveAsVie
     // The pad's form sheet goes over whatever is presented last; the phone's
     // over the editor.
     UIViewController* presenter = this;
-    if (SaveAsPadIdiom())
+    if (SaveAsPadIdiom()) {
+        wrapper->modalPresentationStyle = UIViewController::ModalPresentationStyle::kFormSheet;
         if (UIViewController* leaf = UIViewController::leafFromRoot())
             presenter = leaf;
+    }
     presenter->presentViewController(*wrapper, true);
 }
 

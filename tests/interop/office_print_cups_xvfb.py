@@ -1,0 +1,124 @@
+"""office_print_cups_xvfb.py OFFICE KELMO CORPUS WORK: see office_print_cups_xvfb.sh."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xvfb  # noqa: E402
+import print_cups  # noqa: E402
+
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
+# Seven A4 pages: the panel takes the paper and the page count from the
+# editor's page view.
+SAMPLE = os.path.join(CORPUS, "poi", "document", "Bug51170.docx")
+NAME = "Plan-%d" % os.getpid()
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def new_output(before, seconds=120):
+    """cups-pdf's new file in ~/PDF of this run's job (named after the
+    document: other checks' jobs may land there too)."""
+    folder = os.path.expanduser("~/PDF")
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if os.path.isdir(folder):
+            made = sorted(n for n in set(os.listdir(folder)) - before if n.startswith(NAME))
+            for name in made:
+                path = os.path.join(folder, name)
+                size = os.path.getsize(path)
+                time.sleep(0.5)
+                if size > 0 and os.path.getsize(path) == size:
+                    return path
+        time.sleep(0.3)
+    return None
+
+
+def pages_of(path):
+    count = print_cups.pdf_info(path)[0]
+    sizes = []
+    for page in range(1, count + 1):
+        out = print_cups.run(["pdfinfo", "-f", str(page), "-l", str(page), path]).stdout
+        line = next(l for l in out.splitlines() if l.startswith("Page") and "size:" in l)
+        width, height = line.split("size:")[1].split("pts")[0].split(" x ")
+        sizes.append((round(float(width)), round(float(height))))
+    return sizes
+
+
+workdir = os.path.join(WORK, "cups")
+os.makedirs(workdir)
+cups, socket, env = print_cups.start_server(workdir)
+before = print_cups.listing()
+root = os.path.join(WORK, "root")
+subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+shutil.copyfile(SAMPLE, os.path.join(root, "Documents", NAME + ".docx"))
+subprocess.run([KELMO, "container", "config", root, "set", "allowPrinting=1"], check=True, capture_output=True)
+reference = os.path.join(WORK, "convert.pdf")
+subprocess.run([KELMO, "convert", SAMPLE, reference], check=True, capture_output=True, timeout=300)
+tree = os.path.join(WORK, "views.jsonl")
+server, display = xvfb.start_xvfb("1280x1100x24")
+office = None
+out = None
+try:
+    office_env = dict(env, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    with open(os.path.join(WORK, "stderr.txt"), "wb") as log:
+        office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=office_env,
+                                  stdout=subprocess.DEVNULL, stderr=log)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=office_env, check=True,
+                   capture_output=True, timeout=60)
+
+    def tap(text, kind=None):
+        xvfb.wait_still(display, interval=0.25)
+        x, y = xvfb.find_view(tree, text, kind)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=office_env, check=True)
+
+    tap("Local Files")
+    tap(NAME, "UILabel")
+    xvfb.find_view(tree, NAME, "UILabel")
+    xvfb.wait_still(display, interval=0.5)
+    subprocess.run(["xdotool", "key", "ctrl+p"], env=office_env, check=True)
+    xvfb.find_view(tree, "Printer Options", timeout=60)
+    tap("Print", "UILabel")
+    out = new_output(before)
+    if not out:
+        fail("no cups-pdf output of kelmo-office's print")
+    if office.poll() is not None:
+        fail("kelmo-office ended after the print")
+finally:
+    if office:
+        office.kill()
+        office.wait()
+    server.kill()
+
+try:
+    ours, theirs = pages_of(out), pages_of(reference)
+    if len(ours) != len(theirs) or any(abs(a[0] - b[0]) > 1 or abs(a[1] - b[1]) > 1 for a, b in zip(ours, theirs)):
+        fail("the printed PDF's pages are %r, kelmo convert's %r" % (ours, theirs))
+    # Text against lp's job of kelmo convert's PDF through the same queue
+    # (and against kelmo convert's own where the queue kept it), ink page
+    # by page, qpdf --check: print_cups.py's rule for the panel's jobs.
+    failures = []
+    info = print_cups.pdf_info(reference)
+    print_cups.check_output("kelmo-office's print", out, reference, info[0], info[1], env, socket, workdir,
+                            "office", failures)
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        sys.exit(1)
+    print("kelmo-office's print to the private cups-pdf queue: %d pages %r as kelmo convert's" % (len(ours), ours[0]))
+finally:
+    if out and os.environ.get("KELMO_KEEP_PRINT"):
+        shutil.copyfile(out, os.path.join(os.environ["KELMO_KEEP_PRINT"], "printed.pdf"))
+    if out:
+        os.remove(out)
+    cups.terminate()
+    try:
+        cups.wait(10)
+    except subprocess.TimeoutExpired:
+        cups.kill()
