@@ -6,6 +6,7 @@
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
