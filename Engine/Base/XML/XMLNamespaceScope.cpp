@@ -49,7 +49,7 @@ void XMLNamespaceScope::Leave()
 namespace {
 
 // One level of a path: the tag and the index of the child the path goes
-// on through (the index past the last one for the path's last tag).
+// on through (0 for the path's last tag).
 struct PathStep {
     const XMLTag* tag;
     uint32_t next;
@@ -82,14 +82,41 @@ bool FindBelow(const XMLTag& top, const XMLTag& target, std::vector<PathStep>& p
     return false;
 }
 
-// The path the thread's last search found. Readers and editors ask for
+// The paths the thread's last searches found. Readers and editors ask for
 // paths near each other in turn (the runs of one paragraph, the next or
 // the previous paragraph), so a search first looks around the last path:
 // each of its levels, deepest first, from the child it went through
 // outwards. Every link of the kept path is checked against the live tree
 // before it is followed, so a tree edited or freed since only costs the
 // full search.
-thread_local std::vector<PathStep> t_lastPath;
+// A few trees are worked on in turn (the body, its styles, a header), so
+// the last path of each of the last few roots is kept, the latest first.
+constexpr size_t kKeptPaths = 4;
+thread_local std::vector<PathStep> t_lastPaths[kKeptPaths];
+
+std::vector<PathStep>* KeptPathFor(const XMLTag& root) noexcept
+{
+    for (std::vector<PathStep>& kept : t_lastPaths) {
+        if (!kept.empty() && kept.front().tag == &root)
+            return &kept;
+    }
+    return nullptr;
+}
+
+// Keeps path as the root's latest, in front of the others.
+void KeepPath(const std::vector<PathStep>& path)
+{
+    size_t slot = kKeptPaths - 1;
+    for (size_t i = 0; i < kKeptPaths; ++i) {
+        if (!t_lastPaths[i].empty() && t_lastPaths[i].front().tag == path.front().tag) {
+            slot = i;
+            break;
+        }
+    }
+    for (size_t i = slot; i > 0; --i)
+        t_lastPaths[i].swap(t_lastPaths[i - 1]);
+    t_lastPaths[0] = path;
+}
 
 bool StillAPath(const XMLTag& root, const std::vector<PathStep>& path) noexcept
 {
@@ -140,25 +167,39 @@ bool FindNear(const XMLTag& target, const std::vector<PathStep>& kept, std::vect
     return false;
 }
 
+// The path from root to target, root first; false (and the path empty)
+// when target is not in the tree under root.
+bool FindPath(const XMLTag& root, const XMLTag& target, std::vector<PathStep>& path)
+{
+    path.clear();
+    bool ok = false;
+    std::vector<PathStep>* kept = KeptPathFor(root);
+    if (kept && StillAPath(root, *kept)) {
+        // The deepest tag's own subtree first, then outwards.
+        const PathStep& last = kept->back();
+        path.assign(kept->begin(), kept->end() - 1);
+        ok = FindBelow(*last.tag, target, path) || FindNear(target, *kept, path);
+    } else {
+        ok = FindBelow(root, target, path);
+    }
+    if (!ok) {
+        path.clear();
+        return false;
+    }
+    path.back().next = 0;
+    KeepPath(path);
+    return true;
+}
+
 } // namespace
 
 bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)
 {
     std::vector<PathStep> found;
-    bool ok = false;
-    if (StillAPath(root, t_lastPath)) {
-        // The deepest tag's own subtree first, then outwards.
-        const PathStep& last = t_lastPath.back();
-        found.assign(t_lastPath.begin(), t_lastPath.end() - 1);
-        ok = FindBelow(*last.tag, target, found) || FindNear(target, t_lastPath, found);
-    } else {
-        ok = FindBelow(root, target, found);
-    }
-    if (!ok)
+    if (!FindPath(root, target, found))
         return false;
     for (const PathStep& entered : found)
         Enter(*entered.tag);
-    t_lastPath = std::move(found);
     return true;
 }
 

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -750,6 +751,46 @@ TEST(DocumentFormatting, UndoStepsAreWhatAPersonDid)
     // Back to the paragraph's own right alignment.
     EXPECT_EQ(s.alignmentAt(at), 2);
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// Bold over a stretch of mixed runs, then undo: each run gets its own
+// former style back in the saved file too, not the last run's over the
+// whole stretch.
+TEST(DocumentFormatting, UndoOfABoldOverMixedRunsKeepsEachRunsStyleInTheSavedFile)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    // "Right" bold, " aligned" plain, then the whole stretch bold and undone.
+    s.select(at, at + 5);
+    s.page().performBold();
+    s.select(at, at + 13);
+    s.page().performBold();
+    ASSERT_TRUE(s.boldAt(at + 8));
+    s.editor->DoUndo();
+    ASSERT_TRUE(s.boldAt(at + 1));
+    ASSERT_FALSE(s.boldAt(at + 8));
+    DocumentSaveResult saved = DocumentService::Write(*s.editor->sheet->workbook, DocumentWriteFormat::Same);
+    ASSERT_EQ(saved.outcome, DocumentOutcome::Done) << saved.reason;
+    ASSERT_TRUE(saved.bytes);
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "undo-mixed-runs.docx";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(saved.bytes->Bytes()), std::streamsize(saved.bytes->Length()));
+    }
+    DocumentOpenResult reopened = OpenPath(path.string(), nullptr);
+    ASSERT_TRUE(reopened.document);
+    Document1* again = reopened.document->GetWordDocument();
+    ASSERT_TRUE(again);
+    auto boldIn = [again](uint32_t offset) {
+        Ref<DocumentPosition> position = DocumentPosition::Create(again->GetDocumentContent(), int32_t(offset + 1));
+        CharacterStyle* style = position->GetCharacterStyle();
+        return style && style->GetBold();
+    };
+    EXPECT_TRUE(boldIn(at + 1));
+    EXPECT_TRUE(boldIn(at + 3));
+    EXPECT_FALSE(boldIn(at + 6));
+    EXPECT_FALSE(boldIn(at + 10));
+    std::filesystem::remove(path);
 }
 
 TEST(DocumentFormatting, TheOpenTetherStaysOneAfterEveryCommand)

@@ -43,8 +43,7 @@ std::string WritePackage(const std::string& name, const std::string& width, cons
 {
     const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     std::string body;
-    for (const char* text : { "First paragraph of the page.", "Second one, a little longer than the first.",
-             "Third." })
+    for (const char* text : { "First paragraph of the page.", "Second one, a little longer than the first.", "Third." })
         body += std::string("<w:p><w:r><w:t>") + text + "</w:t></w:r></w:p>";
     const std::pair<std::string, std::string> entries[] = {
         { "[Content_Types].xml",
@@ -61,8 +60,8 @@ std::string WritePackage(const std::string& name, const std::string& width, cons
             "Target=\"word/document.xml\"/></Relationships>" },
         { "word/document.xml",
             "<w:document xmlns:w=\"" + w + "\"><w:body>" + body + "<w:sectPr><w:pgSz w:w=\"" + width + "\" w:h=\""
-                + height + "\"/><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"" + left + "\" w:right=\""
-                + right + "\"/></w:sectPr></w:body></w:document>" },
+                + height + "\"/><w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"" + left + "\" w:right=\"" + right
+                + "\"/></w:sectPr></w:body></w:document>" },
     };
     Ref<Data> zipped = testzip::ZipOf(entries);
     const std::filesystem::path path
@@ -77,8 +76,7 @@ struct PaperScreen {
     RefPtr<DocumentViewController> editor;
     bool failed = false;
 
-    PaperScreen(const std::string& file, bool pad)
-        : harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
+    PaperScreen(const std::string& file, bool pad) : harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
         ResetCachedSystemChecks();
@@ -110,7 +108,10 @@ struct PaperScreen {
     bool loaded() { return editor->pageView() && editor->pageView()->documentInfo() && editor->sheet->workbook; }
 };
 
-bool IsFinitePositive(double value) { return std::isfinite(value) && value > 0; }
+bool IsFinitePositive(double value)
+{
+    return std::isfinite(value) && value > 0;
+}
 
 TEST(DocumentScreenHostile, OutlandishPaperOfTheFirstSectionKeepsTheScreenWhole)
 {
@@ -197,7 +198,10 @@ std::string WriteAltered(const std::string& name, const std::vector<std::pair<st
     return path.string();
 }
 
-std::string PromptText(const char16_t* key) { return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8(); }
+std::string PromptText(const char16_t* key)
+{
+    return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
+}
 
 // A thousand wrong passwords, each answered with the prompt again and
 // none of them opening anything, then Cancel ends the screen. The key's
@@ -225,7 +229,8 @@ TEST(DocumentScreenHostile, AThousandWrongPasswordsThenCancelEndsIt)
     s.harness.advance(1);
     EXPECT_FALSE(s.editor->sheet->isLoaded());
     EXPECT_FALSE(s.editor->sheet->workbook);
-    EXPECT_TRUE(s.harness.alerts().empty() || s.harness.alerts().back()->title() != PromptText(u"INCORRECT_PASSWORD_TITLE"));
+    EXPECT_TRUE(
+        s.harness.alerts().empty() || s.harness.alerts().back()->title() != PromptText(u"INCORRECT_PASSWORD_TITLE"));
     std::remove(file.c_str());
 }
 
@@ -234,7 +239,8 @@ TEST(DocumentScreenHostile, AThousandWrongPasswordsThenCancelEndsIt)
 TEST(DocumentScreenHostile, AnEncryptionTheBuildCannotOpenEndsInLoadFailed)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
-    const std::string file = WriteAltered("unknown-cipher", { { "cipherAlgorithm=\"AES\"", "cipherAlgorithm=\"RC2\"" } });
+    const std::string file
+        = WriteAltered("unknown-cipher", { { "cipherAlgorithm=\"AES\"", "cipherAlgorithm=\"RC2\"" } });
     PaperScreen s(file, true);
     // No password is asked for: nothing could open it.
     ASSERT_EQ(s.harness.alerts().size(), 1u);
