@@ -344,6 +344,9 @@ public:
     void colorSelectionCancelled() override;
     void hideQuickColorView();
     void animateColorViewBulgeAnimation();
+    // The palette's colour cells in the window, one line each, named by the
+    // prefix and the colour (for the window checks).
+    static void ReportPaletteGeometry(const char* prefix, QuickColorView& palette);
     // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
     // on stderr, for the window checks that press them.
     void reportBarGeometry();

@@ -647,6 +647,8 @@ void DocumentViewController::iPadSetColor(
     m_padColorNavigation = navigation.get();
     popover->presentPopoverFromRect(
         rectOfButtonInSegmentedView(control, segment), control, kUIPopoverArrowDirectionUp, true);
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY"))
+        ReportPaletteGeometry("padcolor", *palette);
 }
 
 void DocumentViewController::iPadColorSelected()
@@ -939,16 +941,22 @@ void DocumentViewController::reportBarGeometry()
             ++index;
         }
         report("pages", 0, m_vorlan->pageControl());
-        if (m_quickColorView) {
-            const GraphicsPoint origin = m_quickColorView->convertPointToView({ 0, 0 }, nullptr);
-            for (int row = 0; row < QuickColorView::kSide; ++row) {
-                for (int column = 0; column < QuickColorView::kSide; ++column) {
-                    const GraphicsRect cell = m_quickColorView->rectFromRow(row, column);
-                    std::fprintf(stderr, "bar-geometry color%08x 0 %.0f %.0f %.0f %.0f\n",
-                        QuickColorView::kColors[row * QuickColorView::kSide + column], origin.x + cell.x,
-                        origin.y + cell.y, cell.width, cell.height);
-                }
-            }
+        if (m_quickColorView)
+            ReportPaletteGeometry("color", *m_quickColorView);
+    }
+    std::fflush(stderr);
+}
+
+void DocumentViewController::ReportPaletteGeometry(const char* prefix, QuickColorView& palette)
+{
+    palette.layoutIfNeeded();
+    const GraphicsPoint origin = palette.convertPointToView({ 0, 0 }, nullptr);
+    for (int row = 0; row < QuickColorView::kSide; ++row) {
+        for (int column = 0; column < QuickColorView::kSide; ++column) {
+            const GraphicsRect cell = palette.rectFromRow(row, column);
+            std::fprintf(stderr, "bar-geometry %s%08x 0 %.0f %.0f %.0f %.0f\n", prefix,
+                QuickColorView::kColors[row * QuickColorView::kSide + column], origin.x + cell.x, origin.y + cell.y,
+                cell.width, cell.height);
         }
     }
     std::fflush(stderr);
