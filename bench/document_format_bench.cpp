@@ -145,7 +145,7 @@ void BM_UndoOfTheBold(benchmark::State& state)
         e.editor->DoUndo();
     }
 }
-BENCHMARK(BM_UndoOfTheBold)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(200)->Arg(400)->Iterations(1);
+BENCHMARK(BM_UndoOfTheBold)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(200)->Arg(400)->Arg(2000)->Iterations(1);
 
 } // namespace
 } // namespace kelmo

@@ -102,6 +102,157 @@ TEST(XMLNamespaceScopeTest, PrefixForURIHonoursInnerRebinding)
     EXPECT_EQ(empty.Depth(), 0u);
 }
 
+// Each tag of the tree declares a prefix of its own ("t7" bound to "7"),
+// so the scope EnterPath leaves names exactly the tags it entered. Asked in
+// every order a reader or an undo asks (forward, backward, jumping, across
+// two trees, after the tree changed under the last path), it must give the
+// path a plain walk from the root gives.
+struct PathTree {
+    RefPtr<XMLDocument> document;
+    // Every tag with its chain from the root (root first), in document order.
+    std::vector<std::pair<XMLTag*, std::vector<XMLTag*>>> tags;
+
+    explicit PathTree(int paragraphs, int first = 0)
+    {
+        int next = first;
+        auto open = [&next](std::u16string& out, const char16_t* name) {
+            std::string digits = std::to_string(next++);
+            std::u16string id(digits.begin(), digits.end());
+            out += u"<" + std::u16string(name) + u" xmlns:t" + id + u"='" + id + u"'>";
+        };
+        std::u16string xml;
+        open(xml, u"document");
+        open(xml, u"body");
+        for (int p = 0; p < paragraphs; ++p) {
+            open(xml, u"p");
+            for (int r = 0; r < 3; ++r) {
+                open(xml, u"r");
+                open(xml, u"t");
+                xml += u"</t></r>";
+            }
+            xml += u"</p>";
+            if (p % 7 == 3) {
+                // A table holding a paragraph: a deeper path beside the
+                // body's paragraphs.
+                open(xml, u"tbl");
+                open(xml, u"tc");
+                open(xml, u"p");
+                xml += u"</p></tc></tbl>";
+            }
+        }
+        xml += u"</body></document>";
+        document = xmltest::Parse(xml);
+        Collect();
+    }
+
+    void Collect()
+    {
+        tags.clear();
+        std::vector<XMLTag*> chain;
+        Walk(document->GetRootTag(), chain);
+    }
+
+    void Walk(XMLTag* tag, std::vector<XMLTag*>& chain)
+    {
+        chain.push_back(tag);
+        tags.push_back({ tag, chain });
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+            Walk(tag->GetSubTag(i), chain);
+        chain.pop_back();
+    }
+};
+
+// The scope names exactly the chain's tags.
+void ExpectScopeOfChain(const XMLNamespaceScope& scope, const std::vector<XMLTag*>& chain)
+{
+    ASSERT_EQ(scope.Depth(), chain.size());
+    ASSERT_EQ(scope.BindingCount(), chain.size());
+    for (XMLTag* tag : chain) {
+        std::u16string_view name = tag->GetAttribute(0)->NameView();
+        std::u16string_view prefix = name.substr(6);
+        EXPECT_EQ(scope.URIForPrefix(prefix), prefix.substr(1)) << String::Create(name)->UTF8();
+    }
+}
+
+void ExpectEveryPath(PathTree& tree, const std::vector<size_t>& order)
+{
+    XMLTag* root = tree.document->GetRootTag();
+    for (size_t i : order) {
+        XMLNamespaceScope scope;
+        ASSERT_TRUE(scope.EnterPath(*root, *tree.tags[i].first)) << i;
+        ExpectScopeOfChain(scope, tree.tags[i].second);
+    }
+}
+
+TEST(XMLNamespaceScopeTest, EnterPathFindsTheSamePathInEveryOrderAndAfterEdits)
+{
+    PathTree tree(30);
+    const size_t n = tree.tags.size();
+    std::vector<size_t> forward(n), backward(n), jumping;
+    for (size_t i = 0; i < n; ++i) {
+        forward[i] = i;
+        backward[i] = n - 1 - i;
+        jumping.push_back((i * 37) % n);
+    }
+    {
+        SCOPED_TRACE("forward");
+        ExpectEveryPath(tree, forward);
+    }
+    {
+        SCOPED_TRACE("backward");
+        ExpectEveryPath(tree, backward);
+    }
+    {
+        SCOPED_TRACE("jumping");
+        ExpectEveryPath(tree, jumping);
+    }
+
+    // Between two trees in turn: each search starts where the other left.
+    PathTree second(5, 100000);
+    for (size_t i = 0; i < second.tags.size(); ++i) {
+        XMLNamespaceScope a;
+        ASSERT_TRUE(a.EnterPath(*second.document->GetRootTag(), *second.tags[i].first));
+        ExpectScopeOfChain(a, second.tags[i].second);
+        XMLNamespaceScope b;
+        ASSERT_TRUE(b.EnterPath(*tree.document->GetRootTag(), *tree.tags[n - 1 - i].first));
+        ExpectScopeOfChain(b, tree.tags[n - 1 - i].second);
+        // A tag of the other tree is on no path of this one.
+        XMLNamespaceScope none;
+        EXPECT_FALSE(none.EnterPath(*tree.document->GetRootTag(), *second.tags[i].first));
+        EXPECT_EQ(none.Depth(), 0u);
+    }
+
+    // The tree changed under the last path: the paragraph found last is
+    // removed (it is on no path any more), a paragraph goes in before the
+    // next one, the third run of a paragraph moves to the front.
+    XMLTag* root = tree.document->GetRootTag();
+    XMLTag* body = root->GetSubTag(0);
+    XMLTag* found = body->GetSubTag(10);
+    XMLNamespaceScope scope;
+    ASSERT_TRUE(scope.EnterPath(*root, *found->GetSubTag(1)));
+    RefPtr<XMLTag> taken = body->RemoveSubTag(found);
+    ASSERT_TRUE(taken);
+    XMLNamespaceScope gone;
+    EXPECT_FALSE(gone.EnterPath(*root, *taken->GetSubTag(1)));
+    EXPECT_FALSE(gone.EnterPath(*root, *taken));
+    EXPECT_EQ(gone.Depth(), 0u);
+    body->InsertTag(Ref<XMLTag>(*taken), 3, true);
+    XMLTag* paragraph = body->GetSubTag(1);
+    ASSERT_EQ(paragraph->GetSubTagCount(), 3u);
+    RefPtr<XMLTag> third = paragraph->RemoveSubTag(paragraph->GetSubTag(2));
+    paragraph->InsertTag(Ref<XMLTag>(*third), 0, true);
+    tree.Collect();
+    {
+        SCOPED_TRACE("after the edits");
+        ExpectEveryPath(tree, backward);
+        ExpectEveryPath(tree, jumping);
+    }
+
+    // The tree freed: a new one in its place is searched afresh.
+    tree = PathTree(4, 500);
+    ExpectEveryPath(tree, std::vector<size_t> { 0, tree.tags.size() - 1, 5, 2 });
+}
+
 // Tags that declare nothing share their frame with the tag entered before
 // them; every step down and back up must still answer as the tags on the
 // path declare, a copy taken on the way included.

@@ -920,6 +920,30 @@ TEST(DOCXMirror, StructureEditsReachThePackage)
                     "<w:p><w:r><w:rPr><w:smallCaps/><w:dstrike/><w:vanish/><w:vertAlign w:val=\"subscript\"/>"
                     "</w:rPr><w:t>abc</w:t></w:r></w:p>");
             } },
+        { "a style from a paragraph to a later one covers the paragraph of the table between, not the one after",
+            "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>two</w:t></w:r></w:p></w:tc>"
+            "</w:tr></w:tbl><w:p><w:r><w:t>three</w:t></w:r></w:p><w:p><w:r><w:t>four</w:t></w:r></w:p>",
+            [](DOCXDocument& d) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                style->SetBold(true);
+                EXPECT_TRUE(d.ModifyCharacterStyle(Child(d, 0).get(), 0, Child(d, 2).get(), 5, 13, style.get(), false));
+                // From the table's paragraph out to the body's last one.
+                XMLTag* inner = Body(d)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0)->GetSubTag(0);
+                Ref<DOCXDocumentObject> cell
+                    = DOCXDocumentObject::Create(d.GetMainDocumentPart()->GetXMLDocument(), inner);
+                Ref<CharacterStyle> italic = CharacterStyle::Create();
+                italic->SetItalic(true);
+                EXPECT_TRUE(d.ModifyCharacterStyle(cell.get(), 0, Child(d, 3).get(), 2, 14, italic.get(), false));
+                // Backwards: nothing.
+                EXPECT_FALSE(d.ModifyCharacterStyle(Child(d, 3).get(), 0, Child(d, 0).get(), 2, 3, style.get(), false));
+            },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>one</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:rPr>"
+                    "<w:b/><w:i/></w:rPr><w:t>two</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:rPr><w:b/><w:i/>"
+                    "</w:rPr><w:t>three</w:t></w:r></w:p><w:p><w:r><w:rPr><w:i/></w:rPr><w:t>fo</w:t></w:r><w:r>"
+                    "<w:t>ur</w:t></w:r></w:p>");
+            } },
         { "replace clears strike, caps, hidden and vertical alignment the style does not give",
             "<w:p><w:r><w:rPr><w:caps/><w:strike/><w:vanish/><w:vertAlign w:val=\"superscript\"/></w:rPr>"
             "<w:t>abc</w:t></w:r></w:p>",

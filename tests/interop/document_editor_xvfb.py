@@ -6,7 +6,9 @@ paragraphs as the original's with "Hello " split off before the first,
 the kept version ._1_Plan.docx equals the original byte for byte, and
 LibreOffice's text export of the saved file gives the same paragraphs.
 The program is started again and Plan is clicked in "Recent files": the
-window shows the editor (its screenshot differs from the browser's).
+window shows the editor (its screenshot differs from the browser's; on
+the phone its bar and pages equal the harness's render of the same
+screen, `kelmo container browse ... --png`).
 The same for a corpus DOC (antiword reads the typed text back), and for a
 password-protected DOCX: a wrong password, the right one, and the saved
 file still protected, decrypted with msoffcrypto."""
@@ -159,6 +161,8 @@ def one_round(idiom, kind, display):
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-reopened.png" % (idiom, kind))
         screenshot(display, shot)
+        if idiom == "phone":
+            same_as_harness(display, root, kind)
         # The window's close button with an unsaved edit: the save prompt,
         # the window kept; Return saves and closes to the browser, and the
         # close button then ends the program.
@@ -197,6 +201,40 @@ def one_round(idiom, kind, display):
     if differing < 1000:
         fail("%s %s: the reopened window looks like the browser (%s)" % (idiom, kind, shot))
     print("%s %s: ok" % (idiom, kind))
+
+
+# The phone screen's top: the navigation bar and the pages down to where
+# the harness's on-screen keyboard lifts the menu toolbar (the X11 window
+# has a hardware keyboard, so its toolbar stays at the bottom).
+PHONE_TOP = (375, 400)
+# The caret blinks in one of the two pictures and not the other.
+CARET_PIXELS = 60
+
+
+def same_as_harness(display, root, kind):
+    """The reopened phone window against the harness's render of the same
+    screen (the recent row tapped, the load and fade-in run)."""
+    render = os.path.join(WORK, "phone-%s-harness.png" % kind)
+    kelmo("browse", root, "Plan", "--png", render, "--wait", "2")
+    crop = ["-crop", "%dx%d+0+0" % PHONE_TOP, "+repage"]
+    subprocess.run(["convert", render] + crop + [render], check=True, timeout=60)
+    window = os.path.join(WORK, "phone-%s-reopened-window.png" % kind)
+    deadline = time.time() + 20
+    while True:
+        subprocess.run(["import", "-display", display, "-window", "root"] + crop + [window], check=True, timeout=60)
+        result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "1%", window, render, "null:"],
+                                capture_output=True, text=True)
+        try:
+            differing = float(result.stderr.split()[0])
+        except (ValueError, IndexError):
+            fail("compare: %s" % result.stderr)
+        if differing <= CARET_PIXELS or time.time() > deadline:
+            break
+        time.sleep(1.0)
+    print("phone %s: the reopened window differs from the harness's render in %d pixels" % (kind, differing))
+    if differing > CARET_PIXELS:
+        fail("phone %s: the reopened window differs from the harness's render in %d pixels (%s, %s)"
+             % (kind, differing, window, render))
 
 
 def encrypted_round(idiom, display):

@@ -1,9 +1,10 @@
 """A person's formatting session in the document editor of kelmo-office
 under Xvfb, on a corpus DOCX and a corpus DOC, on the pad's format bar and
 on the phone's menu toolbar: a word selected with a double click is made
-bold, italic and underlined (on the phone also red with a yellow
-highlight from the quick palette); its paragraph is centred, another
-bulleted, another numbered, another indented twice, a heading justified;
+bold, italic and underlined, then red with a yellow highlight from the
+quick palette (the pad's colour segments show it in a popover); its
+paragraph is centred, another bulleted, another numbered, another
+indented twice, a heading justified;
 Undo twice (the justify and the second indent) and Redo once (the indent
 back), then Control+S. python-docx reads exactly those changes and
 nothing else (a DOC through LibreOffice's DOCX conversion, against the
@@ -121,6 +122,26 @@ class Session:
             time.sleep(0.5)
         fail("the program reported no bar geometry")
 
+    def palette_lines(self):
+        with open(self.log, errors="replace") as f:
+            return [line.split() for line in f if line.startswith("bar-geometry padcolor")]
+
+    def palette_reports(self):
+        return len(self.palette_lines())
+
+    def new_palette(self, shown, timeout=30):
+        """The cells of the pad's colour popover opened after `shown`
+        reports: name -> (page, x, y, width, height)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if len(self.palette_lines()) > shown:
+                # The popover's whole report, then its window settled.
+                time.sleep(0.5)
+                return {p[1]: tuple([int(p[2])] + [float(v) for v in p[3:7]])
+                        for p in self.palette_lines()[shown:]}
+            time.sleep(0.3)
+        fail("the colour popover reported no palette")
+
 
 def segment(bars, name, index, width=50):
     page, x, y, w, h = bars[name]
@@ -194,6 +215,13 @@ def pad_steps(s, bars, points):
     s.double_click(points["word"])
     for index in range(3):
         s.click(segment(bars, "character", index))
+    # A text colour and a highlight, each from the palette the segment's
+    # popover shows (the program reports its cells when it opens).
+    for index, colour in ((3, "padcolorff0000ff"), (4, "padcolorffff00ff")):
+        shown = s.palette_reports()
+        s.click(segment(bars, "character", index), pause=0.3)
+        _, x, y, w, h = s.new_palette(shown)[colour]
+        s.click((x + w / 2, y + h / 2), pause=0.8)
     # Its paragraph centred (the caret stays in it).
     show_page(s, bars, 1)
     s.click(segment(bars, "alignment", 1))
@@ -300,11 +328,10 @@ def check_docx(original, saved, plan, idiom, label):
     for run in traits.runs:
         if run.text.strip() and run.text.strip() != word and (run.bold or run.italic or run.underline):
             fail("%s: %r took the word's traits" % (label, run.text))
-    if idiom == "phone":
-        # The palette's red as the text colour, its yellow as the highlight.
-        if runs[0].font.color.rgb != RGBColor(0xFF, 0, 0) or runs[0].font.highlight_color != WD_COLOR_INDEX.YELLOW:
-            fail("%s: %r reads colour %r highlight %r" % (label, word, runs[0].font.color.rgb,
-                                                          runs[0].font.highlight_color))
+    # The palette's red as the text colour, its yellow as the highlight.
+    if runs[0].font.color.rgb != RGBColor(0xFF, 0, 0) or runs[0].font.highlight_color != WD_COLOR_INDEX.YELLOW:
+        fail("%s: %r reads colour %r highlight %r" % (label, word, runs[0].font.color.rgb,
+                                                      runs[0].font.highlight_color))
     if after[role["centre"]].paragraph_format.alignment != WD_ALIGN_PARAGRAPH.CENTER:
         fail("%s: the centred paragraph reads %r" % (label, after[role["centre"]].paragraph_format.alignment))
     indented, was = after[role["indent"]].paragraph_format.left_indent, before[role["indent"]].paragraph_format.left_indent

@@ -315,6 +315,14 @@ public:
     void OnFontChooserAppear(FontPicker& picker);
     void iPadFontChanged();
     FontPicker* fontChooser() const { return m_fontChooser.get(); }
+    // The character control's colour segments (pad): segment 3 the text
+    // colour, 4 the highlight. The popover holds the quick palette,
+    // given the caret's colour of that kind; a pick applies by the segment and closes
+    // it, "More colors" goes on to the full chooser in the popover.
+    static constexpr int32_t GetCharacterControlButtonIndex() { return 4; }
+    void iPadSetColor(UISegmentedControl& control, int32_t barButtonIndex, long target, long segment);
+    void iPadColorSelected();
+    QuickColorView* padColorView() const { return m_padColorView.get(); }
 
     // Where a new tab stop goes (inches): from 0.25 in steps of 0.5 past
     // the stops there, restarting 0.2 further in at the printable width.
@@ -336,6 +344,9 @@ public:
     void colorSelectionCancelled() override;
     void hideQuickColorView();
     void animateColorViewBulgeAnimation();
+    // The palette's colour cells in the window, one line each, named by the
+    // prefix and the colour (for the window checks).
+    static void ReportPaletteGeometry(const char* prefix, QuickColorView& palette);
     // With KELMO_REPORT_BAR_GEOMETRY set: each bar control's window rect
     // on stderr, for the window checks that press them.
     void reportBarGeometry();
@@ -390,6 +401,8 @@ private:
     bool m_traitImagesShown = false;
     RefPtr<FontPicker> m_fontChooser;
     RefPtr<QuickColorView> m_quickColorView;
+    RefPtr<QuickColorView> m_padColorView;
+    RefPtr<UINavigationController> m_padColorNavigation;
     RefPtr<ColorChooserViewController> m_moreColorsChooser;
     void applyColor(long target, uint32_t colour);
     // A formatting command of the bars or menu: the screen's save sees

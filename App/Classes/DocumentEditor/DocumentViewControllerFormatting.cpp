@@ -474,8 +474,13 @@ void DocumentViewController::iPadCharacterStyleChanged(UISegmentedControl& contr
     case 2:
         page->performUnderline();
         break;
+    case 3:
+        iPadSetColor(control, GetCharacterControlButtonIndex(), kTextColorTarget, 3);
+        return;
+    case 4:
+        iPadSetColor(control, GetCharacterControlButtonIndex(), kBackgroundColorTarget, 4);
+        return;
     default:
-        // The colour popovers come with the fill chooser: nothing changes.
         return;
     }
     updateFontStyleToolbar();
@@ -608,6 +613,68 @@ void DocumentViewController::iPadFontChanged()
     updateFontToolbar();
     dismissExistingPopovers();
     m_fontChooser = nullptr;
+}
+
+// ---- Colour popover (pad) ----
+
+void DocumentViewController::iPadSetColor(
+    UISegmentedControl& control, int32_t barButtonIndex, long target, long segment)
+{
+    CoreTextScrollView* page = pageView();
+    if (!isPad() || !page || isLogicallyReadOnly() || !view())
+        return;
+    const GraphicsSize size = QuickColorViewController::kSize;
+    Ref<QuickColorView> palette = QuickColorView::initWithFrame({ 0, 0, size.width, size.height });
+    palette->setTag(target);
+    palette->setTarget(this);
+    palette->setViewController(this);
+    palette->setColorSelectedAction([](Object* editor, QuickColorView&) {
+        if (auto* self = dynamic_cast<DocumentViewController*>(editor))
+            self->iPadColorSelected();
+    });
+    // Which colour is read depends on the segment alone.
+    palette->setColor(segment == 3 ? page->textColorFromInsertionPoint() : page->backgroundColorFromInsertionPoint());
+    Ref<UIViewController> container = UIViewController::Create();
+    container->setView(palette.get());
+    container->title = String::Create(Label(segment == 3 ? u"Text Color" : u"Fill Color"))->UTF8();
+    Ref<TintedNavigationController> navigation
+        = TintedNavigationController::controllerWithRootViewController(*container);
+    Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
+    popover->setPopoverContentSize(size);
+    // The editor base dismisses a popover already open first.
+    setPopover(*popover, barButtonIndex, int32_t(segment));
+    m_padColorView = palette.get();
+    m_padColorNavigation = navigation.get();
+    popover->presentPopoverFromRect(
+        rectOfButtonInSegmentedView(control, segment), control, kUIPopoverArrowDirectionUp, true);
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY"))
+        ReportPaletteGeometry("padcolor", *palette);
+}
+
+void DocumentViewController::iPadColorSelected()
+{
+    RefPtr<QuickColorView> palette = m_padColorView;
+    if (!palette)
+        return;
+    if (palette->moreColors()) {
+        // The full chooser inside the popover; its colour is applied when
+        // it leaves.
+        Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+        chooser->setColor(palette->color());
+        chooser->setExitPageTarget(this);
+        chooser->setExitPageAction([](Object* editor, ColorChooserViewController& sender) {
+            auto* self = dynamic_cast<DocumentViewController*>(editor);
+            if (self && self->m_padColorView)
+                self->applyColor(self->m_padColorView->tag(), sender.color());
+        });
+        if (m_padColorNavigation)
+            m_padColorNavigation->pushViewController(*chooser, true);
+        return;
+    }
+    applyColor(palette->tag(), palette->color());
+    dismissExistingPopovers();
+    m_padColorView = nullptr;
+    m_padColorNavigation = nullptr;
 }
 
 // ---- Tab stops ----
@@ -874,16 +941,22 @@ void DocumentViewController::reportBarGeometry()
             ++index;
         }
         report("pages", 0, m_vorlan->pageControl());
-        if (m_quickColorView) {
-            const GraphicsPoint origin = m_quickColorView->convertPointToView({ 0, 0 }, nullptr);
-            for (int row = 0; row < QuickColorView::kSide; ++row) {
-                for (int column = 0; column < QuickColorView::kSide; ++column) {
-                    const GraphicsRect cell = m_quickColorView->rectFromRow(row, column);
-                    std::fprintf(stderr, "bar-geometry color%08x 0 %.0f %.0f %.0f %.0f\n",
-                        QuickColorView::kColors[row * QuickColorView::kSide + column], origin.x + cell.x,
-                        origin.y + cell.y, cell.width, cell.height);
-                }
-            }
+        if (m_quickColorView)
+            ReportPaletteGeometry("color", *m_quickColorView);
+    }
+    std::fflush(stderr);
+}
+
+void DocumentViewController::ReportPaletteGeometry(const char* prefix, QuickColorView& palette)
+{
+    palette.layoutIfNeeded();
+    const GraphicsPoint origin = palette.convertPointToView({ 0, 0 }, nullptr);
+    for (int row = 0; row < QuickColorView::kSide; ++row) {
+        for (int column = 0; column < QuickColorView::kSide; ++column) {
+            const GraphicsRect cell = palette.rectFromRow(row, column);
+            std::fprintf(stderr, "bar-geometry %s%08x 0 %.0f %.0f %.0f %.0f\n", prefix,
+                QuickColorView::kColors[row * QuickColorView::kSide + column], origin.x + cell.x, origin.y + cell.y,
+                cell.width, cell.height);
         }
     }
     std::fflush(stderr);

@@ -46,20 +46,29 @@ void XMLNamespaceScope::Leave()
     --m_depth;
 }
 
-bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)
+namespace {
+
+// One level of a path: the tag and the index of the child the path goes
+// on through (0 for the path's last tag).
+struct PathStep {
+    const XMLTag* tag;
+    uint32_t next;
+};
+
+// Depth-first search of the subtree under top for target, without
+// recursion; on success the steps from top down to target are appended
+// to path.
+bool FindBelow(const XMLTag& top, const XMLTag& target, std::vector<PathStep>& path)
 {
-    // Depth-first with an explicit stack of (tag, next child) so any depth
-    // the reader accepted is walked without recursion.
-    struct Step {
-        const XMLTag* tag;
-        uint32_t next;
-    };
-    std::vector<Step> path { { &root, 0 } };
-    while (!path.empty()) {
-        Step& step = path.back();
+    const size_t base = path.size();
+    path.push_back({ &top, 0 });
+    while (path.size() > base) {
+        PathStep& step = path.back();
         if (step.tag == &target) {
-            for (const Step& entered : path)
-                Enter(*entered.tag);
+            // The steps above keep the index past their child: set it back
+            // to the child's own.
+            for (size_t i = base; i + 1 < path.size(); ++i)
+                --path[i].next;
             return true;
         }
         if (step.next < step.tag->GetSubTagCount()) {
@@ -71,6 +80,127 @@ bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)
         }
     }
     return false;
+}
+
+// The paths the thread's last searches found. Readers and editors ask for
+// paths near each other in turn (the runs of one paragraph, the next or
+// the previous paragraph), so a search first looks around the last path:
+// each of its levels, deepest first, from the child it went through
+// outwards. Every link of the kept path is checked against the live tree
+// before it is followed, so a tree edited or freed since only costs the
+// full search.
+// A few trees are worked on in turn (the body, its styles, a header), so
+// the last path of each of the last few roots is kept, the latest first.
+constexpr size_t kKeptPaths = 4;
+thread_local std::vector<PathStep> t_lastPaths[kKeptPaths];
+
+std::vector<PathStep>* KeptPathFor(const XMLTag& root) noexcept
+{
+    for (std::vector<PathStep>& kept : t_lastPaths) {
+        if (!kept.empty() && kept.front().tag == &root)
+            return &kept;
+    }
+    return nullptr;
+}
+
+// Keeps path as the root's latest, in front of the others.
+void KeepPath(const std::vector<PathStep>& path)
+{
+    size_t slot = kKeptPaths - 1;
+    for (size_t i = 0; i < kKeptPaths; ++i) {
+        if (!t_lastPaths[i].empty() && t_lastPaths[i].front().tag == path.front().tag) {
+            slot = i;
+            break;
+        }
+    }
+    for (size_t i = slot; i > 0; --i)
+        t_lastPaths[i].swap(t_lastPaths[i - 1]);
+    t_lastPaths[0] = path;
+}
+
+bool StillAPath(const XMLTag& root, const std::vector<PathStep>& path) noexcept
+{
+    if (path.empty() || path.front().tag != &root)
+        return false;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i].next >= path[i].tag->GetSubTagCount() || path[i].tag->GetSubTag(path[i].next) != path[i + 1].tag)
+            return false;
+    }
+    return true;
+}
+
+// Searches the kept path's neighbourhood; the whole tree in the end, each
+// subtree once.
+bool FindNear(const XMLTag& target, const std::vector<PathStep>& kept, std::vector<PathStep>& found)
+{
+    for (size_t level = kept.size(); level-- > 0;) {
+        const XMLTag& at = *kept[level].tag;
+        found.assign(kept.begin(), kept.begin() + ptrdiff_t(level));
+        if (&at == &target) {
+            found.push_back({ &at, 0 });
+            return true;
+        }
+        if (level + 1 == kept.size())
+            continue; // The last tag's own subtree is searched below.
+        const uint32_t count = at.GetSubTagCount();
+        const uint32_t searched = kept[level].next;
+        // Children outwards from the one the path went through; that one's
+        // subtree was searched at the level below, save for the deepest
+        // level, whose own subtree is searched first.
+        for (uint32_t distance = 1; distance <= count; ++distance) {
+            bool any = false;
+            for (int side = 0; side < 2; ++side) {
+                int64_t index = side ? int64_t(searched) + distance : int64_t(searched) - distance;
+                if (index < 0 || index >= count)
+                    continue;
+                any = true;
+                const XMLTag* child = at.GetSubTag(uint32_t(index));
+                found.resize(level);
+                found.push_back({ &at, uint32_t(index) });
+                if (child && FindBelow(*child, target, found))
+                    return true;
+            }
+            if (!any)
+                break;
+        }
+    }
+    return false;
+}
+
+// The path from root to target, root first; false (and the path empty)
+// when target is not in the tree under root.
+bool FindPath(const XMLTag& root, const XMLTag& target, std::vector<PathStep>& path)
+{
+    path.clear();
+    bool ok = false;
+    std::vector<PathStep>* kept = KeptPathFor(root);
+    if (kept && StillAPath(root, *kept)) {
+        // The deepest tag's own subtree first, then outwards.
+        const PathStep& last = kept->back();
+        path.assign(kept->begin(), kept->end() - 1);
+        ok = FindBelow(*last.tag, target, path) || FindNear(target, *kept, path);
+    } else {
+        ok = FindBelow(root, target, path);
+    }
+    if (!ok) {
+        path.clear();
+        return false;
+    }
+    path.back().next = 0;
+    KeepPath(path);
+    return true;
+}
+
+} // namespace
+
+bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)
+{
+    std::vector<PathStep> found;
+    if (!FindPath(root, target, found))
+        return false;
+    for (const PathStep& entered : found)
+        Enter(*entered.tag);
+    return true;
 }
 
 std::u16string_view XMLNamespaceScope::URIForPrefix(std::u16string_view prefix) const noexcept

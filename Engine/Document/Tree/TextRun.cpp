@@ -203,6 +203,21 @@ void TextRun::LowLevelSetCharacterStyles(
     Ref<CharacterStyle> none = CharacterStyle::Create();
     if (!style)
         style = none.get();
+    // The range is the whole replay's, which walks every run in it with its
+    // own record: only this run's part of it takes this record's style.
+    auto* paragraph = GetParent() && GetParent()->IsParagraph() ? static_cast<Paragraph1*>(GetParent()) : nullptr;
+    if (paragraph && paragraph->GetDOCXDocumentObject()) {
+        const int64_t own = GetGlyphOffset();
+        const int64_t from = std::max<int64_t>(start.GetGlyphOffset(), own);
+        const int64_t to = std::min<int64_t>(end.GetGlyphOffset(), own + GetGlyphLength());
+        if (to <= from)
+            return;
+        const int64_t base = paragraph->GetGlyphOffset();
+        Object* element = paragraph->GetDOCXDocumentObject();
+        modifier->ModifyCharacterStyle(element, Saturate(std::max<int64_t>(0, from - base)), element,
+            Saturate(std::max<int64_t>(0, to - base)), Saturate(to - from), style, true);
+        return;
+    }
     Paragraph1* first = start.GetParagraph();
     Object* firstElement = first ? first->GetDOCXDocumentObject() : nullptr;
     int64_t startOffset = 0;

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -544,6 +545,97 @@ TEST(DocumentFormatting, QuickPaletteBulgesAndAppliesItsColourByTarget)
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
+// The pad's colour segments: 3 the text colour, 4 the highlight, each a
+// popover of the palette from its own segment, registered under the
+// character control's item; a pick applies by the segment, is one undo
+// step and closes the popover; "More colors" goes on to the full chooser.
+TEST(DocumentFormatting, PadColourSegmentsApplyTheirPaletteColourBySegment)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    const size_t item = size_t(DocumentViewController::GetCharacterControlButtonIndex());
+    struct Case {
+        long segment;
+        uint32_t colour;
+        long target;
+    };
+    for (Case c : { Case { 3, 0xFF0000FF, DocumentViewController::kTextColorTarget },
+             Case { 4, 0xFFFF00FF, DocumentViewController::kBackgroundColorTarget } }) {
+        SCOPED_TRACE(c.segment);
+        s.select(at, at + 5);
+        s.press(item, c.segment);
+        QuickColorView* palette = s.editor->padColorView();
+        ASSERT_TRUE(palette);
+        ASSERT_TRUE(s.editor->popOverController);
+        EXPECT_TRUE(s.editor->popOverController->isPopoverVisible());
+        EXPECT_EQ(s.editor->popoverBarButtonIndex, int32_t(item));
+        EXPECT_EQ(s.editor->popoverSegmentIndex, int32_t(c.segment));
+        EXPECT_EQ(palette->tag(), c.target);
+        // The palette starts from the caret's colour of its kind.
+        EXPECT_EQ(palette->color(),
+            c.segment == 3 ? s.page().textColorFromInsertionPoint() : s.page().backgroundColorFromInsertionPoint());
+        const uint32_t steps = s.undo().GetUndoActionCount();
+        RefPtr<BasePopoverController> open = s.editor->popOverController;
+        palette->setColor(c.colour);
+        s.editor->iPadColorSelected();
+        s.m_harness.advance(0.5);
+        EXPECT_FALSE(open->isPopoverVisible());
+        EXPECT_FALSE(s.editor->padColorView());
+        EXPECT_EQ(s.undo().GetUndoActionCount(), steps + 1);
+        EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    }
+    s.select(at + 1, at + 2);
+    EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+    EXPECT_EQ(s.page().backgroundColorFromInsertionPoint(), 0xFFFF00FFu);
+    // The text beyond the selection kept its colours.
+    s.select(at + 7, at + 8);
+    EXPECT_NE(s.page().textColorFromInsertionPoint(), 0xFF0000FFu);
+
+    // Opened twice: the first popover is dismissed, the second is the
+    // highlight's.
+    s.select(at, at + 5);
+    s.press(item, 3);
+    RefPtr<BasePopoverController> first = s.editor->popOverController;
+    ASSERT_TRUE(first);
+    // (A touch on the bar while it is up only closes it.)
+    s.editor->iPadSetColor(
+        *s.editor->formatBarControl(item), int32_t(item), DocumentViewController::kBackgroundColorTarget, 4);
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(first->isPopoverVisible());
+    ASSERT_TRUE(s.editor->popOverController);
+    EXPECT_TRUE(s.editor->popOverController->isPopoverVisible());
+    ASSERT_TRUE(s.editor->padColorView());
+    EXPECT_EQ(s.editor->padColorView()->tag(), DocumentViewController::kBackgroundColorTarget);
+    // "More colors": the full chooser, whose colour is the highlight when
+    // it leaves.
+    s.editor->padColorView()->setMoreColors(true);
+    s.editor->iPadColorSelected();
+    ASSERT_TRUE(s.editor->popOverController);
+    auto* navigation = dynamic_cast<UINavigationController*>(&s.editor->popOverController->contentViewController());
+    ASSERT_TRUE(navigation);
+    auto* chooser = dynamic_cast<ColorChooserViewController*>(navigation->topViewController());
+    ASSERT_TRUE(chooser);
+    chooser->setColor(0x00FF00FF);
+    navigation->popViewControllerAnimated(false);
+    s.m_harness.advance(0.5);
+    s.select(at + 1, at + 2);
+    EXPECT_EQ(s.page().backgroundColorFromInsertionPoint(), 0x00FF00FFu);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+// A read-only screen and the phone take no pad colour popover.
+TEST(DocumentFormatting, PadColourPopoverOnlyOnAnEditablePad)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen phone(false);
+    ASSERT_TRUE(phone.loaded());
+    Ref<UISegmentedControl> probe = UISegmentedControl::CreateWithTitles({ u"a", u"b", u"c", u"d", u"e" });
+    phone.editor->iPadSetColor(
+        *probe, DocumentViewController::GetCharacterControlButtonIndex(), DocumentViewController::kTextColorTarget, 3);
+    EXPECT_FALSE(phone.editor->padColorView());
+    EXPECT_FALSE(phone.editor->popOverController);
+}
+
 TEST(DocumentFormatting, NewTabStopsAvoidTheOnesThere)
 {
     struct Case {
@@ -659,6 +751,46 @@ TEST(DocumentFormatting, UndoStepsAreWhatAPersonDid)
     // Back to the paragraph's own right alignment.
     EXPECT_EQ(s.alignmentAt(at), 2);
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+}
+
+// Bold over a stretch of mixed runs, then undo: each run gets its own
+// former style back in the saved file too, not the last run's over the
+// whole stretch.
+TEST(DocumentFormatting, UndoOfABoldOverMixedRunsKeepsEachRunsStyleInTheSavedFile)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    // "Right" bold, " aligned" plain, then the whole stretch bold and undone.
+    s.select(at, at + 5);
+    s.page().performBold();
+    s.select(at, at + 13);
+    s.page().performBold();
+    ASSERT_TRUE(s.boldAt(at + 8));
+    s.editor->DoUndo();
+    ASSERT_TRUE(s.boldAt(at + 1));
+    ASSERT_FALSE(s.boldAt(at + 8));
+    DocumentSaveResult saved = DocumentService::Write(*s.editor->sheet->workbook, DocumentWriteFormat::Same);
+    ASSERT_EQ(saved.outcome, DocumentOutcome::Done) << saved.reason;
+    ASSERT_TRUE(saved.bytes);
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "undo-mixed-runs.docx";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(saved.bytes->Bytes()), std::streamsize(saved.bytes->Length()));
+    }
+    DocumentOpenResult reopened = OpenPath(path.string(), nullptr);
+    ASSERT_TRUE(reopened.document);
+    Document1* again = reopened.document->GetWordDocument();
+    ASSERT_TRUE(again);
+    auto boldIn = [again](uint32_t offset) {
+        Ref<DocumentPosition> position = DocumentPosition::Create(again->GetDocumentContent(), int32_t(offset + 1));
+        CharacterStyle* style = position->GetCharacterStyle();
+        return style && style->GetBold();
+    };
+    EXPECT_TRUE(boldIn(at + 1));
+    EXPECT_TRUE(boldIn(at + 3));
+    EXPECT_FALSE(boldIn(at + 6));
+    EXPECT_FALSE(boldIn(at + 10));
+    std::filesystem::remove(path);
 }
 
 TEST(DocumentFormatting, TheOpenTetherStaysOneAfterEveryCommand)
