@@ -5,6 +5,7 @@
 // ones refused, nothing made outside Documents), and new documents made
 // blank in the settings' formats, read back by the app's own readers.
 
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
@@ -22,6 +23,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/UI/UITestHarness.h"
+#include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -494,6 +496,115 @@ TEST_F(BrowserFileOperationsTest, DelegateRefusesFoldersIntoThemselvesAndPathsOu
     EXPECT_TRUE(fs::exists(m_documents + "/Renamed.docx"));
     EXPECT_TRUE(fs::exists(m_documents + "/._1_Renamed.docx"));
     EXPECT_FALSE(m_delegate->renameSpreadSheet(*plan, u"../x"));
+}
+
+// Entries another program named: a name that is no UTF-8 cannot be
+// addressed by the app's strings, so it is never listed, and a twin whose
+// name is its lossy reading (U+FFFD) is listed once and acted on alone; a
+// copy whose name would pass the file system's limit fails with the alert;
+// a name differing only in case is a name of its own.
+TEST_F(BrowserFileOperationsTest, EntriesWithNamesOtherProgramsGaveThem)
+{
+    file("bad\xFF.docx", "invalid");
+    file("bad\xEF\xBF\xBD.docx", "replacement");
+    file("\xE2\x80\xAEtxt.docx", "bidi");
+    const std::string longName(250, 'l');
+    file(longName + ".docx", "long");
+    file("Plan.docx", "upper");
+    file("Reports/plan.docx", "lower");
+    start();
+    RootViewController& screen = documents();
+    size_t listed = 0;
+    for (uint32_t i = 0; i < m_delegate->spreadSheetList().Count(); ++i) {
+        auto* entry = m_delegate->spreadSheetList().At<SpreadSheetObject>(i);
+        listed += entry->name && entry->name->UTF8() == "bad\xEF\xBF\xBD";
+    }
+    EXPECT_EQ(listed, 1u);
+    // Copies into Reports: the bidi name and the replacement twin as they
+    // are, Plan beside plan.
+    screen.editToMoveFiles();
+    for (const char* name : { "bad\xEF\xBF\xBD", "\xE2\x80\xAEtxt", "Plan" })
+        select(screen, name);
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 0u);
+    EXPECT_EQ(read("Reports/bad\xEF\xBF\xBD.docx"), "replacement");
+    EXPECT_EQ(read("Reports/\xE2\x80\xAEtxt.docx"), "bidi");
+    EXPECT_EQ(read("Reports/Plan.docx"), "upper");
+    EXPECT_EQ(read("Reports/plan.docx"), "lower");
+    // 250 characters and "-Copy1" pass the 255 a name may have.
+    screen.editToMoveFiles();
+    select(screen, longName);
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u""), 1u);
+    EXPECT_EQ(lastAlertTitle(), "Error Copying Files");
+    m_harness.tapAlertButton(0);
+    // Deleting the twin leaves the file it cannot name.
+    screen.editToDeleteFiles();
+    select(screen, "bad\xEF\xBF\xBD");
+    screen.deleteSelections();
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_FALSE(fs::exists(m_documents + "/bad\xEF\xBF\xBD.docx"));
+    EXPECT_EQ(read("bad\xFF.docx"), "invalid");
+    EXPECT_EQ(tree(),
+        (std::set<std::string> { "Documents/", "Documents/bad\xFF.docx", "Documents/\xE2\x80\xAEtxt.docx",
+            "Documents/" + longName + ".docx", "Documents/Plan.docx", "Documents/Reports/",
+            "Documents/Reports/plan.docx", "Documents/Reports/Plan.docx", "Documents/Reports/bad\xEF\xBF\xBD.docx",
+            "Documents/Reports/\xE2\x80\xAEtxt.docx" }));
+    // A folder whose one file has such a name is not empty: asked twice.
+    file("Odd/\xFF.txt");
+    screen.reloadDelegateData();
+    screen.editToDeleteFiles();
+    select(screen, "Odd");
+    screen.deleteSelections();
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_EQ(lastAlertTitle(), "Are you sure you wish to delete the selected items?");
+    ASSERT_TRUE(m_harness.tapAlertButton("No"));
+    EXPECT_TRUE(fs::exists(m_documents + "/Odd/\xFF.txt"));
+}
+
+// The browser beside an editor (as the pad's popover is): a copy of the
+// open file is the file as last saved, the editor keeps its own and its
+// unsaved change, and its next save writes the original alone.
+TEST_F(BrowserFileOperationsTest, ACopyOfAFileOpenInTheEditorIsTheFileAsSaved)
+{
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    const fs::path original = kelmo::test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
+    std::string saved;
+    {
+        std::ifstream in(original, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(saved.empty());
+    file("Plan.docx", saved);
+    fs::create_directories(m_documents + "/Reports");
+    start();
+    RootViewController& screen = documents();
+    select(screen, "Plan");
+    m_harness.advance(1);
+    auto* editor = dynamic_cast<DocumentViewController*>(m_navigation->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->pageView());
+    editor->pageView()->becomeFirstResponder();
+    m_harness.typeText("Unsaved ");
+    ASSERT_TRUE(editor->IsDirty());
+
+    screen.editToMoveFiles();
+    select(screen, "Plan");
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 0u);
+    EXPECT_TRUE(m_harness.alerts().empty());
+    EXPECT_EQ(read("Reports/Plan.docx"), saved);
+    EXPECT_EQ(m_navigation->topViewController(), editor);
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_EQ(RootViewController::openSheet(), editor->sheet.get());
+    EXPECT_EQ(editor->sheet->filename->UTF8(), "/Documents/Plan.docx");
+
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_NE(read("Plan.docx"), saved);
+    EXPECT_EQ(read("._1_Plan.docx"), saved);
+    EXPECT_EQ(read("Reports/Plan.docx"), saved);
+    EXPECT_FALSE(fs::exists(m_documents + "/Reports/._1_Plan.docx"));
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
 }
 
 TEST_F(BrowserFileOperationsTest, TenThousandChosenEntriesDeleted)

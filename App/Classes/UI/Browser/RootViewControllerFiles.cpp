@@ -360,8 +360,7 @@ bool RootViewController::selectionsContainsFolder() const
 
 size_t RootViewController::GetCountOfItemsInFolder(const String& path)
 {
-    RefPtr<Array> names = OfficeFileManager::defaultManager().contentsOfDirectoryAtPath(path);
-    return names ? names->Count() : 0;
+    return OfficeFileManager::defaultManager().countOfItemsInDirectoryAtPath(path);
 }
 
 bool RootViewController::selectionsContainsFolderWithSubItems() const
