@@ -21,6 +21,7 @@
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/PrintServer.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
 #include "tests/CorpusSupport.h"
 #include "Platform/UI/UIApplication.h"
@@ -758,6 +759,51 @@ TEST_P(GenericFileViewerTest, APrintedPDFHasTheSourcesPagesAndWords)
         EXPECT_EQ(PdfWords(jobs[0], page), want);
     }
     EXPECT_GT(words, 100u);
+}
+
+// Through a real print server's queue (tests/interop/viewer_print_cups.sh
+// names it and a folder for the source): the viewer's print of a 13-page
+// PDF tapped on to the queue and sent; the script reads the queue's PDF.
+TEST_P(GenericFileViewerTest, APrintedPDFThroughARealQueue)
+{
+    const char* printer = std::getenv("KELMO_PRINT_TEST_PRINTER");
+    const char* server = std::getenv("KELMO_PRINT_TEST_SERVER");
+    const char* keep = std::getenv("KELMO_VIEWER_PRINT_SOURCE");
+    if (!printer || !server || !keep || !PrintServer::IsBuiltWithCUPS())
+        GTEST_SKIP() << "no print server (tests/interop/viewer_print_cups.sh runs this with one)";
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    ::setenv("CUPS_SERVER", server, 1);
+    const std::string docx = Bytes(kelmo::test::CorpusRoot() / "poi" / "document" / "bug57031.docx");
+    RefPtr<Data> pdf = GenericFileViewController::OfficeDocumentAsPDF(
+        *Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(docx.data()), docx.size())),
+        "bug57031.docx");
+    ASSERT_TRUE(pdf);
+    const std::string bytes(reinterpret_cast<const char*>(pdf->Bytes()), pdf->Length());
+    write("Manual.pdf", bytes);
+    std::ofstream(std::string(keep) + (phone() ? "/phone.pdf" : "/pad.pdf"), std::ios::binary) << bytes;
+    SetApplicationPolicyValue("allowPrinting", 1);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    GenericFileViewController* v = open("Manual");
+    ASSERT_TRUE(v);
+    v->print();
+    m_harness.advance(0.5);
+    UIPrintPanelViewController* panel = controller.panel();
+    ASSERT_TRUE(panel);
+    const std::optional<size_t> row = panel->list().rowTitled(printer);
+    ASSERT_TRUE(row) << "the panel does not list " << printer;
+    const GraphicsRect r = panel->list().rectForRow(*row);
+    m_harness.tap(m_harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+    UIView* button = m_harness.find(UIPrintPanelViewController::kTagPrint);
+    ASSERT_TRUE(button);
+    const GraphicsRect b = button->bounds();
+    m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
+    for (int i = 0; i < 20000 && (controller.isJobRunning() || controller.panel()); ++i)
+        m_harness.advance(UIPrintInteractionController::kStepSeconds);
+    EXPECT_FALSE(controller.isJobRunning());
+    EXPECT_FALSE(controller.panel());
+    EXPECT_FALSE(v->shownAlert());
+    ::unsetenv("CUPS_SERVER");
 }
 
 TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
