@@ -296,6 +296,9 @@ TEST_F(BrowserFileOperationsTest, TheChooserStackAndItsChooseButton)
     EXPECT_EQ(level(2)->pathAsText(), u"Reports/2015");
     EXPECT_TRUE(level(2)->folderPickerMode());
     EXPECT_EQ(level(0)->title, "Local Files");
+    // Its bar hides the browser's bar under it.
+    EXPECT_FALSE(stack->navigationBar().isTranslucent());
+    EXPECT_EQ(stack->navigationBar().backgroundColor()->alpha, 1);
     Ref<UINavigationController> deep = screen.makeFolderChooser(u"A/B/C", 1);
     auto* c = static_cast<RootViewController*>(deep->viewControllers().back().get());
     EXPECT_EQ(c->subFolder(), u"C");
