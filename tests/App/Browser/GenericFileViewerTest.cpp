@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 using namespace kelmo;
@@ -665,6 +666,83 @@ TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
         if (viewer())
             back();
     }
+}
+
+// Large files: a 20 MB PDF (a scanned file's size) shows its pages; a
+// 100 MB text file is refused with the load-error alert. A PDF whose
+// opening action is a script shows its pages and runs nothing.
+TEST_P(GenericFileViewerTest, ALargePDFShowsAHugeTextIsRefusedAndAPDFsScriptNeverRuns)
+{
+    // Padding after the end, then the same cross-reference named again:
+    // the file a reader sees is the small one.
+    const std::string small = MakePDF(3);
+    const size_t mark = small.rfind("startxref");
+    ASSERT_NE(mark, std::string::npos);
+    const std::string xref = std::to_string(std::atoll(small.c_str() + mark + 9));
+    const std::string line = "%" + std::string(98, 'p') + "\n";
+    std::string large = small;
+    large.reserve(21u << 20);
+    while (large.size() < (20u << 20))
+        large += line;
+    large += "startxref\n" + xref + "\n%%EOF\n";
+    write("Scanned.pdf", large);
+    {
+        std::string text;
+        text.reserve(100u << 20);
+        const std::string row = "a line of a very long log file\n";
+        while (text.size() < (100u << 20))
+            text += row;
+        write("Huge.c", text);
+    }
+    // The catalogue's opening action a script that would write a file.
+    std::string scripted = MakePDF(1);
+    const size_t catalog = scripted.find("/Type /Catalog");
+    ASSERT_NE(catalog, std::string::npos);
+    scripted.insert(catalog,
+        "/OpenAction << /S /JavaScript /JS (this.exportDataObject({cName: 'x', nLaunch: 2}); "
+        "app.alert('SCRIPT RAN');) >> ");
+    write("Scripted.pdf", scripted);
+
+    GenericFileViewController* v = open("Scanned");
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->shownAlert());
+    ASSERT_TRUE(v->webView->content());
+    EXPECT_EQ(v->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_EQ(v->webView->content()->pageCount(), 3);
+    EXPECT_GT(v->getDocumentContentHeight(), 2 * v->view()->frame().height);
+    back();
+
+    v = open("Huge");
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->shownAlert());
+    EXPECT_EQ(v->shownAlert()->message(), Key(u"Error loading document"));
+    m_harness.tapAlertButton(0);
+    m_harness.advance(1);
+    EXPECT_TRUE(topBrowser());
+
+    const std::set<std::string> before = [&] {
+        std::set<std::string> names;
+        for (const auto& item : fs::recursive_directory_iterator(m_scratch))
+            names.insert(item.path().string());
+        return names;
+    }();
+    v = open("Scripted");
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->shownAlert());
+    ASSERT_TRUE(v->webView->content());
+    EXPECT_EQ(v->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_EQ(v->webView->content()->pageCount(), 1);
+    EXPECT_EQ(v->webView->content()->plainText().find("SCRIPT RAN"), std::string::npos);
+    EXPECT_TRUE(UIApplication::presentedAlerts().empty());
+    back();
+    std::set<std::string> after;
+    for (const auto& item : fs::recursive_directory_iterator(m_scratch))
+        after.insert(item.path().string());
+    // Nothing new but the settings file's own rewrite.
+    for (const std::string& name : after)
+        if (!before.contains(name)) {
+            EXPECT_NE(name.find("settings.xml"), std::string::npos) << name;
+        }
 }
 
 TEST_P(GenericFileViewerTest, PrintingFollowsAllowPrinting)
