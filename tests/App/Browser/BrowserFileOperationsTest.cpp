@@ -647,6 +647,7 @@ TEST_F(BrowserFileOperationsTest, NewFolderNames)
     const std::string invalid = "Invalid folder name";
     const std::string exists = "Error";
     const Case cases[] = {
+        { "", invalid, false },
         { "a/b", invalid, false },
         { "a/../../b", invalid, false },
         { "..", invalid, false },
@@ -677,7 +678,7 @@ TEST_F(BrowserFileOperationsTest, NewFolderNames)
         }
         while (!m_harness.alerts().empty())
             m_harness.tapAlertButton(0);
-        if (c.name != "." && c.name != ".." && c.name.size() < 256) {
+        if (!c.name.empty() && c.name != "." && c.name != ".." && c.name.size() < 256) {
             EXPECT_EQ(fs::is_directory(m_documents + "/" + c.name), c.folderAfterwards);
         }
     }
@@ -813,8 +814,17 @@ TEST_F(BrowserFileOperationsTest, NameAlertsAndTheirTags)
     ASSERT_TRUE(m_harness.tapAlertButton(0));
     ASSERT_EQ(m_harness.alerts().size(), 1u);
     EXPECT_EQ(lastAlertTitle(), "New Document");
+    // The name given there makes a DOC.
+    RootViewController::setOpenSheet(nullptr);
+    ASSERT_TRUE(m_harness.typeIntoAlertField(0, "Older"));
+    ASSERT_TRUE(m_harness.tapAlertButton(1));
+    m_harness.advance(0.5);
+    EXPECT_TRUE(fs::is_regular_file(m_documents + "/Older.doc"));
+    while (!m_harness.alerts().empty())
+        m_harness.alerts().back()->dismiss();
+    fs::remove(m_documents + "/Older.doc");
+    RootViewController::setOpenSheet(nullptr);
     // A taken name: the exists warning, then the name asked for again.
-    m_harness.alerts().back()->dismiss();
     screen.addSheetWithType(kFileTypeDOCX);
     ASSERT_TRUE(m_harness.typeIntoAlertField(0, "Taken"));
     ASSERT_TRUE(m_harness.tapAlertButton(1));
