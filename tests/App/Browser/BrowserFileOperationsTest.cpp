@@ -844,6 +844,62 @@ TEST_F(BrowserFileOperationsTest, NameAlertsAndTheirTags)
     EXPECT_EQ(tree(), (std::set<std::string> { "Documents/", "Documents/Fresh.docx", "Documents/Taken.docx" }));
 }
 
+// New documents under names a person may type: those that cannot be a
+// file's name of its own here are refused with a warning and make nothing;
+// a name too long once its extension is on fails the write and leaves no
+// part of it; the rest are made as typed, nothing outside Documents.
+TEST_F(BrowserFileOperationsTest, NewDocumentNames)
+{
+    file("Plan.docx", "upper");
+    start();
+    RootViewController& screen = documents();
+    const std::set<std::string> elsewhere = outside();
+    struct Case {
+        std::u16string name;
+        bool made;
+    };
+    const Case cases[] = {
+        { u"", false },
+        { u".", false },
+        { u"..", false },
+        { u"a/../../b", false },
+        { u".autosaved.x", false },
+        { u"._1_x", false },
+        { std::u16string(1000, u'n'), false },
+        { std::u16string(u"lone \xD800 half"), false },
+        { std::u16string(251, u'n'), false },
+        { u" ", true },
+        { u".hidden", true },
+        { u"\u202Eevil", true },
+        { u"plan", true },
+    };
+    for (const Case& c : cases) {
+        const std::string shown = String::Create(c.name)->UTF8();
+        SCOPED_TRACE(c.name.size() > 40 ? std::to_string(c.name.size()) + " characters" : shown);
+        RootViewController::setOpenSheet(nullptr);
+        const std::set<std::string> before = tree();
+        EXPECT_EQ(screen.createAndOpenSheet(String::Create(c.name).get(), kFileTypeDOCX), c.made);
+        m_harness.advance(0.5);
+        if (c.made) {
+            EXPECT_TRUE(fs::is_regular_file(m_documents + "/" + shown + ".docx"));
+            EXPECT_EQ(tree().size(), before.size() + 1);
+            EXPECT_TRUE(m_harness.alerts().empty()) << lastAlertTitle();
+        } else {
+            EXPECT_EQ(lastAlertTitle(), "Warning");
+            EXPECT_EQ(tree(), before);
+        }
+        while (!m_harness.alerts().empty())
+            m_harness.alerts().back()->dismiss();
+        for (int i = 0; i < 4 && m_navigation->topViewController() != &screen; ++i) {
+            m_navigation->popViewControllerAnimated(false);
+            m_harness.advance(1);
+        }
+    }
+    EXPECT_EQ(read("Plan.docx"), "upper");
+    EXPECT_EQ(outside(), elsewhere);
+    RootViewController::setOpenSheet(nullptr);
+}
+
 TEST_F(BrowserFileOperationsTest, BlankFilesForOtherApps)
 {
     start();
