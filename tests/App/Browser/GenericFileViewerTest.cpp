@@ -11,6 +11,8 @@
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -943,6 +945,78 @@ TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
     struct stat info { };
     ASSERT_EQ(::stat((m_scratch + "/fresh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The pad's detail pane: the viewer slid to the middle and closed with the
+// pane's Close keeps the offset it showed, and opens there again.
+TEST(GenericFileViewerPad, ThePanesCloseKeepsTheOffsetShown)
+{
+    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    char pattern[] = "/tmp/kelmo-viewer-pad-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    {
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(scratch + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        SetNativeTemporaryFolder(scratch + "/native");
+        RootViewController::setOpenSheet(nullptr);
+        const std::string documents = container->root().hostPath() + "/Documents";
+        fs::create_directories(documents);
+        std::ofstream(documents + "/Manual.pdf", std::ios::binary) << MakePDF(12);
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        delegate->launchPadShell(harness.window());
+        delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.5);
+        DetailViewController2& detail = *delegate->detailViewController();
+        auto show = [&]() -> GenericFileViewController* {
+            Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Manual.pdf"));
+            detail.viewSheet(*entry);
+            for (int i = 0; i < 6; ++i)
+                harness.advance(0);
+            harness.advance(1);
+            return detail.shownViewer();
+        };
+        GenericFileViewController* v = show();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->webView->content());
+        UISlider& bar = *v->scrollBar();
+        bar.setValue(std::trunc(bar.maximumValue() / 2));
+        bar.sendActionsForControlEvents(kUIControlEventValueChanged, nullptr);
+        harness.advance(6);
+        const int64_t shown = std::atoll(v->webView->stringByEvaluatingJavaScriptFromString("scrollY").c_str());
+        EXPECT_GT(shown, 0);
+        // The pane's Close item.
+        UIBarButtonItem* close = v->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(close);
+        close->tap();
+        harness.advance(1);
+        EXPECT_FALSE(detail.shownViewer());
+        EXPECT_EQ(
+            OfficeFileManager::defaultManager().getIntegerSetting(*String::Create(u"scrollY_/Documents/Manual.pdf")),
+            shown);
+        v = show();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(std::atoll(v->webView->stringByEvaluatingJavaScriptFromString("scrollY").c_str()), shown);
+        if (UIBarButtonItem* again = v->navigationItem().leftBarButtonItem())
+            again->tap();
+        harness.advance(1);
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+        RootViewController::setOpenSheet(nullptr);
+        delegate.reset();
+        container.reset();
+    }
+    SetNativeTemporaryFolder({});
+    SetContainerLogSink(oldSink);
+    ResetCachedSystemChecks();
+    fs::remove_all(scratch);
 }
 
 // ---- Versions ----
