@@ -463,6 +463,10 @@ def pad_headline(w):
         w.new_file(kind, extension)
         w.shot("new-" + extension)
         w.find("Untitled")
+        if extension == "docx":
+            # Typed in and saved as Memo into Reports from the pane.
+            w.type_text("Pad line")
+            pad_saved["Memo.docx"] = digest(w.save_as("Memo", "Reports", "docx"))
         w.tap("Close")
         w.click(xvfb.PAD_OPEN_BUTTON)
     # Plan copied into Reports twice through the chooser: the second copy
@@ -509,9 +513,11 @@ shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-1.xls"),
 shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-2.xls"),
                 os.path.join(pad_root, "Documents", "._1_Budget.xls"))
 seeded = tree(pad_root)
+pad_saved = {}
 pad_session(pad_root, pad_headline)
 found = tree(pad_root)
 want = {"Documents/Reports/": None, "Documents/Plan.docx": seeded["Documents/Plan.docx"],
+        "Documents/Reports/Memo.docx": pad_saved.get("Memo.docx"),
         "Documents/Reports/Plan.docx": seeded["Documents/Plan.docx"],
         "Documents/Reports/Budget.xls": seeded["Documents/Budget.xls"],
         "Documents/Reports/._1_Budget.xls": seeded["Documents/._1_Budget.xls"]}
@@ -523,6 +529,10 @@ if xlrd.open_workbook(os.path.join(pad_root, "tmp", "Untitled.xls")).sheet_names
     fail("the pad's new workbook has other sheets")
 if abs(docx.Document(os.path.join(pad_root, "tmp", "Untitled.docx")).sections[0].page_width.inches - 8.27) > 0.01:
     fail("the pad's new document is not A4 wide")
+memo = docx.Document(os.path.join(pad_root, "Documents", "Reports", "Memo.docx"))
+if "Pad line" not in [p.text for p in memo.paragraphs] or abs(memo.sections[0].page_width.inches - 8.27) > 0.01:
+    fail("the pad's Memo.docx holds %r on a page %.2f in wide" % ([p.text for p in memo.paragraphs],
+                                                                  memo.sections[0].page_width.inches))
 
 root = make_root("root", [("newDocumentPaperSize", 2), ("newSpreadsheetFormat", 0)])
 documents = os.path.join(root, "Documents")

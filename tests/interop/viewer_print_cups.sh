@@ -31,4 +31,5 @@ trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
 
-exec "$PY" "$HERE/viewer_print_cups.py" "$TESTS" "$WORK"
+# Not exec: the trap removes the work folder once the check ends.
+"$PY" "$HERE/viewer_print_cups.py" "$TESTS" "$WORK"
