@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -1203,12 +1204,12 @@ TEST_P(VersionsTest, ARevertThatCannotWriteLeavesTheFileAsItWas)
     EXPECT_EQ(Bytes(m_documents + "/Plan.c"), "current text\n");
     EXPECT_FALSE(s->revertFailure().empty());
     EXPECT_TRUE(alertShown(s->revertFailure()));
-    // The kept version is still there and listed (its number may have
-    // moved up by the shift that began the revert).
+    // The kept version is still there and listed, under its own number.
     Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Plan.c"));
     Ref<MutableArray> listed = entry->fileVersions();
     ASSERT_EQ(listed->Count(), 1u);
     EXPECT_EQ(Bytes(m_root + listed->At<SpreadSheetObject>(0)->filename->UTF8()), "kept version\n");
+    EXPECT_EQ(listed->At<SpreadSheetObject>(0)->filename->UTF8(), "/Documents/._1_Plan.c");
 }
 
 TEST_P(VersionsTest, AKeptDocumentPreviewsAsItsPagesAndRevertsByteForByte)
@@ -1246,6 +1247,73 @@ TEST_P(VersionsTest, AKeptDocumentPreviewsAsItsPagesAndRevertsByteForByte)
     EXPECT_EQ(Bytes(m_documents + "/._1_Plan.docx"), newer);
     EXPECT_EQ(Bytes(m_documents + "/._2_Plan.docx"), older);
     EXPECT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 2);
+}
+
+// A container on a small file system of its own, full: the revert fails,
+// the file keeps its content, the version stays, and the alert says there
+// is no room. Needs the right to mount (skipped without it).
+TEST(VersionsFullDisk, ARevertOnAFullDiskLeavesTheFileAndSaysWhy)
+{
+    char pattern[] = "/tmp/kelmo-versions-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string mountPoint = pattern;
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "no right to mount a small file system here";
+    }
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    {
+        UITestHarness harness;
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(mountPoint + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        const std::string documents = container->root().hostPath() + "/Documents";
+        fs::create_directories(documents);
+        const std::string current(400 << 10, 'c'), kept(400 << 10, 'k');
+        std::ofstream(documents + "/._1_Plan.c", std::ios::binary) << kept;
+        std::ofstream(documents + "/Plan.c", std::ios::binary) << current;
+        // The rest of the room taken.
+        {
+            std::ofstream filler(documents + "/filler.bin", std::ios::binary);
+            const std::string block(64 << 10, 'f');
+            for (int i = 0; i < 64 && filler; ++i)
+                filler.write(block.data(), std::streamsize(block.size()));
+        }
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        Ref<RootViewController> browser = RootViewController::initWithNibName();
+        Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
+        harness.window().setRootViewController(navigation.get());
+        delegate->onListLoaded = [&browser] { browser->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.1);
+        Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
+        versions->sheet = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Plan.c")).get();
+        navigation->loadAndPushViewController(*versions, true);
+        harness.advance(1);
+        ASSERT_EQ(versions->numberOfRowsInSection(versions->tableView(), 0), 1);
+        versions->revertVersion();
+        ASSERT_TRUE(harness.tapAlertButton(Key(u"Revert")));
+        harness.advance(0.5);
+        EXPECT_TRUE(Bytes(documents + "/Plan.c") == current);
+        EXPECT_TRUE(Bytes(documents + "/._1_Plan.c") == kept);
+        EXPECT_NE(versions->revertFailure().find("no room"), std::string::npos) << versions->revertFailure();
+        bool shown = false;
+        for (const Ref<UIAlertView>& alert : UIApplication::presentedAlerts())
+            shown = shown || alert->message() == versions->revertFailure();
+        EXPECT_TRUE(shown);
+        // Nothing half-written beside the file.
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(documents))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string> { "._1_Plan.c", "Plan.c", "filler.bin" }));
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+    }
+    SetContainerLogSink(oldSink);
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, GenericFileViewerTest,
