@@ -1,6 +1,7 @@
 // The browser's file operations against the shell's tools, in the same run
 // (run by hand; see bench/README.md): copying one large file through the
-// delegate (the whole file read, then written) against `cp`, with the peak
+// delegate (the kernel's copy into a temporary file, flushed, renamed into
+// place) against `cp` (and `cp` then `sync` of the copy), with the peak
 // memory of each; deleting a folder of 10,000 files against `rm -r`; moving
 // 1,000 selected files, each with two kept versions, against `mv`.
 // KELMO_BENCH_DIR names the folder the container is made in (default /tmp);
@@ -141,6 +142,27 @@ void BM_CopyLargeFileWithCp(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CopyMegabytes() << 20));
 }
 BENCHMARK(BM_CopyLargeFileWithCp)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// cp with the copy flushed to the disk, as the browser's copy is before it
+// is renamed into place.
+void BM_CopyLargeFileWithCpAndSync(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    if (!fs::exists(f.documents + "/Big.docx"))
+        MakeBig(f.documents + "/Big.docx");
+    fs::create_directories(f.documents + "/Into");
+    for (auto _ : state) {
+        if (Run("cp '" + f.documents + "/Big.docx' '" + f.documents + "/Into/Big.docx' && sync '" + f.documents
+                + "/Into/Big.docx'")
+            != 0)
+            state.SkipWithError("cp or sync failed");
+        state.PauseTiming();
+        fs::remove(f.documents + "/Into/Big.docx");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CopyMegabytes() << 20));
+}
+BENCHMARK(BM_CopyLargeFileWithCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void MakeFolderOf(const std::string& folder, int files)
 {

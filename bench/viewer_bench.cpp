@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/Web/WebContent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -218,7 +219,9 @@ void BM_OpenLargePDFInTheViewer(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state) {
         GenericFileViewController* v = f.open();
-        if (!v || !v->webView || !v->webView->content()) {
+        // The PDF's pages, not the page that says the file cannot show.
+        if (!v || !v->webView || !v->webView->content() || v->webView->content()->kind() != WebContent::Kind::kPDF
+            || v->webView->content()->pageCount() != kPages) {
             state.SkipWithError("the viewer did not open the PDF");
             break;
         }
@@ -250,7 +253,7 @@ void BM_ScrollThrough100Pages(benchmark::State& state)
 {
     Fixture& f = Shared();
     GenericFileViewController* v = f.open();
-    if (!v || !v->webView) {
+    if (!v || !v->webView || !v->webView->content() || v->webView->content()->kind() != WebContent::Kind::kPDF) {
         state.SkipWithError("the viewer did not open the PDF");
         return;
     }

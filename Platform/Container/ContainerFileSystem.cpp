@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <memory>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -647,8 +648,8 @@ bool ContainerFileSystem::copy(std::string_view from, std::string_view to, Conta
     std::vector<std::string_view> check;
     if (!SplitPath(to, check, error))
         return false;
-    std::optional<std::vector<uint8_t>> bytes = readFile(from, error);
-    if (!bytes)
+    std::unique_ptr<ContainerReadStream> source = openReadStream(from, error);
+    if (!source)
         return false;
     ContainerError probe;
     if (status(to, &probe))
@@ -658,7 +659,40 @@ bool ContainerFileSystem::copy(std::string_view from, std::string_view to, Conta
             *error = probe;
         return false;
     }
-    return writeFile(to, *bytes, error);
+    std::unique_ptr<ContainerWriteStream> target = openWriteStream(to, error);
+    if (!target)
+        return false;
+    // The kernel copies between the two descriptors (no pass through this
+    // process, no buffer the file's size); a file system that cannot gets
+    // the bytes a block at a time. The temporary file is renamed over the
+    // target only once every byte is in it.
+    bool inKernel = true;
+    std::vector<uint8_t> block;
+    for (;;) {
+        ssize_t n = -1;
+        if (inKernel) {
+            n = ::copy_file_range(source->m_fd, nullptr, target->m_fd, nullptr, size_t(1) << 30, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                block.resize(size_t(1) << 20);
+                continue;
+            }
+            if (n < 0)
+                return FailErrno(error, to, errno, "copy");
+        } else {
+            const int64_t got = source->read(block);
+            if (got < 0)
+                return FailErrno(error, from, errno, "read");
+            if (got > 0 && target->write(std::span<const uint8_t>(block.data(), size_t(got))) < 0)
+                return FailErrno(error, to, target->m_failedErrno, "write");
+            n = ssize_t(got);
+        }
+        if (n == 0)
+            break;
+    }
+    return target->close(error);
 }
 
 bool ContainerFileSystem::remove(std::string_view path, ContainerError* error) const

@@ -134,7 +134,8 @@ public:
     std::optional<std::vector<std::string>> list(std::string_view path, ContainerError* error = nullptr) const;
     // Renames from to to; an existing target is not replaced.
     bool move(std::string_view from, std::string_view to, ContainerError* error = nullptr) const;
-    // A regular file's bytes read whole and written whole to a new target.
+    // A regular file's bytes to a new target, all of them or none (they go
+    // to a temporary file renamed over the target once complete).
     bool copy(std::string_view from, std::string_view to, ContainerError* error = nullptr) const;
     // A file, a link (the link itself) or a folder with everything in it;
     // links inside are removed, never followed.

@@ -358,6 +358,34 @@ TEST(ContainerFileSystem, OperationsInsideTheRoot)
     fixture.expectOutsideUnchanged();
 }
 
+// A copy goes through the kernel into a temporary file renamed over the
+// target: every byte of a large file, an empty file empty, nothing beside
+// the target afterwards; an existing target is never replaced.
+TEST(ContainerFileSystem, CopiesAreWholeAndLeaveNothingBeside)
+{
+    TemporaryFolder parent;
+    std::string root = parent.path() + "/r";
+    auto container = ContainerRoot::Open(root);
+    ASSERT_TRUE(container);
+    const ContainerFileSystem& fs = container->fileSystem();
+    std::vector<uint8_t> large(5u << 20);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = uint8_t((i * 2654435761u) >> 13);
+    ASSERT_TRUE(fs.writeFile("/Documents/large.bin", large));
+    ASSERT_TRUE(fs.writeFile("/Documents/empty.bin", {}));
+    ASSERT_TRUE(fs.createFolder("/Documents/into"));
+    EXPECT_TRUE(fs.copy("/Documents/large.bin", "/Documents/into/large.bin"));
+    EXPECT_TRUE(fs.copy("/Documents/empty.bin", "/Documents/into/empty.bin"));
+    EXPECT_EQ(*fs.readFile("/Documents/into/large.bin"), large);
+    EXPECT_TRUE(fs.readFile("/Documents/into/empty.bin")->empty());
+    EXPECT_EQ(*fs.list("/Documents/into"), (std::vector<std::string> { "empty.bin", "large.bin" }));
+    ContainerError error;
+    EXPECT_FALSE(fs.copy("/Documents/empty.bin", "/Documents/into/large.bin", &error));
+    EXPECT_EQ(error.code, ContainerErrorCode::Exists);
+    EXPECT_EQ(*fs.readFile("/Documents/into/large.bin"), large);
+    EXPECT_EQ(fs.list("/Documents/into")->size(), 2u);
+}
+
 TEST(ContainerFileSystem, ModesAreExplicit)
 {
     mode_t old = ::umask(0);

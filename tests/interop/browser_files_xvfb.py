@@ -181,6 +181,8 @@ class Window:
 
 blanks = {}
 untitled = {}
+# Each saved file's digest as the window left it.
+saved = {}
 
 
 def headline(w):
@@ -194,18 +196,35 @@ def headline(w):
     blank = w.new_file(0, "docx")
     untitled["docx"] = digest(blank)
     w.type_text("Typed line")
-    w.save_as("Plan", "Reports", "docx")
+    saved["Plan.docx"] = digest(w.save_as("Plan", "Reports", "docx"))
     w.click(BACK, 2.0)
     # A spreadsheet (XLS by the setting), saved as Budget into Documents.
     blank = w.new_file(1, "xls")
     untitled["xls"] = digest(blank)
-    w.save_as("Budget", "Documents", "xls")
+    budget = w.save_as("Budget", "Documents", "xls")
+    saved["Budget.xls"] = digest(budget)
+    # A number typed into the sheet and saved: the first save is kept as
+    # its version.
+    w.type_text("42")
+    w.key("Return")
+    w.key("ctrl+s", 2.0)
+    version = os.path.join(documents, "._1_Budget.xls")
+    w.wait_for(lambda: os.path.exists(version), "the kept version of Budget.xls")
+    if digest(version) != saved["Budget.xls"]:
+        fail("Budget.xls's kept version is not the file as first saved")
+    saved["._1_Budget.xls"] = saved["Budget.xls"]
+    saved["Budget.xls"] = digest(budget)
     w.click(BACK, 2.0)
-    # A presentation and a text file, each made and opened at once.
-    for index, extension in ((2, "pptx"), (3, "txt")):
+    # A presentation and a text file, each made, opened at once and saved
+    # as into Documents.
+    for index, extension, name in ((2, "pptx", "Deck"), (3, "txt", "Notes")):
         blank = w.new_file(index, extension)
         untitled[extension] = digest(blank)
         w.shot("new-" + extension)
+        if extension == "txt":
+            w.type_text("Noted")
+        path = w.save_as(name, "Documents", extension)
+        saved[name + "." + extension] = digest(path)
         w.click(BACK, 2.0)
     for extension in ("docx", "xls", "pptx"):
         blanks[extension] = os.path.join(WORK, "blank." + extension)
@@ -216,7 +235,10 @@ def headline(w):
         w.click(ORGANISE)
         w.click(row_centre(reports_rows(documents).index("Plan.docx"), 1))
         w.click(COPY, 1.5)
-        w.shot("chooser-%d" % copy)
+        plain, colour, stray = bar_is_plain(w.shot("chooser-%d" % copy), (0, 4, 110, 40))
+        if not plain:
+            fail("the chooser's bar shows %d pixels that are not its colour %s (a ghost of the bar under it)"
+                 % (stray, colour))
         w.click(row_centre(0, 0))  # the chooser's Reports
         w.click(CHOOSE, 2.0)
         w.wait_for(lambda: os.path.exists(os.path.join(documents, "Reports", "Plan-Copy%d.docx" % copy)),
@@ -225,7 +247,7 @@ def headline(w):
     w.click(BACK, 1.5)
     # Budget.xls moved into Reports.
     w.click(ORGANISE)
-    w.click(row_centre(0, 2, 1))  # Budget, under the folder's row
+    w.click(row_centre(folder_rows(documents).index("Budget.xls"), 2, 1))  # under the folder's row
     w.click(MOVE, 1.5)
     w.click(row_centre(0, 0))
     w.click(CHOOSE, 2.0)
@@ -246,11 +268,26 @@ def headline(w):
     w.shot("deleted")
 
 
-def reports_rows(documents):
-    """Reports' files as its list shows them: newest first (all of today)."""
-    folder = os.path.join(documents, "Reports")
-    names = [n for n in os.listdir(folder) if not n.startswith(".")]
+def bar_is_plain(image, box):
+    """The chooser's bar left of its title holds no item at its top level:
+    every pixel there is the bar's own colour (no ghost of the bar of the
+    browser under it)."""
+    region = image.crop(box)
+    colours = region.getcolors(region.width * region.height)
+    colour = max(colours)[1]
+    stray = sum(n for n, c in colours if max(abs(a - b) for a, b in zip(c, colour)) > 4)
+    return stray == 0, colour, stray
+
+
+def folder_rows(folder):
+    """A folder's files as its list shows them: newest first (all of
+    today)."""
+    names = [n for n in os.listdir(folder) if not n.startswith(".") and os.path.isfile(os.path.join(folder, n))]
     return sorted(names, key=lambda n: -os.stat(os.path.join(folder, n)).st_mtime_ns)
+
+
+def reports_rows(documents):
+    return folder_rows(os.path.join(documents, "Reports"))
 
 
 def other_formats(w):
@@ -351,10 +388,13 @@ class PadWindow:
         fail("timed out waiting for " + what)
 
     def shot(self, name):
+        path = os.path.join(WORK, "pad-" + name + ".png")
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop", "768x1024+0+0", path],
+                       check=True)
         keep = os.environ.get("KELMO_SCREENSHOT_DIR")
         if keep:
-            subprocess.run(["import", "-display", self.display, "-window", "root", "-crop", "768x1024+0+0",
-                            os.path.join(keep, "files-pad-" + name + ".png")], check=True)
+            shutil.copyfile(path, os.path.join(keep, "files-pad-" + name + ".png"))
+        return Image.open(path).convert("RGB")
 
     def new_file(self, kind, extension):
         path = os.path.join(self.root, "tmp", "Untitled." + extension)
@@ -423,6 +463,10 @@ def pad_headline(w):
         w.new_file(kind, extension)
         w.shot("new-" + extension)
         w.find("Untitled")
+        if extension == "docx":
+            # Typed in and saved as Memo into Reports from the pane.
+            w.type_text("Pad line")
+            pad_saved["Memo.docx"] = digest(w.save_as("Memo", "Reports", "docx"))
         w.tap("Close")
         w.click(xvfb.PAD_OPEN_BUTTON)
     # Plan copied into Reports twice through the chooser: the second copy
@@ -431,7 +475,10 @@ def pad_headline(w):
         w.click(w.toolbar()[2])  # Organise
         w.tap("Plan")
         w.click(w.starting_with("Copy ("))
-        w.shot("chooser")
+        plain, colour, stray = bar_is_plain(w.shot("chooser"), (0, 4, 300, 40))
+        if not plain:
+            fail("on the pad the chooser's bar shows %d pixels that are not its colour %s (a ghost of the bar "
+                 "under it)" % (stray, colour))
         w.tap("Reports")
         w.click(w.starting_with("Choose"))
         w.wait_for(lambda: os.path.exists(os.path.join(documents, "Reports", copy)), "Reports/" + copy)
@@ -466,9 +513,11 @@ shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-1.xls"),
 shutil.copyfile(os.path.join(CORPUS, "poi", "spreadsheet", "12561-2.xls"),
                 os.path.join(pad_root, "Documents", "._1_Budget.xls"))
 seeded = tree(pad_root)
+pad_saved = {}
 pad_session(pad_root, pad_headline)
 found = tree(pad_root)
 want = {"Documents/Reports/": None, "Documents/Plan.docx": seeded["Documents/Plan.docx"],
+        "Documents/Reports/Memo.docx": pad_saved.get("Memo.docx"),
         "Documents/Reports/Plan.docx": seeded["Documents/Plan.docx"],
         "Documents/Reports/Budget.xls": seeded["Documents/Budget.xls"],
         "Documents/Reports/._1_Budget.xls": seeded["Documents/._1_Budget.xls"]}
@@ -480,6 +529,10 @@ if xlrd.open_workbook(os.path.join(pad_root, "tmp", "Untitled.xls")).sheet_names
     fail("the pad's new workbook has other sheets")
 if abs(docx.Document(os.path.join(pad_root, "tmp", "Untitled.docx")).sections[0].page_width.inches - 8.27) > 0.01:
     fail("the pad's new document is not A4 wide")
+memo = docx.Document(os.path.join(pad_root, "Documents", "Reports", "Memo.docx"))
+if "Pad line" not in [p.text for p in memo.paragraphs] or abs(memo.sections[0].page_width.inches - 8.27) > 0.01:
+    fail("the pad's Memo.docx holds %r on a page %.2f in wide" % ([p.text for p in memo.paragraphs],
+                                                                  memo.sections[0].page_width.inches))
 
 root = make_root("root", [("newDocumentPaperSize", 2), ("newSpreadsheetFormat", 0)])
 documents = os.path.join(root, "Documents")
@@ -488,13 +541,25 @@ session(make_root("root2", [("newDocumentPaperSize", 2), ("newDocumentFormat", 4
                              ("newPresentationFormat", 6)]), other_formats)
 
 # ---- The container against the rules ------------------------------------------------
+# The rules' model: Save As writes into the folder chosen and leaves the
+# untitled file in /tmp; a copy is the file's bytes under the next free
+# "-CopyN" name; a move keeps the bytes and takes the kept versions along;
+# a delete removes the file. Every file's digest as the model predicts it.
 found = tree(root)
-want = {"Documents/Reports/", "Documents/Reports/Plan.docx", "Documents/Reports/Budget.xls",
-        "tmp/Untitled.docx", "tmp/Untitled.xls", "tmp/Untitled.pptx", "tmp/Untitled.txt"}
-if set(found) != want:
-    fail("the container holds %s, not %s" % (sorted(found), sorted(want)))
-if found["Documents/Reports/Budget.xls"] == untitled["xls"]:
+want = {"Documents/Reports/": None,
+        "Documents/Reports/Plan.docx": saved["Plan.docx"],
+        "Documents/Reports/Budget.xls": saved["Budget.xls"],
+        "Documents/Reports/._1_Budget.xls": saved["._1_Budget.xls"],
+        "Documents/Deck.pptx": saved["Deck.pptx"],
+        "Documents/Notes.txt": saved["Notes.txt"]}
+for extension in ("docx", "xls", "pptx", "txt"):
+    want["tmp/Untitled." + extension] = untitled[extension]
+if found != want:
+    fail("the container holds %s, not the model's %s" % (sorted(found.items()), sorted(want.items())))
+if saved["Budget.xls"] == untitled["xls"]:
     fail("Budget.xls is the blank workbook, not the saved one")
+if "Noted" not in open(os.path.join(documents, "Notes.txt"), encoding="utf-8", errors="replace").read():
+    fail("Notes.txt lacks the typed word")
 plan = os.path.join(documents, "Reports", "Plan.docx")
 document = docx.Document(plan)
 if "Typed line" not in [p.text for p in document.paragraphs]:

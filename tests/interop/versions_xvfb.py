@@ -6,11 +6,13 @@ import re
 import subprocess
 import sys
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 import docx  # noqa: E402
+import docx.opc.exceptions  # noqa: E402
 
 OFFICE, KELMO, WORK = sys.argv[1:4]
 WIDTH, HEIGHT = 375, 667
@@ -46,6 +48,22 @@ def digest(path):
 
 def texts(path):
     return [p.text for p in docx.Document(path).paragraphs if p.text]
+
+
+def texts_or_none(path):
+    """The paragraphs' texts, or None while a save has the file away (the
+    versions move up one before the newest is written)."""
+    try:
+        return texts(path)
+    except (docx.opc.exceptions.PackageNotFoundError, FileNotFoundError, KeyError, zipfile.BadZipFile):
+        return None
+
+
+def settling(plan, newest):
+    """Whether the save is still under way: either file away, or the newest
+    version not yet different from the file."""
+    now, kept = texts_or_none(plan), texts_or_none(newest)
+    return now is None or kept is None or now == kept
 
 
 def snapshot(folder):
@@ -189,7 +207,7 @@ try:
         # The newest version is always number 1: the older ones move up.
         version = os.path.join(documents, "._%d_Plan.docx" % number)
         deadline = time.time() + 60
-        while not os.path.exists(version) or texts(plan) == texts(os.path.join(documents, "._1_Plan.docx")):
+        while not os.path.exists(version) or settling(plan, os.path.join(documents, "._1_Plan.docx")):
             if time.time() > deadline:
                 fail("save %d kept no version: %s" % (number, sorted(os.listdir(documents))))
             time.sleep(0.2)

@@ -22,6 +22,7 @@ independent readers.
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -321,5 +322,189 @@ try:
 finally:
     server.terminate()
     server.wait(timeout=30)
-print("ok: PDF page 1 as pdftoppm, slid and reopened at the stored offset; five picture formats as ImageMagick "
-      "decodes them; three text encodings as Python decodes them; the page's script never ran")
+
+
+# ---- The pad: the same files in the detail pane -----------------------------
+# Driven by the views the window lists (KELMO_VIEW_TREE): the browser in the
+# popover of the pane's Open button, the viewer across the pane, its scroll
+# bar the slider at the pane's right edge, Close to leave.
+PAD_WIDTH, PAD_HEIGHT = 768, 1024
+
+
+class PadWindow:
+    def __init__(self, display, root, tree):
+        self.display, self.tree = display, tree
+        if os.path.exists(tree):
+            os.remove(tree)
+        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree, LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8")
+        self.process = subprocess.Popen([OFFICE, "--container", root, "--idiom", "pad"], env=self.env,
+                                        stderr=subprocess.PIPE, text=True)
+        xvfb.find_view(tree, text="Open", timeout=120)
+        self.still()
+
+    def still(self):
+        xvfb.wait_still(self.display, timeout=120)
+
+    def click(self, point):
+        subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=self.env,
+                       check=True, timeout=30)
+        time.sleep(0.3)
+        self.still()
+
+    def tap(self, text, type=None):
+        self.click(xvfb.find_view(self.tree, text=text, type=type, timeout=90))
+
+    def views(self, kind):
+        return [v for v in xvfb.shown_views(self.tree) if v["type"] == kind]
+
+    def viewer(self, timeout=90):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = self.views("GenericFileView")
+            if found and found[-1]["w"] > 700:
+                return found[-1]
+            time.sleep(0.2)
+        fail("the pad shows no viewer across the pane")
+
+    def shot(self, name):
+        path = os.path.join(WORK, "pad-%s.png" % name)
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+0+0" % (PAD_WIDTH, PAD_HEIGHT), "+repage", path],
+                       env=self.env, check=True, timeout=60)
+        return path
+
+    def bar_hidden(self, seconds=90):
+        """Waits until the scroll bar has hidden on its real 5 s clock (later
+        on a loaded machine) and the pane is still."""
+        deadline = time.time() + seconds
+        while [v for v in self.views("UISlider") if v["tag"] == 107]:
+            if time.time() > deadline:
+                fail("on the pad the scroll bar never hid")
+            time.sleep(0.3)
+        self.still()
+
+    def open(self, stem):
+        """Open, Local Files, the file's row: the viewer in the pane once
+        the page stops changing."""
+        self.click(xvfb.PAD_OPEN_BUTTON)
+        self.tap("Local Files")
+        self.tap(stem, type="UILabel")
+        viewer = self.viewer()
+        time.sleep(1.0)
+        self.still()
+        return viewer
+
+    def close(self):
+        self.process.terminate()
+        try:
+            _, errors = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            _, errors = self.process.communicate()
+        if "ERROR: AddressSanitizer" in errors or "runtime error:" in errors:
+            fail("the app reported a memory error:\n" + errors[-3000:])
+
+
+def settled(window, name, reference, seconds=60):
+    """The pane's shot once it equals reference (the scroll bar hides on a
+    real 5 s clock, later on a loaded machine)."""
+    deadline = time.time() + seconds
+    while True:
+        shot = window.shot(name)
+        if differing_pixels(shot, reference) <= 200:
+            return shot
+        if time.time() > deadline:
+            fail("%s: the pane differs from %s (%s)" % (name, reference, shot))
+        time.sleep(0.5)
+
+
+pad_root = os.path.join(WORK, "pad")
+run([KELMO, "container", "init", pad_root])
+shutil.copyfile(manual, os.path.join(pad_root, "Documents", "Manual.pdf"))
+for name in texts:
+    shutil.copyfile(os.path.join(documents, name), os.path.join(pad_root, "Documents", name))
+pad_tree = os.path.join(WORK, "pad-views.jsonl")
+server, display = xvfb.start_xvfb(screen="1024x1100x24")
+try:
+    window = PadWindow(display, pad_root, pad_tree)
+    try:
+        viewer = window.open("Manual")
+        first = window.shot("pdf-first")
+        width = int(viewer["w"])
+        expected = os.path.join(WORK, "pad-page1")
+        run(["pdftoppm", "-f", "1", "-l", "1", "-png", "-singlefile", "-scale-to-x", str(width), "-scale-to-y", "-1",
+             manual, expected])
+        crop = os.path.join(WORK, "pad-page1-top.png")
+        run(["convert", expected + ".png", "-crop", "%dx600+0+0" % width, "+repage", "-alpha", "off", crop])
+        _, at = find(crop, first)
+        shown = os.path.join(WORK, "pad-page1-shown.png")
+        run(["convert", first, "-crop", "%dx600+%d+%d" % (width, at[0], at[1]), "+repage", "-colorspace", "gray",
+             shown])
+        error = rmse(shown, crop, blur=True)
+        if error > 0.03:
+            fail("on the pad page 1 is not in the pane as pdftoppm draws it (RMSE %.4f at %s; %s)" % (error, at, first))
+        # A tap shows the scroll bar; its thumb, at the top of the slider,
+        # dragged to the slider's middle.
+        window.click((width // 2, 500))
+        sliders = [v for v in window.views("UISlider") if v["tag"] == 107]
+        if not sliders:
+            fail("on the pad the viewer shows no scroll bar")
+        bar = sliders[-1]
+        x = int(bar["x"] + bar["w"] / 2)
+        Window.drag(window, (x, int(bar["y"]) + 12), (x, int(bar["y"] + bar["h"] / 2)))
+        window.still()
+        window.bar_hidden()
+        before = window.shot("pdf-before-close")
+        if differing_pixels(first, before) < 1000:
+            fail("on the pad the slide did not scroll the page (%s, %s)" % (first, before))
+        window.tap("Close")
+        xvfb.find_view(pad_tree, text="Open", timeout=90)
+    finally:
+        window.close()
+    offset = stored_offset(pad_root, "/Documents/Manual.pdf")
+    # The pages fitted to the pane's width: the phone's content height of
+    # the same PDF scaled by the widths (a harness opened here would leave
+    # its own offset behind).
+    pad_height = height * width / WIDTH
+    if offset is None or not (0.3 * pad_height < offset < 0.7 * pad_height):
+        fail("on the pad /settings.xml holds %r for the PDF, content about %d high" % (offset, pad_height))
+    window = PadWindow(display, pad_root, pad_tree)
+    try:
+        window.open("Manual")
+        window.bar_hidden()
+        settled(window, "pdf-reopened", before)
+        window.tap("Close")
+        # Text: the phone's render of each file's lines (checked against
+        # Python's codecs above), found in the pane.
+        for name in sorted(texts):
+            stem = os.path.splitext(name)[0]
+            render = os.path.join(WORK, "harness-%s.png" % name)
+            lines = os.path.join(WORK, "lines-%s.png" % name)
+            run(["convert", render, "-crop", "%dx120+0+30" % WIDTH, "+repage", "-trim", "+repage", "-bordercolor",
+                 "white", "-border", "4", "-alpha", "off", lines])
+            window.open(stem)
+            shot = window.shot("text-" + name)
+            error, at = find(lines, shot)
+            if error > 0.02:
+                fail("on the pad %s's lines are not in the pane as the phone draws them (RMSE %.4f at %s; %s)"
+                     % (name, error, at, shot))
+            window.tap("Close")
+    finally:
+        window.close()
+    window = PadWindow(display, pictures_root, pad_tree)
+    try:
+        for name, decoded in sorted(pictures.items()):
+            window.open(os.path.splitext(name)[0])
+            shot = window.shot("picture-" + name)
+            error, at = find(decoded, shot)
+            if error > 0.04:
+                fail("on the pad %s is not shown as ImageMagick decodes it (RMSE %.4f at %s; %s)"
+                     % (name, error, at, shot))
+            window.tap("Close")
+    finally:
+        window.close()
+finally:
+    server.terminate()
+    server.wait(timeout=30)
+
+print("ok: in both idioms PDF page 1 as pdftoppm, slid and reopened at the stored offset; five picture formats as "
+      "ImageMagick decodes them; three text encodings as Python decodes them; the page's script never ran")

@@ -930,12 +930,13 @@ int32_t SpreadSheetObject::nextVersionNumber() const
     return kMaxVersions;
 }
 
-bool SpreadSheetObject::addFileVersion(const String& path)
+bool SpreadSheetObject::addFileVersion(const String& path, ContainerError* error)
 {
     if (!filename)
         return false;
     OfficeFileManager& manager = Manager();
     int32_t n = nextVersionNumber();
+    const int32_t top = n;
     bool removed = false;
     if (n == kMaxVersions)
         removed = manager.removeItemAtPath(*versionedFilename(*filename, kMaxVersions));
@@ -944,8 +945,16 @@ bool SpreadSheetObject::addFileVersion(const String& path)
             break;
         --n;
     }
-    if (manager.fileExistsAtPath(path))
-        return manager.copyItemAtPath(path, *versionedFilename(*filename, n));
+    if (manager.fileExistsAtPath(path)) {
+        if (manager.copyItemAtPath(path, *versionedFilename(*filename, n), error))
+            return true;
+        // No new version (a full disk): the kept ones go back to their
+        // numbers, so the list is as it was.
+        for (int32_t k = n + 1; k <= top; ++k)
+            if (!manager.moveItemAtPath(*versionedFilename(*filename, k), *versionedFilename(*filename, k - 1)))
+                break;
+        return false;
+    }
     return removed;
 }
 
@@ -974,7 +983,7 @@ Ref<MutableArray> SpreadSheetObject::fileVersions() const
     return versions;
 }
 
-bool SpreadSheetObject::revertToVersion(int32_t version)
+bool SpreadSheetObject::revertToVersion(int32_t version, ContainerError* error)
 {
     if (!filename || version < 1 || version > kMaxVersions)
         return false;
@@ -982,10 +991,10 @@ bool SpreadSheetObject::revertToVersion(int32_t version)
     // The chosen version is read before the versions shift: the shift may
     // drop version 10 or stop at a gap, and the file is replaced only by
     // bytes in hand, never removed first.
-    RefPtr<Data> chosen = manager.readSecureFile(*versionedFilename(*filename, version));
+    RefPtr<Data> chosen = manager.readSecureFile(*versionedFilename(*filename, version), error);
     if (!chosen)
         return false;
-    if (manager.fileExistsAtPath(*filename) && !addFileVersion(*filename))
+    if (manager.fileExistsAtPath(*filename) && !addFileVersion(*filename, error))
         return false;
     return manager.writeSecureFile(*filename, *chosen);
 }

@@ -23,6 +23,8 @@
 
 namespace kelmo {
 
+struct ContainerError;
+
 // File type codes; 3 is never produced.
 enum : int32_t {
     kFileTypeNone = -1,
@@ -171,10 +173,11 @@ public:
     // The entry's own version number when it is a version file, else 0.
     int32_t sheetVersion() const;
     int32_t nextVersionNumber() const;
-    bool addFileVersion(const String& path);
+    // error, when given, says why a copy failed (a full disk among others).
+    bool addFileVersion(const String& path, ContainerError* error = nullptr);
     // Entries for versions 1 to 9 that exist, in that order.
     Ref<MutableArray> fileVersions() const;
-    bool revertToVersion(int32_t version);
+    bool revertToVersion(int32_t version, ContainerError* error = nullptr);
     bool removeFileVersions();
     static bool renameFileVersions(const String& from, const String& to);
     static constexpr int32_t kMaxVersions = 10;

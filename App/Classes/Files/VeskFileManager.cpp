@@ -389,9 +389,20 @@ RefPtr<Array> VeskFileManager::contentsOfDirectoryAtPath(const String& path, Con
     if (!names)
         return nullptr;
     Ref<MutableArray> contents = MutableArray::Create(static_cast<uint32_t>(names->size()));
-    for (const std::string& name : *names)
-        contents->Add(String::CreateFromUTF8Lossy(name).get());
+    std::u16string decoded;
+    for (const std::string& name : *names) {
+        decoded.clear();
+        if (Unicode::DecodeUTF8(name, decoded))
+            contents->Add(String::Create(decoded).get());
+    }
     return contents;
+}
+
+size_t VeskFileManager::countOfItemsInDirectoryAtPath(const String& path) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    std::optional<std::vector<std::string>> names = fs ? fs->list(path.FileSystemPath(), nullptr) : std::nullopt;
+    return names ? names->size() : 0;
 }
 
 // ---- Settings -------------------------------------------------------------------

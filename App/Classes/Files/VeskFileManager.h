@@ -50,7 +50,10 @@ public:
     bool moveItemAtPath(const String& from, const String& to, ContainerError* error = nullptr) const override;
     bool removeItemAtPath(const String& path, ContainerError* error = nullptr) const override;
     bool copyItemAtPath(const String& from, const String& to, ContainerError* error = nullptr) const override;
+    // Names that are not UTF-8 are left out: no path the app builds from a
+    // string reaches them, and their lossy reading would name another file.
     RefPtr<Array> contentsOfDirectoryAtPath(const String& path, ContainerError* error = nullptr) const override;
+    size_t countOfItemsInDirectoryAtPath(const String& path) const override;
     // NO when something is already there or the path is refused.
     bool createDirectoryAtPath(const String& path, const Dictionary* attributes = nullptr) const override;
     RefPtr<Dictionary> fileAttributesAtPath(const String& path, bool traverseLink) const override;

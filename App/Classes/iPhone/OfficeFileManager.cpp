@@ -32,6 +32,11 @@ RefPtr<Array> OfficeFileManager::contentsOfDirectoryAtPath(const String&, Contai
 {
     return nullptr;
 }
+size_t OfficeFileManager::countOfItemsInDirectoryAtPath(const String& path) const
+{
+    RefPtr<Array> names = contentsOfDirectoryAtPath(path);
+    return names ? names->Count() : 0;
+}
 bool OfficeFileManager::createDirectoryAtPath(const String&, const Dictionary*) const
 {
     return false;

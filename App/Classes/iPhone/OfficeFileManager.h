@@ -63,6 +63,9 @@ public:
     virtual bool copyItemAtPath(const String& from, const String& to, ContainerError* error = nullptr) const;
     // The names in a folder; null when it cannot be listed.
     virtual RefPtr<Array> contentsOfDirectoryAtPath(const String& path, ContainerError* error = nullptr) const;
+    // How many entries the folder holds, those whose names the listing
+    // cannot give included.
+    virtual size_t countOfItemsInDirectoryAtPath(const String& path) const;
     // YES when the folder was made (with its missing parents).
     virtual bool createDirectoryAtPath(const String& path, const Dictionary* attributes = nullptr) const;
     // "FileSize", "FileModificationDate", "FileCreationDate" (the same date)

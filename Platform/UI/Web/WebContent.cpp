@@ -422,10 +422,6 @@ WebContentResult Create(std::span<const uint8_t> bytes, const std::string& mimeT
         if (charset != std::string::npos)
             encoding = Trim(mimeType.substr(charset + 8, mimeType.find(';', charset) - charset - 8));
     }
-    if (bytes.size() > WebLimits::kMaxContentBytes) {
-        result.content = CreateCannotPreview("The file is larger than the view shows.");
-        return result;
-    }
     WebContent::Kind kind;
     if (mime.empty())
         kind = Sniff(bytes);
@@ -439,6 +435,10 @@ WebContentResult Create(std::span<const uint8_t> bytes, const std::string& mimeT
         kind = WebContent::Kind::kText;
     else
         kind = WebContent::Kind::kCannotPreview;
+    if (bytes.size() > (kind == WebContent::Kind::kPDF ? WebLimits::kMaxPDFBytes : WebLimits::kMaxContentBytes)) {
+        result.content = CreateCannotPreview("The file is larger than the view shows.");
+        return result;
+    }
 
     switch (kind) {
     case WebContent::Kind::kHTML: {

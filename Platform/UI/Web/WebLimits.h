@@ -7,8 +7,11 @@
 
 namespace kelmo::WebLimits {
 
-// Bytes one load may hand the view (HTML, text, a picture, a PDF).
+// Bytes one load may hand the view (HTML, text, a picture).
 inline constexpr size_t kMaxContentBytes = 16u * 1024 * 1024;
+// Bytes of a PDF handed to the view: its pages are read and drawn one at a
+// time, so a large scanned file shows (it is held about twice).
+inline constexpr size_t kMaxPDFBytes = 512u * 1024 * 1024;
 // Element nesting litehtml's recursive layout is given; deeper pages show
 // the "cannot preview" page instead.
 inline constexpr size_t kMaxHTMLDepth = 512;

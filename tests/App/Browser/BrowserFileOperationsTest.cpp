@@ -5,6 +5,7 @@
 // ones refused, nothing made outside Documents), and new documents made
 // blank in the settings' formats, read back by the app's own readers.
 
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
@@ -22,6 +23,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/UI/UITestHarness.h"
+#include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +296,9 @@ TEST_F(BrowserFileOperationsTest, TheChooserStackAndItsChooseButton)
     EXPECT_EQ(level(2)->pathAsText(), u"Reports/2015");
     EXPECT_TRUE(level(2)->folderPickerMode());
     EXPECT_EQ(level(0)->title, "Local Files");
+    // Its bar hides the browser's bar under it.
+    EXPECT_FALSE(stack->navigationBar().isTranslucent());
+    EXPECT_EQ(stack->navigationBar().backgroundColor()->alpha, 1);
     Ref<UINavigationController> deep = screen.makeFolderChooser(u"A/B/C", 1);
     auto* c = static_cast<RootViewController*>(deep->viewControllers().back().get());
     EXPECT_EQ(c->subFolder(), u"C");
@@ -496,6 +501,115 @@ TEST_F(BrowserFileOperationsTest, DelegateRefusesFoldersIntoThemselvesAndPathsOu
     EXPECT_FALSE(m_delegate->renameSpreadSheet(*plan, u"../x"));
 }
 
+// Entries another program named: a name that is no UTF-8 cannot be
+// addressed by the app's strings, so it is never listed, and a twin whose
+// name is its lossy reading (U+FFFD) is listed once and acted on alone; a
+// copy whose name would pass the file system's limit fails with the alert;
+// a name differing only in case is a name of its own.
+TEST_F(BrowserFileOperationsTest, EntriesWithNamesOtherProgramsGaveThem)
+{
+    file("bad\xFF.docx", "invalid");
+    file("bad\xEF\xBF\xBD.docx", "replacement");
+    file("\xE2\x80\xAEtxt.docx", "bidi");
+    const std::string longName(250, 'l');
+    file(longName + ".docx", "long");
+    file("Plan.docx", "upper");
+    file("Reports/plan.docx", "lower");
+    start();
+    RootViewController& screen = documents();
+    size_t listed = 0;
+    for (uint32_t i = 0; i < m_delegate->spreadSheetList().Count(); ++i) {
+        auto* entry = m_delegate->spreadSheetList().At<SpreadSheetObject>(i);
+        listed += entry->name && entry->name->UTF8() == "bad\xEF\xBF\xBD";
+    }
+    EXPECT_EQ(listed, 1u);
+    // Copies into Reports: the bidi name and the replacement twin as they
+    // are, Plan beside plan.
+    screen.editToMoveFiles();
+    for (const char* name : { "bad\xEF\xBF\xBD", "\xE2\x80\xAEtxt", "Plan" })
+        select(screen, name);
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 0u);
+    EXPECT_EQ(read("Reports/bad\xEF\xBF\xBD.docx"), "replacement");
+    EXPECT_EQ(read("Reports/\xE2\x80\xAEtxt.docx"), "bidi");
+    EXPECT_EQ(read("Reports/Plan.docx"), "upper");
+    EXPECT_EQ(read("Reports/plan.docx"), "lower");
+    // 250 characters and "-Copy1" pass the 255 a name may have.
+    screen.editToMoveFiles();
+    select(screen, longName);
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u""), 1u);
+    EXPECT_EQ(lastAlertTitle(), "Error Copying Files");
+    m_harness.tapAlertButton(0);
+    // Deleting the twin leaves the file it cannot name.
+    screen.editToDeleteFiles();
+    select(screen, "bad\xEF\xBF\xBD");
+    screen.deleteSelections();
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_FALSE(fs::exists(m_documents + "/bad\xEF\xBF\xBD.docx"));
+    EXPECT_EQ(read("bad\xFF.docx"), "invalid");
+    EXPECT_EQ(tree(),
+        (std::set<std::string> { "Documents/", "Documents/bad\xFF.docx", "Documents/\xE2\x80\xAEtxt.docx",
+            "Documents/" + longName + ".docx", "Documents/Plan.docx", "Documents/Reports/",
+            "Documents/Reports/plan.docx", "Documents/Reports/Plan.docx", "Documents/Reports/bad\xEF\xBF\xBD.docx",
+            "Documents/Reports/\xE2\x80\xAEtxt.docx" }));
+    // A folder whose one file has such a name is not empty: asked twice.
+    file("Odd/\xFF.txt");
+    screen.reloadDelegateData();
+    screen.editToDeleteFiles();
+    select(screen, "Odd");
+    screen.deleteSelections();
+    ASSERT_TRUE(m_harness.tapAlertButton("Delete"));
+    EXPECT_EQ(lastAlertTitle(), "Are you sure you wish to delete the selected items?");
+    ASSERT_TRUE(m_harness.tapAlertButton("No"));
+    EXPECT_TRUE(fs::exists(m_documents + "/Odd/\xFF.txt"));
+}
+
+// The browser beside an editor (as the pad's popover is): a copy of the
+// open file is the file as last saved, the editor keeps its own and its
+// unsaved change, and its next save writes the original alone.
+TEST_F(BrowserFileOperationsTest, ACopyOfAFileOpenInTheEditorIsTheFileAsSaved)
+{
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    const fs::path original = kelmo::test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx";
+    std::string saved;
+    {
+        std::ifstream in(original, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(saved.empty());
+    file("Plan.docx", saved);
+    fs::create_directories(m_documents + "/Reports");
+    start();
+    RootViewController& screen = documents();
+    select(screen, "Plan");
+    m_harness.advance(1);
+    auto* editor = dynamic_cast<DocumentViewController*>(m_navigation->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->pageView());
+    editor->pageView()->becomeFirstResponder();
+    m_harness.typeText("Unsaved ");
+    ASSERT_TRUE(editor->IsDirty());
+
+    screen.editToMoveFiles();
+    select(screen, "Plan");
+    EXPECT_EQ(screen.copyItemsToDestinationFolder(u"Reports"), 0u);
+    EXPECT_TRUE(m_harness.alerts().empty());
+    EXPECT_EQ(read("Reports/Plan.docx"), saved);
+    EXPECT_EQ(m_navigation->topViewController(), editor);
+    EXPECT_TRUE(editor->IsDirty());
+    ASSERT_EQ(RootViewController::openSheet(), editor->sheet.get());
+    EXPECT_EQ(editor->sheet->filename->UTF8(), "/Documents/Plan.docx");
+
+    m_harness.pressKey("s", kUIKeyModifierControl);
+    EXPECT_FALSE(editor->IsDirty());
+    EXPECT_NE(read("Plan.docx"), saved);
+    EXPECT_EQ(read("._1_Plan.docx"), saved);
+    EXPECT_EQ(read("Reports/Plan.docx"), saved);
+    EXPECT_FALSE(fs::exists(m_documents + "/Reports/._1_Plan.docx"));
+    m_harness.pressKey("w", kUIKeyModifierControl);
+    m_harness.advance(1);
+}
+
 TEST_F(BrowserFileOperationsTest, TenThousandChosenEntriesDeleted)
 {
     for (int i = 0; i < 10000; ++i)
@@ -533,6 +647,7 @@ TEST_F(BrowserFileOperationsTest, NewFolderNames)
     const std::string invalid = "Invalid folder name";
     const std::string exists = "Error";
     const Case cases[] = {
+        { "", invalid, false },
         { "a/b", invalid, false },
         { "a/../../b", invalid, false },
         { "..", invalid, false },
@@ -563,7 +678,7 @@ TEST_F(BrowserFileOperationsTest, NewFolderNames)
         }
         while (!m_harness.alerts().empty())
             m_harness.tapAlertButton(0);
-        if (c.name != "." && c.name != ".." && c.name.size() < 256) {
+        if (!c.name.empty() && c.name != "." && c.name != ".." && c.name.size() < 256) {
             EXPECT_EQ(fs::is_directory(m_documents + "/" + c.name), c.folderAfterwards);
         }
     }
@@ -699,8 +814,17 @@ TEST_F(BrowserFileOperationsTest, NameAlertsAndTheirTags)
     ASSERT_TRUE(m_harness.tapAlertButton(0));
     ASSERT_EQ(m_harness.alerts().size(), 1u);
     EXPECT_EQ(lastAlertTitle(), "New Document");
+    // The name given there makes a DOC.
+    RootViewController::setOpenSheet(nullptr);
+    ASSERT_TRUE(m_harness.typeIntoAlertField(0, "Older"));
+    ASSERT_TRUE(m_harness.tapAlertButton(1));
+    m_harness.advance(0.5);
+    EXPECT_TRUE(fs::is_regular_file(m_documents + "/Older.doc"));
+    while (!m_harness.alerts().empty())
+        m_harness.alerts().back()->dismiss();
+    fs::remove(m_documents + "/Older.doc");
+    RootViewController::setOpenSheet(nullptr);
     // A taken name: the exists warning, then the name asked for again.
-    m_harness.alerts().back()->dismiss();
     screen.addSheetWithType(kFileTypeDOCX);
     ASSERT_TRUE(m_harness.typeIntoAlertField(0, "Taken"));
     ASSERT_TRUE(m_harness.tapAlertButton(1));
@@ -718,6 +842,62 @@ TEST_F(BrowserFileOperationsTest, NameAlertsAndTheirTags)
     EXPECT_FALSE(screen.createAndOpenSheet(String::Create(u"").get(), kFileTypeDOCX));
     EXPECT_EQ(outside(), elsewhere);
     EXPECT_EQ(tree(), (std::set<std::string> { "Documents/", "Documents/Fresh.docx", "Documents/Taken.docx" }));
+}
+
+// New documents under names a person may type: those that cannot be a
+// file's name of its own here are refused with a warning and make nothing;
+// a name too long once its extension is on fails the write and leaves no
+// part of it; the rest are made as typed, nothing outside Documents.
+TEST_F(BrowserFileOperationsTest, NewDocumentNames)
+{
+    file("Plan.docx", "upper");
+    start();
+    RootViewController& screen = documents();
+    const std::set<std::string> elsewhere = outside();
+    struct Case {
+        std::u16string name;
+        bool made;
+    };
+    const Case cases[] = {
+        { u"", false },
+        { u".", false },
+        { u"..", false },
+        { u"a/../../b", false },
+        { u".autosaved.x", false },
+        { u"._1_x", false },
+        { std::u16string(1000, u'n'), false },
+        { std::u16string(u"lone \xD800 half"), false },
+        { std::u16string(251, u'n'), false },
+        { u" ", true },
+        { u".hidden", true },
+        { u"\u202Eevil", true },
+        { u"plan", true },
+    };
+    for (const Case& c : cases) {
+        const std::string shown = String::Create(c.name)->UTF8();
+        SCOPED_TRACE(c.name.size() > 40 ? std::to_string(c.name.size()) + " characters" : shown);
+        RootViewController::setOpenSheet(nullptr);
+        const std::set<std::string> before = tree();
+        EXPECT_EQ(screen.createAndOpenSheet(String::Create(c.name).get(), kFileTypeDOCX), c.made);
+        m_harness.advance(0.5);
+        if (c.made) {
+            EXPECT_TRUE(fs::is_regular_file(m_documents + "/" + shown + ".docx"));
+            EXPECT_EQ(tree().size(), before.size() + 1);
+            EXPECT_TRUE(m_harness.alerts().empty()) << lastAlertTitle();
+        } else {
+            EXPECT_EQ(lastAlertTitle(), "Warning");
+            EXPECT_EQ(tree(), before);
+        }
+        while (!m_harness.alerts().empty())
+            m_harness.alerts().back()->dismiss();
+        for (int i = 0; i < 4 && m_navigation->topViewController() != &screen; ++i) {
+            m_navigation->popViewControllerAnimated(false);
+            m_harness.advance(1);
+        }
+    }
+    EXPECT_EQ(read("Plan.docx"), "upper");
+    EXPECT_EQ(outside(), elsewhere);
+    RootViewController::setOpenSheet(nullptr);
 }
 
 TEST_F(BrowserFileOperationsTest, BlankFilesForOtherApps)

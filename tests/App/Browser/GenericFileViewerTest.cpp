@@ -11,6 +11,8 @@
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -21,6 +23,7 @@
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/PrintServer.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
 #include "tests/CorpusSupport.h"
 #include "Platform/UI/UIApplication.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -39,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 using namespace kelmo;
@@ -666,6 +671,83 @@ TEST_P(GenericFileViewerTest, OddTextAndAnOverclaimingPDFShowWithoutHarm)
     }
 }
 
+// Large files: a 20 MB PDF (a scanned file's size) shows its pages; a
+// 100 MB text file is refused with the load-error alert. A PDF whose
+// opening action is a script shows its pages and runs nothing.
+TEST_P(GenericFileViewerTest, ALargePDFShowsAHugeTextIsRefusedAndAPDFsScriptNeverRuns)
+{
+    // Padding after the end, then the same cross-reference named again:
+    // the file a reader sees is the small one.
+    const std::string small = MakePDF(3);
+    const size_t mark = small.rfind("startxref");
+    ASSERT_NE(mark, std::string::npos);
+    const std::string xref = std::to_string(std::atoll(small.c_str() + mark + 9));
+    const std::string line = "%" + std::string(98, 'p') + "\n";
+    std::string large = small;
+    large.reserve(21u << 20);
+    while (large.size() < (20u << 20))
+        large += line;
+    large += "startxref\n" + xref + "\n%%EOF\n";
+    write("Scanned.pdf", large);
+    {
+        std::string text;
+        text.reserve(100u << 20);
+        const std::string row = "a line of a very long log file\n";
+        while (text.size() < (100u << 20))
+            text += row;
+        write("Huge.c", text);
+    }
+    // The catalogue's opening action a script that would write a file.
+    std::string scripted = MakePDF(1);
+    const size_t catalog = scripted.find("/Type /Catalog");
+    ASSERT_NE(catalog, std::string::npos);
+    scripted.insert(catalog,
+        "/OpenAction << /S /JavaScript /JS (this.exportDataObject({cName: 'x', nLaunch: 2}); "
+        "app.alert('SCRIPT RAN');) >> ");
+    write("Scripted.pdf", scripted);
+
+    GenericFileViewController* v = open("Scanned");
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->shownAlert());
+    ASSERT_TRUE(v->webView->content());
+    EXPECT_EQ(v->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_EQ(v->webView->content()->pageCount(), 3);
+    EXPECT_GT(v->getDocumentContentHeight(), 2 * v->view()->frame().height);
+    back();
+
+    v = open("Huge");
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->shownAlert());
+    EXPECT_EQ(v->shownAlert()->message(), Key(u"Error loading document"));
+    m_harness.tapAlertButton(0);
+    m_harness.advance(1);
+    EXPECT_TRUE(topBrowser());
+
+    const std::set<std::string> before = [&] {
+        std::set<std::string> names;
+        for (const auto& item : fs::recursive_directory_iterator(m_scratch))
+            names.insert(item.path().string());
+        return names;
+    }();
+    v = open("Scripted");
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->shownAlert());
+    ASSERT_TRUE(v->webView->content());
+    EXPECT_EQ(v->webView->content()->kind(), WebContent::Kind::kPDF);
+    EXPECT_EQ(v->webView->content()->pageCount(), 1);
+    EXPECT_EQ(v->webView->content()->plainText().find("SCRIPT RAN"), std::string::npos);
+    EXPECT_TRUE(UIApplication::presentedAlerts().empty());
+    back();
+    std::set<std::string> after;
+    for (const auto& item : fs::recursive_directory_iterator(m_scratch))
+        after.insert(item.path().string());
+    // Nothing new but the settings file's own rewrite.
+    for (const std::string& name : after)
+        if (!before.contains(name)) {
+            EXPECT_NE(name.find("settings.xml"), std::string::npos) << name;
+        }
+}
+
 TEST_P(GenericFileViewerTest, PrintingFollowsAllowPrinting)
 {
     write("Manual.pdf", MakePDF(3));
@@ -760,6 +842,51 @@ TEST_P(GenericFileViewerTest, APrintedPDFHasTheSourcesPagesAndWords)
     EXPECT_GT(words, 100u);
 }
 
+// Through a real print server's queue (tests/interop/viewer_print_cups.sh
+// names it and a folder for the source): the viewer's print of a 13-page
+// PDF tapped on to the queue and sent; the script reads the queue's PDF.
+TEST_P(GenericFileViewerTest, APrintedPDFThroughARealQueue)
+{
+    const char* printer = std::getenv("KELMO_PRINT_TEST_PRINTER");
+    const char* server = std::getenv("KELMO_PRINT_TEST_SERVER");
+    const char* keep = std::getenv("KELMO_VIEWER_PRINT_SOURCE");
+    if (!printer || !server || !keep || !PrintServer::IsBuiltWithCUPS())
+        GTEST_SKIP() << "no print server (tests/interop/viewer_print_cups.sh runs this with one)";
+    if (!kelmo::test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is missing";
+    ::setenv("CUPS_SERVER", server, 1);
+    const std::string docx = Bytes(kelmo::test::CorpusRoot() / "poi" / "document" / "bug57031.docx");
+    RefPtr<Data> pdf = GenericFileViewController::OfficeDocumentAsPDF(
+        *Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(docx.data()), docx.size())),
+        "bug57031.docx");
+    ASSERT_TRUE(pdf);
+    const std::string bytes(reinterpret_cast<const char*>(pdf->Bytes()), pdf->Length());
+    write("Manual.pdf", bytes);
+    std::ofstream(std::string(keep) + (phone() ? "/phone.pdf" : "/pad.pdf"), std::ios::binary) << bytes;
+    SetApplicationPolicyValue("allowPrinting", 1);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    GenericFileViewController* v = open("Manual");
+    ASSERT_TRUE(v);
+    v->print();
+    m_harness.advance(0.5);
+    UIPrintPanelViewController* panel = controller.panel();
+    ASSERT_TRUE(panel);
+    const std::optional<size_t> row = panel->list().rowTitled(printer);
+    ASSERT_TRUE(row) << "the panel does not list " << printer;
+    const GraphicsRect r = panel->list().rectForRow(*row);
+    m_harness.tap(m_harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+    UIView* button = m_harness.find(UIPrintPanelViewController::kTagPrint);
+    ASSERT_TRUE(button);
+    const GraphicsRect b = button->bounds();
+    m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
+    for (int i = 0; i < 20000 && (controller.isJobRunning() || controller.panel()); ++i)
+        m_harness.advance(UIPrintInteractionController::kStepSeconds);
+    EXPECT_FALSE(controller.isJobRunning());
+    EXPECT_FALSE(controller.panel());
+    EXPECT_FALSE(v->shownAlert());
+    ::unsetenv("CUPS_SERVER");
+}
+
 TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
 {
     // After a load: the app's folder empty, subfolders included; the
@@ -819,6 +946,78 @@ TEST_P(GenericFileViewerTest, TheTemporaryFolderIsEmptiedOnlyWhenItIsTheAppsOwn)
     struct stat info { };
     ASSERT_EQ(::stat((m_scratch + "/fresh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The pad's detail pane: the viewer slid to the middle and closed with the
+// pane's Close keeps the offset it showed, and opens there again.
+TEST(GenericFileViewerPad, ThePanesCloseKeepsTheOffsetShown)
+{
+    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    char pattern[] = "/tmp/kelmo-viewer-pad-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    {
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(scratch + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        SetNativeTemporaryFolder(scratch + "/native");
+        RootViewController::setOpenSheet(nullptr);
+        const std::string documents = container->root().hostPath() + "/Documents";
+        fs::create_directories(documents);
+        std::ofstream(documents + "/Manual.pdf", std::ios::binary) << MakePDF(12);
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        delegate->launchPadShell(harness.window());
+        delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.5);
+        DetailViewController2& detail = *delegate->detailViewController();
+        auto show = [&]() -> GenericFileViewController* {
+            Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Manual.pdf"));
+            detail.viewSheet(*entry);
+            for (int i = 0; i < 6; ++i)
+                harness.advance(0);
+            harness.advance(1);
+            return detail.shownViewer();
+        };
+        GenericFileViewController* v = show();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->webView->content());
+        UISlider& bar = *v->scrollBar();
+        bar.setValue(std::trunc(bar.maximumValue() / 2));
+        bar.sendActionsForControlEvents(kUIControlEventValueChanged, nullptr);
+        harness.advance(6);
+        const int64_t shown = std::atoll(v->webView->stringByEvaluatingJavaScriptFromString("scrollY").c_str());
+        EXPECT_GT(shown, 0);
+        // The pane's Close item.
+        UIBarButtonItem* close = v->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(close);
+        close->tap();
+        harness.advance(1);
+        EXPECT_FALSE(detail.shownViewer());
+        EXPECT_EQ(
+            OfficeFileManager::defaultManager().getIntegerSetting(*String::Create(u"scrollY_/Documents/Manual.pdf")),
+            shown);
+        v = show();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(std::atoll(v->webView->stringByEvaluatingJavaScriptFromString("scrollY").c_str()), shown);
+        if (UIBarButtonItem* again = v->navigationItem().leftBarButtonItem())
+            again->tap();
+        harness.advance(1);
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+        RootViewController::setOpenSheet(nullptr);
+        delegate.reset();
+        container.reset();
+    }
+    SetNativeTemporaryFolder({});
+    SetContainerLogSink(oldSink);
+    ResetCachedSystemChecks();
+    fs::remove_all(scratch);
 }
 
 // ---- Versions ----
@@ -1005,12 +1204,12 @@ TEST_P(VersionsTest, ARevertThatCannotWriteLeavesTheFileAsItWas)
     EXPECT_EQ(Bytes(m_documents + "/Plan.c"), "current text\n");
     EXPECT_FALSE(s->revertFailure().empty());
     EXPECT_TRUE(alertShown(s->revertFailure()));
-    // The kept version is still there and listed (its number may have
-    // moved up by the shift that began the revert).
+    // The kept version is still there and listed, under its own number.
     Ref<SpreadSheetObject> entry = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Plan.c"));
     Ref<MutableArray> listed = entry->fileVersions();
     ASSERT_EQ(listed->Count(), 1u);
     EXPECT_EQ(Bytes(m_root + listed->At<SpreadSheetObject>(0)->filename->UTF8()), "kept version\n");
+    EXPECT_EQ(listed->At<SpreadSheetObject>(0)->filename->UTF8(), "/Documents/._1_Plan.c");
 }
 
 TEST_P(VersionsTest, AKeptDocumentPreviewsAsItsPagesAndRevertsByteForByte)
@@ -1048,6 +1247,73 @@ TEST_P(VersionsTest, AKeptDocumentPreviewsAsItsPagesAndRevertsByteForByte)
     EXPECT_EQ(Bytes(m_documents + "/._1_Plan.docx"), newer);
     EXPECT_EQ(Bytes(m_documents + "/._2_Plan.docx"), older);
     EXPECT_EQ(s->numberOfRowsInSection(s->tableView(), 0), 2);
+}
+
+// A container on a small file system of its own, full: the revert fails,
+// the file keeps its content, the version stays, and the alert says there
+// is no room. Needs the right to mount (skipped without it).
+TEST(VersionsFullDisk, ARevertOnAFullDiskLeavesTheFileAndSaysWhy)
+{
+    char pattern[] = "/tmp/kelmo-versions-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string mountPoint = pattern;
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "no right to mount a small file system here";
+    }
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    {
+        UITestHarness harness;
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(mountPoint + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        const std::string documents = container->root().hostPath() + "/Documents";
+        fs::create_directories(documents);
+        const std::string current(400 << 10, 'c'), kept(400 << 10, 'k');
+        std::ofstream(documents + "/._1_Plan.c", std::ios::binary) << kept;
+        std::ofstream(documents + "/Plan.c", std::ios::binary) << current;
+        // The rest of the room taken.
+        {
+            std::ofstream filler(documents + "/filler.bin", std::ios::binary);
+            const std::string block(64 << 10, 'f');
+            for (int i = 0; i < 64 && filler; ++i)
+                filler.write(block.data(), std::streamsize(block.size()));
+        }
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        Ref<RootViewController> browser = RootViewController::initWithNibName();
+        Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
+        harness.window().setRootViewController(navigation.get());
+        delegate->onListLoaded = [&browser] { browser->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.1);
+        Ref<EditFileVersionsViewController> versions = EditFileVersionsViewController::initWithStyle();
+        versions->sheet = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/Plan.c")).get();
+        navigation->loadAndPushViewController(*versions, true);
+        harness.advance(1);
+        ASSERT_EQ(versions->numberOfRowsInSection(versions->tableView(), 0), 1);
+        versions->revertVersion();
+        ASSERT_TRUE(harness.tapAlertButton(Key(u"Revert")));
+        harness.advance(0.5);
+        EXPECT_TRUE(Bytes(documents + "/Plan.c") == current);
+        EXPECT_TRUE(Bytes(documents + "/._1_Plan.c") == kept);
+        EXPECT_NE(versions->revertFailure().find("no room"), std::string::npos) << versions->revertFailure();
+        bool shown = false;
+        for (const Ref<UIAlertView>& alert : UIApplication::presentedAlerts())
+            shown = shown || alert->message() == versions->revertFailure();
+        EXPECT_TRUE(shown);
+        // Nothing half-written beside the file.
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(documents))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string> { "._1_Plan.c", "Plan.c", "filler.bin" }));
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+    }
+    SetContainerLogSink(oldSink);
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, GenericFileViewerTest,

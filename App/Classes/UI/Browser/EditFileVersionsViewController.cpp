@@ -1,12 +1,15 @@
 #include "EditFileVersionsViewController.h"
 
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "Platform/Container/ContainerError.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
+
+#include <cerrno>
 
 #include <unicode/udat.h>
 
@@ -228,10 +231,14 @@ void EditFileVersionsViewController::alertViewClickedButtonAtIndex(UIAlertView& 
     if (number == 0)
         return;
     m_failure.clear();
-    if (!sheet->revertToVersion(number)) {
+    ContainerError error;
+    if (!sheet->revertToVersion(number, &error)) {
         // The file is as it was (the version is copied over it whole or
         // not at all); the person is told why nothing changed.
-        m_failure = VersionsText(u"The file could not be reverted: the version could not be read or written.");
+        const bool full = error.sysError == ENOSPC || error.sysError == EDQUOT || error.sysError == EFBIG;
+        m_failure = full ? VersionsText(u"The file could not be reverted: there is no room left for it. The file is "
+                                        u"as it was.")
+                         : VersionsText(u"The file could not be reverted: the version could not be read or written.");
         const std::string ok = VersionsText(u"OK");
         showAlert(*UIAlertView::alertWithTitle(VersionsText(u"Error"), m_failure, this, &ok, {}));
         return;

@@ -1054,8 +1054,8 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
             return;
         UITextField* field = UITextAlert::textField(alert);
         const std::u16string name = field ? field->text() : std::u16string();
-        if (name.empty())
-            return;
+        // An empty name is refused as the other names that cannot be a
+        // folder's are, not dropped without a word.
         if (!folderNameIsValid(name)) {
             tell(BrowserTextUTF8(u"Invalid folder name"),
                 BrowserTextUTF8(u"The folder name contains invalid characters. Ensure that the folder name contains "

@@ -360,8 +360,7 @@ bool RootViewController::selectionsContainsFolder() const
 
 size_t RootViewController::GetCountOfItemsInFolder(const String& path)
 {
-    RefPtr<Array> names = OfficeFileManager::defaultManager().contentsOfDirectoryAtPath(path);
-    return names ? names->Count() : 0;
+    return OfficeFileManager::defaultManager().countOfItemsInDirectoryAtPath(path);
 }
 
 bool RootViewController::selectionsContainsFolderWithSubItems() const
@@ -474,6 +473,9 @@ Ref<UINavigationController> RootViewController::makeFolderChooser(std::u16string
     // folders exist here.
     Ref<RootViewController> first = level(u"", std::u16string());
     Ref<UINavigationController> stack = BaseNavigationController::controllerWithRootViewController(*first);
+    // Presented over the browser, whose bar lies under this one: a
+    // translucent bar let its items show through as a faint ghost.
+    stack->navigationBar().setTranslucent(false);
     std::u16string parent;
     for (const std::u16string& part : parts) {
         stack->pushViewController(*level(part, parent), false);
