@@ -12,7 +12,8 @@ arrow and after Page Down: its reference label must change; the grid's
 selection (its A1 form in the window's view list) after each arrow and
 Shift step is exactly the cell, the block or the extended range the keys
 give, and Page Down then Page Up select one cell of the column, below and
-then above where Page Down left. The saved file, read by openpyxl or xlrd,
+then above where Page Down left. A click on the title (the file name)
+then 5 Return puts 5 after the text of the cell Page Up selected. The saved file, read by openpyxl or xlrd,
 holds P's old number with a 7 typed after it and the formula at the cell
 right of P; LibreOffice (UNO), where installed, recalculates
 that formula to twice S, as `kelmo text --recalc` gives it."""
@@ -311,6 +312,15 @@ def one_round(fmt, path, block, display):
             after = label_crop(screenshot(display, os.path.join(WORK, fmt + "-after-" + name_ + ".png")), g)
             steps.append((name_, ImageChops.difference(before, after).getbbox() is not None))
             paged.append(selected_row(tree, path, name_, letters(c0 + 1)))
+        # A click on the title (the file name above the sheet name) starts
+        # the selected cell's entry: the typed text reaches that cell.
+        try:
+            title = xvfb.find_view(tree, type="UILabel", tag=1, text=os.path.splitext(name)[0], timeout=20)
+        except RuntimeError as error:
+            fail("%s: no title in the bar: %s" % (path, error))
+        click(display, title)
+        xdo(display, "type", "--delay", "60", "5")
+        key(display, "Return")
         key(display, "ctrl+s", 2.0)
         screenshot(display, os.path.join(WORK, fmt + "-saved.png"))
     finally:
@@ -336,9 +346,13 @@ def one_round(fmt, path, block, display):
     # it stays (only a single cell moves down), Right goes from its top row.
     formula_cell = (c0 + 1, p)
     expected = "=%s%d*2" % (letters(c0 - 1), r0)
+    titled = (c0 + 1, paged[1] - 1)
+    if titled == formula_cell:
+        fail("%s: Page Up ended on the formula's cell" % path)
     if fmt == "xlsx":
         import openpyxl
         sheet = openpyxl.load_workbook(saved).active
+        got_t = sheet.cell(row=titled[1] + 1, column=titled[0] + 1).value
         got_p = sheet.cell(row=p + 1, column=c0 + 1).value
         got_f = sheet.cell(row=formula_cell[1] + 1, column=formula_cell[0] + 1).value
         if not same_value(got_p, expected_p) or got_f != expected:
@@ -348,10 +362,16 @@ def one_round(fmt, path, block, display):
         import xlrd
         book = xlrd.open_workbook(saved, formatting_info=True, logfile=open(os.devnull, "w"))
         sheet = shown_xls_sheet(book)
+        got_t = sheet.cell_value(titled[1], titled[0])
         got_p = sheet.cell_value(p, c0)
         got_f = sheet.cell_value(formula_cell[1], formula_cell[0])
         if not same_value(got_p, expected_p) or not isinstance(got_f, float):
             fail("%s: P %r, formula value %r (expected %r); %s" % (path, got_p, got_f, expected_p, errors[-1500:]))
+    # The title's click edits the cell's text as Return does: 5 goes after it.
+    expected_t = original_text(os.path.join(CORPUS, path), fmt, titled[0], titled[1]) + "5"
+    if not same_value(got_t, expected_t):
+        fail("%s: the cell typed into after a click on the title, %s%d, reads %r, not %r"
+             % (path, letters(titled[0]), titled[1] + 1, got_t, expected_t))
     s_text = original_text(os.path.join(CORPUS, path), fmt, c0 - 1, r0 - 1)
     value = float(s_text or 0) * 2
     shown = ("%d" % value) if value.is_integer() else repr(value)
