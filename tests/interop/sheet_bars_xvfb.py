@@ -1,6 +1,10 @@
 """sheet_bars_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_bars_xvfb.sh. On the
 pad the saving edit goes through the format bar's Save segment, then the
-close asks nothing; on the phone through Close and the prompt's Save."""
+close asks nothing; on the phone through Close and the prompt's Save. With
+Save As allowed (the container's default) the Save segment asks "Save the
+current file, or choose another filename to save as." and its Save saves;
+with enableSaveAs 0 (the pad's XLS round) it saves without asking. The
+prompts' buttons are found in the window's view list."""
 
 import hashlib
 import json
@@ -99,17 +103,10 @@ def window_size(display):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def prompt_button(size, index, count):
-    width, height = size
-    card_height = PADDING + TITLE + MESSAGE + BUTTON + PADDING
-    left, top = (width - CARD) // 2, (height - card_height) // 2
-    step = (CARD - 2 * PADDING) / count
-    return int(left + PADDING + step * index + step / 2), int(top + PADDING + TITLE + MESSAGE + BUTTON / 2)
-
-
-def launch(root, idiom, display):
+def launch(root, idiom, display, tree):
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True, errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     xdo(display, "search", "--sync", "--onlyvisible", "--name", "Kelmo")
     time.sleep(1.0)
     return office
@@ -163,7 +160,13 @@ def one_round(idiom, source, name, display):
     top = json.loads(kelmo("container", "browse", root, "--json"))
     listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
     stem = os.path.splitext(name)[0]
-    office = launch(root, idiom, display)
+    # The container allows Save As unless told not to; the pad's XLS round
+    # does not allow it: its Save segment saves without asking.
+    save_as = not (idiom == "pad" and name.endswith(".xls"))
+    if not save_as:
+        kelmo("container", "config", root, "set", "enableSaveAs=0")
+    tree = os.path.join(WORK, "%s-%s-views.jsonl" % (idiom, stem))
+    office = launch(root, idiom, display, tree)
     shots = os.path.join(WORK, "%s-%s" % (idiom, stem))
     try:
         size = window_size(display)
@@ -183,7 +186,10 @@ def one_round(idiom, source, name, display):
         time.sleep(0.4)
         close(display, idiom)
         screenshot(display, shots + "-prompt.png")
-        click(display, prompt_button(size, 0, 3), 1.5)
+        try:
+            click(display, xvfb.find_view(tree, text="Don't Save", type="UIButton", timeout=20), 1.5)
+        except RuntimeError as error:
+            fail("%s %s: no \"Don't Save\" in the close prompt: %s" % (idiom, name, error))
         back = screenshot(display, shots + "-closed.png")
         if digest(target) != original:
             fail("%s %s: \"Don't Save\" changed the file" % (idiom, name))
@@ -207,10 +213,17 @@ def one_round(idiom, source, name, display):
             # (3) The format bar's Save segment (the bar's first item, above
             # the formula bar).
             click(display, (32, grid - 50), 1.0)
-            # Without Save As (the program's default policy) it saves at
-            # once; were it to ask, Return takes the prompt's "Save".
-            if dimmed(screenshot(display, shots + "-save-segment.png"), size):
-                xdo(display, "key", "Return")
+            if save_as:
+                # With Save As allowed it asks, and its Save saves.
+                try:
+                    xvfb.find_view(tree, text="Save the current file, or choose another filename to save as.",
+                                   timeout=20)
+                    click(display, xvfb.find_view(tree, text="Save", type="UIButton", timeout=10), 1.0)
+                except RuntimeError as error:
+                    fail("%s %s: the Save segment with Save As allowed: %s" % (idiom, name, error))
+            elif dimmed(screenshot(display, shots + "-save-segment.png"), size):
+                # Without Save As it saves at once.
+                fail("%s %s: the Save segment asked without Save As (%s)" % (idiom, name, shots + "-save-segment.png"))
             time.sleep(2.0)
             if digest(target) == original:
                 fail("%s %s: the Save segment saved nothing (%s)" % (idiom, name, shots + "-save-segment.png"))
