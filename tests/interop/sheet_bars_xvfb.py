@@ -4,7 +4,9 @@ close asks nothing; on the phone through Close and the prompt's Save. With
 Save As allowed (the container's default) the Save segment asks "Save the
 current file, or choose another filename to save as." and its Save saves;
 with enableSaveAs 0 (the pad's XLS round) it saves without asking. The
-prompts' buttons are found in the window's view list."""
+prompts' buttons are found in the window's view list. On the phone (XLSX)
+the toolbar's full-screen item hides the navigation bar and the headers
+and, pressed again, brings them back."""
 
 import hashlib
 import json
@@ -87,6 +89,61 @@ def grid_top(image):
         if image.getpixel((5, y)) == (204, 204, 204) and image.getpixel((20, y)) == (204, 204, 204):
             return y
     return None
+
+
+def header_ink(image, top):
+    """Dark pixels (letters) along the column header strip under TOP."""
+    strip = image.crop((40, int(top) + 2, min(image.size[0], 370), int(top) + 17))
+    return sum(1 for pixel in strip.getdata() if max(pixel) < 100)
+
+
+def full_screen_round(display, tree, shots, name):
+    """(5) The phone toolbar's second page, its full-screen item: the
+    navigation bar (Close, the title) and the headers go; again, and they
+    come back."""
+    def state(tag):
+        views = xvfb.shown_views(tree)
+        grid = [v for v in views if v["type"] == "GridView"]
+        bar = any(v.get("text") == "Close" for v in views)
+        return bar, grid[-1]["y"] if grid else None
+    bar, grid_y = state("before")
+    before = screenshot(display, shots + "-before-full.png")
+    if not bar or grid_y is None or not header_ink(before, grid_y):
+        fail("phone %s: no bar, grid or headers before full screen (%s)" % (name, shots + "-before-full.png"))
+    items = sorted((v for v in xvfb.shown_views(tree) if v["type"] == "UIBarItemView" and v["y"] >= 600),
+                   key=lambda v: v["x"])
+    if not items:
+        fail("phone %s: no toolbar items" % name)
+    first = (items[0]["x"] + items[0]["w"] / 2, items[0]["y"] + items[0]["h"] / 2)
+    # The toolbar's pages: a swipe to the left shows the second.
+    xdo(display, "mousemove", "300", str(int(first[1])), "mousedown", "1")
+    for x in (260, 220, 180, 140, 100, 60):
+        xdo(display, "mousemove", str(x), str(int(first[1])))
+        time.sleep(0.05)
+    xdo(display, "mouseup", "1")
+    xvfb.wait_still(display)
+    # A tap while the pages still settle stops them instead: tap until the
+    # bar goes (at most three times).
+    for _ in range(3):
+        click(display, first, 1.0)
+        deadline = time.time() + 5
+        while state("full")[0] and time.time() < deadline:
+            time.sleep(0.2)
+        if not state("full")[0]:
+            break
+    xvfb.wait_still(display)
+    bar, full_y = state("full")
+    shot = screenshot(display, shots + "-full.png")
+    if bar or full_y is None or full_y >= grid_y or header_ink(shot, full_y):
+        fail("phone %s: full screen kept the bar (%s) or the headers (grid at %r, was %r; header ink %d) (%s)"
+             % (name, bar, full_y, grid_y, header_ink(shot, full_y or 0), shots + "-full.png"))
+    click(display, first, 1.5)
+    xvfb.wait_still(display)
+    bar, back_y = state("back")
+    shot = screenshot(display, shots + "-back.png")
+    if not bar or back_y != grid_y or not header_ink(shot, back_y):
+        fail("phone %s: the bar and headers did not come back (%s)" % (name, shots + "-back.png"))
+    print("phone %s: full screen hides the bar and headers and brings them back" % name)
 
 
 def dimmed(image, size):
@@ -177,6 +234,8 @@ def one_round(idiom, source, name, display):
             fail("%s %s: no grid in the window (%s)" % (idiom, name, shots + "-open.png"))
         field = (size[0] * 0.75, grid - 14)
         label = (20, grid - 14)
+        if idiom == "phone" and name.endswith(".xlsx"):
+            full_screen_round(display, tree, shots, name)
         # (1) An edit, Close, "Don't Save": the file untouched, the browser
         # back.
         click(display, (size[0] * 0.6, grid + 60))
