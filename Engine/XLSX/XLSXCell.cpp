@@ -346,7 +346,7 @@ void XLSXCell::SettingValue()
         // The cells sharing this cell's formula keep it.
         if (type == u"shared")
             sheet->HandOverSharedFormula(*this, *f);
-        else if (type == u"array")
+        else if (type == u"array" || type == u"dataTable")
             sheet->ArrayFormulaRemoved();
         sheet->RemoveCalcChainReferences(m_colIndex, GetRowIndex());
     }

@@ -1578,7 +1578,11 @@ void XLSXSheet::SetupArrayFormulas()
     m_arrays.clear();
     for (XLSXRow* row : GetXLSXRows()) {
         for (XLSXCell* cell : row->GetXLSXCells()) {
-            if (!cell->HasFormula() || cell->GetFormulaAttribute(u"t") != u"array")
+            if (!cell->HasFormula())
+                continue;
+            XLSXTextView type = cell->GetFormulaAttribute(u"t");
+            const int32_t code = type == u"array" ? 1 : type == u"dataTable" ? 2 : 0;
+            if (!code)
                 continue;
             ArrayRange range {};
             XLSXWideRoom room;
@@ -1586,6 +1590,7 @@ void XLSXSheet::SetupArrayFormulas()
                     &range.row2))
                 continue;
             range.master = { cell->GetColumnIndex(), row->GetRowIndex() };
+            range.code = code;
             m_arrays.push_back(range);
         }
     }
@@ -1595,7 +1600,8 @@ bool XLSXSheet::FindArrayFormula(int32_t column, int32_t row, int32_t* masterCol
 {
     SetupArrayFormulas();
     for (const ArrayRange& range : m_arrays) {
-        if (column >= range.column1 && column <= range.column2 && row >= range.row1 && row <= range.row2) {
+        if (range.code == 1 && column >= range.column1 && column <= range.column2 && row >= range.row1
+            && row <= range.row2) {
             *masterColumn = range.master.column;
             *masterRow = range.master.row;
             return true;
@@ -1684,10 +1690,11 @@ void XLSXSheet::FormulaWritten(XLSXCell& cell, XMLTag& f)
     if (type == u"shared" && m_bSharedSetup && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si)
         && si >= 0 && !XLSXXMLHelper::RawValue(f, u"ref").empty())
         m_sharedMasters.try_emplace(si, Position { cell.GetColumnIndex(), cell.GetRowIndex() });
-    if (type == u"array" && m_bArrayFormulaSlaveCellsSetup) {
+    if ((type == u"array" || type == u"dataTable") && m_bArrayFormulaSlaveCellsSetup) {
         ArrayRange range {};
         if (RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &range.column1, &range.row1, &range.column2, &range.row2)) {
             range.master = { cell.GetColumnIndex(), cell.GetRowIndex() };
+            range.code = type == u"array" ? 1 : 2;
             m_arrays.push_back(range);
         }
     }

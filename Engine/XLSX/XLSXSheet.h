@@ -417,7 +417,6 @@ private:
     void ShiftColumns(int32_t from, int32_t delta);
     // The formula or data-table range of the cell: type 1 or 2 with a
     // "ref" that parses, else 0.
-    int32_t FormulaRangeOf(XLSXCell& cell, MergeRange* range);
     template <typename Test> int32_t CheckStructures(Test test);
     void RearrangeCells(
         const std::vector<int32_t>& order, int32_t column1, int32_t row1, int32_t column2, int32_t row2, bool rows);
@@ -554,9 +553,11 @@ private:
     };
     std::unordered_map<int32_t, Position> m_sharedMasters;
     bool m_bArrayFormulaSlaveCellsSetup = false;
+    // An array formula's cells (code 1) or a data table's (code 2).
     struct ArrayRange {
         int32_t column1, row1, column2, row2;
         Position master;
+        int32_t code = 1;
     };
     std::vector<ArrayRange> m_arrays;
 

@@ -23,18 +23,6 @@ bool StructInside(int32_t column, int32_t row, int32_t c1, int32_t r1, int32_t c
     return column >= c1 && column <= c2 && row >= r1 && row <= r2;
 }
 
-bool StructRangeOf(std::u16string_view text, XLSXSheet::MergeRange* range)
-{
-    if (text.empty() || text.size() > 64)
-        return false;
-    Ref<String> ref = String::Create(text);
-    int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    if (!SpreadsheetBaseHelper::GetRangeIndexes(ref.get(), &c1, &r1, &c2, &r2))
-        return false;
-    *range = { std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2) };
-    return true;
-}
-
 bool StructIntersects(const XLSXSheet::MergeRange& a, int32_t c1, int32_t r1, int32_t c2, int32_t r2)
 {
     return a.column1 <= c2 && a.column2 >= c1 && a.row1 <= r2 && a.row2 >= r1;
@@ -297,31 +285,16 @@ void XLSXSheet::MoveCalcChainReferences(
 
 // ---- Edit checks
 
-int32_t XLSXSheet::FormulaRangeOf(XLSXCell& cell, MergeRange* range)
-{
-    // Read where the cell stands (its text or its element): a check over
-    // every cell must not make the sheet's tree.
-    if (!cell.HasFormula())
-        return 0;
-    XLSXTextView type = cell.GetFormulaAttribute(u"t");
-    const int32_t code = type == u"array" ? 1 : type == u"dataTable" ? 2 : 0;
-    XLSXWideRoom room;
-    if (code == 0 || !StructRangeOf(cell.GetFormulaAttribute(u"ref").Wide(room), range))
-        return 0;
-    return code;
-}
-
 template <typename Test> int32_t XLSXSheet::CheckStructures(Test test)
 {
     if (!SetupXMLWorksheetDocument())
         return 0;
-    for (XLSXRow* row : GetXLSXRows()) {
-        for (XLSXCell* cell : row->GetXLSXCells()) {
-            MergeRange range {};
-            const int32_t code = FormulaRangeOf(*cell, &range);
-            if (code && test(range))
-                return code;
-        }
+    // The array formulas and data tables from the sheet's own index, which
+    // follows edits: a check of one cell walks no cell of the sheet.
+    SetupArrayFormulas();
+    for (const ArrayRange& array : m_arrays) {
+        if (test(MergeRange { array.column1, array.row1, array.column2, array.row2 }))
+            return array.code;
     }
     for (const MergeRange& range : GetPivotTableBounds())
         if (test(range))

@@ -5,6 +5,7 @@
 
 #include "XLSXTestSupport.h"
 
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -392,6 +393,24 @@ TEST(XLSXStructure, EditChecksNameTheStructureCut)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.answer, c.expected) << c.what;
+
+    // The checks follow edits (they read the sheet's index, not its cells):
+    // the array's master given a number frees its cells, the data table's
+    // master given a plain formula frees its, an array written later holds.
+    sheet->SetCellNumericValue(2, 2, 5);
+    EXPECT_EQ(sheet->CanEditCells(3, 3, 3, 3), 0) << "D4 after C3's array went";
+    Ref<FormulaInfo> plain = FormulaInfo::Create();
+    plain->SetformulaText(S("1+1").get());
+    sheet->SetCellFormulaInfo(5, 21, *plain);
+    EXPECT_EQ(sheet->CanEditCells(6, 22, 6, 22), 0) << "G23 after F22's table went";
+    Ref<FormulaInfo> array = FormulaInfo::Create();
+    array->SetformulaText(S("1").get());
+    array->Settype(1);
+    array->Setref(S("K5:L6").get());
+    sheet->SetCellFormulaInfo(10, 4, *array);
+    EXPECT_EQ(sheet->CanEditCells(11, 5, 11, 5), 1) << "L6 in the new array K5:L6";
+    EXPECT_EQ(sheet->CanInsertRows(5, 1), 1) << "a row inserted through the new array";
+    EXPECT_EQ(sheet->CanEditCells(12, 5, 12, 5), 0) << "M6 beside it";
 }
 
 TEST(XLSXStructure, SortingRowsMovesCellsReferencesAndCalcChain)

@@ -1,6 +1,12 @@
 """sheet_bars_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_bars_xvfb.sh. On the
 pad the saving edit goes through the format bar's Save segment, then the
-close asks nothing; on the phone through Close and the prompt's Save."""
+close asks nothing; on the phone through Close and the prompt's Save. With
+Save As allowed (the container's default) the Save segment asks "Save the
+current file, or choose another filename to save as." and its Save saves;
+with enableSaveAs 0 (the pad's XLS round) it saves without asking. The
+prompts' buttons are found in the window's view list. On the phone (XLSX)
+the toolbar's full-screen item hides the navigation bar and the headers
+and, pressed again, brings them back."""
 
 import hashlib
 import json
@@ -85,6 +91,61 @@ def grid_top(image):
     return None
 
 
+def header_ink(image, top):
+    """Dark pixels (letters) along the column header strip under TOP."""
+    strip = image.crop((40, int(top) + 2, min(image.size[0], 370), int(top) + 17))
+    return sum(1 for pixel in strip.getdata() if max(pixel) < 100)
+
+
+def full_screen_round(display, tree, shots, name):
+    """(5) The phone toolbar's second page, its full-screen item: the
+    navigation bar (Close, the title) and the headers go; again, and they
+    come back."""
+    def state(tag):
+        views = xvfb.shown_views(tree)
+        grid = [v for v in views if v["type"] == "GridView"]
+        bar = any(v.get("text") == "Close" for v in views)
+        return bar, grid[-1]["y"] if grid else None
+    bar, grid_y = state("before")
+    before = screenshot(display, shots + "-before-full.png")
+    if not bar or grid_y is None or not header_ink(before, grid_y):
+        fail("phone %s: no bar, grid or headers before full screen (%s)" % (name, shots + "-before-full.png"))
+    items = sorted((v for v in xvfb.shown_views(tree) if v["type"] == "UIBarItemView" and v["y"] >= 600),
+                   key=lambda v: v["x"])
+    if not items:
+        fail("phone %s: no toolbar items" % name)
+    first = (items[0]["x"] + items[0]["w"] / 2, items[0]["y"] + items[0]["h"] / 2)
+    # The toolbar's pages: a swipe to the left shows the second.
+    xdo(display, "mousemove", "300", str(int(first[1])), "mousedown", "1")
+    for x in (260, 220, 180, 140, 100, 60):
+        xdo(display, "mousemove", str(x), str(int(first[1])))
+        time.sleep(0.05)
+    xdo(display, "mouseup", "1")
+    xvfb.wait_still(display)
+    # A tap while the pages still settle stops them instead: tap until the
+    # bar goes (at most three times).
+    for _ in range(3):
+        click(display, first, 1.0)
+        deadline = time.time() + 5
+        while state("full")[0] and time.time() < deadline:
+            time.sleep(0.2)
+        if not state("full")[0]:
+            break
+    xvfb.wait_still(display)
+    bar, full_y = state("full")
+    shot = screenshot(display, shots + "-full.png")
+    if bar or full_y is None or full_y >= grid_y or header_ink(shot, full_y):
+        fail("phone %s: full screen kept the bar (%s) or the headers (grid at %r, was %r; header ink %d) (%s)"
+             % (name, bar, full_y, grid_y, header_ink(shot, full_y or 0), shots + "-full.png"))
+    click(display, first, 1.5)
+    xvfb.wait_still(display)
+    bar, back_y = state("back")
+    shot = screenshot(display, shots + "-back.png")
+    if not bar or back_y != grid_y or not header_ink(shot, back_y):
+        fail("phone %s: the bar and headers did not come back (%s)" % (name, shots + "-back.png"))
+    print("phone %s: full screen hides the bar and headers and brings them back" % name)
+
+
 def dimmed(image, size):
     """Whether a prompt's backdrop darkens the window: an empty cell left of
     the centred card is white without one."""
@@ -99,17 +160,10 @@ def window_size(display):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def prompt_button(size, index, count):
-    width, height = size
-    card_height = PADDING + TITLE + MESSAGE + BUTTON + PADDING
-    left, top = (width - CARD) // 2, (height - card_height) // 2
-    step = (CARD - 2 * PADDING) / count
-    return int(left + PADDING + step * index + step / 2), int(top + PADDING + TITLE + MESSAGE + BUTTON / 2)
-
-
-def launch(root, idiom, display):
+def launch(root, idiom, display, tree):
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True, errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     xdo(display, "search", "--sync", "--onlyvisible", "--name", "Kelmo")
     time.sleep(1.0)
     return office
@@ -163,7 +217,13 @@ def one_round(idiom, source, name, display):
     top = json.loads(kelmo("container", "browse", root, "--json"))
     listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
     stem = os.path.splitext(name)[0]
-    office = launch(root, idiom, display)
+    # The container allows Save As unless told not to; the pad's XLS round
+    # does not allow it: its Save segment saves without asking.
+    save_as = not (idiom == "pad" and name.endswith(".xls"))
+    if not save_as:
+        kelmo("container", "config", root, "set", "enableSaveAs=0")
+    tree = os.path.join(WORK, "%s-%s-views.jsonl" % (idiom, stem))
+    office = launch(root, idiom, display, tree)
     shots = os.path.join(WORK, "%s-%s" % (idiom, stem))
     try:
         size = window_size(display)
@@ -174,6 +234,8 @@ def one_round(idiom, source, name, display):
             fail("%s %s: no grid in the window (%s)" % (idiom, name, shots + "-open.png"))
         field = (size[0] * 0.75, grid - 14)
         label = (20, grid - 14)
+        if idiom == "phone" and name.endswith(".xlsx"):
+            full_screen_round(display, tree, shots, name)
         # (1) An edit, Close, "Don't Save": the file untouched, the browser
         # back.
         click(display, (size[0] * 0.6, grid + 60))
@@ -183,7 +245,10 @@ def one_round(idiom, source, name, display):
         time.sleep(0.4)
         close(display, idiom)
         screenshot(display, shots + "-prompt.png")
-        click(display, prompt_button(size, 0, 3), 1.5)
+        try:
+            click(display, xvfb.find_view(tree, text="Don't Save", type="UIButton", timeout=20), 1.5)
+        except RuntimeError as error:
+            fail("%s %s: no \"Don't Save\" in the close prompt: %s" % (idiom, name, error))
         back = screenshot(display, shots + "-closed.png")
         if digest(target) != original:
             fail("%s %s: \"Don't Save\" changed the file" % (idiom, name))
@@ -207,10 +272,17 @@ def one_round(idiom, source, name, display):
             # (3) The format bar's Save segment (the bar's first item, above
             # the formula bar).
             click(display, (32, grid - 50), 1.0)
-            # Without Save As (the program's default policy) it saves at
-            # once; were it to ask, Return takes the prompt's "Save".
-            if dimmed(screenshot(display, shots + "-save-segment.png"), size):
-                xdo(display, "key", "Return")
+            if save_as:
+                # With Save As allowed it asks, and its Save saves.
+                try:
+                    xvfb.find_view(tree, text="Save the current file, or choose another filename to save as.",
+                                   timeout=20)
+                    click(display, xvfb.find_view(tree, text="Save", type="UIButton", timeout=10), 1.0)
+                except RuntimeError as error:
+                    fail("%s %s: the Save segment with Save As allowed: %s" % (idiom, name, error))
+            elif dimmed(screenshot(display, shots + "-save-segment.png"), size):
+                # Without Save As it saves at once.
+                fail("%s %s: the Save segment asked without Save As (%s)" % (idiom, name, shots + "-save-segment.png"))
             time.sleep(2.0)
             if digest(target) == original:
                 fail("%s %s: the Save segment saved nothing (%s)" % (idiom, name, shots + "-save-segment.png"))

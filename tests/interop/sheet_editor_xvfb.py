@@ -1,5 +1,5 @@
 """The spreadsheet editor screen of kelmo-office under Xvfb. For each
-workbook (an openpyxl-made XLSX, three XLS files: xlwt's, gnumeric's and
+workbook (an openpyxl-made XLSX, a LibreOffice-made one, three XLS files: xlwt's, gnumeric's and
 one of the corpus's older files, a CSV; on the phone idiom the XLSX only): "Local Files", then
 the file is clicked. The cells are found where the window draws them (the
 separators of the header strips in a screenshot). Clicked in the first two
@@ -11,7 +11,13 @@ Control+Z, Control+Shift+Z, Control+Z; Control+S; the window closes.
 saved is read back from OUT.
 openpyxl (XLSX), xlrd (XLS) and csv (CSV) read 42 in C1, the formula
 =SUM(C1:C3)*2 (its value 84 where only values are kept) in D1 and nothing
-in D2; gnumeric's ssconvert --recalc gives 84 for D1 and nothing for D2."""
+in D2; gnumeric's ssconvert --recalc gives 84 for D1 and nothing for D2,
+as `kelmo text --recalc` does, and LibreOffice through UNO (calculateAll,
+where installed) gives the same for every saved file. The formula field
+reads =SUM(C1:C3) after the drag (the window's view list); the XLSX files
+and one XLS reopened in kelmo-office show the formula in the bar at D1.
+`kelmo view` of a password-protected XLSX package asks for the password
+in the sheet editor and then shows its first cell."""
 
 import csv
 import json
@@ -21,7 +27,7 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 import xvfb
 
@@ -30,7 +36,12 @@ FILES = [("generated/gen-xlsx-openpyxl.xlsx", "Alpha.xlsx"),
          ("generated/gen-xls-xlwt.xls", "Bravo.xls"),
          ("poi/spreadsheet/1900DateWindowing.xls", "Charlie.xls"),
          ("generated/gen-xlsx-openpyxl-gnumeric.xls", "Delta.xls"),
-         ("generated/gen-csv-rfc4180.csv", "Echo.csv")]
+         ("generated/gen-csv-rfc4180.csv", "Echo.csv"),
+         ("poi/spreadsheet/62272.xlsx", "Foxtrot.xlsx")]
+# Reopened after the save: the formula kept in the file shows in the bar.
+REOPENED = ("Alpha.xlsx", "Bravo.xls", "Foxtrot.xlsx")
+# Saved files, for LibreOffice's recalculation after the rounds.
+SAVED = []
 
 
 def fail(message):
@@ -127,9 +138,12 @@ def cell_centre(geometry, col, row):
     return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)
 
 
-def launch(root, idiom, display):
+def launch(root, idiom, display, tree):
+    if os.path.exists(tree):
+        os.remove(tree)
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True, errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                    env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
     time.sleep(1.0)
@@ -228,7 +242,8 @@ def one_round(idiom, source, name, display):
     top = json.loads(kelmo("container", "browse", root, "--json"))
     listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
     stem = os.path.splitext(name)[0]
-    office = launch(root, idiom, display)
+    tree = os.path.join(WORK, "%s-%s-views.jsonl" % (idiom, stem))
+    office = launch(root, idiom, display, tree)
     try:
         if idiom == "pad":
             click(display, xvfb.PAD_OPEN_BUTTON)
@@ -239,6 +254,14 @@ def one_round(idiom, source, name, display):
         geometry = grid_geometry(screenshot(display, shot))
         if not geometry or len(geometry["columns"]) < c + 3 or len(geometry["rows"]) < 7:
             fail("%s %s: no grid found in the window (%s)" % (idiom, name, shot))
+        if name.endswith(".csv"):
+            # A CSV's dates carry no format: the app shows them in its
+            # locale's short date style (3/15/24, the engine defaults it
+            # installs at start), kelmo convert in the engine's own
+            # (2024-03-15). Not compared.
+            print("%s %s: the grid against kelmo convert not compared (CSV dates)" % (idiom, name))
+        else:
+            grid_against_convert(idiom, name, source, shot, geometry, tree)
         window_width = max(x for x in geometry["columns"])
         field = (window_width * 0.75, geometry["top"] - 14)
         at = lambda col, row: cell_centre(geometry, col, row)
@@ -253,6 +276,11 @@ def one_round(idiom, source, name, display):
         click(display, at(c, 4))
         click(display, at(c, 5))
         drag(display, at(c, 0), at(c, 2))
+        # The field closes the parenthesis after the dragged reference.
+        try:
+            xvfb.find_view(tree, text="=SUM(%s1:%s3)" % (C, C), type="UITextField", timeout=20)
+        except RuntimeError as error:
+            fail("%s %s: the formula field after the drag: %s" % (idiom, name, error))
         xdo(display, "key", "BackSpace")
         xdo(display, "type", "--delay", "60", ")*2")
         xdo(display, "key", "Return")
@@ -292,7 +320,198 @@ def one_round(idiom, source, name, display):
     recalculated = gnumeric_values(saved, c)
     if number(recalculated[0]) != 42 or number(recalculated[1]) != 84 or recalculated[2] != "":
         fail("%s %s: gnumeric recalculates %r" % (idiom, name, recalculated))
+    ours = kelmo_recalculated(saved, c)
+    if [number(v) for v in ours] != [number(v) for v in recalculated]:
+        fail("%s %s: kelmo text --recalc gives %r, gnumeric %r" % (idiom, name, ours, recalculated))
+    SAVED.append((idiom, name, saved, c, ours))
+    if name in REOPENED:
+        reopen(root, idiom, name, display, c)
     print("%s %s: ok %r" % (idiom, name, got))
+
+
+def grid_against_convert(idiom, name, source, shot_path, geometry, tree):
+    """The grid area of the first window render against `kelmo convert
+    SOURCE OUT.png --range VISIBLE --recalc` (the cells the window shows whole): at
+    the window's scale (one grid unit a pixel) both draw the same, pixel
+    for pixel, outside the selected cell with its outline and handle and
+    its two header cells, and outside the converted range's closing edge
+    (its last four pixel rows and columns, where the converted picture
+    draws its closing line and clips a text running on, and the window
+    goes on with the next cells)."""
+    import re
+    xs, ys = geometry["columns"], geometry["rows"]
+    ncols, nrows = len(xs) - 2, len(ys) - 2
+    visible = "A1:%s%d" % (letters(ncols - 1), nrows)
+    out = os.path.join(WORK, "%s-%s-convert.png" % (idiom, os.path.splitext(name)[0]))
+    # The editor shows formulas recalculated (files without stored results
+    # show them too), so the picture is drawn after a recalculation.
+    kelmo("convert", source, out, "--range", visible, "--recalc")
+    converted = Image.open(out).convert("RGB")
+    theirs = grid_geometry(converted)
+    if not theirs:
+        fail("%s %s: no grid in kelmo convert's picture (%s)" % (idiom, name, out))
+    shot = Image.open(shot_path).convert("RGB")
+    ox, oy = xs[0] - theirs["columns"][0], geometry["top"] - theirs["top"]
+    width, height = converted.size
+    labels = [v.get("text", "") for v in xvfb.shown_views(tree) if v["type"] == "UILabel"]
+    shown = [t for t in labels if re.fullmatch(r"[A-Z]{1,3}[0-9]{1,7}", t)]
+    if not shown:
+        fail("%s %s: no cell reference in the formula bar (%s)" % (idiom, name, labels))
+    match = re.fullmatch(r"([A-Z]+)([0-9]+)", shown[0])
+    col = ord(match.group(1)[-1]) - 65 if len(match.group(1)) == 1 else 99
+    row = int(match.group(2)) - 1
+    masks = []
+    if col <= ncols and row <= nrows:
+        left, right = xs[col] - ox, xs[col + 1] - ox
+        top, bottom = ys[row] - oy, ys[row + 1] - oy
+        masks = [(left - 8, top - 8, right + 8, bottom + 8), (left - 1, 0, right + 1, ys[0] - oy + 1),
+                 (0, top - 1, xs[0] - ox + 1, bottom + 1)]
+    differ = []
+    for y in range(height - 4):
+        for x in range(width - 4):
+            if any(m[0] <= x <= m[2] and m[1] <= y <= m[3] for m in masks):
+                continue
+            if converted.getpixel((x, y)) != shot.getpixel((x + ox, y + oy)):
+                differ.append((x, y))
+    if differ:
+        fail("%s %s: %d pixels of the window's grid differ from kelmo convert --range %s (%s, %s), first %s"
+             % (idiom, name, len(differ), visible, shot_path, out, differ[:5]))
+    print("%s %s: the grid area equals kelmo convert --range %s" % (idiom, name, visible))
+
+
+def kelmo_recalculated(path, c):
+    """C1, D1 and D2 of the first sheet as `kelmo text --recalc` gives them."""
+    text = kelmo("text", path, "--recalc")
+    rows = []
+    for line in text.splitlines():
+        if line.startswith("# sheet "):
+            if rows:
+                break
+            continue
+        rows.append(line.split("\t"))
+
+    def value(r, k):
+        return rows[r][k] if r < len(rows) and k < len(rows[r]) else ""
+    return [value(0, c), value(0, c + 1), value(1, c + 1)]
+
+
+def reopen(root, idiom, name, display, c):
+    """kelmo-office started again on the saved file: D1 clicked, the bar
+    shows the formula the file keeps."""
+    stem = os.path.splitext(name)[0]
+    C = letters(c)
+    top = json.loads(kelmo("container", "browse", root, "--json"))
+    listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
+    tree = os.path.join(WORK, "%s-%s-reopened.jsonl" % (idiom, stem))
+    office = launch(root, idiom, display, tree)
+    try:
+        if idiom == "pad":
+            click(display, xvfb.PAD_OPEN_BUTTON)
+        click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
+        click(display, xvfb.browser_point(idiom, row_centre(listing, stem)))
+        xvfb.find_view(tree, type="FormulaBar")
+        xvfb.wait_still(display)
+        shot = os.path.join(WORK, "%s-%s-reopened.png" % (idiom, stem))
+        geometry = grid_geometry(screenshot(display, shot))
+        if idiom == "phone":
+            against_harness(root, stem, shot)
+        if not geometry:
+            fail("%s %s reopened: no grid found in the window (%s)" % (idiom, name, shot))
+        click(display, cell_centre(geometry, c + 1, 0))
+        try:
+            xvfb.find_view(tree, text="=SUM(%s1:%s3)*2" % (C, C), type="UITextField", timeout=20)
+            xvfb.find_view(tree, text="%s1" % letters(c + 1), type="UILabel", timeout=5)
+        except RuntimeError as error:
+            fail("%s %s reopened: %s" % (idiom, name, error))
+    finally:
+        finish(office)
+    print("%s %s: reopened, the bar shows the formula" % (idiom, name))
+
+
+def against_harness(root, stem, shot):
+    """The phone window as the saved file reopened shows it, against the
+    harness's render of the same steps (`kelmo container browse ... --png`,
+    the clock run past the load and its fade)."""
+    render = os.path.join(WORK, "phone-%s-harness.png" % stem)
+    kelmo("container", "browse", root, "Local Files", stem, "--wait", "2", "--png", render)
+    theirs = Image.open(render).convert("RGB")
+    ours = Image.open(shot).convert("RGB").crop((0, 0) + theirs.size)
+    differ = ImageChops.difference(ours, theirs)
+    count = sum(1 for pixel in differ.getdata() if pixel != (0, 0, 0))
+    if count:
+        fail("phone %s reopened: the window differs from the harness's render in %d pixels (%s, %s)"
+             % (stem, count, shot, render))
+    print("phone %s reopened: the window equals the harness's render" % stem)
+
+
+def libreoffice_round():
+    """Every saved file recalculated by LibreOffice through UNO
+    (calculateAll): C1, D1 and D2 as `kelmo text --recalc` gives them."""
+    import libreoffice
+    have, reason = libreoffice.available()
+    if not have:
+        print("LibreOffice's recalculation not checked: " + reason)
+        return
+    with libreoffice.Session(recalc=True) as office:
+        for idiom, name, path, c, ours in SAVED:
+            if name.endswith(".csv"):
+                doc = office.load(path, FilterName="Text - txt - csv (StarCalc)", FilterOptions="44,34,76,1")
+            else:
+                doc = office.load(path)
+            try:
+                doc.calculateAll()
+                sheet = doc.getSheets().getByIndex(0)
+                cells = [sheet.getCellByPosition(k, r) for k, r in ((c, 0), (c + 1, 0), (c + 1, 1))]
+                theirs = [cell.getString() if cell.getString() == "" else cell.getValue() for cell in cells]
+            finally:
+                doc.close(True)
+
+            def number(v):
+                try:
+                    return float(v)
+                except (TypeError, ValueError):
+                    return v
+            if [number(v) for v in theirs] != [number(v) for v in ours]:
+                fail("%s %s: LibreOffice recalculates %r, kelmo text --recalc %r" % (idiom, name, theirs, ours))
+            print("%s %s: LibreOffice recalculates %r as kelmo does" % (idiom, name, theirs))
+
+
+def encrypted_view_round(display):
+    """`kelmo view` of a password-protected XLSX package (its kind shows
+    only after decryption): the sheet editor asks for the password in its
+    window and then shows the workbook's first cell as openpyxl reads the
+    package's source."""
+    import openpyxl
+    rows = [line.split("\t") for line in open(os.path.join(CORPUS, "MANIFEST.tsv"), encoding="utf-8")]
+    entry = next(r for r in rows if r[0] == "generated/gen-enc-standard-lo.xlsx")
+    password = entry[5]
+    book = os.path.join(WORK, "protected.xlsx")
+    shutil.copyfile(os.path.join(CORPUS, entry[0]), book)
+    first = openpyxl.load_workbook(os.path.join(CORPUS, FILES[0][0])).active.cell(row=1, column=1).value
+    tree = os.path.join(WORK, "protected-views.jsonl")
+    viewer = subprocess.Popen([KELMO, "view", book], env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree),
+                              stderr=subprocess.PIPE, text=True, errors="replace")
+    try:
+        try:
+            ok = xvfb.find_view(tree, text="OK", type="UIButton")
+            xvfb.find_view(tree, text="Please enter the password to open the file")
+        except RuntimeError as error:
+            fail("kelmo view of a protected workbook: no password prompt: %s" % error)
+        xvfb.wait_still(display)
+        xdo(display, "type", "--delay", "60", password)
+        click(display, ok)
+        try:
+            xvfb.find_view(tree, type="FormulaBar")
+            xvfb.find_view(tree, text=str(first), type="UITextField", timeout=30)
+        except RuntimeError as error:
+            fail("kelmo view of a protected workbook: not the sheet editor with A1 %r: %s" % (first, error))
+        xdo(display, "key", "ctrl+w")
+        viewer.wait(timeout=30)
+    finally:
+        if viewer.poll() is None:
+            viewer.kill()
+        viewer.communicate()
+    print("kelmo view of a protected workbook: the sheet editor, A1 %r" % first)
 
 
 def view_round(display):
@@ -335,7 +554,9 @@ try:
         one_round("pad", source, name, display)
     one_round("phone", FILES[0][0], FILES[0][1], display)
     view_round(display)
+    encrypted_view_round(display)
 finally:
     server.terminate()
     server.wait()
+libreoffice_round()
 print("ok")

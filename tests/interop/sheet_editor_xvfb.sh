@@ -3,7 +3,10 @@
 # by other programs clicked in the browser, a value and two formulas typed
 # with references clicked and dragged, undo and redo, Control+S; the saved
 # files read back with openpyxl, xlrd and Python's csv, and recalculated by
-# gnumeric (sheet_editor_xvfb.py). Exits 77 (skipped) without Xvfb,
+# gnumeric, kelmo text --recalc and LibreOffice through UNO where installed;
+# the grid area against kelmo convert, the reopened file's formula in the
+# bar and the phone window against the harness's render, kelmo view of a
+# password-protected workbook (sheet_editor_xvfb.py). Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick, ssconvert, the Python readers, the programs or the
 # corpus.
 set -eu
@@ -22,4 +25,4 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/sheet_editor_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+"$PY" "$HERE/sheet_editor_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"

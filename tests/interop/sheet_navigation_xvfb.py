@@ -8,7 +8,12 @@ column), Shift+Down twice and Shift+Up (P and the row below), Return
 Right (the cell right of P), "=", a click on S, "*2", Return, Page Down,
 Page Up; Control+S.
 The window's formula bar is read from a screenshot after each plain
-arrow and after Page Down: its reference label must change. The saved file, read by openpyxl or xlrd,
+arrow and after Page Down: its reference label must change; the grid's
+selection (its A1 form in the window's view list) after each arrow and
+Shift step is exactly the cell, the block or the extended range the keys
+give, and Page Down then Page Up select one cell of the column, below and
+then above where Page Down left. A click on the title (the file name)
+then 5 Return puts 5 after the text of the cell Page Up selected. The saved file, read by openpyxl or xlrd,
 holds P's old number with a 7 typed after it and the formula at the cell
 right of P; LibreOffice (UNO), where installed, recalculates
 that formula to twice S, as `kelmo text --recalc` gives it."""
@@ -206,6 +211,29 @@ def label_crop(image, g):
     return image.crop((0, g["top"] - 26, 120, g["top"] - 2))
 
 
+def selected(tree, path, step, expected):
+    """Waits for the grid to show the selection EXPECTED (A1 form)."""
+    try:
+        xvfb.find_view(tree, type="GridView", text=expected, timeout=20)
+    except RuntimeError:
+        grids = [v.get("text") for v in xvfb.shown_views(tree) if v["type"] == "GridView"]
+        fail("%s: after %s the grid selects %r, not %s" % (path, step, grids, expected))
+
+
+def selected_row(tree, path, step, column):
+    """The row (from 1) of the single cell the grid selects in COLUMN."""
+    import re
+    deadline = time.time() + 20
+    while True:
+        grids = [v.get("text", "") for v in xvfb.shown_views(tree) if v["type"] == "GridView"]
+        match = re.fullmatch(column + r"([0-9]+)", grids[-1]) if grids else None
+        if match:
+            return int(match.group(1))
+        if time.time() > deadline:
+            fail("%s: after %s the grid selects %r, not one cell of column %s" % (path, step, grids, column))
+        time.sleep(0.1)
+
+
 def one_round(fmt, path, block, display):
     c0, r0, c1, r1 = block
     name = "Nav." + fmt
@@ -226,11 +254,13 @@ def one_round(fmt, path, block, display):
                     return (150, int(y + 35))
                 y += 70
         fail("no row %r" % title)
+    tree = os.path.join(WORK, fmt + "-views.jsonl")
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "pad"],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True,
-                              errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     p = r1 + 1  # the row below the block
     steps = []
+    paged = []
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                        env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
@@ -249,8 +279,16 @@ def one_round(fmt, path, block, display):
         # Each key and the cell whose reference the bar must show after it.
         plan = [("Right", (c0, r0 - 1)), ("Down", (c0, r0)), ("Down", (c0, p)),
                 ("shift+Down", None), ("shift+Down", None), ("shift+Up", None)]
+        # The selection each key leaves, as the grid shows it (its A1 form
+        # in the window's view list): the block whole, then P, then P and
+        # the rows Shift adds and takes back.
+        P = letters(c0) + str(p + 1)
+        selections = [letters(c0) + str(r0), "%s%d:%s%d" % (letters(c0), r0 + 1, letters(c1), r1 + 1), P,
+                      "%s:%s%d" % (P, letters(c0), p + 2), "%s:%s%d" % (P, letters(c0), p + 3),
+                      "%s:%s%d" % (P, letters(c0), p + 2)]
         for i, (name_, cell) in enumerate(plan):
             key(display, name_)
+            selected(tree, path, name_, selections[i])
             shot = screenshot(display, os.path.join(WORK, "%s-%d.png" % (fmt, i + 1)))
             label = label_crop(shot, g)
             moved = ImageChops.difference(label, previous).getbbox() is not None
@@ -260,6 +298,7 @@ def one_round(fmt, path, block, display):
         xdo(display, "type", "--delay", "60", "7")
         key(display, "Return")
         key(display, "Right")
+        selected(tree, path, "Right after the commit", letters(c0 + 1) + str(p + 1))
         xdo(display, "type", "--delay", "60", "=")
         time.sleep(0.4)
         click(display, centre(g, c0 - 1, r0 - 1))
@@ -272,6 +311,16 @@ def one_round(fmt, path, block, display):
             key(display, name_)
             after = label_crop(screenshot(display, os.path.join(WORK, fmt + "-after-" + name_ + ".png")), g)
             steps.append((name_, ImageChops.difference(before, after).getbbox() is not None))
+            paged.append(selected_row(tree, path, name_, letters(c0 + 1)))
+        # A click on the title (the file name above the sheet name) starts
+        # the selected cell's entry: the typed text reaches that cell.
+        try:
+            title = xvfb.find_view(tree, type="UILabel", tag=1, text=os.path.splitext(name)[0], timeout=20)
+        except RuntimeError as error:
+            fail("%s: no title in the bar: %s" % (path, error))
+        click(display, title)
+        xdo(display, "type", "--delay", "60", "5")
+        key(display, "Return")
         key(display, "ctrl+s", 2.0)
         screenshot(display, os.path.join(WORK, fmt + "-saved.png"))
     finally:
@@ -281,6 +330,10 @@ def one_round(fmt, path, block, display):
         except subprocess.TimeoutExpired:
             office.kill()
             fail("the program did not end")
+    # Page Down goes down the column past the formula's row, Page Up back
+    # above where Page Down left.
+    if not (paged[0] > p + 1 and paged[1] < paged[0]):
+        fail("%s: Page Down then Page Up selected rows %r from row %d" % (path, paged, p + 1))
     # The plain arrows move the active cell: the bar's reference changes.
     for name_, moved in steps[:3] + steps[-2:-1]:
         if not moved:
@@ -293,9 +346,13 @@ def one_round(fmt, path, block, display):
     # it stays (only a single cell moves down), Right goes from its top row.
     formula_cell = (c0 + 1, p)
     expected = "=%s%d*2" % (letters(c0 - 1), r0)
+    titled = (c0 + 1, paged[1] - 1)
+    if titled == formula_cell:
+        fail("%s: Page Up ended on the formula's cell" % path)
     if fmt == "xlsx":
         import openpyxl
         sheet = openpyxl.load_workbook(saved).active
+        got_t = sheet.cell(row=titled[1] + 1, column=titled[0] + 1).value
         got_p = sheet.cell(row=p + 1, column=c0 + 1).value
         got_f = sheet.cell(row=formula_cell[1] + 1, column=formula_cell[0] + 1).value
         if not same_value(got_p, expected_p) or got_f != expected:
@@ -305,10 +362,16 @@ def one_round(fmt, path, block, display):
         import xlrd
         book = xlrd.open_workbook(saved, formatting_info=True, logfile=open(os.devnull, "w"))
         sheet = shown_xls_sheet(book)
+        got_t = sheet.cell_value(titled[1], titled[0])
         got_p = sheet.cell_value(p, c0)
         got_f = sheet.cell_value(formula_cell[1], formula_cell[0])
         if not same_value(got_p, expected_p) or not isinstance(got_f, float):
             fail("%s: P %r, formula value %r (expected %r); %s" % (path, got_p, got_f, expected_p, errors[-1500:]))
+    # The title's click edits the cell's text as Return does: 5 goes after it.
+    expected_t = original_text(os.path.join(CORPUS, path), fmt, titled[0], titled[1]) + "5"
+    if not same_value(got_t, expected_t):
+        fail("%s: the cell typed into after a click on the title, %s%d, reads %r, not %r"
+             % (path, letters(titled[0]), titled[1] + 1, got_t, expected_t))
     s_text = original_text(os.path.join(CORPUS, path), fmt, c0 - 1, r0 - 1)
     value = float(s_text or 0) * 2
     shown = ("%d" % value) if value.is_integer() else repr(value)
@@ -321,7 +384,8 @@ def one_round(fmt, path, block, display):
     office_value = libreoffice_value(saved, formula_cell)
     if office_value is not None and abs(office_value - value) > 1e-9:
         fail("%s: LibreOffice recalculates %r, kelmo %s" % (path, office_value, shown))
-    print("%s %s: ok (keys %s; LibreOffice %s)" % (fmt, path, steps, office_value))
+    print("%s %s: ok (keys %s; selections %s, paged to rows %s; LibreOffice %s)"
+          % (fmt, path, steps, selections, paged, office_value))
     return True
 
 

@@ -27,8 +27,16 @@ bool IsWorkbookFile(const std::string& path)
 {
     FileManager::ReadStatus status;
     RefPtr<OfficeFileIdentity> identity = DocumentService::IdentifyFile(path, &status);
+    if (!identity)
+        return false;
+    // What an encrypted package holds shows only after its password: its
+    // name says what the user took it for, as the browser reads it.
+    if (identity->GetKind() == OfficeFileKind::EncryptedPackage) {
+        const OutputNameKind named = OutputNameKindOf(std::filesystem::path(path).filename().string());
+        return named == OutputNameKind::XLSX || named == OutputNameKind::XLSM;
+    }
     DocumentKind kind {};
-    return identity && DocumentService::KindOfFormat(identity->GetKind(), &kind) && kind == DocumentKind::Workbook;
+    return DocumentService::KindOfFormat(identity->GetKind(), &kind) && kind == DocumentKind::Workbook;
 }
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11

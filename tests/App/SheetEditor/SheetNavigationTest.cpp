@@ -217,6 +217,8 @@ TEST(SheetKeys, ArrowsAndShiftedArrowsMoveGrowAndShrinkTheSelection)
             SCOPED_TRACE(key);
             f.key(key);
             EXPECT_EQ(f.selection(), expected);
+            // What the window's view list gives window checks to read.
+            EXPECT_EQ(String::Create(f.grid().shownText())->UTF8(), expected);
             const Region r = f.grid().selectedRegion();
             EXPECT_GE(r.row, 0);
             EXPECT_GE(r.col, 0);

@@ -174,6 +174,9 @@ public:
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool value) { m_readOnly = value; }
     const Region& selectedRegion() const { return m_selectedRegion; }
+    // The selection in A1 form ("B3", "B3:C5", "5:7", "C:E"), what a person
+    // reads of the grid; window checks find it in the view list.
+    std::u16string shownText() const override;
     void setSelectedRegion(const Region& region) { m_selectedRegion = region; }
     const Region& selectedFormulaRegion() const { return m_selectedFormulaRegion; }
     void setSelectedFormulaRegion(const Region& region) { m_selectedFormulaRegion = region; }

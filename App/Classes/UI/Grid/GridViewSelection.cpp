@@ -54,6 +54,27 @@ void GridView::SetZoomMinMax(double minimum, double maximum)
     m_scrollView->setMaximumZoomScale(maximum);
 }
 
+std::u16string GridView::shownText() const
+{
+    const Region& region = m_selectedRegion;
+    const auto column = [](int64_t col) {
+        return std::u16string(ColumnTitleAtIndex(int32_t(std::clamp<int64_t>(col, 0, kMaxColumns - 1)))->View());
+    };
+    const auto row = [](int64_t index) {
+        return std::u16string(RowTitleAtIndex(int32_t(std::clamp<int64_t>(index, 0, kMaxRows - 1)))->View());
+    };
+    const int64_t lastRow = int64_t(region.row) + std::max(region.rowExtent, 1) - 1;
+    const int64_t lastCol = int64_t(region.col) + std::max(region.colExtent, 1) - 1;
+    if (region.rowSelected)
+        return row(region.row) + u":" + row(lastRow);
+    if (region.colSelected)
+        return column(region.col) + u":" + column(lastCol);
+    std::u16string text = column(region.col) + row(region.row);
+    if (lastRow != region.row || lastCol != region.col)
+        text += u":" + column(lastCol) + row(lastRow);
+    return text;
+}
+
 void GridView::selectRegion(Region& region)
 {
     // Extents and ends in 64 bits: a region from outside may be huge.
