@@ -80,37 +80,65 @@ void DocumentObjectContainer::layoutDocumentObjects()
             table->layoutDocumentObjectContainers();
         y += child->bottomMargin * s;
     }
+    // The cells' layouts above moved the epoch on: the record is made
+    // after them.
+    bands();
+}
+
+const DocumentObjectContainer::Bands& DocumentObjectContainer::bands()
+{
+    const double s = GetViewScaleFactor();
+    const uint64_t epoch = LayoutEpoch();
+    if (m_bands.epoch == epoch && m_bands.scale == s && m_bands.before.size() == objectCount() + 1)
+        return m_bands;
+    const size_t count = objectCount();
+    m_bands.before.resize(count + 1);
+    m_bands.reach.resize(count);
+    m_bands.end.resize(count);
+    double sum = 0;
+    double reach = -HUGE_VAL, end = -HUGE_VAL;
+    for (size_t i = 0; i < count; ++i) {
+        m_bands.before[i] = sum;
+        if (auto* child = DynamicCast<DocumentObject>(objects()[i].get())) {
+            ChildBand band = BandOf(*child, s);
+            reach = std::max(reach, sum + band.height);
+            sum += band.top + band.height + band.bottom;
+            end = std::max(end, sum);
+        }
+        m_bands.reach[i] = reach;
+        m_bands.end[i] = end;
+    }
+    m_bands.before[count] = sum;
+    // Should measuring have moved anything, the record is made again.
+    m_bands.epoch = epoch;
+    m_bands.scale = s;
+    return m_bands;
+}
+
+size_t DocumentObjectContainer::firstChildReaching(double y)
+{
+    const Bands& b = bands();
+    return static_cast<size_t>(std::lower_bound(b.reach.begin(), b.reach.end(), y) - b.reach.begin());
 }
 
 double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target)
 {
-    const double s = GetViewScaleFactor();
-    double y = YOffsetFromTopLevel();
-    if (indexOfObject(target) < 0)
+    const double y = YOffsetFromTopLevel();
+    const int64_t index = indexOfObject(target);
+    if (index < 0)
         return y;
-    for (const Ref<BaseChildObject>& node : objects()) {
-        if (node.get() == target)
-            return y;
-        if (auto* child = DynamicCast<DocumentObject>(node.get())) {
-            ChildBand band = BandOf(*child, s);
-            y += band.top + band.height + band.bottom;
-        }
-    }
-    return y;
+    return y + bands().before[static_cast<size_t>(index)];
 }
 
 DocumentObject* DocumentObjectContainer::documentObjectFromY(double y)
 {
-    const double s = GetViewScaleFactor();
     const double d = y - YOffsetFromTopLevel();
-    double sum = 0;
-    for (const Ref<BaseChildObject>& node : objects()) {
-        auto* child = DynamicCast<DocumentObject>(node.get());
-        if (!child)
-            continue;
-        ChildBand band = BandOf(*child, s);
-        sum += band.top + band.height + band.bottom;
-        if (sum > d)
+    const Bands& b = bands();
+    // The first child whose band ends below d (a boundary belongs to the
+    // lower child).
+    auto at = std::upper_bound(b.end.begin(), b.end.end(), d);
+    for (size_t i = static_cast<size_t>(at - b.end.begin()); i < objectCount(); ++i) {
+        if (auto* child = DynamicCast<DocumentObject>(objects()[i].get()))
             return child;
     }
     return nullptr;

@@ -1,6 +1,6 @@
 // The drawing of the plain-text model: only what meets the clip is
-// touched (objects and lines above it are passed over by their heights, the
-// first one below it ends the loop), runs are measured in the fonts they
+// touched (objects above it are passed over through their container's band
+// record, lines by their heights, the first one below it ends the loop), runs are measured in the fonts they
 // were broken in and drawn in the same, and printed pages are drawn line by
 // line from the content offset on.
 
@@ -131,8 +131,17 @@ void DocumentView::drawDocument(DocumentObjectContainer& container, const Graphi
     double y = rect.y - offset.y + container.topMargin * s;
     const GraphicsRect box = ClipBox(*context);
     const double top = box.y, bottom = box.y + box.height;
-    for (const Ref<BaseChildObject>& node : container.objects()) {
-        auto* object = DynamicCast<DocumentObject>(node.get());
+    // The children above the clip are passed over by the container's band
+    // record, not one by one; the walk starts a child early so that its own
+    // test decides at the boundary.
+    size_t first = container.firstChildReaching(top - y);
+    first = first > 0 ? first - 1 : 0;
+    const std::vector<Ref<BaseChildObject>>& objects = container.objects();
+    if (first >= objects.size())
+        return;
+    y += container.bands().before[first];
+    for (size_t i = first; i < objects.size(); ++i) {
+        auto* object = DynamicCast<DocumentObject>(objects[i].get());
         if (!object)
             continue;
         const double h = object->height();
