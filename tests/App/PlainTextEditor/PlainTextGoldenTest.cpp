@@ -7,6 +7,7 @@
 
 #include "PlainTextEditorSupport.h"
 
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/ImageBlock.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
@@ -152,6 +153,8 @@ TEST(PlainTextGolden, ViewOnly)
 
 TEST(PlainTextGolden, TheRoundLoupeOfAHeldFinger)
 {
+    // The app's fonts before the text is read, as at the app's start.
+    wp::RegisterAppFontList();
     for (bool pad : { false, true }) {
         ScreenOptions options;
         options.pad = pad;
