@@ -12,10 +12,13 @@ bytes back. Last, styled runs, a table and a paragraph that kelmo copied,
 offered by xclip under the own target, paste as those objects (the
 window's copy of them pastes through kelmo edit into the same tree as
 kelmo's paste of the original bytes), and damaged bytes under it paste
-nothing."""
+nothing. A clipboard owner that never answers (a stopped xclip) makes
+Control+V give up within the window's bound and paste the pasteboard as it
+was; a letter typed after it is saved."""
 
 import hashlib
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -240,10 +243,53 @@ def paste_checks(display, idiom, root, path):
         saved = wait_file(path, original)
         if hashlib.sha256(saved).hexdigest() != hashlib.sha256(original).hexdigest():
             fail("%s: after one Control+Z the file holds %r, not %r" % (idiom, saved, original))
+        silent_owner(display, idiom, w, path, original)
     finally:
         errors = w.close()
     print("%s paste: ok" % idiom)
     return errors
+
+
+def silent_owner(display, idiom, w, path, original):
+    """A clipboard owner that never answers: xclip takes the clipboard and
+    is stopped (SIGSTOP) before any request. Control+V then gives up
+    within the window's bound and pastes the pasteboard as it was (the
+    text xclip gave before), never the silent owner's; the window goes on
+    working: a letter typed after it is saved."""
+    env = dict(os.environ, DISPLAY=display)
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE, env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(b"never pasted")
+    owner.stdin.close()
+    try:
+        # Owned once another reader is answered; then stopped.
+        if wait_clipboard(display, b"never pasted") != b"never pasted":
+            fail("%s: xclip did not take the clipboard" % idiom)
+        os.kill(owner.pid, signal.SIGSTOP)
+        started = time.time()
+        w.key("ctrl+v")
+        w.xdo("type", "Z")
+        w.key("ctrl+s")
+        deadline = time.time() + 60
+        saved = original
+        while time.time() < deadline:
+            with open(path, "rb") as f:
+                saved = f.read()
+            if saved != original:
+                break
+            time.sleep(0.2)
+        took = time.time() - started
+        # The pasteboard as it was: the text xclip gave before.
+        want = "\r\n".join(["First line", "ABone", "two", "threeZCD", "Last line"]).encode("utf-8")
+        if saved != want:
+            fail("%s: with a silent clipboard owner the saved file holds %r, not %r" % (idiom, saved, want))
+        if w.office.poll() is not None:
+            fail("%s: the program ended under a silent clipboard owner" % idiom)
+        print("%s silent owner: the typed letter was saved %.1f s after Control+V" % (idiom, took))
+    finally:
+        os.kill(owner.pid, signal.SIGCONT)
+        owner.kill()
+        owner.wait(timeout=30)
 
 
 def kelmo_tree(*args):
