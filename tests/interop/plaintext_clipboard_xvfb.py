@@ -1,5 +1,8 @@
 """Copy and paste between kelmo-office's plain-text screen and another
-program on the X clipboard (xclip), under Xvfb on both idioms. In a text of
+program on the X clipboard (xclip), under Xvfb on both idioms. First the
+mouse: a click where kelmo dump layout --at puts a character places the
+caret there, a double click then typing replaces the word, a triple click
+then typing the paragraph. In a text of
 five paragraphs: a double click on a word and Control+C give xclip that
 word; a word selected at paragraph 2 whose end is dragged to the end of
 paragraph 4, then Control+C, give the text kelmo's own copy of that range
@@ -292,6 +295,45 @@ def silent_owner(display, idiom, w, path, original):
         owner.wait(timeout=30)
 
 
+def mouse_checks(display, idiom, root, path):
+    """Clicks where kelmo dump layout --at puts a caret place the caret
+    there (a letter typed lands at that character); a double click on a
+    word then typing replaces the word; a triple click then typing replaces
+    the paragraph."""
+    w = Window(display, idiom, root, "mouse")
+    try:
+        places = carets(path, 3)
+        for place, letter in (((0, 6), "X"), ((1, 7), "Y")):
+            w.click(w.point(places[place]))
+            w.settle()
+            w.xdo("type", letter)
+            w.settle()
+        w.key("ctrl+s")
+        want = "\n".join(["Alpha Xbeta gamma", "Second Yparagraph here", "Third one"]).encode("utf-8")
+        saved = wait_file(path, want)
+        if saved != want:
+            fail("%s: clicks where the layout puts characters 0:6 and 1:7 gave %r, not %r" % (idiom, saved, want))
+        places = carets(path, 3)
+        # Inside "gamma", then inside "Third".
+        w.click(w.point(places[(0, 14)]), 2)
+        w.settle()
+        w.xdo("type", "delta")
+        w.settle()
+        w.click(w.point(places[(2, 3)]), 3)
+        w.settle()
+        w.xdo("type", "New")
+        w.key("ctrl+s")
+        want = "\n".join(["Alpha Xbeta delta", "Second Yparagraph here", "New"]).encode("utf-8")
+        saved = wait_file(path, want)
+        if saved != want:
+            fail("%s: a double click then typing and a triple click then typing gave %r, not %r"
+                 % (idiom, saved, want))
+    finally:
+        errors = w.close()
+    print("%s mouse: ok" % idiom)
+    return errors
+
+
 def kelmo_tree(*args):
     """kelmo edit's tree of the edited text, without the document's line
     and empty runs (a copy's round trip may add or drop those)."""
@@ -381,6 +423,10 @@ def main():
             start = os.path.join(documents, "start.txt")
             with open(start, "wb") as f:
                 f.write(b"Start")
+            mouse = os.path.join(documents, "mouse.txt")
+            with open(mouse, "wb") as f:
+                f.write("\n".join(["Alpha beta gamma", "Second paragraph here", "Third one"]).encode("utf-8"))
+            mouse_checks(display, idiom, root, mouse)
             copy_checks(display, idiom, root, five)
             paste_checks(display, idiom, root, abcd)
             rich_checks(display, idiom, root, start)
