@@ -8,6 +8,7 @@
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/UI/UIKeyCommand.h"
 
 #include <algorithm>
@@ -332,6 +333,44 @@ TEST(PlainTextScreen, EveryTextFileOfTheSourcesOpensHeadless)
         std::printf(" %s", failure.c_str());
     std::printf("\n");
     EXPECT_TRUE(failures.empty());
+}
+
+TEST(PlainTextScreen, AFileGoneOrADirectoryBeforeTheLoadSaysLoadFailed)
+{
+    char pattern[] = "/tmp/kelmo-ptscreen-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    OfficeFileManager::SetDefaultRoot(root);
+    ASSERT_TRUE(OfficeFileManager::defaultManager().IsOpen());
+    for (bool directory : { false, true }) {
+        SCOPED_TRACE(directory ? "a directory" : "removed");
+        const std::string host = root + "/Documents/a.txt";
+        std::ofstream(host, std::ios::binary) << "Some text.\n";
+        UITestHarness harness;
+        Ref<TextWordProcessorViewController> editor = TextWordProcessorViewController::initWithSetup({});
+        // Listed, then gone before the load's tenth of a second.
+        editor->sheet = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/a.txt"));
+        editor->supportsAutoSave = false;
+        RefPtr<UINavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*editor);
+        harness.window().setRootViewController(navigation.get());
+        std::filesystem::remove(host);
+        if (directory)
+            std::filesystem::create_directory(host);
+        harness.advance(1.0);
+        ASSERT_EQ(harness.alerts().size(), 1u);
+        UIAlertView& alert = *harness.alerts().back();
+        EXPECT_EQ(alert.tag(), kLoadFailedAlertTag);
+        EXPECT_EQ(alert.title(), "Load Failed");
+        EXPECT_EQ(alert.message(), "An error occurred while opening the document.");
+        EXPECT_EQ(editor->documentView()->document123(), nullptr);
+        ASSERT_TRUE(harness.tapAlertButton(0));
+        harness.advance(0.5);
+        harness.window().setRootViewController(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(host, ignored);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace
