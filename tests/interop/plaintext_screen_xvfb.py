@@ -1,7 +1,9 @@
 """The plain-text editor screen of kelmo-office under Xvfb, for each idiom.
 Documents holds the corpus's UTF-8 text, a Debian licence text, a 3 MB
 text made here and a UTF-16LE text with CR line ends made by iconv. Each is
-tapped in "Local Files" and opens in the plain-text screen: on the phone
+tapped in "Local Files" and opens in the plain-text screen, the busy
+screen's "Opening..." shown (read from the window's view tree) for the
+files over 30,720 bytes and never for the others; on the phone
 the window equals the harness's render of the same screen (kelmo container
 browse ... --wait --png); the wheel scrolls to the end, where the last text
 ends half a view above the bottom (the room the view leaves below the
@@ -109,14 +111,43 @@ def make_files(documents):
     return files
 
 
+def tree_path(idiom):
+    return os.path.join(WORK, "tree-%s.txt" % idiom)
+
+
 def launch(root, idiom, display):
+    tree = tree_path(idiom)
+    if os.path.exists(tree):
+        os.remove(tree)
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True,
-                              errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                    env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
     time.sleep(1.0)
     return office
+
+
+def watch_opening(idiom, title, name, documents):
+    """Polls the window's view tree from the tap on the file until the text
+    view shows with no busy screen: "Opening..." must have been shown for
+    a file over 30,720 bytes and never for a smaller one."""
+    size = os.path.getsize(os.path.join(documents, name))
+    seen, deadline = False, time.time() + 120
+    while time.time() < deadline:
+        try:
+            views = xvfb.shown_views(tree_path(idiom))
+        except (OSError, ValueError):
+            views = []
+        opening = any(v.get("text") == "Opening..." for v in views)
+        seen = seen or opening
+        if not opening and any(v["type"] == "DocumentView" for v in views):
+            break
+        time.sleep(0.02)
+    else:
+        fail("%s %s: the text view did not show" % (idiom, title))
+    if seen != (size > 30720):
+        fail("%s %s (%d bytes): \"Opening...\" %s" % (idiom, title, size, "shown" if seen else "never shown"))
 
 
 def finish(office):
@@ -146,7 +177,8 @@ def pad_file(display, root, title, name, top, listing):
         listed = os.path.join(WORK, "pad-%s-list.png" % title)
         screenshot(display, listed, size)
         xdo(display, "mousemove", "150", str(xvfb.browser_point("pad", row_centre(listing, title))[1]), "click", "1")
-        time.sleep(4.0 if title == "big" else 2.5)
+        watch_opening("pad", title, name, documents)
+        xvfb.wait_still(display, interval=0.5)
         shot = os.path.join(WORK, "pad-%s-window.png" % title)
         screenshot(display, shot, size)
         if differing_pixels(shot, listed) < 1000:
@@ -195,7 +227,7 @@ def one_file(idiom, display, root, title, name, top, listing):
         xdo(display, "mousemove", "150", str(row_centre(top, "Local Files")[1]), "click", "1")
         time.sleep(1.0)
         xdo(display, "mousemove", "150", str(row_centre(listing, title)[1]), "click", "1")
-        time.sleep(4.0 if title == "big" else 2.0)
+        watch_opening(idiom, title, name, documents)
         shot = os.path.join(WORK, "%s-%s-window.png" % (idiom, title))
         render = os.path.join(WORK, "%s-%s-harness.png" % (idiom, title))
         browse(root, ["Local Files", title], png=render, wait=2)
