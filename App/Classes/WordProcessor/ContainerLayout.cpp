@@ -68,57 +68,88 @@ double DocumentObjectContainer::height()
 void DocumentObjectContainer::layoutDocumentObjects()
 {
     const double s = GetViewScaleFactor();
+    // The record is filled in the same pass: each child measured once.
+    resetBands(s);
+    const size_t count = objectCount();
     double y = YOffsetFromTopLevel();
-    for (const Ref<BaseChildObject>& node : objects()) {
-        auto* child = DynamicCast<DocumentObject>(node.get());
-        if (!child)
+    for (size_t i = 0; i < count; ++i) {
+        auto* child = DynamicCast<DocumentObject>(objects()[i].get());
+        if (!child) {
+            extendBands(i, nullptr, s);
             continue;
+        }
         y += child->topMargin * s;
         child->layoutY = y;
-        y += child->height();
+        const double h = child->height();
+        extendBands(i, &h, s);
+        y += h;
         if (auto* table = DynamicCast<Table>(child))
             table->layoutDocumentObjectContainers();
         y += child->bottomMargin * s;
     }
-    // The cells' layouts above moved the epoch on: the record is made
-    // after them.
-    bands();
 }
 
-const DocumentObjectContainer::Bands& DocumentObjectContainer::bands()
+void DocumentObjectContainer::resetBands(double scale)
 {
-    const double s = GetViewScaleFactor();
-    const uint64_t epoch = LayoutEpoch();
-    if (m_bands.epoch == epoch && m_bands.scale == s && m_bands.before.size() == objectCount() + 1)
-        return m_bands;
     const size_t count = objectCount();
     m_bands.before.resize(count + 1);
     m_bands.reach.resize(count);
     m_bands.end.resize(count);
-    double sum = 0;
-    double reach = -HUGE_VAL, end = -HUGE_VAL;
-    for (size_t i = 0; i < count; ++i) {
-        m_bands.before[i] = sum;
-        if (auto* child = DynamicCast<DocumentObject>(objects()[i].get())) {
-            ChildBand band = BandOf(*child, s);
-            reach = std::max(reach, sum + band.height);
-            sum += band.top + band.height + band.bottom;
-            end = std::max(end, sum);
-        }
-        m_bands.reach[i] = reach;
-        m_bands.end[i] = end;
+    m_bands.before[0] = 0;
+    m_bands.valid = 0;
+    m_bands.epoch = LayoutEpoch();
+    m_bands.scale = scale;
+}
+
+void DocumentObjectContainer::extendBands(size_t index, const double* height, double scale)
+{
+    double sum = m_bands.before[index];
+    double reach = index > 0 ? m_bands.reach[index - 1] : -HUGE_VAL;
+    double end = index > 0 ? m_bands.end[index - 1] : -HUGE_VAL;
+    if (auto* child = DynamicCast<DocumentObject>(objects()[index].get())) {
+        ChildBand band { child->topMargin * scale, height ? *height : child->height(), child->bottomMargin * scale };
+        reach = std::max(reach, sum + band.height);
+        sum += band.top + band.height + band.bottom;
+        end = std::max(end, sum);
     }
-    m_bands.before[count] = sum;
-    // Should measuring have moved anything, the record is made again.
-    m_bands.epoch = epoch;
-    m_bands.scale = s;
+    m_bands.reach[index] = reach;
+    m_bands.end[index] = end;
+    m_bands.before[index + 1] = sum;
+    m_bands.valid = index + 1;
+}
+
+void DocumentObjectContainer::bandsThrough(size_t count)
+{
+    const double s = GetViewScaleFactor();
+    if (m_bands.epoch != LayoutEpoch() || m_bands.scale != s || m_bands.before.size() != objectCount() + 1)
+        resetBands(s);
+    count = std::min(count, objectCount());
+    while (m_bands.valid < count)
+        extendBands(m_bands.valid, nullptr, s);
+}
+
+const DocumentObjectContainer::Bands& DocumentObjectContainer::bands()
+{
+    bandsThrough(objectCount());
     return m_bands;
+}
+
+double DocumentObjectContainer::bandTop(size_t index)
+{
+    index = std::min(index, objectCount());
+    bandsThrough(index);
+    return m_bands.before[index];
 }
 
 size_t DocumentObjectContainer::firstChildReaching(double y)
 {
-    const Bands& b = bands();
-    return static_cast<size_t>(std::lower_bound(b.reach.begin(), b.reach.end(), y) - b.reach.begin());
+    // Measured only as far as the answer: a change far down costs no walk
+    // of the rest.
+    bandsThrough(0);
+    while (m_bands.valid < objectCount() && (m_bands.valid == 0 || m_bands.reach[m_bands.valid - 1] < y))
+        bandsThrough(m_bands.valid + 1);
+    auto first = m_bands.reach.begin();
+    return static_cast<size_t>(std::lower_bound(first, first + std::ptrdiff_t(m_bands.valid), y) - first);
 }
 
 double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target)
@@ -127,17 +158,20 @@ double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target
     const int64_t index = indexOfObject(target);
     if (index < 0)
         return y;
-    return y + bands().before[static_cast<size_t>(index)];
+    return y + bandTop(static_cast<size_t>(index));
 }
 
 DocumentObject* DocumentObjectContainer::documentObjectFromY(double y)
 {
     const double d = y - YOffsetFromTopLevel();
-    const Bands& b = bands();
+    bandsThrough(0);
+    while (m_bands.valid < objectCount() && (m_bands.valid == 0 || !(m_bands.end[m_bands.valid - 1] > d)))
+        bandsThrough(m_bands.valid + 1);
     // The first child whose band ends below d (a boundary belongs to the
     // lower child).
-    auto at = std::upper_bound(b.end.begin(), b.end.end(), d);
-    for (size_t i = static_cast<size_t>(at - b.end.begin()); i < objectCount(); ++i) {
+    auto first = m_bands.end.begin();
+    auto at = std::upper_bound(first, first + std::ptrdiff_t(m_bands.valid), d);
+    for (size_t i = static_cast<size_t>(at - first); i < objectCount(); ++i) {
         if (auto* child = DynamicCast<DocumentObject>(objects()[i].get()))
             return child;
     }

@@ -86,13 +86,18 @@ public:
     // lowest content bottom (before + height) of children 0..i; end[i]: the
     // lowest band end of children 0..i. reach and end never fall, so a
     // binary search finds the first child concerned even past negative
-    // margins.
+    // margins. Filled from the top only as far as a lookup needs (valid
+    // children), wholly by layoutDocumentObjects.
     struct Bands {
         std::vector<double> before, reach, end;
+        size_t valid = 0;
         uint64_t epoch = 0;
         double scale = 0;
     };
+    // The whole record.
     const Bands& bands();
+    // The bands above child index (the child count: all of them).
+    double bandTop(size_t index);
     // The first child whose content bottom reaches y (from the content
     // top); the child count when none does.
     size_t firstChildReaching(double y);
@@ -250,6 +255,13 @@ private:
     int64_t m_lastSearchChild = -1;
     std::shared_ptr<SpellChecker> m_givenTextChecker;
     Bands m_bands;
+    void resetBands(double scale);
+    // Child index's entries after those above it; height given when
+    // already measured.
+    void extendBands(size_t index, const double* height, double scale);
+    // Made again after a change, then filled through the first count
+    // children.
+    void bandsThrough(size_t count);
 
     // From the child by step (-1 or 1), the first child at the level, past
     // deeper ones and stopping at a shallower one.

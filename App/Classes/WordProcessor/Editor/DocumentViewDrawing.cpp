@@ -139,7 +139,7 @@ void DocumentView::drawDocument(DocumentObjectContainer& container, const Graphi
     const std::vector<Ref<BaseChildObject>>& objects = container.objects();
     if (first >= objects.size())
         return;
-    y += container.bands().before[first];
+    y += container.bandTop(first);
     for (size_t i = first; i < objects.size(); ++i) {
         auto* object = DynamicCast<DocumentObject>(objects[i].get());
         if (!object)
