@@ -7,7 +7,9 @@ files over 30,720 bytes and never for the others; on the phone
 the window equals the harness's render of the same screen (kelmo container
 browse ... --wait --png); the wheel scrolls to the end, where the last text
 ends half a view above the bottom (the room the view leaves below the
-document); Control and the wheel zoom the text in and out; Control+W
+document); Control and the wheel zoom the text in three steps and out one,
+the line at the top staying there (the text view's shown lines read from
+the view tree); Control+W
 closes without a prompt, and every file's bytes are unchanged (sha256)."""
 
 import hashlib
@@ -150,6 +152,47 @@ def watch_opening(idiom, title, name, documents):
         fail("%s %s (%d bytes): \"Opening...\" %s" % (idiom, title, size, "shown" if seen else "never shown"))
 
 
+def shown_lines(idiom):
+    """The text view's shown lines from the window's view tree, the one at
+    its top edge first."""
+    try:
+        views = [v for v in xvfb.shown_views(tree_path(idiom)) if v["type"] == "DocumentView"]
+    except (OSError, ValueError):
+        return []
+    return views[-1].get("text", "").split("\n") if views else []
+
+
+def top_line_before_zoom(display, idiom):
+    """The line at the view's top edge, after wheel steps up past blank
+    lines (a blank line names no place in the text)."""
+    for _ in range(20):
+        xvfb.wait_still(display, interval=0.5)
+        lines = shown_lines(idiom)
+        if lines and len(lines[0].strip()) >= 8:
+            return lines[0]
+        xdo(display, "click", "4")
+    fail("%s: no line with text came to the top" % idiom)
+
+
+def check_top_line(display, idiom, title, before, timeout):
+    """After Control and the wheel, the line at the top edge holds the
+    character that began the line at the top before (the text is broken
+    again at the new size, so the line may begin earlier)."""
+    xvfb.wait_still(display, timeout=timeout, interval=1.0)
+    probe = before.strip()[:8]
+    deadline = time.time() + 10
+    while True:
+        lines = shown_lines(idiom)
+        if len(lines) >= 2:
+            at = (lines[0] + lines[1]).find(probe)
+            if 0 <= at < len(lines[0]):
+                return
+        if time.time() > deadline:
+            fail("%s %s: after the zoom the top line is %r, not the one holding %r (the top line before: %r)"
+                 % (idiom, title, lines[:2], probe, before))
+        time.sleep(0.2)
+
+
 def finish(office):
     office.terminate()
     try:
@@ -190,10 +233,13 @@ def pad_file(display, root, title, name, top, listing):
         screenshot(display, moved, size)
         if title in ("GPL-3", "big", "utf16") and differing_pixels(moved, shot) < 1000:
             fail("pad %s: the wheel did not scroll (%s)" % (title, moved))
+        top_before = top_line_before_zoom(display, "pad") if title in ("GPL-3", "big", "utf16") else None
         xdo(display, "keydown", "ctrl")
         xdo(display, "click", "--repeat", "3", "--delay", "150", "4")
         xdo(display, "click", "5")
         xdo(display, "keyup", "ctrl")
+        if top_before is not None:
+            check_top_line(display, "pad", title, top_before, 180 if title == "big" else 30)
         # Each step lays the whole text out again: the 3 MB one takes a
         # while in the sanitizer build.
         zoomed = os.path.join(WORK, "pad-%s-zoomed.png" % title)
@@ -259,11 +305,14 @@ def one_file(idiom, display, root, title, name, top, listing):
             if not rows or rows[-1] > middle + 2 or rows[-1] < middle - 80:
                 fail("%s %s: at the end the text ends at row %s, not just above the middle %d (%s)"
                      % (idiom, title, rows[-1] if rows else None, middle, end))
-            # Control and the wheel: three steps in, one out.
+            # Control and the wheel: three steps in, one out; the line at
+            # the top stays there (read back from the window's view tree).
+            top_before = top_line_before_zoom(display, idiom)
             xdo(display, "keydown", "ctrl")
             xdo(display, "click", "--repeat", "3", "--delay", "150", "4")
             xdo(display, "click", "5")
             xdo(display, "keyup", "ctrl")
+            check_top_line(display, idiom, title, top_before, 30)
             time.sleep(1.0)
             zoomed = os.path.join(WORK, "%s-%s-zoomed.png" % (idiom, title))
             screenshot(display, zoomed, size)

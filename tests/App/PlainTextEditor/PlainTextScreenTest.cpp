@@ -136,6 +136,38 @@ TEST(PlainTextScreen, ControlWheelZoomKeepsTheTopLineAtTheTop)
     }
 }
 
+TEST(PlainTextScreen, TheShownTextStartsWithTheLineAtTheTopEdge)
+{
+    ScreenFixture screen(false, Lines(300));
+    DocumentView& view = *screen.editor->documentView();
+    wp::Document& document = *view.document123();
+    // The top edge inside line 40's band, then exactly on line 41's top.
+    auto* forty = DynamicCast<wp::Paragraph>(document.objectAtIndex(40));
+    auto* fortyOne = DynamicCast<wp::Paragraph>(document.objectAtIndex(41));
+    ASSERT_TRUE(forty && fortyOne);
+    const double top41 = document.YFromLine(fortyOne->firstLine());
+    // Inside the last line of paragraph 40 the top line ends that
+    // paragraph; on line 41's top, or just below, it begins paragraph 41.
+    const std::u16string text40 = forty->textFromDocumentObject(), text41 = fortyOne->textFromDocumentObject();
+    const std::u16string body40 = text40.substr(0, text40.find_first_of(u"\r\n"));
+    for (double offset : { top41 - 3, top41, top41 + 3 }) {
+        view.setContentOffset({ 0, offset });
+        const std::u16string shown = view.shownText();
+        const std::u16string line = shown.substr(0, shown.find(u'\n'));
+        ASSERT_GT(line.size(), 5u) << "at " << offset;
+        if (offset < top41)
+            EXPECT_EQ(body40.substr(body40.size() - line.size()), line) << "at " << offset;
+        else
+            EXPECT_EQ(text41.substr(0, line.size()), line) << "at " << offset;
+        // A screen's worth of lines, no more.
+        const auto lines = std::count(shown.begin(), shown.end(), u'\n');
+        EXPECT_GE(lines, int(view.frame().height / 25));
+        EXPECT_LE(lines, int(view.frame().height / 10) + 2);
+    }
+    view.setDocument(nullptr);
+    EXPECT_EQ(view.shownText(), u"");
+}
+
 TEST(PlainTextScreen, ControlWClosesWithoutPromptAndKeepsTheBytes)
 {
     ScreenFixture screen(false, u"Kept as it was.\r\nSecond.\r\n");
