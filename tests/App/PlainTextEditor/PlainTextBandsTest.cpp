@@ -294,5 +294,49 @@ TEST(PlainTextBands, TypingInATableCellMovesTheBandsBelowTheTable)
     EXPECT_NEAR(document.YFromDocumentObject(DynamicCast<DocumentObject>(document.objectAtIndex(3))), below, 1e-6);
 }
 
+TEST(PlainTextBands, AWholeDocumentSelectionTintsEveryLineOfAFarFrame)
+{
+    wp::RegisterAppFontList();
+    ScreenFixture screen(Licence(), ScreenOptions {});
+    DocumentView& view = *screen.editor->documentView();
+    view.becomeFirstResponder();
+    view.selectDocument();
+    ASSERT_TRUE(view.selectedRange().selected);
+    Document& document = *view.document123();
+    for (double share : { 0.3, 0.6, 0.85 }) {
+        SCOPED_TRACE(share);
+        view.setContentOffset({ 0, std::trunc(view.contentSize().height * share) });
+        const GraphicsRect f = view.frame();
+        const GraphicsPoint o = view.contentOffset();
+        Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ f.width, f.height }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        image->TranslateCTM(-o.x, -o.y);
+        GraphicsContext::PushCurrent(*image);
+        view.drawSelection();
+        GraphicsContext::PopCurrent();
+        // Each line wholly in the frame is tinted at its middle row.
+        int checked = 0;
+        for (const Ref<wp::BaseChildObject>& node : document.objects()) {
+            auto* paragraph = DynamicCast<Paragraph>(node.get());
+            if (!paragraph)
+                continue;
+            for (const Ref<wp::Line>& line : paragraph->lines()) {
+                const double y = document.YFromLine(line.get()) - o.y;
+                if (y < 0 || y + line->height > f.height || line->width < 20)
+                    continue;
+                const int row = int(y + line->height / 2);
+                int tinted = 0;
+                for (int x = 0; x < image->GetWidth(); ++x) {
+                    const GraphicsPixel p = image->GetPixel(x, row);
+                    tinted += int(p.blue) > int(p.red) + 40;
+                }
+                EXPECT_GT(tinted, 10) << "line at " << y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 10);
+    }
+}
+
 } // namespace
 } // namespace kelmo::ptetest
