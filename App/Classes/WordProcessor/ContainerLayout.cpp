@@ -152,10 +152,40 @@ size_t DocumentObjectContainer::firstChildReaching(double y)
     return static_cast<size_t>(std::lower_bound(first, first + std::ptrdiff_t(m_bands.valid), y) - first);
 }
 
+int64_t DocumentObjectContainer::indexOfChildNearLast(const DocumentObject* target)
+{
+    // Lookups come line after line, paragraph after paragraph: the last
+    // child found and its neighbours first, then the whole list.
+    const size_t count = objectCount();
+    for (size_t probe : { m_indexHint, m_indexHint + 1, m_indexHint - 1 }) {
+        if (probe < count && objects()[probe].get() == target) {
+            m_indexHint = probe;
+            return static_cast<int64_t>(probe);
+        }
+    }
+    // Then where its laid-out top says, while the record is whole and
+    // current (a child laid out before a change may be elsewhere: checked).
+    if (target && m_bands.valid == count && m_bands.epoch == LayoutEpoch() && m_bands.scale == GetViewScaleFactor()) {
+        const double d = target->layoutY - YOffsetFromTopLevel();
+        auto first = m_bands.end.begin();
+        const auto at = static_cast<size_t>(std::upper_bound(first, m_bands.end.end(), d) - first);
+        for (size_t probe = at > 2 ? at - 2 : 0; probe < std::min(count, at + 3); ++probe) {
+            if (objects()[probe].get() == target) {
+                m_indexHint = probe;
+                return static_cast<int64_t>(probe);
+            }
+        }
+    }
+    const int64_t index = indexOfObject(target);
+    if (index >= 0)
+        m_indexHint = static_cast<size_t>(index);
+    return index;
+}
+
 double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target)
 {
     const double y = YOffsetFromTopLevel();
-    const int64_t index = indexOfObject(target);
+    const int64_t index = indexOfChildNearLast(target);
     if (index < 0)
         return y;
     return y + bandTop(static_cast<size_t>(index));

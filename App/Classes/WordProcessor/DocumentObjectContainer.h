@@ -101,6 +101,8 @@ public:
     // The first child whose content bottom reaches y (from the content
     // top); the child count when none does.
     size_t firstChildReaching(double y);
+    // indexOfObject, trying the last child found and its neighbours first.
+    int64_t indexOfChildNearLast(const DocumentObject* target);
     double YFromLine(const Line* line);
     // Null under a table or past the children.
     Line* lineFromY(double y);
@@ -255,6 +257,7 @@ private:
     int64_t m_lastSearchChild = -1;
     std::shared_ptr<SpellChecker> m_givenTextChecker;
     Bands m_bands;
+    size_t m_indexHint = 0;
     void resetBands(double scale);
     // Child index's entries after those above it; height given when
     // already measured.

@@ -159,8 +159,8 @@ void DocumentView::drawSelectionForRange(const SelectionRange& range, bool handl
             first = DocumentObjectContainer::topLevelDocumentObject(startParagraph);
             last = DocumentObjectContainer::topLevelDocumentObject(endParagraph);
         }
-        const int64_t from = first ? container->indexOfObject(first) : -1;
-        const int64_t to = last ? container->indexOfObject(last) : -1;
+        const int64_t from = first ? container->indexOfChildNearLast(first) : -1;
+        const int64_t to = last ? container->indexOfChildNearLast(last) : -1;
         const double bandTop = contentOffset().y, bandBottom = bandTop + frame().height;
         // The objects above the visible band are passed over through the
         // container's band record (a child early, whose own test decides).
