@@ -10,7 +10,9 @@ ends half a view above the bottom (the room the view leaves below the
 document); Control and the wheel zoom the text in three steps and out one,
 the line at the top staying there (the text view's shown lines read from
 the view tree); Control+W
-closes without a prompt, and every file's bytes are unchanged (sha256)."""
+closes without a prompt, and every file's bytes are unchanged (sha256). The
+phone's window, sized to 1 x 1 and to 10,000 x 10,000 and back, shows the
+same screen as before."""
 
 import hashlib
 import json
@@ -193,6 +195,28 @@ def check_top_line(display, idiom, title, before, timeout):
         time.sleep(0.2)
 
 
+def resize_round(display, idiom, title, render, shot, size):
+    """The window sized to 1 x 1 and to 10,000 x 10,000, then back: the
+    program lives through both and the screen is drawn again as the
+    harness renders it."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"], capture_output=True, text=True,
+                           env=dict(os.environ, DISPLAY=display), timeout=60)
+    window = found.stdout.split()[0]
+    for width, height in ((1, 1), (10000, 10000), size):
+        xdo(display, "windowsize", window, str(width), str(height))
+        xvfb.wait_still(display, timeout=120, interval=1.0)
+    deadline = time.time() + 60
+    while True:
+        screenshot(display, shot, size)
+        differing = differing_pixels(shot, render)
+        if differing == 0 or time.time() > deadline:
+            break
+        time.sleep(1.0)
+    if differing > 0:
+        fail("%s %s: after the window was 1 x 1 and 10,000 x 10,000 it differs from the harness's render in %d "
+             "pixels (%s)" % (idiom, title, differing, shot))
+
+
 def finish(office):
     office.terminate()
     try:
@@ -289,6 +313,8 @@ def one_file(idiom, display, root, title, name, top, listing):
         if differing > 0:
             fail("%s %s: the window differs from the harness's render in %d pixels (%s, %s)"
                  % (idiom, title, differing, shot, render))
+        if title == "utf16":
+            resize_round(display, idiom, title, render, shot, size)
         # The document area: under the bar, above the toolbar.
         area_top, area_bottom = 64, size[1] - 44
         if not dark_rows(shot, area_top, area_bottom):
