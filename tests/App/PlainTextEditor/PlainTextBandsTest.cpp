@@ -10,6 +10,7 @@
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/Table.h"
 
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -336,6 +337,44 @@ TEST(PlainTextBands, AWholeDocumentSelectionTintsEveryLineOfAFarFrame)
         }
         EXPECT_GT(checked, 10);
     }
+}
+
+TEST(PlainTextBands, SearchOverALicenceSelectsEveryMatchInOrderAndScrollsItIntoView)
+{
+    if (!std::ifstream("/usr/share/common-licenses/GPL-3"))
+        GTEST_SKIP() << "no Debian licence text";
+    wp::RegisterAppFontList();
+    const std::string text = Licence();
+    ScreenFixture screen(text, ScreenOptions {});
+    DocumentView& view = *screen.editor->documentView();
+    Document& document = *view.document123();
+    // Where each match must be: "license" in any case, paragraph by
+    // paragraph (the texts are ASCII), each search on from the last end.
+    std::vector<std::pair<int64_t, uint32_t>> expected;
+    for (size_t i = 0; i < document.objectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph>(document.objectAtIndex(int64_t(i)));
+        if (!paragraph)
+            continue;
+        std::u16string body = paragraph->textFromDocumentObject();
+        for (char16_t& c : body)
+            c = c < 128 ? char16_t(std::tolower(int(c))) : c;
+        for (size_t at = body.find(u"license"); at != std::u16string::npos; at = body.find(u"license", at + 7))
+            expected.emplace_back(int64_t(i), uint32_t(at));
+    }
+    ASSERT_GT(expected.size(), 20u);
+    std::vector<std::pair<int64_t, uint32_t>> found;
+    while (view.searchForTextFromCurrentPosition(u"LICENSE", true, false, false)) {
+        const wp::SelectionRange& range = view.selectedRange();
+        ASSERT_TRUE(range.selected);
+        found.emplace_back(document.indexOfObject(range.ipstart.paragraph.get()),
+            range.ipstart.paragraph->charIndexOfInsertionPoint(range.ipstart));
+        // Scrolled so that the match shows.
+        const double top = view.contentOffset().y, bottom = top + view.frame().height;
+        EXPECT_GE(range.ipstart.pt.y, top - 1) << found.size();
+        EXPECT_LE(range.ipstart.pt.y, bottom) << found.size();
+        ASSERT_LE(found.size(), expected.size());
+    }
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace
