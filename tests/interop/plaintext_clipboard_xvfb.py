@@ -17,7 +17,9 @@ window's copy of them pastes through kelmo edit into the same tree as
 kelmo's paste of the original bytes), and damaged bytes under it paste
 nothing. A clipboard owner that never answers (a stopped xclip) makes
 Control+V give up within the window's bound and paste the pasteboard as it
-was; a letter typed after it is saved."""
+was; a letter typed after it is saved. A clipboard that changes between
+TARGETS and the conversion (an owner answering TARGETS, then xclip taking
+the clipboard) pastes one owner's text whole or the pasteboard as it was."""
 
 import hashlib
 import os
@@ -247,6 +249,7 @@ def paste_checks(display, idiom, root, path):
         if hashlib.sha256(saved).hexdigest() != hashlib.sha256(original).hexdigest():
             fail("%s: after one Control+Z the file holds %r, not %r" % (idiom, saved, original))
         silent_owner(display, idiom, w, path, original)
+        changing_owner(display, idiom, w, path)
     finally:
         errors = w.close()
     print("%s paste: ok" % idiom)
@@ -332,6 +335,45 @@ def mouse_checks(display, idiom, root, path):
         errors = w.close()
     print("%s mouse: ok" % idiom)
     return errors
+
+
+def changing_owner(display, idiom, w, path):
+    """A clipboard that changes between TARGETS and the conversion: an owner
+    answers TARGETS, then xclip takes the clipboard with other text before
+    the text is asked for. Control+V pastes one owner's text whole, or the
+    pasteboard as it was when the conversion is given up; never a mix, and
+    the window goes on working."""
+    env = dict(os.environ, DISPLAY=display)
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipboard_changing_owner.py")
+    owner = subprocess.Popen([sys.executable, helper, "first owner", "second owner"], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        if owner.stdout.readline().strip() != "ready":
+            fail("%s: the changing owner did not take the clipboard: %s" % (idiom, owner.stderr.read()))
+        w.key("ctrl+v")
+        w.key("ctrl+s")
+        before = "\r\n".join(["First line", "ABone", "two", "threeZCD", "Last line"]).encode("utf-8")
+        # One owner's text whole, or (the conversion given up) the
+        # pasteboard as it was: the text xclip gave before.
+        pasted = ("first owner", "second owner", "one\ntwo\r\nthree")
+        wants = ["\r\n".join(["First line", "ABone", "two", "threeZ%sCD" % t, "Last line"])
+                 .replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8") for t in pasted]
+        deadline = time.time() + 60
+        saved = before
+        while time.time() < deadline and saved not in wants:
+            with open(path, "rb") as f:
+                saved = f.read()
+            time.sleep(0.2)
+        if saved not in wants:
+            owner.kill()
+            fail("%s: with a clipboard changing between TARGETS and the text the file holds %r; the owner said %r"
+                 % (idiom, saved, owner.communicate(timeout=30)))
+        if w.office.poll() is not None:
+            fail("%s: the program ended under a changing clipboard" % idiom)
+        print("%s changing owner: pasted %r" % (idiom, pasted[wants.index(saved)]))
+    finally:
+        owner.kill()
+        owner.wait(timeout=30)
 
 
 def kelmo_tree(*args):
