@@ -2,8 +2,8 @@
 // its paste into an empty document, against the model's own copySelection
 // and pasteAtInsertionPoint of the same range (the floor); a frame with the
 // whole text selected against one without (only the visible lines are
-// drawn: near 1); a text paste of 10^5 lines against the model's typing of
-// the same lines. Run by hand:
+// drawn: near 1); a text paste of 10^5 lines against the model's paste of
+// the same lines as paragraphs. Run by hand:
 //   build/bench/bench/plaintext_clipboard_bench [--benchmark_filter=...]
 // KELMO_BENCH_TEXT_MB sets the long text's size (10 by default).
 
@@ -165,21 +165,33 @@ void BM_ViewTextPasteOfManyLines(benchmark::State& state)
 }
 BENCHMARK(BM_ViewTextPasteOfManyLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ModelTypingOfManyLines(benchmark::State& state)
+// The floor: the model's own paste of the same lines, as paragraphs read
+// from the text (outside the timing) merged in at the caret and broken
+// into lines. Typing them one at a time at the end walks every paragraph
+// above for each line: that never finished.
+void BM_ModelPasteOfManyLines(benchmark::State& state)
 {
-    std::u16string line = u"line of ten";
+    const std::string text = ShortLines();
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<wp::Document> target = wp::WPDocumentFromText(u"", nullptr, nullptr);
+        auto* target = new Opened(u"");
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        Ref<wp::Document> source = wp::WPDocumentFromTextData(*Data::Create(std::move(bytes)), nullptr, nullptr);
+        std::vector<Ref<wp::DocumentObject>> list;
+        for (const Ref<wp::BaseChildObject>& node : source->objects())
+            if (auto* object = DynamicCast<wp::DocumentObject>(node.get()))
+                list.push_back(*object);
+        wp::Document& document = *target->document;
         wp::InsertionPoint ip;
-        target->moveInsertionPointToStart(ip);
+        document.moveInsertionPointToStart(ip);
         state.ResumeTiming();
-        for (int i = 0; i < 100000; ++i) {
-            target->writeCharacter(line, ip);
-            target->writeCharacter(u"\n", ip);
-        }
+        document.pasteArray(list, ip);
+        document.recalculateLines();
+        state.PauseTiming();
+        delete target;
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ModelTypingOfManyLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ModelPasteOfManyLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,5 +1,8 @@
 """Copy and paste between kelmo-office's plain-text screen and another
-program on the X clipboard (xclip), under Xvfb on both idioms. In a text of
+program on the X clipboard (xclip), under Xvfb on both idioms. First the
+mouse: a click where kelmo dump layout --at puts a character places the
+caret there, a double click then typing replaces the word, a triple click
+then typing the paragraph. In a text of
 five paragraphs: a double click on a word and Control+C give xclip that
 word; a word selected at paragraph 2 whose end is dragged to the end of
 paragraph 4, then Control+C, give the text kelmo's own copy of that range
@@ -12,10 +15,15 @@ bytes back. Last, styled runs, a table and a paragraph that kelmo copied,
 offered by xclip under the own target, paste as those objects (the
 window's copy of them pastes through kelmo edit into the same tree as
 kelmo's paste of the original bytes), and damaged bytes under it paste
-nothing."""
+nothing. A clipboard owner that never answers (a stopped xclip) makes
+Control+V give up within the window's bound and paste the pasteboard as it
+was; a letter typed after it is saved. A clipboard that changes between
+TARGETS and the conversion (an owner answering TARGETS, then xclip taking
+the clipboard) pastes one owner's text whole or the pasteboard as it was."""
 
 import hashlib
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -240,10 +248,132 @@ def paste_checks(display, idiom, root, path):
         saved = wait_file(path, original)
         if hashlib.sha256(saved).hexdigest() != hashlib.sha256(original).hexdigest():
             fail("%s: after one Control+Z the file holds %r, not %r" % (idiom, saved, original))
+        silent_owner(display, idiom, w, path, original)
+        changing_owner(display, idiom, w, path)
     finally:
         errors = w.close()
     print("%s paste: ok" % idiom)
     return errors
+
+
+def silent_owner(display, idiom, w, path, original):
+    """A clipboard owner that never answers: xclip takes the clipboard and
+    is stopped (SIGSTOP) before any request. Control+V then gives up
+    within the window's bound and pastes the pasteboard as it was (the
+    text xclip gave before), never the silent owner's; the window goes on
+    working: a letter typed after it is saved."""
+    env = dict(os.environ, DISPLAY=display)
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE, env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(b"never pasted")
+    owner.stdin.close()
+    try:
+        # Owned once another reader is answered; then stopped.
+        if wait_clipboard(display, b"never pasted") != b"never pasted":
+            fail("%s: xclip did not take the clipboard" % idiom)
+        os.kill(owner.pid, signal.SIGSTOP)
+        started = time.time()
+        w.key("ctrl+v")
+        w.xdo("type", "Z")
+        w.key("ctrl+s")
+        deadline = time.time() + 60
+        saved = original
+        while time.time() < deadline:
+            with open(path, "rb") as f:
+                saved = f.read()
+            if saved != original:
+                break
+            time.sleep(0.2)
+        took = time.time() - started
+        # The pasteboard as it was: the text xclip gave before.
+        want = "\r\n".join(["First line", "ABone", "two", "threeZCD", "Last line"]).encode("utf-8")
+        if saved != want:
+            fail("%s: with a silent clipboard owner the saved file holds %r, not %r" % (idiom, saved, want))
+        if w.office.poll() is not None:
+            fail("%s: the program ended under a silent clipboard owner" % idiom)
+        print("%s silent owner: the typed letter was saved %.1f s after Control+V" % (idiom, took))
+    finally:
+        os.kill(owner.pid, signal.SIGCONT)
+        owner.kill()
+        owner.wait(timeout=30)
+
+
+def mouse_checks(display, idiom, root, path):
+    """Clicks where kelmo dump layout --at puts a caret place the caret
+    there (a letter typed lands at that character); a double click on a
+    word then typing replaces the word; a triple click then typing replaces
+    the paragraph."""
+    w = Window(display, idiom, root, "mouse")
+    try:
+        places = carets(path, 3)
+        for place, letter in (((0, 6), "X"), ((1, 7), "Y")):
+            w.click(w.point(places[place]))
+            w.settle()
+            w.xdo("type", letter)
+            w.settle()
+        w.key("ctrl+s")
+        want = "\n".join(["Alpha Xbeta gamma", "Second Yparagraph here", "Third one"]).encode("utf-8")
+        saved = wait_file(path, want)
+        if saved != want:
+            fail("%s: clicks where the layout puts characters 0:6 and 1:7 gave %r, not %r" % (idiom, saved, want))
+        places = carets(path, 3)
+        # Inside "gamma", then inside "Third".
+        w.click(w.point(places[(0, 14)]), 2)
+        w.settle()
+        w.xdo("type", "delta")
+        w.settle()
+        w.click(w.point(places[(2, 3)]), 3)
+        w.settle()
+        w.xdo("type", "New")
+        w.key("ctrl+s")
+        want = "\n".join(["Alpha Xbeta delta", "Second Yparagraph here", "New"]).encode("utf-8")
+        saved = wait_file(path, want)
+        if saved != want:
+            fail("%s: a double click then typing and a triple click then typing gave %r, not %r"
+                 % (idiom, saved, want))
+    finally:
+        errors = w.close()
+    print("%s mouse: ok" % idiom)
+    return errors
+
+
+def changing_owner(display, idiom, w, path):
+    """A clipboard that changes between TARGETS and the conversion: an owner
+    answers TARGETS, then xclip takes the clipboard with other text before
+    the text is asked for. Control+V pastes one owner's text whole, or the
+    pasteboard as it was when the conversion is given up; never a mix, and
+    the window goes on working."""
+    env = dict(os.environ, DISPLAY=display)
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipboard_changing_owner.py")
+    owner = subprocess.Popen([sys.executable, helper, "first owner", "second owner"], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        if owner.stdout.readline().strip() != "ready":
+            fail("%s: the changing owner did not take the clipboard: %s" % (idiom, owner.stderr.read()))
+        w.key("ctrl+v")
+        w.key("ctrl+s")
+        before = "\r\n".join(["First line", "ABone", "two", "threeZCD", "Last line"]).encode("utf-8")
+        # One owner's text whole, or (the conversion given up) the
+        # pasteboard as it was: the text xclip gave before.
+        pasted = ("first owner", "second owner", "one\ntwo\r\nthree")
+        wants = ["\r\n".join(["First line", "ABone", "two", "threeZ%sCD" % t, "Last line"])
+                 .replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8") for t in pasted]
+        deadline = time.time() + 60
+        saved = before
+        while time.time() < deadline and saved not in wants:
+            with open(path, "rb") as f:
+                saved = f.read()
+            time.sleep(0.2)
+        if saved not in wants:
+            owner.kill()
+            fail("%s: with a clipboard changing between TARGETS and the text the file holds %r; the owner said %r"
+                 % (idiom, saved, owner.communicate(timeout=30)))
+        if w.office.poll() is not None:
+            fail("%s: the program ended under a changing clipboard" % idiom)
+        print("%s changing owner: pasted %r" % (idiom, pasted[wants.index(saved)]))
+    finally:
+        owner.kill()
+        owner.wait(timeout=30)
 
 
 def kelmo_tree(*args):
@@ -335,6 +465,10 @@ def main():
             start = os.path.join(documents, "start.txt")
             with open(start, "wb") as f:
                 f.write(b"Start")
+            mouse = os.path.join(documents, "mouse.txt")
+            with open(mouse, "wb") as f:
+                f.write("\n".join(["Alpha beta gamma", "Second paragraph here", "Third one"]).encode("utf-8"))
+            mouse_checks(display, idiom, root, mouse)
             copy_checks(display, idiom, root, five)
             paste_checks(display, idiom, root, abcd)
             rich_checks(display, idiom, root, start)

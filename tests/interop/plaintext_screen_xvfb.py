@@ -1,12 +1,18 @@
 """The plain-text editor screen of kelmo-office under Xvfb, for each idiom.
 Documents holds the corpus's UTF-8 text, a Debian licence text, a 3 MB
 text made here and a UTF-16LE text with CR line ends made by iconv. Each is
-tapped in "Local Files" and opens in the plain-text screen: on the phone
+tapped in "Local Files" and opens in the plain-text screen, the busy
+screen's "Opening..." shown (read from the window's view tree) for the
+files over 30,720 bytes and never for the others; on the phone
 the window equals the harness's render of the same screen (kelmo container
 browse ... --wait --png); the wheel scrolls to the end, where the last text
 ends half a view above the bottom (the room the view leaves below the
-document); Control and the wheel zoom the text in and out; Control+W
-closes without a prompt, and every file's bytes are unchanged (sha256)."""
+document); Control and the wheel zoom the text in three steps and out one,
+the line at the top staying there (the text view's shown lines read from
+the view tree); Control+W
+closes without a prompt, and every file's bytes are unchanged (sha256). The
+phone's window, sized to 1 x 1 and to 10,000 x 10,000 and back, shows the
+same screen as before."""
 
 import hashlib
 import json
@@ -109,14 +115,106 @@ def make_files(documents):
     return files
 
 
+def tree_path(idiom):
+    return os.path.join(WORK, "tree-%s.txt" % idiom)
+
+
 def launch(root, idiom, display):
+    tree = tree_path(idiom)
+    if os.path.exists(tree):
+        os.remove(tree)
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom],
-                              env=dict(os.environ, DISPLAY=display), stderr=subprocess.PIPE, text=True,
-                              errors="replace")
+                              env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stderr=subprocess.PIPE,
+                              text=True, errors="replace")
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                    env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
     time.sleep(1.0)
     return office
+
+
+def watch_opening(idiom, title, name, documents):
+    """Polls the window's view tree from the tap on the file until the text
+    view shows with no busy screen: "Opening..." must have been shown for
+    a file over 30,720 bytes and never for a smaller one."""
+    size = os.path.getsize(os.path.join(documents, name))
+    seen, deadline = False, time.time() + 120
+    while time.time() < deadline:
+        try:
+            views = xvfb.shown_views(tree_path(idiom))
+        except (OSError, ValueError):
+            views = []
+        opening = any(v.get("text") == "Opening..." for v in views)
+        seen = seen or opening
+        if not opening and any(v["type"] == "DocumentView" for v in views):
+            break
+        time.sleep(0.02)
+    else:
+        fail("%s %s: the text view did not show" % (idiom, title))
+    if seen != (size > 30720):
+        fail("%s %s (%d bytes): \"Opening...\" %s" % (idiom, title, size, "shown" if seen else "never shown"))
+
+
+def shown_lines(idiom):
+    """The text view's shown lines from the window's view tree, the one at
+    its top edge first."""
+    try:
+        views = [v for v in xvfb.shown_views(tree_path(idiom)) if v["type"] == "DocumentView"]
+    except (OSError, ValueError):
+        return []
+    return views[-1].get("text", "").split("\n") if views else []
+
+
+def top_line_before_zoom(display, idiom):
+    """The line at the view's top edge, after wheel steps up past blank
+    lines (a blank line names no place in the text)."""
+    for _ in range(20):
+        xvfb.wait_still(display, interval=0.5)
+        lines = shown_lines(idiom)
+        if lines and len(lines[0].strip()) >= 8:
+            return lines[0]
+        xdo(display, "click", "4")
+    fail("%s: no line with text came to the top" % idiom)
+
+
+def check_top_line(display, idiom, title, before, timeout):
+    """After Control and the wheel, the line at the top edge holds the
+    character that began the line at the top before (the text is broken
+    again at the new size, so the line may begin earlier)."""
+    xvfb.wait_still(display, timeout=timeout, interval=1.0)
+    probe = before.strip()[:8]
+    deadline = time.time() + 10
+    while True:
+        lines = shown_lines(idiom)
+        if len(lines) >= 2:
+            at = (lines[0] + lines[1]).find(probe)
+            if 0 <= at < len(lines[0]):
+                return
+        if time.time() > deadline:
+            fail("%s %s: after the zoom the top line is %r, not the one holding %r (the top line before: %r)"
+                 % (idiom, title, lines[:2], probe, before))
+        time.sleep(0.2)
+
+
+def resize_round(display, idiom, title, render, shot, size):
+    """The window sized to 1 x 1 and to 10,000 x 10,000, then back: the
+    program lives through both and the screen is drawn again as the
+    harness renders it."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"], capture_output=True, text=True,
+                           env=dict(os.environ, DISPLAY=display), timeout=60)
+    window = found.stdout.split()[0]
+    for width, height in ((1, 1), (10000, 10000), size):
+        xdo(display, "windowsize", window, str(width), str(height))
+        xvfb.wait_still(display, timeout=120, interval=1.0)
+    deadline = time.time() + 60
+    while True:
+        screenshot(display, shot, size)
+        differing = differing_pixels(shot, render)
+        if differing == 0 or time.time() > deadline:
+            break
+        time.sleep(1.0)
+    if differing > 0:
+        fail("%s %s: after the window was 1 x 1 and 10,000 x 10,000 it differs from the harness's render in %d "
+             "pixels (%s)" % (idiom, title, differing, shot))
 
 
 def finish(office):
@@ -146,7 +244,8 @@ def pad_file(display, root, title, name, top, listing):
         listed = os.path.join(WORK, "pad-%s-list.png" % title)
         screenshot(display, listed, size)
         xdo(display, "mousemove", "150", str(xvfb.browser_point("pad", row_centre(listing, title))[1]), "click", "1")
-        time.sleep(4.0 if title == "big" else 2.5)
+        watch_opening("pad", title, name, documents)
+        xvfb.wait_still(display, interval=0.5)
         shot = os.path.join(WORK, "pad-%s-window.png" % title)
         screenshot(display, shot, size)
         if differing_pixels(shot, listed) < 1000:
@@ -158,10 +257,13 @@ def pad_file(display, root, title, name, top, listing):
         screenshot(display, moved, size)
         if title in ("GPL-3", "big", "utf16") and differing_pixels(moved, shot) < 1000:
             fail("pad %s: the wheel did not scroll (%s)" % (title, moved))
+        top_before = top_line_before_zoom(display, "pad") if title in ("GPL-3", "big", "utf16") else None
         xdo(display, "keydown", "ctrl")
         xdo(display, "click", "--repeat", "3", "--delay", "150", "4")
         xdo(display, "click", "5")
         xdo(display, "keyup", "ctrl")
+        if top_before is not None:
+            check_top_line(display, "pad", title, top_before, 180 if title == "big" else 30)
         # Each step lays the whole text out again: the 3 MB one takes a
         # while in the sanitizer build.
         zoomed = os.path.join(WORK, "pad-%s-zoomed.png" % title)
@@ -195,7 +297,7 @@ def one_file(idiom, display, root, title, name, top, listing):
         xdo(display, "mousemove", "150", str(row_centre(top, "Local Files")[1]), "click", "1")
         time.sleep(1.0)
         xdo(display, "mousemove", "150", str(row_centre(listing, title)[1]), "click", "1")
-        time.sleep(4.0 if title == "big" else 2.0)
+        watch_opening(idiom, title, name, documents)
         shot = os.path.join(WORK, "%s-%s-window.png" % (idiom, title))
         render = os.path.join(WORK, "%s-%s-harness.png" % (idiom, title))
         browse(root, ["Local Files", title], png=render, wait=2)
@@ -211,6 +313,8 @@ def one_file(idiom, display, root, title, name, top, listing):
         if differing > 0:
             fail("%s %s: the window differs from the harness's render in %d pixels (%s, %s)"
                  % (idiom, title, differing, shot, render))
+        if title == "utf16":
+            resize_round(display, idiom, title, render, shot, size)
         # The document area: under the bar, above the toolbar.
         area_top, area_bottom = 64, size[1] - 44
         if not dark_rows(shot, area_top, area_bottom):
@@ -227,11 +331,14 @@ def one_file(idiom, display, root, title, name, top, listing):
             if not rows or rows[-1] > middle + 2 or rows[-1] < middle - 80:
                 fail("%s %s: at the end the text ends at row %s, not just above the middle %d (%s)"
                      % (idiom, title, rows[-1] if rows else None, middle, end))
-            # Control and the wheel: three steps in, one out.
+            # Control and the wheel: three steps in, one out; the line at
+            # the top stays there (read back from the window's view tree).
+            top_before = top_line_before_zoom(display, idiom)
             xdo(display, "keydown", "ctrl")
             xdo(display, "click", "--repeat", "3", "--delay", "150", "4")
             xdo(display, "click", "5")
             xdo(display, "keyup", "ctrl")
+            check_top_line(display, idiom, title, top_before, 30)
             time.sleep(1.0)
             zoomed = os.path.join(WORK, "%s-%s-zoomed.png" % (idiom, title))
             screenshot(display, zoomed, size)

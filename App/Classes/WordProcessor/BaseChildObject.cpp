@@ -2,6 +2,8 @@
 
 #include "App/Classes/WordProcessor/ViewFont.h"
 
+#include <atomic>
+
 namespace kelmo::wp {
 
 namespace {
@@ -18,7 +20,20 @@ int32_t Truncated(double value) noexcept
     return static_cast<int32_t>(value);
 }
 
+// Starts at 1: a record made at 0 is never good.
+std::atomic<uint64_t> g_layoutEpoch { 1 };
+
 } // namespace
+
+uint64_t BaseChildObject::LayoutEpoch() noexcept
+{
+    return g_layoutEpoch.load(std::memory_order_relaxed);
+}
+
+void BaseChildObject::LayoutMayHaveMoved() noexcept
+{
+    g_layoutEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 int32_t IPHONE_TWIPS_TO_PIXELS(int32_t twips) noexcept
 {
@@ -43,6 +58,7 @@ void BaseChildObject::addObject2(Ref<BaseChildObject> node)
 {
     node->m_parent = this;
     m_objects.push_back(std::move(node));
+    LayoutMayHaveMoved();
 }
 
 void BaseChildObject::insertObject(Ref<BaseChildObject> node, uint32_t index)
@@ -50,6 +66,7 @@ void BaseChildObject::insertObject(Ref<BaseChildObject> node, uint32_t index)
     node->m_parent = this;
     size_t at = index < m_objects.size() ? index : m_objects.size();
     m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+    LayoutMayHaveMoved();
 }
 
 BaseChildObject* BaseChildObject::objectAtIndex(int64_t index) const noexcept
@@ -72,11 +89,13 @@ void BaseChildObject::removeObjectAtIndex(size_t index)
 {
     if (index < m_objects.size())
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
+    LayoutMayHaveMoved();
 }
 
 void BaseChildObject::removeAllObjects()
 {
     m_objects.clear();
+    LayoutMayHaveMoved();
 }
 
 BaseChildObject* BaseChildObject::topLevelDocument() noexcept

@@ -58,6 +58,12 @@ public:
     // The number of tables around the node.
     virtual int32_t tableLevel() const noexcept;
 
+    // A count that moves on whenever any node's band may have moved (a
+    // child list changed, lines broken again): the containers' band
+    // records are good while it stands still.
+    static uint64_t LayoutEpoch() noexcept;
+    static void LayoutMayHaveMoved() noexcept;
+
     int32_t leftMarginTwips() const noexcept { return IPHONE_PIXELS_TO_TWIPS(leftMargin); }
     int32_t rightMarginTwips() const noexcept { return IPHONE_PIXELS_TO_TWIPS(rightMargin); }
     int32_t topMarginTwips() const noexcept { return IPHONE_PIXELS_TO_TWIPS(topMargin); }

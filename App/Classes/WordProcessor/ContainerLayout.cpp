@@ -68,49 +68,141 @@ double DocumentObjectContainer::height()
 void DocumentObjectContainer::layoutDocumentObjects()
 {
     const double s = GetViewScaleFactor();
+    // The record is filled in the same pass: each child measured once.
+    resetBands(s);
+    const size_t count = objectCount();
     double y = YOffsetFromTopLevel();
-    for (const Ref<BaseChildObject>& node : objects()) {
-        auto* child = DynamicCast<DocumentObject>(node.get());
-        if (!child)
+    for (size_t i = 0; i < count; ++i) {
+        auto* child = DynamicCast<DocumentObject>(objects()[i].get());
+        if (!child) {
+            extendBands(i, nullptr, s);
             continue;
+        }
         y += child->topMargin * s;
         child->layoutY = y;
-        y += child->height();
+        const double h = child->height();
+        extendBands(i, &h, s);
+        y += h;
         if (auto* table = DynamicCast<Table>(child))
             table->layoutDocumentObjectContainers();
         y += child->bottomMargin * s;
     }
 }
 
-double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target)
+void DocumentObjectContainer::resetBands(double scale)
+{
+    const size_t count = objectCount();
+    m_bands.before.resize(count + 1);
+    m_bands.reach.resize(count);
+    m_bands.end.resize(count);
+    m_bands.before[0] = 0;
+    m_bands.valid = 0;
+    m_bands.epoch = LayoutEpoch();
+    m_bands.scale = scale;
+}
+
+void DocumentObjectContainer::extendBands(size_t index, const double* height, double scale)
+{
+    double sum = m_bands.before[index];
+    double reach = index > 0 ? m_bands.reach[index - 1] : -HUGE_VAL;
+    double end = index > 0 ? m_bands.end[index - 1] : -HUGE_VAL;
+    if (auto* child = DynamicCast<DocumentObject>(objects()[index].get())) {
+        ChildBand band { child->topMargin * scale, height ? *height : child->height(), child->bottomMargin * scale };
+        reach = std::max(reach, sum + band.height);
+        sum += band.top + band.height + band.bottom;
+        end = std::max(end, sum);
+    }
+    m_bands.reach[index] = reach;
+    m_bands.end[index] = end;
+    m_bands.before[index + 1] = sum;
+    m_bands.valid = index + 1;
+}
+
+void DocumentObjectContainer::bandsThrough(size_t count)
 {
     const double s = GetViewScaleFactor();
-    double y = YOffsetFromTopLevel();
-    if (indexOfObject(target) < 0)
-        return y;
-    for (const Ref<BaseChildObject>& node : objects()) {
-        if (node.get() == target)
-            return y;
-        if (auto* child = DynamicCast<DocumentObject>(node.get())) {
-            ChildBand band = BandOf(*child, s);
-            y += band.top + band.height + band.bottom;
+    if (m_bands.epoch != LayoutEpoch() || m_bands.scale != s || m_bands.before.size() != objectCount() + 1)
+        resetBands(s);
+    count = std::min(count, objectCount());
+    while (m_bands.valid < count)
+        extendBands(m_bands.valid, nullptr, s);
+}
+
+const DocumentObjectContainer::Bands& DocumentObjectContainer::bands()
+{
+    bandsThrough(objectCount());
+    return m_bands;
+}
+
+double DocumentObjectContainer::bandTop(size_t index)
+{
+    index = std::min(index, objectCount());
+    bandsThrough(index);
+    return m_bands.before[index];
+}
+
+size_t DocumentObjectContainer::firstChildReaching(double y)
+{
+    // Measured only as far as the answer: a change far down costs no walk
+    // of the rest.
+    bandsThrough(0);
+    while (m_bands.valid < objectCount() && (m_bands.valid == 0 || m_bands.reach[m_bands.valid - 1] < y))
+        bandsThrough(m_bands.valid + 1);
+    auto first = m_bands.reach.begin();
+    return static_cast<size_t>(std::lower_bound(first, first + std::ptrdiff_t(m_bands.valid), y) - first);
+}
+
+int64_t DocumentObjectContainer::indexOfChildNearLast(const DocumentObject* target)
+{
+    // Lookups come line after line, paragraph after paragraph: the last
+    // child found and its neighbours first, then the whole list.
+    const size_t count = objectCount();
+    for (size_t probe : { m_indexHint, m_indexHint + 1, m_indexHint - 1 }) {
+        if (probe < count && objects()[probe].get() == target) {
+            m_indexHint = probe;
+            return static_cast<int64_t>(probe);
         }
     }
-    return y;
+    // Then where its laid-out top says, while the record is whole and
+    // current (a child laid out before a change may be elsewhere: checked).
+    if (target && m_bands.valid == count && m_bands.epoch == LayoutEpoch() && m_bands.scale == GetViewScaleFactor()) {
+        const double d = target->layoutY - YOffsetFromTopLevel();
+        auto first = m_bands.end.begin();
+        const auto at = static_cast<size_t>(std::upper_bound(first, m_bands.end.end(), d) - first);
+        for (size_t probe = at > 2 ? at - 2 : 0; probe < std::min(count, at + 3); ++probe) {
+            if (objects()[probe].get() == target) {
+                m_indexHint = probe;
+                return static_cast<int64_t>(probe);
+            }
+        }
+    }
+    const int64_t index = indexOfObject(target);
+    if (index >= 0)
+        m_indexHint = static_cast<size_t>(index);
+    return index;
+}
+
+double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target)
+{
+    const double y = YOffsetFromTopLevel();
+    const int64_t index = indexOfChildNearLast(target);
+    if (index < 0)
+        return y;
+    return y + bandTop(static_cast<size_t>(index));
 }
 
 DocumentObject* DocumentObjectContainer::documentObjectFromY(double y)
 {
-    const double s = GetViewScaleFactor();
     const double d = y - YOffsetFromTopLevel();
-    double sum = 0;
-    for (const Ref<BaseChildObject>& node : objects()) {
-        auto* child = DynamicCast<DocumentObject>(node.get());
-        if (!child)
-            continue;
-        ChildBand band = BandOf(*child, s);
-        sum += band.top + band.height + band.bottom;
-        if (sum > d)
+    bandsThrough(0);
+    while (m_bands.valid < objectCount() && (m_bands.valid == 0 || !(m_bands.end[m_bands.valid - 1] > d)))
+        bandsThrough(m_bands.valid + 1);
+    // The first child whose band ends below d (a boundary belongs to the
+    // lower child).
+    auto first = m_bands.end.begin();
+    auto at = std::upper_bound(first, first + std::ptrdiff_t(m_bands.valid), d);
+    for (size_t i = static_cast<size_t>(at - first); i < objectCount(); ++i) {
+        if (auto* child = DynamicCast<DocumentObject>(objects()[i].get()))
             return child;
     }
     return nullptr;

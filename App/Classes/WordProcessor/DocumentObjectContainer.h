@@ -79,6 +79,30 @@ public:
     DocumentObject* documentObjectFromY(double y);
     // This container, or the table cell under the point.
     DocumentObjectContainer* documentObjectContainerFromPoint(LayoutPoint point);
+    // The children's bands from the container's content top, kept between
+    // changes (LayoutEpoch) so that a lookup by y or a drawn frame does not
+    // walk every child above it. before[i]: the bands above child i (each
+    // its scaled top margin, height and scaled bottom margin); reach[i]: the
+    // lowest content bottom (before + height) of children 0..i; end[i]: the
+    // lowest band end of children 0..i. reach and end never fall, so a
+    // binary search finds the first child concerned even past negative
+    // margins. Filled from the top only as far as a lookup needs (valid
+    // children), wholly by layoutDocumentObjects.
+    struct Bands {
+        std::vector<double> before, reach, end;
+        size_t valid = 0;
+        uint64_t epoch = 0;
+        double scale = 0;
+    };
+    // The whole record.
+    const Bands& bands();
+    // The bands above child index (the child count: all of them).
+    double bandTop(size_t index);
+    // The first child whose content bottom reaches y (from the content
+    // top); the child count when none does.
+    size_t firstChildReaching(double y);
+    // indexOfObject, trying the last child found and its neighbours first.
+    int64_t indexOfChildNearLast(const DocumentObject* target);
     double YFromLine(const Line* line);
     // Null under a table or past the children.
     Line* lineFromY(double y);
@@ -232,6 +256,15 @@ private:
     // walk over the children.
     int64_t m_lastSearchChild = -1;
     std::shared_ptr<SpellChecker> m_givenTextChecker;
+    Bands m_bands;
+    size_t m_indexHint = 0;
+    void resetBands(double scale);
+    // Child index's entries after those above it; height given when
+    // already measured.
+    void extendBands(size_t index, const double* height, double scale);
+    // Made again after a change, then filled through the first count
+    // children.
+    void bandsThrough(size_t count);
 
     // From the child by step (-1 or 1), the first child at the level, past
     // deeper ones and stopping at a shallower one.

@@ -390,6 +390,7 @@ void Paragraph::addLinesFromBlock(
 
 void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged, int32_t fromLine)
 {
+    LayoutMayHaveMoved();
     width = SignedWidthOf(std::trunc(rect.width));
     bool changed = false;
     const size_t oldCount = m_lines.size();
@@ -547,6 +548,7 @@ void Paragraph::resizeLine(Line& line)
     line.height = h;
     line.width = LineWidthOf(w);
     line.maxdescender = d;
+    LayoutMayHaveMoved();
 }
 
 void Paragraph::resizeLines()

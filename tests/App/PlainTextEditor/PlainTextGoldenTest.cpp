@@ -1,11 +1,13 @@
 // Golden renders of the plain-text screen on the pad and the phone: bold,
 // coloured, underlined and highlighted runs, a list of three levels, a
 // selected picture with its handles, a table with shaded cells; the same
-// with the keyboard up, and the view-only screen. KELMO_UPDATE_GOLDENS=1
+// with the keyboard up, the view-only screen, and the round loupe of a
+// held finger. KELMO_UPDATE_GOLDENS=1
 // writes them anew (look at each before committing it).
 
 #include "PlainTextEditorSupport.h"
 
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/ImageBlock.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
@@ -147,6 +149,30 @@ TEST(PlainTextGolden, ViewOnly)
     options.viewOnly = true;
     for (bool pad : { false, true })
         Render(pad, options, "view_only", false);
+}
+
+TEST(PlainTextGolden, TheRoundLoupeOfAHeldFinger)
+{
+    // The app's fonts before the text is read, as at the app's start.
+    wp::RegisterAppFontList();
+    for (bool pad : { false, true }) {
+        ScreenOptions options;
+        options.pad = pad;
+        ScreenFixture screen(
+            "A hold of half a second over these words shows the round loupe above the finger.\n"
+            "Second line of the text.\nThird line.\nFourth line, where the finger holds.\nFifth line.\n",
+            options);
+        DocumentView& view = *screen.editor->documentView();
+        view.becomeFirstResponder();
+        UITestHarness& h = *screen.harness;
+        h.touchDown(1, h.pointInView(view, { 60, 100 }));
+        h.advance(0.55);
+        ASSERT_TRUE(view.longPress);
+        RefPtr<GraphicsContext> image = h.render(1);
+        ASSERT_TRUE(image);
+        ExpectGolden(*image, std::string("loupe") + (pad ? "_pad" : "_phone"));
+        h.touchUp(1, h.pointInView(view, { 60, 100 }));
+    }
 }
 
 } // namespace

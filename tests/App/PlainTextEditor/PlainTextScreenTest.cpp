@@ -8,6 +8,7 @@
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Platform/UI/UIKeyCommand.h"
 
 #include <algorithm>
@@ -133,6 +134,38 @@ TEST(PlainTextScreen, ControlWheelZoomKeepsTheTopLineAtTheTop)
         EXPECT_DOUBLE_EQ(view.zoomScale(), 1.0);
         EXPECT_EQ(screen.editor->documentScrollView()->transform(), GraphicsTransform::Identity());
     }
+}
+
+TEST(PlainTextScreen, TheShownTextStartsWithTheLineAtTheTopEdge)
+{
+    ScreenFixture screen(false, Lines(300));
+    DocumentView& view = *screen.editor->documentView();
+    wp::Document& document = *view.document123();
+    // The top edge inside line 40's band, then exactly on line 41's top.
+    auto* forty = DynamicCast<wp::Paragraph>(document.objectAtIndex(40));
+    auto* fortyOne = DynamicCast<wp::Paragraph>(document.objectAtIndex(41));
+    ASSERT_TRUE(forty && fortyOne);
+    const double top41 = document.YFromLine(fortyOne->firstLine());
+    // Inside the last line of paragraph 40 the top line ends that
+    // paragraph; on line 41's top, or just below, it begins paragraph 41.
+    const std::u16string text40 = forty->textFromDocumentObject(), text41 = fortyOne->textFromDocumentObject();
+    const std::u16string body40 = text40.substr(0, text40.find_first_of(u"\r\n"));
+    for (double offset : { top41 - 3, top41, top41 + 3 }) {
+        view.setContentOffset({ 0, offset });
+        const std::u16string shown = view.shownText();
+        const std::u16string line = shown.substr(0, shown.find(u'\n'));
+        ASSERT_GT(line.size(), 5u) << "at " << offset;
+        if (offset < top41)
+            EXPECT_EQ(body40.substr(body40.size() - line.size()), line) << "at " << offset;
+        else
+            EXPECT_EQ(text41.substr(0, line.size()), line) << "at " << offset;
+        // A screen's worth of lines, no more.
+        const auto lines = std::count(shown.begin(), shown.end(), u'\n');
+        EXPECT_GE(lines, int(view.frame().height / 25));
+        EXPECT_LE(lines, int(view.frame().height / 10) + 2);
+    }
+    view.setDocument(nullptr);
+    EXPECT_EQ(view.shownText(), u"");
 }
 
 TEST(PlainTextScreen, ControlWClosesWithoutPromptAndKeepsTheBytes)
@@ -332,6 +365,44 @@ TEST(PlainTextScreen, EveryTextFileOfTheSourcesOpensHeadless)
         std::printf(" %s", failure.c_str());
     std::printf("\n");
     EXPECT_TRUE(failures.empty());
+}
+
+TEST(PlainTextScreen, AFileGoneOrADirectoryBeforeTheLoadSaysLoadFailed)
+{
+    char pattern[] = "/tmp/kelmo-ptscreen-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    OfficeFileManager::SetDefaultRoot(root);
+    ASSERT_TRUE(OfficeFileManager::defaultManager().IsOpen());
+    for (bool directory : { false, true }) {
+        SCOPED_TRACE(directory ? "a directory" : "removed");
+        const std::string host = root + "/Documents/a.txt";
+        std::ofstream(host, std::ios::binary) << "Some text.\n";
+        UITestHarness harness;
+        Ref<TextWordProcessorViewController> editor = TextWordProcessorViewController::initWithSetup({});
+        // Listed, then gone before the load's tenth of a second.
+        editor->sheet = SpreadSheetObject::entryForPath(*String::Create(u"/Documents/a.txt"));
+        editor->supportsAutoSave = false;
+        RefPtr<UINavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*editor);
+        harness.window().setRootViewController(navigation.get());
+        std::filesystem::remove(host);
+        if (directory)
+            std::filesystem::create_directory(host);
+        harness.advance(1.0);
+        ASSERT_EQ(harness.alerts().size(), 1u);
+        UIAlertView& alert = *harness.alerts().back();
+        EXPECT_EQ(alert.tag(), kLoadFailedAlertTag);
+        EXPECT_EQ(alert.title(), "Load Failed");
+        EXPECT_EQ(alert.message(), "An error occurred while opening the document.");
+        EXPECT_EQ(editor->documentView()->document123(), nullptr);
+        ASSERT_TRUE(harness.tapAlertButton(0));
+        harness.advance(0.5);
+        harness.window().setRootViewController(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(host, ignored);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace

@@ -238,5 +238,28 @@ TEST(PlainTextStyleUndo, TypingInATableCellIsUndoneStepByStep)
     EXPECT_EQ(Saved(document).substr(0, 4), "top\n");
 }
 
+TEST(PlainTextStyleUndo, ACompositionInATableCellCommitsInTheCellAsOneStep)
+{
+    Steps t("top\nbottom");
+    Document& document = t.document();
+    wp::Table& table = t.table(1, 1, 2);
+    const std::u16string start = State(document);
+    auto& cell = *DynamicCast<wp::TableCell>(table.objectAtIndex(0)->objectAtIndex(1));
+    // In the middle of the cell's text, then at its start.
+    for (uint32_t at : { 1u, 0u }) {
+        SCOPED_TRACE(at);
+        t.caret(t.at(cell, 0, at));
+        const size_t steps = t.view().undoManager2().undoCount();
+        t.screen.harness->compose({ "k", "ka", "kan" }, "漢");
+        std::u16string want = u"c01";
+        want.insert(at, u"漢");
+        EXPECT_EQ(cell.textFromSelection(wp::SelectionRange(t.at(cell, 0, 0), t.at(cell, 0, 4))), want);
+        EXPECT_EQ(t.view().undoManager2().undoCount(), steps + 1);
+        EXPECT_FALSE(t.view().markedTextRange());
+        t.undo();
+        EXPECT_EQ(State(document), start);
+    }
+}
+
 } // namespace styleundo
 } // namespace kelmo::ptetest

@@ -131,6 +131,10 @@ public:
 
     // ---- Drawing the model ----
     void drawRect(const GraphicsRect& dirty) override;
+    // The text of the paragraph lines the visible band meets, a line each,
+    // the one at the top edge first (tables left out): what the view shows,
+    // for the window's list of shown views.
+    std::u16string shownText() const override;
     void drawDocument(wp::DocumentObjectContainer& container, const GraphicsRect& rect);
     void drawDocumentObject(wp::DocumentObject& object, int32_t x, int32_t y);
     void drawParagraph(wp::Paragraph& paragraph, int32_t x, int32_t y);

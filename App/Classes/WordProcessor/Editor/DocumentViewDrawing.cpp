@@ -1,6 +1,6 @@
 // The drawing of the plain-text model: only what meets the clip is
-// touched (objects and lines above it are passed over by their heights, the
-// first one below it ends the loop), runs are measured in the fonts they
+// touched (objects above it are passed over through their container's band
+// record, lines by their heights, the first one below it ends the loop), runs are measured in the fonts they
 // were broken in and drawn in the same, and printed pages are drawn line by
 // line from the content offset on.
 
@@ -118,6 +118,52 @@ void DocumentView::drawCaretInContext(GraphicsContext& context)
     context.RestoreState();
 }
 
+std::u16string DocumentView::shownText() const
+{
+    constexpr size_t kMostShown = 4000;
+    std::u16string out;
+    if (!m_document)
+        return out;
+    Document& document = *m_document;
+    const double s = m_scaleFactor;
+    const double top = contentOffset().y, bottom = top + frame().height;
+    const double origin = document.topMargin * s;
+    if (!std::isfinite(top) || !std::isfinite(bottom))
+        return out;
+    for (size_t i = document.firstChildReaching(top - origin); i < document.objectCount(); ++i) {
+        auto* object = DynamicCast<DocumentObject>(document.objectAtIndex(int64_t(i)));
+        if (!object)
+            continue;
+        double y = origin + document.bandTop(i) + object->topMargin * s;
+        if (y >= bottom || out.size() > kMostShown)
+            break;
+        auto* paragraph = DynamicCast<Paragraph>(object);
+        if (!paragraph)
+            continue;
+        for (const Ref<Line>& line : paragraph->lines()) {
+            const double lineTop = y;
+            y += line->height;
+            if (y <= top)
+                continue;
+            if (lineTop >= bottom)
+                break;
+            for (uint64_t b = line->indexOfStartBlock; b <= line->indexOfEndBlock; ++b) {
+                auto* text = DynamicCast<TextBlock>(paragraph->objectAtIndex(int64_t(b)));
+                if (!text)
+                    continue;
+                const std::u16string_view all = text->view();
+                const size_t from = b == line->indexOfStartBlock ? line->uiStartIndexWithinBlock : 0;
+                const size_t to = b == line->indexOfEndBlock ? line->uiEndIndexWithinBlock : all.size();
+                for (size_t c = from; c < std::min(to, all.size()); ++c)
+                    if (all[c] != u'\n' && all[c] != u'\r' && all[c] != 0x2028 && all[c] != 0x2029)
+                        out += all[c];
+            }
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
 // ---- Containers and objects ----
 
 void DocumentView::drawDocument(DocumentObjectContainer& container, const GraphicsRect& rect)
@@ -131,8 +177,17 @@ void DocumentView::drawDocument(DocumentObjectContainer& container, const Graphi
     double y = rect.y - offset.y + container.topMargin * s;
     const GraphicsRect box = ClipBox(*context);
     const double top = box.y, bottom = box.y + box.height;
-    for (const Ref<BaseChildObject>& node : container.objects()) {
-        auto* object = DynamicCast<DocumentObject>(node.get());
+    // The children above the clip are passed over by the container's band
+    // record, not one by one; the walk starts a child early so that its own
+    // test decides at the boundary.
+    size_t first = container.firstChildReaching(top - y);
+    first = first > 0 ? first - 1 : 0;
+    const std::vector<Ref<BaseChildObject>>& objects = container.objects();
+    if (first >= objects.size())
+        return;
+    y += container.bandTop(first);
+    for (size_t i = first; i < objects.size(); ++i) {
+        auto* object = DynamicCast<DocumentObject>(objects[i].get());
         if (!object)
             continue;
         const double h = object->height();

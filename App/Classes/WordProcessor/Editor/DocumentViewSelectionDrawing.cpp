@@ -159,12 +159,20 @@ void DocumentView::drawSelectionForRange(const SelectionRange& range, bool handl
             first = DocumentObjectContainer::topLevelDocumentObject(startParagraph);
             last = DocumentObjectContainer::topLevelDocumentObject(endParagraph);
         }
-        const int64_t from = first ? container->indexOfObject(first) : -1;
-        const int64_t to = last ? container->indexOfObject(last) : -1;
+        const int64_t from = first ? container->indexOfChildNearLast(first) : -1;
+        const int64_t to = last ? container->indexOfChildNearLast(last) : -1;
         const double bandTop = contentOffset().y, bandBottom = bandTop + frame().height;
-        double y = first ? first->layoutY : 0;
+        // The objects above the visible band are passed over through the
+        // container's band record (a child early, whose own test decides).
+        int64_t begin = from;
+        if (from >= 0) {
+            const auto visible = int64_t(container->firstChildReaching(bandTop - container->YOffsetFromTopLevel()));
+            begin = std::min(to, std::max(from, visible - 1));
+        }
+        auto* beginObject = begin >= 0 ? DynamicCast<DocumentObject>(container->objectAtIndex(begin)) : nullptr;
+        double y = beginObject ? beginObject->layoutY : first ? first->layoutY : 0;
         bool drawStart = !startInTable, drawEnd = !endInTable;
-        for (int64_t i = from; from >= 0 && i <= to; ++i) {
+        for (int64_t i = begin; from >= 0 && i <= to; ++i) {
             auto* object = DynamicCast<DocumentObject>(container->objectAtIndex(i));
             if (!object)
                 continue;
