@@ -6,41 +6,36 @@ top-left offset of the first best placement in row order.
 
 ImageMagick tries each placement pixel by pixel, minutes of CPU for a
 window-sized search; here every placement's sum of squares comes from
-running sums and one correlation through the FFT. Pictures with an alpha
-channel, of different channel counts or of modes other than 8- or 16-bit
-grey, RGB and palette are handed to ImageMagick itself."""
+running sums and one correlation through the FFT. The pixels are those
+ImageMagick decodes; pictures with transparency are handed to its own
+search."""
 
 import re
 import subprocess
 
 
-def _channels(image):
-    """The picture as an array of values in 0..1 (height, width, channels),
-    or None for a mode the search leaves to ImageMagick."""
+def _load(path):
+    """The picture's pixels as ImageMagick reads them, an array of values in
+    0..1 (height, width, 3: grey as three equal channels, which gives the
+    same error), or None for a picture with transparency, whose error
+    ImageMagick weighs by it."""
     import numpy
 
-    if image.mode == "L":
-        return numpy.asarray(image, dtype=numpy.float64)[:, :, None] / 255.0
-    # 16-bit grey: PNG files open as 32-bit integers.
-    if image.mode in ("I;16", "I;16B", "I;16L") or (image.mode == "I" and image.format == "PNG"):
-        return numpy.asarray(image.convert("I"), dtype=numpy.float64)[:, :, None] / 65535.0
-    if image.mode == "P" and "transparency" not in image.info:
-        image = image.convert("RGB")
-    if image.mode == "RGB":
-        return numpy.asarray(image, dtype=numpy.float64) / 255.0
-    return None
-
-
-def _load(path):
     try:
         from PIL import Image
     except ImportError:
         return None
     with Image.open(path) as image:
-        image.load()
-        if image.info.get("transparency") is not None and image.mode != "P":
+        if "A" in image.mode or "transparency" in image.info:
             return None
-        return _channels(image)
+        width, height = image.size
+    # ImageMagick decodes the file itself (16-bit channels, palettes, grey),
+    # as its comparison would; Pillow reads 16-bit colour as 8 bits.
+    raw = subprocess.run(["convert", path, "-depth", "16", "-endian", "LSB", "rgb:-"], capture_output=True,
+                         timeout=120)
+    if raw.returncode != 0 or len(raw.stdout) != width * height * 6:
+        raise RuntimeError("convert cannot read %s: %s" % (path, raw.stderr.decode(errors="replace")))
+    return numpy.frombuffer(raw.stdout, dtype="<u2").reshape(height, width, 3) / 65535.0
 
 
 def _imagemagick(big, small):
@@ -64,7 +59,7 @@ def best_match(big, small):
         a, b = _load(big), _load(small)
     except OSError as e:
         raise RuntimeError("cannot read %s or %s: %s" % (big, small, e))
-    if a is None or b is None or a.shape[2] != b.shape[2]:
+    if a is None or b is None:
         return _imagemagick(big, small)
     (H, W, C), (h, w, _) = a.shape, b.shape
     if h > H or w > W:
