@@ -11,7 +11,7 @@ command -v compare >/dev/null 2>&1 || { echo "SKIP: ImageMagick is not installed
 "$PY" -c "import numpy, PIL" 2>/dev/null || { echo "SKIP: numpy or PIL is missing"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$(dirname "$0")" "$work" <<'PYTHON'
+PYTHONDONTWRITEBYTECODE=1 "$PY" - "$(dirname "$0")" "$work" <<'PYTHON'
 import os, re, subprocess, sys
 sys.path.insert(0, sys.argv[1])
 import picture_search
