@@ -22,4 +22,4 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/browser_list_xvfb.py" "$OFFICE" "$KELMO" "$WORK"
+"$PY" "$HERE/browser_list_xvfb.py" "$OFFICE" "$KELMO" "$WORK"

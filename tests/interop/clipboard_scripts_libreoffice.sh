@@ -18,4 +18,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/clipboard_scripts_libreoffice.py" "$PROBE" "$KELMO" "$WORK" 10 20
+"$PY" "$HERE/clipboard_scripts_libreoffice.py" "$PROBE" "$KELMO" "$WORK" 10 20

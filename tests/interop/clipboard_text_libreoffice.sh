@@ -16,4 +16,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/clipboard_text_libreoffice.py" "$PROBE" "$KELMO" "$WORK" 8
+"$PY" "$HERE/clipboard_text_libreoffice.py" "$PROBE" "$KELMO" "$WORK" 8

@@ -23,7 +23,7 @@ kelmo="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$kelmo" "$KELMO_SHARED_DIR/corpus" "$work" \
+PYTHONDONTWRITEBYTECODE=1 "$PY" - "$kelmo" "$KELMO_SHARED_DIR/corpus" "$work" \
     "$(dirname "$0")/../readers" "$(dirname "$0")" <<'PYEOF'
 import os, re, subprocess, sys, zipfile
 from lxml import etree

@@ -35,7 +35,7 @@ PYEOF
 SIZES=$(pdfimages -list "$WORK/pictures.pdf" | awk 'NR > 2 && $3 == "image" { print $4 "x" $5 }' | sort | tr '\n' ' ')
 [ "$SIZES" = "40x80 96x48 " ] || { echo "pictures in the PDF: '$SIZES', wanted '40x80 96x48 '"; exit 1; }
 echo "compared 2 pictures in the PDF"
-exec "$PY" - "$WORK/pictures.odt" <<'PYEOF'
+"$PY" - "$WORK/pictures.odt" <<'PYEOF'
 import sys, zipfile
 from xml.etree import ElementTree
 DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"

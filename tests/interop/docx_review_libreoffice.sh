@@ -21,7 +21,7 @@ docx="$work/gen-docx-lo.docx"
 "$kelmo" text --json "$docx" >"$work/text.json"
 "$kelmo" text --original "$docx" >"$work/original.txt"
 
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$source.expected.json" "$work" <<'PYEOF'
+PYTHONDONTWRITEBYTECODE=1 "$PY" - "$source.expected.json" "$work" <<'PYEOF'
 import json, os, sys
 expected = json.load(open(sys.argv[1], encoding="utf-8"))
 work = sys.argv[2]

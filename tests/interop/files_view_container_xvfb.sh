@@ -19,4 +19,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/files_view_container_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+"$PY" "$HERE/files_view_container_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"

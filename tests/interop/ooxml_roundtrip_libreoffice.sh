@@ -21,7 +21,7 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 PYTHONPATH="$(dirname "$0")/../readers:$(dirname "$0")${PYTHONPATH:+:$PYTHONPATH}" PYTHONDONTWRITEBYTECODE=1 \
-  exec "$PY" - "$KELMO" "$WORK" <<'PYEOF'
+  "$PY" - "$KELMO" "$WORK" <<'PYEOF'
 import os, subprocess, sys, zipfile
 import corpus_manifest, kelmo_batch, libreoffice
 

@@ -23,4 +23,4 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/pad_shell_xvfb.py" "$KELMO" "$OFFICE" "$KELMO_SHARED_DIR/corpus" "$WORK"
+"$PY" "$HERE/pad_shell_xvfb.py" "$KELMO" "$OFFICE" "$KELMO_SHARED_DIR/corpus" "$WORK"

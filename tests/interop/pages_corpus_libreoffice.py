@@ -110,11 +110,13 @@ def page_count(pdf):
 def difference_picture(ours, theirs, page, work, out):
     """Both pages at 72 dpi, their ink overlaid (pagedraw.difference)."""
     made = []
+    # As PGM: the pixels of the PNG pdftoppm would write, without the
+    # compression that was half of this check's CPU (read once, then gone).
     for pdf, tag in ((ours, "o"), (theirs, "t")):
         prefix = os.path.join(work, "diff-%s" % tag)
-        subprocess.run(["pdftoppm", "-r", "72", "-gray", "-png", "-singlefile", "-f", str(page), "-l", str(page),
+        subprocess.run(["pdftoppm", "-r", "72", "-gray", "-singlefile", "-f", str(page), "-l", str(page),
                         pdf, prefix], capture_output=True, timeout=120)
-        made.append(prefix + ".png")
+        made.append(prefix + ".pgm")
     if all(os.path.exists(p) for p in made):
         pagedraw.difference(pagedraw.ink(made[0]), pagedraw.ink(made[1]), out)
         for p in made:

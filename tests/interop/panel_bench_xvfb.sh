@@ -17,4 +17,4 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$here/../../resources/fonts/fonts.conf}"
-exec /usr/bin/python3 "$here/panel_bench_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+/usr/bin/python3 "$here/panel_bench_xvfb.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"

@@ -21,7 +21,7 @@ OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 KELMO_PPTX_EDIT_OUT="$OUT" "$TESTS" --gtest_filter='PPTXEditCorpus.AddMoveDeleteReadBackInOrder' >"$OUT/log" 2>&1 \
     || { cat "$OUT/log"; exit 1; }
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$OUT" "$KELMO_SHARED_DIR/corpus" "$(dirname "$0")" <<'PYEOF'
+PYTHONDONTWRITEBYTECODE=1 "$PY" - "$OUT" "$KELMO_SHARED_DIR/corpus" "$(dirname "$0")" <<'PYEOF'
 import collections, os, subprocess, sys, zipfile
 from lxml import etree
 

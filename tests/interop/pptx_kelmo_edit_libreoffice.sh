@@ -14,7 +14,7 @@ command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is
 : "${KELMO:?KELMO must name the kelmo program}"
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$KELMO" "$KELMO_SHARED_DIR/corpus" "$OUT" "$(dirname "$0")" <<'PYEOF'
+PYTHONDONTWRITEBYTECODE=1 "$PY" - "$KELMO" "$KELMO_SHARED_DIR/corpus" "$OUT" "$(dirname "$0")" <<'PYEOF'
 import json, os, re, subprocess, sys, zipfile
 from lxml import etree
 

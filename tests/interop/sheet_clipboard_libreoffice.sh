@@ -10,5 +10,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '1,two,3\r\n4,5,six\r\n7,8,9\r\n' >"$work/in.csv"
 "$KELMO" edit "$work/in.csv" -o "$work/ours.csv" -e "merge A2:B2" -e "copy A1:C3" -e "paste D4" -e "paste B6"
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/sheet_clipboard_libreoffice.py" "$work/in.csv" "$work/peer.csv" \
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/sheet_clipboard_libreoffice.py" "$work/in.csv" "$work/peer.csv" \
     "$work/ours.csv"

@@ -33,4 +33,4 @@ set F1 =A2+$B$2|set F2 =SUM(A1:A2)|move-cells A1:B2 C5;=
 set F1 =SUM(B1:B4)|set F2 =B3|insert-cells B2:C2 down;=
 merge A1:B2;x LibreOffice keeps the covered cells' values hidden; the model empties them
 CASES
-PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$here/sheet_shape_libreoffice.py" "$KELMO" "$work/in.csv" "$work/cases.txt" "$work"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/sheet_shape_libreoffice.py" "$KELMO" "$work/in.csv" "$work/cases.txt" "$work"

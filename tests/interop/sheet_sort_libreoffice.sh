@@ -21,4 +21,4 @@ sort A1:D8 B desc;=
 sort A1:D8 A;x the model orders numbers, texts, logical values, then errors; an empty CSV field is an empty text, after the texts
 sort A1:D8 A desc;x descending reverses the type order, and empty texts come first among the texts
 CASES
-PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$here/sheet_sort_libreoffice.py" "$KELMO" "$work/in.csv" "$work/cases.txt" "$work"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$here/sheet_sort_libreoffice.py" "$KELMO" "$work/in.csv" "$work/cases.txt" "$work"

@@ -13,5 +13,5 @@ PY=/usr/bin/python3
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/slide_effects_libreoffice.py" "$KELMO" \
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/slide_effects_libreoffice.py" "$KELMO" \
     "$KELMO_SHARED_DIR/corpus" "$OUT"

@@ -11,4 +11,4 @@ PY=/usr/bin/python3
 "$PY" -c "import numpy, PIL" 2>/dev/null || { echo "SKIP: numpy or PIL is missing"; exit 77; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/slide_fly_libreoffice.py" "$KELMO" "$OUT"
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/slide_fly_libreoffice.py" "$KELMO" "$OUT"

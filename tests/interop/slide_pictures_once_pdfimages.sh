@@ -34,7 +34,7 @@ JPEGS=$(pdfimages -list "$WORK/thrice.pdf" | awk 'NR > 2 && $9 == "jpeg"' | wc -
 [ "$JPEGS" -gt 0 ] || { echo "no picture of the deck is a JPEG in its PDF"; exit 1; }
 mkdir "$WORK/out"
 pdfimages -j "$WORK/thrice.pdf" "$WORK/out/image"
-exec "$PY" - "$DECK" "$WORK/out" "$ONCE" "$THRICE" "$USES" <<'PYEOF'
+"$PY" - "$DECK" "$WORK/out" "$ONCE" "$THRICE" "$USES" <<'PYEOF'
 import os, sys, zipfile
 deck, out = sys.argv[1], sys.argv[2]
 parts = {zipfile.ZipFile(deck).read(n) for n in zipfile.ZipFile(deck).namelist()

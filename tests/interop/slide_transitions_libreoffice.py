@@ -358,17 +358,39 @@ def reference(kind, options, f, a, b, rect):
 EDGE_TOLERANCE = 40
 
 
+def channel_max(image):
+    """The largest of each pixel's three channels: numpy's reduction along
+    so short an axis costs eight times as much."""
+    return np.maximum(np.maximum(image[..., 0], image[..., 1]), image[..., 2])
+
+
 def edge_rule(got, want):
     """Pixels breaking the rule: off an edge within 8 a channel; on an edge
     (the reference's 3 x 3 neighbourhood spans more than 24) within
     EDGE_TOLERANCE of some pixel of that neighbourhood."""
+    # The nine neighbours are taken one at a time, their extremes kept as
+    # they come: a stack of all nine frames (and its differences) was
+    # hundreds of megabytes a frame, fresh pages from the kernel each time.
+    height, width = want.shape[:2]
     pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
-    shifts = [pad[1 + dy:1 + dy + want.shape[0], 1 + dx:1 + dx + want.shape[1]]
-              for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
-    stack = np.stack(shifts)
-    edge = (stack.max(axis=0) - stack.min(axis=0)).max(axis=2) > 24
-    direct = np.abs(got - want).max(axis=2)
-    nearest = np.abs(stack - got[None]).max(axis=3).min(axis=0)
+    high = low = nearest = None
+    difference = np.empty_like(got)
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            shifted = pad[1 + dy:1 + dy + height, 1 + dx:1 + dx + width]
+            np.subtract(shifted, got, out=difference)
+            np.abs(difference, out=difference)
+            off = channel_max(difference)
+            if high is None:
+                high, low, nearest = shifted.copy(), shifted.copy(), off
+            else:
+                np.maximum(high, shifted, out=high)
+                np.minimum(low, shifted, out=low)
+                np.minimum(nearest, off, out=nearest)
+    edge = channel_max(high - low) > 24
+    np.subtract(got, want, out=difference)
+    np.abs(difference, out=difference)
+    direct = channel_max(difference)
     bad = np.where(edge, nearest > EDGE_TOLERANCE, direct > 8)
     return int(bad.sum()), float(direct.max())
 
@@ -395,7 +417,7 @@ def libreoffice_pages(deck, work, rect):
 
 
 def off_fraction(a, b):
-    return float((np.abs(a - b).max(axis=2) > 8).mean())
+    return float((channel_max(np.abs(a - b)) > 8).mean())
 
 
 def check_frames(kelmo, deck, what, work):

@@ -12,5 +12,5 @@ PY=/usr/bin/python3
 "$PY" -c "import numpy, PIL, lxml" 2>/dev/null || { echo "SKIP: numpy, PIL or lxml is missing"; exit 77; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/slide_transitions_libreoffice.py" "$KELMO" "$OUT" \
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/slide_transitions_libreoffice.py" "$KELMO" "$OUT" \
     "${KELMO_SHARED_DIR:-}"

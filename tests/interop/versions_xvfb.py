@@ -2,7 +2,6 @@
 import datetime
 import hashlib
 import os
-import re
 import subprocess
 import sys
 import time
@@ -13,6 +12,8 @@ sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 import docx  # noqa: E402
 import docx.opc.exceptions  # noqa: E402
+
+import picture_search  # noqa: E402
 
 OFFICE, KELMO, WORK = sys.argv[1:4]
 WIDTH, HEIGHT = 375, 667
@@ -165,12 +166,10 @@ def page_error(shot, pdf, width=WIDTH):
          "gray", top])
     gray = shot[:-4] + "-gray.png"
     run(["convert", shot, "-alpha", "off", "-colorspace", "gray", gray])
-    result = subprocess.run(["compare", "-metric", "RMSE", "-subimage-search", gray, top, "null:"],
-                            capture_output=True, text=True, timeout=300)
-    match = re.search(r"\(([0-9.e-]+)\)", result.stderr)
-    if not match:
-        fail("compare -subimage-search: %s" % result.stderr)
-    return float(match.group(1))
+    try:
+        return picture_search.best_match(gray, top)[0]
+    except RuntimeError as e:
+        fail(str(e))
 
 
 root = os.path.join(WORK, "root")
@@ -247,7 +246,13 @@ try:
         errors[number] = page_error(shown, pdf)
     if errors[2] > 0.01 or not (errors[2] < errors[1] and errors[2] < errors[3]):
         fail("the preview is not the second version's page (RMSE by version %r; %s)" % (errors, shown))
-    # The viewer's bars hide by themselves: a tap brings them back.
+    # The viewer's bars hide by themselves: once they have, a tap brings
+    # them back (a tap before would hide them).
+    deadline = time.time() + 60
+    while any(v.get("text") == "Previous versions" and v["type"] == "BackButton" for v in w.views()):
+        if time.time() > deadline:
+            fail("the viewer's bars did not hide within 60 s")
+        time.sleep(0.2)
     w.click((WIDTH // 2, HEIGHT // 2))
     w.tap("Previous versions", type="BackButton")
     w.wait_title("Previous versions")

@@ -21,4 +21,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/view_edit_menu_xvfb.py" "$KELMO" "$WORK" 2
+"$PY" "$HERE/view_edit_menu_xvfb.py" "$KELMO" "$WORK" 2

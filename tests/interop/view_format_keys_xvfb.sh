@@ -18,4 +18,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/view_format_keys_xvfb.py" "$KELMO" "$WORK"
+"$PY" "$HERE/view_format_keys_xvfb.py" "$KELMO" "$WORK"

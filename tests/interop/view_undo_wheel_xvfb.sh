@@ -19,4 +19,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/view_undo_wheel_xvfb.py" "$KELMO" "$WORK"
+"$PY" "$HERE/view_undo_wheel_xvfb.py" "$KELMO" "$WORK"

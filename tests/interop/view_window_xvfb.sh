@@ -20,4 +20,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/view_window_xvfb.py" "$KELMO" "$WORK" 10
+"$PY" "$HERE/view_window_xvfb.py" "$KELMO" "$WORK" 10

@@ -28,6 +28,7 @@ import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
+import picture_search
 import xvfb
 
 OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
@@ -58,6 +59,20 @@ def screenshot(display, path):
                    env=dict(os.environ, DISPLAY=display), check=True, timeout=60)
 
 
+def wait_bars(display, shown, what, timeout=60):
+    """Waits until the viewer's top bar shows (or is hidden): its grey at
+    the bar's top-left corner."""
+    deadline = time.time() + timeout
+    while True:
+        pixel = subprocess.run(["import", "-display", display, "-window", "root", "-crop", "1x1+5+5", "-depth", "8",
+                                "rgb:-"], capture_output=True, timeout=60).stdout
+        if len(pixel) >= 3 and (max(pixel[:3]) < 128) == shown:
+            return
+        if time.time() > deadline:
+            fail("%s: the bars did not %s within %d s" % (what, "show" if shown else "hide", timeout))
+        time.sleep(0.3)
+
+
 def differing_pixels(a, b):
     result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "2%", a, b, "null:"], capture_output=True,
                             text=True)
@@ -69,13 +84,11 @@ def differing_pixels(a, b):
 
 def find(picture, screen):
     """The normalised RMSE and the offset of the best match of picture in
-    screen (ImageMagick's sub-image search)."""
-    result = subprocess.run(["compare", "-metric", "RMSE", "-subimage-search", screen, picture, "null:"],
-                            capture_output=True, text=True, timeout=300)
-    match = re.search(r"\(([0-9.e-]+)\)\s*@\s*(\d+),(\d+)", result.stderr)
-    if not match:
-        fail("compare -subimage-search: %s" % result.stderr)
-    return float(match.group(1)), (int(match.group(2)), int(match.group(3)))
+    screen, as ImageMagick's sub-image search reports it."""
+    try:
+        return picture_search.best_match(screen, picture)
+    except RuntimeError as e:
+        fail(str(e))
 
 
 def rmse(a, b, blur=False):
@@ -291,7 +304,12 @@ try:
             error, at_picture = find(decoded, shot)
             if error > 0.04:
                 fail("%s is not shown as ImageMagick decodes it (RMSE %.4f at %s; %s)" % (name, error, at_picture, shot))
+            # A tap toggles the bars, which hide by themselves a few seconds
+            # after the picture shows: the tap is made once they have, and
+            # Back once it has brought them back.
+            wait_bars(display, False, name)
             window.click(WIDTH // 2, HEIGHT - 40, wait=0.5)
+            wait_bars(display, True, name)
             window.click(30, 22, wait=1.5)
     finally:
         window.close()

@@ -1,5 +1,5 @@
 """The real texts the plain-text layout checks run over: the corpus's UTF-8
-text and CSV files, Debian's licence texts and every 40th of Debian's
+text and CSV files, Debian's licence texts and about one in 40 of Debian's
 copyright files on this machine (KELMO_PLAINTEXT_ALL=1: all of them),
 split into paragraphs at CR LF, LF CR, CR and LF as the reader splits
 them, each distinct paragraph once.
@@ -8,6 +8,7 @@ them, each distinct paragraph once.
 that one kelmo run lays every paragraph out."""
 
 import glob
+import hashlib
 import os
 import re
 
@@ -26,7 +27,7 @@ def paragraphs():
         paths += sorted(glob.glob(os.path.join(corpus, "generated", "*.csv")))
     paths += sorted(p for p in glob.glob("/usr/share/common-licenses/*") if os.path.isfile(p))
     copyrights = sorted(p for p in glob.glob("/usr/share/doc/*/copyright") if os.path.isfile(p))
-    paths += copyrights[::every]
+    paths += [p for p in copyrights if sampled(p, every)]
     out, seen = [], set()
     for path in paths:
         if not os.path.isfile(path):
@@ -40,6 +41,15 @@ def paragraphs():
                 seen.add(piece)
                 out.append(piece)
     return out
+
+
+def sampled(path, every):
+    """Whether a package's copyright file is among the texts: chosen by its
+    package's name alone, so that a package installed or removed adds or
+    takes only its own file and never shifts which of the others are read
+    (taking every Nth of the sorted list did)."""
+    package = os.path.basename(os.path.dirname(path))
+    return int.from_bytes(hashlib.sha1(package.encode()).digest()[:4], "big") % every == 0
 
 
 def write_paragraphs(path, texts):
