@@ -23,4 +23,4 @@ WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-exec "$PY" "$HERE/autosave_window_xvfb.py" "$OFFICE" "$KELMO" "$CORPUS" "$WORK"
+"$PY" "$HERE/autosave_window_xvfb.py" "$OFFICE" "$KELMO" "$CORPUS" "$WORK"
