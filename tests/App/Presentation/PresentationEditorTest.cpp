@@ -746,17 +746,36 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
     PresentationViewController& editor = screen.editor();
     ASSERT_TRUE(editor._infoButtonItem);
     SingleSlideView& slide = *editor._singleSlideView;
-    slide.setSelectedObjects({});
-    editor.enableButtons();
-    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "none selected";
     std::vector<Ref<BaseOfficeDocumentFrameView>> frames(slide.viewObjects().begin(), slide.viewObjects().end());
     ASSERT_GE(frames.size(), 2u);
+    struct Case {
+        const char* what;
+        std::vector<Ref<BaseOfficeDocumentFrameView>> selected;
+        bool wanted;
+    } const cases[] = {
+        { "none selected", {}, false },
+        { "one shape", { frames[0] }, true },
+        { "two", { frames[0], frames[1] }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slide.setSelectedObjects(c.selected);
+        editor.enableButtons();
+        EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
+        // Its panel comes with a later screen: until it has an action the
+        // button stays off, as Insert, Notes and Play do.
+        EXPECT_FALSE(editor._infoButtonItem->isEnabled());
+    }
+    for (UIBarButtonItem* item : { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(),
+             editor._playButtonItem.get() }) {
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->isEnabled()) << item->title;
+    }
+    // Given an action, it follows the rule.
+    editor._infoButtonItem->action = [](UIBarButtonItem&) {};
     slide.setSelectedObjects({ frames[0] });
     editor.enableButtons();
-    EXPECT_TRUE(editor._infoButtonItem->isEnabled()) << "one shape";
-    slide.setSelectedObjects({ frames[0], frames[1] });
-    editor.enableButtons();
-    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "two";
+    EXPECT_TRUE(editor._infoButtonItem->isEnabled());
 }
 
 // The screens against their golden pictures, by the graphics layer's

@@ -106,6 +106,7 @@ public:
     bool _thumbnailsEnabled = false;
     bool _keyboardVisible = false;
     bool _firstLaunch = false;
+    bool m_formatObjectWanted = false;
     RefPtr<UIBarButtonItem> _infoButtonItem, _spannerButtonItem, _insertPictureButtonItem, _spacerButtonItem,
         _playButtonItem, _showKeyboardButtonItem;
     RefPtr<ScrollingSlideList> _scrollingSlideList;
@@ -164,7 +165,10 @@ public:
     void slideSelected();
     void contentChangedInSingleSlideView(SingleSlideView& view) override;
     void frameSelectionChanged() override;
+    // Whether the selection is one object the Format button formats (not a
+    // chart or diagram); the button takes it once it has an action.
     void enableButtons();
+    bool formatObjectWanted() const { return m_formatObjectWanted; }
     void updateNextThumbnail();
     void addThumbnails();
     void removeThumbnails();
