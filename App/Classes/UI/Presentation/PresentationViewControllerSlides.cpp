@@ -370,6 +370,10 @@ bool PresentationViewController::duplicateInPackage(uint32_t index)
         return false;
     if (!package->DuplicateSlide(index))
         return false;
+    // The copy's part read into one new model slide: the command costs
+    // one slide, whatever the deck's length.
+    if (deck->m_pPPTXMirror->ReadSlideFromPackage(*deck, index + 1))
+        return true;
     RefPtr<Data> bytes = writtenDeck();
     if (!bytes || !readDeckAgain(*bytes, int64_t(deck->GetSlideCount()) + 1))
         // The package holds the copy; the model follows it as one slide
@@ -392,14 +396,17 @@ void PresentationViewController::slideDuplicated()
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     const uint32_t at = uint32_t(i);
-    if (duplicateInPackage(at)) {
+    const bool packaged = duplicateInPackage(at);
+    if (packaged && presentationDocument() != deck) {
+        // The deck was read again whole: the strip shows it anew.
         reloadStripSelecting(i + 1);
     } else {
-        RefPtr<Slide> clone = deck->CloneSlide(source, uint32_t(i + 1));
-        if (!clone)
+        if (!packaged && !deck->CloneSlide(source, uint32_t(i + 1)))
             return;
+        RefPtr<SlideObject> made = SlideObject::slideObjectFromSlide(deck->FindSlideByIndex(i + 1), readOnly);
         _scrollingSlideList->insertSlide(
-            *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly), i + 1);
+            made ? *made : *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly),
+            i + 1);
         selectSlideAtIndex(i + 1);
         _scrollingSlideList->updateThumbnailAtIndex(i + 1, _singleSlideView.get());
     }
