@@ -144,5 +144,93 @@ TEST(PresentationSlideRead, ACopyReadAloneEqualsTheWholeDeckReadAgain)
     }
 }
 
+// A deleted slide kept by the package comes back with its shapes, texts
+// and notes page, read into the model alone: the deck reads as it did
+// before the delete, and as a whole read of its saved package does. The
+// delete and the return can happen again.
+TEST(PresentationSlideRead, AKeptSlideComesBackAsItWas)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+    } const cases[] = {
+        { "poi/slideshow/45541_Footer.pptx", 0 },
+        { "poi/slideshow/45541_Footer.pptx", 10 },
+        { "poi/slideshow/themes.pptx", 3 },
+        { "poi/slideshow/SampleShow.pptx", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " slide " + std::to_string(c.slide));
+        RefPtr<Data> bytes = CorpusBytes(c.deck);
+        ASSERT_TRUE(bytes);
+        RefPtr<PresentationDocument> deck = ReadBytes(*bytes);
+        ASSERT_TRUE(deck);
+        PresentationPPTXMirror& mirror = *deck->m_pPPTXMirror;
+        PresentationPackageEditor* editor = mirror.GetPackageEditor();
+        ASSERT_TRUE(editor);
+        const std::vector<std::string> before = Summary(*deck);
+        RefPtr<Object> kept = editor->KeepSlide(c.slide);
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(editor->RestoreSlide(c.slide, kept.get())) << "still in the list";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            deck->DeleteSlide(c.slide);
+            ASSERT_TRUE(mirror.ModelFollowsPackage(*deck));
+            ASSERT_TRUE(editor->RestoreSlide(c.slide, kept.get()));
+            EXPECT_FALSE(mirror.ModelFollowsPackage(*deck));
+            ASSERT_TRUE(mirror.ReadSlideFromPackage(*deck, c.slide));
+            EXPECT_TRUE(mirror.ModelFollowsPackage(*deck));
+            ExpectSameLines(Summary(*deck), before);
+            auto* package = DynamicCast<PPTXDocument>(deck->m_pPPTXDocument.get());
+            ASSERT_TRUE(package);
+            RefPtr<PresentationDocument> again = ReadBytes(*package->SaveToData());
+            ASSERT_TRUE(again);
+            ExpectSameLines(Summary(*again), before);
+        }
+    }
+}
+
+// A slide another slide links to is not kept (its delete drops the links);
+// a name taken since the delete refuses the return.
+TEST(PresentationSlideRead, WhatCannotBeKeptOrPutBack)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    RefPtr<Data> bytes = CorpusBytes("poi/slideshow/shapes.pptx");
+    ASSERT_TRUE(bytes);
+    RefPtr<PresentationDocument> deck = ReadBytes(*bytes);
+    ASSERT_TRUE(deck);
+    PresentationPackageEditor& editor = *deck->m_pPPTXMirror->GetPackageEditor();
+    int64_t linked = -1;
+    for (uint32_t i = 0; i < editor.GetSlideCount(); ++i) {
+        auto* part = DynamicCast<PPTXSlideBase>(editor.GetSlide(i));
+        if (part && part->GetPartName()->View() == u"ppt/slides/slide2.xml")
+            linked = i;
+    }
+    ASSERT_GE(linked, 0);
+    EXPECT_FALSE(editor.KeepSlide(uint32_t(linked)));
+    EXPECT_FALSE(editor.KeepSlide(editor.GetSlideCount()));
+    EXPECT_FALSE(editor.RestoreSlide(0, deck.get()));
+
+    RefPtr<Data> themes = CorpusBytes("poi/slideshow/themes.pptx");
+    ASSERT_TRUE(themes);
+    RefPtr<PresentationDocument> other = ReadBytes(*themes);
+    ASSERT_TRUE(other);
+    PresentationPackageEditor& otherEditor = *other->m_pPPTXMirror->GetPackageEditor();
+    const uint32_t last = otherEditor.GetSlideCount() - 1;
+    RefPtr<Object> kept = otherEditor.KeepSlide(last);
+    ASSERT_TRUE(kept);
+    other->DeleteSlide(last);
+    // A new slide takes the freed name.
+    ASSERT_TRUE(other->CreateSlide(other->GetSlideCount(), DynamicCast<LayoutSlide>(other->GetSlides()[0]->GetParentSlide())));
+    auto* made = DynamicCast<PPTXSlideBase>(otherEditor.GetSlide(otherEditor.GetSlideCount() - 1));
+    ASSERT_TRUE(made);
+    if (made->GetPartName()->View() == static_cast<PPTXSlideBase*>(kept.get())->GetPartName()->View()) {
+        EXPECT_FALSE(otherEditor.RestoreSlide(last, kept.get()));
+    } else {
+        EXPECT_TRUE(otherEditor.RestoreSlide(last, kept.get()));
+    }
+}
+
 } // namespace
 } // namespace kelmo::pptxtest
