@@ -92,6 +92,8 @@ TEST(PresentationSlideRead, ACopyReadAloneEqualsTheWholeDeckReadAgain)
         { "poi/slideshow/45541_Footer.pptx", 0 },
         { "poi/slideshow/45541_Footer.pptx", 10 },
         { "poi/slideshow/layouts.pptx", 4 },
+        // A picture in a picture placeholder.
+        { "poi/slideshow/layouts.pptx", 8 },
         { "poi/slideshow/SampleShow.pptx", 1 },
     };
     for (const Case& c : cases) {
@@ -119,6 +121,19 @@ TEST(PresentationSlideRead, ACopyReadAloneEqualsTheWholeDeckReadAgain)
         EXPECT_EQ(deck->FindSlideIndex(copy), int(c.slide + 1));
         EXPECT_TRUE(mirror.ModelFollowsPackage(*deck));
         EXPECT_EQ(copy->GetParentSlide(), deck->GetSlides()[c.slide]->GetParentSlide());
+        // Each object of the copy is what its source's is, placeholders
+        // (a picture in one too) following the same layout placeholder.
+        KelmoObjectGroup& sourceObjects = *deck->GetSlides()[c.slide]->GetObjects();
+        KelmoObjectGroup& copyObjects = *copy->GetObjects();
+        ASSERT_EQ(copyObjects.GetSubObjectCount(), sourceObjects.GetSubObjectCount());
+        for (uint32_t i = 0; i < copyObjects.GetSubObjectCount(); ++i) {
+            auto* from = DynamicCast<KelmoGraphicObjectBase>(sourceObjects.GetObjectAtIndex(i));
+            auto* into = DynamicCast<KelmoGraphicObjectBase>(copyObjects.GetObjectAtIndex(i));
+            ASSERT_TRUE(from && into);
+            EXPECT_EQ(typeid(*into), typeid(*from)) << i;
+            EXPECT_EQ(into->IsPlaceholder(), from->IsPlaceholder()) << i;
+            EXPECT_EQ(into->GetPlaceholderParent(), from->GetPlaceholderParent()) << i;
+        }
 
         auto* package = DynamicCast<PPTXDocument>(deck->m_pPPTXDocument.get());
         ASSERT_TRUE(package);
@@ -158,6 +173,7 @@ TEST(PresentationSlideRead, AKeptSlideComesBackAsItWas)
         { "poi/slideshow/45541_Footer.pptx", 0 },
         { "poi/slideshow/45541_Footer.pptx", 10 },
         { "poi/slideshow/themes.pptx", 3 },
+        { "poi/slideshow/layouts.pptx", 8 },
         { "poi/slideshow/SampleShow.pptx", 1 },
     };
     for (const Case& c : cases) {

@@ -305,6 +305,9 @@ private:
     // The screen's deck replaced by the deck the bytes hold (of the slide
     // count asked, unless negative); false, nothing changed, otherwise.
     bool readDeckAgain(Data& bytes, int64_t expectedSlides);
+    // A slide the package kept before its delete put back at index and read
+    // into the model alone; false when it cannot be.
+    bool restoreKeptSlide(PresentationDocument& deck, uint32_t index, Object& kept);
     void setSlideHiddenFromStrip(bool hidden);
     void updateStripDeletability();
     void closeStripMenu();
