@@ -243,8 +243,8 @@ bool PPTXPresentation::RestoreSlide(uint32_t index, PPTXSlideBase& slide)
     Relationships* relationships = m_package.GetMainPartRelationships();
     PPTXContentTypes* contentTypes = m_package.GetPPTXContentTypes();
     String* name = slide.GetPartName();
-    if (!relationships || !contentTypes || !name || slide.GetKind() != PPTXPartKind::Slide
-        || !slide.PeekXMLDocument() || !slide.PeekRelationships() || !m_package.IsPartRemoved(name))
+    if (!relationships || !contentTypes || !name || slide.GetKind() != PPTXPartKind::Slide || !slide.PeekXMLDocument()
+        || !slide.PeekRelationships() || !m_package.IsPartRemoved(name))
         return false;
     for (const Ref<PPTXSlideBase>& other : m_slides) {
         if (other.get() == &slide || PartKey(other->GetPartName()) == PartKey(name))

@@ -57,8 +57,9 @@ std::vector<std::string> Summary(PresentationDocument& deck)
                 line += " type " + std::to_string(graphic->GetShapeType_()) + " to "
                     + std::to_string(int(graphic->GetEndX_() * 100)) + ","
                     + std::to_string(int(graphic->GetEndY_() * 100)) + " placeholder of "
-                    + (graphic->GetPlaceholderParent() ? std::to_string(graphic->GetPlaceholderParent()->GetShapeType_())
-                                                       : std::string("none"));
+                    + (graphic->GetPlaceholderParent()
+                            ? std::to_string(graphic->GetPlaceholderParent()->GetShapeType_())
+                            : std::string("none"));
             }
             line += "]";
         }
@@ -67,8 +68,7 @@ std::vector<std::string> Summary(PresentationDocument& deck)
         lines.push_back(line);
     }
     for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(deck))
-        lines.push_back(
-            std::to_string(deck.FindSlideIndex(dynamic_cast<Slide*>(place.page))) + ": "
+        lines.push_back(std::to_string(deck.FindSlideIndex(dynamic_cast<Slide*>(place.page))) + ": "
             + String::Create(PresentationTextEdits::GetParagraphText(place))->UTF8());
     return lines;
 }
@@ -149,8 +149,7 @@ TEST(PresentationSlideRead, ACopyReadAloneEqualsTheWholeDeckReadAgain)
             ++first;
         if (first < places.size() && places[first].document) {
             std::string reason;
-            ASSERT_TRUE(PresentationTextEdits::ReplaceParagraphText(
-                *deck, uint32_t(first), 0, 0, u"Copied ", &reason))
+            ASSERT_TRUE(PresentationTextEdits::ReplaceParagraphText(*deck, uint32_t(first), 0, 0, u"Copied ", &reason))
                 << reason;
             RefPtr<PresentationDocument> edited = ReadBytes(*package->SaveToData());
             ASSERT_TRUE(edited);
@@ -238,7 +237,8 @@ TEST(PresentationSlideRead, WhatCannotBeKeptOrPutBack)
     ASSERT_TRUE(kept);
     other->DeleteSlide(last);
     // A new slide takes the freed name.
-    ASSERT_TRUE(other->CreateSlide(other->GetSlideCount(), DynamicCast<LayoutSlide>(other->GetSlides()[0]->GetParentSlide())));
+    ASSERT_TRUE(
+        other->CreateSlide(other->GetSlideCount(), DynamicCast<LayoutSlide>(other->GetSlides()[0]->GetParentSlide())));
     auto* made = DynamicCast<PPTXSlideBase>(otherEditor.GetSlide(otherEditor.GetSlideCount() - 1));
     ASSERT_TRUE(made);
     if (made->GetPartName()->View() == static_cast<PPTXSlideBase*>(kept.get())->GetPartName()->View()) {

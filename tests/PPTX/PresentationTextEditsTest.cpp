@@ -129,7 +129,9 @@ TEST(PresentationTextEdits, AnEditThatLandsMarksTheDeckChanged)
             },
             true },
         { "notes",
-            [](PresentationDocument& p, std::string* r) { return PresentationTextEdits::SetNotesText(p, 1, u"said", r); },
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::SetNotesText(p, 1, u"said", r);
+            },
             true },
         { "absent",
             [](PresentationDocument& p, std::string* r) {

@@ -829,8 +829,8 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         // button stays off, as Insert, Notes and Play do.
         EXPECT_FALSE(editor._infoButtonItem->isEnabled());
     }
-    for (UIBarButtonItem* item : { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(),
-             editor._playButtonItem.get() }) {
+    for (UIBarButtonItem* item :
+        { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(), editor._playButtonItem.get() }) {
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->isEnabled()) << item->title;
     }

@@ -241,7 +241,8 @@ void PresentationViewController::slideDeleted()
     // back whole. A copy outside the deck serves where neither is held.
     PresentationPackageEditor* package
         = deck->m_pPPTXMirror && deck->m_pPPTXDocument ? deck->m_pPPTXMirror->GetPackageEditor() : nullptr;
-    RefPtr<Object> kept = package && deck->m_pPPTXMirror->ModelFollowsPackage(*deck) ? package->KeepSlide(uint32_t(i)) : nullptr;
+    RefPtr<Object> kept
+        = package && deck->m_pPPTXMirror->ModelFollowsPackage(*deck) ? package->KeepSlide(uint32_t(i)) : nullptr;
     RefPtr<Data> before = kept ? nullptr : writtenDeck();
     const int64_t countBefore = int64_t(deck->GetSlideCount());
     Ref<Slide> copy = deck->ShallowCloneSlide(slide);
