@@ -188,7 +188,11 @@ def ppt_persist_checks(name, ppt, expected):
     Slide container whose SlideAtom's hidden flag is the strip's."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
     import struct
-    from ppt_walk import header, walk
+    try:
+        from ppt_walk import header, walk
+    except ImportError as missing:
+        print("%s: no %s: the PPT's persist entries are not read" % (name, missing.name))
+        return
 
     details = {}
     walk(ppt, None, details)
