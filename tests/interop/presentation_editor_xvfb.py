@@ -8,7 +8,8 @@ title, " Zebraword" typed, a click on the slide outside the title and
 Control+S save to OUT. LibreOffice converts the original and the saved
 file to PPTX; read with lxml, slide 3's texts are the original's with
 " Zebraword" after the title and every other slide's a:t as before; kelmo
-text of the saved file agrees; thumbnail 3 shows the saved slide. Then an
+text of the saved file agrees, slide by slide; LibreOffice's PDF of it has
+a page per shown slide; thumbnail 3 shows the saved slide. Then an
 edit and Control+W: the close prompt holds the window open until it is
 answered.
 Then kelmo-office on the phone idiom over a container: "Local Files", the
@@ -236,7 +237,11 @@ def one_deck(name, display):
         xdo(display, "mousemove", str(int(x0 + w - 4)), str(int(y0 + h - 4)), "click", "1")
         time.sleep(1.0)
         xdo(display, "key", "ctrl+s")
-        time.sleep(2.0)
+        # The save runs 0.1 s later: polled, as a loaded machine writes late.
+        deadline = time.time() + 30
+        while not os.path.exists(out) and time.time() < deadline:
+            time.sleep(0.5)
+        time.sleep(1.0)
         if not os.path.exists(out):
             fail("%s: Control+S saved nothing" % name)
         # Thumbnail 3 now shows the new word: it changed, and it is nearer a
@@ -358,6 +363,33 @@ def main():
             ours = subprocess.run([KELMO, "text", out], capture_output=True, text=True, check=True).stdout
             if not re.search(r" Zebraword$", ours, re.M):
                 fail("%s: kelmo text of the saved file has no line ending in Zebraword" % name)
+            # Our reader: every slide's paragraphs as before but slide 3's
+            # one typed into.
+            was, now = slide_texts_of(deck), slide_texts_of(out)
+            paragraphs = lambda slide: [p for shape in slide.get("shapes", [])  # noqa: E731
+                                        for p in shape.get("paragraphs", [])]
+            if len(was) != len(now):
+                fail("%s: kelmo reads %d slides saved, %d before" % (name, len(now), len(was)))
+            for index, (old, new) in enumerate(zip(was, now)):
+                a, b = paragraphs(old), paragraphs(new)
+                changed = [k for k in range(min(len(a), len(b))) if a[k] != b[k]]
+                if index == 2:
+                    if len(a) != len(b) or len(changed) != 1 or b[changed[0]] != a[changed[0]] + " Zebraword":
+                        fail("%s: kelmo reads slide 3 as %r, was %r" % (name, b, a))
+                elif a != b:
+                    fail("%s: kelmo reads slide %d as %r, was %r" % (name, index + 1, b, a))
+            # LibreOffice's PDF of the saved deck: a page per shown slide.
+            if shutil.which("pdfinfo"):
+                pdf = libreoffice.convert([out], "pdf", os.path.join(WORK, "lo-pdf-" + os.path.basename(name)))
+                info = subprocess.run(["pdfinfo", pdf[os.path.abspath(out)]], capture_output=True, text=True,
+                                      check=True).stdout
+                pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+                shown = sum(1 for slide in now if not slide.get("hidden"))
+                if pages != shown:
+                    fail("%s: LibreOffice's PDF of the saved deck has %d pages for %d shown slides" % (
+                        name, pages, shown))
+            else:
+                print("%s: no pdfinfo: the PDF's pages are not counted" % name)
             print("ok %s" % name)
     finally:
         server.terminate()
