@@ -28,6 +28,12 @@ RefPtr<Relationships> OpenXMLSetupShapeHelper::GetPartRelationships(const String
     return relationships;
 }
 
+void OpenXMLSetupShapeHelper::NotePartRelationships(const String& partName, RefPtr<Relationships> relationships)
+{
+    m_relationships.insert_or_assign(
+        std::u16string(OpenXMLHelper::WithoutLeadingSlash(partName.View())), std::move(relationships));
+}
+
 RefPtr<Relationships> OpenXMLSetupShapeHelper::GetRelationships()
 {
     if (m_pRelationshipsOverride)

@@ -136,6 +136,9 @@ public:
     // read; null when the package has none for it. The count tells how many
     // parses were made.
     RefPtr<Relationships> GetPartRelationships(const String* partName);
+    // The relationships a part holds in memory (one made since the package
+    // was read, whose relationships are not stored yet) stand for it.
+    void NotePartRelationships(const String& partName, RefPtr<Relationships> relationships);
     uint32_t GetRelationshipsParseCount() const { return m_relationshipsParses; }
     // The bytes of a picture entry, inflated on first request and kept;
     // null when missing, unreadable, or when it would take the pictures of

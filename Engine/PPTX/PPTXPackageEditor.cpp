@@ -143,6 +143,29 @@ bool PPTXPackageEditor::DeleteSlide(uint32_t index)
     return parts && parts->DeleteSlide(index);
 }
 
+RefPtr<Object> PPTXPackageEditor::KeepSlide(uint32_t index)
+{
+    PPTXPresentation* parts = m_package->GetPresentation();
+    auto* part = parts ? DynamicCast<PPTXSlide>(parts->GetSlide(index)) : nullptr;
+    if (!part || parts->IsLinkedFromOtherSlides(*part) || !part->GetXMLDocument(*m_package)
+        || !part->GetRelationships(*m_package))
+        return nullptr;
+    // What the restore writes is held now, before the delete lets go of
+    // the names.
+    if (PPTXNotesSlide* notes = part->GetNotesSlide(*m_package)) {
+        if (!notes->GetXMLDocument(*m_package) || !notes->GetRelationships(*m_package))
+            return nullptr;
+    }
+    return RefPtr<Object>(part);
+}
+
+bool PPTXPackageEditor::RestoreSlide(uint32_t index, Object* kept)
+{
+    PPTXPresentation* parts = m_package->GetPresentation();
+    PPTXSlideBase* part = PartOf(kept);
+    return parts && part && parts->FindSlideIndex(part) < 0 && parts->RestoreSlide(index, *part);
+}
+
 bool PPTXPackageEditor::SetSlideHidden(Object* slide, bool hidden)
 {
     PPTXSlideBase* part = PartOf(slide);

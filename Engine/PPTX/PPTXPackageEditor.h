@@ -24,6 +24,8 @@ public:
     bool DuplicateSlide(uint32_t index) override;
     bool MoveSlide(uint32_t index, uint32_t before) override;
     bool DeleteSlide(uint32_t index) override;
+    RefPtr<Object> KeepSlide(uint32_t index) override;
+    bool RestoreSlide(uint32_t index, Object* kept) override;
     bool SetSlideHidden(Object* slide, bool hidden) override;
     bool SetSlideNoBackground(Object* slide) override;
     bool SetSlideBackgroundColor(Object* slide, uint32_t color) override;

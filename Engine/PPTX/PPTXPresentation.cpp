@@ -224,6 +224,70 @@ bool PPTXPresentation::DeleteSlide(uint32_t index)
     return true;
 }
 
+bool PPTXPresentation::IsLinkedFromOtherSlides(PPTXSlideBase& slide)
+{
+    const std::u16string key = PartKey(slide.GetPartName());
+    for (const Ref<PPTXSlideBase>& part : m_slides) {
+        if (part.get() == &slide)
+            continue;
+        for (const Ref<String>& name : part->GetRelatedPartNames(m_package, kSlideType)) {
+            if (PartKey(name.get()) == key)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PPTXPresentation::RestoreSlide(uint32_t index, PPTXSlideBase& slide)
+{
+    Relationships* relationships = m_package.GetMainPartRelationships();
+    PPTXContentTypes* contentTypes = m_package.GetPPTXContentTypes();
+    String* name = slide.GetPartName();
+    if (!relationships || !contentTypes || !name || slide.GetKind() != PPTXPartKind::Slide || !slide.PeekXMLDocument()
+        || !slide.PeekRelationships() || !m_package.IsPartRemoved(name))
+        return false;
+    for (const Ref<PPTXSlideBase>& other : m_slides) {
+        if (other.get() == &slide || PartKey(other->GetPartName()) == PartKey(name))
+            return false;
+    }
+    PPTXNotesSlide* notes = static_cast<PPTXSlide&>(slide).PeekNotesSlide();
+    const bool notesRemoved = notes && notes->GetPartName() && m_package.IsPartRemoved(notes->GetPartName());
+    if (notesRemoved && (!notes->PeekXMLDocument() || !notes->PeekRelationships()))
+        return false;
+    const uint32_t id = GetNextSlideId();
+    if (!id)
+        return false;
+    RefPtr<String> relationshipId = relationships->AddRelationship(RelationshipType(kSlideType).get(),
+        PPTXRelationships::TargetFromPartToPart(m_package.GetMainPartName(), name).get());
+    if (!relationshipId)
+        return false;
+    m_package.MarkPresentationRelationshipsChanged();
+    XMLTag* list = GetOrCreateRootList(u"sldIdLst");
+    const size_t count = m_slides.size();
+    if (index > count)
+        index = static_cast<uint32_t>(count);
+    uint32_t at
+        = index < count ? static_cast<uint32_t>(list->GetSubTagIndex(m_slideTags[index])) : list->GetSubTagCount();
+    XMLTag* entry = CreateIdEntry(*list, u"sldId", at, id, relationshipId.get());
+    // Written from what they hold, whatever the archive kept of the names.
+    auto putBack = [&](PPTXSlideBase& part, std::u16string_view type) {
+        contentTypes->AddPartNameOverride(
+            String::Create(u"/" + std::u16string(part.GetPartName()->View())).get(), String::Create(type).get());
+        m_package.AddNewPart(part.GetPartName());
+        part.MarkChanged();
+        part.MarkRelationshipsChanged();
+    };
+    putBack(slide, PPTXContentTypes::kSlide);
+    if (notesRemoved)
+        putBack(*notes, PPTXContentTypes::kNotesSlide);
+    m_package.MarkContentTypesChanged();
+    slide.SetupFromIdEntry(id, relationshipId);
+    m_slides.insert(m_slides.begin() + index, Ref<PPTXSlideBase>(slide));
+    m_slideTags.insert(m_slideTags.begin() + index, entry);
+    m_bChanged = true;
+    return true;
+}
+
 void PPTXPresentation::DropLinksTo(const String* deleted)
 {
     const std::u16string key = PartKey(deleted);

@@ -57,6 +57,14 @@ public:
     // override, its part and relationships entries, its notes slide, and
     // the other slides' links to it.
     bool DeleteSlide(uint32_t index);
+    // Whether another slide of the list links to the slide (a delete drops
+    // those links).
+    bool IsLinkedFromOtherSlides(PPTXSlideBase& slide);
+    // A slide deleted from the list put back before the slide now at index
+    // (past the end: last) with the tree and relationships it holds, and
+    // its notes slide with theirs, under their own part names; false when
+    // one of those names has been taken since or the trees are not held.
+    bool RestoreSlide(uint32_t index, PPTXSlideBase& slide);
 
     // Index of the part in the slide list by identity, or by leaf name
     // (exact); -1 when not there.

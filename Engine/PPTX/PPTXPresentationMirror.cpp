@@ -85,6 +85,28 @@ void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)
         slide->m_pPPTXSlideBase = part;
 }
 
+Slide* PPTXPresentationMirror::ReadSlideFromPackage(PresentationDocument& presentation, uint32_t index)
+{
+    PPTXPresentation* parts = m_package->GetPresentation();
+    PPTXSlideBase* part = parts && index < parts->GetSlideCount() ? parts->GetSlide(index) : nullptr;
+    if (!part || part->GetKind() != PPTXPartKind::Slide || index > presentation.GetSlideCount()
+        || presentation.m_pPPTXDocument.get() != m_package.get())
+        return nullptr;
+    for (const Ref<Slide>& slide : presentation.GetSlides()) {
+        if (slide->m_pPPTXSlideBase.get() == part)
+            return nullptr;
+    }
+    // The new page takes its place in the list before it holds the part,
+    // so the move is the model's alone.
+    bool previous = presentation.SetInternalCallsAllowed(true);
+    Ref<Slide> slide = *presentation.NewSlide();
+    presentation.MoveSlide(presentation.GetSlideCount() - 1, index);
+    PPTXReaderWriter::ReadSlidePart(*m_package, *part, *slide);
+    presentation.SetInternalCallsAllowed(previous);
+    presentation.SetDirty();
+    return slide.get();
+}
+
 void PPTXPresentationMirror::CreateStandardLayout(MasterSlide* master, int type)
 {
     if (master)

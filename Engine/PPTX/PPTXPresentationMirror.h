@@ -32,6 +32,7 @@ public:
     // Attaches the part to the model slide; reading its shapes into the
     // model belongs to the reader.
     void SetupSlideFromPPTXSlide(Slide* slide, Object* part) override;
+    Slide* ReadSlideFromPackage(PresentationDocument& presentation, uint32_t index) override;
     void MoveSlide(Object* part, uint32_t to) override;
     void DeleteSlide(Object* part) override;
     // A standard layout of the type under the master: its part and the

@@ -602,6 +602,52 @@ void PPTXReaderWriter::SetupLayoutSlideFromPPTXSlideLayout(
     ReadPage(state, part, layout, PlaceholderPart::Layout);
 }
 
+void PPTXReaderWriter::ReadSlidePart(PPTXDocument& package, PPTXSlideBase& part, Slide& slide)
+{
+    PresentationDocument* document = slide.GetDocument();
+    auto* slidePart = DynamicCast<PPTXSlide>(&part);
+    if (!document || !slidePart)
+        return;
+    bool previous = document->SetInternalCallsAllowed(true);
+    PPTXPageReadState state(package, *document);
+    PPTXSlideBase* layoutPart = slidePart->GetSlideLayout(package);
+    for (const Ref<MasterSlide>& master : document->GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (!layoutPart || layout->m_pPPTXSlideBase.get() != layoutPart)
+                continue;
+            slide.SetParentSlide(layout.get());
+            state.NotePage(layoutPart, layout.get());
+            if (auto* masterPart = DynamicCast<PPTXSlideBase>(master->m_pPPTXSlideBase.get()))
+                state.NotePage(masterPart, master.get());
+        }
+    }
+    // A part made since the read holds its relationships in memory only.
+    auto relationshipsInMemory = [&](PPTXSlideBase& page) {
+        PPTXSetupShapeHelper* setup = state.HelperFor(&page);
+        Relationships* relationships = page.GetRelationships(package);
+        if (setup && relationships && page.GetPartName())
+            setup->NotePartRelationships(*page.GetPartName(), RefPtr<Relationships>(relationships));
+    };
+    relationshipsInMemory(part);
+    ReadPage(state, part, slide, PlaceholderPart::Slide);
+    if (PPTXNotesSlide* notesPart = slidePart->GetNotesSlide(package)) {
+        relationshipsInMemory(*notesPart);
+        Ref<NotesSlide> notes = NotesSlide::Create(document);
+        PPTXSlideBase* notesMasterPart = notesPart->GetNotesMaster(package);
+        for (const Ref<MasterSlide>& master : document->GetMasterSlides_()) {
+            SlideBase* held = master->GetSlideNotes()->GetNotesSlide();
+            if (held && notesMasterPart && held->m_pPPTXSlideBase.get() == notesMasterPart
+                && !notes->GetParentSlide()) {
+                notes->SetParentSlide(held);
+                state.NotePage(notesMasterPart, held);
+            }
+        }
+        ReadPage(state, *notesPart, *notes, PlaceholderPart::NotesSlide);
+        slide.GetSlideNotes()->SetNotesSlide_(notes.get());
+    }
+    document->SetInternalCallsAllowed(previous);
+}
+
 // ---- Presentation part values ----
 
 bool PPTXReaderWriter::SlideSizeFromStrings(const String* cx, const String* cy, double* width, double* height)

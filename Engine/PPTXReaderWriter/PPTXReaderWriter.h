@@ -69,6 +69,11 @@ public:
     // A layout page filled from its part as the reader fills one: background,
     // shapes, placeholders tied to its master page's.
     static void SetupLayoutSlideFromPPTXSlideLayout(PPTXDocument& package, PPTXSlideBase& part, LayoutSlide& layout);
+    // A slide page of the list filled from its part as the reader fills
+    // one: under the model layout of the part's layout, its background,
+    // shapes, transition and builds, and its notes page under the notes
+    // master the model holds for the notes part's.
+    static void ReadSlidePart(PPTXDocument& package, PPTXSlideBase& part, Slide& slide);
 
     // ---- Presentation part values ----
     // "cx" and "cy" of "p:sldSz" in inches; false (sizes untouched) when

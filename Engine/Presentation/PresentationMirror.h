@@ -251,6 +251,12 @@ public:
     // The package's editor (borrowed); none when the package takes no such
     // edits.
     virtual PresentationPackageEditor* GetPackageEditor() { return nullptr; }
+    // A model slide at index read from the package's slide at the same
+    // index, one the package alone made (a copy by its editor), so that
+    // the model follows the package again without reading the whole deck
+    // (borrowed: the deck holds it);
+    // none when that slide is already the model's or there is none.
+    virtual Slide* ReadSlideFromPackage(PresentationDocument&, uint32_t /*index*/) { return nullptr; }
 
     // ---- Backgrounds ----
     // A solid background (engine colour) in the part's XML.

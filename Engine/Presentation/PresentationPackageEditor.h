@@ -59,6 +59,13 @@ public:
     // before names the gap, counted before the move, the slide goes into.
     virtual bool MoveSlide(uint32_t index, uint32_t before) = 0;
     virtual bool DeleteSlide(uint32_t index) = 0;
+    // The slide at index held so that RestoreSlide can put it back once it
+    // is deleted, with its notes page; none when other slides link to it
+    // (a delete drops their links) or its parts cannot be read.
+    virtual RefPtr<Object> KeepSlide(uint32_t index) = 0;
+    // A kept slide, deleted since, back at index; false when it cannot be
+    // (its names taken since).
+    virtual bool RestoreSlide(uint32_t index, Object* kept) = 0;
     virtual bool SetSlideHidden(Object* slide, bool hidden) = 0;
     virtual bool SetSlideNoBackground(Object* slide) = 0;
     virtual bool SetSlideBackgroundColor(Object* slide, uint32_t color) = 0;

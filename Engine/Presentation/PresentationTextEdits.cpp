@@ -197,12 +197,24 @@ bool ChangeModelText(const PresentationParagraphPlace& place, size_t offset, siz
 
 void MirrorText(PresentationDocument& presentation, const PresentationParagraphPlace& place)
 {
+    // The page's drawing and the deck's save follow the change.
+    if (place.page)
+        place.page->SetDirty();
+    presentation.SetDirty();
     if (RecordBacked(presentation)) {
         presentation.m_pPPTMirror->SetShapeText(place.shape, place.document, presentation.m_pPPTInfo.get());
         return;
     }
     presentation.m_pPPTXMirror->SetShapeText(
         place.shape->m_pXMLGroupOrShapeTag.get(), place.page->m_pPPTXSlideBase.get(), place.document);
+}
+
+// An edit written into the package alone still leaves the deck to save.
+bool Changed(PresentationDocument& presentation, bool done)
+{
+    if (done)
+        presentation.SetDirty();
+    return done;
 }
 
 constexpr const char* kNoPackage = "the deck has no PPTX package to write into";
@@ -257,7 +269,7 @@ bool PresentationTextEdits::ReplaceParagraphText(PresentationDocument& presentat
         if (!mirror)
             return Refuse(reason, kNoPackage);
         if (!mirror->ModelFollowsPackage(presentation))
-            return mirror->ReplaceParagraphText(paragraph, offset, length, text, reason);
+            return Changed(presentation, mirror->ReplaceParagraphText(paragraph, offset, length, text, reason));
     }
     std::vector<PresentationParagraphPlace> places = GetParagraphPlaces(presentation);
     if (paragraph >= places.size())
@@ -289,7 +301,7 @@ bool PresentationTextEdits::ReplaceText(
         if (!mirror)
             return Refuse(reason, kNoPackage);
         if (!mirror->ModelFollowsPackage(presentation))
-            return mirror->ReplaceText(from, to, reason);
+            return Changed(presentation, mirror->ReplaceText(from, to, reason));
     }
     std::vector<PresentationParagraphPlace> places = GetParagraphPlaces(presentation);
     std::vector<std::pair<size_t, std::vector<size_t>>> found;
@@ -372,7 +384,7 @@ bool PresentationTextEdits::SetNotesText(
     PresentationPPTXMirror* mirror = presentation.m_pPPTXMirror.get();
     if (!mirror)
         return Refuse(reason, kNoPackage);
-    return mirror->SetNotesText(presentation, slide, text, reason);
+    return Changed(presentation, mirror->SetNotesText(presentation, slide, text, reason));
 }
 
 } // namespace kelmo

@@ -307,6 +307,49 @@ TEST(PictureFiltersTest, AdjustmentsRecolourAndKeepAlpha)
     EXPECT_EQ(saturation, 0);
 }
 
+// A picture drawn again with the same adjustments (a recoloured page
+// background in every thumbnail) is filtered once: the same result, equal
+// to a fresh filtering; other adjustments or another picture their own.
+TEST(PictureFiltersTest, APictureFilteredAgainIsFilteredOnce)
+{
+    Ref<GraphicsImage> ramp = Make(64, 4, [](int x, int y) {
+        return GraphicsPixel { uint8_t(x * 4), uint8_t(y * 60), 90, 255 };
+    });
+    Ref<GraphicsImage> other = Make(64, 4, [](int x, int) { return GraphicsPixel { 9, uint8_t(x), 200, 255 }; });
+    Ref<KelmoAdjustPictureStyle> style = KelmoAdjustPictureStyle::Create(nullptr);
+    style->SetRecolorType_(5);
+    style->SetBlackPoint_(0x102030FF);
+    style->SetWhitePoint_(0xE0D0C0FF);
+    Ref<GraphicsImage> first = ImageAfterApplyingAdjustPictureStyle(ramp, style.get());
+    ASSERT_NE(first.get(), ramp.get());
+    EXPECT_EQ(ImageAfterApplyingAdjustPictureStyle(ramp, style.get()).get(), first.get());
+    const auto pixels = [](const GraphicsImage& image) {
+        std::vector<uint32_t> out;
+        for (const GraphicsPixel& p : image.GetPixels())
+            out.push_back(uint32_t(p.red) << 24 | uint32_t(p.green) << 16 | uint32_t(p.blue) << 8 | p.alpha);
+        return out;
+    };
+    EXPECT_EQ(pixels(*first), pixels(*FilteredImage(ramp, *style)));
+    // Another picture with the same adjustments.
+    Ref<GraphicsImage> second = ImageAfterApplyingAdjustPictureStyle(other, style.get());
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(pixels(*second), pixels(*FilteredImage(other, *style)));
+    // The same picture with another white point.
+    style->SetWhitePoint_(0xFFFFFFFF);
+    Ref<GraphicsImage> whiter = ImageAfterApplyingAdjustPictureStyle(ramp, style.get());
+    EXPECT_NE(whiter.get(), first.get());
+    EXPECT_EQ(pixels(*whiter), pixels(*FilteredImage(ramp, *style)));
+    EXPECT_NE(pixels(*whiter), pixels(*first));
+    // More pictures than are kept: the first is filtered again, alike.
+    for (int i = 0; i < 12; ++i) {
+        Ref<GraphicsImage> filler = Make(4, 4, [i](int, int) { return GraphicsPixel { uint8_t(i), 0, 0, 255 }; });
+        ImageAfterApplyingAdjustPictureStyle(filler, style.get());
+    }
+    style->SetWhitePoint_(0xE0D0C0FF);
+    Ref<GraphicsImage> again = ImageAfterApplyingAdjustPictureStyle(ramp, style.get());
+    EXPECT_EQ(pixels(*again), pixels(*first));
+}
+
 TEST(PictureFiltersTest, ObjectColourChangeComesFirst)
 {
     Ref<GraphicsImage> image = Make(2, 1, [](int x, int) {

@@ -1,6 +1,7 @@
 // Node copies, content copies and their re-insertion, and the node form
 // (the clipboard payload and what undo keeps of deleted content).
 
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/Document1.h"
@@ -347,6 +348,42 @@ TEST(NodeForm, PayloadsSurviveTheTrip)
     EXPECT_EQ(readNote->GetNoteContent(false)->GetParent(), readNote);
     EXPECT_EQ(readNote->GetNoteText(false)->GetText()->UTF8(), "n1\r");
     EXPECT_FALSE(static_cast<Line1*>(read->GetChildSlot(2))->GetLong());
+}
+
+// A run set in the theme's heading or body font keeps it through the
+// form (the copy a shape's edited text becomes), as does a named font;
+// none stays none.
+TEST(NodeForm, ThemeFontsSurviveTheTrip)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CharacterStyle&)> set;
+        bool heading, body;
+        const char* name;
+    } const cases[] = {
+        { "heading", [](CharacterStyle& s) { s.SetUseThemeHeadingFont_(true); }, true, false, nullptr },
+        { "body", [](CharacterStyle& s) { s.SetUseThemeBodyFont_(true); }, false, true, nullptr },
+        { "named", [](CharacterStyle& s) { s.SetFontName_(String::Create(u"Carlito").get()); }, false, false,
+            "Carlito" },
+        { "none", [](CharacterStyle& s) { s.SetItalic(true); }, false, false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Paragraph1> paragraph = ParagraphOf({ TextRun::Create(u"ab") }, false);
+        c.set(*static_cast<TextRun*>(paragraph->GetChildSlot(0))->GetOrCreateCharacterStyle());
+        RefPtr<BaseChildObject1> back = ReadForm(FormOf(*paragraph), DocSerializeHelper::kParagraph);
+        ASSERT_TRUE(back);
+        CharacterStyle* read
+            = static_cast<TextRun*>(static_cast<Paragraph1*>(back.get())->GetChildSlot(0))->GetCharacterStyle();
+        ASSERT_TRUE(read);
+        bool heading = false, body = false;
+        read->GetUseThemeHeadingFont(&heading);
+        read->GetUseThemeBodyFont(&body);
+        EXPECT_EQ(heading, c.heading);
+        EXPECT_EQ(body, c.body);
+        String* name = read->GetFontName_();
+        EXPECT_EQ(name ? name->UTF8() : std::string(), c.name ? std::string(c.name) : std::string());
+    }
 }
 
 TEST(NodeForm, NoteContentOfSeveralBlocks)

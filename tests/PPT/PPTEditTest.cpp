@@ -825,6 +825,35 @@ TEST(PPTEdit, NewSlidesPlaceholdersTakeTypingAndKeepIt)
     }
 }
 
+// A text edit that lands in the records leaves the deck to save, as a
+// slide command does; one refused leaves it clean.
+TEST(PPTEdit, TextEditsMarkTheDeckChanged)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    std::vector<PresentationParagraphPlace> places = PresentationTextEdits::GetParagraphPlaces(*deck);
+    size_t first = 0;
+    while (first < places.size() && PresentationTextEdits::GetParagraphText(places[first]).empty())
+        ++first;
+    ASSERT_LT(first, places.size());
+    const std::u16string word = PresentationTextEdits::GetParagraphText(places[first]).substr(0, 1);
+    std::string reason;
+    deck->SetClean(true);
+    EXPECT_FALSE(PresentationTextEdits::ReplaceText(*deck, u"\u2603absent", u"x", &reason));
+    EXPECT_FALSE(deck->IsDirty());
+    EXPECT_TRUE(PresentationTextEdits::ReplaceText(*deck, word, word, &reason)) << reason;
+    EXPECT_TRUE(deck->IsDirty());
+    deck->SetClean(true);
+    ASSERT_TRUE(
+        PresentationTextEdits::ReplaceParagraphText(*deck, static_cast<uint32_t>(first), 0, 0, u"Typed ", &reason))
+        << reason;
+    EXPECT_TRUE(deck->IsDirty());
+    deck->SetClean(true);
+    ASSERT_TRUE(PresentationTextEdits::SetNotesText(*deck, 0, u"said", &reason)) << reason;
+    EXPECT_TRUE(deck->IsDirty());
+}
+
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kelmo::pptxtest {
 namespace {
 
@@ -104,6 +106,59 @@ TEST(PresentationTextEdits, BothWaysRefuseTheSameEdits)
     EXPECT_EQ(reason, "the deck has no PPTX package to write into");
     EXPECT_FALSE(PresentationTextEdits::SetNotesText(*bare, 0, u"x", &reason));
     EXPECT_EQ(reason, "the deck has no PPTX package to write into");
+}
+
+// Every edit that lands leaves the deck to save, through the model or
+// straight into the XML; a refused one leaves it as it was.
+TEST(PresentationTextEdits, AnEditThatLandsMarksTheDeckChanged)
+{
+    using Edit = std::function<bool(PresentationDocument&, std::string*)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        bool lands;
+    } const cases[] = {
+        { "paragraph",
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::ReplaceParagraphText(p, 0, 0, 5, u"Page", r);
+            },
+            true },
+        { "replace",
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::ReplaceText(p, u"Slide", u"Page", r);
+            },
+            true },
+        { "notes",
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::SetNotesText(p, 1, u"said", r);
+            },
+            true },
+        { "absent",
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::ReplaceText(p, u"absent", u"x", r);
+            },
+            false },
+        { "past the end",
+            [](PresentationDocument& p, std::string* r) {
+                return PresentationTextEdits::ReplaceParagraphText(p, 0, 8, 0, u"x", r);
+            },
+            false },
+    };
+    for (bool follows : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (follows ? " (model)" : " (XML)"));
+            Ref<PPTXDocument> package = ReadDeck(MakeZip(MakeDeck({ { "256", "257" } })));
+            Ref<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXDocument(*package);
+            if (!follows) {
+                ASSERT_TRUE(package->GetPresentation()->MoveSlide(0, 2));
+            }
+            presentation->SetClean(true);
+            std::string reason;
+            EXPECT_EQ(c.edit(*presentation, &reason), c.lands) << reason;
+            EXPECT_EQ(presentation->IsDirty(), c.lands);
+            EXPECT_EQ(presentation->GetLastChange() != nullptr, c.lands);
+        }
+    }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 """The presentation editor screen of kelmo view under Xvfb. For each deck:
 the window shows the strip with a numbered thumbnail per visible slide
 within 2 s and slide 1 drawn; a click on thumbnail 3 shows slide 3 (the
-slide area against kelmo convert --screen --page 3); a double click at the
-end of its title, " Zebraword" typed, a click on the slide outside the
-title and Control+S save to OUT. LibreOffice converts the original and the
-saved file to PPTX; read with lxml, slide 3's texts are the original's with
+slide area against kelmo convert --screen --page 3 at the size shown, by
+the UI layer's window rule: the edge-pixel rule outside the text boxes,
+ink boxes within 1 pixel inside them); a double click at the end of its
+title, " Zebraword" typed, a click on the slide outside the title and
+Control+S save to OUT. LibreOffice converts the original and the saved
+file to PPTX; read with lxml, slide 3's texts are the original's with
 " Zebraword" after the title and every other slide's a:t as before; kelmo
-text of the saved file agrees. Then an edit and Control+W: the close prompt
-holds the window open until it is answered.
+text of the saved file agrees, slide by slide; LibreOffice's PDF of it has
+a page per shown slide; thumbnail 3 shows the saved slide. Then an
+edit and Control+W: the close prompt holds the window open until it is
+answered.
 Then kelmo-office on the phone idiom over a container: "Local Files", the
 deck's row, thumbnail 3 in the strip along the bottom, its title typed
 into, Control+S: the kept version ._1_ equals the original and kelmo text
@@ -21,8 +25,9 @@ import sys
 import time
 import zipfile
 
+import numpy as np
 from lxml import etree
-from PIL import Image, ImageChops, ImageStat
+from PIL import Image, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import libreoffice  # noqa: E402
@@ -70,6 +75,68 @@ def title_box(deck, slide):
     fail("%s: no text shape on slide %d" % (deck, slide))
 
 
+def text_boxes(deck, slide):
+    """The inches boxes of every shape of the slide that holds text."""
+    dump = subprocess.run([KELMO, "dump", deck, "shapes"], capture_output=True, text=True, check=True).stdout
+    part, box, boxes = None, None, []
+    for line in dump.splitlines():
+        if line.startswith("# "):
+            part, box = line, None
+            continue
+        if part not in ("# slide %d" % slide, "# part ppt/slides/slide%d.xml" % slide):
+            continue
+        found = re.search(r"box=([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)", line)
+        if line.lstrip().startswith("shape") and found:
+            box = [float(v) for v in found.groups()]
+        elif line.strip().startswith("run \"") and box and line.split('"')[1].strip() and box not in boxes:
+            boxes.append(box)
+    return boxes
+
+
+def edges_of(image):
+    """The 3 x 3 neighbourhoods of each pixel, and where they span more
+    than 24 in a channel (an edge)."""
+    pad = np.pad(image, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    stack = np.stack([pad[1 + dy:1 + dy + image.shape[0], 1 + dx:1 + dx + image.shape[1]]
+                      for dy in (-1, 0, 1) for dx in (-1, 0, 1)])
+    return stack, (stack.max(axis=0) - stack.min(axis=0)).max(axis=2) > 24
+
+
+# The window places the slide at a fraction of a pixel (its origin is not
+# whole), the render at a whole one: an edge may land up to a quarter pixel
+# apart between the two, about 30 levels on a hard edge (as the slide
+# transitions' window check allows).
+EDGE_TOLERANCE = 40
+
+
+def window_rule(got, want, boxes):
+    """The UI layer's rule for a capture against a render with text: off
+    an edge within 8 a channel, on an edge within EDGE_TOLERANCE of some
+    pixel of the reference's 3 x 3 neighbourhood, everywhere outside the
+    text boxes;
+    inside each, the ink boxes (its edge pixels) agree within 1 pixel.
+    Answers the pixels breaking it and the text boxes whose ink differs."""
+    stack, edge = edges_of(want)
+    direct = np.abs(got - want).max(axis=2)
+    nearest = np.abs(stack - got[None]).max(axis=3).min(axis=0)
+    bad = np.where(edge, nearest > EDGE_TOLERANCE, direct > 8)
+    _, got_edge = edges_of(got)
+    inside = np.zeros(bad.shape, dtype=bool)
+    inked = []
+    for x0, y0, x1, y1 in boxes:
+        x0, y0, x1, y1 = max(0, x0), max(0, y0), min(bad.shape[1], x1), min(bad.shape[0], y1)
+        if x1 <= x0 or y1 <= y0:
+            continue
+        inside[y0:y1, x0:x1] = True
+        ink = []
+        for e in (got_edge, edge):
+            ys, xs = np.nonzero(e[y0:y1, x0:x1])
+            ink.append(None if len(ys) == 0 else (int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())))
+        if (ink[0] is None) != (ink[1] is None) or (ink[0] and max(abs(a - b) for a, b in zip(*ink)) > 1):
+            inked.append(ink)
+    return int((bad & ~inside).sum()), inked
+
+
 def slide_texts(pptx):
     """Each slide's a:t texts, in slide order, of a PPTX."""
     with zipfile.ZipFile(pptx) as package:
@@ -88,6 +155,14 @@ def one_deck(name, display):
     page = Image.open(reference).convert("RGB")
     ratio = page.height / page.width
     inches = page.width / 96.0
+    # Slide 3 drawn at the size the window shows it.
+    shown_w = min((WIDTH - STRIP) * 0.95, HEIGHT / ratio)
+    subprocess.run([KELMO, "convert", "--screen", "--page", "3", "--dpi", "%.6f" % (shown_w / inches), deck,
+                    reference], check=True, timeout=300)
+    want = np.asarray(Image.open(reference).convert("RGB")).astype(float)[2:-2, 2:-2]
+    boxes = [(int(b[0] * shown_w / inches) - 4, int(b[1] * shown_w / inches) - 4,
+              int((b[0] + b[2]) * shown_w / inches) + 1, int((b[1] + b[3]) * shown_w / inches) + 1)
+             for b in text_boxes(deck, 3)]
     view = subprocess.Popen([KELMO, "view", deck, "-o", out], env=dict(os.environ, DISPLAY=display),
                             stderr=subprocess.PIPE, text=True, errors="replace")
     try:
@@ -124,17 +199,32 @@ def one_deck(name, display):
         deadline = time.time() + 10
         clicks = 0
         while True:
+            # Once more only when thumbnail 3 is not the selection: a click
+            # on the selected thumbnail opens the strip's menu.
+            centre = int(30 + step * 2 + 50 * ratio)
+            if clicks == 1 and time.time() > deadline - 6:
+                selected = max(abs(c - 38) for c in shot(display, os.path.join(WORK, "sel.png")).getpixel((6, centre)))
+                if selected > 20:
+                    clicks = 2
             if clicks < 2 and (clicks == 0 or time.time() > deadline - 6):
-                xdo(display, "mousemove", "70", str(int(30 + step * 2 + 50 * ratio)), "click", "1")
+                xdo(display, "mousemove", "70", str(centre), "click", "1")
                 clicks += 1
             time.sleep(1.0)
-            third = shot(display, os.path.join(WORK, "third.png")).crop(
-                (int(x0) + 2, int(y0) + 2, int(x0 + w) - 2, int(y0 + h) - 2))
-            difference = ImageStat.Stat(ImageChops.difference(third, page.resize(third.size))).mean
-            if max(difference) <= 12:
+            # The slide's pixels from its place in the window, rounded, less
+            # the 2 pixels of each side that blend with the window.
+            screen = np.asarray(shot(display, os.path.join(WORK, "third.png"))).astype(float)
+            left, top = int(round(x0)) + 2, int(round(y0)) + 2
+            third = screen[top:top + want.shape[0], left:left + want.shape[1]]
+            broken, inked = (window_rule(third, want, boxes) if third.shape == want.shape
+                             else (want.size, ["size %s" % (third.shape,)]))
+            if not broken and not inked:
                 break
             if time.time() > deadline:
-                fail("%s: slide 3 on screen differs from convert --screen (mean %s)" % (name, difference))
+                fail("%s: slide 3 on screen breaks the window rule against convert --screen: %d pixels, "
+                     "ink boxes %s" % (name, broken, inked[:3]))
+        # Thumbnail 3 in the strip (100 points wide) before the edit.
+        thumb = (20, int(30 + step * 2), 120, int(30 + step * 2 + 100 * ratio))
+        thumb_before = np.asarray(shot(display, os.path.join(WORK, "thumb.png")).crop(thumb)).astype(float)
         box = title_box(deck, 3)
         scale = w / inches
         tx = x0 + (box[0] + box[2]) * scale - 6
@@ -147,9 +237,26 @@ def one_deck(name, display):
         xdo(display, "mousemove", str(int(x0 + w - 4)), str(int(y0 + h - 4)), "click", "1")
         time.sleep(1.0)
         xdo(display, "key", "ctrl+s")
-        time.sleep(2.0)
+        # The save runs 0.1 s later: polled, as a loaded machine writes late.
+        deadline = time.time() + 30
+        while not os.path.exists(out) and time.time() < deadline:
+            time.sleep(0.5)
+        time.sleep(1.0)
         if not os.path.exists(out):
             fail("%s: Control+S saved nothing" % name)
+        # Thumbnail 3 now shows the new word: it changed, and it is nearer a
+        # picture of the saved slide than of the slide before the edit.
+        thumb_after = np.asarray(shot(display, os.path.join(WORK, "thumb.png")).crop(thumb)).astype(float)
+        renders = []
+        for source in (deck, out):
+            small = os.path.join(WORK, "small.png")
+            subprocess.run([KELMO, "convert", "--screen", "--page", "3", "--dpi", "%.6f" % (100 / inches), source,
+                            small], check=True, timeout=300)
+            picture = Image.open(small).convert("RGB").resize((thumb[2] - thumb[0], thumb[3] - thumb[1]))
+            renders.append(np.abs(np.asarray(picture).astype(float) - thumb_after).mean())
+        if np.abs(thumb_after - thumb_before).max() <= 24 or not renders[1] < renders[0]:
+            fail("%s: thumbnail 3 does not show the edit (off the old slide %.2f, the saved one %.2f)" % (
+                name, renders[0], renders[1]))
         # An unsaved edit: Control+W asks before closing.
         xdo(display, "mousemove", str(int(tx)), str(int(ty)), "click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(0.8)
@@ -256,6 +363,33 @@ def main():
             ours = subprocess.run([KELMO, "text", out], capture_output=True, text=True, check=True).stdout
             if not re.search(r" Zebraword$", ours, re.M):
                 fail("%s: kelmo text of the saved file has no line ending in Zebraword" % name)
+            # Our reader: every slide's paragraphs as before but slide 3's
+            # one typed into.
+            was, now = slide_texts_of(deck), slide_texts_of(out)
+            paragraphs = lambda slide: [p for shape in slide.get("shapes", [])  # noqa: E731
+                                        for p in shape.get("paragraphs", [])]
+            if len(was) != len(now):
+                fail("%s: kelmo reads %d slides saved, %d before" % (name, len(now), len(was)))
+            for index, (old, new) in enumerate(zip(was, now)):
+                a, b = paragraphs(old), paragraphs(new)
+                changed = [k for k in range(min(len(a), len(b))) if a[k] != b[k]]
+                if index == 2:
+                    if len(a) != len(b) or len(changed) != 1 or b[changed[0]] != a[changed[0]] + " Zebraword":
+                        fail("%s: kelmo reads slide 3 as %r, was %r" % (name, b, a))
+                elif a != b:
+                    fail("%s: kelmo reads slide %d as %r, was %r" % (name, index + 1, b, a))
+            # LibreOffice's PDF of the saved deck: a page per shown slide.
+            if shutil.which("pdfinfo"):
+                pdf = libreoffice.convert([out], "pdf", os.path.join(WORK, "lo-pdf-" + os.path.basename(name)))
+                info = subprocess.run(["pdfinfo", pdf[os.path.abspath(out)]], capture_output=True, text=True,
+                                      check=True).stdout
+                pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+                shown = sum(1 for slide in now if not slide.get("hidden"))
+                if pages != shown:
+                    fail("%s: LibreOffice's PDF of the saved deck has %d pages for %d shown slides" % (
+                        name, pages, shown))
+            else:
+                print("%s: no pdfinfo: the PDF's pages are not counted" % name)
             print("ok %s" % name)
     finally:
         server.terminate()

@@ -12,7 +12,7 @@ PY=/usr/bin/python3
 for program in Xvfb xdotool import soffice; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
-"$PY" -c "import lxml, PIL" 2>/dev/null || { echo "SKIP: python3-lxml or python3-pil is not installed"; exit 77; }
+"$PY" -c "import lxml, PIL, numpy" 2>/dev/null || { echo "SKIP: python3-lxml, python3-pil or python3-numpy is not installed"; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }

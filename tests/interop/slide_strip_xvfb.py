@@ -180,6 +180,62 @@ def package_checks(name, pptx, expected, new_index, layout_name, exact=True):
                                                                  csld.get("name") if csld is not None else None))
 
 
+def ppt_persist_checks(name, ppt, expected):
+    """olefile on the saved PPT, the records walked as ppt_walk walks them:
+    the document container the newest user edit names holds the slide list
+    (instance 0), one SlidePersistAtom per slide in the strip's order, each
+    persist id unique and resolving through the persist directories to a
+    Slide container whose SlideAtom's hidden flag is the strip's."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
+    import struct
+    try:
+        from ppt_walk import header, walk
+    except ImportError as missing:
+        print("%s: no %s: the PPT's persist entries are not read" % (name, missing.name))
+        return
+
+    details = {}
+    walk(ppt, None, details)
+    doc, directory = details["document"], details["directory"]
+    newest = details["edits"][0][1]
+    document_at = directory.get(newest[6])
+    if document_at is None or header(doc, document_at)[2] != 0x03E8:
+        fail("%s: olefile: the user edit names no document container" % name)
+
+    def children(at):
+        end = at + 8 + header(doc, at)[3]
+        p = at + 8
+        while p + 8 <= end:
+            ver, instance, kind, length = header(doc, p)
+            yield p, ver, instance, kind, length
+            p += 8 + length
+
+    persists = []
+    for at, _, instance, kind, _ in children(document_at):
+        if kind == 0x0FF0 and instance == 0:
+            persists = [struct.unpack_from("<I", doc, p + 8)[0] for p, _, _, k, _ in children(at) if k == 0x03F3]
+    if len(persists) != len(expected) or len(set(persists)) != len(persists):
+        fail("%s: olefile: %d slide persist entries %r for %d slides" % (name, len(persists), persists,
+                                                                           len(expected)))
+    for slot, persist in enumerate(persists):
+        at = directory.get(persist)
+        if at is None or header(doc, at)[2] != 0x03EE:
+            fail("%s: olefile: slide %d's persist id %d reaches no Slide record" % (name, slot + 1, persist))
+        atoms = [p for p, _, _, k, _ in children(at) if k == 0x03EF]
+        if not atoms:
+            fail("%s: olefile: slide %d has no SlideAtom" % (name, slot + 1))
+        # The slide's SlideShowSlideInfoAtom: slide time and sound (4 bytes
+        # each), effect direction and type (1 each), then the flags, whose
+        # 0x0004 is fHidden; a slide without one is shown.
+        info = [p for p, _, _, k, _ in children(at) if k == 0x03F9]
+        hidden = bool(info) and bool(struct.unpack_from("<H", doc, info[0] + 8 + 10)[0] & 0x0004)
+        if hidden != expected[slot]["hidden"]:
+            fail("%s: olefile: slide %d hidden=%s, the strip had %s" % (name, slot + 1, hidden,
+                                                                      expected[slot]["hidden"]))
+    print("%s: olefile: %d slide persist entries, each a Slide record, hidden flags as the strip's" % (
+        name, len(persists)))
+
+
 def pdf_words(pdf):
     """The PDF's text, white space out and case aside."""
     text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
@@ -336,6 +392,7 @@ def main():
         if out.endswith(".pptx"):
             package_checks(name, out, expected, new_index, layout_name)
         else:
+            ppt_persist_checks(name, out, expected)
             converted = libreoffice.convert([out], "pptx", os.path.join(WORK, "lo-pptx"))
             package_checks(name, converted[os.path.abspath(out)], expected, new_index, None, exact=False)
         source = os.path.join(WORK, os.path.basename(name))

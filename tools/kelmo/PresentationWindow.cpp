@@ -4,6 +4,7 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "ProtectedFile.h"
+#include "ViewIdiom.h"
 
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
@@ -19,6 +20,7 @@
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,17 @@ bool IsPresentationFile(const std::string& path)
     if (!identity)
         return false;
     const OfficeFileKind kind = identity->GetKind();
+    if (kind == OfficeFileKind::EncryptedPackage) {
+        // What a package under a password holds shows only once it is
+        // opened: its name tells a deck.
+        std::string extension = std::filesystem::path(path).extension().string();
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* deck : { ".pptx", ".pptm", ".ppsx", ".ppsm", ".potx", ".potm" })
+            if (extension == deck)
+                return true;
+        return false;
+    }
     return kind == OfficeFileKind::PPTX || kind == OfficeFileKind::PPTM || kind == OfficeFileKind::PPT;
 }
 
@@ -46,15 +59,29 @@ constexpr double kDeckWindowHeight = 768;
 
 } // namespace
 
-int RunPresentationWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
-    const UIExternalDisplayOption& externalDisplay)
+namespace {
+
+// The screen in its window over the entry. open and save as the editor's
+// Setup takes them: without open the entry loads through the document
+// service (a container's, already loaded), without save the editor base
+// saves the entry (a container's keeps its last saved content as a
+// version).
+int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, PresentationViewController::Opener open,
+    std::function<bool()> save, bool readOnly, bool autoSave, const UIExternalDisplayOption& externalDisplay)
 {
-    UIScreenProfile profile = UIScreenProfile::Tablet();
-    profile.portraitSize = { kDeckWindowHeight, kDeckWindowWidth };
+    // The pad in landscape, the slide beside its strip; the phone (--idiom
+    // phone) upright, the strip along the bottom.
+    const bool phone = CurrentViewIdiom() == ViewIdiom::kPhone;
+    const ViewWindowSize phoneSize = WindowSizeForIdiom(ViewIdiom::kPhone);
+    UIScreenProfile profile = phone ? UIScreenProfile::Phone() : UIScreenProfile::Tablet();
+    profile.portraitSize = phone ? GraphicsSize { phoneSize.width, phoneSize.height }
+                                 : GraphicsSize { kDeckWindowHeight, kDeckWindowWidth };
     profile.scale = 1;
     UIScreen::setProfile(profile);
-    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
-    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kDeckWindowWidth, kDeckWindowHeight });
+    UIScreen::mainScreen().setOrientation(
+        phone ? UIInterfaceOrientation::kPortrait : UIInterfaceOrientation::kLandscapeLeft);
+    const GraphicsSize size = phone ? profile.portraitSize : GraphicsSize { kDeckWindowWidth, kDeckWindowHeight };
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, size.width, size.height });
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
     std::string error;
@@ -67,6 +94,50 @@ int RunPresentationWindow(const std::string& input, const PasswordOptions& optio
         if (!external)
             std::fprintf(stderr, "kelmo view: no external display: %s\n", PlainEscaped(error).c_str());
     }
+    PresentationViewController::Setup setup;
+    setup.ownWindow = true;
+    setup.open = std::move(open);
+    setup.save = std::move(save);
+    int ended = -1;
+    UIX11Window* loop = x11.get();
+    setup.ended = [&ended, loop](int status) {
+        ended = status;
+        loop->requestQuit();
+    };
+    Ref<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
+    editor->sheet = &entry;
+    editor->readOnly = readOnly;
+    editor->supportsAutoSave = autoSave;
+    UIApplication::setRunLoop(&x11->runLoop());
+    window->setRootViewController(editor.get());
+    // A container's entry is loaded already: the screen and its autosave
+    // timer now, as the browser starts them.
+    if (entry.isLoaded())
+        editor->loadSheet();
+    PresentationViewController* shown = editor.get();
+    x11->setSecondaryClickHandler([shown](GraphicsPoint at) { shown->secondaryClick(at); });
+    const int status = x11->run();
+    if (entry.isLoaded() && editor->IsDirty())
+        std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
+    window->setRootViewController(nullptr);
+    UIApplication::setRunLoop(nullptr);
+    if (ended == PresentationViewController::kEndedPasswordCancelled) {
+        std::fprintf(stderr, "kelmo view: %s: password required\n", PlainEscaped(name).c_str());
+        return kExitPasswordRequired;
+    }
+    if (ended == PresentationViewController::kEndedLoadFailed) {
+        std::fprintf(stderr, "kelmo view: %s: %s\n", PlainEscaped(name).c_str(),
+            PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
+        return kExitUnreadableEncryption;
+    }
+    return status;
+}
+
+} // namespace
+
+int RunPresentationWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
+    const UIExternalDisplayOption& externalDisplay)
+{
     const std::string name = std::filesystem::path(input).filename().string();
     Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
     entry->name = String::CreateFromUTF8Lossy(name);
@@ -74,9 +145,7 @@ int RunPresentationWindow(const std::string& input, const PasswordOptions& optio
     // first; none is asked for at the terminal while there is a window.
     if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
         entry->password = ObtainPasswordText(options, input);
-    PresentationViewController::Setup setup;
-    setup.ownWindow = true;
-    setup.open = [input](const String* password) {
+    PresentationViewController::Opener open = [input](const String* password) {
         DocumentService::OpenRequest request;
         request.name = input;
         RefPtr<String> secret = password ? RefPtr<String>(const_cast<String*>(password)) : nullptr;
@@ -93,8 +162,9 @@ int RunPresentationWindow(const std::string& input, const PasswordOptions& optio
         return opened;
     };
     SpreadSheetObject* held = entry.get();
+    std::function<bool()> save;
     if (!out.empty())
-        setup.save = [held, out]() {
+        save = [held, out]() {
             ServiceDocument* document = held->workbook.get();
             if (!document)
                 return false;
@@ -107,42 +177,27 @@ int RunPresentationWindow(const std::string& input, const PasswordOptions& optio
                 return false;
             }
         };
-    int ended = -1;
-    UIX11Window* loop = x11.get();
-    setup.ended = [&ended, loop](int status) {
-        ended = status;
-        loop->requestQuit();
-    };
-    Ref<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
-    editor->sheet = entry;
-    editor->readOnly = out.empty();
     // Saved to OUT only: no autosave copies without a container.
-    editor->supportsAutoSave = false;
-    UIApplication::setRunLoop(&x11->runLoop());
-    window->setRootViewController(editor.get());
-    PresentationViewController* shown = editor.get();
-    x11->setSecondaryClickHandler([shown](GraphicsPoint at) { shown->secondaryClick(at); });
-    const int status = x11->run();
-    if (entry->isLoaded() && editor->IsDirty())
-        std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
-    window->setRootViewController(nullptr);
-    UIApplication::setRunLoop(nullptr);
-    if (ended == PresentationViewController::kEndedPasswordCancelled) {
-        std::fprintf(stderr, "kelmo view: %s: password required\n", PlainEscaped(name).c_str());
-        return kExitPasswordRequired;
-    }
-    if (ended == PresentationViewController::kEndedLoadFailed) {
-        std::fprintf(stderr, "kelmo view: %s: %s\n", PlainEscaped(name).c_str(),
-            PlainEscaped(editor->lastFailure().empty() ? std::string("Load Failed") : editor->lastFailure()).c_str());
-        return kExitUnreadableEncryption;
-    }
-    return status;
+    return RunDeckWindow(*entry, name, std::move(open), std::move(save), out.empty(), false, externalDisplay);
+}
+
+int RunContainerPresentationWindow(
+    SpreadSheetObject& entry, const std::string& input, const UIExternalDisplayOption& externalDisplay)
+{
+    const std::string name = std::filesystem::path(input).filename().string();
+    // Saved into the container by the editor base, autosaved beside it.
+    return RunDeckWindow(entry, name, nullptr, nullptr, false, true, externalDisplay);
 }
 
 #else
 
 int RunPresentationWindow(
     const std::string&, const PasswordOptions&, const std::string&, const UIExternalDisplayOption&)
+{
+    throw CommandError { "built without the app's window: presentations cannot be shown" };
+}
+
+int RunContainerPresentationWindow(SpreadSheetObject&, const std::string&, const UIExternalDisplayOption&)
 {
     throw CommandError { "built without the app's window: presentations cannot be shown" };
 }

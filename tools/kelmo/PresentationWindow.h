@@ -8,6 +8,7 @@
 #include <string>
 
 namespace kelmo {
+class SpreadSheetObject;
 class UIExternalDisplayOption;
 }
 
@@ -20,5 +21,11 @@ bool IsPresentationFile(const std::string& path);
 // ends with 3, "Load Failed" with 4). Without OUT the screen is read-only.
 int RunPresentationWindow(const std::string& input, const PasswordOptions& options, const std::string& out,
     const UIExternalDisplayOption& externalDisplay);
+// The same screen over a container file's entry, loaded already (input is
+// its container path): Control+S saves into the container through the
+// editor base, keeping the last saved content as a version, and the
+// autosave writes beside it while there are edits to keep.
+int RunContainerPresentationWindow(
+    SpreadSheetObject& entry, const std::string& input, const UIExternalDisplayOption& externalDisplay);
 
 } // namespace kelmo::tool

@@ -268,6 +268,8 @@ int RunContainerEditorWindow(const std::string& input, const PasswordOptions& op
     const UIExternalDisplayOption& externalDisplay, double autosaveSeconds)
 {
     Ref<SpreadSheetObject> entry = LoadContainerEntry(input, options);
+    if (entry->workbook->GetPresentation())
+        return RunContainerPresentationWindow(*entry, input, externalDisplay);
     RequireWordDocument(*entry->workbook, input);
     UseWindowScreen();
     Ref<UIWindow> window = MakeEditorWindow();
@@ -630,7 +632,10 @@ const KelmoCommandRegistration s_viewCommand({
     "Presentations (PPTX, PPT) open beside their slide strip: a click on a\n"
     "  thumbnail shows its slide, a double click in a shape edits its text,\n"
     "  Page Down and Page Up pick the next and previous slide; without -o the\n"
-    "  deck is read-only.\n"
+    "  deck is read-only. A deck under a password is known by its name\n"
+    "  (.pptx, .pptm, .ppsx, .ppsm, .potx, .potm); --idiom phone shows it\n"
+    "  upright with the strip along the bottom; a container's deck\n"
+    "  (--container) saves back there as other files do.\n"
     "Workbooks (XLSX, XLS, CSV, known by content) open in the spreadsheet editor:\n"
     "  a click selects a cell, a click in the formula field edits it, Return\n"
     "  commits; while a formula is typed a click or a drag writes a reference.\n"

@@ -130,11 +130,61 @@ Ref<ImageFilter> GetFilterForAdjustColorAccent(uint32_t blackPoint, uint32_t whi
     return DuotoneFilter::Create(white, black);
 }
 
+namespace {
+
+// The last pictures filtered, by their source picture (held, so its
+// address names it) and the adjustments: a page's recoloured background
+// drawn again (each thumbnail of a deck, each redraw of the slide) is
+// filtered once.
+struct FilteredPicture {
+    Ref<GraphicsImage> source;
+    int recolor;
+    uint32_t black, white;
+    bool luminance;
+    double brightness, contrast;
+    Ref<GraphicsImage> result;
+};
+constexpr size_t kFilteredPicturesKept = 8;
+std::mutex s_filteredLock;
+std::vector<FilteredPicture> s_filtered;
+
+bool SameAdjustments(const FilteredPicture& kept, const GraphicsImage& source, const KelmoAdjustPictureStyle& style)
+{
+    return kept.source.get() == &source && kept.recolor == style.GetRecolorType() && kept.black == style.GetBlackPoint()
+        && kept.white == style.GetWhitePoint() && kept.luminance == style.GetLuminance()
+        && kept.brightness == style.GetBrightness() && kept.contrast == style.GetContrast();
+}
+
+} // namespace
+
 Ref<GraphicsImage> ImageAfterApplyingAdjustPictureStyle(Ref<GraphicsImage> image, const KelmoAdjustPictureStyle* style)
 {
     RegisterPictureFilters();
     if (!style)
         return image;
+    {
+        std::lock_guard<std::mutex> hold(s_filteredLock);
+        for (size_t i = 0; i < s_filtered.size(); ++i) {
+            if (SameAdjustments(s_filtered[i], *image, *style)) {
+                // The most recent last.
+                std::rotate(s_filtered.begin() + long(i), s_filtered.begin() + long(i) + 1, s_filtered.end());
+                return s_filtered.back().result;
+            }
+        }
+    }
+    Ref<GraphicsImage> result = FilteredImage(image, *style);
+    std::lock_guard<std::mutex> hold(s_filteredLock);
+    if (s_filtered.size() >= kFilteredPicturesKept)
+        s_filtered.erase(s_filtered.begin());
+    s_filtered.push_back({ image, style->GetRecolorType(), style->GetBlackPoint(), style->GetWhitePoint(),
+        style->GetLuminance(), style->GetBrightness(), style->GetContrast(), result });
+    return result;
+}
+
+Ref<GraphicsImage> FilteredImage(Ref<GraphicsImage> image, const KelmoAdjustPictureStyle& adjustments)
+{
+    RegisterPictureFilters();
+    const KelmoAdjustPictureStyle* style = &adjustments;
     std::vector<Ref<ImageFilter>> chain;
     switch (style->GetRecolorType()) {
     case 1:

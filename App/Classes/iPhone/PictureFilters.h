@@ -53,6 +53,8 @@ RefPtr<GraphicsImage> ImageReplacingColor(uint32_t from, uint32_t to, const Grap
 // The image after the style's recolour and brightness and contrast; the
 // image itself with no style or when nothing applies.
 Ref<GraphicsImage> ImageAfterApplyingAdjustPictureStyle(Ref<GraphicsImage> image, const KelmoAdjustPictureStyle* style);
+// The same, filtered anew each time (the above keeps the last few).
+Ref<GraphicsImage> FilteredImage(Ref<GraphicsImage> image, const KelmoAdjustPictureStyle& style);
 
 // The object's fill colour change (tolerance 0), then its picture settings.
 Ref<GraphicsImage> ImageAfterApplyingAnyFilters(Ref<GraphicsImage> image, KelmoObjectBase* object);

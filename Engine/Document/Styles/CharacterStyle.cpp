@@ -23,6 +23,24 @@ namespace kelmo {
 
 namespace {
 
+// The theme's body and heading fonts in the binary form.
+constexpr std::u16string_view kThemeBodyFontMark = u"+mn-lt";
+constexpr std::u16string_view kThemeHeadingFontMark = u"+mj-lt";
+
+// The font name the binary form holds: the theme's fonts by their
+// placeholder names, as the form has no field of its own for them (a copy
+// without them fell back on a default font); reading turns them back.
+RefPtr<String> WrittenFontName(String* name, bool heading, bool body)
+{
+    if (!name && (heading || body))
+        return String::Create(heading ? kThemeHeadingFontMark : kThemeBodyFontMark);
+    return RefPtr<String>(name);
+}
+
+} // namespace
+
+namespace {
+
 bool StringsMatch(const String* a, const String* b)
 {
     if (!a || !b)
@@ -921,7 +939,9 @@ void CharacterStyle::Copy(InfoBase& target) const
 
 uint32_t CharacterStyle::GetLength(Object* context) const
 {
-    return InfoBase::GetLength(context) + 5 + 35 + MobileHelperBinary::GetStringLength(m_psFontName.get())
+    return InfoBase::GetLength(context) + 5 + 35
+        + MobileHelperBinary::GetStringLength(
+            WrittenFontName(m_psFontName.get(), m_useThemeHeadingFont, m_useThemeBodyFont).get())
         + (m_pBorderLineInfo ? BorderLineInfo::kLength : 0);
 }
 
@@ -960,6 +980,11 @@ bool CharacterStyle::Read(BaseBinaryInputStream& stream, Object* context)
     m_fontSize = std::isfinite(size) ? size : 0;
     m_dFontScale = std::isfinite(scale) ? scale : 1;
     m_psFontName = name.Str() ? RefPtr<String>(name.Str()) : nullptr;
+    // A theme font travels as its placeholder name (no font has one).
+    m_useThemeBodyFont = m_psFontName && m_psFontName->View() == kThemeBodyFontMark;
+    m_useThemeHeadingFont = m_psFontName && m_psFontName->View() == kThemeHeadingFontMark;
+    if (m_useThemeBodyFont || m_useThemeHeadingFont)
+        m_psFontName = nullptr;
     m_bSmallCaps = small != 0;
     m_bAllCaps = all != 0;
     m_bHidden = hidden != 0;
@@ -978,6 +1003,7 @@ bool CharacterStyle::Read(BaseBinaryInputStream& stream, Object* context)
 bool CharacterStyle::Write(BaseBinaryOutputStream& stream, Object* context) const
 {
     auto* out = &stream;
+    RefPtr<String> fontName = WrittenFontName(m_psFontName.get(), m_useThemeHeadingFont, m_useThemeBodyFont);
     uint8_t colorBytes[5];
     uint32_t offset = 0;
     m_pUnderlineQuvColor->Write(std::span<uint8_t>(colorBytes, 5), offset);
@@ -990,7 +1016,7 @@ bool CharacterStyle::Write(BaseBinaryOutputStream& stream, Object* context) cons
         && MobileHelperBinary::WriteByte(out, static_cast<uint8_t>(m_eSuperSubscript))
         && MobileHelperBinary::WriteColor(out, GetTextColor_()) && MobileHelperBinary::WriteColor(out, m_colHighlight)
         && MobileHelperBinary::WriteDouble(out, m_fontSize) && MobileHelperBinary::WriteDouble(out, m_dFontScale)
-        && MobileHelperBinary::WriteString_(out, m_psFontName.get()) && MobileHelperBinary::WriteByte(out, m_bSmallCaps)
+        && MobileHelperBinary::WriteString_(out, fontName.get()) && MobileHelperBinary::WriteByte(out, m_bSmallCaps)
         && MobileHelperBinary::WriteByte(out, m_bAllCaps) && MobileHelperBinary::WriteByte(out, m_bHidden)
         && MobileHelperBinary::WriteByte(out, m_pBorderLineInfo ? 1 : 0)
         && (!m_pBorderLineInfo || m_pBorderLineInfo->Write(stream));

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,68 @@ TEST(PresentationEditor, ThumbnailsComeAtHalfASecondThenOnePerTurn)
     }
     // An editable deck's thumbnails are 100 pixels wide.
     EXPECT_EQ(screen.strip().cachedThumbnailAtIndex(1)->GetCGImage().GetWidth(), 100);
+}
+
+// Every deck of the corpus that opens, each on one of the four profiles in
+// turn: a strip entry per slide, slide 0 selected and shown, no thumbnail
+// before half a second, the first at it, then one a run-loop turn.
+TEST(PresentationEditor, EveryCorpusDeckThatOpensShowsItsStrip)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    std::vector<std::string> decks;
+    for (std::string line; std::getline(manifest, line);) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() > 3 && (fields[1] == "pptx" || fields[1] == "ppt" || fields[1] == "pptm")
+            && fields[3] == "no")
+            decks.push_back(fields[0]);
+    }
+    ASSERT_GT(decks.size(), 100u);
+    const std::vector<Profile> profiles = Profiles();
+    size_t opened = 0;
+    for (size_t d = 0; d < decks.size(); ++d) {
+        const Profile& profile = profiles[d % profiles.size()];
+        SCOPED_TRACE(std::string(profile.name) + " " + decks[d]);
+        Screen screen(profile, CorpusFile(decks[d]));
+        screen.show();
+        screen.harness().advance(0.1);
+        PresentationDocument* deck = screen.deck();
+        if (!deck) {
+            // A deck that does not open ends the screen with its alert.
+            EXPECT_FALSE(screen.editor()._loaded);
+            continue;
+        }
+        ++opened;
+        ASSERT_TRUE(screen.editor()._loaded);
+        const size_t n = deck->GetSlideCount();
+        ASSERT_EQ(screen.strip().count(), n);
+        if (n == 0) {
+            // No entry to select: a blank slide view.
+            ASSERT_TRUE(screen.editor()._singleSlideView);
+            EXPECT_FALSE(screen.editor()._singleSlideView->GetSlide());
+            EXPECT_FALSE(screen.strip().slideObjectAtIndex(screen.strip().selectedSlideIndex()));
+            continue;
+        }
+        EXPECT_EQ(screen.strip().selectedSlideIndex(), 0);
+        ASSERT_TRUE(screen.editor()._singleSlideView);
+        EXPECT_EQ(screen.editor()._singleSlideView->GetSlide(), deck->FindSlideByIndex(0));
+        screen.harness().advance(0.49);
+        EXPECT_EQ(screen.missingThumbnails(), n) << "none before half a second";
+        screen.harness().advance(0.02);
+        EXPECT_EQ(screen.missingThumbnails(), n - 1) << "the first at half a second";
+        EXPECT_TRUE(screen.strip().cachedThumbnailAtIndex(0));
+        if (n < 3)
+            continue;
+        screen.harness().advance(0.2);
+        const size_t before = screen.missingThumbnails();
+        screen.harness().advance(0);
+        EXPECT_EQ(screen.missingThumbnails() + 1, before) << "one a turn";
+    }
+    std::printf("%zu of %zu corpus decks open\n", opened, decks.size());
+    EXPECT_GT(opened, decks.size() * 3 / 4);
 }
 
 TEST(PresentationEditor, ThumbnailsOffRenderNone)
@@ -746,17 +809,36 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
     PresentationViewController& editor = screen.editor();
     ASSERT_TRUE(editor._infoButtonItem);
     SingleSlideView& slide = *editor._singleSlideView;
-    slide.setSelectedObjects({});
-    editor.enableButtons();
-    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "none selected";
     std::vector<Ref<BaseOfficeDocumentFrameView>> frames(slide.viewObjects().begin(), slide.viewObjects().end());
     ASSERT_GE(frames.size(), 2u);
+    struct Case {
+        const char* what;
+        std::vector<Ref<BaseOfficeDocumentFrameView>> selected;
+        bool wanted;
+    } const cases[] = {
+        { "none selected", {}, false },
+        { "one shape", { frames[0] }, true },
+        { "two", { frames[0], frames[1] }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slide.setSelectedObjects(c.selected);
+        editor.enableButtons();
+        EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
+        // Its panel comes with a later screen: until it has an action the
+        // button stays off, as Insert, Notes and Play do.
+        EXPECT_FALSE(editor._infoButtonItem->isEnabled());
+    }
+    for (UIBarButtonItem* item :
+        { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(), editor._playButtonItem.get() }) {
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->isEnabled()) << item->title;
+    }
+    // Given an action, it follows the rule.
+    editor._infoButtonItem->action = [](UIBarButtonItem&) {};
     slide.setSelectedObjects({ frames[0] });
     editor.enableButtons();
-    EXPECT_TRUE(editor._infoButtonItem->isEnabled()) << "one shape";
-    slide.setSelectedObjects({ frames[0], frames[1] });
-    editor.enableButtons();
-    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "two";
+    EXPECT_TRUE(editor._infoButtonItem->isEnabled());
 }
 
 // The screens against their golden pictures, by the graphics layer's

@@ -402,7 +402,9 @@ void PresentationViewController::enableButtons()
         KelmoObjectBase* object = frame ? frame->GetDorvelObjectBase() : nullptr;
         enable = object && !dynamic_cast<KelmoDiagram*>(object) && !dynamic_cast<KelmoChartBase*>(object);
     }
-    _infoButtonItem->setEnabled(enable);
+    m_formatObjectWanted = enable;
+    // A button with nothing to do stays off: the object panels come later.
+    _infoButtonItem->setEnabled(enable && _infoButtonItem->action);
 }
 
 void PresentationViewController::scheduleNextThumbnail()

@@ -106,6 +106,7 @@ public:
     bool _thumbnailsEnabled = false;
     bool _keyboardVisible = false;
     bool _firstLaunch = false;
+    bool m_formatObjectWanted = false;
     RefPtr<UIBarButtonItem> _infoButtonItem, _spannerButtonItem, _insertPictureButtonItem, _spacerButtonItem,
         _playButtonItem, _showKeyboardButtonItem;
     RefPtr<ScrollingSlideList> _scrollingSlideList;
@@ -164,7 +165,10 @@ public:
     void slideSelected();
     void contentChangedInSingleSlideView(SingleSlideView& view) override;
     void frameSelectionChanged() override;
+    // Whether the selection is one object the Format button formats (not a
+    // chart or diagram); the button takes it once it has an action.
     void enableButtons();
+    bool formatObjectWanted() const { return m_formatObjectWanted; }
     void updateNextThumbnail();
     void addThumbnails();
     void removeThumbnails();
@@ -301,6 +305,9 @@ private:
     // The screen's deck replaced by the deck the bytes hold (of the slide
     // count asked, unless negative); false, nothing changed, otherwise.
     bool readDeckAgain(Data& bytes, int64_t expectedSlides);
+    // A slide the package kept before its delete put back at index and read
+    // into the model alone; false when it cannot be.
+    bool restoreKeptSlide(PresentationDocument& deck, uint32_t index, Object& kept);
     void setSlideHiddenFromStrip(bool hidden);
     void updateStripDeletability();
     void closeStripMenu();

@@ -235,10 +235,15 @@ void PresentationViewController::slideDeleted()
         _singleSlideView->applyUnsavedChanges();
         _singleSlideView->setPage(nullptr);
     }
-    // The deck as it would be saved now: its undo reads it back, every
-    // shape and text of the slide with it. A copy outside the deck serves
-    // where the deck cannot be written.
-    RefPtr<Data> before = writtenDeck();
+    // The package keeps the slide's own parts for its undo, which puts
+    // them back and reads that slide alone. Where it cannot (other slides
+    // link to it), the deck as it would be saved now: its undo reads it
+    // back whole. A copy outside the deck serves where neither is held.
+    PresentationPackageEditor* package
+        = deck->m_pPPTXMirror && deck->m_pPPTXDocument ? deck->m_pPPTXMirror->GetPackageEditor() : nullptr;
+    RefPtr<Object> kept
+        = package && deck->m_pPPTXMirror->ModelFollowsPackage(*deck) ? package->KeepSlide(uint32_t(i)) : nullptr;
+    RefPtr<Data> before = kept ? nullptr : writtenDeck();
     const int64_t countBefore = int64_t(deck->GetSlideCount());
     Ref<Slide> copy = deck->ShallowCloneSlide(slide);
     RefPtr<LayoutSlide> layout = LayoutOf(*slide);
@@ -263,12 +268,17 @@ void PresentationViewController::slideDeleted()
 
     PresentationViewController* self = this;
     const uint32_t at = uint32_t(i);
-    recordStep({ [self, at, copy, layout, replaced, before, countBefore]() {
+    recordStep({ [self, at, copy, layout, replaced, before, countBefore, kept]() {
                     if (before && self->readDeckAgain(*before, countBefore))
                         return int64_t(at);
                     PresentationDocument* d = self->presentationDocument();
                     if (!d)
                         return int64_t(at);
+                    if (kept && self->restoreKeptSlide(*d, at, *kept)) {
+                        if (replaced && d->GetSlideCount() > 1)
+                            d->DeleteSlide(at == 0 ? 1 : 0);
+                        return int64_t(at);
+                    }
                     LayoutSlide* under
                         = IsUsableLayout(*d, layout.get()) ? layout.get() : self->findLayoutInPresentation(0);
                     if (RefPtr<Slide> back = d->CreateSlideEx(std::min(at, d->GetSlideCount()), under, false, true))
@@ -287,6 +297,19 @@ void PresentationViewController::slideDeleted()
             return int64_t(std::min<uint32_t>(at, d->GetSlideCount() ? d->GetSlideCount() - 1 : 0));
         } });
     notifyDocumentChanged(0);
+}
+
+bool PresentationViewController::restoreKeptSlide(PresentationDocument& deck, uint32_t index, Object& kept)
+{
+    PresentationPackageEditor* package = deck.m_pPPTXMirror ? deck.m_pPPTXMirror->GetPackageEditor() : nullptr;
+    if (!package || index > deck.GetSlideCount() || !deck.m_pPPTXMirror->ModelFollowsPackage(deck)
+        || !package->RestoreSlide(index, &kept))
+        return false;
+    if (deck.m_pPPTXMirror->ReadSlideFromPackage(deck, index))
+        return true;
+    // The part is back but could not be read: the package alone holds it.
+    package->DeleteSlide(index);
+    return false;
 }
 
 // ---- Moving ----
@@ -370,6 +393,10 @@ bool PresentationViewController::duplicateInPackage(uint32_t index)
         return false;
     if (!package->DuplicateSlide(index))
         return false;
+    // The copy's part read into one new model slide: the command costs
+    // one slide, whatever the deck's length.
+    if (deck->m_pPPTXMirror->ReadSlideFromPackage(*deck, index + 1))
+        return true;
     RefPtr<Data> bytes = writtenDeck();
     if (!bytes || !readDeckAgain(*bytes, int64_t(deck->GetSlideCount()) + 1))
         // The package holds the copy; the model follows it as one slide
@@ -392,14 +419,17 @@ void PresentationViewController::slideDuplicated()
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     const uint32_t at = uint32_t(i);
-    if (duplicateInPackage(at)) {
+    const bool packaged = duplicateInPackage(at);
+    if (packaged && presentationDocument() != deck) {
+        // The deck was read again whole: the strip shows it anew.
         reloadStripSelecting(i + 1);
     } else {
-        RefPtr<Slide> clone = deck->CloneSlide(source, uint32_t(i + 1));
-        if (!clone)
+        if (!packaged && !deck->CloneSlide(source, uint32_t(i + 1)))
             return;
+        RefPtr<SlideObject> made = SlideObject::slideObjectFromSlide(deck->FindSlideByIndex(i + 1), readOnly);
         _scrollingSlideList->insertSlide(
-            *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly), i + 1);
+            made ? *made : *SlideObject::initWithHidden(entry->slideHidden(), entry->slideNotesPresent(), readOnly),
+            i + 1);
         selectSlideAtIndex(i + 1);
         _scrollingSlideList->updateThumbnailAtIndex(i + 1, _singleSlideView.get());
     }
