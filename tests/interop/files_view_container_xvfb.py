@@ -36,7 +36,8 @@ original = digest(target)
 server, display = xvfb.start_xvfb()
 view = None
 try:
-    env = dict(os.environ, DISPLAY=display)
+    tree = os.path.join(WORK, "views.jsonl")
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
     view = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/Reports/Q3.docx"], env=env,
                             stderr=subprocess.PIPE)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
@@ -46,6 +47,11 @@ try:
     subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", TYPED], env=env, check=True)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
+    # The container allows Save As: the sheet asks first; its Save saves.
+    xvfb.find_view(tree, "Save the current file, or choose another filename to save as.", timeout=60)
+    xvfb.wait_still(display)
+    x, y = xvfb.find_view(tree, "Save", "UIButton", timeout=5)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
     version = os.path.join(root, "Documents", "Reports", "._1_Q3.docx")
     for _ in range(150):
         if os.path.exists(version):

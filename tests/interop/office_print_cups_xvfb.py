@@ -34,7 +34,9 @@ def new_output(before, seconds=120):
                 path = os.path.join(folder, name)
                 size = os.path.getsize(path)
                 time.sleep(0.5)
-                if size > 0 and os.path.getsize(path) == size:
+                # The queue's converter may pause mid-file under load: the
+                # job is there once pdfinfo reads it whole.
+                if size > 0 and os.path.getsize(path) == size and "Pages:" in print_cups.run(["pdfinfo", path]).stdout:
                     return path
         time.sleep(0.3)
     return None
