@@ -159,7 +159,10 @@ def one_idiom(idiom, display):
         w.key("ctrl+f")
         bar = w.bar()
         w.type(term)
-        time.sleep(0.8)
+        # The search begins 0.7 s after the last key, on the window's own
+        # loop, which a loaded machine runs late: the Returns wait for it
+        # (once, under load, they landed one match early).
+        time.sleep(2.0)
         xvfb.wait_still(display, timeout=120)
         for _ in range(len(spots) + 2):
             w.key("Return")
