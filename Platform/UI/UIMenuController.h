@@ -8,7 +8,9 @@
 // hides the menu. The items shown are those the chain can perform.
 //
 // What the app uses: the shared menu of frames; items, canPerformAction;
-// itemWithTitle.
+// itemWithTitle. A screen that draws no list of its own asks for the
+// callout: the visible items on a dark bar in the target view's window,
+// its arrow at the target rect, a tap on an item performing it.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -56,6 +58,20 @@ public:
     // Taps the visible item with the title; false when there is none.
     bool tapItemWithTitle(const std::string& title);
 
+    // Draws the shown menu as a callout in the target view's window until
+    // the menu hides; nothing when hidden, without a window or with no
+    // item the chain can perform.
+    void showCallout();
+    UIView* calloutView() const { return m_callout.get(); }
+    // Where a callout of the given size goes in window coordinates: above
+    // the target with the arrow down, below it with the arrow up (kUp, or
+    // kDefault without room above), beside it for kLeft and kRight;
+    // always inside the window. The direction drawn goes to used.
+    static GraphicsRect CalloutFrame(const GraphicsRect& target, GraphicsSize size, const GraphicsRect& window,
+        UIMenuControllerArrowDirection arrow, UIMenuControllerArrowDirection* used);
+    static constexpr double kCalloutArrow = 10;
+    static constexpr double kCalloutHeight = 38;
+
     // Forgets items, target and visibility (between tests).
     void reset();
 
@@ -64,8 +80,10 @@ private:
     std::vector<UIMenuItem> m_items;
     GraphicsRect m_target;
     RefPtr<UIView> m_view;
+    void removeCallout();
     UIMenuControllerArrowDirection m_arrow = UIMenuControllerArrowDirection::kDefault;
     bool m_visible = false;
+    RefPtr<UIView> m_callout;
 };
 
 } // namespace kelmo

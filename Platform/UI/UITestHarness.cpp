@@ -119,6 +119,13 @@ bool UITestHarness::wheel(GraphicsPoint at, double dx, double dy)
     return moved;
 }
 
+bool UITestHarness::secondaryClick(GraphicsPoint at)
+{
+    const bool taken = m_window->sendSecondaryClick(at);
+    advance(0);
+    return taken;
+}
+
 void UITestHarness::pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration, int steps)
 {
     steps = std::max(1, steps);

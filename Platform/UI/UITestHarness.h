@@ -49,6 +49,8 @@ public:
     void longPress(GraphicsPoint at, double duration = 0.8);
     // One wheel step of (dx, dy) points at a window point.
     bool wheel(GraphicsPoint at, double dx, double dy);
+    // A secondary-button press at a window point (UIWindow::sendSecondaryClick).
+    bool secondaryClick(GraphicsPoint at);
     // Two fingers on a horizontal line through centre, from startDistance
     // apart to endDistance apart.
     void pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration = 0.3, int steps = 10);

@@ -144,6 +144,11 @@ public:
     virtual GraphicsSize sizeThatFits(GraphicsSize) { return { bounds().width, bounds().height }; }
     void sizeToFit();
 
+    // A press of a pointer's secondary button at the point (the view's
+    // coordinates); true when the view acted on it. The window offers it to
+    // the view under the pointer, then to its superviews.
+    virtual bool secondaryClick(GraphicsPoint) { return false; }
+
     // Hit testing, in the view's coordinates.
     virtual UIView* hitTest(GraphicsPoint point, UIEvent* event);
     virtual bool pointInside(GraphicsPoint point, UIEvent* event);

@@ -682,6 +682,18 @@ void UIWindow::setHasKeyboardFocus(bool focused)
         view->setNeedsDisplay();
 }
 
+bool UIWindow::sendSecondaryClick(GraphicsPoint at)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y))
+        return false;
+    for (UIView* v = hitTest(at, nullptr); v; v = v->superview()) {
+        Ref<UIView> held(*v);
+        if (v->secondaryClick(v->convertPointFromView(at, nullptr)))
+            return true;
+    }
+    return false;
+}
+
 bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
 {
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(dx) || !std::isfinite(dy))

@@ -108,6 +108,9 @@ public:
     // scroll view under it that can move that way, else its nearest
     // ancestor that can; false when none moved.
     bool sendWheel(GraphicsPoint at, double dx, double dy);
+    // A secondary-button press at a window point: offered to the view
+    // under it, then to its superviews, until one acts; false when none.
+    bool sendSecondaryClick(GraphicsPoint at);
     // An input method's pre-edit text (empty clears it) and its commit.
     void sendMarkedText(const std::u16string& text);
     void commitMarkedText(const std::u16string& text);

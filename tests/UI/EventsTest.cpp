@@ -635,6 +635,104 @@ TEST(UIEditMenu, ItemsShownAndTappedThroughTheResponderChain)
     NotificationCenter::Default().RemoveObserver(&hidden);
 }
 
+TEST(UIEditMenu, TheCalloutGoesWhereTheArrowSaysAndStaysInTheWindow)
+{
+    using D = UIMenuControllerArrowDirection;
+    const GraphicsRect window { 0, 0, 320, 480 };
+    const GraphicsSize size { 120, UIMenuController::kCalloutHeight };
+    const double a = UIMenuController::kCalloutArrow, h = size.height + a;
+    struct Case {
+        const char* what;
+        GraphicsRect target;
+        D arrow;
+        D drawn;
+        GraphicsRect frame;
+    };
+    const Case cases[] = {
+        { "room above: above, arrow down", { 100, 200, 40, 14 }, D::kDefault, D::kDown, { 60, 200 - h, 120, h } },
+        { "no room above: below, arrow up", { 100, 20, 40, 14 }, D::kDefault, D::kUp, { 60, 34, 120, h } },
+        { "up asked: below", { 100, 200, 40, 14 }, D::kUp, D::kUp, { 60, 214, 120, h } },
+        { "down asked at the top: kept inside", { 100, 10, 40, 14 }, D::kDown, D::kDown, { 60, 4, 120, h } },
+        { "at the right edge: moved left", { 300, 200, 20, 14 }, D::kDefault, D::kDown, { 196, 200 - h, 120, h } },
+        { "at the left edge: moved right", { -50, 200, 20, 14 }, D::kDefault, D::kDown, { 4, 200 - h, 120, h } },
+        { "left: to the right of the target", { 100, 200, 40, 20 }, D::kLeft, D::kLeft,
+            { 140, 210 - size.height / 2, 120 + a, size.height } },
+        { "right: to the left of the target", { 200, 200, 40, 20 }, D::kRight, D::kRight,
+            { 200 - 120 - a, 210 - size.height / 2, 120 + a, size.height } },
+        { "far below the window: at its bottom", { 100, 5000, 40, 14 }, D::kDefault, D::kDown,
+            { 60, 480 - 4 - h, 120, h } },
+    };
+    for (const Case& c : cases) {
+        D drawn = D::kDefault;
+        const GraphicsRect f = UIMenuController::CalloutFrame(c.target, size, window, c.arrow, &drawn);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_DOUBLE_EQ(f.x, c.frame.x) << c.what;
+        EXPECT_DOUBLE_EQ(f.y, c.frame.y) << c.what;
+        EXPECT_DOUBLE_EQ(f.width, c.frame.width) << c.what;
+        EXPECT_DOUBLE_EQ(f.height, c.frame.height) << c.what;
+    }
+}
+
+TEST(UIEditMenu, TheCalloutDrawsTheItemsAndATapOnOnePerformsIt)
+{
+    UITestHarness harness;
+    Ref<TextResponder> responder = TextResponder::Create();
+    harness.window().addSubview(responder);
+    ASSERT_TRUE(responder->becomeFirstResponder());
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.reset();
+    UIPasteboard::generalPasteboard().setItems({});
+    // Hidden, the callout is not made.
+    menu.setTargetRect({ 100, 200, 40, 14 }, responder.get());
+    menu.showCallout();
+    EXPECT_EQ(menu.calloutView(), nullptr);
+    menu.setMenuVisible(true);
+    menu.showCallout();
+    UIView* callout = menu.calloutView();
+    ASSERT_NE(callout, nullptr);
+    EXPECT_EQ(callout->superview(), &harness.window());
+    const GraphicsRect f = callout->frame();
+    EXPECT_LE(f.MaxY(), 200 + 1e-9) << "above the target";
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    int dark = 0, light = 0;
+    for (int y = int(f.y); y < int(f.MaxY() - UIMenuController::kCalloutArrow); ++y)
+        for (int x = int(f.x); x < int(f.MaxX()); ++x) {
+            const GraphicsPixel p = image->GetPixel(x, y);
+            dark += p.red < 60 && p.green < 60 && p.blue < 60;
+            light += p.red > 200 && p.green > 200 && p.blue > 200;
+        }
+    EXPECT_GT(dark, int(f.width * 20)) << "the bar";
+    EXPECT_GT(light, 20) << "the title";
+    // The arrow's tip under the bar, over the target's middle.
+    const GraphicsPixel tip = image->GetPixel(120, int(f.MaxY()) - 3);
+    EXPECT_LT(tip.red, 80);
+    // The only item the responder performs is Copy: a tap on it performs
+    // it and takes the callout away.
+    harness.tap({ f.x + f.width / 2, f.y + 15 });
+    EXPECT_EQ(responder->log.back(), "perform copy:");
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(menu.calloutView(), nullptr);
+    // Hiding or a reset removes it too.
+    menu.setMenuVisible(true);
+    menu.showCallout();
+    ASSERT_NE(menu.calloutView(), nullptr);
+    Ref<UIView> held(*menu.calloutView());
+    menu.setMenuVisible(false);
+    EXPECT_EQ(held->superview(), nullptr);
+    menu.setMenuVisible(true);
+    menu.showCallout();
+    menu.reset();
+    EXPECT_EQ(menu.calloutView(), nullptr);
+    // Without a window nothing is drawn.
+    responder->removeFromSuperview();
+    menu.setTargetRect({ 0, 0, 1, 1 }, responder.get());
+    menu.setMenuVisible(true);
+    menu.showCallout();
+    EXPECT_EQ(menu.calloutView(), nullptr);
+    menu.reset();
+}
+
 TEST(UIAlerts, TheHarnessSeesAndTapsButtons)
 {
     UITestHarness harness;

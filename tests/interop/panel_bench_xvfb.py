@@ -261,16 +261,25 @@ def window_busy(env):
     try:
         if not find_window(env, "busy"):
             return
+        from PIL import Image
+        import numpy as np
+        # The window can show before the overlay's first frame reaches the
+        # screen on a loaded machine: the darkest of the captures in the
+        # load's first seconds.
         during = os.path.join(WORK, "window-busy-during.png")
-        subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", during], env=env,
-                       capture_output=True, timeout=60, check=True)
+        dark = None
+        for _ in range(12):
+            subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", during],
+                           env=env, capture_output=True, timeout=60, check=True)
+            mean = np.asarray(Image.open(during).convert("L"), dtype=float).mean()
+            dark = mean if dark is None else min(dark, mean)
+            if dark < 255 * 0.3:
+                break
+            time.sleep(0.25)
         lines = read_lines(view, 1, timeout=120)
         if len(lines) != 1 or not lines[0].startswith("loaded after "):
             fail(f"busy: the window printed {lines!r} instead of the load's end")
             return
-        from PIL import Image
-        import numpy as np
-        dark = np.asarray(Image.open(during).convert("L"), dtype=float).mean()
         # The overlay fades out after the load: on a loaded machine that can
         # take more than a moment to reach the screen.
         after = os.path.join(WORK, "window-busy-after.png")

@@ -5,7 +5,8 @@ tapped in "Local Files" and opens in the plain-text screen, the busy
 screen's "Opening..." shown (read from the window's view tree) for the
 files over 30,720 bytes and never for the others; on the phone
 the window equals the harness's render of the same screen (kelmo container
-browse ... --wait --png); the wheel scrolls to the end, where the last text
+browse ... --wait --png), on the pad the first two files' windows equal
+the pad shell's golden renders of them; the wheel scrolls to the end, where the last text
 ends half a view above the bottom (the room the view leaves below the
 document); Control and the wheel zoom the text in three steps and out one,
 the line at the top staying there (the text view's shown lines read from
@@ -227,6 +228,30 @@ def finish(office):
     return errors
 
 
+# The pad's window against the harness's render of the same screen
+# (ShellTests' PadShellTest.TextEditorInThePaneRenders).
+PAD_GOLDEN = {"utf8": "text-utf8.png", "GPL-3": "text-GPL-3.png"}
+
+
+def against_pad_golden(shot, title):
+    """The pad window's 768 x 1024 points against the golden: no pixel more
+    than 3 apart in a channel, the caret's blinking column left out."""
+    import numpy as np
+    golden_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "App", "Shell", "golden",
+                               PAD_GOLDEN[title])
+    golden = Image.open(golden_path).convert("RGB")
+    window = Image.open(shot).convert("RGB").crop((0, 0) + golden.size)
+    differs = np.abs(np.asarray(window, dtype=np.int16) - np.asarray(golden, dtype=np.int16)).max(axis=2) > 3
+    # The caret blinks at the text's start.
+    differs[88:120, 4:14] = False
+    count = int(differs.sum())
+    if count:
+        ys, xs = np.nonzero(differs)
+        fail("pad %s: %d pixels differ from the harness render %s, within x %d-%d, y %d-%d (%s)"
+             % (title, count, golden_path, xs.min(), xs.max(), ys.min(), ys.max(), shot))
+    print("pad %s: the window equals the harness render" % title)
+
+
 def pad_file(display, root, title, name, top, listing):
     """The pad's split shell: the file tapped in its list opens in the
     plain-text screen beside it; the wheel and Control and the wheel move
@@ -250,6 +275,8 @@ def pad_file(display, root, title, name, top, listing):
         screenshot(display, shot, size)
         if differing_pixels(shot, listed) < 1000:
             fail("pad %s: the file did not open (%s)" % (title, shot))
+        if title in PAD_GOLDEN:
+            against_pad_golden(shot, title)
         xdo(display, "mousemove", "700", "500")
         xdo(display, "click", "--repeat", "40", "--delay", "5", "5")
         time.sleep(1.0)

@@ -254,14 +254,11 @@ def one_round(idiom, source, name, display):
         geometry = grid_geometry(screenshot(display, shot))
         if not geometry or len(geometry["columns"]) < c + 3 or len(geometry["rows"]) < 7:
             fail("%s %s: no grid found in the window (%s)" % (idiom, name, shot))
-        if name.endswith(".csv"):
-            # A CSV's dates carry no format: the app shows them in its
-            # locale's short date style (3/15/24, the engine defaults it
-            # installs at start), kelmo convert in the engine's own
-            # (2024-03-15). Not compared.
-            print("%s %s: the grid against kelmo convert not compared (CSV dates)" % (idiom, name))
-        else:
-            grid_against_convert(idiom, name, source, shot, geometry, tree)
+        # A CSV's dates carry no format: the app shows them in its locale's
+        # short date style (the engine defaults it installs at start),
+        # kelmo convert in the engine's own; those cells alone are left out.
+        grid_against_convert(idiom, name, source, shot, geometry, tree,
+                             csv_date_columns(source) if name.endswith(".csv") else ())
         window_width = max(x for x in geometry["columns"])
         field = (window_width * 0.75, geometry["top"] - 14)
         at = lambda col, row: cell_centre(geometry, col, row)
@@ -329,7 +326,24 @@ def one_round(idiom, source, name, display):
     print("%s %s: ok %r" % (idiom, name, got))
 
 
-def grid_against_convert(idiom, name, source, shot_path, geometry, tree):
+def csv_date_columns(path):
+    """The columns of a CSV holding an ISO date (yyyy-mm-dd) below the first
+    row, as Python's csv reads it."""
+    import re
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))[1:]
+    width = max((len(r) for r in rows), default=0)
+    found = []
+    for col in range(width):
+        values = [r[col] for r in rows if col < len(r) and r[col]]
+        if any(re.fullmatch(r"[0-9]{4}-[0-9]{2}-[0-9]{2}", v) for v in values):
+            found.append(col)
+    if not found:
+        fail("%s: no date column found" % path)
+    return found
+
+
+def grid_against_convert(idiom, name, source, shot_path, geometry, tree, date_columns=()):
     """The grid area of the first window render against `kelmo convert
     SOURCE OUT.png --range VISIBLE --recalc` (the cells the window shows whole): at
     the window's scale (one grid unit a pixel) both draw the same, pixel
@@ -366,6 +380,11 @@ def grid_against_convert(idiom, name, source, shot_path, geometry, tree):
         top, bottom = ys[row] - oy, ys[row + 1] - oy
         masks = [(left - 8, top - 8, right + 8, bottom + 8), (left - 1, 0, right + 1, ys[0] - oy + 1),
                  (0, top - 1, xs[0] - ox + 1, bottom + 1)]
+    # The cells of date columns below the header row, and the header
+    # cell's text edge shared with them.
+    for col in date_columns:
+        if col < ncols:
+            masks.append((xs[col] - ox - 1, ys[1] - oy - 1, xs[col + 1] - ox + 1, height))
     differ = []
     for y in range(height - 4):
         for x in range(width - 4):
@@ -376,7 +395,8 @@ def grid_against_convert(idiom, name, source, shot_path, geometry, tree):
     if differ:
         fail("%s %s: %d pixels of the window's grid differ from kelmo convert --range %s (%s, %s), first %s"
              % (idiom, name, len(differ), visible, shot_path, out, differ[:5]))
-    print("%s %s: the grid area equals kelmo convert --range %s" % (idiom, name, visible))
+    print("%s %s: the grid area equals kelmo convert --range %s%s" % (
+        idiom, name, visible, " outside the date columns %r" % list(date_columns) if date_columns else ""))
 
 
 def kelmo_recalculated(path, c):

@@ -421,8 +421,12 @@ def main():
                         break
                     time.sleep(0.1)
                 time.sleep(0.5)
+                # Two captures half a blink apart: the caret's fade is left
+                # out of the comparison, and one of them catches it still.
                 capture = os.path.join(work, "capture%d.png" % done)
                 subprocess.run(["import", "-window", window, capture], env=env, check=True)
+                time.sleep(0.55)
+                subprocess.run(["import", "-window", window, capture + ".second.png"], env=env, check=True)
             finally:
                 view.terminate()
                 try:
@@ -445,7 +449,11 @@ def main():
                     name, at, got[at] if at < len(got) else None, want[at] if at < len(want) else None,
                     step["kind"] if step else "?"))
             page_x = math.floor((WINDOW[0] - words_of_page_one(kelmo, out)[0][0] * PX) / 2)
-            screens.append((name,) + compare_screen(kelmo, work, capture, out, page_x))
+            compared = compare_screen(kelmo, work, capture, out, page_x)
+            if compared[1]:
+                compared = min(compared, compare_screen(kelmo, work, capture + ".second.png", out, page_x),
+                               key=lambda r: r[1])
+            screens.append((name,) + compared)
             outs.append(out)
             # A later BackSpace may eat into an earlier marker: LibreOffice
             # must show the markers the edited paragraphs still hold.

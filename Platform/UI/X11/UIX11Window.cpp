@@ -705,6 +705,8 @@ void UIX11Window::handle(void* raw)
             if (m_secondaryClick && !impl.buttonDown) {
                 m_secondaryClick(at);
                 impl.dirty = true;
+            } else if (!impl.buttonDown && root.sendSecondaryClick(at)) {
+                impl.dirty = true;
             }
         } else if (event.type == ButtonPress && event.xbutton.button >= Button4 && event.xbutton.button <= 7) {
             UIView* hit = root.hitTest(at, nullptr);

@@ -66,7 +66,9 @@ public:
     // key; the others go to the tree (UIWindow::sendKeyCommand).
     using KeyCommand = UIKeyCommand;
     void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
-    // A press of the secondary (right) button, at its window point.
+    // A press of the secondary (right) button, at its window point; without
+    // a handler the view under the pointer, then its superviews, are
+    // offered it (UIView::secondaryClick).
     void setSecondaryClickHandler(std::function<void(GraphicsPoint)> handler) { m_secondaryClick = std::move(handler); }
     // The close button: a handler answering false keeps the window (it has
     // begun a close of its own, a prompt for unsaved changes, that quits

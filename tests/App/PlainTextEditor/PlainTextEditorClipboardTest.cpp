@@ -363,6 +363,58 @@ TEST(PlainTextEditorClipboard, SelectShowsTheMenuFourTenthsOfASecondLater)
     menu.reset();
 }
 
+TEST(PlainTextEditorClipboard, TapsHoldsAndTheSecondaryButtonShowTheMenu)
+{
+    // The last line lies below where the menu of the first one is drawn.
+    Clip t("alpha beta gamma\n\n\n\n\n\nsecond line of text");
+    const int64_t last = 6;
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.reset();
+    auto window = [&](int64_t paragraph, uint32_t character) {
+        const wp::InsertionPoint ip = t.at(paragraph, character);
+        const GraphicsPoint p = t.view().convertPointToView({ ip.pt.x, ip.pt.y }, nullptr);
+        return GraphicsPoint { p.x + 2, p.y + 6 };
+    };
+    // A double tap on a word: the word, then the menu 0.2 s after the lift.
+    t.harness().tap(window(0, 7), 2);
+    EXPECT_EQ(t.document().textFromSelection(t.view().selectedRange()), u"beta");
+    t.harness().advance(0.15);
+    EXPECT_FALSE(menu.isMenuVisible());
+    t.harness().advance(0.1);
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_NE(menu.calloutView(), nullptr) << "the menu is drawn";
+    // The next touch takes it away; a plain tap (after the double tap's
+    // interval) brings none.
+    t.harness().advance(1.0);
+    t.harness().tap(window(last, 3));
+    t.harness().advance(0.5);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(menu.calloutView(), nullptr);
+    // A hold and its release: the menu at the caret.
+    t.harness().touchDown(1, window(last, 8));
+    t.harness().advance(0.7);
+    t.harness().touchUp(1, window(last, 8));
+    t.harness().advance(0.25);
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_EQ(menu.targetRect().width, 10);
+    // The secondary button over the selection: its menu, the selection kept.
+    t.select(0, 6, 0, 16);
+    menu.reset();
+    EXPECT_TRUE(t.harness().secondaryClick(window(0, 11)));
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_TRUE(t.view().selectedRange().selected);
+    EXPECT_EQ(menu.targetRect().x, t.view().selectedRange().ipstart.pt.x);
+    EXPECT_GT(menu.targetRect().width, 20);
+    // Elsewhere: the caret moves there and the menu opens at it.
+    EXPECT_TRUE(t.harness().secondaryClick(window(last, 4)));
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_FALSE(t.view().selectedRange().selected);
+    EXPECT_EQ(t.view().insertionPoint().paragraph, t.at(last, 4).paragraph);
+    EXPECT_EQ(menu.targetRect().width, 10);
+    ASSERT_NE(menu.calloutView(), nullptr);
+    menu.reset();
+}
+
 // The caret's offset in the text of paragraphs joined by line feeds.
 size_t OffsetOf(Document& document, const wp::InsertionPoint& ip)
 {

@@ -13,7 +13,10 @@
 #include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
+#include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UIPasteboard.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -182,6 +185,51 @@ TEST(PlainTextSelectionDrawing, ARangeOverThreeParagraphsTintsTheLinesBetween)
         EXPECT_GT(Tinted(*image, { pb.x - 30, pb.y + 3, 26, 8 }), 100);
         EXPECT_EQ(Tinted(*image, { pb.x + 8, pb.y + 3, 40, 8 }), 0);
         ExpectGolden(*image, std::string("selection_three") + Idiom(pad));
+    }
+}
+
+TEST(PlainTextSelectionDrawing, TheEditMenuShowsBelowASelectionNearThePadsTopAndAboveItOtherwise)
+{
+    for (bool pad : { false, true }) {
+        Marks m(pad);
+        UIMenuController& menu = UIMenuController::sharedMenuController();
+        menu.reset();
+        UIPasteboard::generalPasteboard().setItems({});
+        for (bool far : { false, true }) {
+            // The first line, then the paragraph after the table.
+            const wp::InsertionPoint a = far ? m.at(*m.document, 4, 10) : m.at(*m.document, 0, 4);
+            const wp::InsertionPoint b = far ? m.at(*m.document, 4, 16) : m.at(*m.document, 0, 13);
+            m.select(a, b);
+            m.view().showMenu();
+            UIView* callout = menu.calloutView();
+            ASSERT_NE(callout, nullptr) << pad << far;
+            const GraphicsRect f = callout->frame();
+            const GraphicsPoint pa = m.window(a), pb = m.window(b);
+            // Near the top: below the line (the pad's arrow up; the phone's
+            // menu has no room above it there).
+            if (!far)
+                EXPECT_GE(f.y, pa.y + 12) << "below the selected line";
+            else
+                EXPECT_LE(f.MaxY(), pa.y + 1) << "above the selection, far " << far;
+            // Centred over the selection where the window allows.
+            EXPECT_NEAR(f.x + f.width / 2, std::clamp((pa.x + pb.x) / 2, f.width / 2 + 4, 1e9), 1.0);
+            RefPtr<GraphicsContext> image = m.render();
+            ASSERT_TRUE(image);
+            EXPECT_GT(Coloured(*image, { f.x + 10, f.y + 14, f.width - 20, 6 }, 31, 31, 31)
+                    + Coloured(*image, { f.x + 10, f.y + 24, f.width - 20, 4 }, 31, 31, 31),
+                int(f.width))
+                << "the dark bar";
+            ExpectGolden(*image, std::string(far ? "menu_above" : "menu_top") + Idiom(pad));
+        }
+        // The first item drawn is Cut: a tap on it cuts the selected word
+        // and takes the menu away.
+        ASSERT_EQ(menu.visibleItems().front().title, "Cut");
+        const GraphicsRect f = menu.calloutView()->frame();
+        m.screen.harness->tap({ f.x + 14, f.y + UIMenuController::kCalloutHeight / 2 });
+        EXPECT_FALSE(menu.isMenuVisible());
+        EXPECT_EQ(menu.calloutView(), nullptr);
+        EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "tabel,");
+        menu.reset();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Container/ContainerLog.h"
@@ -646,6 +647,25 @@ TEST_F(PadShellTest, EditorInThePaneRender)
     ASSERT_TRUE(editor());
     m_harness.advance(1);
     expectGolden("editor");
+}
+
+// A text opened from the popover shows in the plain-text screen in the
+// pane; interop.plaintext_screen_xvfb compares the window with these.
+TEST_F(PadShellTest, TextEditorInThePaneRenders)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const fs::path licence = "/usr/share/common-licenses/GPL-3";
+    if (!fs::exists(licence))
+        GTEST_SKIP() << "no " << licence;
+    copyIn(test::CorpusRoot() / "generated" / "gen-text-utf8.txt", "utf8.txt");
+    copyIn(licence, "GPL-3.txt");
+    start();
+    for (const char* name : { "utf8", "GPL-3" }) {
+        openFromPopover(name);
+        ASSERT_TRUE(dynamic_cast<TextWordProcessorViewController*>(detail().openDocument())) << name;
+        m_harness.advance(1);
+        expectGolden(std::string("text-") + name);
+    }
 }
 
 // Long German captions force the fitting: the three labels share the size

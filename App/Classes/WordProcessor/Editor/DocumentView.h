@@ -390,6 +390,9 @@ public:
 
     // ---- The edit menu (DocumentViewMenu.cpp) ----
     static constexpr double kMenuDelaySeconds = 0.4;
+    // After a hold, a dragged selection end or a word or paragraph chosen
+    // by taps, the menu follows the lifted finger this much later.
+    static constexpr double kMenuAfterTouchSeconds = 0.2;
     // At the selection, else at the caret; the view takes the focus first
     // (without the caret's blink) when the keyboard is not up.
     void showMenu();
@@ -434,13 +437,16 @@ public:
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     bool performAction(const std::string& action, Object* sender) override;
     bool canPerformAction(const std::string& action, Object* sender) override;
+    // The secondary button: over the selection its menu, elsewhere the
+    // caret moved there and the menu at it.
+    bool secondaryClick(GraphicsPoint point) override;
 
 protected:
     explicit DocumentView(GraphicsRect frame);
 
 private:
     static void replaceTimer(RefPtr<Timer>& field, RefPtr<Timer> timer);
-    void showMenuLater();
+    void showMenuLater(double seconds = kMenuDelaySeconds);
     // The top of the caret's line (none: no caret).
     void tearDown();
 

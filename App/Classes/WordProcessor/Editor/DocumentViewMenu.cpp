@@ -64,6 +64,7 @@ void DocumentView::showMenuAtInsertionPoint()
     }
     menu.setTargetRect(target, this);
     menu.setMenuVisible(true, true);
+    menu.showCallout();
 }
 
 void DocumentView::showMenuAtSelectedRange()
@@ -92,6 +93,7 @@ void DocumentView::showMenuAtSelectedRange()
     }
     menu.setTargetRect(target, this);
     menu.setMenuVisible(true, true);
+    menu.showCallout();
 }
 
 void DocumentView::showMenuForTable(Table& table)
@@ -120,13 +122,38 @@ void DocumentView::hideMenuIfShowing()
         hideMenu(false);
 }
 
-void DocumentView::showMenuLater()
+void DocumentView::showMenuLater(double seconds)
 {
     DocumentView* view = this;
-    replaceTimer(m_menuTimer, UIApplication::runLoop().ScheduleTimer(kMenuDelaySeconds, false, [view](Timer&) {
+    replaceTimer(m_menuTimer, UIApplication::runLoop().ScheduleTimer(seconds, false, [view](Timer&) {
         view->replaceTimer(view->m_menuTimer, nullptr);
         view->showMenu();
     }));
+}
+
+bool DocumentView::secondaryClick(GraphicsPoint point)
+{
+    if (!m_document)
+        return false;
+    replaceTimer(m_menuTimer, nullptr);
+    bool inside = false;
+    if (m_selectedRange.selected) {
+        const GraphicsRect a = caretRectForInsertionPoint(m_selectedRange.ipstart),
+                           b = caretRectForInsertionPoint(m_selectedRange.ipend);
+        // Between the start's top and the end's bottom, and on a one-line
+        // selection between its ends.
+        inside = point.y >= a.y && point.y <= b.MaxY()
+            && (a.y != b.y || (point.x >= std::min(a.x, b.x) && point.x <= std::max(a.x, b.x)));
+    }
+    if (!inside) {
+        selectionWillChange();
+        updateInsertionPointFromPoint(point);
+        m_selectedRange.selected = false;
+        selectionDidChange();
+        setNeedsDisplay();
+    }
+    showMenu();
+    return true;
 }
 
 void DocumentView::select()

@@ -298,6 +298,10 @@ void DocumentView::touchesBegan(const UITouchSet& touches, UIEvent*)
     UITouch& touch = *touches.front();
     const GraphicsPoint point = touch.locationInView(this);
     movedSinceLastTouchStart = false;
+    // A new touch takes the menu away (and one still to come).
+    replaceTimer(m_menuTimer, nullptr);
+    if (isFirstResponder())
+        hideMenuIfShowing();
     if (!viewOnly && !isFirstResponder()) {
         if (UIKeyboard::hardwareKeyboard()) {
             becomeFirstResponder();
@@ -412,13 +416,18 @@ void DocumentView::touchesMoved(const UITouchSet& touches, UIEvent*)
     }
 }
 
-void DocumentView::touchesEnded(const UITouchSet&, UIEvent*)
+void DocumentView::touchesEnded(const UITouchSet& touches, UIEvent*)
 {
     if (imageResizeHandle)
         endImageResize();
     stopRangeTimer();
     setScrollTimer(nullptr);
     const bool held = longPress || selectionDragging;
+    const int taps = touches.empty() ? 0 : touches.front()->tapCount();
+    const bool chosen
+        = longPress || (selectionDragging && movedSinceLastTouchStart) || (taps >= 2 && m_selectedRange.selected);
+    if (chosen && m_document)
+        showMenuLater(kMenuAfterTouchSeconds);
     showSelectionLoop(false);
     stopSelectionTimer();
     selectionDragging = false;
