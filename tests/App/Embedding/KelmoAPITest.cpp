@@ -301,20 +301,30 @@ TEST_F(KelmoAPITest, PushTypeForceSaveAndClose)
 // editor, is reported and changes nothing.
 TEST_F(KelmoAPITest, ViewOnlySessionFillsTheFrameAndEndsWithTheFileUnchanged)
 {
-    // A one-page letter typed and saved through the interface first.
-    const std::string path = blank("View.docx");
-    ASSERT_TRUE(KelmoAPI::pushDocumentAtPath(Text(path), host()));
-    harness().advance(1);
-    auto* writer = dynamic_cast<DocumentViewController*>(navigation().topViewController());
-    ASSERT_TRUE(writer && writer->pageView());
-    writer->pageView()->becomeFirstResponder();
-    harness().typeText("Quarterly plan");
-    harness().pressKey("Return");
-    harness().typeText("Seen in the host's frame, read only.");
-    ASSERT_TRUE(KelmoAPI::ForceSave(*writer));
-    writer->closeDocument();
-    harness().advance(1);
-    host().lastPushed = nullptr;
+    // A one-page letter, typed and saved through the interface when the
+    // goldens are made (the window check shows the same file).
+    const fs::path letter = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Embedding" / "golden" / "view-only.docx";
+    std::string path = "/Documents/View.docx";
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        path = blank("View.docx");
+        ASSERT_TRUE(KelmoAPI::pushDocumentAtPath(Text(path), host()));
+        harness().advance(1);
+        auto* writer = dynamic_cast<DocumentViewController*>(navigation().topViewController());
+        ASSERT_TRUE(writer && writer->pageView());
+        writer->pageView()->becomeFirstResponder();
+        harness().typeText("Quarterly plan");
+        harness().pressKey("Return");
+        harness().typeText("Seen in the host's frame, read only.");
+        ASSERT_TRUE(KelmoAPI::ForceSave(*writer));
+        writer->closeDocument();
+        harness().advance(1);
+        host().lastPushed = nullptr;
+        fs::create_directories(letter.parent_path());
+        fs::copy_file(World().documents + "/View.docx", letter, fs::copy_options::overwrite_existing);
+    } else {
+        ASSERT_TRUE(fs::exists(letter)) << "no " << letter << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        copyIn(letter, "View.docx");
+    }
     const std::string original = Bytes(World().documents + "/View.docx");
     // The host's frame: a screen of its own at (40, 80) in its view.
     Ref<RecordingHost> frameHost = RecordingHost::Create();
@@ -852,4 +862,27 @@ TEST_F(KelmoAPITest, ExternalWindowUnderHostileScreens)
     harness().disconnectScreen(*screen);
     harness().advance(0.1);
     EXPECT_EQ(delegate.externalWindow(), nullptr);
+}
+
+// A presentation pushed to play: the editor starts in its play state, the
+// local one only for kKelmoAPI_Local_Play.
+TEST_F(KelmoAPITest, PlayOptionsStartThePresentationEditorInItsPlayState)
+{
+    const std::string path = blank("Deck.pptx");
+    const struct {
+        const char16_t* value;
+        int32_t state;
+    } kPlays[]
+        = { { kKelmoAPI_Local_Play, 2 }, { kKelmoAPI_Presenters_Play, 1 }, { kKelmoAPI_Yes, 1 }, { kKelmoAPI_No, 0 } };
+    for (const auto& each : kPlays) {
+        SCOPED_TRACE(String::Create(each.value)->UTF8());
+        ASSERT_TRUE(
+            KelmoAPI::pushDocumentAtPath(Text(path), host(), Options({ { kKelmoAPI_Play, Str(each.value) } }).get()));
+        harness().advance(1);
+        auto* deck = dynamic_cast<PresentationViewController*>(navigation().topViewController());
+        ASSERT_TRUE(deck);
+        EXPECT_EQ(deck->_playState, each.state);
+        EXPECT_EQ(deck->presentationEditorPreferLocalPlay, each.state == 2);
+        closeAll();
+    }
 }
