@@ -15,6 +15,7 @@
 #include "App/OtherSources/KelmoAPI.h"
 
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIApplication.h"
@@ -52,14 +53,22 @@ struct Arguments {
     std::string play;
     std::optional<UIExternalDisplayOption> externalDisplay;
     std::string file;
+    // Blank files made without a window: container paths, and
+    // (identifier, host path) pairs.
+    std::vector<std::string> blanks;
+    std::vector<std::pair<std::string, std::string>> blankTypes;
 };
 
 const char kUsage[] = "usage: kelmo-embed-demo --container DIR [--view-only] [--read-only]\n"
                       "                        [--play local|presenter] [--external-display auto|WxH] [FILE]\n"
+                      "       kelmo-embed-demo --container DIR (--blank PATH | --blank-type IDENTIFIER OUT)...\n"
                       "FILE is a container path (\"/Documents/Plan.docx\"), pushed through the embedding\n"
                       "interface at start. The bar's items: Open (FILE editable or read-only), View (FILE\n"
                       "view only), Play (FILE playing), New (a blank file into /Documents), Save (ForceSave),\n"
-                      "Done (ends a view-only session or closes the editor). Each callback prints one line.\n";
+                      "Done (ends a view-only session or closes the editor). Each callback prints one line.\n"
+                      "--blank makes a blank file at a container path (its extension's kind); --blank-type\n"
+                      "writes the blank file of a type identifier to OUT (a path of this machine); both\n"
+                      "without a window. Exit 1 when one failed.\n";
 
 std::optional<Arguments> Parse(int argc, char** argv, std::string* why)
 {
@@ -100,6 +109,19 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string* why)
                 *why = "--external-display takes auto, off or WxH";
                 return std::nullopt;
             }
+        } else if (word == "--blank") {
+            auto given = value("--blank");
+            if (!given)
+                return std::nullopt;
+            arguments.blanks.push_back(*given);
+        } else if (word == "--blank-type") {
+            auto identifier = value("--blank-type");
+            if (!identifier)
+                return std::nullopt;
+            auto out = value("--blank-type");
+            if (!out)
+                return std::nullopt;
+            arguments.blankTypes.emplace_back(*identifier, *out);
         } else if (word == "--help" || word == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(kExitOk);
@@ -373,6 +395,38 @@ void HostStage::documentWasClosed(SpreadSheetObject&)
     UIApplication::runLoop().Perform([protect] { protect->editorClosed(); });
 }
 
+// The blank files asked for, over the container, on a loop of our own.
+int MakeBlankFiles(const Arguments& arguments)
+{
+    RunLoop loop;
+    UIApplication::setRunLoop(&loop);
+    ContainerError error;
+    std::unique_ptr<SecureContainer> container = SecureContainer::Open(arguments.container, loop, &error);
+    if (!container) {
+        std::fprintf(stderr, "kelmo-embed-demo: the container cannot be opened: %s\n", error.message.c_str());
+        return kExitFailure;
+    }
+    KelmoAPI::UseContainer(*container);
+    if (!KelmoAPI::appDelegate())
+        return kExitFailure;
+    bool all = true;
+    for (const std::string& path : arguments.blanks) {
+        const bool made = KelmoAPI::CreateBlankOfficeFile(*String::CreateFromUTF8Lossy(path));
+        Say("CreateBlankOfficeFile " + path + " " + (made ? "YES" : "NO"));
+        all = all && made;
+    }
+    for (const auto& [identifier, out] : arguments.blankTypes) {
+        RefPtr<MutableData> data = KelmoAPI::CreateBlankOfficeFileFromUTI(*String::CreateFromUTF8Lossy(identifier));
+        const bool written = data && FileManager::WriteAtomically(out, data->Span());
+        Say("CreateBlankOfficeFileFromUTI " + identifier + " "
+            + (data ? std::to_string(data->Length()) + " bytes" : std::string("none")));
+        all = all && written;
+    }
+    container->authorisation().finish();
+    UIApplication::setRunLoop(nullptr);
+    return all ? kExitOk : kExitFailure;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -383,6 +437,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-embed-demo: %s (try --help)\n", why.c_str());
         return kExitUsage;
     }
+    if (!arguments->blanks.empty() || !arguments->blankTypes.empty())
+        return MakeBlankFiles(*arguments);
+
     // The host is a pad-sized program: the frame fits beside its bar.
     UIScreen::setProfile(UIScreenProfile::Tablet());
     const GraphicsSize size = UIScreenProfile::Tablet().portraitSize;
