@@ -1,4 +1,5 @@
 #include "App/OtherSources/KelmoAPI.h"
+#include "App/OtherSources/MadeOnce.h"
 
 #include "App/BundleInfo.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
@@ -18,7 +19,6 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIViewController.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -33,11 +33,9 @@ class KelmoAPIClass final : public Object { };
 
 // Process-wide state: the delegate and what it runs over, made once.
 struct Embedded {
-    std::once_flag once;
+    MadeOnce<SpreadSheetAppDelegate> delegate;
     SecureContainer* container = nullptr;
     std::unique_ptr<SecureContainer> ownContainer;
-    std::unique_ptr<SpreadSheetAppDelegate> delegate;
-    std::atomic<uint32_t> creations { 0 };
     std::mutex containerLock;
 };
 
@@ -116,14 +114,14 @@ void KelmoAPI::UseContainer(SecureContainer& container)
 {
     Embedded& state = State();
     std::lock_guard<std::mutex> hold(state.containerLock);
-    if (!state.delegate)
+    if (!state.delegate.made())
         state.container = &container;
 }
 
 SpreadSheetAppDelegate* KelmoAPI::appDelegate()
 {
     Embedded& state = State();
-    std::call_once(state.once, [&state] {
+    SpreadSheetAppDelegate* delegate = state.delegate.get([&state]() -> std::unique_ptr<SpreadSheetAppDelegate> {
         SecureContainer* container = nullptr;
         {
             std::lock_guard<std::mutex> hold(state.containerLock);
@@ -134,21 +132,20 @@ SpreadSheetAppDelegate* KelmoAPI::appDelegate()
             }
             container = state.container;
         }
-        if (container)
-            state.delegate = std::make_unique<SpreadSheetAppDelegate>(*container, UIApplication::runLoop());
-        if (!state.delegate) {
-            BasicAssertFailed("sAppDelegate", __FILE_NAME__, __LINE__, __func__);
-            return;
-        }
+        if (!container)
+            return nullptr;
+        auto made = std::make_unique<SpreadSheetAppDelegate>(*container, UIApplication::runLoop());
         EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
-        state.creations.fetch_add(1);
+        return made;
     });
-    return state.delegate.get();
+    if (!delegate)
+        BasicAssertFailed("sAppDelegate", __FILE_NAME__, __LINE__, __func__);
+    return delegate;
 }
 
 uint32_t KelmoAPI::appDelegateCreations()
 {
-    return State().creations.load();
+    return State().delegate.made();
 }
 
 void KelmoAPI::SetOption(const String& key, RefPtr<Object> value)
