@@ -277,18 +277,12 @@ def blank_files(env):
 
 
 def windows_named(env, display, title):
-    tree = subprocess.run(["xwininfo", "-display", display, "-root", "-tree"], env=env, capture_output=True,
-                          text=True, check=True).stdout
-    return [line for line in tree.splitlines() if '"%s"' % title in line]
+    return xvfb.windows_named(env, display, title)
 
 
 def wait_for(condition, what, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
+    if not xvfb.wait_until(condition, timeout):
+        fail("timed out waiting for " + what)
 
 
 def external_window(work):

@@ -373,14 +373,7 @@ void HostStage::pushController(UIViewController& controller, bool animated)
             + " play=" + flag(editor->presentationEditorPlayRequested)
             + " local=" + flag(editor->presentationEditorPreferLocalPlay) + " title=" + editor->title);
     }
-    if (controller.parentViewController() == this) {
-        // Embedded in this frame already: shown with it.
-        controller.beginAppearanceTransition(true, false);
-        controller.endAppearanceTransition();
-        return;
-    }
-    if (UINavigationController* navigation = navigationController())
-        navigation->pushViewController(controller, animated);
+    showPushedController(*this, controller, animated);
 }
 
 void HostStage::documentWasClosed(SpreadSheetObject&)

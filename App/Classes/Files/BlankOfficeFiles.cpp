@@ -68,19 +68,13 @@ RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetN
 
 int32_t BlankFileTypeOfExtension(std::u16string_view extension)
 {
+    static constexpr std::pair<std::u16string_view, int32_t> kTypes[]
+        = { { u"xls", kFileTypeXLS }, { u"xlsx", kFileTypeXLSX }, { u"doc", kFileTypeDOC }, { u"docx", kFileTypeDOCX },
+              { u"ppt", kFileTypePPT }, { u"pptx", kFileTypePPTX } };
     const std::u16string folded = AsciiFolded(extension);
-    if (folded == u"xls")
-        return kFileTypeXLS;
-    if (folded == u"xlsx")
-        return kFileTypeXLSX;
-    if (folded == u"doc")
-        return kFileTypeDOC;
-    if (folded == u"docx")
-        return kFileTypeDOCX;
-    if (folded == u"ppt")
-        return kFileTypePPT;
-    if (folded == u"pptx")
-        return kFileTypePPTX;
+    for (const auto& [name, type] : kTypes)
+        if (folded == name)
+            return type;
     return kFileTypeNone;
 }
 

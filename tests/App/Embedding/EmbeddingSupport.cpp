@@ -15,14 +15,7 @@ void RecordingHost::pushController(UIViewController& controller, bool animated)
 {
     lines.push_back("pushController");
     lastPushed = &controller;
-    if (controller.parentViewController() == this) {
-        // Embedded (view only): on show in this view already.
-        controller.beginAppearanceTransition(true, false);
-        controller.endAppearanceTransition();
-        return;
-    }
-    if (UINavigationController* navigation = navigationController())
-        navigation->pushViewController(controller, animated);
+    showPushedController(*this, controller, animated);
 }
 
 void RecordingHost::documentWasClosed(SpreadSheetObject&)

@@ -9,6 +9,7 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"
+#include "Platform/UI/UIViewController.h"
 
 namespace kelmo {
 
@@ -29,6 +30,20 @@ public:
     // Shows the editor: a navigation push, or nothing more for an editor
     // already embedded in the host's own view (view only).
     virtual void pushController(UIViewController& controller, bool animated) = 0;
+
+    // What a host's pushController usually does: a controller embedded in
+    // host's view (a view-only editor) appears where it is; any other is
+    // pushed on host's navigation controller.
+    static void showPushedController(UIViewController& host, UIViewController& controller, bool animated)
+    {
+        if (controller.parentViewController() == &host) {
+            controller.beginAppearanceTransition(true, false);
+            controller.endAppearanceTransition();
+            return;
+        }
+        if (UINavigationController* navigation = host.navigationController())
+            navigation->pushViewController(controller, animated);
+    }
 };
 
 // A colour handed through an options dictionary (the embedding options'
