@@ -165,3 +165,21 @@ def start_uim_xim(work, display):
     if server.poll() is not None:
         return None, "uim-xim ended at once (status %d)" % server.returncode
     return server, env
+
+
+def windows_named(env, display, title):
+    """The lines of xwininfo's tree of a display (":N.S") naming windows
+    titled exactly title."""
+    tree = subprocess.run(["xwininfo", "-display", display, "-root", "-tree"], env=env, capture_output=True,
+                          text=True, check=True).stdout
+    return [line for line in tree.splitlines() if '"%s"' % title in line]
+
+
+def wait_until(condition, timeout=30):
+    """Whether condition() came true within the timeout (polled)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False

@@ -349,6 +349,10 @@ void DocumentViewController::doLoadSheet()
         page.relayoutVisiblePages(true);
     } else if (!m_setup.ownWindow) {
         page.setPageShadow(true);
+        // Pages already shown (an editor embedded in a host's frame shows
+        // them before this) take the new pixels per unit.
+        page.recalculateContentSize();
+        page.layoutPages();
     }
     page.setContentOffset({ 0, -topGuide() }, false);
     if (sheet->isNewFile && !isLogicallyReadOnly()) {

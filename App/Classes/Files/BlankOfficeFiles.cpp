@@ -66,6 +66,32 @@ RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetN
     }
 }
 
+int32_t BlankFileTypeOfExtension(std::u16string_view extension)
+{
+    static constexpr std::pair<std::u16string_view, int32_t> kTypes[]
+        = { { u"xls", kFileTypeXLS }, { u"xlsx", kFileTypeXLSX }, { u"doc", kFileTypeDOC }, { u"docx", kFileTypeDOCX },
+              { u"ppt", kFileTypePPT }, { u"pptx", kFileTypePPTX } };
+    const std::u16string folded = AsciiFolded(extension);
+    for (const auto& [name, type] : kTypes)
+        if (folded == name)
+            return type;
+    return kFileTypeNone;
+}
+
+Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension)
+{
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->isNewFile = true;
+    entry->service = nullptr;
+    entry->serviceFolder = nullptr;
+    const int32_t type = BlankFileTypeOfExtension(extension);
+    if (type != kFileTypeNone) {
+        Ref<String> sheet = FirstSheetName();
+        entry->workbook = MakeBlankDocument(type, sheet.get(), nullptr);
+    }
+    return entry;
+}
+
 bool CreateBlankOfficeFileAtPath(const String& path)
 {
     const std::u16string_view whole = path.View();
@@ -73,30 +99,10 @@ bool CreateBlankOfficeFileAtPath(const String& path)
     const size_t slash = whole.rfind(u'/');
     if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash))
         return false;
-    const std::u16string extension = AsciiFolded(whole.substr(dot + 1));
-    int32_t type = kFileTypeNone;
-    if (extension == u"xls")
-        type = kFileTypeXLS;
-    else if (extension == u"xlsx")
-        type = kFileTypeXLSX;
-    else if (extension == u"doc")
-        type = kFileTypeDOC;
-    else if (extension == u"docx")
-        type = kFileTypeDOCX;
-    else if (extension == u"ppt")
-        type = kFileTypePPT;
-    else if (extension == u"pptx")
-        type = kFileTypePPTX;
-    else
+    Ref<SpreadSheetObject> entry = BlankEntryOfExtension(whole.substr(dot + 1));
+    if (!entry->workbook)
         return false;
-    Ref<String> sheet = FirstSheetName();
-    RefPtr<ServiceDocument> document = MakeBlankDocument(type, sheet.get(), nullptr);
-    if (!document)
-        return false;
-    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
-    entry->isNewFile = true;
     entry->filename = path.Copy();
-    entry->workbook = document;
     const bool saved = entry->save();
     entry->workbook = nullptr;
     return saved;

@@ -3,10 +3,12 @@
 // Blank documents of each type code a new file can have, and the blank
 // file other apps of the container ask for.
 
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
@@ -22,6 +24,15 @@ RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetN
 // The first sheet's name of a new workbook: the "SHEET_X" text with its
 // number placeholder ("{0}", else "%d") replaced by 1.
 Ref<String> FirstSheetName();
+
+// The type code of a blank file's extension (any case): xls, xlsx, doc,
+// docx, ppt, pptx; kFileTypeNone for another.
+int32_t BlankFileTypeOfExtension(std::u16string_view extension);
+
+// A new file entry (new file, no service) holding the blank document of the
+// extension: a workbook with one sheet named as FirstSheetName, an empty
+// document or presentation; no document for another extension.
+Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension);
 
 // The blank file of the path's extension (any case): xls and xlsx a
 // workbook named as FirstSheetName, doc and docx an empty document, ppt and

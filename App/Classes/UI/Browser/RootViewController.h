@@ -14,6 +14,7 @@
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/EditorBase/EditorHostController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -31,23 +32,11 @@ class MultiSelectTableViewCell;
 class SpreadSheetAppDelegate;
 class UILabel;
 
-// The editor options' keys and values (string keys, string values; the
-// frame a UIRectValue).
-inline constexpr const char16_t* kKelmoAPI_ViewOnly = u"kKelmoAPI_ViewOnly";
-inline constexpr const char16_t* kKelmoAPI_ReadOnly = u"kKelmoAPI_ReadOnly";
-inline constexpr const char16_t* kKelmoAPI_Play = u"kKelmoAPI_Play";
-inline constexpr const char16_t* kKelmoAPI_ViewOnlyFrame = u"kKelmoAPI_ViewOnlyFrame";
-inline constexpr const char16_t* kKelmoAPI_ToolbarTintColor = u"kKelmoAPI_ToolbarTintColor";
-inline constexpr const char16_t* kKelmoAPI_Yes = u"kKelmoAPI_Yes";
-inline constexpr const char16_t* kKelmoAPI_No = u"kKelmoAPI_No";
-inline constexpr const char16_t* kKelmoAPI_Local_Play = u"kKelmoAPI_Local_Play";
-inline constexpr const char16_t* kKelmoAPI_Presenters_Play = u"kKelmoAPI_Presenters_Play";
-
 class RootViewController : public BaseViewController,
                            public UITableViewDataSource,
                            public UITableViewDelegate,
                            public UIAlertViewDelegate,
-                           public OfficeDocumentRootCallbacks {
+                           public EditorHostController {
 public:
     // Which kinds may be edited (every one in this edition; tests switch
     // them off).
@@ -189,12 +178,16 @@ public:
         const char* missing = nullptr;
     };
     static EditorForKind editorForKind(SpreadSheetObject& entry, SpreadSheetAppDelegate* delegate,
-        RootViewController& presenting, const Dictionary* options);
+        UIViewController& presenting, const Dictionary* options);
     // The editor factory: the screen for the entry's kind, set up and
-    // pushed on presenting (null when the kind has none; the kinds whose
-    // screens are not in this build say so in one alert).
+    // handed to presenting's pushController (null when the kind has none,
+    // or presenting is no EditorHostController; when presenting is a
+    // browser level, the kinds whose screens are not in this build say so
+    // in one alert). The options are the embedding keys above; view only
+    // embeds the editor in presenting's view with kKelmoAPI_ViewOnlyFrame's
+    // size and kKelmoAPI_ToolbarTintColor's tint (a UIColorValue).
     static RefPtr<AbstractOfficeDocumentViewController> editSheet(SpreadSheetObject& entry,
-        SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options);
+        SpreadSheetAppDelegate* delegate, UIViewController& presenting, const Dictionary* options);
     // The three open requests (a shell that opens elsewhere overrides them).
     virtual void editSheet(SpreadSheetObject& entry, const Dictionary* options);
     void editSheet(SpreadSheetObject& entry);
@@ -207,7 +200,7 @@ public:
     static bool canOpenDocumentTypeForViewing(const SpreadSheetObject& entry);
     static bool CanOpenDocumentTypeForEditing(const String* path);
     static bool CanOpenDocumentTypeForViewing(const String* path);
-    virtual void pushController(UIViewController& screen, bool animated);
+    void pushController(UIViewController& screen, bool animated) override;
     SpreadSheetObject* findSheetFromFilename(const String& filename) const;
     bool editSheetFromName(const String& name);
     void pushTopLevelFilesAnimated(bool animated);

@@ -58,6 +58,12 @@ bool InList(const std::u16string& extension, std::initializer_list<std::u16strin
 
 // A string option equal to value; a missing key or a value of another
 // type never matches.
+bool IsFiniteColour(const GraphicsColor& colour)
+{
+    return std::isfinite(colour.red) && std::isfinite(colour.green) && std::isfinite(colour.blue)
+        && std::isfinite(colour.alpha);
+}
+
 bool OptionIs(const Dictionary* options, std::u16string_view key, std::u16string_view value)
 {
     const String* text = options ? DynamicCast<String>(options->Find(key)) : nullptr;
@@ -185,7 +191,7 @@ void RootViewController::editOrViewSheet(SpreadSheetObject& entry)
 }
 
 RootViewController::EditorForKind RootViewController::editorForKind(SpreadSheetObject& entry,
-    [[maybe_unused]] SpreadSheetAppDelegate* delegate, [[maybe_unused]] RootViewController& presenting,
+    [[maybe_unused]] SpreadSheetAppDelegate* delegate, [[maybe_unused]] UIViewController& presenting,
     [[maybe_unused]] const Dictionary* options)
 {
     RefPtr<AbstractOfficeDocumentViewController> editor;
@@ -210,9 +216,15 @@ RootViewController::EditorForKind RootViewController::editorForKind(SpreadSheetO
     return { std::move(editor), missing };
 }
 
-RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(SpreadSheetObject& entry,
-    SpreadSheetAppDelegate* delegate, RootViewController& presenting, const Dictionary* options)
+RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(
+    SpreadSheetObject& entry, SpreadSheetAppDelegate* delegate, UIViewController& presenting, const Dictionary* options)
 {
+    auto* host = dynamic_cast<EditorHostController*>(&presenting);
+    if (!host)
+        return nullptr;
+    // A browser level keeps what it opened; another host holds its editor
+    // through its own stack or view.
+    auto* browser = dynamic_cast<RootViewController*>(&presenting);
     const bool viewOnly = OptionIs(options, kKelmoAPI_ViewOnly, kKelmoAPI_Yes);
     const bool readOnly = viewOnly || OptionIs(options, kKelmoAPI_ReadOnly, kKelmoAPI_Yes);
     const bool play = OptionIs(options, kKelmoAPI_Play, kKelmoAPI_Yes)
@@ -222,14 +234,17 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
 
     auto [editor, missing] = editorForKind(entry, delegate, presenting, options);
     if (missing) {
-        static const std::string kOK = "OK";
-        presenting.showAlert(
-            UIAlertView::alertWithTitle("Cannot Open", missing, &presenting, &kOK, {}), kNoEditorAlertTag);
-        presenting.m_lastOpened = Opened::kNoEditor;
+        if (browser) {
+            static const std::string kOK = "OK";
+            browser->showAlert(
+                UIAlertView::alertWithTitle("Cannot Open", missing, browser, &kOK, {}), kNoEditorAlertTag);
+            browser->m_lastOpened = Opened::kNoEditor;
+        }
         return nullptr;
     }
     if (!editor) {
-        presenting.m_lastOpened = Opened::kNothing;
+        if (browser)
+            browser->m_lastOpened = Opened::kNothing;
         return nullptr;
     }
     editor->viewOnly = viewOnly;
@@ -259,15 +274,24 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
         };
         editor->parentViewFrame = { std::isfinite(frame.x) ? frame.x : 0, std::isfinite(frame.y) ? frame.y : 0,
             sane(frame.width, screen.width), sane(frame.height, screen.height) };
+        // The view is made at the frame's size, so that what it lays out
+        // on its making is laid out for the frame.
+        const GraphicsRect inside { 0, 0, editor->parentViewFrame.width, editor->parentViewFrame.height };
+        editor->view()->setFrame(inside);
         presenting.addChildViewController(*editor);
         presenting.view()->addSubview(*editor->view());
         editor->didMoveToParentViewController(&presenting);
-        editor->view()->setFrame({ 0, 0, editor->parentViewFrame.width, editor->parentViewFrame.height });
+        const Object* tint = options ? options->Find(kKelmoAPI_ToolbarTintColor) : nullptr;
+        if (const auto* colour = DynamicCast<UIColorValue>(tint); colour && IsFiniteColour(colour->colour()))
+            editor->setToolbarTintColor(colour->colour());
+        editor->view()->setFrame(inside);
         editor->view()->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     }
-    presenting.m_openEditor = editor;
-    presenting.m_lastOpened = Opened::kEditor;
-    presenting.pushController(*editor, true);
+    if (browser) {
+        browser->m_openEditor = editor;
+        browser->m_lastOpened = Opened::kEditor;
+    }
+    host->pushController(*editor, true);
     return editor;
 }
 

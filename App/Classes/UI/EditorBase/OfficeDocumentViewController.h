@@ -194,6 +194,13 @@ public:
     RefPtr<Date> lastSaved;
     RefPtr<Timer> autoSaveTimer;
     GraphicsRect parentViewFrame {};
+    // The picture picker a host asked for (unset: the app's own); a
+    // factory of the picker's screen.
+    std::function<RefPtr<UIViewController>()> imagePickerClass;
+    void setImagePickerClass(std::function<RefPtr<UIViewController>()> factory)
+    {
+        imagePickerClass = std::move(factory);
+    }
 
     bool willLoadFile() const { return m_willLoadFile; }
     void setWillLoadFile(bool load) { m_willLoadFile = load; }

@@ -11,6 +11,7 @@
 
 #include "App/Classes/Animations/Jub/CloudMoviePlayer.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/UI/EditorBase/EditorHostController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIPopoverController.h"
@@ -41,7 +42,7 @@ private:
 };
 
 class DetailViewController2 final : public LightTintedViewController,
-                                    public OfficeDocumentRootCallbacks,
+                                    public EditorHostController,
                                     public UIRotationCallbacks,
                                     public PopoverDismissing,
                                     public MoviePlayerViewControllerDelegate {
@@ -98,7 +99,7 @@ public:
     UIViewController* controllerToPresentMovie() override;
     void moviePlayerWasShown(MPMoviePlayerController& player) override;
     void moviePlayerWasDismissed(MoviePlayerViewController& player) override;
-    void pushController(UIViewController& controller, bool animated);
+    void pushController(UIViewController& controller, bool animated) override;
     void SetEmpty();
 
     // ---- Closing and the editors' callbacks ----

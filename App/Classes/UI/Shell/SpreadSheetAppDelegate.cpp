@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 
 namespace kelmo {
@@ -64,6 +65,7 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
     m_settings.onRebuild = [this] { reloadData(); };
     m_settings.onIdleTimerDisabled = [this](bool flag) { setIdleTimerDisabled(flag); };
     applyAuthorizationPolicy();
+    setupScreenConnectionNotificationHandlers();
 }
 
 void SpreadSheetAppDelegate::setIdleTimerDisabled(bool flag)
@@ -97,6 +99,9 @@ std::u16string SpreadSheetAppDelegate::runningVersion() const
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    // The window does not stay on the second screen after its owner.
+    if (m_externalWindow)
+        m_externalWindow->setHidden(true);
     if (m_keepAwakeTimer)
         m_keepAwakeTimer->Invalidate();
     NotificationCenter::Default().RemoveObserver(this);
@@ -315,6 +320,100 @@ void SpreadSheetAppDelegate::documentTypeChanged(const Notification& notificatio
         entry = openSheet();
     if (entry)
         m_master->editOrViewSheet(*entry);
+}
+
+// ---- The external display ----
+
+UIWindow* SpreadSheetAppDelegate::externalWindow()
+{
+    checkForExistingScreenAndInitializeIfPresent();
+    return m_externalWindow.get();
+}
+
+void SpreadSheetAppDelegate::setExternalWindow(UIWindow* window)
+{
+    m_externalWindow = window;
+}
+
+void SpreadSheetAppDelegate::checkForExistingScreenAndInitializeIfPresent()
+{
+    if (m_externalWindow)
+        return;
+    const std::vector<Ref<UIScreen>> screens = UIScreen::screens();
+    if (screens.size() < 2)
+        return;
+    UIScreen& second = *screens[1].get();
+    const GraphicsRect bounds = second.bounds();
+    m_externalWindow = UIWindow::Create(bounds);
+    m_externalWindow->setScreen(second);
+    InitializeExternalWindowDisplay(bounds);
+    m_externalWindow->setHidden(false);
+}
+
+void SpreadSheetAppDelegate::InitializeExternalWindowDisplay(GraphicsRect frame)
+{
+    if (!m_externalWindow)
+        return;
+    Ref<UIView> black = UIView::Create(frame);
+    black->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    black->setTag(kExternalBlackViewTag);
+    black->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    m_externalWindow->addSubview(*black);
+}
+
+void SpreadSheetAppDelegate::disconnectExternalScreen()
+{
+    if (!m_externalWindow)
+        return;
+    Ref<UIWindow> leaving = *m_externalWindow;
+    m_externalWindow = nullptr;
+    leaving->setHidden(true);
+}
+
+void SpreadSheetAppDelegate::setupScreenConnectionNotificationHandlers()
+{
+    NotificationCenter& centre = NotificationCenter::Default();
+    centre.AddObserver(this, &UIScreenModeDidChangeNotification(), nullptr,
+        [this](const Notification& notification) { handleScreenChangedNotification(notification); });
+    centre.AddObserver(this, &UIScreenDidDisconnectNotification(), nullptr,
+        [this](const Notification& notification) { handleScreenDisconnectNotification(notification); });
+}
+
+void SpreadSheetAppDelegate::handleScreenChangedNotification(const Notification& notification)
+{
+    auto* screen = DynamicCast<UIScreen>(notification.Sender());
+    // The device's own screen turning says nothing of the second's size.
+    if (!m_externalWindow || !screen || screen != &m_externalWindow->screen())
+        return;
+    m_externalWindow->setFrame(screen->bounds());
+    if (UIView* black = m_externalWindow->viewWithTag(kExternalBlackViewTag))
+        black->setFrame(m_externalWindow->bounds());
+}
+
+void SpreadSheetAppDelegate::handleScreenDisconnectNotification(const Notification&)
+{
+    disconnectExternalScreen();
+}
+
+void SpreadSheetAppDelegate::handleScreenConnectNotification(const Notification& notification)
+{
+    auto* screen = DynamicCast<UIScreen>(notification.Sender());
+    if (!screen || screen->isMain() || !screen->isConnected())
+        return;
+    const GraphicsRect before = screen->bounds();
+    const std::vector<UIScreenMode> modes = screen->availableModes();
+    size_t widest = 0;
+    for (size_t index = 1; index < modes.size(); ++index)
+        if (modes[index].size.width > modes[widest].size.width)
+            widest = index;
+    if (!modes.empty())
+        screen->setCurrentModeIndex(widest);
+    if (!m_externalWindow) {
+        m_externalWindow = UIWindow::Create(before);
+        m_externalWindow->setScreen(*screen);
+    }
+    InitializeExternalWindowDisplay(before);
+    m_externalWindow->setHidden(false);
 }
 
 } // namespace kelmo

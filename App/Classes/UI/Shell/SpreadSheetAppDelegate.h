@@ -17,6 +17,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UIViewController.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <functional>
 #include <optional>
@@ -29,7 +31,6 @@ class CustomSplitViewController;
 class DetailViewController2;
 class MasterViewController;
 class UINavigationController;
-class UIWindow;
 
 class SpreadSheetAppDelegate : public UIPopoverControllerDelegate {
 public:
@@ -182,6 +183,10 @@ public:
     // root, the empty pane on show.
     void launchPadShell(UIWindow& window);
     CustomSplitViewController* splitController() const { return m_split.get(); }
+    // The embedding host's controller in the split controller's place
+    // (KelmoAPI's pushes; each push replaces it): held. Null clears it.
+    void setSplitController(UIViewController* host) { m_hostSplit = host; }
+    UIViewController* hostSplitController() const { return m_hostSplit.get(); }
     MasterViewController* masterViewController() const { return m_master.get(); }
     DetailViewController2* detailViewController() const { return m_detail.get(); }
     // The master pane's navigation controller and the detail's (none on
@@ -242,6 +247,32 @@ public:
     void restorePosition();
     int32_t cloudServiceTransactionState() const { return m_transactionState; }
 
+    // ---- The external display ----
+    // The window on the second screen (index 1 of the screen list), made
+    // the first time it is asked for while two screens exist: one black
+    // view the size of the screen under what the slide show adds. None
+    // with one screen.
+    UIWindow* externalWindow();
+    // The slide show replaces or drops the window (null).
+    void setExternalWindow(UIWindow* window);
+    void checkForExistingScreenAndInitializeIfPresent();
+    // A black view of frame added to the external window.
+    void InitializeExternalWindowDisplay(GraphicsRect frame);
+    // Hides and drops the window.
+    void disconnectExternalScreen();
+    // Mode changes and disconnections of screens, observed from the
+    // delegate's making.
+    void setupScreenConnectionNotificationHandlers();
+    // A mode change of the screen the window is on resizes the window to
+    // that screen's bounds; another screen's change leaves it.
+    void handleScreenChangedNotification(const Notification& notification);
+    void handleScreenDisconnectNotification(const Notification& notification);
+    // Offered for a connection (nothing registers it): the screen's widest
+    // mode (the first of equal widths) made current, the window made on
+    // it when there is none, with its bounds from before the change.
+    void handleScreenConnectNotification(const Notification& notification);
+    static constexpr long kExternalBlackViewTag = 1070;
+
     // Told after the authorisation filled the list (the browser reloads).
     std::function<void()> onListLoaded;
 
@@ -270,6 +301,8 @@ private:
     RefPtr<CustomSplitViewController> m_split;
     RefPtr<MasterViewController> m_master;
     RefPtr<DetailViewController2> m_detail;
+    RefPtr<UIViewController> m_hostSplit;
+    RefPtr<UIWindow> m_externalWindow;
     std::optional<std::u16string> m_savedPosition;
 };
 

@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,17 @@ public:
 private:
     static inline Object* s_object = nullptr;
 };
+
+// The analytics hooks the screens call: the app records no analytics, so
+// nothing is kept or sent, and each answers YES.
+inline bool AddAnalyticsEvent(std::string_view, std::string_view, std::string_view, int64_t)
+{
+    return true;
+}
+inline bool AddAnalyticsPageView(std::string_view)
+{
+    return true;
+}
 
 class PreFlightChecks {
 public:
