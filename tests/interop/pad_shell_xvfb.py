@@ -145,7 +145,7 @@ try:
     if near(opened.getpixel((WIDTH // 2 - 210, HEIGHT // 2 + 20)), TILE):
         fail("Plan.docx did not open in the pane")
     # The caret blinks: its column before the heading is left out.
-    against_golden(opened, "editor", masks=[(60, 170, 12, 40)])
+    against_golden(opened, "editor", masks=[(84, 170, 12, 40)])
     subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", TYPED], env=env, check=True)
     time.sleep(0.5)
     # Plan2.docx asked for while Plan.docx is open: its close prompt, and
