@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "DocumentFiles.h"
+#include "GLEffectPlay.h"
 #include "PasswordInput.h"
 
 #if KELMO_HAVE_APP
@@ -26,6 +27,9 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
+#if KELMO_HAVE_APP_GL
+#include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#endif
 #if KELMO_HAVE_X11
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/X11/UIX11ExternalDisplay.h"
@@ -679,6 +683,11 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
 
 int RunPlay(const std::vector<std::string>& args)
 {
+    if (WantsGLEffect(args))
+        return RunGLEffect(args);
+#if KELMO_HAVE_APP_GL
+    registerGLViewAnimations();
+#endif
     PlayOptions options;
     std::vector<std::string> rest;
     bool headlessAsked = false;
