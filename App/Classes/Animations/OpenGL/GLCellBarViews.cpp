@@ -329,6 +329,11 @@ void GLRandomBarsAnimationView::updateTransition(bool final)
     }
     if (alpha >= 1)
         alpha = 0;
+    // The batches reach only some 480 of the bars by the nominal end; the
+    // last regular frame shows the picture whole (or, leaving, gone), as
+    // the object is when the build has ended.
+    if (m_time >= 1)
+        std::fill(dAlpha.begin(), dAlpha.end(), 1.0f);
     const bool reverse = Reverse(m_option);
     const float height = 1.0f / kBars;
     for (int i = 0; i < kBars; ++i) {

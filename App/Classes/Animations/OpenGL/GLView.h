@@ -125,6 +125,13 @@ public:
     // tests record the run).
     void setFrameListener(std::function<void(GLView&)> listener) { m_frameListener = std::move(listener); }
 
+    // Tests: the clock jumps forward by seconds before the next frame (the
+    // run's start and previous frame move back by that much).
+    void clockJumpForTesting(double seconds)
+    {
+        then -= seconds;
+        dissThen -= seconds;
+    }
     // Tests: shader texts used instead of the bundle's (none: the bundle).
     static void setShaderSourcesForTesting(std::optional<std::string> vertex, std::optional<std::string> fragment);
 
