@@ -38,7 +38,8 @@ struct GLEffectOptions {
     std::string from, to;
     std::string out;
     bool frames = false;
-    double t0 = 0, t1 = 0, step = 0;
+    // The times the frames are written at, in order.
+    std::vector<double> times;
     int width = 0, height = 0;
     uint32_t options = 0;
     bool seeded = false;
@@ -151,9 +152,29 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
             if (b == std::string::npos)
                 throw UsageError { "--frames takes T0:T1:STEP" };
             o.frames = true;
-            o.t0 = ParseNumber(spec.substr(0, a), "--frames", 0, 1e6);
-            o.t1 = ParseNumber(spec.substr(a + 1, b - a - 1), "--frames", 0, 1e6);
-            o.step = ParseNumber(spec.substr(b + 1), "--frames", 0, 1e6);
+            const double t0 = ParseNumber(spec.substr(0, a), "--frames", 0, 1e6);
+            const double t1 = ParseNumber(spec.substr(a + 1, b - a - 1), "--frames", 0, 1e6);
+            const double step = ParseNumber(spec.substr(b + 1), "--frames", 0, 1e6);
+            if (step <= 0 || t1 < t0 || (t1 - t0) / step > 10000)
+                throw UsageError { "--frames T0:T1:STEP needs T0 <= T1 and a STEP above 0 (at most 10000 frames)" };
+            o.times.clear();
+            for (int index = 0; t0 + step * index <= t1 + 1e-9; ++index)
+                o.times.push_back(t0 + step * index);
+        } else if (arg == "--times") {
+            // T,T,...: the frames at those times, rising.
+            const std::string& list = value();
+            o.frames = true;
+            o.times.clear();
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                const double t = ParseNumber(list.substr(at, comma - at), "--times", 0, 1e6);
+                if (!o.times.empty() && t < o.times.back())
+                    throw UsageError { "--times are rising" };
+                if (o.times.size() == 10000)
+                    throw UsageError { "--times takes at most 10000 times" };
+                o.times.push_back(t);
+                at = comma + 1;
+            }
         } else if (arg == "--size") {
             const std::string& size = value();
             const size_t x = size.find('x');
@@ -182,8 +203,6 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
         throw UsageError { "--gl-effect needs --pictures FROM TO (FROM - for a build)" };
     if (o.frames && o.out.empty())
         throw UsageError { "--frames needs -o OUT with %d" };
-    if (o.frames && (o.step <= 0 || o.t1 < o.t0 || (o.t1 - o.t0) / o.step > 10000))
-        throw UsageError { "--frames T0:T1:STEP needs T0 <= T1 and a STEP above 0 (at most 10000 frames)" };
     if (!o.frames && !o.json)
         throw UsageError { "--gl-effect needs --frames with -o, or --json" };
     return o;
@@ -239,19 +258,18 @@ int RunGLEffect(const std::vector<std::string>& args)
     delegate.harness = &harness;
     delegate.start = harness.now();
     view->setDelegate(&delegate);
-    const double start = harness.now();
     view->setFrameListener([&](GLView& v) {
         lines.push_back("{\"frame\": " + std::to_string(v.framesDrawn()) + ", \"time\": " + Number(v.time())
-            + ", \"elapsed\": " + Number(harness.now() - start) + "}");
+            + ", \"elapsed\": " + Number(float(v.elapsed())) + "}");
     });
     view->animateWithEffect(o.effect, float(o.duration), int32_t(o.options));
     double now = 0;
     if (o.frames) {
-        int index = 0;
-        for (double t = o.t0; t <= o.t1 + 1e-9; t = o.t0 + o.step * ++index) {
+        for (size_t index = 0; index < o.times.size(); ++index) {
+            const double t = o.times[index];
             harness.advance(t - now);
             now = t;
-            WriteLayerFrame(view->glLayer(), std::max(width, 1), std::max(height, 1), FramePath(o.out, index));
+            WriteLayerFrame(view->glLayer(), std::max(width, 1), std::max(height, 1), FramePath(o.out, int(index)));
             lines.push_back("{\"written\": " + std::to_string(index) + ", \"at\": " + Number(t)
                 + ", \"frame\": " + std::to_string(view->framesDrawn()) + ", \"time\": " + Number(view->time()) + "}");
         }

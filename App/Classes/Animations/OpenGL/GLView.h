@@ -135,12 +135,13 @@ public:
     // Tests: shader texts used instead of the bundle's (none: the bundle).
     static void setShaderSourcesForTesting(std::optional<std::string> vertex, std::optional<std::string> fragment);
 
+    // Seconds since the run started, from the run loop's clock.
+    double elapsed() const;
+
 protected:
     explicit GLView(GraphicsRect frame);
     template <typename T> static Ref<GLView> makeView(GraphicsRect frame) { return adoptRef(new T(frame)); }
 
-    // Seconds since the run started, from the run loop's clock.
-    double elapsed() const;
     // Whether the run's time is up (the effects' searches stop there).
     bool timeIsUp() const { return !(elapsed() < double(_duration)); }
     // The rest quad, a triangle strip of 4, drawn with one texture.
