@@ -27,9 +27,6 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
-#if KELMO_HAVE_APP_GL
-#include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
-#endif
 #if KELMO_HAVE_X11
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/X11/UIX11ExternalDisplay.h"
@@ -685,9 +682,6 @@ int RunPlay(const std::vector<std::string>& args)
 {
     if (WantsGLEffect(args))
         return RunGLEffect(args);
-#if KELMO_HAVE_APP_GL
-    registerGLViewAnimations();
-#endif
     PlayOptions options;
     std::vector<std::string> rest;
     bool headlessAsked = false;
