@@ -472,9 +472,12 @@ TEST_F(GLEffectsTest, FirstAndLastFramesShowThePicturesUpright)
     struct Case {
         int32_t effect;
         bool build;
-    } cases[] = { { 1, false }, { 2, false }, { 9, false }, { 1, true }, { 10, true }, { 11, true } };
+        bool exit; // a build leaving: the picture first, nothing at the end
+    } cases[] = { { 1, false, false }, { 2, false, false }, { 9, false, false }, { 1, true, false },
+        { 10, true, false }, { 11, true, false }, { 1, true, true }, { 10, true, true } };
+    const GraphicsPixel none { 0, 0, 0, 0 };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.effect) + (c.build ? " build" : ""));
+        SCOPED_TRACE(std::to_string(c.effect) + (c.build ? " build" : "") + (c.exit ? " exit" : ""));
         Ref<GLView> view = make(c.effect, { 0, 0, double(w), double(h) });
         view->setIsAnimation(c.build);
         view->glLayer().setOpaque(false);
@@ -485,7 +488,7 @@ TEST_F(GLEffectsTest, FirstAndLastFramesShowThePicturesUpright)
             times.push_back(v.time());
         });
         view->setupWithImage1(c.build ? nullptr : from.get(), to.get());
-        view->animateWithEffect(c.effect, 1, 0);
+        view->animateWithEffect(c.effect, 1, c.exit ? int32_t(kOptionExit) : 0);
         harness.advance(1.1);
         ASSERT_GE(frames.size(), 3u);
         const std::vector<GraphicsPixel>& first = frames.front();
@@ -493,7 +496,7 @@ TEST_F(GLEffectsTest, FirstAndLastFramesShowThePicturesUpright)
         EXPECT_EQ(times.front(), 0);
         EXPECT_GE(times[times.size() - 2], 1);
         const int atStart = WorstDifference(first, w, h, [&](int x, int y, GraphicsPixel& e) {
-            e = c.build ? GraphicsPixel { 0, 0, 0, 0 } : fromPixels[size_t(y * w + x)];
+            e = c.exit ? toPixels[size_t(y * w + x)] : c.build ? none : fromPixels[size_t(y * w + x)];
             return true;
         });
         // The strips' front is already at the far corner at time 0; the
@@ -502,7 +505,7 @@ TEST_F(GLEffectsTest, FirstAndLastFramesShowThePicturesUpright)
             EXPECT_LE(atStart, c.effect == 9 ? 2 : 1);
         }
         const int atEnd = WorstDifference(last, w, h, [&](int x, int y, GraphicsPixel& e) {
-            e = toPixels[size_t(y * w + x)];
+            e = c.exit ? none : toPixels[size_t(y * w + x)];
             return true;
         });
         if (c.effect == 11) {
