@@ -202,6 +202,30 @@ TEST_F(SplitWipeBuildsTest, WipeDirectionsAndNoneAsEntranceAndExit)
     }
 }
 
+TEST_F(SplitWipeBuildsTest, ConflictingBitsResolveAsListed)
+{
+    // Both split bits split along a horizontal line; neither, a vertical one.
+    const uint32_t both = kOptionHorizontal | kOptionVertical | kOptionOut | kOptionEntrance;
+    check(
+        "SplitAnimation", both,
+        [](double t, double at) { return SplitReference(kOptionHorizontal | kOptionOut, t, at); }, true);
+    check(
+        "SplitAnimation", kOptionIn | kOptionEntrance,
+        [](double t, double at) { return SplitReference(kOptionIn, t, at); }, false);
+    // Left and right: an entrance takes left, an exit right; a horizontal
+    // bit wins over a vertical one.
+    const uint32_t sideways = kOptionFromLeft | kOptionFromRight;
+    check(
+        "WipeAnimation", sideways | kOptionEntrance,
+        [](double t, double at) { return WipeReference(kOptionFromLeft, t, at); }, false);
+    check(
+        "WipeAnimation", sideways | kOptionExit,
+        [](double t, double at) { return WipeReference(kOptionFromRight | kOptionExit, t, at); }, false);
+    check(
+        "WipeAnimation", kOptionFromTop | kOptionFromRight | kOptionEntrance,
+        [](double t, double at) { return WipeReference(kOptionFromRight, t, at); }, false);
+}
+
 TEST_F(SplitWipeBuildsTest, OptionsMenusAndResolution)
 {
     RefPtr<ViewAnimation> split = BuiltinAnimation::animationWithClassName("SplitAnimation", { object }, std::nullopt,
@@ -215,9 +239,6 @@ TEST_F(SplitWipeBuildsTest, OptionsMenusAndResolution)
     ASSERT_EQ(menu.size(), 4u);
     EXPECT_EQ(menu[0].first, 4u);
     EXPECT_STREQ(menu[3].second, "!From Bottom!");
-    // Both horizontal and vertical bits split horizontally; neither, vertically.
-    EXPECT_EQ(SplitReference(kOptionHorizontal | kOptionVertical | kOptionOut, 1, 5),
-        SplitReference(kOptionHorizontal | kOptionOut, 1, 5));
     // A wipe keeps its mask layer; at rest it covers the object.
     auto* wiping = static_cast<WipeAnimation*>(wipe.get());
     wiping->start();

@@ -556,6 +556,57 @@ TEST_F(GLEffectsTest, DissolveCellsAreWhollyOnePicture)
     EXPECT_LT(previousOn, GLDissolveView::kCells);
 }
 
+TEST_F(GLEffectsTest, BarsBuildOfHalfASecondIsOpaqueBatchByBatch)
+{
+    KELMO_REQUIRE_GL();
+    Ref<GLView> view = make(10, { 0, 0, 50, 100 });
+    auto* bars = static_cast<GLRandomBarsAnimationView*>(view.get());
+    view->setIsAnimation(true);
+    int frames = 0;
+    view->setFrameListener([&](GLView& v) {
+        if (v.time() >= 1 || v.time() == 0)
+            return;
+        ++frames;
+        // step 1: every frame starts a batch and shows it whole at once.
+        EXPECT_EQ(bars->batchAlpha(), 0) << "at " << v.time();
+        for (int i = 0; i < GLRandomBarsAnimationView::kBars; ++i) {
+            const float a = bars->barAlpha(i);
+            EXPECT_TRUE(a == 0 || a == 1) << i << " at " << v.time();
+        }
+    });
+    view->setupWithImage1(nullptr, Picture(50, 100, 3).get());
+    view->animateWithEffect(10, 0.5f, 0);
+    harness.advance(0.6);
+    EXPECT_GE(frames, 28);
+}
+
+TEST_F(GLEffectsTest, TwoDissolvesCountFromTheirOwnFrames)
+{
+    KELMO_REQUIRE_GL();
+    Ref<GLView> early = make(1, { 0, 0, 50, 50 });
+    Ref<GLView> late = make(1, { 60, 0, 50, 50 });
+    for (GLView* v : { early.get(), late.get() })
+        v->setupWithImage1(Picture(50, 50, 0).get(), Picture(50, 50, 255).get());
+    early->animateWithEffect(1, 2, 0);
+    const int firstOn = static_cast<GLDissolveView*>(early.get())->cellsOn();
+    EXPECT_EQ(firstOn, 0) << "the first frame comes at elapsed 0 and switches nothing on";
+    harness.advance(0.5);
+    late->animateWithEffect(1, 2, 0);
+    harness.advance(0.5);
+    const int earlyOn = static_cast<GLDissolveView*>(early.get())->cellsOn();
+    const int lateOn = static_cast<GLDissolveView*>(late.get())->cellsOn();
+    // Each frame of 1/60 s counts trunc(2500 / 120) = 20 entries of which
+    // the first is cell (0, 0) again after the run's first frame: 20 + 19
+    // a frame after, for 60 frames of one and 30 of the other.
+    EXPECT_EQ(earlyOn, 20 + 59 * 19);
+    EXPECT_EQ(lateOn, 20 + 29 * 19);
+    for (GLView* v : { early.get(), late.get() })
+        v->clockJumpForTesting(10);
+    harness.advance(0.05);
+    EXPECT_FALSE(early->running());
+    EXPECT_FALSE(late->running());
+}
+
 // ---- Builds on slide views ----
 
 class Reports final : public ViewAnimationSchedulerDelegate, public ViewAnimationDelegate {
@@ -636,6 +687,36 @@ TEST_F(GLBuildsTest, DissolveOnPrimaryAndExternalReportsOnceAndRestsInPlace)
         for (UIView* v : { under.get(), view.get(), over.get(), outside.get() })
             v->removeFromSuperview();
     }
+}
+
+TEST_F(GLBuildsTest, PictureKeepsTransparencyAndStripsIgnoreDirections)
+{
+    KELMO_REQUIRE_GL();
+    // A clear view that says it is opaque, with one opaque square inside.
+    Ref<UIView> view = UIView::Create({ 20, 20, 100, 100 });
+    view->setOpaque(true);
+    slide->addSubview(*view);
+    Ref<UIView> square = UIView::Create({ 0, 0, 50, 50 });
+    square->setBackgroundColor(GraphicsColor { 1, 0, 0, 1 });
+    view->addSubview(*square);
+    RefPtr<ViewAnimation> build = BuiltinAnimation::animationWithClassName("StripsAnimation", { view }, std::nullopt,
+        nullptr, kOptionEntrance | kOptionFromLeft | kOptionVertical, 0, 0.5f, 1, kOnTapStartType, NAN, nullptr, false,
+        0, 0);
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->effectiveOptions(), uint32_t(kOptionEntrance)) << "strips take no direction";
+    build->start();
+    EXPECT_TRUE(view->isOpaque()) << "the opaque flag comes back";
+    GLView* glView = GLViewAnimation::glViewForView(*view);
+    ASSERT_TRUE(glView);
+    harness.advance(0.45);
+    const std::vector<GraphicsPixel> shown = Shown(*glView);
+    ASSERT_EQ(shown.size(), 100u * 100u);
+    // Row 80 (cells of row 8), far right (column 9): revealed by now.
+    EXPECT_EQ(shown[size_t(80 * 100 + 95)].alpha, 0) << "the clear part stays clear";
+    EXPECT_GT(shown[size_t(10 * 100 + 40)].alpha, 200) << "the square shows";
+    EXPECT_GT(shown[size_t(10 * 100 + 40)].red, 200);
+    harness.advance(0.2);
+    EXPECT_EQ(view->alpha(), 1);
 }
 
 TEST_F(GLBuildsTest, StoppingMidRunShowsEveryViewAtOnce)
