@@ -372,7 +372,12 @@ TEST_F(GLEffectsTest, HostileSizesDurationsAndClocks)
         view->setupWithImage1(Picture(16, 16, 0).get(), Picture(16, 16, 90).get());
         EXPECT_EQ(view->drawsGL(), c.draws) << view->failed();
         view->animateWithEffect(c.effect, c.duration, 0);
+        // Two jumps in a row, so one lands on a frame that starts a batch of
+        // bars (whose look-ahead entry must stay inside the table).
         view->clockJumpForTesting(c.jump);
+        harness.advance(1.0 / 60);
+        if (c.reportBy < 0)
+            view->clockJumpForTesting(c.jump);
         harness.advance(0.05);
         if (c.reportBy > 0) {
             harness.advance(c.reportBy);
@@ -393,6 +398,25 @@ TEST_F(GLEffectsTest, HostileSizesDurationsAndClocks)
             EXPECT_EQ(view->bufferWidth(), 4096) << "the largest drawable";
         }
     }
+}
+
+TEST_F(GLEffectsTest, BarsBuildStallOfHalfASecondStaysInItsTable)
+{
+    KELMO_REQUIRE_GL();
+    Ref<GLView> view = make(10, { 0, 0, 16, 16 });
+    Recorder recorder;
+    view->setDelegate(&recorder);
+    view->setIsAnimation(true);
+    view->setupWithImage1(nullptr, Picture(16, 16, 2).get());
+    view->animateWithEffect(10, 1, 0); // a batch starts every other frame
+    harness.advance(1.0 / 60);
+    // A stall of half a second before a frame that starts a batch: 500
+    // bars are due, and the search looks one entry past the last.
+    view->clockJumpForTesting(0.5);
+    harness.advance(1.0 / 60);
+    EXPECT_TRUE(view->running());
+    harness.advance(0.6);
+    EXPECT_EQ(recorder.reports, 1);
 }
 
 TEST_F(GLEffectsTest, MissingPicturesAndBadShadersStillEnd)
