@@ -3,7 +3,7 @@
 // streamed every frame), blinds (2), random bars (9), the random-bars build
 // (10) and strips (11), at 1024 x 768 and 1920 x 1080, against the floor of
 // two textured quads drawn and read back by a GL view of the same size; ten
-// dissolving views at once; the memory a set-up view holds. Items per
+// dissolving views at once; the heap a set-up view holds. Items per
 // second are frames per second (for ten views, frames of all ten).
 
 #include "App/Classes/Animations/OpenGL/GLView.h"
@@ -12,7 +12,7 @@
 #include "Platform/UI/UITestHarness.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -109,18 +109,16 @@ void BM_GLTenDissolves(benchmark::State& state)
     RunViews(state, 1, 10);
 }
 
-long ResidentKiB()
+// Heap bytes in use (the driver's buffers and textures are on the heap
+// too); resident size would miss pages freed by earlier benchmarks and
+// taken again.
+double HeapMiB()
 {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * 4;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The resident memory ten set-up dissolve views add, per view.
+// The heap ten set-up dissolve views hold, per view.
 void BM_GLViewMemory(benchmark::State& state)
 {
     if (!GLDisplay::available()) {
@@ -132,7 +130,7 @@ void BM_GLViewMemory(benchmark::State& state)
     Ref<GraphicsImage> first = BenchPicture(w, h, 0), second = BenchPicture(w, h, 90);
     double perView = 0;
     for (auto _ : state) {
-        const long before = ResidentKiB();
+        const double before = HeapMiB();
         std::vector<Ref<GLView>> views;
         for (int i = 0; i < 10; ++i) {
             Ref<GLView> view = GLView::viewClassForEffectType(1)->viewWithFrame({ 0, 0, double(w), double(h) });
@@ -141,7 +139,7 @@ void BM_GLViewMemory(benchmark::State& state)
             views.push_back(view);
         }
         harness.advance(1.0 / 60);
-        perView = double(ResidentKiB() - before) / 10 / 1024;
+        perView = (HeapMiB() - before) / 10;
         for (const Ref<GLView>& view : views)
             view->clockJumpForTesting(2e6);
         harness.advance(0.05);
