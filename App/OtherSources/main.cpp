@@ -10,6 +10,9 @@
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/OtherSources/AppProgram.h"
+#if KELMO_HAVE_APP_GL
+#include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#endif
 
 #include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIApplication.h"
@@ -78,6 +81,9 @@ private:
 
 int main(int argc, char** argv)
 {
+#if KELMO_HAVE_APP_GL
+    registerGLViewAnimations();
+#endif
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string why;
     std::optional<AppProgram::Options> options = AppProgram::ParseArguments(arguments, &why);

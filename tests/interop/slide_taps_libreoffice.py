@@ -189,6 +189,72 @@ def off(a, b):
     return float((np.abs(a - b) > CHANNEL).any(axis=2).mean())
 
 
+def check_deck(kelmo, path, slide, folder):
+    """Every tap state of the deck's slide against LibreOffice's drawing;
+    the number of failures (1 when LibreOffice fails)."""
+    failures = 0
+    name = os.path.basename(path)
+    part = slide_part(kelmo, path, slide)
+    with zipfile.ZipFile(path) as z:
+        original = etree.fromstring(z.read(part))
+    found = effects(original)
+    taps = taps_of(found)
+    os.makedirs(folder, exist_ok=True)
+    decks = []
+    for k in range(taps + 1):
+        tree = copy.deepcopy(original)
+        hide(tree, found, k)
+        out = os.path.join(folder, "taps%d.pptx" % k)
+        write_deck(path, part, tree, out)
+        decks.append(out)
+    untouched = os.path.join(folder, "untouched.pptx")
+    shutil.copyfile(path, untouched)
+    try:
+        pdfs = libreoffice.convert(decks + [untouched], "pdf", folder)
+    except libreoffice.PeerFailure as failure:
+        print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
+        return 1
+    theirs_full = raster(pdfs[os.path.abspath(untouched)], slide, os.path.join(folder, "lo-full.png"))
+    ours_full = ours(kelmo, path, slide, taps, os.path.join(folder, "ours-full.png"))
+    tolerance = off(theirs_full, ours_full)
+    agree = 0
+    states = [raster(pdfs[os.path.abspath(d)], slide, os.path.join(folder, "lo%d.png" % k))
+              for k, d in enumerate(decks)]
+    pictures = [ours(kelmo, path, slide, k, os.path.join(folder, "ours%d.png" % k)) for k in range(len(decks))]
+    their_raw = [ink_rows(theirs) for theirs in states]
+    mine_raw = [ink_rows(picture) for picture in pictures]
+    rows = normalised(their_raw)
+    mine_rows_all = normalised(mine_raw)
+    # The endpoints normalise to 0 and 1 whatever they hold: the text
+    # must also grow (or shrink) from the first state to the last as
+    # LibreOffice's does.
+    if (mine_raw[-1] > mine_raw[0]) != (their_raw[-1] > their_raw[0]) or mine_raw[-1] == mine_raw[0]:
+        print("FAIL %s slide %d: text rows %s ours, %s LibreOffice's" % (name, slide, mine_raw, their_raw))
+        failures += 1
+    for k in range(len(decks)):
+        mine = pictures[k]
+        share = off(states[k], mine)
+        # The drawing differs from LibreOffice's everywhere text is (fonts
+        # and their placing), so the pixel share cannot tell one state
+        # from the next: the lines of text shown must also be nearest to
+        # those of LibreOffice's picture of the same taps.
+        mine_rows = mine_rows_all[k]
+        nearest = min(range(len(rows)), key=lambda j: (abs(rows[j] - mine_rows), j != k))
+        print("%s slide %d taps %d: %.4f of pixels differ (untouched slide %.4f); text rows %.2f, LibreOffice's"
+              " states %s" % (name, slide, k, share, tolerance, mine_rows, " ".join("%.2f" % r for r in rows)))
+        if share > tolerance + MARGIN:
+            print("FAIL %s slide %d taps %d: beyond the untouched slide's difference" % (name, slide, k))
+            failures += 1
+        elif nearest != k:
+            print("FAIL %s slide %d taps %d: nearer to LibreOffice's state after %d taps" % (
+                name, slide, k, nearest))
+            failures += 1
+        else:
+            agree += 1
+    print("%s: %d of %d tap states within the tolerance" % (name, agree, taps + 1))
+    return failures
+
+
 def main():
     kelmo, corpus, work = sys.argv[1:4]
     failures = 0
@@ -196,66 +262,8 @@ def main():
         path = os.path.join(corpus, deck)
         if not os.path.isfile(path):
             continue
-        name = os.path.basename(deck)
-        part = slide_part(kelmo, path, slide)
-        with zipfile.ZipFile(path) as z:
-            original = etree.fromstring(z.read(part))
-        found = effects(original)
-        taps = taps_of(found)
-        folder = os.path.join(work, re.sub(r"\W", "_", name))
-        os.makedirs(folder, exist_ok=True)
-        decks = []
-        for k in range(taps + 1):
-            tree = copy.deepcopy(original)
-            hide(tree, found, k)
-            out = os.path.join(folder, "taps%d.pptx" % k)
-            write_deck(path, part, tree, out)
-            decks.append(out)
-        untouched = os.path.join(folder, "untouched.pptx")
-        shutil.copyfile(path, untouched)
-        try:
-            pdfs = libreoffice.convert(decks + [untouched], "pdf", folder)
-        except libreoffice.PeerFailure as failure:
-            print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
-            return 1
-        theirs_full = raster(pdfs[os.path.abspath(untouched)], slide, os.path.join(folder, "lo-full.png"))
-        ours_full = ours(kelmo, path, slide, taps, os.path.join(folder, "ours-full.png"))
-        tolerance = off(theirs_full, ours_full)
-        agree = 0
-        states = [raster(pdfs[os.path.abspath(d)], slide, os.path.join(folder, "lo%d.png" % k))
-                  for k, d in enumerate(decks)]
-        pictures = [ours(kelmo, path, slide, k, os.path.join(folder, "ours%d.png" % k)) for k in range(len(decks))]
-        their_raw = [ink_rows(theirs) for theirs in states]
-        mine_raw = [ink_rows(picture) for picture in pictures]
-        rows = normalised(their_raw)
-        mine_rows_all = normalised(mine_raw)
-        # The endpoints normalise to 0 and 1 whatever they hold: the text
-        # must also grow (or shrink) from the first state to the last as
-        # LibreOffice's does.
-        if (mine_raw[-1] > mine_raw[0]) != (their_raw[-1] > their_raw[0]) or mine_raw[-1] == mine_raw[0]:
-            print("FAIL %s slide %d: text rows %s ours, %s LibreOffice's" % (name, slide, mine_raw, their_raw))
-            failures += 1
-        for k in range(len(decks)):
-            mine = pictures[k]
-            share = off(states[k], mine)
-            # The drawing differs from LibreOffice's everywhere text is (fonts
-            # and their placing), so the pixel share cannot tell one state
-            # from the next: the lines of text shown must also be nearest to
-            # those of LibreOffice's picture of the same taps.
-            mine_rows = mine_rows_all[k]
-            nearest = min(range(len(rows)), key=lambda j: (abs(rows[j] - mine_rows), j != k))
-            print("%s slide %d taps %d: %.4f of pixels differ (untouched slide %.4f); text rows %.2f, LibreOffice's"
-                  " states %s" % (name, slide, k, share, tolerance, mine_rows, " ".join("%.2f" % r for r in rows)))
-            if share > tolerance + MARGIN:
-                print("FAIL %s slide %d taps %d: beyond the untouched slide's difference" % (name, slide, k))
-                failures += 1
-            elif nearest != k:
-                print("FAIL %s slide %d taps %d: nearer to LibreOffice's state after %d taps" % (
-                    name, slide, k, nearest))
-                failures += 1
-            else:
-                agree += 1
-        print("%s: %d of %d tap states within the tolerance" % (name, agree, taps + 1))
+        folder = os.path.join(work, re.sub(r"\W", "_", os.path.basename(deck)))
+        failures += check_deck(kelmo, path, slide, folder)
     return 1 if failures else 0
 
 

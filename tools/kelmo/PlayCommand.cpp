@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "DocumentFiles.h"
+#include "GLEffectPlay.h"
 #include "PasswordInput.h"
 
 #if KELMO_HAVE_APP
@@ -679,6 +680,8 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
 
 int RunPlay(const std::vector<std::string>& args)
 {
+    if (WantsGLEffect(args))
+        return RunGLEffect(args);
     PlayOptions options;
     std::vector<std::string> rest;
     bool headlessAsked = false;
@@ -805,7 +808,15 @@ const KelmoCommandRegistration s_playCommand({
     "  options and duration, then each report with its time.\n"
     "--external-display auto|WxH also shows the show on an external display (a\n"
     "  second window; headless, a second screen, auto as big as the device);\n"
-    "  --external writes the external display's frames instead of the device's.\n",
+    "  --external writes the external display's frames instead of the device's.\n"
+    "--gl-effect N --pictures FROM TO (FROM - for a build) runs GL effect view N\n"
+    "  (1 dissolve, 2 blinds, 9 random bars, 10 the random-bars build, 11 strips)\n"
+    "  between two pictures headless: -o OUT%d.png with --frames T0:T1:STEP or\n"
+    "  --times T,T,... writes the presented frame at those seconds; --size WxH\n"
+    "  (default: TO's size), --duration S (default 1), --options HEX, --seed S\n"
+    "  (a scripted random source: x = 6364136223846793005 x + 1442695040888963407\n"
+    "  mod 2^64, each draw x >> 33); --json prints each frame's time and\n"
+    "  elapsed seconds, each written frame, and the report.\n",
 });
 
 } // namespace

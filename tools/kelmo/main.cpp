@@ -12,6 +12,9 @@
 #if KELMO_HAVE_GL
 #include "Platform/GL/GLDisplay.h"
 #endif
+#if KELMO_HAVE_APP_GL
+#include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -77,6 +80,10 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
         return kExitUsage;
     }
     const std::string& first = commandLine[0];
+#if KELMO_HAVE_APP_GL
+    // The GL builds join the effect registry for every verb (play, dump).
+    registerGLViewAnimations();
+#endif
     if (first == "--help" || first == "-h" || first == "help") {
         PrintUsage(stdout);
         return kExitOK;

@@ -1,6 +1,7 @@
 #include "App/Classes/Animations/BuiltinAnimations.h"
 
 #include "App/Classes/Animations/Builds/AppearFlyPeekAnimations.h"
+#include "App/Classes/Animations/Builds/SplitWipeAnimations.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 #include "App/Classes/UI/Frames/AnimatableFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
@@ -71,6 +72,7 @@ void BuiltinAnimation::registerBuiltinAnimationClasses()
     // their call here.
     static const bool once = [] {
         registerAppearFlyPeekAnimations();
+        registerSplitWipeAnimations();
         return true;
     }();
     (void)once;
