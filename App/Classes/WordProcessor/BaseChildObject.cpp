@@ -22,6 +22,7 @@ int32_t Truncated(double value) noexcept
 
 // Starts at 1: a record made at 0 is never good.
 std::atomic<uint64_t> g_layoutEpoch { 1 };
+std::atomic<uint64_t> g_treeEpoch { 1 };
 
 } // namespace
 
@@ -33,6 +34,17 @@ uint64_t BaseChildObject::LayoutEpoch() noexcept
 void BaseChildObject::LayoutMayHaveMoved() noexcept
 {
     g_layoutEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+void BaseChildObject::TreeMayHaveChanged() noexcept
+{
+    g_treeEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+void BaseChildObject::setParent(BaseChildObject* parent) noexcept
+{
+    m_parent = parent;
+    TreeMayHaveChanged();
 }
 
 int32_t IPHONE_TWIPS_TO_PIXELS(int32_t twips) noexcept
@@ -47,7 +59,9 @@ int32_t IPHONE_PIXELS_TO_TWIPS(int32_t units) noexcept
 
 BaseChildObject::~BaseChildObject()
 {
-    // Children still held elsewhere no longer point here.
+    // Children still held elsewhere no longer point here; no remembered
+    // root is this node any more.
+    TreeMayHaveChanged();
     for (const Ref<BaseChildObject>& child : m_objects) {
         if (child->m_parent == this)
             child->m_parent = nullptr;
@@ -57,6 +71,7 @@ BaseChildObject::~BaseChildObject()
 void BaseChildObject::addObject2(Ref<BaseChildObject> node)
 {
     node->m_parent = this;
+    TreeMayHaveChanged();
     m_objects.push_back(std::move(node));
     LayoutMayHaveMoved();
 }
@@ -64,6 +79,7 @@ void BaseChildObject::addObject2(Ref<BaseChildObject> node)
 void BaseChildObject::insertObject(Ref<BaseChildObject> node, uint32_t index)
 {
     node->m_parent = this;
+    TreeMayHaveChanged();
     size_t at = index < m_objects.size() ? index : m_objects.size();
     m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
     LayoutMayHaveMoved();
@@ -100,9 +116,20 @@ void BaseChildObject::removeAllObjects()
 
 BaseChildObject* BaseChildObject::topLevelDocument() noexcept
 {
+    const uint64_t epoch = g_treeEpoch.load(std::memory_order_relaxed);
+    if (m_rootEpoch == epoch && m_root)
+        return m_root;
+    // Up to the root, or to an ancestor that remembers it.
     BaseChildObject* node = this;
-    while (node->m_parent)
+    while (node->m_parent) {
         node = node->m_parent;
+        if (node->m_rootEpoch == epoch && node->m_root) {
+            node = node->m_root;
+            break;
+        }
+    }
+    m_root = node;
+    m_rootEpoch = epoch;
     return node;
 }
 
@@ -159,6 +186,7 @@ int32_t BaseChildObject::rightMarginScaled() noexcept
 void BaseChildObject::Copy(BaseChildObject& target) const
 {
     target.m_parent = m_parent;
+    TreeMayHaveChanged();
     for (const Ref<BaseChildObject>& child : m_objects) {
         if (RefPtr<BaseChildObject> copy = child->copyObject())
             target.addObject2(copy.releaseNonNull());

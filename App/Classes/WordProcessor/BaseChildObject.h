@@ -52,8 +52,10 @@ public:
 
     BaseChildObject* parent() const noexcept { return m_parent; }
     // Changes no child list.
-    void setParent(BaseChildObject* parent) noexcept { m_parent = parent; }
-    // The node without a parent above this one (the root).
+    void setParent(BaseChildObject* parent) noexcept;
+    // The node without a parent above this one (the root). Remembered
+    // while no node's parent changes, so that deep trees (tables in
+    // tables) do not walk to the root at every level of a layout.
     BaseChildObject* topLevelDocument() noexcept;
     // The number of tables around the node.
     virtual int32_t tableLevel() const noexcept;
@@ -108,8 +110,13 @@ protected:
     BaseChildObject() = default;
 
 private:
+    // Moves on whenever a parent link may change or a node goes away.
+    static void TreeMayHaveChanged() noexcept;
+
     std::vector<Ref<BaseChildObject>> m_objects;
     BaseChildObject* m_parent = nullptr;
+    BaseChildObject* m_root = nullptr;
+    uint64_t m_rootEpoch = 0;
 };
 
 } // namespace kelmo::wp

@@ -632,9 +632,9 @@ TEST(DocumentView, HostileShapesDrawWithinBounds)
                 f.view->setSelectedImageBlock(block);
             }
     }
-    // Tables nested 200 deep, a list at level 10^6 with a number near 2^31.
+    // Tables nested 1,000 deep, a list at level 10^6 with a number near 2^31.
     wp::DocumentObjectContainer* container = document.get();
-    for (int depth = 0; depth < 200; ++depth) {
+    for (int depth = 0; depth < 1000; ++depth) {
         wp::Table& table = container->makeTable();
         wp::TableRow& row = table.addRow();
         container = &row.addCellWithParagraph();
