@@ -115,6 +115,8 @@ void BackgroundShadingHelper::MyShading(const DocumentShading* shading, Graphics
     if (!Paints(fore))
         return;
     context.SaveState();
+    // Each tile pixel a sharp square at any zoom.
+    context.SetInterpolationQuality(GraphicsContext::kInterpolationNone);
     // The tile's first row at the top of the cell.
     context.TranslateCTM(0, kTileSide);
     context.ScaleCTM(1, -1);
