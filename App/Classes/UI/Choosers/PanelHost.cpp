@@ -161,7 +161,14 @@ PanelHost::FillState PanelHost::fillState() const
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
     auto* shape = m_object ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic()) : nullptr;
-    return shape ? shape->GetOrCreateFillStyle() : nullptr;
+    if (!shape)
+        return nullptr;
+    const bool made = !shape->GetFillStyle();
+    KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+    // A fill made now is where the history starts.
+    if (made)
+        m_fillBefore = fillState();
+    return fill;
 }
 
 bool PanelHost::objectStillPresent() const
