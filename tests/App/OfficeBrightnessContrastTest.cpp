@@ -138,6 +138,8 @@ TEST(OfficeBrightnessContrast, MatchesNumpyOnARampAndCorpusPictures)
         }
     }
     ASSERT_FALSE(inputs.empty());
+    // Registered as the picture adjustments register it before their first use.
+    RegisterPictureFilters();
     const double values[] = { -1, -0.5, 0, 0.5, 1 };
     std::ofstream cases(dir + "/cases.txt");
     for (size_t i = 0; i < inputs.size(); ++i) {
