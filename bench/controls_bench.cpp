@@ -7,9 +7,22 @@
 // - a 1 MB paste into a text view to its first render, against one Pango
 //   layout of that text wrapped at the view's width;
 // - one render of the controls gallery, against its shapes and texts
-//   drawn straight with Cairo and Pango.
+//   drawn straight with Cairo and Pango;
+// - the fill chooser's 18-swatch strip drawn, against the same rounded
+//   bands filled on raw Cairo;
+// - 40 paragraph rectangles of a page painted with pattern shadings by the
+//   shading helper the page painter calls, against the same rectangles
+//   filled with each shading's blended colour;
+// - the brightness and contrast filter over a 4000 x 3000 picture (its
+//   peer: bench/brightness_contrast_numpy_peer.py, numpy's k x p + o over
+//   the same pixels).
 
 #include "tests/UI/controls_gallery/ControlsGallery.h"
+
+#include "App/Classes/PageLayout/BackgroundShadingHelper.h"
+#include "App/Classes/UI/Choosers/FillChooserView.h"
+#include "App/Classes/iPhone/PictureFilters.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/UIApplication.h"
@@ -216,6 +229,127 @@ void BM_GalleryRawCairoFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GalleryRawCairoFloor)->Unit(benchmark::kMillisecond);
+
+// The strip of a 320 x 480 pane: 960 x 460 points, every swatch drawn.
+void BM_FillStripDraw(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<PageableFillChooserView> chooser = PageableFillChooserView::init({ 0, 0, 320, 480 });
+    harness.window().addSubview(*chooser);
+    chooser->layoutIfNeeded();
+    chooser->pagedView().layoutIfNeeded();
+    FillChooserView& strip = chooser->pagedView().strip();
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(960, 460);
+    for (auto _ : state) {
+        GraphicsContext::PushCurrent(*context);
+        strip.drawRect(strip.bounds());
+        GraphicsContext::PopCurrent();
+        benchmark::DoNotOptimize(context->GetPixel(10, 10));
+    }
+}
+BENCHMARK(BM_FillStripDraw)->Unit(benchmark::kMicrosecond);
+
+// The same 66 bands (12 bars of four, six whole swatches) with their
+// radius-12 ends, filled straight with Cairo.
+void BM_FillStripRawCairoFloor(benchmark::State& state)
+{
+    const int cw = 97, ch = 215, sh = 51;
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 960, 460);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (int n = 0; n < FillChooserView::kSwatchCount; ++n) {
+            const int p = n / 6, k = n % 6, r = k / 3, c = k % 3;
+            const double x = p * 320 + 7 + c * 104, y = 10 + r * 225;
+            const FillChooserView::Swatch& s = FillChooserView::kSwatches[n];
+            for (int band = 0; band < s.segments; ++band) {
+                const double top = s.segments > 1 ? y + band * (sh + 3) : y;
+                const double height = s.segments > 1 ? sh : ch;
+                const double rt = band == 0 ? 12 : 0, rb = band == s.segments - 1 ? 12 : 0;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + cw - rt, top + rt, rt, -M_PI / 2, 0);
+                cairo_arc(cr, x + cw - rb, top + height - rb, rb, 0, M_PI / 2);
+                cairo_arc(cr, x + rb, top + height - rb, rb, M_PI / 2, M_PI);
+                cairo_arc(cr, x + rt, top + rt, rt, M_PI, 3 * M_PI / 2);
+                cairo_close_path(cr);
+                const double t = s.segments > 1 ? band / 3.0 : 0;
+                auto mix = [&](int byte) {
+                    const double a = (s.start >> (8 * byte) & 0xFF) / 255.0, b = (s.end >> (8 * byte) & 0xFF) / 255.0;
+                    return a + (b - a) * t;
+                };
+                cairo_set_source_rgba(cr, mix(3), mix(2), mix(1), mix(0));
+                cairo_fill(cr);
+            }
+        }
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+}
+BENCHMARK(BM_FillStripRawCairoFloor)->Unit(benchmark::kMicrosecond);
+
+// A page's 40 paragraphs, 468 x 14 points each, every pattern kind in turn.
+std::vector<Ref<DocumentShading>> PageShadings()
+{
+    std::vector<Ref<DocumentShading>> shadings;
+    for (int i = 0; i < 40; ++i) {
+        int type = 1 + i % 37;
+        if (type == 5 || type == 30)
+            type = 17;
+        shadings.push_back(DocumentShading::Create(0x000080FF, 0xFFFF00FF, false, false, type));
+    }
+    return shadings;
+}
+
+void BM_ShadedPageParagraphs(benchmark::State& state)
+{
+    const std::vector<Ref<DocumentShading>> shadings = PageShadings();
+    RefPtr<GraphicsContext> page = GraphicsContext::CreateImage(612, 792);
+    for (auto _ : state) {
+        for (size_t i = 0; i < shadings.size(); ++i)
+            BackgroundShadingHelper::fillBackgroundShadingRectUsingContext(
+                shadings[i].get(), { 72, 72 + 16.0 * double(i), 468, 14 }, *page);
+        benchmark::DoNotOptimize(page->GetPixel(100, 100));
+    }
+}
+BENCHMARK(BM_ShadedPageParagraphs)->Unit(benchmark::kMicrosecond);
+
+void BM_ShadedPageBlendedFloor(benchmark::State& state)
+{
+    const std::vector<Ref<DocumentShading>> shadings = PageShadings();
+    RefPtr<GraphicsContext> page = GraphicsContext::CreateImage(612, 792);
+    std::vector<GraphicsColor> blends;
+    for (const Ref<DocumentShading>& shading : shadings)
+        blends.push_back(BackgroundShadingHelper::colorOfShading(shading.get()).value_or(GraphicsColor {}));
+    for (auto _ : state) {
+        for (size_t i = 0; i < blends.size(); ++i) {
+            page->SetFillColor(blends[i]);
+            page->FillRect({ 72, 72 + 16.0 * double(i), 468, 14 });
+        }
+        benchmark::DoNotOptimize(page->GetPixel(100, 100));
+    }
+}
+BENCHMARK(BM_ShadedPageBlendedFloor)->Unit(benchmark::kMicrosecond);
+
+// 4000 x 3000 pixels of a ramp, contrast 0.3 and brightness -0.2; the
+// numpy peer times the same formula over the same pixels.
+void BM_BrightnessContrast12MP(benchmark::State& state)
+{
+    FilterPixels pixels { 4000, 3000, {} };
+    pixels.rgba.resize(size_t(4000) * 3000 * 4);
+    for (size_t i = 0; i < pixels.rgba.size(); ++i)
+        pixels.rgba[i] = uint8_t(i % 4 == 3 ? 255 : (i * 7) & 0xFF);
+    RegisterPictureFilters();
+    RefPtr<ImageFilter> filter = ImageFilterRegistry::Create(kOfficeBrightnessContrastFilterName);
+    filter->SetValue("inputContrast", 0.3);
+    filter->SetValue("inputBrightness", -0.2);
+    for (auto _ : state) {
+        FilterPixels copy = pixels;
+        benchmark::DoNotOptimize(filter->Apply(copy));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.rgba.size()));
+}
+BENCHMARK(BM_BrightnessContrast12MP)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -477,6 +477,10 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
         case W::kTabStops:
             MirrorParagraphTabStops(cp, length, dynamic_cast<const TabInfo*>(write.object));
             break;
+        case W::kShading:
+            // A DOC paragraph's shading keeps its records: its sprm is not
+            // written from here.
+            break;
         case W::kLevel:
             SetParagraphProperty(
                 cp, length, formatting::sprmPIlvl, static_cast<uint32_t>(std::clamp(write.value, 0, 8)));

@@ -13,6 +13,7 @@
 #include "Engine/DOCX/DOCXSectionProperties.h"
 #include "Engine/DOCX/DOCXTable.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/TabInfo.h"
 
 #include <algorithm>
@@ -599,6 +600,30 @@ void MirrorWriteTabs(DOCXPart* part, DOCXParagraphProperties& properties, XMLTag
     }
 }
 
+// The paragraph's w:shd from the shading (none: the element removed).
+void MirrorWriteShading(DOCXPart* part, DOCXParagraphProperties& properties, const DocumentShading* shading)
+{
+    if (!shading) {
+        XMLTag* pPr = properties.GetXMLPropertiesTag();
+        XMLTag* shd = pPr ? part->Find(pPr, u"shd") : nullptr;
+        if (shd)
+            part->DeleteChild(pPr, shd);
+        return;
+    }
+    XMLTag* shd = properties.GetOrCreateOrderedChild(u"shd");
+    if (!shd)
+        return;
+    const KelmoColor* fore = shading->GetForegroundColor();
+    const KelmoColor* back = shading->GetBackgroundColor();
+    RefPtr<String> color = !fore || fore->GetIsAuto() ? RefPtr<String>(KSTR("auto"))
+                                                      : DOCXHelper::ColorStringFromColor(fore->GetColor_() | 0xFF);
+    RefPtr<String> fill = !back || back->GetIsAuto() ? RefPtr<String>(KSTR("auto"))
+                                                     : DOCXHelper::ColorStringFromColor(back->GetColor_() | 0xFF);
+    part->SetAttribute(shd, u"val", DOCXHelper::GetShadingTypeStringFromShadingPatternType(shading->GetShadingType()));
+    part->SetAttribute(shd, u"color", color.get());
+    part->SetAttribute(shd, u"fill", fill.get());
+}
+
 } // namespace
 
 bool DOCXDocument::WriteParagraphFields(
@@ -657,6 +682,10 @@ bool DOCXDocument::WriteParagraphFields(
                 break;
             case ParagraphFieldWrite::kTabStops:
                 MirrorWriteTabs(part, *properties, *element, DynamicCast<TabInfo>(write.object));
+                break;
+            case ParagraphFieldWrite::kShading:
+                MirrorWriteShading(
+                    part, *properties, write.clear ? nullptr : DynamicCast<DocumentShading>(write.object));
                 break;
             case ParagraphFieldWrite::kList:
             case ParagraphFieldWrite::kNoList:

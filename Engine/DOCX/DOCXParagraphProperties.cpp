@@ -251,6 +251,16 @@ std::span<const std::u16string_view> DOCXParagraphProperties::ChildOrder() const
     return kParagraphPropertiesOrder;
 }
 
+XMLTag* DOCXParagraphProperties::GetOrCreateOrderedChild(std::u16string_view local)
+{
+    if (!GetPart() || !SetupXMLPropertiesTag())
+        return nullptr;
+    XMLTag* pPr = GetXMLPropertiesTag();
+    if (XMLTag* found = GetPart()->Find(pPr, local))
+        return found;
+    return GetPart()->CreateOrderedChild(pPr, local, kParagraphPropertiesOrder);
+}
+
 bool DOCXParagraphProperties::SetupXMLPropertiesTag()
 {
     return CreatePropertiesTagInOwner(u"pPr");

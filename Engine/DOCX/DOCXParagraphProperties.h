@@ -143,6 +143,9 @@ public:
     bool GetVanish() const;
     XMLTag* GetXMLRunPropsTag() const noexcept { return m_pXMLRunPropsTag; }
     XMLTag* GetXMLTabs() const noexcept { return m_pXMLTabs; }
+    // The w:pPr child of that name, made in schema order when missing (the
+    // w:pPr too); none without a part.
+    XMLTag* GetOrCreateOrderedChild(std::u16string_view local);
     DOCXTextFrameProperties* GetTextFrameProperties() const noexcept { return m_pTextFrameProperties.get(); }
     DOCXNumberProperties* GetNumberProperties();
     // Each box that has its border receives a set-up border line; false

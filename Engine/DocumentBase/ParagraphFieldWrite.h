@@ -27,6 +27,7 @@ struct ParagraphFieldWrite {
         kLineSpacing, // value: type; number: multiplier (type 0) or twentieths of a point
         kNoSpaceSameStyle, // value: 0 or 1
         kTabStops, // object: the tab information, or none
+        kShading, // object: the DocumentShading; clear: no shading of its own
     };
     Field field = kAlignment;
     bool clear = false;
@@ -83,6 +84,8 @@ inline const char* ParagraphFieldWrite::Name() const
         return clear ? "ClearParagraphNoSpaceWhenAdjacentSameStyle" : "SetParagraphNoSpaceWhenAdjacentSameStyle";
     case kTabStops:
         return "SetParagraphTabStops";
+    case kShading:
+        return clear ? "ClearParagraphShading" : "SetParagraphShading";
     }
     return "?";
 }

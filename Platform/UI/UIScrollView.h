@@ -97,6 +97,13 @@ public:
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool on) { m_bounces = on; }
+    // Whether a drag along an axis should bounce even when the content is
+    // no longer than the view that way; held for callers (drags here stop
+    // at the content's edges, so no axis bounces).
+    bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool on) { m_alwaysBounceHorizontal = on; }
+    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
     bool bouncesZoom() const { return m_bouncesZoom; }
     void setBouncesZoom(bool on) { m_bouncesZoom = on; }
     bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }
@@ -146,6 +153,8 @@ private:
     bool m_paging = false;
     bool m_scrollsToTop = true;
     bool m_bouncesZoom = true;
+    bool m_alwaysBounceHorizontal = false;
+    bool m_alwaysBounceVertical = false;
     bool m_horizontalIndicator = true;
     bool m_verticalIndicator = true;
     bool m_tracking = false;

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the 8 x 8 pattern tiles resources/patterns/1.png .. 48.png.
+"""Writes the 8 x 8 pattern tiles resources/patterns/1.png .. 48.png, and
+the shading tiles resources/shadings/NAME.png named after the shading
+patterns of word-processing paragraphs and cells (pctN, the stripes and
+crosses).
 
 Each tile is drawn from the meaning of its preset pattern name: '#' marks a
 foreground pixel (opaque black), '.' the background (transparent). The app
@@ -77,6 +80,28 @@ TILES = {
 }
 
 
+# The shading patterns with a tile: pctN covers round(N x 64 / 100) of the
+# 64 pixels, spread evenly by the ordered dither; thin stripes are one
+# pixel in four, the others two in four; a cross is its two stripes
+# together. Down diagonals run from top left to bottom right.
+SHADINGS = {
+    'diagCross': rule(lambda x, y: (x - y) % 4 in (0, 1) or (x + y) % 4 in (0, 1)),
+    'diagStripe': rule(lambda x, y: (x - y) % 4 in (0, 1)),
+    'horzCross': rule(lambda x, y: y % 4 in (0, 1) or x % 4 in (0, 1)),
+    'horzStripe': rule(lambda x, y: y % 4 in (0, 1)),
+    'reverseDiagStripe': rule(lambda x, y: (x + y) % 4 in (0, 1)),
+    'thinDiagCross': rule(lambda x, y: (x - y) % 4 == 0 or (x + y) % 4 == 0),
+    'thinDiagStripe': rule(lambda x, y: (x - y) % 4 == 0),
+    'thinHorzCross': rule(lambda x, y: y % 4 == 0 or x % 4 == 0),
+    'thinHorzStripe': rule(lambda x, y: y % 4 == 0),
+    'thinReverseDiagStripe': rule(lambda x, y: (x + y) % 4 == 0),
+    'thinVertStripe': rule(lambda x, y: x % 4 == 0),
+    'vertStripe': rule(lambda x, y: x % 4 in (0, 1)),
+}
+for n in (5, 10, 12, 15, 20, 25, 30, 35, 37, 40, 45, 50, 55, 60, 62, 65, 70, 75, 80, 85, 87, 90, 95):
+    SHADINGS[f'pct{n}'] = percent(n)
+
+
 def png(rows):
     raw = b''
     for row in rows:
@@ -96,6 +121,12 @@ def main():
     for number, rows in TILES.items():
         assert len(rows) == 8, number
         with open(os.path.join(out, f'{number}.png'), 'wb') as f:
+            f.write(png(rows))
+    shadings = os.path.join(out, '..', 'shadings')
+    os.makedirs(shadings, exist_ok=True)
+    assert len(SHADINGS) == 35, len(SHADINGS)
+    for name, rows in SHADINGS.items():
+        with open(os.path.join(shadings, f'{name}.png'), 'wb') as f:
             f.write(png(rows))
     return 0
 

@@ -381,12 +381,12 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts";
+        || name == "fonts" || name == "fill" || name == "fill-color";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -550,7 +550,7 @@ const KelmoCommandRegistration s_viewCommand({
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -604,7 +604,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
-    "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
+    "--panel busy|alert|...|fill-color FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"
     "  reports is one undoable edit (Control + Z undoes it; without -o OUT\n"
@@ -619,6 +619,10 @@ const KelmoCommandRegistration s_viewCommand({
     "           outside the popover, Done on the phone) as quick-colours'\n"
     "  fonts    the font picker: its family and size on Done become the\n"
     "           selected text's\n"
+    "  fill     the paged fill chooser on drawing object N's own fill\n"
+    "           (--object): each pick changes it (No Fill: no fill)\n"
+    "  fill-color  the fill colour screen: its pick shades the selected\n"
+    "           paragraphs (No Fill takes the shading away)\n"
     "  --object N binds the panel to floating drawing object N of the body\n"
     "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
     "  pictures not counted); each report and refusal is printed, a\n"

@@ -57,6 +57,59 @@ RefPtr<GraphicsImage> Redrawn(const GraphicsImage& image, int width, int height)
 
 } // namespace
 
+namespace office {
+
+namespace {
+
+double ClampedInput(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : (std::isnan(value) ? 0 : (value > 0 ? 1 : -1));
+}
+
+} // namespace
+
+Ref<BrightnessContrastFilter> BrightnessContrastFilter::filterWithName(const std::string&)
+{
+    return Create();
+}
+
+Ref<BrightnessContrastFilter> BrightnessContrastFilter::Create(double brightness, double contrast)
+{
+    Ref<BrightnessContrastFilter> filter = adoptRef(new BrightnessContrastFilter());
+    filter->setInputBrightness(brightness);
+    filter->setInputContrast(contrast);
+    return filter;
+}
+
+double BrightnessContrastFilter::contrastFactor(double contrast)
+{
+    const double c = ClampedInput(contrast);
+    constexpr double kSlope = 127.0 / 256;
+    return c > 0 ? 0.5 / (0.5 - kSlope * c) : (0.5 + kSlope * c) / 0.5;
+}
+
+double BrightnessContrastFilter::offset(double brightness, double contrast)
+{
+    const double k = contrastFactor(contrast);
+    const double scaled = ClampedInput(brightness) * (k + 1) / 2;
+    return (127 - 127 * k + 255 * scaled) / 255;
+}
+
+void BrightnessContrastFilter::Prepare() const
+{
+    m_factor = contrastFactor(inputContrast());
+    m_offset = offset(inputBrightness(), inputContrast());
+}
+
+void BrightnessContrastFilter::Kernel(double& r, double& g, double& b) const
+{
+    r = m_factor * r + m_offset;
+    g = m_factor * g + m_offset;
+    b = m_factor * b + m_offset;
+}
+
+} // namespace office
+
 Ref<DuotoneFilter> DuotoneFilter::filterWithName(const std::string&)
 {
     return Create({ 1, 1, 1, 1 }, { 0, 0, 0, 1 });
@@ -90,7 +143,7 @@ void RegisterPictureFilters()
     static std::once_flag once;
     std::call_once(once, [] {
         ImageFilterRegistry::Register(kOfficeBrightnessContrastFilterName, "Office Brightness Contrast",
-            [] { return Ref<ImageFilter>(BrightnessContrastFilter::Create()); });
+            [] { return Ref<ImageFilter>(office::BrightnessContrastFilter::filterWithName("")); });
         ImageFilterRegistry::Register(
             kDuotoneFilterName, "Duotone", [] { return Ref<ImageFilter>(DuotoneFilter::filterWithName("")); });
     });
@@ -208,7 +261,7 @@ Ref<GraphicsImage> FilteredImage(Ref<GraphicsImage> image, const KelmoAdjustPict
     if (style->GetLuminance()) {
         RefPtr<ImageFilter> filter = ImageFilterRegistry::Create(kOfficeBrightnessContrastFilterName);
         if (!filter)
-            filter = BrightnessContrastFilter::Create();
+            filter = office::BrightnessContrastFilter::Create();
         filter->SetValue("inputContrast", style->GetContrast());
         filter->SetValue("inputBrightness", style->GetBrightness());
         chain.push_back(filter.releaseNonNull());

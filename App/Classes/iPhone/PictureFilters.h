@@ -16,6 +16,7 @@
 #include "Platform/UI/UIImage.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kelmo {
 
@@ -29,6 +30,39 @@ constexpr const char* kDuotoneFilterName = "Duotone";
 
 // Registers both names, once per run; later calls do nothing.
 void RegisterPictureFilters();
+
+namespace office {
+
+// A document picture's brightness and contrast the way the documents
+// define them ("inputContrast" c and "inputBrightness" b, each clamped to
+// -1..1; not a number is 0): every channel becomes k x channel + o with
+// k = 0.5 / (0.5 - 127/256 c) for c > 0, else (0.5 + 127/256 c) / 0.5, and
+// o = (127 - 127 k + 255 b (k + 1) / 2) / 255, clipped; alpha is kept. The
+// contrast pivots about 127/255. The values are the filter's own copies.
+class BrightnessContrastFilter final : public ImageFilter {
+public:
+    // The constructor form: a new filter whatever the name.
+    static Ref<BrightnessContrastFilter> filterWithName(const std::string& name);
+    static Ref<BrightnessContrastFilter> Create(double brightness = 0, double contrast = 0);
+    // The factor and offset for c and b (each clamped to -1..1 first).
+    static double contrastFactor(double contrast);
+    static double offset(double brightness, double contrast);
+
+    void setInputContrast(double contrast) { SetValue("inputContrast", contrast); }
+    void setInputBrightness(double brightness) { SetValue("inputBrightness", brightness); }
+    double inputContrast() const { return GetValue("inputContrast", 0); }
+    double inputBrightness() const { return GetValue("inputBrightness", 0); }
+    // The filtered copy of the image; null when it has no pixels.
+    RefPtr<GraphicsImage> outputImage(const GraphicsImage& inputImage) const { return Apply(inputImage); }
+
+private:
+    BrightnessContrastFilter() = default;
+    void Prepare() const override;
+    void Kernel(double& r, double& g, double& b) const override;
+    mutable double m_factor = 1, m_offset = 0;
+};
+
+} // namespace office
 
 // The duotone of a picture: desaturated, then every channel moved from the
 // black point (0) to the white point (1), keeping each pixel's alpha.

@@ -144,6 +144,11 @@ ParagraphFieldWrites DocumentContent::ParagraphStyleFieldWrites(const ParagraphS
     // Tab stops.
     if (replace || (mask & ParagraphStyleBase::kTabInfo))
         add(W::kTabStops, false, 0, 0, style ? style->GetTabInfo_() : nullptr);
+    // Shading, only where the style names one (a replace keeps the file's).
+    if (documentStyle && (documentStyle->GetDocMask() & DocumentParagraphStyleBase::kBackgroundShading)) {
+        const DocumentShading* shading = documentStyle->GetBackgroundShading_();
+        add(W::kShading, shading == nullptr, 0, 0, shading);
+    }
     return writes;
 }
 

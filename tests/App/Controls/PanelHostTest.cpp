@@ -19,6 +19,10 @@
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -293,6 +297,109 @@ TEST(PanelHost, DrawingObjectOutOfRangeOrDeletedIsRefused)
     EXPECT_FALSE(host.apply(PanelReport::ObjectFill(0x9BBB59FF)));
     EXPECT_NE(host.lastRefusal().find("deleted"), std::string::npos);
     EXPECT_EQ(session.steps(), afterDelete);
+}
+
+// A chooser edits the bound object's own fill in place; the host makes each
+// change one undo step, refuses (and takes back) what it may not write.
+TEST(PanelHost, FillChangedInPlaceBecomesOneStepEach)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Session session;
+    ASSERT_TRUE(session.openCorpus(kDrawing));
+    PanelHost host(*session.document, session.view.get(), false);
+    EXPECT_EQ(host.boundFillStyle(), nullptr);
+    EXPECT_FALSE(host.commitObjectFill());
+    ASSERT_TRUE(host.bindObject(0)) << host.lastRefusal();
+    KelmoFillStyle* fill = host.boundFillStyle();
+    ASSERT_TRUE(fill);
+    const int typeBefore = host.boundObject()->GetFillType();
+    const uint32_t colourBefore = host.boundObject()->GetFillColor_();
+    const uint32_t before = session.steps();
+
+    // Nothing changed: no step.
+    EXPECT_TRUE(host.commitObjectFill());
+    EXPECT_EQ(session.steps(), before);
+
+    QuvAdaptors::setColorWithOpacity(*fill, 0xFF3C3CFF);
+    fill->SetFillType(KelmoFillStyle::kFillSolid);
+    ASSERT_TRUE(host.commitObjectFill()) << host.lastRefusal();
+    EXPECT_EQ(session.steps(), before + 1);
+    EXPECT_EQ(host.boundObject()->GetFillColor_(), 0xFF3C3CFFu);
+    EXPECT_EQ(host.boundObject()->GetFillType(), KelmoFillStyle::kFillSolid);
+    RefPtr<Data> saved = Save(*session.document);
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> again = Read(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetDocumentContent()->GetObjectAnchors()[0]->GetFloatingItem()->GetFillColor_(), 0xFF3C3CFFu);
+
+    // One undo brings the fill before the pick back.
+    EXPECT_TRUE(host.undo());
+    EXPECT_EQ(session.steps(), before);
+    EXPECT_EQ(host.boundObject()->GetFillType(), typeBefore);
+    EXPECT_EQ(host.boundObject()->GetFillColor_(), colourBefore);
+
+    // Many picks in a row: a step each, the history held to its last
+    // steps (so memory stays flat), the last pick the one shown.
+    const uint32_t cap = 100;
+    for (uint32_t i = 0; i < 1000; ++i) {
+        QuvAdaptors::setColorWithOpacity(*host.boundFillStyle(), 0x10203000u + (i % 2 ? 0xFF : 0x80));
+        ASSERT_TRUE(host.commitObjectFill());
+        ASSERT_EQ(session.steps(), std::min(before + i + 1, cap));
+    }
+    EXPECT_NEAR(host.boundObject()->GetOpacity(), 1.0, 1e-9);
+    EXPECT_TRUE(host.undo());
+    EXPECT_NEAR(host.boundObject()->GetOpacity(), 128 / 255.0, 1e-6);
+}
+
+TEST(PanelHost, FillChangedInPlaceIsTakenBackWhereItMayNotBeWritten)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Session session;
+    ASSERT_TRUE(session.openCorpus(kDrawing));
+    {
+        PanelHost readOnly(*session.document, session.view.get(), true);
+        ASSERT_TRUE(readOnly.bindObject(0));
+        KelmoFillStyle* fill = readOnly.boundFillStyle();
+        ASSERT_TRUE(fill);
+        const uint32_t colour = readOnly.boundObject()->GetFillColor_();
+        QuvAdaptors::setColorWithOpacity(*fill, 0x123456FF);
+        EXPECT_FALSE(readOnly.commitObjectFill());
+        EXPECT_EQ(readOnly.boundObject()->GetFillColor_(), colour);
+    }
+    PanelHost host(*session.document, session.view.get(), false);
+    ASSERT_TRUE(host.bindObject(0));
+    KelmoFillStyle* fill = host.boundFillStyle();
+    const uint32_t colour = host.boundObject()->GetFillColor_();
+    host.boundObject()->Delete();
+    const uint32_t steps = session.steps();
+    QuvAdaptors::setColorWithOpacity(*fill, 0x654321FF);
+    EXPECT_FALSE(host.commitObjectFill());
+    EXPECT_NE(host.lastRefusal().find("deleted"), std::string::npos);
+    EXPECT_EQ(session.steps(), steps);
+    EXPECT_EQ(fill->GetColor_(), colour | 0xFF);
+}
+
+TEST(PanelHost, ParagraphShadingReachesTheSavedPackage)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Session session;
+    ASSERT_TRUE(session.openCorpus(kSections));
+    PanelHost host(*session.document, session.view.get(), false);
+    const uint32_t before = session.steps();
+    ASSERT_TRUE(host.apply(PanelReport::ParagraphShading(0xB4B400FF))) << host.lastRefusal();
+    EXPECT_EQ(session.steps(), before + 1);
+    RefPtr<Data> saved = Save(*session.document);
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> again = Read(*saved);
+    ASSERT_TRUE(again);
+    Paragraph1* first = DocumentPosition::Create(again->GetDocumentContent(), 0)->GetParagraph();
+    ASSERT_TRUE(first && first->GetParagraphStyle());
+    const DocumentShading* shading = first->GetParagraphStyle()->GetBackgroundShading();
+    ASSERT_TRUE(shading && shading->GetBackgroundColor());
+    EXPECT_EQ(shading->GetBackgroundColor()->GetColor_() | 0xFF, 0xB4B400FFu);
+    EXPECT_EQ(shading->GetShadingType(), 0);
+    EXPECT_TRUE(host.undo());
+    EXPECT_EQ(session.steps(), before);
 }
 
 } // namespace

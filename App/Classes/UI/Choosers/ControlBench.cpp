@@ -1,6 +1,15 @@
 #include "App/Classes/UI/Choosers/ControlBench.h"
 
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Choosers/FillChooserView.h"
+#include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Platform/UI/UIButton.h"
@@ -109,9 +118,26 @@ private:
     ControlBench* m_bench;
 };
 
+// The fill choosers report to a delegate: this one hands the chooser on to
+// the bench, and is forgotten (never told again) when the bench goes.
+class ControlBench::FillTarget final : public Object, public PageableFillChooserViewDelegate {
+public:
+    explicit FillTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    void propertiesChangedInPageableFillChooserView(PageableFillChooserView& chooser) override
+    {
+        if (m_bench)
+            m_bench->fillPicked(chooser);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 const std::vector<std::string>& ControlBench::panelNames()
 {
-    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts" };
+    static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
+        "fill-color" };
     return names;
 }
 
@@ -135,6 +161,10 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
     if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
         return fail(bench->m_host.lastRefusal());
+    if (bench->m_setup.panel == "fill" && !bench->m_host.boundFillStyle())
+        return fail(bench->m_setup.object < 0
+                ? "the fill panel needs a drawing object (--object N)"
+                : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
     return bench;
@@ -155,6 +185,10 @@ ControlBench::~ControlBench()
     // Going away is no report: the grid leaving now tells nobody.
     if (m_colourTarget)
         m_colourTarget->forget();
+    if (m_fillTarget)
+        m_fillTarget->forget();
+    if (m_fillChooser)
+        m_fillChooser->setViewDelegate(nullptr);
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -186,6 +220,69 @@ void ControlBench::begin()
         showFonts();
     else if (m_setup.panel == "colours")
         showColourGrid();
+    else if (m_setup.panel == "fill")
+        showFill();
+    else if (m_setup.panel == "fill-color")
+        showFillColour();
+}
+
+PageableFillChooserView* ControlBench::fillChooser() const
+{
+    if (m_fillChooser)
+        return m_fillChooser.get();
+    return m_fillColour ? m_fillColour->chooserView() : nullptr;
+}
+
+void ControlBench::showFill()
+{
+    m_fillTarget = adoptRef(new FillTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<PageableFillChooserView> chooser = PageableFillChooserView::init({ 0, 0, size.width, size.height });
+    chooser->SetFillStyle(m_host.boundFillStyle());
+    chooser->setViewDelegate(m_fillTarget.get());
+    m_fillChooser = chooser;
+    showPane(chooser);
+}
+
+void ControlBench::showFillColour()
+{
+    m_fillTarget = adoptRef(new FillTarget(*this));
+    Ref<FillColorViewController> screen = FillColorViewController::Create();
+    m_fillColour = screen;
+    // The colour the selection's paragraph is shaded in now, or none.
+    uint32_t now = 0xFFFFFF00;
+    if (m_setup.view && m_setup.view->documentInfo())
+        if (Paragraph1* paragraph = m_setup.view->documentInfo()->GetSelectionRange().GetStart()->GetParagraph())
+            if (const ParagraphStyleBase* style = paragraph->GetParagraphStyle())
+                if (const DocumentShading* shading = style->GetBackgroundShading())
+                    if (const KelmoColor* back = shading->GetBackgroundColor(); back && !back->GetIsAuto())
+                        now = back->GetColor_() | 0xFF;
+    screen->SetPageableFillChooserViewDelegate(m_fillTarget.get());
+    screen->SetColor(now);
+    if (m_setup.idiom == Idiom::kPad) {
+        showPane(*screen->view(), screen.get());
+        return;
+    }
+    showPane(*screen->view());
+}
+
+void ControlBench::fillPicked(PageableFillChooserView& chooser)
+{
+    KelmoFillStyle* fill = chooser.GetFillStyle();
+    if (!fill)
+        return;
+    const uint32_t colour = QuvAdaptors::colorWithOpacity(*fill);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", colour);
+    if (m_setup.panel == "fill") {
+        if (m_host.commitObjectFill())
+            say(std::string("fill ") + hex);
+        return;
+    }
+    if (m_host.apply(PanelReport::ParagraphShading(colour)))
+        say(std::string("shading ") + hex);
 }
 
 // The grid tells its target each time it leaves the screen (the popover

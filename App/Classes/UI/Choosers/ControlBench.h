@@ -11,7 +11,10 @@
 // text colour; "fonts" the font picker, whose family and size on Done
 // become the selection's; "colours" the further-colours grid, whose colour
 // on leaving (the popover dismissed, Done on the phone) is reported as the
-// quick colours' is.
+// quick colours' is; "fill" the paged fill chooser on the bound drawing
+// object's own fill (--object), each pick one undo step of the document;
+// "fill-color" the fill colour screen, whose pick becomes the selection's
+// paragraphs' shading.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -32,7 +35,9 @@ namespace kelmo {
 class CoreTextScrollView;
 class DocumentBase;
 class ColorChooserViewController;
+class FillColorViewController;
 class FontPicker;
+class PageableFillChooserView;
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -109,6 +114,7 @@ public:
     UIAlertView* alert() const { return m_alert.get(); }
     LabelTextViewCell* cell() const { return m_cell.get(); }
     FontPicker* fontPicker() const { return m_fontPicker.get(); }
+    PageableFillChooserView* fillChooser() const;
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -130,8 +136,12 @@ private:
     void showFonts();
     void showColourGrid();
     void fontDone();
+    void showFill();
+    void showFillColour();
+    void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
     class ColourTarget;
+    class FillTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -145,6 +155,9 @@ private:
     RefPtr<ColourTarget> m_colourTarget;
     RefPtr<FontPicker> m_fontPicker;
     RefPtr<ColorChooserViewController> m_chooser;
+    RefPtr<FillTarget> m_fillTarget;
+    RefPtr<PageableFillChooserView> m_fillChooser;
+    RefPtr<FillColorViewController> m_fillColour;
 };
 
 } // namespace kelmo

@@ -7,6 +7,9 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -144,6 +147,74 @@ bool PanelHost::bindObject(int64_t index)
     if (!item)
         return refuse("drawing object " + std::to_string(index) + " has no item");
     m_object = item;
+    m_fillBefore = fillState();
+    return true;
+}
+
+PanelHost::FillState PanelHost::fillState() const
+{
+    if (!m_object)
+        return {};
+    return { m_object->GetFillType(), m_object->GetFillColor_(), m_object->GetOpacity() };
+}
+
+KelmoFillStyle* PanelHost::boundFillStyle()
+{
+    auto* shape = m_object ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic()) : nullptr;
+    if (!shape)
+        return nullptr;
+    const bool made = !shape->GetFillStyle();
+    KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+    // A fill made now is where the history starts.
+    if (made)
+        m_fillBefore = fillState();
+    return fill;
+}
+
+bool PanelHost::objectStillPresent() const
+{
+    DocumentContent* content = m_document.GetDocumentContent();
+    ObjectAnchor* own = m_object ? m_object->GetObjectAnchor() : nullptr;
+    if (!content || !own || !own->GetParent())
+        return false;
+    for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
+        if (anchor.get() == own)
+            return true;
+    return false;
+}
+
+bool PanelHost::commitObjectFill()
+{
+    m_refusal.clear();
+    if (!m_object)
+        return refuse("no drawing object is bound");
+    KelmoFillStyle* fill = boundFillStyle();
+    const FillState after = fillState();
+    if (m_readOnly || !objectStillPresent() || !fill) {
+        // The in-place change is taken back: nothing may reach the file.
+        if (fill) {
+            fill->SetFillType_(m_fillBefore.type);
+            fill->SetColor_(m_fillBefore.colour);
+            fill->SetOpacity_(m_fillBefore.opacity);
+        }
+        return refuse(m_readOnly ? HostText(u"The document is read-only: nothing was changed.")
+                                 : "the drawing object was deleted: nothing was changed");
+    }
+    if (after == m_fillBefore)
+        return true;
+    // The chooser wrote the model; the document's own edits write it again
+    // from the state before, so the backing and the history both see it.
+    fill->SetFillType_(m_fillBefore.type);
+    fill->SetColor_(m_fillBefore.colour);
+    fill->SetOpacity_(m_fillBefore.opacity);
+    {
+        OneStep step(m_document);
+        m_object->SetFillColor_(after.colour);
+        m_object->SetOpacity(after.opacity);
+        m_object->SetFillType(after.type);
+    }
+    m_fillBefore = fillState();
+    redraw(true);
     return true;
 }
 
@@ -168,6 +239,8 @@ bool PanelHost::apply(const PanelReport& report)
         return applyCharacterStyle(report);
     case PanelReport::Kind::kObjectFill:
         return applyObjectFill(report.colour);
+    case PanelReport::Kind::kParagraphShading:
+        return applyParagraphShading(report.colour);
     }
     return refuse("an unknown report");
 }
@@ -262,6 +335,30 @@ bool PanelHost::applyObjectFill(uint32_t colour)
         if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
             m_object->SetFillType(KelmoFillStyle::kFillSolid);
         m_object->SetFillColor_(colour);
+    }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::applyParagraphShading(uint32_t colour)
+{
+    if (!m_view || !m_view->documentInfo())
+        return refuse("there is no selection to change");
+    DocumentRange& selection = m_view->documentInfo()->GetSelectionRange();
+    Paragraph1* first = selection.GetStart()->GetParagraph();
+    Paragraph1* last = selection.GetEnd()->GetParagraph();
+    if (!first || !last)
+        return refuse("the selection is in no paragraph");
+    // A colour is a clear pattern over it, as word processors write a
+    // plain shading; the none colour the automatic background.
+    const bool none = (colour & 0xFF) == 0;
+    Ref<DocumentShading> shading = DocumentShading::Create(0x000000FF, colour | 0xFF, true, none, 0);
+    Ref<DocumentParagraphStyle> style = DocumentParagraphStyle::Create();
+    style->SetBackgroundShading_(shading);
+    {
+        OneStep step(m_document);
+        if (!m_document.SetParagraphStyle(*first, *last, *style))
+            return refuse("the paragraphs' shading could not be changed");
     }
     redraw(true);
     return true;

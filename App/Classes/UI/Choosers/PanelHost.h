@@ -18,6 +18,7 @@ namespace kelmo {
 class CoreTextScrollView;
 class DocumentBase;
 class FloatingItem;
+class KelmoFillStyle;
 
 struct PanelReport {
     enum class Kind {
@@ -28,6 +29,7 @@ struct PanelReport {
         kFontSize, // size: the selection's font size in points
         kFont, // text and size: family and size together (a picker's Done)
         kObjectFill, // colour: the bound drawing object's solid fill
+        kParagraphShading, // colour: the selection's paragraphs' shading (0xFFFFFF00: none)
     };
     Kind kind = Kind::kTitle;
     std::string text;
@@ -42,6 +44,7 @@ struct PanelReport {
     static PanelReport FontSize(double points) { return { Kind::kFontSize, {}, 0, points }; }
     static PanelReport ObjectFill(uint32_t colour) { return { Kind::kObjectFill, {}, colour, 0 }; }
     static PanelReport Font(std::string name, double points) { return { Kind::kFont, std::move(name), 0, points }; }
+    static PanelReport ParagraphShading(uint32_t colour) { return { Kind::kParagraphShading, {}, colour, 0 }; }
 };
 
 class PanelHost {
@@ -61,6 +64,13 @@ public:
     // false, with the refusal, for an index past the last or negative.
     bool bindObject(int64_t index);
     FloatingItem* boundObject() const;
+    // The bound object's own fill style (made when it has none), for a
+    // chooser that edits it in place; none without a bound shape.
+    KelmoFillStyle* boundFillStyle();
+    // The bound object's fill was just changed in place (by a chooser
+    // editing boundFillStyle): the change becomes one undo step of the
+    // document and the page redraws. A change to nothing is no step.
+    bool commitObjectFill();
 
     // Applies the report as one undo step; false (with lastRefusal) when
     // refused. A report that changes nothing is accepted without a step.
@@ -84,12 +94,23 @@ private:
     bool applyTitle(const std::string& text);
     bool applyCharacterStyle(const PanelReport& report);
     bool applyObjectFill(uint32_t colour);
+    bool applyParagraphShading(uint32_t colour);
+    bool objectStillPresent() const;
+    struct FillState {
+        int type = 0;
+        uint32_t colour = 0;
+        double opacity = 1;
+        bool operator==(const FillState&) const = default;
+    };
+    FillState fillState() const;
     void redraw(bool layout);
 
     DocumentBase& m_document;
     CoreTextScrollView* m_view;
     bool m_readOnly;
     RefPtr<FloatingItem> m_object;
+    // The bound object's fill as the document's history last left it.
+    FillState m_fillBefore;
     std::string m_refusal;
 };
 
