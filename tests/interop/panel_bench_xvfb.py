@@ -258,28 +258,41 @@ def window_busy(env):
     out = os.path.join(WORK, "window-busy.docx")
     view = subprocess.Popen([KELMO, "view", long_document(), "-o", out, "--panel", "busy"], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    from PIL import Image
+    import numpy as np
+    import threading
+    # Captures from the start, as fast as they come, until the load's end:
+    # the overlay may show for a fraction of a second on an idle machine.
+    # The root is black (0) until the window maps; those are left out.
+    means, stop_capture = [], threading.Event()
+
+    def capture():
+        shot = os.path.join(WORK, "window-busy-during.png")
+        while not stop_capture.is_set():
+            done = subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", shot],
+                                  env=env, capture_output=True, timeout=60)
+            if done.returncode == 0:
+                try:
+                    means.append(np.asarray(Image.open(shot).convert("L"), dtype=float).mean())
+                except OSError:
+                    pass
+
+    capturing = threading.Thread(target=capture, daemon=True)
+    capturing.start()
     try:
         if not find_window(env, "busy"):
             return
-        from PIL import Image
-        import numpy as np
-        # The window can show before the overlay's first frame reaches the
-        # screen on a loaded machine: the darkest of the captures in the
-        # load's first seconds.
-        during = os.path.join(WORK, "window-busy-during.png")
-        dark = None
-        for _ in range(12):
-            subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", during],
-                           env=env, capture_output=True, timeout=60, check=True)
-            mean = np.asarray(Image.open(during).convert("L"), dtype=float).mean()
-            dark = mean if dark is None else min(dark, mean)
-            if dark < 255 * 0.3:
-                break
-            time.sleep(0.25)
         lines = read_lines(view, 1, timeout=120)
+        stop_capture.set()
+        capturing.join(timeout=60)
         if len(lines) != 1 or not lines[0].startswith("loaded after "):
             fail(f"busy: the window printed {lines!r} instead of the load's end")
             return
+        shown = [m for m in means if m > 5]
+        if not shown:
+            fail(f"busy: no capture showed the window during the load ({len(means)} taken)")
+            return
+        dark = min(shown)
         # The overlay fades out after the load: on a loaded machine that can
         # take more than a moment to reach the screen.
         after = os.path.join(WORK, "window-busy-after.png")
@@ -299,6 +312,7 @@ def window_busy(env):
         if lines != ["saved"]:
             fail(f"busy: Control+S printed {lines!r}")
     finally:
+        stop_capture.set()
         stop(view)
 
 
