@@ -91,7 +91,8 @@ void WorksheetTabs::notice(std::u16string_view title, std::u16string_view messag
     const std::string ok = Text(u"OK");
     Ref<UIAlertView> alert = UIAlertView::alertWithTitle(Text(title), Text(message), nullptr, &ok, {});
     alert->setTag(kNoticeAlertTag);
-    alert->show();
+    if (m_editor)
+        m_editor->presentSheetAlert(*alert);
 }
 
 // ---- Index mapping
@@ -293,7 +294,7 @@ void WorksheetTabs::newSheet()
             std::u16string(Bundle::LocalizedString(u"<Enter sheet name>", u"Quv_Localizable")->View()));
         field->setText(getNewWorksheetName());
     }
-    m_prompt->show();
+    m_editor->presentSheetAlert(*m_prompt);
     if (UITextField* field = UITextAlert::textField(*m_prompt))
         field->becomeFirstResponder();
 }
@@ -415,6 +416,21 @@ void WorksheetTabs::showWorksheet(uint32_t index)
     // The keys stay with the grid on the sheet shown now.
     if (GridView* grid = m_editor->worksheetView(); grid && !locked() && !grid->isFirstResponder())
         grid->becomeFirstResponder();
+}
+
+void WorksheetTabs::openWorksheet(uint32_t index)
+{
+    showWorksheet(index);
+    selectShownTab();
+}
+
+void WorksheetTabs::worksheetsChanged()
+{
+    if (!m_strip || !workbook())
+        return;
+    m_strip->removeAllTabs();
+    setupWorksheetTabs(*m_strip);
+    selectShownTab();
 }
 
 bool WorksheetTabs::showAdjacentVisibleSheet(int direction)
