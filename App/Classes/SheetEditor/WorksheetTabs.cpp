@@ -257,25 +257,7 @@ void WorksheetTabs::worksheetTabDeleted()
 
 std::u16string WorksheetTabs::getNewWorksheetName() const
 {
-    Workbook* book = workbook();
-    std::u16string pattern(Bundle::LocalizedString(u"SHEET_X", u"Quv_Localizable")->View());
-    for (uint32_t n = 1;; ++n) {
-        std::u16string candidate = pattern;
-        const std::u16string number(String::CreateFromUTF8Lossy(std::to_string(n))->View());
-        for (std::u16string_view token : { std::u16string_view(u"{0}"), std::u16string_view(u"%d") }) {
-            const size_t at = candidate.find(token);
-            if (at != std::u16string::npos) {
-                candidate.replace(at, token.size(), number);
-                break;
-            }
-        }
-        if (candidate == pattern)
-            candidate += number;
-        Ref<String> name = String::Create(candidate);
-        // Past every sheet's number a name is free.
-        if (!book || !book->FindWorksheetByName(name.get()) || n > book->GetWorksheetCount() + 1)
-            return candidate;
-    }
+    return FirstFreeSheetName(workbook());
 }
 
 void WorksheetTabs::newSheet()

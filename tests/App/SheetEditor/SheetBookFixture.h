@@ -87,14 +87,15 @@ for s in b.worksheets:
 
 class PadEditor {
 public:
+    // The maker writes the file named (its argument) and prints "made".
     explicit PadEditor(bool readOnly = false, const char* maker = kMakeBook,
-        const UIScreenProfile& profile = UIScreenProfile::Tablet())
+        const UIScreenProfile& profile = UIScreenProfile::Tablet(), const char* fileName = "tabs.xlsx")
         : harness(profile)
     {
         char pattern[] = "/tmp/kelmo-sheettabs-XXXXXX";
         EXPECT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
-        path = m_scratch + "/tabs.xlsx";
+        path = m_scratch + "/" + fileName;
         made = Run("/usr/bin/python3 -c " + Quoted(maker) + " " + Quoted(path) + " 2>&1") == "made\n";
         if (!made)
             return;

@@ -638,6 +638,55 @@ TEST(SheetTabs, HostileWorkbooksOpenWithTheirVisibleSheets)
     EXPECT_EQ(e.shown(), "Seen");
 }
 
+// A corpus XLS (Sheet1 holding 2345, two empty sheets): the strip's new
+// sheet, rename, move and delete saved as an XLS that xlrd reads back.
+const char kCopyXls[] = R"PY(
+import os, shutil, sys, xlrd
+shutil.copyfile(os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus", "poi/spreadsheet/47154.xls"), sys.argv[1])
+print("made")
+)PY";
+
+const char kReadXls[] = R"PY(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1])
+for s in b.sheets():
+    print(s.name, s.visibility, [s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])
+)PY";
+
+TEST(SheetTabs, AnXlsWorkbooksSheetChangesReachTheFileXlrdReads)
+{
+    if (!std::getenv("KELMO_SHARED_DIR"))
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    PadEditor e(false, kCopyXls, UIScreenProfile::Tablet(), "sheets.xls");
+    if (!e.made)
+        GTEST_SKIP() << "python3 with xlrd and the corpus are needed";
+    ASSERT_TRUE(e.editor->workbook());
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Sheet1", "Sheet2", "Sheet3" }));
+    e.post(ScrollingTabView::kNewTab());
+    ASSERT_NE(e.tabs().newSheetPrompt(), nullptr);
+    EXPECT_EQ(Utf8(e.tabs().newSheetPrompt()->textFieldAtIndex(0)->text()), "Sheet4");
+    ASSERT_TRUE(e.harness.tapAlertButton(1));
+    e.strip().setSelectedTabIndex(1);
+    e.post(ScrollingTabView::kTabSelectionChanged());
+    Ref<Dictionary> info = Dictionary::Create();
+    info->Set(ScrollingTabView::kTabNameKey, String::Create(u"Totals 2026"));
+    e.post(ScrollingTabView::kTabRenamed(), info.get(), &e.strip());
+    Ref<Dictionary> order = Dictionary::Create();
+    order->Set(ScrollingTabView::kInitialIndexKey, Number::CreateInteger(0));
+    order->Set(ScrollingTabView::kFinalIndexKey, Number::CreateInteger(2));
+    e.post(ScrollingTabView::kTabsOrderChanged(), order.get());
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Totals 2026", "Sheet3", "Sheet1", "Sheet4" }));
+    e.strip().setSelectedTabIndex(1);
+    e.strip().deleteTabAtIndex(1);
+    e.harness.advance(0.2);
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Totals 2026", "Sheet1", "Sheet4" }));
+    ASSERT_TRUE(e.editor->save());
+    EXPECT_EQ(sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kReadXls) + " " + Quoted(e.path) + " 2>&1"),
+        "Totals 2026 0 []\n"
+        "Sheet1 0 [2345.0]\n"
+        "Sheet4 0 []\n");
+}
+
 // Keys while an alert is up reach the alert, never the grid: the arrows
 // move nothing, typed text lands in the alert's field, Control+Page Down
 // shows no other sheet.

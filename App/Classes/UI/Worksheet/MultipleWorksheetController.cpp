@@ -404,9 +404,8 @@ void MultipleWorksheetController::closeView()
         dismissViewControllerAnimated(true);
 }
 
-std::u16string MultipleWorksheetController::getNewWorksheetName() const
+std::u16string FirstFreeSheetName(const Workbook* book)
 {
-    Workbook* book = workbook();
     const std::u16string pattern(Bundle::LocalizedString(u"SHEET_X", u"Quv_Localizable")->View());
     for (uint32_t n = 1;; ++n) {
         std::u16string candidate = pattern;
@@ -427,6 +426,11 @@ std::u16string MultipleWorksheetController::getNewWorksheetName() const
         if (!book || !book->FindWorksheetByName(name.get()) || n > book->GetWorksheetCount() + 1)
             return candidate;
     }
+}
+
+std::u16string MultipleWorksheetController::getNewWorksheetName() const
+{
+    return FirstFreeSheetName(workbook());
 }
 
 void MultipleWorksheetController::promptForName(long tag, std::string message, std::u16string text)

@@ -25,6 +25,10 @@ class UIToolbar;
 class Workbook;
 class WorksheetScrollView;
 
+// The first name the "SHEET_X" template gives for 1, 2, 3... ("{0}", else
+// "%d", the number) that no sheet of the book has in any case.
+std::u16string FirstFreeSheetName(const Workbook* book);
+
 // The editor side of the list's changes; each answers false (having said
 // why) when it refused.
 class WorksheetListHost {
