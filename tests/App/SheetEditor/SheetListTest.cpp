@@ -200,6 +200,15 @@ TEST(SheetList, EditModeAddsRenamesAndDeletesThroughTheWorkbook)
     EXPECT_EQ(e.toolbarTitles(), (std::vector<std::string> { "New Sheet", "Rename Sheet", "|", "Done" }));
     EXPECT_TRUE(e.deleteButtonsShown());
 
+    // The corner beside the delete button takes no tap in edit mode either.
+    {
+        const GraphicsRect frame = UIWorksheetThumbView::worksheetFrame();
+        UIWorksheetThumbView& strip = *e.list().scrollView();
+        e.harness.tap(e.harness.pointInView(strip, { strip.contentOffset().x + frame.x + 20, frame.y }));
+        e.harness.advance(0.6);
+        ASSERT_TRUE(e.editor->worksheetList());
+        EXPECT_EQ(e.book().GetWorksheetCount(), 4u);
+    }
     // Rename C: the prompt starts with its name; taken names in any case,
     // its own included, and names other programs refuse stay out.
     ASSERT_TRUE(e.tapItem("Rename Sheet"));

@@ -207,6 +207,35 @@ TEST(SheetTabStrip, ADragSlidesTheNeighbourOnTheClockAndReportsOnce)
     (void)second;
 }
 
+// The owner renames the dragged (selected) tab while its neighbour slides:
+// the slide ends on the clock, the renamed tab lands in its new place under
+// its new name, and the drop there reports the move once.
+TEST(SheetTabStrip, ARenameWhileANeighbourSlides)
+{
+    Strip s;
+    s.pickUp(0);
+    const GraphicsPoint start = s.centreOf(0);
+    s.harness.touchMove(1, { start.x + s.strip->widthOfTab(0) / 2 + 2, start.y });
+    ASSERT_TRUE(s.strip->animating());
+    s.harness.advance(ScrollingTabView::kSlideInterval);
+    ASSERT_EQ(s.strip->tabBeingMovedOutOfTheWay(), 1);
+    const int32_t before = s.strip->widthOfTab(0);
+    s.strip->renameTab(String::Create(u"A much longer first name").get());
+    EXPECT_GT(s.strip->widthOfTab(0), before);
+    for (int i = 0; i < 60 && s.strip->animating(); ++i)
+        s.harness.advance(ScrollingTabView::kSlideInterval);
+    EXPECT_FALSE(s.strip->animating());
+    EXPECT_EQ(s.tabNamesFor(), (std::vector<std::string> { "Second", "A much longer first name", "Third" }));
+    EXPECT_EQ(s.strip->selectedTabIndex(), 1);
+    // Released over the renamed tab's place: a drop and nothing else.
+    s.harness.touchUp(1, s.centreOf(1));
+    s.harness.advance(0.2);
+    EXPECT_EQ(s.posts.lines, std::vector<std::string> { "kScrollingTabView_tabsOrderChanged 0->1" });
+    EXPECT_TRUE(s.strip->isScrollEnabled());
+    RefPtr<GraphicsContext> image = s.harness.render(1);
+    EXPECT_TRUE(image);
+}
+
 TEST(SheetTabStrip, ACancelledDragEndsAsATouchEnd)
 {
     Strip s;
