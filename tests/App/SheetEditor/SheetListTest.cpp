@@ -386,6 +386,23 @@ TEST(SheetList, ReadOnlyDoneEditModeRotationAndControlW)
     EXPECT_EQ(e.ended, E::kEndedClosed);
 }
 
+// Pictures made again and again (each rename, deletion and rotation does
+// it): one picture and one button a sheet, the grid back on its sheet.
+TEST(SheetList, RebuildsKeepOnePictureASheet)
+{
+    ListEditor e;
+    REQUIRE_BOOK(e);
+    ASSERT_TRUE(e.open());
+    for (int i = 0; i < 12; ++i)
+        e.list().loadScrollViews(false);
+    EXPECT_EQ(e.list().scrollView()->subviews().size(), 8u);
+    EXPECT_EQ(e.deleteButtons().size(), 4u);
+    EXPECT_EQ(e.shown(), "C");
+    e.list().done();
+    e.harness.advance(1);
+    EXPECT_FALSE(e.editor->worksheetList());
+}
+
 TEST(SheetList, GoldenLists)
 {
     for (bool pad : { false, true }) {
