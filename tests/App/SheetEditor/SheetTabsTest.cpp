@@ -716,6 +716,91 @@ TEST(SheetTabs, AnXlsWorkbooksSheetChangesReachTheFileXlrdReads)
         "Sheet4 0 []\n");
 }
 
+// A lone surrogate in a sheet name from a file. XML cannot hold one: an
+// XLSX whose workbook part has its bytes (ED A0 80) fails to open with
+// "Load Failed". An XLS holds names as UTF-16: a name "B<U+D800>d" opens,
+// the strip and the worksheet list draw it, and the sheet is renamed and
+// saved as an XLS xlrd reads back.
+const char kLoneSurrogateXml[] = R"PY(
+import sys, io, zipfile, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "Bad"
+b.create_sheet("Good")
+raw = io.BytesIO()
+b.save(raw)
+src = zipfile.ZipFile(raw)
+with zipfile.ZipFile(sys.argv[1], "w") as dst:
+    for item in src.namelist():
+        body = src.read(item)
+        if item == "xl/workbook.xml":
+            body = body.replace(b'name="Bad"', b'name="B\xed\xa0\x80d"')
+        dst.writestr(item, body)
+print("made")
+)PY";
+
+const char kCopyFromEnvironment[] = R"PY(
+import os, shutil, sys
+shutil.copyfile(os.environ["KELMO_TEST_LONE_SURROGATE_XLS"], sys.argv[1])
+print("made")
+)PY";
+
+TEST(SheetTabs, ALoneSurrogateInASheetNameFromAFile)
+{
+    {
+        PadEditor e(false, kLoneSurrogateXml);
+        REQUIRE_BOOK(e);
+        EXPECT_FALSE(e.editor->workbook());
+        ASSERT_FALSE(e.harness.alerts().empty());
+        EXPECT_EQ(e.harness.alerts().back()->title(), "Load Failed");
+    }
+    // The XLS: made by the engine with a name of a character outside
+    // Latin-1 (kept as UTF-16), that character then made a lone surrogate.
+    RefPtr<ServiceDocument> made = DocumentService::NewDocument(OfficeFileKind::XLS);
+    ASSERT_TRUE(made && made->GetWorkbook());
+    Workbook& book = *made->GetWorkbook();
+    ASSERT_TRUE(book.RenameWorksheet(0, String::Create(u"B\u05D2d").get()));
+    ASSERT_TRUE(book.CreateEmptyWorksheet(String::Create(u"Good").get()));
+    DocumentSaveResult written = DocumentService::Write(*made, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    std::string bytes(reinterpret_cast<const char*>(written.bytes->Bytes()), written.bytes->Length());
+    const std::string from("B\0\xD2\x05"
+                           "d\0",
+        6),
+        to("B\0\x00\xD8"
+           "d\0",
+            6);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    char pattern[] = "/tmp/kelmo-lonesurrogate-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string source = std::string(pattern) + "/lone.xls";
+    std::ofstream(source, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    ::setenv("KELMO_TEST_LONE_SURROGATE_XLS", source.c_str(), 1);
+    {
+        PadEditor e(false, kCopyFromEnvironment, UIScreenProfile::Tablet(), "lone.xls");
+        ASSERT_TRUE(e.made);
+        ASSERT_TRUE(e.editor->workbook()) << "a UTF-16 name may hold a lone surrogate";
+        ASSERT_EQ(e.strip().tabs().size(), 2u);
+        EXPECT_EQ(e.strip().tabs()[0]->tabName, (std::u16string { u'B', char16_t(0xD800), u'd' }));
+        e.harness.advance(0.5);
+        EXPECT_TRUE(e.harness.render(1));
+        EXPECT_GT(e.strip().widthOfTab(0), 60);
+        e.editor->viewWorksheets();
+        e.harness.advance(1);
+        ASSERT_TRUE(e.editor->worksheetList());
+        EXPECT_TRUE(e.harness.render(1));
+        e.editor->worksheetList()->done();
+        e.harness.advance(1);
+        EXPECT_TRUE(e.tabs().renameWorksheet(0, String::Create(u"Clean").get()));
+        ASSERT_TRUE(e.editor->save());
+        EXPECT_EQ(sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kReadXls) + " " + Quoted(e.path) + " 2>&1"),
+            "Clean 0 []\nGood 0 []\n");
+    }
+    ::unsetenv("KELMO_TEST_LONE_SURROGATE_XLS");
+    fs::remove_all(pattern);
+}
+
 // Keys while an alert is up reach the alert, never the grid: the arrows
 // move nothing, typed text lands in the alert's field, Control+Page Down
 // shows no other sheet.
