@@ -1,12 +1,16 @@
 // The worksheet list over the phone editor on the workbook of
 // bench/gen_sheet_list_book.py (KELMO_BENCH_LIST_XLSX, default
 // /tmp/kelmo_sheet_list.xlsx: 50 sheets of 2,000 rows by 10 columns):
-//   BM_ListLoadScrollViews every sheet's picture made again, the editor's
-//                          grid switched to each sheet in turn and put
-//                          back (what the list does on opening, after a
-//                          rename or a deletion and on a rotation), against
+//   BM_ListLoadScrollViews the pages made again (what the list does on
+//                          opening, after a rename or a deletion and on a
+//                          rotation): 50 picture views and delete buttons,
+//                          the pictures of the pages near the one shown
+//                          drawn, the editor's grid switched to each and
+//                          put back;
+//   BM_ListPageTurn        a turn to the next page (one more picture drawn,
+//                          one freed), against
 //   BM_GridFrames50        50 frames of the grid, one on each sheet (the
-//                          floor).
+//                          floor: what drawing every page would cost).
 
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
@@ -17,6 +21,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/UIPageControl.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
 
@@ -103,6 +108,26 @@ void BM_ListLoadScrollViews(benchmark::State& state)
     state.counters["sheets"] = double(list->editor->workbook()->GetWorksheetCount());
 }
 BENCHMARK(BM_ListLoadScrollViews)->Unit(benchmark::kMillisecond);
+
+void BM_ListPageTurn(benchmark::State& state)
+{
+    ListEditor* list = Shared();
+    if (!list) {
+        state.SkipWithError("the workbook did not open: make it with bench/gen_sheet_list_book.py");
+        return;
+    }
+    MultipleWorksheetController& controller = *list->editor->worksheetList();
+    UIPageControl& dots = *controller.pageControl();
+    long page = 10;
+    dots.setCurrentPage(page);
+    controller.doChangePageWithAnimation(false);
+    for (auto _ : state) {
+        page = page >= 40 ? 10 : page + 1;
+        dots.setCurrentPage(page);
+        controller.doChangePageWithAnimation(false);
+    }
+}
+BENCHMARK(BM_ListPageTurn)->Unit(benchmark::kMillisecond);
 
 void BM_GridFrames50(benchmark::State& state)
 {

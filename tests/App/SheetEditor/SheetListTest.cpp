@@ -403,6 +403,52 @@ TEST(SheetList, RebuildsKeepOnePictureASheet)
     EXPECT_FALSE(e.editor->worksheetList());
 }
 
+// A thousand sheets: a page each, pictures only for the pages near the one
+// shown (a thousand bitmaps of the screen's size would not fit), drawn as
+// the pages come and freed as they go.
+const char kThousandSheets[] = R"PY(
+import sys, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "S0"
+b.active["A1"] = 0
+for i in range(1, 1000):
+    b.create_sheet("S%d" % i)["A1"] = i
+b.active = 999
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+TEST(SheetList, AThousandSheetsKeepAHandfulOfPictures)
+{
+    ListEditor e(false, kThousandSheets);
+    REQUIRE_BOOK(e);
+    ASSERT_TRUE(e.editor->workbook());
+    ASSERT_TRUE(e.open());
+    MultipleWorksheetController& list = e.list();
+    EXPECT_EQ(list.pageControl()->numberOfPages(), 1000);
+    EXPECT_EQ(e.pageName(), "S999");
+    auto drawn = [&] {
+        std::vector<size_t> pages;
+        for (size_t i = 0; i < 1000; ++i)
+            if (list.pictureAt(i) && list.pictureAt(i)->image())
+                pages.push_back(i);
+        return pages;
+    };
+    EXPECT_EQ(drawn(), (std::vector<size_t> { 997, 998, 999 }));
+    list.pageControl()->setCurrentPage(500);
+    list.doChangePageWithAnimation(false);
+    EXPECT_EQ(e.pageName(), "S500");
+    EXPECT_EQ(drawn(), (std::vector<size_t> { 498, 499, 500, 501, 502 }));
+    EXPECT_EQ(e.shown(), "S999") << "the grid is put back after drawing";
+    // A swipe brings the next page's neighbour in.
+    e.swipe(-list.scrollView()->bounds().width * 0.6);
+    EXPECT_EQ(e.pageName(), "S501");
+    EXPECT_EQ(drawn(), (std::vector<size_t> { 499, 500, 501, 502, 503 }));
+    e.harness.tap(e.pictureCentre());
+    e.harness.advance(1);
+    EXPECT_EQ(e.shown(), "S501");
+}
+
 TEST(SheetList, GoldenLists)
 {
     for (bool pad : { false, true }) {

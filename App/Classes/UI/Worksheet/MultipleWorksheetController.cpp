@@ -270,36 +270,25 @@ void MultipleWorksheetController::showOrHideDeleteButtons(bool show)
 void MultipleWorksheetController::loadScrollViews(bool select)
 {
     Workbook* book = workbook();
-    if (!book || !m_scrollView || !m_worksheetScrollView)
-        return;
-    GridView& grid = m_worksheetScrollView->worksheetView();
-    GridController* controller = grid.gridController();
-    if (!controller)
+    if (!book || !m_scrollView || !m_worksheetScrollView || !m_worksheetScrollView->worksheetView().gridController())
         return;
     const uint32_t count = book->GetWorksheetCount();
-    const int32_t shown = controller->currentWorksheetIndex();
-    const GraphicsPoint offset = grid.GetContentOffset();
-    grid.SetContentOffset({ 0, 0 });
-
+    const int32_t shown = m_worksheetScrollView->worksheetView().gridController()->currentWorksheetIndex();
     const GraphicsRect bounds = m_scrollView->bounds();
     m_scrollView->setContentSize({ bounds.width * double(count), bounds.height });
     m_pageControl->setNumberOfPages(long(count));
     if (select)
         m_pageControl->setCurrentPage(long(std::max(shown, 0)));
-    doChangePageWithAnimation(false);
 
     for (UIView* child : m_scrollView->subviews())
         child->removeFromSuperview();
+    m_pictures.clear();
     RefPtr<UIImage> deleteImage = imageNamed("delete_button.png");
     for (uint32_t i = 0; i < count; ++i) {
         const GraphicsRect page { bounds.width * double(i), 0, bounds.width, bounds.height };
-        controller->setWorksheetIndex(int32_t(i));
-        grid.redraw();
-        RefPtr<GraphicsImage> picture = grid.imageRenderToSize({ bounds.width, bounds.height });
         const GraphicsRect frame { page.x + kInsetX, page.y + kInsetY, std::max(0.0, page.width - 2 * kInsetX),
             std::max(0.0, page.height - 2 * kInsetY) };
-        Ref<UIImageView> image
-            = UIImageView::Create(frame, picture ? RefPtr<UIImage>(UIImage::Create(*picture)) : nullptr);
+        Ref<UIImageView> image = UIImageView::Create(frame, nullptr);
         Ref<UIButton> remove = UIButton::Create(
             { frame.x - kDeleteButtonOut, frame.y - kDeleteButtonOut, kDeleteButtonSide, kDeleteButtonSide });
         remove->setImage(deleteImage);
@@ -311,13 +300,52 @@ void MultipleWorksheetController::loadScrollViews(bool select)
         m_scrollView->addSubview(*remove);
         remove->setTag(kDeleteButtonTag);
         remove->setHidden(true);
+        m_pictures.push_back(image.get());
     }
-    controller->setWorksheetIndex(shown);
-    grid.SetContentOffset(offset);
-    grid.redraw();
+    // Shows the page and its name, and draws the pictures near it.
+    doChangePageWithAnimation(false);
     // A rebuild in edit mode (a rotation) keeps the buttons it offers.
     if (m_editing)
         showOrHideDeleteButtons(true);
+}
+
+void MultipleWorksheetController::showPicturesNear(long page)
+{
+    if (!m_worksheetScrollView || !m_scrollView || m_pictures.empty())
+        return;
+    GridView& grid = m_worksheetScrollView->worksheetView();
+    GridController* controller = grid.gridController();
+    if (!controller)
+        return;
+    const long last = long(m_pictures.size()) - 1;
+    const long from = std::clamp(page - kPicturesAround, 0L, last), to = std::clamp(page + kPicturesAround, 0L, last);
+    // Pictures far from the page go: a thousand sheets keep a handful of
+    // bitmaps, not a thousand.
+    for (long i = 0; i <= last; ++i) {
+        if ((i < from || i > to) && m_pictures[size_t(i)]->image())
+            m_pictures[size_t(i)]->setImage(nullptr);
+    }
+    const int32_t shown = controller->currentWorksheetIndex();
+    const GraphicsPoint offset = grid.GetContentOffset();
+    bool drew = false;
+    const GraphicsRect bounds = m_scrollView->bounds();
+    for (long i = from; i <= to; ++i) {
+        UIImageView& picture = *m_pictures[size_t(i)];
+        if (picture.image())
+            continue;
+        if (!drew)
+            grid.SetContentOffset({ 0, 0 });
+        drew = true;
+        controller->setWorksheetIndex(int32_t(i));
+        grid.redraw();
+        RefPtr<GraphicsImage> image = grid.imageRenderToSize({ bounds.width, bounds.height });
+        picture.setImage(image ? RefPtr<UIImage>(UIImage::Create(*image)) : nullptr);
+    }
+    if (!drew)
+        return;
+    controller->setWorksheetIndex(shown);
+    grid.SetContentOffset(offset);
+    grid.redraw();
 }
 
 // ---- Paging
@@ -363,6 +391,7 @@ void MultipleWorksheetController::scrollViewDidEndDecelerating(UIScrollView&)
 void MultipleWorksheetController::pageWasChanged(long page)
 {
     updateWorksheetNameFromPage(page);
+    showPicturesNear(page);
 }
 
 void MultipleWorksheetController::updateWorksheetNameFromPage(long page)

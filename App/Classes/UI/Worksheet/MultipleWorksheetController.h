@@ -2,10 +2,9 @@
 
 // The worksheet list: every worksheet of the open workbook as a picture of
 // the editor's grid, one a page of a paged strip, its name above and a page
-// control below. A tap (or Done) opens the sheet shown; in edit mode a new
-// sheet is added, the shown one renamed or deleted. The list draws through
-// the editor's own grid (switched to each sheet in turn and put back) and
-// hands every change to its host, which makes it through the workbook.
+// control below (pictures drawn for the pages near the one shown). A tap (or Done) opens the sheet shown; in edit mode
+// a new sheet is added, the shown one renamed or deleted. The list draws through the editor's own grid (switched to
+// each sheet in turn and put back) and hands every change to its host, which makes it through the workbook.
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "Platform/UI/UIAlertView.h"
@@ -14,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
 class String;
 class UIButton;
+class UIImageView;
 class UILabel;
 class UIPageControl;
 class UIToolbar;
@@ -113,7 +114,15 @@ public:
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override;
 
     // ---- Steps
+    // The pages and their delete buttons made again (pictures of the pages
+    // near the one shown).
     void loadScrollViews(bool select);
+    // The pictures of the pages within kPicturesAround of the page drawn
+    // (the editor's grid switched to each and put back), the others freed.
+    static constexpr long kPicturesAround = 2;
+    void showPicturesNear(long page);
+    // The page's picture view (null past the pages).
+    UIImageView* pictureAt(size_t page) const { return page < m_pictures.size() ? m_pictures[page] : nullptr; }
     void doChangePageWithAnimation(bool animated);
     void pageWasChanged(long page);
     void updateWorksheetNameFromPage(long page);
@@ -145,6 +154,8 @@ private:
     RefPtr<UIWorksheetThumbView> m_scrollView;
     RefPtr<UILabel> m_worksheetName;
     RefPtr<UIAlertView> m_prompt;
+    // The pages' picture views, held by the strip.
+    std::vector<UIImageView*> m_pictures;
 };
 
 } // namespace kelmo
