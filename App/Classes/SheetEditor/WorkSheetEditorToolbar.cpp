@@ -129,6 +129,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     case SheetCommand::kClose:
     case SheetCommand::kPrint:
     case SheetCommand::kToggleScreenEstate:
+    case SheetCommand::kViewWorksheets:
         return true;
     case SheetCommand::kSaveAs:
         return supportsSaveAs;
@@ -160,6 +161,9 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         break;
     case SheetCommand::kToggleScreenEstate:
         toggleScreenEstate();
+        break;
+    case SheetCommand::kViewWorksheets:
+        viewWorksheets();
         break;
     default:
         runCellCommand(command);

@@ -1,6 +1,7 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/SheetEditor/SheetCommandQueue.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
+#include "App/Classes/UI/Worksheet/MultipleWorksheetController.h"
 #include "App/Classes/UI/Grid/ScrollingTabView.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
@@ -184,6 +185,8 @@ WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
     if (m_sheetTabs)
         m_sheetTabs->stop();
+    if (auto* strip = dynamic_cast<ScrollingTabView*>(m_tabStrip.get()))
+        strip->setAlertPresenter(nullptr);
     dropPendingCommands();
     if (m_sheetScreen)
         static_cast<SheetEditorGridHost&>(*m_sheetScreen).detach();
@@ -260,6 +263,7 @@ void WorkSheetEditorViewController::viewDidLoad()
         strip->setLegacyTintColor(GraphicsColor { 0, 0, 0, 1 });
         strip->setReadOnly(editingLocked());
         strip->setAlpha(0);
+        strip->setAlertPresenter([this](UIAlertView& alert) { presentSheetAlert(alert); });
         root.addSubview(*strip);
         m_tabStrip = strip.get();
     }
@@ -416,6 +420,46 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
         grid->redraw();
     if (EditFormulaViewController* editor = formulaEditor())
         editor->didRotateFromInterfaceOrientation();
+    if (MultipleWorksheetController* list = worksheetList())
+        list->didRotateFromInterfaceOrientation();
+}
+
+void WorkSheetEditorViewController::presentSheetAlert(UIAlertView& alert)
+{
+    if (!alert.delegate()) {
+        alert.setTag(kNoticeAlertTag);
+    } else {
+        // The handler runs before the delegate, so a refusal the delegate
+        // shows gets a card of its own.
+        RefPtr<WorkSheetEditorViewController> editor(this);
+        alert.setHandler([editor](UIAlertView& shown, long) {
+            if (editor)
+                editor->takeDownAlert(shown);
+        });
+    }
+    presentAlert(alert);
+}
+
+MultipleWorksheetController* WorkSheetEditorViewController::worksheetList() const
+{
+    const UIViewController* host = this;
+    while (host->parentViewController())
+        host = host->parentViewController();
+    return dynamic_cast<MultipleWorksheetController*>(host->presentedViewController());
+}
+
+void WorkSheetEditorViewController::viewWorksheets()
+{
+    if (!takesInput() || !m_scrollView || !m_sheetTabs || worksheetList())
+        return;
+    m_sheetTabs->commitTyping();
+    Ref<MultipleWorksheetController> list = MultipleWorksheetController::Create();
+    list->setWorksheetScrollView(m_scrollView.get());
+    list->setReadOnly(editingLocked());
+    list->setHost(m_sheetTabs.get());
+    list->setAlertPresenter([this](UIAlertView& alert) { presentSheetAlert(alert); });
+    setFullScreenEstate();
+    presentViewController(*list, true);
 }
 
 EditFormulaViewController* WorkSheetEditorViewController::formulaEditor() const
@@ -599,6 +643,22 @@ bool WorkSheetEditorViewController::handleKeyCommand(const UIKeyCommand& command
     // Nothing is edited while the load is pending or a prompt is up.
     if (!takesInput() && !presentedAlert() && command.control)
         return true;
+    // Over the worksheet list only closing, saving and printing reach the
+    // editor; Escape closes the list, Control+W closes it with the document.
+    if (MultipleWorksheetController* list = worksheetList(); list && !presentedAlert()) {
+        Ref<MultipleWorksheetController> keep(*list);
+        if (command.is("Escape")) {
+            list->closeView();
+            return true;
+        }
+        const bool passes = command.control && !command.alt
+            && (command.name == "w" || command.name == "W" || command.name == "s" || command.name == "S"
+                || command.name == "p" || command.name == "P");
+        if (!passes)
+            return true;
+        if (command.name == "w" || command.name == "W")
+            list->closeView();
+    }
     if (command.control && !presentedAlert() && m_sheetTabs
         && (command.name == "Page_Down" || command.name == "Page_Up")) {
         m_sheetTabs->showAdjacentVisibleSheet(command.name == "Page_Down" ? 1 : -1);

@@ -32,6 +32,7 @@ class UISegmentedControl;
 class SheetCommandQueue;
 class WorksheetTabs;
 class GenericChooserViewController;
+class MultipleWorksheetController;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -114,6 +115,14 @@ public:
     const std::string& lastFailure() const { return m_failure; }
     // The full-screen formula editor on show (null when none).
     EditFormulaViewController* formulaEditor() const;
+    // The worksheet list on show (null when none).
+    MultipleWorksheetController* worksheetList() const;
+    // Opens the worksheet list over the screen, out of full screen.
+    void viewWorksheets();
+    // The tab strip's, the sheets' and the list's alerts, drawn in the
+    // window: one without a delegate is a notice the editor answers;
+    // another's delegate answers its own, the card going first.
+    void presentSheetAlert(UIAlertView& alert);
     // How many times doLoadSheet built the grid.
     int loadCount() const { return m_loadCount; }
 

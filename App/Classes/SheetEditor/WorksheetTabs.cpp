@@ -91,7 +91,8 @@ void WorksheetTabs::notice(std::u16string_view title, std::u16string_view messag
     const std::string ok = Text(u"OK");
     Ref<UIAlertView> alert = UIAlertView::alertWithTitle(Text(title), Text(message), nullptr, &ok, {});
     alert->setTag(kNoticeAlertTag);
-    alert->show();
+    if (m_editor)
+        m_editor->presentSheetAlert(*alert);
 }
 
 // ---- Index mapping
@@ -256,25 +257,7 @@ void WorksheetTabs::worksheetTabDeleted()
 
 std::u16string WorksheetTabs::getNewWorksheetName() const
 {
-    Workbook* book = workbook();
-    std::u16string pattern(Bundle::LocalizedString(u"SHEET_X", u"Quv_Localizable")->View());
-    for (uint32_t n = 1;; ++n) {
-        std::u16string candidate = pattern;
-        const std::u16string number(String::CreateFromUTF8Lossy(std::to_string(n))->View());
-        for (std::u16string_view token : { std::u16string_view(u"{0}"), std::u16string_view(u"%d") }) {
-            const size_t at = candidate.find(token);
-            if (at != std::u16string::npos) {
-                candidate.replace(at, token.size(), number);
-                break;
-            }
-        }
-        if (candidate == pattern)
-            candidate += number;
-        Ref<String> name = String::Create(candidate);
-        // Past every sheet's number a name is free.
-        if (!book || !book->FindWorksheetByName(name.get()) || n > book->GetWorksheetCount() + 1)
-            return candidate;
-    }
+    return FirstFreeSheetName(workbook());
 }
 
 void WorksheetTabs::newSheet()
@@ -293,7 +276,7 @@ void WorksheetTabs::newSheet()
             std::u16string(Bundle::LocalizedString(u"<Enter sheet name>", u"Quv_Localizable")->View()));
         field->setText(getNewWorksheetName());
     }
-    m_prompt->show();
+    m_editor->presentSheetAlert(*m_prompt);
     if (UITextField* field = UITextAlert::textField(*m_prompt))
         field->becomeFirstResponder();
 }
@@ -415,6 +398,21 @@ void WorksheetTabs::showWorksheet(uint32_t index)
     // The keys stay with the grid on the sheet shown now.
     if (GridView* grid = m_editor->worksheetView(); grid && !locked() && !grid->isFirstResponder())
         grid->becomeFirstResponder();
+}
+
+void WorksheetTabs::openWorksheet(uint32_t index)
+{
+    showWorksheet(index);
+    selectShownTab();
+}
+
+void WorksheetTabs::worksheetsChanged()
+{
+    if (!m_strip || !workbook())
+        return;
+    m_strip->removeAllTabs();
+    setupWorksheetTabs(*m_strip);
+    selectShownTab();
 }
 
 bool WorksheetTabs::showAdjacentVisibleSheet(int direction)

@@ -10,6 +10,7 @@
 // on a read-only screen; a name must pass the workbook's name rule and be
 // no other sheet's in any case; the last visible sheet is never deleted.
 
+#include "App/Classes/UI/Worksheet/MultipleWorksheetController.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 #include "Platform/UI/UIAlertView.h"
@@ -26,7 +27,7 @@ class Workbook;
 class Worksheet;
 class WorkSheetEditorViewController;
 
-class WorksheetTabs final : public Object, public UIAlertViewDelegate {
+class WorksheetTabs final : public Object, public UIAlertViewDelegate, public WorksheetListHost {
 public:
     static constexpr uint32_t kNoWorksheet = 0xFFFFFFFFu;
     enum : long { kNewSheetAlertTag = 0, kNoticeAlertTag = 7 };
@@ -59,15 +60,21 @@ public:
     std::u16string getNewWorksheetName() const;
     void newSheet();
     UIAlertView* newSheetPrompt() const { return m_prompt.get(); }
-    bool newSheetWithName(const String* name);
+    bool newSheetWithName(const String* name) override;
     // Renames worksheet index; false (with the alert) when refused.
-    bool renameWorksheet(uint32_t index, const String* name);
+    bool renameWorksheet(uint32_t index, const String* name) override;
     // Deletes worksheet index; false (with the alert) for the last visible
     // sheet or a refusal.
-    bool deleteWorksheet(uint32_t index);
+    bool deleteWorksheet(uint32_t index) override;
     bool moveWorksheet(uint32_t from, uint32_t to);
     // Shows the worksheet in the grid (the title and formula bar follow).
     void showWorksheet(uint32_t index);
+    // The list's choice: shown, and its tab selected.
+    void openWorksheet(uint32_t index) override;
+    // The worksheet list renamed or deleted: the strip is made again.
+    void worksheetsChanged() override;
+    // Text typed into the bar and not yet in its cell goes there.
+    void commitTyping();
     // The next (+1) or previous (-1) visible sheet; false at the end.
     bool showAdjacentVisibleSheet(int direction);
 
@@ -79,7 +86,6 @@ private:
     bool locked() const;
     void notice(std::u16string_view title, std::u16string_view message);
     void selectShownTab();
-    void commitTyping();
 
     WorkSheetEditorViewController* m_editor;
     ScrollingTabView* m_strip;

@@ -24,6 +24,7 @@
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Graphics/RasterCompare.h"
+#include "SheetBookFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,7 @@ namespace fs = std::filesystem;
 
 namespace sheet_tabs_test {
 
-std::string Utf8(std::u16string_view text)
-{
-    return String::Create(text)->UTF8();
-}
+using namespace sheet_book_fixture;
 
 // Every notification of the strip, in order, with its indexes or name.
 struct Posts {
@@ -209,6 +207,35 @@ TEST(SheetTabStrip, ADragSlidesTheNeighbourOnTheClockAndReportsOnce)
     (void)second;
 }
 
+// The owner renames the dragged (selected) tab while its neighbour slides:
+// the slide ends on the clock, the renamed tab lands in its new place under
+// its new name, and the drop there reports the move once.
+TEST(SheetTabStrip, ARenameWhileANeighbourSlides)
+{
+    Strip s;
+    s.pickUp(0);
+    const GraphicsPoint start = s.centreOf(0);
+    s.harness.touchMove(1, { start.x + s.strip->widthOfTab(0) / 2 + 2, start.y });
+    ASSERT_TRUE(s.strip->animating());
+    s.harness.advance(ScrollingTabView::kSlideInterval);
+    ASSERT_EQ(s.strip->tabBeingMovedOutOfTheWay(), 1);
+    const int32_t before = s.strip->widthOfTab(0);
+    s.strip->renameTab(String::Create(u"A much longer first name").get());
+    EXPECT_GT(s.strip->widthOfTab(0), before);
+    for (int i = 0; i < 60 && s.strip->animating(); ++i)
+        s.harness.advance(ScrollingTabView::kSlideInterval);
+    EXPECT_FALSE(s.strip->animating());
+    EXPECT_EQ(s.tabNamesFor(), (std::vector<std::string> { "Second", "A much longer first name", "Third" }));
+    EXPECT_EQ(s.strip->selectedTabIndex(), 1);
+    // Released over the renamed tab's place: a drop and nothing else.
+    s.harness.touchUp(1, s.centreOf(1));
+    s.harness.advance(0.2);
+    EXPECT_EQ(s.posts.lines, std::vector<std::string> { "kScrollingTabView_tabsOrderChanged 0->1" });
+    EXPECT_TRUE(s.strip->isScrollEnabled());
+    RefPtr<GraphicsContext> image = s.harness.render(1);
+    EXPECT_TRUE(image);
+}
+
 TEST(SheetTabStrip, ACancelledDragEndsAsATouchEnd)
 {
     Strip s;
@@ -369,143 +396,6 @@ TEST(SheetTabStrip, GoldenStrip)
 }
 
 // ---- The pad editor over a workbook of A, H (hidden), B, C ----
-
-std::string Quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Run(const std::string& command)
-{
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe)
-        return out;
-    std::array<char, 4096> chunk;
-    while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
-        out.append(chunk.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
-const char kMakeBook[] = R"PY(
-import sys, openpyxl
-b = openpyxl.Workbook()
-a = b.active
-a.title = "A"
-a["A1"] = 2
-h = b.create_sheet("H")
-h.sheet_state = "hidden"
-h["A1"] = 3
-s = b.create_sheet("B")
-s["A1"] = "=A!A1*10"
-s.sheet_properties.tabColor = "FF3366CC"
-s.protection.sheet = True
-c = b.create_sheet("C")
-c["A1"] = "=B!A1+H!A1"
-c["A2"] = "='A'!A1&\"x\""
-b.active = 3
-b.save(sys.argv[1])
-print("made")
-)PY";
-
-const char kReadBook[] = R"PY(
-import sys, openpyxl
-b = openpyxl.load_workbook(sys.argv[1])
-for s in b.worksheets:
-    cells = ";".join("%s=%s" % (k.coordinate, k.value) for row in s.iter_rows() for k in row if k.value is not None)
-    print(s.title, s.sheet_state, cells)
-)PY";
-
-class PadEditor {
-public:
-    explicit PadEditor(bool readOnly = false, const char* maker = kMakeBook)
-    {
-        char pattern[] = "/tmp/kelmo-sheettabs-XXXXXX";
-        EXPECT_NE(::mkdtemp(pattern), nullptr);
-        m_scratch = pattern;
-        path = m_scratch + "/tabs.xlsx";
-        made = Run("/usr/bin/python3 -c " + Quoted(maker) + " " + Quoted(path) + " 2>&1") == "made\n";
-        if (!made)
-            return;
-        ContainerError error;
-        m_container = SecureContainer::Open(m_scratch + "/root", harness.runLoop(), &error);
-        if (m_container)
-            OfficeFileManager::SetDefaultContainerRoot(m_container->root());
-        WorkSheetEditorViewController::Setup setup;
-        setup.ownWindow = true;
-        const std::string file = path;
-        setup.open = [file](const String*) {
-            DocumentService::OpenRequest request;
-            request.name = file;
-            return DocumentService::OpenFile(file, request);
-        };
-        setup.save = [this]() {
-            DocumentSaveResult written = DocumentService::Write(*editor->sheet->workbook, DocumentWriteFormat::Same);
-            if (!written.bytes)
-                return false;
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
-            return bool(out);
-        };
-        editor = WorkSheetEditorViewController::initWithSetup(std::move(setup));
-        editor->readOnly = readOnly;
-        editor->supportsAutoSave = false;
-        Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
-        entry->name = String::Create(u"tabs");
-        editor->sheet = entry;
-        navigation = UINavigationController::controllerWithRootViewController(*editor);
-        harness.window().setRootViewController(navigation.get());
-        harness.advance(1);
-    }
-    ~PadEditor()
-    {
-        harness.window().setRootViewController(nullptr);
-        harness.advance(1);
-        editor = nullptr;
-        navigation = nullptr;
-        m_container.reset();
-        fs::remove_all(m_scratch);
-    }
-    ScrollingTabView& strip() { return *dynamic_cast<ScrollingTabView*>(editor->tabStripView()); }
-    WorksheetTabs& tabs() { return *editor->sheetTabs(); }
-    Workbook& book() { return *editor->workbook(); }
-    std::vector<std::string> tabNames()
-    {
-        std::vector<std::string> out;
-        for (const Ref<TabObject>& tab : strip().tabs())
-            out.push_back(Utf8(tab->tabName));
-        return out;
-    }
-    std::string shown() { return editor->gridController()->currentWorksheet()->GetName()->UTF8(); }
-    void post(const String& name, Dictionary* info = nullptr, Object* sender = nullptr)
-    {
-        NotificationCenter::Default().Post(name, sender, info);
-        harness.advance(0.2);
-    }
-    std::string saved()
-    {
-        EXPECT_TRUE(editor->save());
-        return Run("/usr/bin/python3 -c " + Quoted(kReadBook) + " " + Quoted(path) + " 2>&1");
-    }
-
-    UITestHarness harness { UIScreenProfile::Tablet() };
-    std::string path;
-    bool made = false;
-    RefPtr<WorkSheetEditorViewController> editor;
-    RefPtr<UINavigationController> navigation;
-
-private:
-    std::string m_scratch;
-    std::unique_ptr<SecureContainer> m_container;
-};
-
-#define REQUIRE_BOOK(e)                                                                                                \
-    if (!(e).made)                                                                                                     \
-    GTEST_SKIP() << "python3 with openpyxl is needed to make the workbook"
 
 TEST(SheetTabs, TheTabsAreTheVisibleSheetsInTheirColoursAndTheIndexesMap)
 {
@@ -775,6 +665,140 @@ TEST(SheetTabs, HostileWorkbooksOpenWithTheirVisibleSheets)
     EXPECT_TRUE(e.tabs().newSheetWithName(String::Create(u"Seen").get()));
     EXPECT_EQ(e.tabNames(), std::vector<std::string> { "Seen" });
     EXPECT_EQ(e.shown(), "Seen");
+}
+
+// A corpus XLS (Sheet1 holding 2345, two empty sheets): the strip's new
+// sheet, rename, move and delete saved as an XLS that xlrd reads back.
+const char kCopyXls[] = R"PY(
+import os, shutil, sys, xlrd
+shutil.copyfile(os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus", "poi/spreadsheet/47154.xls"), sys.argv[1])
+print("made")
+)PY";
+
+const char kReadXls[] = R"PY(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1])
+for s in b.sheets():
+    print(s.name, s.visibility, [s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])
+)PY";
+
+TEST(SheetTabs, AnXlsWorkbooksSheetChangesReachTheFileXlrdReads)
+{
+    if (!std::getenv("KELMO_SHARED_DIR"))
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    PadEditor e(false, kCopyXls, UIScreenProfile::Tablet(), "sheets.xls");
+    if (!e.made)
+        GTEST_SKIP() << "python3 with xlrd and the corpus are needed";
+    ASSERT_TRUE(e.editor->workbook());
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Sheet1", "Sheet2", "Sheet3" }));
+    e.post(ScrollingTabView::kNewTab());
+    ASSERT_NE(e.tabs().newSheetPrompt(), nullptr);
+    EXPECT_EQ(Utf8(e.tabs().newSheetPrompt()->textFieldAtIndex(0)->text()), "Sheet4");
+    ASSERT_TRUE(e.harness.tapAlertButton(1));
+    e.strip().setSelectedTabIndex(1);
+    e.post(ScrollingTabView::kTabSelectionChanged());
+    Ref<Dictionary> info = Dictionary::Create();
+    info->Set(ScrollingTabView::kTabNameKey, String::Create(u"Totals 2026"));
+    e.post(ScrollingTabView::kTabRenamed(), info.get(), &e.strip());
+    Ref<Dictionary> order = Dictionary::Create();
+    order->Set(ScrollingTabView::kInitialIndexKey, Number::CreateInteger(0));
+    order->Set(ScrollingTabView::kFinalIndexKey, Number::CreateInteger(2));
+    e.post(ScrollingTabView::kTabsOrderChanged(), order.get());
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Totals 2026", "Sheet3", "Sheet1", "Sheet4" }));
+    e.strip().setSelectedTabIndex(1);
+    e.strip().deleteTabAtIndex(1);
+    e.harness.advance(0.2);
+    EXPECT_EQ(e.tabNames(), (std::vector<std::string> { "Totals 2026", "Sheet1", "Sheet4" }));
+    ASSERT_TRUE(e.editor->save());
+    EXPECT_EQ(sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kReadXls) + " " + Quoted(e.path) + " 2>&1"),
+        "Totals 2026 0 []\n"
+        "Sheet1 0 [2345.0]\n"
+        "Sheet4 0 []\n");
+}
+
+// A lone surrogate in a sheet name from a file. XML cannot hold one: an
+// XLSX whose workbook part has its bytes (ED A0 80) fails to open with
+// "Load Failed". An XLS holds names as UTF-16: a name "B<U+D800>d" opens,
+// the strip and the worksheet list draw it, and the sheet is renamed and
+// saved as an XLS xlrd reads back.
+const char kLoneSurrogateXml[] = R"PY(
+import sys, io, zipfile, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "Bad"
+b.create_sheet("Good")
+raw = io.BytesIO()
+b.save(raw)
+src = zipfile.ZipFile(raw)
+with zipfile.ZipFile(sys.argv[1], "w") as dst:
+    for item in src.namelist():
+        body = src.read(item)
+        if item == "xl/workbook.xml":
+            body = body.replace(b'name="Bad"', b'name="B\xed\xa0\x80d"')
+        dst.writestr(item, body)
+print("made")
+)PY";
+
+const char kCopyFromEnvironment[] = R"PY(
+import os, shutil, sys
+shutil.copyfile(os.environ["KELMO_TEST_LONE_SURROGATE_XLS"], sys.argv[1])
+print("made")
+)PY";
+
+TEST(SheetTabs, ALoneSurrogateInASheetNameFromAFile)
+{
+    {
+        PadEditor e(false, kLoneSurrogateXml);
+        REQUIRE_BOOK(e);
+        EXPECT_FALSE(e.editor->workbook());
+        ASSERT_FALSE(e.harness.alerts().empty());
+        EXPECT_EQ(e.harness.alerts().back()->title(), "Load Failed");
+    }
+    // The XLS: made by the engine with a name of a character outside
+    // Latin-1 (kept as UTF-16), that character then made a lone surrogate.
+    RefPtr<ServiceDocument> made = DocumentService::NewDocument(OfficeFileKind::XLS);
+    ASSERT_TRUE(made && made->GetWorkbook());
+    Workbook& book = *made->GetWorkbook();
+    ASSERT_TRUE(book.RenameWorksheet(0, String::Create(u"B\u05D2d").get()));
+    ASSERT_TRUE(book.CreateEmptyWorksheet(String::Create(u"Good").get()));
+    DocumentSaveResult written = DocumentService::Write(*made, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    std::string bytes(reinterpret_cast<const char*>(written.bytes->Bytes()), written.bytes->Length());
+    const std::string from("B\0\xD2\x05"
+                           "d\0",
+        6),
+        to("B\0\x00\xD8"
+           "d\0",
+            6);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    char pattern[] = "/tmp/kelmo-lonesurrogate-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string source = std::string(pattern) + "/lone.xls";
+    std::ofstream(source, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    ::setenv("KELMO_TEST_LONE_SURROGATE_XLS", source.c_str(), 1);
+    {
+        PadEditor e(false, kCopyFromEnvironment, UIScreenProfile::Tablet(), "lone.xls");
+        ASSERT_TRUE(e.made);
+        ASSERT_TRUE(e.editor->workbook()) << "a UTF-16 name may hold a lone surrogate";
+        ASSERT_EQ(e.strip().tabs().size(), 2u);
+        EXPECT_EQ(e.strip().tabs()[0]->tabName, (std::u16string { u'B', char16_t(0xD800), u'd' }));
+        e.harness.advance(0.5);
+        EXPECT_TRUE(e.harness.render(1));
+        EXPECT_GT(e.strip().widthOfTab(0), 60);
+        e.editor->viewWorksheets();
+        e.harness.advance(1);
+        ASSERT_TRUE(e.editor->worksheetList());
+        EXPECT_TRUE(e.harness.render(1));
+        e.editor->worksheetList()->done();
+        e.harness.advance(1);
+        EXPECT_TRUE(e.tabs().renameWorksheet(0, String::Create(u"Clean").get()));
+        ASSERT_TRUE(e.editor->save());
+        EXPECT_EQ(sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kReadXls) + " " + Quoted(e.path) + " 2>&1"),
+            "Clean 0 []\nGood 0 []\n");
+    }
+    ::unsetenv("KELMO_TEST_LONE_SURROGATE_XLS");
+    fs::remove_all(pattern);
 }
 
 // Keys while an alert is up reach the alert, never the grid: the arrows

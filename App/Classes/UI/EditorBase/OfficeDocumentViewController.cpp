@@ -291,6 +291,14 @@ void AbstractOfficeDocumentViewController::presentAlert(UIAlertView& alert)
     m_alertPanel = EditorAlertPanel::Present(root, alert);
 }
 
+void AbstractOfficeDocumentViewController::takeDownAlert(UIAlertView& alert)
+{
+    if (m_alert != &alert)
+        return;
+    removeAlertPanel();
+    m_alert = nullptr;
+}
+
 void AbstractOfficeDocumentViewController::removeAlertPanel()
 {
     if (!m_alertPanel)

@@ -471,6 +471,9 @@ protected:
     // Shows the alert over the editor's view (in a window: drawn there,
     // taking the keys).
     void presentAlert(UIAlertView& alert);
+    // Takes down the card of the alert presentAlert showed (another's
+    // delegate answers it).
+    void takeDownAlert(UIAlertView& alert);
     // The end of an editor's close: the first one pops the screen (when it
     // is the navigation's top) and tells the root the document was closed;
     // later ones do nothing.

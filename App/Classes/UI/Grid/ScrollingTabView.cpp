@@ -531,14 +531,14 @@ void ScrollingTabView::deleteOrRenameTabAtIndex(int32_t)
         others.push_back(Text(u"Rename"));
     m_sheet = UIAlertView::sheetWithTitle(Text(u"DELETE_OR_RENAME_TAB"), this, &cancel, &destroy, others);
     m_sheet->setTag(kDeleteOrRenameSheetTag);
-    m_sheet->show();
+    present(*m_sheet);
 }
 
 void ScrollingTabView::deleteTabAtIndex(int32_t index)
 {
     if (m_tabs.size() < 2 || index < 0 || size_t(index) >= m_tabs.size()) {
         const std::string ok = Text(u"OK");
-        UIAlertView::alertWithTitle(Text(u"Delete Failed"), Text(u"FAILED_TO_DELETE_TAB"), nullptr, &ok, {})->show();
+        present(UIAlertView::alertWithTitle(Text(u"Delete Failed"), Text(u"FAILED_TO_DELETE_TAB"), nullptr, &ok, {}));
         return;
     }
     for (const Ref<TabObject>& tab : m_tabs) {
@@ -566,7 +566,7 @@ void ScrollingTabView::renameTabAtIndex(int32_t index)
         field->setTextAlignment(StringDrawing::Alignment::kLeft);
         field->setText(m_tabs[size_t(index)]->tabName);
     }
-    m_prompt->show();
+    present(*m_prompt);
     if (UITextField* field = m_prompt->textFieldAtIndex(0))
         field->becomeFirstResponder();
 }
@@ -593,8 +593,8 @@ void ScrollingTabView::alertViewClickedButtonAtIndex(UIAlertView& alert, long in
     Ref<String> name = String::Create(field ? field->text() : std::u16string());
     if (name->View().empty()) {
         const std::string ok = Text(u"OK");
-        UIAlertView::alertWithTitle(Text(u"Warning"), Text(u"You must enter a name for the tab."), nullptr, &ok, {})
-            ->show();
+        present(UIAlertView::alertWithTitle(
+            Text(u"Warning"), Text(u"You must enter a name for the tab."), nullptr, &ok, {}));
         return;
     }
     if (indexOfTabNamed(name.get()) == m_selectedTabIndex)
@@ -602,6 +602,14 @@ void ScrollingTabView::alertViewClickedButtonAtIndex(UIAlertView& alert, long in
     Ref<Dictionary> info = Dictionary::Create();
     info->Set(kTabNameKey, name.get());
     NotificationCenter::Default().Post(kTabRenamed(), this, info.get());
+}
+
+void ScrollingTabView::present(UIAlertView& alert)
+{
+    if (m_alertPresenter)
+        m_alertPresenter(alert);
+    else
+        alert.show();
 }
 
 } // namespace kelmo

@@ -22,6 +22,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     void addTab(const String* name, const GraphicsColor& colour, bool isProtected);
     bool isSetup() const { return !m_tabs.empty(); }
     void setReadOnly(bool readOnly);
+    // Where the strip's sheet and alerts show (none: on the application's
+    // list); the owner draws them in its window.
+    using AlertPresenter = std::function<void(UIAlertView&)>;
+    void setAlertPresenter(AlertPresenter presenter) { m_alertPresenter = std::move(presenter); }
     bool readOnly() const { return m_readOnly; }
     bool showAddTab() const { return m_showAddTab; }
     void renameTab(const String* name);
@@ -132,6 +137,8 @@ public:
     UIAlertView* shownPrompt() const { return m_prompt.get(); }
 
 private:
+    void present(UIAlertView& alert);
+    AlertPresenter m_alertPresenter;
     explicit ScrollingTabView(GraphicsRect frame);
     int32_t textWidth(const std::u16string& name) const;
     int32_t widthOf(const TabObject& tab) const;
