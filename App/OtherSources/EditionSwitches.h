@@ -45,6 +45,12 @@ void SetContainerValueSource(ContainerValueSource source);
 
 namespace kelmo {
 
+// The address crash reports and feedback go to, one for each device kind.
+constexpr const char* GetFeedbackEmail(bool pad)
+{
+    return pad ? "feedback-pad@kelmo.example" : "feedback-phone@kelmo.example";
+}
+
 // Edition switches of the file side: constants of this edition.
 // A real save keeps the previous content as a version.
 constexpr bool AllowVersioning()

@@ -114,6 +114,9 @@ Ref<String> GetDeviceUsername();
 // The rule above over given names.
 Ref<String> DeviceUsernameFromNames(const std::string& deviceName, const std::string& fullUserName);
 Ref<String> AppName();
+// The app's version text; with withBuild, followed by the build number
+// ("1.2 (1.2.3)").
+Ref<String> AppProductVersion(bool withBuild);
 const Array* GetThreadSafeArray(const Array* array);
 
 // Font-index entries (FontManager).
