@@ -13,6 +13,7 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +445,38 @@ TEST_F(CrashReport, TheCheckBoxOnlyForARecordedFileThatExists)
         EXPECT_FALSE(view.superview());
         EXPECT_FALSE(exceptionDetails(&OfficeFileManager::defaultManager(), false)) << "No, thanks empties it";
     }
+}
+
+// The offer with the check box as the phone window shows it (375 by 667
+// at one pixel a point): the window check (interop crash_report_xvfb)
+// compares the real one's box with it.
+TEST_F(CrashReport, TheOfferMatchesItsGolden)
+{
+    putFile("/Documents/Plan.docx", "plan");
+    recordCrash("Signal 11 (SIGSEGV) was raised.", "/Documents/Plan.docx");
+    offer();
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "EditorBase" / "golden" / "crash-report-offer.png";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-editorbase";
+    std::filesystem::create_directories(out);
+    RefPtr<GraphicsContext> image = m_harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / "crash-report-offer.png").string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG(golden.string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
+        ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / "crash-report-offer-diff.png");
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / "crash-report-offer.png");
+    }
+    // Ticked, the box shows the other picture.
+    ExceptionHandler::instance().messageView().checkboxClick();
+    RefPtr<GraphicsContext> ticked = m_harness.render(1);
+    ASSERT_TRUE(ticked);
+    EXPECT_GT(RasterCompare::Compare(RasterCompare::FromContext(*ticked), RasterCompare::FromContext(*image), {}).strict,
+        20);
 }
 
 TEST_F(CrashReport, TheBoxLayoutPerIdiom)
