@@ -467,16 +467,16 @@ TEST_F(CrashReport, TheOfferMatchesItsGolden)
     } else {
         const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden);
         ASSERT_GT(expected.width, 0) << "no golden " << golden << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-        const RasterCompare::Counts counts = RasterCompare::Compare(
-            RasterCompare::FromContext(*image), expected, out / "crash-report-offer-diff.png");
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "crash-report-offer-diff.png");
         EXPECT_EQ(counts.strict, 0) << "see " << (out / "crash-report-offer.png");
     }
     // Ticked, the box shows the other picture.
     ExceptionHandler::instance().messageView().checkboxClick();
     RefPtr<GraphicsContext> ticked = m_harness.render(1);
     ASSERT_TRUE(ticked);
-    EXPECT_GT(RasterCompare::Compare(RasterCompare::FromContext(*ticked), RasterCompare::FromContext(*image), {}).strict,
-        20);
+    EXPECT_GT(
+        RasterCompare::Compare(RasterCompare::FromContext(*ticked), RasterCompare::FromContext(*image), {}).strict, 20);
 }
 
 TEST_F(CrashReport, TheBoxLayoutPerIdiom)
