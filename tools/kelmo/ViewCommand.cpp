@@ -30,6 +30,7 @@
 #include "Platform/Container/ContainerRoot.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/UI/Mail/MFMailComposeViewController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -377,6 +378,8 @@ void FollowContainerPolicy(const std::string& hostPath)
             return settings->enableSaveAs ? 1 : 0;
         return std::nullopt;
     });
+    // A document's "mailto" links are composed into this container's Outbox.
+    MFMailComposeViewController::setContainer(&s_root->fileSystem(), policy);
 }
 #endif
 

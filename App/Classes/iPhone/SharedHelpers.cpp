@@ -462,6 +462,16 @@ Ref<String> AppProductVersion(bool withBuild)
     return String::CreateFromUTF8Lossy(withBuild ? appVersionAndBuild() : appVersion());
 }
 
+bool AddGoogleAnalyticsEvent(std::string_view, std::string_view, std::string_view, int64_t)
+{
+    return true;
+}
+
+bool AddGoogleAnalyticsPageView(std::string_view)
+{
+    return true;
+}
+
 const Array* GetThreadSafeArray(const Array* array)
 {
     return array;
