@@ -8,6 +8,7 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
+#include "HelpPanel.h"
 #include "MailPictureWindows.h"
 #include "PanelBench.h"
 #include "PresentationWindow.h"
@@ -425,8 +426,8 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
-            if (panel != "keys" && panel != "function" && !IsBenchPanel(panel))
-                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, "
+            if (panel != "keys" && panel != "function" && panel != "help" && !IsBenchPanel(panel))
+                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, help, "
                     + BenchPanelNames() };
         } else if (args[i] == "--object") {
             if (i + 1 >= args.size())
@@ -463,6 +464,14 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             CheckWritable(out);
         return RunBenchPanel(panel, rest[0], out, object);
+    }
+    if (panel == "help") {
+        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel help takes one FILE" };
+        if (!out.empty())
+            CheckWritable(out);
+        UseViewIdiomScreen();
+        return RunHelpPanel(rest[0], out);
     }
     if (!panel.empty()) {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -552,7 +561,8 @@ const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
-    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
+    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
+    "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
@@ -607,6 +617,9 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
+    "--panel help FILE opens the app's help viewer on its help page, flipped in\n"
+    "  over a page titled with FILE's name: its links, Back and Done work as in\n"
+    "  the app; -o OUT.png writes the loaded help page as a PNG instead.\n"
     "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"
