@@ -340,6 +340,7 @@ void UIWebView::finishPass(const std::shared_ptr<Pending>& pending)
     pending->view = nullptr;
     m_pending.reset();
     if (!result.content) {
+        m_failingURL = source.bytes ? std::string() : source.request.URL;
         if (m_delegate)
             m_delegate->webViewDidFailLoadWithError(*this, error);
         return;
