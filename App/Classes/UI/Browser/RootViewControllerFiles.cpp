@@ -7,7 +7,7 @@
 #include "RootViewController.h"
 
 #include "App/Classes/UI/Shell/SettingsViewController.h"
-#include "App/Classes/UI/SmallShell/HelpViewController.h"
+#include "App/Classes/UI/Shell/InformationScreens.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AsciiFold.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
@@ -398,8 +398,8 @@ void RootViewController::importExport()
 
 void RootViewController::help()
 {
-    // The user guide is the program's own help pages.
-    ShowHelp(*this);
+    // No online user guide in this edition: the program's own.
+    ShowUserGuide(*this);
 }
 
 void RootViewController::showActivityScreen(bool show)
