@@ -102,6 +102,9 @@ void HelpViewController::updateBackButton()
         Ref<UIButton> empty = UIButton::Create({ 0, 0, 1, 1 });
         navigationItem().setLeftBarButtonItem(UIBarButtonItem::itemWithCustomView(*empty).get());
     }
+    // A bar showing this page shows the new item now.
+    if (UINavigationController* navigation = navigationController())
+        navigation->navigationBar().reloadItems();
 }
 
 void HelpViewController::goBack()
