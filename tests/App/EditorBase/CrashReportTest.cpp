@@ -15,6 +15,8 @@
 #include "Platform/UI/UIWindow.h"
 #include "tests/Graphics/RasterCompare.h"
 
+#include "tests/App/EditorBase/MailTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -91,19 +93,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_parent, ignored);
     }
-    void setAccount(bool on)
-    {
-        JSONValue document = ContainerPolicy::DefaultDocument();
-        JSONValue configuration = *document.find("configuration");
-        if (on) {
-            JSONValue mail = JSONValue::Object();
-            mail.set("from", JSONValue::String("Ann Writer <ann@kelmo.example>"));
-            configuration.set("mail", std::move(mail));
-        }
-        document.set("configuration", std::move(configuration));
-        ASSERT_TRUE(m_container->policy().write(document));
-        MFMailComposeViewController::setContainer(&m_container->fileSystem(), &m_container->policy());
-    }
+    void setAccount(bool on) { mailtest::UseMailAccount(*m_container, on); }
     std::string host(const std::string& path) const { return m_parent + "/root" + path; }
     void putFile(const std::string& path, const std::string& bytes)
     {
@@ -113,10 +103,8 @@ protected:
     std::vector<std::string> outbox()
     {
         std::vector<std::string> out;
-        auto names = m_container->fileSystem().list("/Outbox");
-        for (const std::string& name : names ? *names : std::vector<std::string> {})
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".eml")
-                out.push_back(ReadAll(host("/Outbox/" + name)));
+        for (const std::string& path : mailtest::OutboxMessages(*m_container, m_parent + "/root"))
+            out.push_back(ReadAll(path));
         return out;
     }
     // Records a crash as a start after one would: the crash file, moved.

@@ -9,6 +9,8 @@
 #include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "tests/App/EditorBase/MailTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,19 +127,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_parent, ignored);
     }
-    void setAccount(bool on)
-    {
-        JSONValue document = ContainerPolicy::DefaultDocument();
-        JSONValue configuration = *document.find("configuration");
-        if (on) {
-            JSONValue mail = JSONValue::Object();
-            mail.set("from", JSONValue::String("Ann Writer <ann@kelmo.example>"));
-            configuration.set("mail", std::move(mail));
-        }
-        document.set("configuration", std::move(configuration));
-        ASSERT_TRUE(m_container->policy().write(document));
-        MFMailComposeViewController::setContainer(&m_container->fileSystem(), &m_container->policy());
-    }
+    void setAccount(bool on) { mailtest::UseMailAccount(*m_container, on); }
     void launch(const std::string& url)
     {
         Ref<KelmoHyperlink> link = KelmoHyperlink::Create();
@@ -146,15 +136,7 @@ protected:
         m_editor->launchHyperlink(*link);
         m_harness.advance(1);
     }
-    std::vector<std::string> outbox()
-    {
-        std::vector<std::string> out;
-        auto names = m_container->fileSystem().list("/Outbox");
-        for (const std::string& name : names ? *names : std::vector<std::string> {})
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".eml")
-                out.push_back(m_parent + "/root/Outbox/" + name);
-        return out;
-    }
+    std::vector<std::string> outbox() { return mailtest::OutboxMessages(*m_container, m_parent + "/root"); }
     void expectPythonReads(const std::string& message, const JSONValue& expectations)
     {
         if (::access("/usr/bin/python3", X_OK) != 0)

@@ -18,30 +18,13 @@ std::string MailText(std::u16string_view key)
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
 }
 
-// Percent-decoded as UTF-8; an escape that is not one stands as written,
-// and bytes that are not UTF-8 are replaced.
+// Percent-decoded as UTF-8; a text whose escapes are not all valid, or
+// decode to bytes that are not UTF-8, stands as written.
 std::string Decoded(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-            out.push_back(char(hex(text[i + 1]) * 16 + hex(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return String::CreateFromUTF8Lossy(out)->UTF8();
+    Ref<String> written = String::CreateFromUTF8Lossy(text);
+    RefPtr<String> decoded = URLDecodedString(*written);
+    return (decoded ? *decoded : *written).UTF8();
 }
 
 // Splits at ",", each piece trimmed and made header-safe; pieces that are
