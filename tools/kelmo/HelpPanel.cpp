@@ -4,13 +4,19 @@
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "App/Classes/UI/Shell/FTUViewController.h"
+#include "App/Classes/UI/Shell/InformationScreens.h"
 #include "App/Classes/UI/SmallShell/HelpViewController.h"
+#include "App/Classes/iPhone/QuvPDFViewController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <filesystem>
 
 namespace kelmo::tool {
@@ -19,20 +25,44 @@ namespace kelmo::tool {
 
 namespace {
 
-// Runs the loop's due work until the viewer's page has loaded.
-void Settle(HelpViewController* viewer)
+// Runs the loop's due work until the web view has loaded.
+void Settle(UIWebView* view)
 {
     RunLoop& loop = UIApplication::runLoop();
     for (int i = 0; i < 200; ++i) {
         loop.RunDue();
-        if (viewer && viewer->webView() && !viewer->webView()->isLoading())
+        if (view && !view->isLoading())
             break;
     }
 }
 
+void Render(UIWindow& window, const std::string& out)
+{
+    RefPtr<GraphicsContext> image = window.render(1);
+    if (!image || !image->WritePNG(out))
+        throw CommandError { out + ": cannot be written" };
+}
+
+// The first-time-use viewer's answers, a line each; either ends the run.
+class FirstTimeUseListener final : public FTUViewControllerDelegateProtocol {
+public:
+    std::function<void()> quit;
+    void userCancelledFTU() override { say("cancelled"); }
+    void userFinishedFTU() override { say("finished"); }
+
+private:
+    void say(const char* what)
+    {
+        std::printf("%s\n", what);
+        std::fflush(stdout);
+        if (quit)
+            quit();
+    }
+};
+
 } // namespace
 
-int RunHelpPanel(const std::string& input, const std::string& out)
+int RunInformationPanel(const std::string& panel, const std::string& input, const std::string& out)
 {
     const UIScreenProfile profile = UIScreen::mainScreen().profile();
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, profile.portraitSize.width, profile.portraitSize.height });
@@ -40,19 +70,43 @@ int RunHelpPanel(const std::string& input, const std::string& out)
     Ref<UIViewController> first = UIViewController::Create();
     first->title = std::filesystem::path(input).filename().string();
     Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*first);
-    window->setRootViewController(navigation.get());
+    FirstTimeUseListener listener;
+    RefPtr<FTUViewController> firstTimeUse;
+    if (panel == "ftu") {
+        firstTimeUse = FTUViewController::Create();
+        firstTimeUse->ftuDelegate = &listener;
+        window->setRootViewController(firstTimeUse.get());
+    } else {
+        window->setRootViewController(navigation.get());
+    }
     window->makeKeyAndVisible();
     if (!out.empty()) {
-        // Headless: no flip to wait for.
-        if (!ShowHelpWithURLForViewingInPopover(GetPageURL("help.asp"), *first, nullptr))
-            throw CommandError { "the help page cannot be opened" };
-        auto* viewer = dynamic_cast<HelpViewController*>(navigation->topViewController());
-        Settle(viewer);
-        if (!viewer || !viewer->webView()->content())
-            throw CommandError { "the help page did not load" };
-        RefPtr<GraphicsContext> image = window->render(1);
-        if (!image || !image->WritePNG(out))
-            throw CommandError { out + ": cannot be written" };
+        if (panel == "help") {
+            // Headless: no flip to wait for.
+            if (!ShowHelpWithURLForViewingInPopover(GetPageURL("help.asp"), *first, nullptr))
+                throw CommandError { "the help page cannot be opened" };
+            auto* viewer = dynamic_cast<HelpViewController*>(navigation->topViewController());
+            Settle(viewer ? viewer->webView() : nullptr);
+            if (!viewer || !viewer->webView()->content())
+                throw CommandError { "the help page did not load" };
+        } else if (panel == "eula") {
+            if (!ShowEULA(*first))
+                throw CommandError { "the licence agreement is not part of this build" };
+            auto* shown = dynamic_cast<UINavigationController*>(navigation->presentedViewController());
+            auto* viewer = shown ? dynamic_cast<QuvPDFViewController*>(shown->topViewController()) : nullptr;
+            Settle(viewer ? viewer->webView() : nullptr);
+            if (!viewer || !viewer->webView()->content())
+                throw CommandError { "the licence agreement did not load" };
+            // The presentation slides in on the run loop's clock.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+            while (std::chrono::steady_clock::now() < end) {
+                UIApplication::runLoop().RunDue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        } else {
+            UIApplication::runLoop().RunDue();
+        }
+        Render(*window, out);
         return kExitOK;
     }
     std::string why;
@@ -60,7 +114,12 @@ int RunHelpPanel(const std::string& input, const std::string& out)
     if (!x11)
         throw CommandError { "cannot open a window: " + why };
     UIApplication::setRunLoop(&x11->runLoop());
-    ShowHelp(*first);
+    UIX11Window* shown = x11.get();
+    listener.quit = [shown] { shown->requestQuit(); };
+    if (panel == "help")
+        ShowHelp(*first);
+    else if (panel == "eula")
+        ShowEULA(*first);
     const int status = x11->run();
     UIApplication::setRunLoop(nullptr);
     return status;
@@ -68,9 +127,9 @@ int RunHelpPanel(const std::string& input, const std::string& out)
 
 #else
 
-int RunHelpPanel(const std::string&, const std::string&)
+int RunInformationPanel(const std::string& panel, const std::string&, const std::string&)
 {
-    throw CommandError { "built without the app's window: no --panel help" };
+    throw CommandError { "built without the app's window: no --panel " + panel };
 }
 
 #endif

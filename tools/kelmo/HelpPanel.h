@@ -1,14 +1,17 @@
 #pragma once
 
-// The control bench's help panel of kelmo view: the app's help viewer over
-// a navigation stack, opened on the help page with the flip.
+// The control bench's information panels of kelmo view: "help", the app's
+// help viewer over a navigation stack, opened on the help page with the
+// flip; "eula", the licence agreement in its PDF viewer; "ftu", the
+// first-time-use pages (their Close and Get Started print "cancelled" or
+// "finished" and end the run).
 
 #include <string>
 
 namespace kelmo::tool {
 
-// FILE names the stack's first page; with out, the help page once loaded
-// is written as a PNG headless; else the window, until it is closed.
-int RunHelpPanel(const std::string& input, const std::string& out);
+// input names the stack's first page; with out, the panel once loaded is
+// written as a PNG headless; else the window, until it is closed.
+int RunInformationPanel(const std::string& panel, const std::string& input, const std::string& out);
 
 } // namespace kelmo::tool

@@ -426,9 +426,10 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
-            if (panel != "keys" && panel != "function" && panel != "help" && !IsBenchPanel(panel))
-                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, help, "
-                    + BenchPanelNames() };
+            if (panel != "keys" && panel != "function" && panel != "help" && panel != "ftu" && panel != "eula"
+                && !IsBenchPanel(panel))
+                throw UsageError { "no panel \"" + PlainEscaped(panel)
+                    + "\": the panels are keys, function, help, ftu, eula, " + BenchPanelNames() };
         } else if (args[i] == "--object") {
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
@@ -465,13 +466,13 @@ int RunView(const std::vector<std::string>& args)
             CheckWritable(out);
         return RunBenchPanel(panel, rest[0], out, object);
     }
-    if (panel == "help") {
+    if (panel == "help" || panel == "ftu" || panel == "eula") {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
-            throw UsageError { "--panel help takes one FILE" };
+            throw UsageError { "--panel " + panel + " takes one FILE" };
         if (!out.empty())
             CheckWritable(out);
         UseViewIdiomScreen();
-        return RunHelpPanel(rest[0], out);
+        return RunInformationPanel(panel, rest[0], out);
     }
     if (!panel.empty()) {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -620,6 +621,9 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel help FILE opens the app's help viewer on its help page, flipped in\n"
     "  over a page titled with FILE's name: its links, Back and Done work as in\n"
     "  the app; -o OUT.png writes the loaded help page as a PNG instead.\n"
+    "--panel ftu FILE shows the first-time-use pages (swipe, or tap a dot); Close\n"
+    "  and Get Started print cancelled or finished and end the run. --panel eula\n"
+    "  FILE shows the licence agreement in its PDF viewer. -o OUT.png for both.\n"
     "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"

@@ -62,6 +62,8 @@ bool PushPDFFileOnViewController(
     Ref<UIBarButtonItem> done = UIBarButtonItem::itemWithBarButtonSystemItem(
         kUIBarButtonSystemItemDone, [shown](UIBarButtonItem&) { shown->dismissViewControllerAnimated(true); });
     viewer->navigationItem().setRightBarButtonItem(done.get());
+    // The bar was made by the style above: it shows the items set since.
+    navigation->navigationBar().reloadItems();
     controller.presentViewController(*navigation, true);
     return true;
 }
