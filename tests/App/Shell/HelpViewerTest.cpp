@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelmo {
 namespace helpviewer {
@@ -146,6 +150,59 @@ TEST_F(HelpViewer, NetworkAddressesNeedTheInternet)
     ASSERT_TRUE(shown());
     EXPECT_FALSE(shown()->webView()->content());
     EXPECT_EQ(shown()->hasBackButton, 0);
+}
+
+// Each page's text as the web view lays it out is its text as Python's
+// html.parser reads it, word for word.
+TEST_F(HelpViewer, EachPagesTextIsWhatHtmlParserReads)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    for (const char* page : { "help.asp", "gettingstarted.asp" }) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(ShowHelpWithURLForViewingInPopover(GetPageURL(page), *m_start, nullptr));
+        wait(0.5);
+        std::vector<std::string> shown;
+        std::istringstream text(pageText());
+        for (std::string word; text >> word;)
+            shown.push_back(word);
+        const std::string script = std::string(KELMO_TEST_SOURCE_DIR) + "/App/Shell/help_page_text.py";
+        const std::string source = std::string(KELMO_TEST_SOURCE_DIR) + "/../resources/help/" + page;
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(pipeFds[1], 1);
+            ::close(pipeFds[0]);
+            ::execl("/usr/bin/python3", "python3", script.c_str(), source.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        std::string out;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, size_t(got));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> read;
+        std::istringstream words(out);
+        for (std::string word; words >> word;)
+            read.push_back(word);
+        EXPECT_GT(read.size(), 20u);
+        // Words meet across tags ("Help</a>."), so the text is compared
+        // with its white space taken out.
+        std::string shownText, readText;
+        for (const std::string& word : shown)
+            shownText += word;
+        for (const std::string& word : read)
+            readText += word;
+        EXPECT_EQ(shownText, readText);
+        m_navigation->popToRootViewControllerAnimated(false);
+        wait(0.1);
+    }
 }
 
 // Each page's links name pages that ship with the program.
