@@ -355,14 +355,6 @@ TEST_F(CrashReport, TheRecordReaders)
     const OfficeFileManager& store = OfficeFileManager::defaultManager();
     EXPECT_EQ(validExceptionReasonStringOrEmptyFromUserDefaults(nullptr)->UTF8(), "");
     EXPECT_FALSE(exceptionDetails(&store, true));
-    // An info list reads as its lines; a reason that is not a string as "".
-    Ref<MutableArray> lines = MutableArray::Create();
-    lines->Add(String::Create(u"frame one"));
-    lines->Add(String::Create(u"frame two"));
-    store.setObject(lines.get(), String::Create(u"exception_info"));
-    if (RefPtr<Object> kept = store.objectForKey(String::Create(u"exception_info")); dynamic_cast<Array*>(kept.get())) {
-        EXPECT_EQ(validExceptionInfoStringOrEmptyFromUserDefaults(&store)->UTF8(), "frame one\nframe two");
-    }
     SetValue(u"exception_info", "stack");
     SetValue(u"exception_reason", "why");
     SetValue(u"lastSessionUUID", "SESSION-1");

@@ -7,13 +7,12 @@
 #include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "tests/App/Shell/ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kelmo {
 namespace helpviewer {
@@ -168,25 +167,8 @@ TEST_F(HelpViewer, EachPagesTextIsWhatHtmlParserReads)
             shown.push_back(word);
         const std::string script = std::string(KELMO_TEST_SOURCE_DIR) + "/App/Shell/help_page_text.py";
         const std::string source = std::string(KELMO_TEST_SOURCE_DIR) + "/../resources/help/" + page;
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(pipeFds[1], 1);
-            ::close(pipeFds[0]);
-            ::execl("/usr/bin/python3", "python3", script.c_str(), source.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
         std::string out;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-            out.append(buffer, size_t(got));
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(shelltest::ProgramOutput({ "/usr/bin/python3", script, source }, &out));
         std::vector<std::string> read;
         std::istringstream words(out);
         for (std::string word; words >> word;)

@@ -6,13 +6,11 @@
 #include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "tests/App/Shell/ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kelmo {
 namespace weblogin {
@@ -39,37 +37,21 @@ public:
     ConnectorNameDelegateProtocol* naming = nullptr;
 };
 
-// Runs python3 with the script and arguments; its standard output.
+// python3 -c script with the arguments; its standard output.
 std::string Python(const std::string& script, const std::vector<std::string>& arguments, bool* ran)
 {
-    *ran = false;
-    if (::access("/usr/bin/python3", X_OK) != 0)
-        return {};
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeFds[1], 1);
-        ::close(pipeFds[0]);
-        std::vector<char*> argv { const_cast<char*>("python3"), const_cast<char*>("-c"),
-            const_cast<char*>(script.c_str()) };
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv("/usr/bin/python3", argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
+    std::vector<std::string> argv { "/usr/bin/python3", "-c", script };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::string out;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, size_t(got));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    *ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    *ran = shelltest::ProgramOutput(argv, &out);
     return out;
+}
+
+bool HaveOAuthlib()
+{
+    bool ran = false;
+    Python("import oauthlib", {}, &ran);
+    return ran;
 }
 
 class WebLogin : public ::testing::Test {
@@ -134,12 +116,12 @@ assert [k for k, _ in qa] == ["response_type", "client_id", "redirect_uri", "wid
 assert "redirect_uri=" + redirect + "&" in ours
 print("same")
 )";
+    if (!HaveOAuthlib())
+        GTEST_SKIP() << "python3-oauthlib is not installed";
     bool ran = false;
     const std::string out = Python(script,
         { request, TestSettings().clientID, TestSettings().redirectURL, "320", pad ? "pad-theme" : "phone-theme" },
         &ran);
-    if (!ran && out.empty())
-        GTEST_SKIP() << "python3-oauthlib is not installed";
     EXPECT_TRUE(ran);
     EXPECT_EQ(out, "same\n");
 }
@@ -196,10 +178,11 @@ import sys
 from oauthlib.oauth2 import WebApplicationClient
 print(WebApplicationClient("id").parse_request_uri_response(sys.argv[1], state="xyz")["code"])
 )";
+    if (!HaveOAuthlib())
+        GTEST_SKIP() << "python3-oauthlib is not installed";
     bool ran = false;
     const std::string out = Python(script, { address }, &ran);
-    if (!ran && out.empty())
-        GTEST_SKIP() << "python3-oauthlib is not installed";
+    EXPECT_TRUE(ran);
     EXPECT_EQ(out, "SplxlOBeZQQYbYS6WxSbIA\n");
     EXPECT_NE(receiver.payloads[0].find(out.substr(0, out.size() - 1)), std::string::npos)
         << "the code handed on is oauthlib's, case kept";
