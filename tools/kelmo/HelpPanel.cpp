@@ -6,6 +6,7 @@
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/UI/Shell/FTUViewController.h"
 #include "App/Classes/UI/Shell/InformationScreens.h"
+#include "App/Classes/UI/Shell/WebpopViewController.h"
 #include "App/Classes/UI/SmallShell/HelpViewController.h"
 #include "App/Classes/iPhone/QuvPDFViewController.h"
 #include "Platform/UI/UIApplication.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <thread>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace kelmo::tool {
 
@@ -60,7 +63,74 @@ private:
     }
 };
 
+// The login's result, printed; it ends the run.
+class LoginListener final : public WebpopDelegateProtocol {
+public:
+    std::function<void()> quit;
+    void authenticationSuccessfulReturningPayload(const std::string& payload) override
+    {
+        std::printf("payload %s\n", payload.c_str());
+        std::fflush(stdout);
+        if (quit)
+            quit();
+    }
+};
+
+// The bench's login service: its pages are the file the panel is given.
+WebpopViewController::Settings BenchLoginSettings()
+{
+    return { "login.kelmo.example", "0123456789abcdef0123456789abcdef", "https://login.kelmo.example/done/", "pad",
+        "phone" };
+}
+
+// The bytes of a file: URL's file (or a plain path); throws when unreadable.
+std::string LoginPage(const std::string& url)
+{
+    std::string path = url;
+    if (path.compare(0, 7, "file://") == 0)
+        path = path.substr(7);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw CommandError { "the login page " + url + " cannot be read" };
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 } // namespace
+
+int RunWebLoginPanel(const std::string& url, const std::string& out)
+{
+    const std::string page = LoginPage(url);
+    const UIScreenProfile profile = UIScreen::mainScreen().profile();
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, profile.portraitSize.width, profile.portraitSize.height });
+    window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<WebpopViewController> login = WebpopViewController::Create(BenchLoginSettings());
+    LoginListener listener;
+    login->webpopDelegate = &listener;
+    Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*login);
+    window->setRootViewController(navigation.get());
+    window->makeKeyAndVisible();
+    if (!out.empty()) {
+        // On the given page instead of the service's, which the sandboxed
+        // web view cannot reach.
+        login->startOnPage(page);
+        Settle(&login->webView().webView());
+        Render(*window, out);
+        return kExitOK;
+    }
+    std::string why;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &why);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + why };
+    UIApplication::setRunLoop(&x11->runLoop());
+    UIX11Window* shown = x11.get();
+    listener.quit = [shown] { shown->requestQuit(); };
+    login->startOnPage(page);
+    const int status = x11->run();
+    UIApplication::setRunLoop(nullptr);
+    return status;
+}
 
 int RunInformationPanel(const std::string& panel, const std::string& input, const std::string& out)
 {
@@ -130,6 +200,11 @@ int RunInformationPanel(const std::string& panel, const std::string& input, cons
 int RunInformationPanel(const std::string& panel, const std::string&, const std::string&)
 {
     throw CommandError { "built without the app's window: no --panel " + panel };
+}
+
+int RunWebLoginPanel(const std::string&, const std::string&)
+{
+    throw CommandError { "built without the app's window: no --panel weblogin" };
 }
 
 #endif

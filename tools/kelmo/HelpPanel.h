@@ -13,5 +13,10 @@ namespace kelmo::tool {
 // input names the stack's first page; with out, the panel once loaded is
 // written as a PNG headless; else the window, until it is closed.
 int RunInformationPanel(const std::string& panel, const std::string& input, const std::string& out);
+// "weblogin": the web login pop-up started on the login page at url (a
+// file: URL or a path) for the bench's service, whose redirect address is
+// https://login.kelmo.example/done/; a link there prints "payload REST"
+// and ends the run. With out, the page as a PNG.
+int RunWebLoginPanel(const std::string& url, const std::string& out);
 
 } // namespace kelmo::tool

@@ -427,9 +427,9 @@ int RunView(const std::vector<std::string>& args)
                 throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
             if (panel != "keys" && panel != "function" && panel != "help" && panel != "ftu" && panel != "eula"
-                && !IsBenchPanel(panel))
+                && panel != "weblogin" && !IsBenchPanel(panel))
                 throw UsageError { "no panel \"" + PlainEscaped(panel)
-                    + "\": the panels are keys, function, help, ftu, eula, " + BenchPanelNames() };
+                    + "\": the panels are keys, function, help, ftu, eula, weblogin, " + BenchPanelNames() };
         } else if (args[i] == "--object") {
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
@@ -465,6 +465,14 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             CheckWritable(out);
         return RunBenchPanel(panel, rest[0], out, object);
+    }
+    if (panel == "weblogin") {
+        if (rest.size() != 2 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel weblogin takes FILE and the login page's URL" };
+        if (!out.empty())
+            CheckWritable(out);
+        UseViewIdiomScreen();
+        return RunWebLoginPanel(rest[1], out);
     }
     if (panel == "help" || panel == "ftu" || panel == "eula") {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -624,6 +632,9 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel ftu FILE shows the first-time-use pages (swipe, or tap a dot); Close\n"
     "  and Get Started print cancelled or finished and end the run. --panel eula\n"
     "  FILE shows the licence agreement in its PDF viewer. -o OUT.png for both.\n"
+    "--panel weblogin FILE URL starts the web login pop-up on the login page at\n"
+    "  URL (file:); a link to https://login.kelmo.example/done/?code=... prints\n"
+    "  payload ?code=... and ends the run.\n"
     "--panel busy|alert|cells|quick-colours|colours|fonts FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"

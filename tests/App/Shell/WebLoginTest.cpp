@@ -217,6 +217,13 @@ TEST_F(WebLogin, ABadRedirectAndAFailedLoadSayLoginError)
     ASSERT_FALSE(m_harness.alerts().empty());
     EXPECT_EQ(m_harness.alerts().back()->title(), "Login Error");
     EXPECT_NE(m_harness.alerts().back()->message(), "");
+    // A load the next one replaces is no failed login.
+    const size_t alertsBefore = m_harness.alerts().size();
+    again->startOnPage("<p>first</p>");
+    again->startOnPage("<p>second</p>");
+    for (int i = 0; i < 6; ++i)
+        m_harness.advance(0.1);
+    EXPECT_EQ(m_harness.alerts().size(), alertsBefore);
     // A load arriving after stop reaches no one.
     again->stop();
     EXPECT_FALSE(again->webView().webView().delegate());

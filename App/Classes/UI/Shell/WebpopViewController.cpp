@@ -201,8 +201,18 @@ bool WebpopViewController::webViewShouldStartLoadWithRequest(
     return false;
 }
 
+void WebpopViewController::startOnPage(const std::string& html)
+{
+    m_webView->webView().setDelegate(this);
+    m_webView->webView().loadHTMLString(html, "");
+    rewindAccountCreation = true;
+}
+
 void WebpopViewController::webViewDidFailLoadWithError(UIWebView& view, const UIWebError& error)
 {
+    // A load replaced by the next one is no failed login.
+    if (error.code == kUIWebErrorCancelled)
+        return;
     WebpopError shown { "web", error.code, error.description };
     if (authenticationFailedBadRedirectUriSpecifiedGiven(view.failingURL()))
         shown = errorOfTypeRedirectError();

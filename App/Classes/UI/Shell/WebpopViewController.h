@@ -76,6 +76,9 @@ public:
     unsigned desiredWebViewContentWidth() const;
     std::string theme() const;
     void start();
+    // start on a login page of the caller's (the control bench's), as the
+    // service would show it.
+    void startOnPage(const std::string& html);
     void stop();
 
     // The place of the redirect address in the address (any case) and the
