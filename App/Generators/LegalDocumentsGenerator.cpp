@@ -1,15 +1,18 @@
 // Writes the settings screen's legal documents as PDF into the folder
 // given: "eula.pdf" and "privacy.pdf" from the texts below, and "oss.pdf",
 // the open-source statement, from the Debian copyright files of the
-// libraries the app links (each file's first lines, and where the whole
-// text is). Letter pages, DejaVu Sans, drawn through the platform's PDF
-// context over Cairo. Run by the build (App/CMakeLists.txt); not installed.
+// packages that hold the shared libraries the build links (the list file
+// the build writes; each file's first lines, and where the whole text is). Letter pages, DejaVu Sans, drawn through the
+// platform's PDF context over Cairo. Run by the build (App/CMakeLists.txt); not installed.
 
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <cairo.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,7 +29,8 @@ constexpr double kFontSize = 9, kLineHeight = 12;
 constexpr size_t kMaxLinesPerFile = 160;
 constexpr size_t kWrapColumns = 100;
 
-// The packages of the libraries the app links (their copyright files).
+// The packages of the libraries the app links, for a build that gives no
+// list of them or where dpkg cannot say whose they are.
 const char* const kPackages[] = { "zlib1g", "libdeflate0", "libssl3", "libicu72", "libcairo2", "libpango-1.0-0",
     "libharfbuzz0b", "libfreetype6", "libfontconfig1", "libpng16-16", "libjpeg62-turbo", "libgif7", "libtiff6",
     "libhunspell-1.7-0", "libx11-6", "libpoppler-glib8", "libgstreamer1.0-0", "libegl1", "libgles2" };
@@ -124,12 +128,60 @@ std::vector<std::string> FromTexts(const char* const* begin, const char* const* 
     return out;
 }
 
-std::vector<std::string> OpenSourceStatement()
+// The Debian package that holds the file (its real path), or "".
+std::string PackageOf(const std::string& file)
+{
+    char real[PATH_MAX];
+    if (!::realpath(file.c_str(), real))
+        return {};
+    std::string quoted = "'";
+    for (char c : std::string(real))
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    auto ask = [](const std::string& path) {
+        FILE* query = ::popen(("dpkg-query -S " + path + " 2>/dev/null").c_str(), "r");
+        if (!query)
+            return std::string();
+        char line[4096];
+        std::string answer = std::fgets(line, sizeof line, query) ? line : "";
+        ::pclose(query);
+        return answer;
+    };
+    std::string answer = ask(quoted);
+    // A merged /usr: the package may name the file under /lib.
+    if (answer.empty() && quoted.compare(0, 6, "'/usr/") == 0)
+        answer = ask("'" + quoted.substr(5));
+    // "libcairo2:amd64: /usr/lib/...": the name before the first colon.
+    const size_t colon = answer.find(':');
+    return colon == std::string::npos ? std::string() : answer.substr(0, colon);
+}
+
+// The packages of the libraries listed (one path a line), in order; the
+// fixed list when there is none.
+std::vector<std::string> LinkedPackages(const char* listFile)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    if (listFile) {
+        std::ifstream in(listFile);
+        std::string path;
+        while (std::getline(in, path)) {
+            const std::string package = path.empty() ? std::string() : PackageOf(path);
+            if (!package.empty() && seen.insert(package).second)
+                out.push_back(package);
+        }
+    }
+    if (out.empty())
+        out.assign(std::begin(kPackages), std::end(kPackages));
+    return out;
+}
+
+std::vector<std::string> OpenSourceStatement(const char* listFile)
 {
     std::vector<std::string> out { "Kelmo Office - Open Source Statement", "",
         "Kelmo Office uses the following libraries, each under its own licence, as their Debian",
         "packages' copyright files state:", "" };
-    for (const char* package : kPackages) {
+    for (const std::string& package : LinkedPackages(listFile)) {
         const std::string path = std::string("/usr/share/doc/") + package + "/copyright";
         std::ifstream in(path);
         out.push_back(std::string("== ") + package);
@@ -157,14 +209,14 @@ std::vector<std::string> OpenSourceStatement()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [LINKED-LIBRARIES-LIST]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
     const bool ok = WritePDF(folder + "/eula.pdf", FromTexts(std::begin(kLicence), std::end(kLicence)))
         && WritePDF(folder + "/privacy.pdf", FromTexts(std::begin(kPrivacy), std::end(kPrivacy)))
-        && WritePDF(folder + "/oss.pdf", OpenSourceStatement());
+        && WritePDF(folder + "/oss.pdf", OpenSourceStatement(argc == 3 ? argv[2] : nullptr));
     if (!ok) {
         std::fprintf(stderr, "%s: a legal document could not be written into %s\n", argv[0], folder.c_str());
         return 1;

@@ -45,6 +45,18 @@ void SetContainerValueSource(ContainerValueSource source);
 
 namespace kelmo {
 
+// The address crash reports and feedback go to, one for each device kind.
+constexpr const char* GetFeedbackEmail(bool pad)
+{
+    return pad ? "feedback-pad@kelmo.example" : "feedback-phone@kelmo.example";
+}
+
+// The first-time-use pages are never shown by the browser.
+constexpr bool ProvidesFirstTimeUseMarketingInformation()
+{
+    return false;
+}
+
 // Edition switches of the file side: constants of this edition.
 // A real save keeps the previous content as a version.
 constexpr bool AllowVersioning()

@@ -5,15 +5,19 @@
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/Browser/GenericFileViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/EditorBase/ExceptionHandler.h"
+#include "App/Classes/UI/EditorBase/MessageView.h"
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/AppProgram.h"
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
 #endif
 
+#include "Platform/UI/Mail/MFMailComposeViewController.h"
 #include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -133,6 +137,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-office: the container cannot be opened: %s\n", error.message.c_str());
         return AppProgram::kExitUnavailable;
     }
+    // A crash of an earlier run left its record in the container's run
+    // folder: it moves into the settings file, offered after authorising.
+    // This run's crashes write the same file from their handlers.
+    const std::string crashRecord = container->root().hostPath() + "/run/crash-record";
+    OfficeFileManager::SetDefaultContainerRoot(container->root());
+    if (std::string crashWhy;
+        !ExceptionHandler::importCrashFile(crashRecord, OfficeFileManager::defaultManager(), &crashWhy)
+        && !crashWhy.empty())
+        std::fprintf(stderr, "kelmo-office: %s; it was dropped\n", crashWhy.c_str());
+    if (std::string crashWhy; !ExceptionHandler::installCrashCapture(crashRecord, &crashWhy))
+        std::fprintf(stderr, "kelmo-office: crashes will not be recorded: %s\n", crashWhy.c_str());
+    // Mail (links, crash reports) is composed into the container's Outbox.
+    MFMailComposeViewController::setContainer(&container->fileSystem(), &container->policy());
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
     // And the plain copies handed to desktop applications outside it.
@@ -195,6 +212,12 @@ int main(int argc, char** argv)
     // browser naming them all.
     bool recoveryChecked = false;
     RefPtr<UIView> recoveryNotice;
+    // The crash report's composer goes over the detail pane, else the root.
+    MessageView::setComposerPresenter([&delegate, &window]() -> UIViewController* {
+        if (UINavigationController* detail = delegate.universalNavigationController2())
+            return detail;
+        return window->rootViewController();
+    });
     delegate.onListLoaded = [&browser, &recoveryChecked, &recoveryNotice, &window] {
         RefPtr<UIAlertView> notice;
         if (!recoveryChecked) {
@@ -202,6 +225,8 @@ int main(int argc, char** argv)
             AutoSaveFileHandler::handleAutoSaveFilesExisting(&notice);
         }
         browser->userWasAuthorised();
+        // After each authorisation: the crash an earlier run recorded.
+        ExceptionHandler::instance().sendExceptionDataIfExists(*window);
         if (!notice)
             return;
         Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(*window, *notice);
@@ -248,6 +273,8 @@ int main(int argc, char** argv)
         SignalWatcher signals(*x11);
         status = x11->run();
     }
+    ExceptionHandler::uninstallCrashCapture();
+    MFMailComposeViewController::setContainer(nullptr, nullptr);
     container->authorisation().finish();
     UIApplication::setRunLoop(nullptr);
     return status == 0 ? AppProgram::kExitClosed : AppProgram::kExitUnavailable;

@@ -8,6 +8,7 @@
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
 #include "ContainerEntries.h"
+#include "HelpPanel.h"
 #include "MailPictureWindows.h"
 #include "PanelBench.h"
 #include "PresentationWindow.h"
@@ -30,6 +31,7 @@
 #include "Platform/Container/ContainerRoot.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/UI/Mail/MFMailComposeViewController.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -377,6 +379,8 @@ void FollowContainerPolicy(const std::string& hostPath)
             return settings->enableSaveAs ? 1 : 0;
         return std::nullopt;
     });
+    // A document's "mailto" links are composed into this container's Outbox.
+    MFMailComposeViewController::setContainer(&s_root->fileSystem(), policy);
 }
 #endif
 
@@ -422,9 +426,10 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
-            if (panel != "keys" && panel != "function" && !IsBenchPanel(panel))
-                throw UsageError { "no panel \"" + PlainEscaped(panel) + "\": the panels are keys, function, "
-                    + BenchPanelNames() };
+            if (panel != "keys" && panel != "function" && panel != "help" && panel != "ftu" && panel != "eula"
+                && panel != "weblogin" && !IsBenchPanel(panel))
+                throw UsageError { "no panel \"" + PlainEscaped(panel)
+                    + "\": the panels are keys, function, help, ftu, eula, weblogin, " + BenchPanelNames() };
         } else if (args[i] == "--object") {
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
@@ -460,6 +465,22 @@ int RunView(const std::vector<std::string>& args)
         if (!out.empty())
             CheckWritable(out);
         return RunBenchPanel(panel, rest[0], out, object);
+    }
+    if (panel == "weblogin") {
+        if (rest.size() != 2 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel weblogin takes FILE and the login page's URL" };
+        if (!out.empty())
+            CheckWritable(out);
+        UseViewIdiomScreen();
+        return RunWebLoginPanel(rest[1], out);
+    }
+    if (panel == "help" || panel == "ftu" || panel == "eula") {
+        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel " + panel + " takes one FILE" };
+        if (!out.empty())
+            CheckWritable(out);
+        UseViewIdiomScreen();
+        return RunInformationPanel(panel, rest[0], out);
     }
     if (!panel.empty()) {
         if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -549,7 +570,8 @@ const KelmoCommandRegistration s_viewCommand({
     "view",
     "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
     "--compose | "
-    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | "
+    "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
+    "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
@@ -604,6 +626,15 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel function NAME shows the help page of spreadsheet function NAME in\n"
     "  a 320 x 480 pane; -o OUT.png writes the page as a PNG instead, -o OUT.html\n"
     "  the HTML the page is made of.\n"
+    "--panel help FILE opens the app's help viewer on its help page, flipped in\n"
+    "  over a page titled with FILE's name: its links, Back and Done work as in\n"
+    "  the app; -o OUT.png writes the loaded help page as a PNG instead.\n"
+    "--panel ftu FILE shows the first-time-use pages (swipe, or tap a dot); Close\n"
+    "  and Get Started print cancelled or finished and end the run. --panel eula\n"
+    "  FILE shows the licence agreement in its PDF viewer. -o OUT.png for both.\n"
+    "--panel weblogin FILE URL starts the web login pop-up on the login page at\n"
+    "  URL (file:); a link to https://login.kelmo.example/done/?code=... prints\n"
+    "  payload ?code=... and ends the run.\n"
     "--panel busy|alert|...|fill-color FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"

@@ -2,6 +2,7 @@
 
 #include "App/BundleInfo.h"
 #include "App/Classes/Animations/Jub/StringAdditions.h"
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/FontManager.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -454,6 +455,21 @@ Ref<String> GetDeviceUsername()
 Ref<String> AppName()
 {
     return String::CreateFromUTF8Lossy(BundleInfo::kBundleName);
+}
+
+Ref<String> AppProductVersion(bool withBuild)
+{
+    return String::CreateFromUTF8Lossy(withBuild ? appVersionAndBuild() : appVersion());
+}
+
+bool AddGoogleAnalyticsEvent(std::string_view, std::string_view, std::string_view, int64_t)
+{
+    return true;
+}
+
+bool AddGoogleAnalyticsPageView(std::string_view)
+{
+    return true;
 }
 
 const Array* GetThreadSafeArray(const Array* array)

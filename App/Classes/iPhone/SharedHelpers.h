@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -114,6 +115,13 @@ Ref<String> GetDeviceUsername();
 // The rule above over given names.
 Ref<String> DeviceUsernameFromNames(const std::string& deviceName, const std::string& fullUserName);
 Ref<String> AppName();
+// The app's version text; with withBuild, followed by the build number
+// ("1.2 (1.2.3)").
+Ref<String> AppProductVersion(bool withBuild);
+// Usage-reporting hooks: this edition reports nothing; both answer YES.
+bool AddGoogleAnalyticsEvent(
+    std::string_view group, std::string_view action, std::string_view label = {}, int64_t value = 0);
+bool AddGoogleAnalyticsPageView(std::string_view page);
 const Array* GetThreadSafeArray(const Array* array);
 
 // Font-index entries (FontManager).

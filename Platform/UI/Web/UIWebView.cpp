@@ -308,6 +308,9 @@ void UIWebView::finishPass(const std::shared_ptr<Pending>& pending)
                 bytes = Data::Create(
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(found->data), found->size));
                 mime = WebContentFactory::MIMETypeForPath(*path);
+                // The program's help pages keep their ".asp" names.
+                if (path->size() > 4 && path->compare(path->size() - 4, 4, ".asp") == 0)
+                    mime = "text/html";
             } else {
                 error = { kUIWebErrorFileNotFound, "No such page in the program: " + url };
             }
@@ -337,6 +340,7 @@ void UIWebView::finishPass(const std::shared_ptr<Pending>& pending)
     pending->view = nullptr;
     m_pending.reset();
     if (!result.content) {
+        m_failingURL = source.bytes ? std::string() : source.request.URL;
         if (m_delegate)
             m_delegate->webViewDidFailLoadWithError(*this, error);
         return;
@@ -413,6 +417,16 @@ void UIWebView::followLinkAt(GraphicsPoint pointInContent)
     Source source;
     if (WebResourceLoader::IsRemote(href) || !WebResourceLoader::Scheme(href).empty()) {
         source.request.URL = href;
+    } else if (WebResourceLoader::Scheme(base) == "bundle") {
+        // A page of the program links to its neighbours in the program.
+        if (href[0] == '#')
+            return;
+        std::string basePath = base.substr(7);
+        basePath.erase(0, basePath.find_first_not_of('/'));
+        std::optional<std::string> path = WebResourceLoader::Resolve(href, "/" + basePath);
+        if (!path)
+            return;
+        source.request.URL = "bundle://" + *path;
     } else {
         // An in-page anchor changes nothing here.
         if (href[0] == '#')

@@ -170,6 +170,9 @@ public:
 
     // The request of the content shown (or being loaded).
     const UIWebRequest& request() const { return m_request; }
+    // The address of the last load that failed (empty for handed bytes):
+    // the failing address of the error the delegate was told.
+    const std::string& failingURL() const { return m_failingURL; }
     // The content shown, laid out for the screen; null before the first
     // load finishes.
     WebContent* content() const;
@@ -214,6 +217,7 @@ private:
     size_t m_historyIndex = 0;
     std::shared_ptr<Pending> m_pending;
     bool m_loggedScript = false;
+    std::string m_failingURL;
 };
 
 } // namespace kelmo

@@ -240,7 +240,7 @@ TEST_F(EditorBaseTest, PasswordTitlesInOrderUntilRightAndTheSecretIsKeptAsOne)
     ASSERT_EQ(harness.alerts().size(), 1u);
     Ref<UIAlertView> alert = harness.alerts().back();
     EXPECT_EQ(alert->tag(), kPasswordPromptTag);
-    EXPECT_EQ(alert->title(), "PASSWORD_REQUIRED_TITLE");
+    EXPECT_EQ(alert->title(), "Password Required");
     EXPECT_EQ(alert->message(), "Please enter the password to open the file");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string> { "Cancel", "OK" }));
     UITextField* field = alert->textFieldAtIndex(0);
@@ -253,8 +253,8 @@ TEST_F(EditorBaseTest, PasswordTitlesInOrderUntilRightAndTheSecretIsKeptAsOne)
     ASSERT_TRUE(harness.typeIntoAlertField(0, "wrong"));
     ASSERT_TRUE(harness.tapAlertButton(1));
     ASSERT_EQ(harness.alerts().size(), 1u);
-    EXPECT_EQ(harness.alerts().back()->title(), "INCORRECT_PASSWORD_TITLE");
-    EXPECT_EQ(harness.alerts().back()->message(), "ENTERED_INCORRECT_PASSWORD");
+    EXPECT_EQ(harness.alerts().back()->title(), "Incorrect Password");
+    EXPECT_EQ(harness.alerts().back()->message(), "The password you entered is not correct. Try again.");
     EXPECT_EQ(field->text(), u""); // the answered field keeps nothing
     EXPECT_EQ(editor->loads, 0);
     ASSERT_TRUE(harness.typeIntoAlertField(0, "pass"));
@@ -292,7 +292,7 @@ TEST_F(EditorBaseTest, ThePromptInTheWindowTakesTypedKeysReturnAndEscape)
     EXPECT_EQ(field->text(), u"wrong");
     harness.pressKey(UIKey::kReturn);
     ASSERT_EQ(harness.alerts().size(), 1u);
-    EXPECT_EQ(harness.alerts().back()->title(), "INCORRECT_PASSWORD_TITLE");
+    EXPECT_EQ(harness.alerts().back()->title(), "Incorrect Password");
     harness.typeText("pass");
     harness.pressKey(UIKey::kReturn);
     EXPECT_TRUE(harness.alerts().empty());
@@ -363,7 +363,7 @@ TEST_F(EditorBaseTest, AnEntryHoldingAFailingPasswordIsToldItIsIncorrectFirst)
     // 33,792 bytes: the busy screen stays under the prompt.
     EXPECT_FALSE(editor->busy()->isHidden());
     ASSERT_EQ(harness.alerts().size(), 1u);
-    EXPECT_EQ(harness.alerts().back()->title(), "INCORRECT_PASSWORD_TITLE");
+    EXPECT_EQ(harness.alerts().back()->title(), "Incorrect Password");
     // Cancel closes the editor.
     ASSERT_TRUE(harness.tapAlertButton(0));
     EXPECT_EQ(editor->cancels, 1);

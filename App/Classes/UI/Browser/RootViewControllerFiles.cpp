@@ -7,6 +7,7 @@
 #include "RootViewController.h"
 
 #include "App/Classes/UI/Shell/SettingsViewController.h"
+#include "App/Classes/UI/Shell/InformationScreens.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AsciiFold.h"
 #include "App/Classes/Files/BlankOfficeFiles.h"
@@ -397,8 +398,8 @@ void RootViewController::importExport()
 
 void RootViewController::help()
 {
-    // No user guide is bundled in this edition.
-    tell(Text(u"User Guide"), Text(u"The user guide is not part of this build."));
+    // No online user guide in this edition: the program's own.
+    ShowUserGuide(*this);
 }
 
 void RootViewController::showActivityScreen(bool show)

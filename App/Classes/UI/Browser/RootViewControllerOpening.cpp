@@ -8,6 +8,7 @@
 #include "EditFileVersionsViewController.h"
 #include "EditSheetViewController.h"
 #include "GenericFileViewController.h"
+#include "App/Classes/UI/EditorBase/ExceptionHandler.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
@@ -162,6 +163,8 @@ bool RootViewController::IsOfficeDocumentThatMayBeViewedReadOnly(const SpreadShe
 
 void RootViewController::editOrViewSheet(SpreadSheetObject& entry)
 {
+    // The crash record names the local file being opened.
+    ExceptionHandler::instance().setDocument(entry.filename.get(), entry.service.get());
     if (entry.fileType() == kFileTypeXML) {
         // Listed, never tried: the reason instead of a failed load.
         std::string reason;

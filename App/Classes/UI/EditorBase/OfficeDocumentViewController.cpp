@@ -7,6 +7,7 @@
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/EditorBase/ExceptionHandler.h"
+#include "App/Classes/UI/EditorBase/MailComposer.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
@@ -1089,12 +1090,24 @@ void AbstractOfficeDocumentViewController::launchHyperlink(const KelmoHyperlink&
     if (link.GetHyperlinkType() != KelmoHyperlink::kTypeURL || !isHyperlinkSupported(link))
         return;
     const std::string url = supportedLinkURL(link);
-    if (url.empty() || !UIApplication::canOpenURL(url))
+    if (url.empty())
         return;
-    // "mailto" links are the mail composer's.
-    if (url.compare(0, 7, "mailto:") == 0)
+    // "mailto" links are the app's mail composer's, whatever the desktop
+    // would open them with.
+    if (url.compare(0, 7, "mailto:") == 0) {
+        getMailComposer().showMail(url, *this);
+        return;
+    }
+    if (!UIApplication::canOpenURL(url))
         return;
     UIApplication::openURL(url);
+}
+
+MailComposer& AbstractOfficeDocumentViewController::getMailComposer()
+{
+    if (!m_mailComposer)
+        m_mailComposer = MailComposer::initWithDelegate(this);
+    return *m_mailComposer;
 }
 
 namespace {
@@ -1131,7 +1144,8 @@ void AbstractOfficeDocumentViewController::launchHyperlink(Object* link)
 
 void AbstractOfficeDocumentViewController::dismissMailComposer()
 {
-    dismissViewControllerAnimated(true);
+    Ref<AbstractOfficeDocumentViewController> protect(*this);
+    dismissViewControllerAnimated(true, [protect] { protect->m_mailComposer = nullptr; });
 }
 
 // ---- Keys ----

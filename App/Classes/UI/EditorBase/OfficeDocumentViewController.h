@@ -33,6 +33,7 @@
 namespace kelmo {
 
 class KelmoHyperlink;
+class MailComposer;
 class SaveAsViewController;
 class SaveBackInfo;
 class UIPrintInteractionController;
@@ -423,6 +424,9 @@ public:
     bool isHyperlinkSupported(Object* link) override;
     void launchHyperlink(Object* link) override;
     void dismissMailComposer() override;
+    // The editor's mail composer, made on first use with the editor as its
+    // delegate; the same one until the mail it shows is done.
+    MailComposer& getMailComposer();
 
     // ---- The desktop keys every editor shares ----
     // Control+S save, Control+Shift+S Save As, Control+W close, Control+P
@@ -511,6 +515,7 @@ private:
     SaveAsOutcome m_saveAsOutcome = SaveAsOutcome::kNone;
     bool m_savingAs = false;
     RefPtr<UIViewController> m_saveAsWrapper;
+    RefPtr<MailComposer> m_mailComposer;
     // ---- Printing ----
     class PrintTint;
     std::shared_ptr<PrintTint> m_printTint;
