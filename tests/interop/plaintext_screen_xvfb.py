@@ -5,8 +5,8 @@ tapped in "Local Files" and opens in the plain-text screen, the busy
 screen's "Opening..." shown (read from the window's view tree) for the
 files over 30,720 bytes and never for the others; on the phone
 the window equals the harness's render of the same screen (kelmo container
-browse ... --wait --png), on the pad the first two files' windows equal
-the pad shell's golden renders of them; the wheel scrolls to the end, where the last text
+browse ... --wait --png), on the pad each window equals the pad shell's
+golden render of it; the wheel scrolls to the end, where the last text
 ends half a view above the bottom (the room the view leaves below the
 document); Control and the wheel zoom the text in three steps and out one,
 the line at the top staying there (the text view's shown lines read from
@@ -230,7 +230,7 @@ def finish(office):
 
 # The pad's window against the harness's render of the same screen
 # (ShellTests' PadShellTest.TextEditorInThePaneRenders).
-PAD_GOLDEN = {"utf8": "text-utf8.png", "GPL-3": "text-GPL-3.png"}
+PAD_GOLDEN = {"utf8": "text-utf8.png", "GPL-3": "text-GPL-3.png", "big": "text-big.png", "utf16": "text-utf16.png"}
 
 
 def against_pad_golden(shot, title):

@@ -659,11 +659,28 @@ TEST_F(PadShellTest, TextEditorInThePaneRenders)
         GTEST_SKIP() << "no " << licence;
     copyIn(test::CorpusRoot() / "generated" / "gen-text-utf8.txt", "utf8.txt");
     copyIn(licence, "GPL-3.txt");
+    // The window check's other two: the licence repeated to 3 MB, and its
+    // first 4,000 bytes as UTF-16LE with its mark and CR line ends.
+    std::ifstream in(licence, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty());
+    {
+        std::ofstream big(m_documents + "/big.txt", std::ios::binary);
+        for (size_t written = 0; written < 3 * 1024 * 1024; written += text.size())
+            big << text;
+        std::ofstream utf16(m_documents + "/utf16.txt", std::ios::binary);
+        utf16 << "\xFF\xFE";
+        for (char ch : text.substr(0, 4000)) {
+            utf16.put(ch == '\n' ? '\r' : ch);
+            utf16.put('\0');
+        }
+    }
     start();
-    for (const char* name : { "utf8", "GPL-3" }) {
+    for (const char* name : { "utf8", "GPL-3", "big", "utf16" }) {
         openFromPopover(name);
         ASSERT_TRUE(dynamic_cast<TextWordProcessorViewController*>(detail().openDocument())) << name;
-        m_harness.advance(1);
+        // The 3 MB text loads behind the busy screen.
+        m_harness.advance(std::string(name) == "big" ? 4 : 1);
         expectGolden(std::string("text-") + name);
     }
 }
