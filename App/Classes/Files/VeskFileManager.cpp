@@ -3,6 +3,8 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
+#include "App/Classes/ZipFile/ZipFileManager.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Helpers/Base64Helper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Helpers/MobileHelperDates.h"
@@ -231,6 +233,32 @@ std::string VeskFileManager::secureDocumentsScheme() const
 }
 
 // ---- File system --------------------------------------------------------------
+
+bool VeskFileManager::decompressZipFileAtPath(
+    const String& path, RefPtr<DomainError>* error, std::function<void(double)> progress) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    RefPtr<ZipFileManager> unpacker = ZipFileManager::zipFileManagerWithBlock([&](ZipFileManagerBuilder& builder) {
+        builder.path = path.Copy();
+        builder.progressBlock = std::move(progress);
+        builder.fileManager = this;
+        builder.inputBlock = [this, &path]() -> RefPtr<ZipFile> {
+            RefPtr<Data> bytes = readSecureFile(path);
+            return bytes ? ZipHelper::ReadZipFileFromData(Ref<Data>(*bytes)) : nullptr;
+        };
+        builder.outputBlock = [fs](const String& target, const ZipEntryPieces& pieces) {
+            if (!fs)
+                return false;
+            std::unique_ptr<ContainerWriteStream> stream = fs->openWriteStream(target.UTF8());
+            if (!stream)
+                return false;
+            // Destroyed without close, the stream leaves no file behind.
+            const bool given = pieces([&stream](std::span<const uint8_t> piece) { return stream->write(piece) >= 0; });
+            return given && stream->close();
+        };
+    });
+    return unpacker && unpacker->decompress(error);
+}
 
 Ref<String> VeskFileManager::GetDocumentsFolder() const
 {

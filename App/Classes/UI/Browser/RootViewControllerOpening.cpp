@@ -239,6 +239,8 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
     editor->appDelegate = delegate;
     editor->sheet = &entry;
     editor->rootViewController = &presenting;
+    // Files other apps sent go back over the container's bus.
+    editor->saveBackChannel = containerSaveBackChannel();
     editor->presentationEditorPlayRequested = play;
     editor->presentationEditorPreferLocalPlay = preferLocal;
     // No "KelmoGroupContainer" key in this bundle.

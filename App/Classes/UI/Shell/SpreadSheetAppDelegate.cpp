@@ -1,5 +1,7 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "App/Classes/UI/Browser/RootViewController.h"
+
 #include "CustomSplitViewController.h"
 #include "DetailViewController2.h"
 #include "EngineDefaultsBootstrap.h"
@@ -97,6 +99,7 @@ std::u16string SpreadSheetAppDelegate::runningVersion() const
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    RootViewController::finishVesk(m_container);
     if (m_keepAwakeTimer)
         m_keepAwakeTimer->Invalidate();
     NotificationCenter::Default().RemoveObserver(this);
