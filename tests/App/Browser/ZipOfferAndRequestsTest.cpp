@@ -264,7 +264,11 @@ TEST_F(BrowserRequestsTest, AFailedUnpackingShowsItsErrorAfterTheReload)
     EXPECT_EQ(m_harness.alerts().back()->title(), "Error");
     EXPECT_EQ(m_harness.alerts().back()->message(), "Can not open zip file.");
     EXPECT_FALSE(fs::exists(m_documents + "/Broken"));
+    // "OK" only closes it: no other alert follows.
+    const size_t shown = m_harness.alerts().size();
     ASSERT_TRUE(m_harness.tapAlertButton("OK"));
+    m_harness.advance(0.5);
+    EXPECT_EQ(m_harness.alerts().size(), shown - 1);
 }
 
 TEST_F(BrowserRequestsTest, AnArchiveOfAStorageServiceIsNeverOffered)

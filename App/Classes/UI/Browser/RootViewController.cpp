@@ -1040,6 +1040,10 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
             decompressDocument(*entry);
         return;
     }
+    // They only tell: "OK" does nothing more.
+    case kDecompressErrorAlertTag:
+    case kCloudZipAlertTag:
+        return;
     case kNewFolderAlertTag: {
         if (buttonIndex != 1)
             return;

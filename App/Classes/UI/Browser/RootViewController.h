@@ -231,9 +231,9 @@ public:
     bool shouldShowPrintInterfaceForPath(const String& path) override;
 
     // ---- ZIP archives (RootViewControllerZip.cpp) ----
-    static constexpr long kDecompressAlertTag = 9;
-    static constexpr long kDecompressErrorAlertTag = 10;
-    static constexpr long kCloudZipAlertTag = 11;
+    static constexpr long kDecompressAlertTag = 60;
+    static constexpr long kDecompressErrorAlertTag = 61;
+    static constexpr long kCloudZipAlertTag = 62;
     // Whether the entry's file name has the extension "zip".
     bool canDecompressDocument(const SpreadSheetObject& entry) const;
     // "Zip files are not supported from cloud service." (an archive of a
