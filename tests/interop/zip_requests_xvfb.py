@@ -1,0 +1,272 @@
+"""zip_requests_xvfb.py OFFICE KELMO WORK: see zip_requests_xvfb.sh."""
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xvfb  # noqa: E402
+import docx  # noqa: E402
+
+OFFICE, KELMO, WORK = sys.argv[1:4]
+OWN, EDIT_FILE, TRANSFER_FILE = "org.kelmo.office.edit", "org.kelmo.container.edit-file", \
+    "org.kelmo.container.transfer-file"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def files_of(folder):
+    """Every regular file under folder with its digest."""
+    out = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            out[os.path.relpath(path, folder)] = digest(path)
+    return out
+
+
+def make_archives(documents):
+    """Returns {archive name: (the reference tree, the documented differences)}."""
+    source = os.path.join(WORK, "source")
+    for folder in ("Grüße/tief", "leer", "a/b"):
+        os.makedirs(os.path.join(source, folder), exist_ok=True)
+    contents = {"top.txt": b"top\n", "a/b/c.txt": b"deep " * 500, "Grüße/tief/straße.txt": "ünï\n".encode(),
+                "a/empty.txt": b"", "bin.dat": bytes(range(256)) * 40}
+    for name, data in contents.items():
+        with open(os.path.join(source, name), "wb") as f:
+            f.write(data)
+    made = {}
+    # Info-ZIP: deflated and stored (-0) in one archive set by file.
+    subprocess.run(["zip", "-q", "-r", os.path.join(documents, "InfoZip.zip"), "."], cwd=source, check=True)
+    subprocess.run(["zip", "-q", "-0", "-r", os.path.join(documents, "Stored.zip"), "."], cwd=source, check=True)
+    for name in ("InfoZip.zip", "Stored.zip"):
+        reference = os.path.join(WORK, "unzip-" + name)
+        subprocess.run(["unzip", "-q", os.path.join(documents, name), "-d", reference], check=True)
+        made[name] = (reference, "unzip -d")
+    with zipfile.ZipFile(os.path.join(documents, "Python.zip"), "w") as z:
+        for name, data in contents.items():
+            z.writestr(name, data, zipfile.ZIP_DEFLATED if len(data) > 100 else zipfile.ZIP_STORED)
+        z.writestr("leer/", b"")
+    reference = os.path.join(WORK, "extractall-Python.zip")
+    with zipfile.ZipFile(os.path.join(documents, "Python.zip")) as z:
+        z.extractall(reference)
+    made["Python.zip"] = (reference, "extractall")
+    with zipfile.ZipFile(os.path.join(documents, "Photos.zip"), "w") as z:
+        z.writestr("p.txt", b"not a picture")
+    return made
+
+
+class Window:
+    def __init__(self, display, env, tree, root):
+        self.display, self.env, self.tree, self.root = display, env, tree, root
+
+    def still(self):
+        xvfb.wait_still(self.display, timeout=120)
+
+    def click(self, point):
+        subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=self.env,
+                       check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.env, check=True)
+        time.sleep(0.3)
+        self.still()
+
+    def shows(self, text):
+        return any(v.get("text", "").strip() == text for v in xvfb.shown_views(self.tree))
+
+    def tap(self, text, timeout=60):
+        try:
+            self.click(xvfb.find_view(self.tree, text=text, timeout=timeout))
+        except RuntimeError as error:
+            self.shot("missing")
+            fail(str(error))
+
+    def tap_file(self, title):
+        """The archive's row among rows of that title (a folder of the same
+        name lists beside it): each is tried until the question shows."""
+        question = "Do you want to decompress this file into a new folder?"
+        rows = [v for v in xvfb.shown_views(self.tree) if v.get("text") == title and v.get("tag") == 100]
+        for v in rows:
+            self.click((int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2)))
+            if self.shows(question):
+                return
+            # A folder's screen was pushed: back to the list.
+            self.tap("Back") if self.shows("Back") and not self.shows("Local Files") else self.tap("Local Files")
+        self.shot("missing")
+        fail("no row titled %s offers to decompress" % title)
+
+    def shot(self, name):
+        path = os.path.join(WORK, name + ".png")
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop", "375x667+0+0", path],
+                       check=True)
+        keep = os.environ.get("KELMO_SCREENSHOT_DIR")
+        if keep:
+            shutil.copyfile(path, os.path.join(keep, "zip-requests-" + name + ".png"))
+
+    def wait_for(self, test, what, seconds=60):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if test():
+                return
+            time.sleep(0.2)
+        self.shot("timeout")
+        fail("timed out waiting for " + what)
+
+
+def request(root, *args, replies=1, timeout=30):
+    return subprocess.Popen([KELMO, "container", "request", root, "--timeout", str(timeout), "--replies",
+                             str(replies)] + list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def answer(process):
+    out, err = process.communicate(timeout=120)
+    if process.returncode != 0:
+        fail("kelmo container request failed: " + err.strip())
+    return [json.loads(line) for line in out.splitlines() if line.strip()]
+
+
+def zip_round(w, made):
+    documents = os.path.join(w.root, "Documents")
+    w.tap("Local Files")
+    for name in sorted(made) + ["Photos.zip", "Photos.zip"]:
+        stem = name[:-4]
+        before = set(os.listdir(documents))
+        w.tap_file(stem)
+        w.tap("Yes")
+        w.wait_for(lambda: set(os.listdir(documents)) - before, "the folder of " + name)
+        w.still()
+        if name in made:
+            reference, reader = made[name]
+            wanted = {path: sha for path, sha in files_of(reference).items()
+                      if not (sha == hashlib.sha256(b"").hexdigest() and path.endswith("empty.txt"))}
+            got = files_of(os.path.join(documents, stem))
+            if got != wanted:
+                fail("%s unpacked to %s, %s gives %s" % (name, sorted(got), reader, sorted(wanted)))
+            # The documented differences: an empty stored file and folder
+            # entries ("leer/") make nothing.
+            if os.path.exists(os.path.join(documents, stem, "a", "empty.txt")):
+                fail(name + ": the empty file was made")
+            if os.path.exists(os.path.join(documents, stem, "leer")):
+                fail(name + ": the folder entry leer/ was made")
+            print("%s: %d files as %s gives them (the empty file and the folder leer/ left out)" %
+                  (name, len(got), reader))
+    w.shot("unpacked")
+    for folder in ("Photos", "Photos 2"):
+        if not os.path.isfile(os.path.join(documents, folder, "p.txt")):
+            fail("no %s/p.txt after unpacking Photos.zip twice" % folder)
+    if not w.shows("Photos 2"):
+        fail("the list does not show Photos 2")
+
+
+def requests_round(w):
+    root = w.root
+    inbox = os.path.join(root, "Inbox")
+    letter = docx.Document()
+    letter.add_paragraph("Dear reader")
+    letter.save(os.path.join(inbox, "Letter.docx"))
+    shutil.copyfile(os.path.join(inbox, "Letter.docx"), os.path.join(inbox, "Second.docx"))
+    with open(os.path.join(inbox, "Scan.pdf"), "wb") as f:
+        f.write(b"%PDF-1.4\n%%EOF\n")
+    # Immediate replies first: none of them opens anything.
+    for args, wanted in (
+            (["--service", EDIT_FILE, "--method", "editFile", "--attach", "/Inbox/Letter.docx", "--attach",
+              "/Inbox/Second.docx"], {"domain": EDIT_FILE, "code": 2}),
+            (["--service", TRANSFER_FILE, "--method", "transferFile", "--attach", "/Inbox/Letter.docx", "--attach",
+              "/Inbox/Second.docx"], None),
+            (["--service", EDIT_FILE, "--method", "editFile", "--attach", "/Inbox/Scan.pdf"],
+             {"domain": EDIT_FILE, "code": 1})):
+        got = answer(request(root, *args))
+        if len(got) != 1 or got[0]["parameters"] != wanted:
+            fail("%s answered %s, not %s" % (" ".join(args), got, wanted))
+        if w.shows("Letter.docx") or w.shows("Scan.pdf"):
+            fail(" ".join(args) + " opened something")
+    print("edit-file with two attachments: code 2; transfer-file with two: success; a PDF: code 1")
+
+    # The own service's "edit": the editor opens on the Inbox file; typed
+    # into and saved, the requester gets the file back.
+    client = request(root, "--service", OWN, "--method", "edit", "--attach", "/Inbox/Letter.docx", timeout=120)
+    w.wait_for(lambda: w.shows("Letter.docx"), "the editor of Letter.docx")
+    w.still()
+    w.shot("edit-request")
+    w.type_text("Typed back ")
+    w.key("ctrl+s")
+    if w.shows("Save"):
+        w.tap("Save")
+    got = answer(client)
+    if len(got) != 1 or got[0]["parameters"] not in (None, {}) or len(got[0]["attachments"]) != 1:
+        fail("the save-back reply is %s" % got)
+    returned = os.path.join(root, got[0]["attachments"][0]["path"].lstrip("/"))
+    text = "\n".join(p.text for p in docx.Document(returned).paragraphs)
+    if "Typed back" not in text or "Dear reader" not in text:
+        fail("the returned file reads %r" % text)
+    print("edit: the save-back reply's attachment reads %r" % text)
+    w.key("ctrl+w")
+    if w.shows("Don't Save"):
+        w.tap("Don't Save")
+
+    # "new": the file made directly in Documents under its last name.
+    client = request(root, "--service", OWN, "--method", "new", "--param", "Reports/Memo.docx", replies=0)
+    answer(client)
+    memo = os.path.join(root, "Documents", "Memo.docx")
+    w.wait_for(lambda: os.path.exists(memo), "/Documents/Memo.docx")
+    w.wait_for(lambda: w.shows("Memo.docx"), "the editor of Memo.docx")
+    w.shot("new-request")
+    if os.path.exists(os.path.join(root, "Documents", "Reports")):
+        fail("a Reports folder was made")
+    made = docx.Document(memo)
+    if any(p.text for p in made.paragraphs):
+        fail("the new document is not empty")
+    section = made.sections[0]
+    print("new: /Documents/Memo.docx, empty, page %.0f x %.0f pt" % (section.page_width.pt, section.page_height.pt))
+
+
+def main():
+    root = os.path.join(WORK, "root")
+    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    made = make_archives(os.path.join(root, "Documents"))
+    server, display = xvfb.start_xvfb(screen="800x800x24")
+    tree = os.path.join(WORK, "views.jsonl")
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    office = subprocess.Popen([OFFICE, "--container", root], env=env, stderr=subprocess.PIPE)
+    errors = b""
+    try:
+        xvfb.find_view(tree, text="Local Files", timeout=120)
+        w = Window(display, env, tree, root)
+        w.still()
+        zip_round(w, made)
+        requests_round(w)
+    finally:
+        office.terminate()
+        try:
+            _, errors = office.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            office.kill()
+            _, errors = office.communicate()
+        server.kill()
+    if b"ERROR: AddressSanitizer" in errors or b"runtime error:" in errors:
+        fail("the app reported a memory error:\n" + errors.decode(errors="replace")[-3000:])
+    print("ok")
+
+
+main()
