@@ -14,6 +14,7 @@ import xvfb  # noqa: E402
 import docx  # noqa: E402
 
 OFFICE, KELMO, WORK = sys.argv[1:4]
+MANY = 1000
 OWN, EDIT_FILE, TRANSFER_FILE = "org.kelmo.office.edit", "org.kelmo.container.edit-file", \
     "org.kelmo.container.transfer-file"
 
@@ -66,6 +67,11 @@ def make_archives(documents):
     made["Python.zip"] = (reference, "extractall")
     with zipfile.ZipFile(os.path.join(documents, "Photos.zip"), "w") as z:
         z.writestr("p.txt", b"not a picture")
+    # Many small files: each is written and synced on its own, so the
+    # unpacking spans seconds behind the overlay.
+    with zipfile.ZipFile(os.path.join(documents, "Many.zip"), "w") as z:
+        for i in range(MANY):
+            z.writestr("f/%04d.txt" % i, ("file %d\n" % i).encode() * 20, zipfile.ZIP_DEFLATED)
     return made
 
 
@@ -172,11 +178,55 @@ def zip_round(w, made):
             print("%s: %d files as %s gives them (the empty file and the folder leer/ left out)" %
                   (name, len(got), reader))
     w.shot("unpacked")
+    overlay_round(w)
     for folder in ("Photos", "Photos 2"):
         if not os.path.isfile(os.path.join(documents, folder, "p.txt")):
             fail("no %s/p.txt after unpacking Photos.zip twice" % folder)
     if not w.shows("Photos 2"):
         fail("the list does not show Photos 2")
+
+
+def bar_fill(image):
+    """How many pixels of the overlay's progress bar row are its tint (the
+    bar grows with the fraction)."""
+    width, height = image.size
+    best = 0
+    for y in range(height // 2 - 10, height // 2 + 30):
+        row = [image.getpixel((x, y)) for x in range(width)]
+        best = max(best, sum(1 for r, g, b in row if b > 180 and r < 80))
+    return best
+
+
+def overlay_round(w):
+    """Many.zip's unpacking: the overlay covers the window and its bar moves
+    on while the worker writes, so the main loop keeps turning."""
+    from PIL import Image
+    documents = os.path.join(w.root, "Documents")
+    w.tap_file("Many")
+    w.tap("Yes")
+    started = time.time()
+    shots = []
+    while time.time() - started < 120:
+        views = xvfb.shown_views(w.tree)
+        if not any(v.get("text") == "Unzipping file ..." for v in views):
+            if shots or os.path.isdir(os.path.join(documents, "Many", "f")) and \
+                    len(os.listdir(os.path.join(documents, "Many", "f"))) == MANY:
+                break
+        path = os.path.join(WORK, "overlay-%d.png" % len(shots))
+        subprocess.run(["import", "-display", w.display, "-window", "root", "-crop", "375x667+0+0", path],
+                       check=True)
+        shots.append((time.time() - started, bar_fill(Image.open(path).convert("RGB")), path))
+        time.sleep(0.5)
+    elapsed = time.time() - started
+    w.wait_for(lambda: os.path.isdir(os.path.join(documents, "Many", "f")) and
+               len(os.listdir(os.path.join(documents, "Many", "f"))) == MANY, "Many.zip's %d files" % MANY)
+    fills = [fill for _, fill, _ in shots]
+    print("Many.zip: %d files in about %.1f s; the bar's fill at each half second: %s" % (MANY, elapsed, fills))
+    keep = os.environ.get("KELMO_SCREENSHOT_DIR")
+    if keep and shots:
+        shutil.copyfile(shots[len(shots) // 2][2], os.path.join(keep, "zip-requests-overlay.png"))
+    if len(shots) >= 4 and not any(b > a for a, b in zip(fills, fills[1:])):
+        fail("the overlay's bar never moved during %.1f s of unpacking: %s" % (elapsed, fills))
 
 
 def requests_round(w):

@@ -5,7 +5,9 @@
 # window and unpacked with "Yes"; each new folder's tree, file by file
 # (sha256), against what unzip -d and zipfile's extractall give, less the
 # import's documented differences (empty stored files and folder entries
-# make nothing); Photos.zip twice gives Photos and Photos 2. Requests:
+# make nothing); Photos.zip twice gives Photos and Photos 2; an archive of
+# 1,000 files unpacks behind the overlay, whose bar moves on once a second
+# while the worker writes (the window's loop keeps turning). Requests:
 # kelmo container request from this user, the own service's "edit" of a
 # DOCX in the Inbox opened in the window, typed in and saved with
 # Control+S, the save-back reply's attachment read by python-docx; "new"
