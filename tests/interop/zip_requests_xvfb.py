@@ -14,7 +14,7 @@ import xvfb  # noqa: E402
 import docx  # noqa: E402
 
 OFFICE, KELMO, WORK = sys.argv[1:4]
-MANY = 1000
+MANY = 5000
 OWN, EDIT_FILE, TRANSFER_FILE = "org.kelmo.office.edit", "org.kelmo.container.edit-file", \
     "org.kelmo.container.transfer-file"
 
@@ -225,7 +225,9 @@ def overlay_round(w):
     keep = os.environ.get("KELMO_SCREENSHOT_DIR")
     if keep and shots:
         shutil.copyfile(shots[len(shots) // 2][2], os.path.join(keep, "zip-requests-overlay.png"))
-    if len(shots) >= 4 and not any(b > a for a, b in zip(fills, fills[1:])):
+    if len(shots) < 3:
+        fail("Many.zip unpacked in %.1f s: too fast to watch the overlay (make MANY larger)" % elapsed)
+    if not any(b > a for a, b in zip(fills, fills[1:])):
         fail("the overlay's bar never moved during %.1f s of unpacking: %s" % (elapsed, fills))
 
 

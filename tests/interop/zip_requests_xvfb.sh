@@ -6,7 +6,7 @@
 # (sha256), against what unzip -d and zipfile's extractall give, less the
 # import's documented differences (empty stored files and folder entries
 # make nothing); Photos.zip twice gives Photos and Photos 2; an archive of
-# 1,000 files unpacks behind the overlay, whose bar moves on once a second
+# 5,000 files unpacks behind the overlay, whose bar moves on once a second
 # while the worker writes (the window's loop keeps turning). Requests:
 # kelmo container request from this user, the own service's "edit" of a
 # DOCX in the Inbox opened in the window, typed in and saved with
