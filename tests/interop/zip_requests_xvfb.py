@@ -67,6 +67,11 @@ def make_archives(documents):
     made["Python.zip"] = (reference, "extractall")
     with zipfile.ZipFile(os.path.join(documents, "Photos.zip"), "w") as z:
         z.writestr("p.txt", b"not a picture")
+    # The folder is the name up to its first "."; ".ZIP" counts as "zip".
+    with zipfile.ZipFile(os.path.join(documents, "data.old.zip"), "w") as z:
+        z.writestr("d.txt", b"old data")
+    with zipfile.ZipFile(os.path.join(documents, "UPPER.ZIP"), "w") as z:
+        z.writestr("u.txt", b"upper")
     # Many small files: each is written and synced on its own, so the
     # unpacking spans seconds behind the overlay.
     with zipfile.ZipFile(os.path.join(documents, "Many.zip"), "w") as z:
@@ -112,7 +117,16 @@ class Window:
         """The archive's row among rows of that title (a folder of the same
         name lists beside it): each is tried until the question shows."""
         question = "Do you want to decompress this file into a new folder?"
-        rows = [v for v in xvfb.shown_views(self.tree) if v.get("text") == title and v.get("tag") == 100]
+        rows = []
+        for _ in range(12):
+            rows = [v for v in xvfb.shown_views(self.tree) if v.get("text") == title and v.get("tag") == 100
+                    and 44 <= v["y"] < 600]
+            if rows:
+                break
+            # Further down the list: the wheel scrolls it.
+            subprocess.run(["xdotool", "mousemove", "187", "400", "click", "5"], env=self.env, check=True)
+            time.sleep(0.3)
+            self.still()
         for v in rows:
             self.click((int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2)))
             if self.shows(question):
@@ -155,7 +169,7 @@ def answer(process):
 def zip_round(w, made):
     documents = os.path.join(w.root, "Documents")
     w.tap("Local Files")
-    for name in sorted(made) + ["Photos.zip", "Photos.zip"]:
+    for name in sorted(made) + ["Photos.zip", "Photos.zip", "data.old.zip", "UPPER.ZIP"]:
         stem = name[:-4]
         before = set(os.listdir(documents))
         w.tap_file(stem)
@@ -184,6 +198,9 @@ def zip_round(w, made):
             fail("no %s/p.txt after unpacking Photos.zip twice" % folder)
     if not w.shows("Photos 2"):
         fail("the list does not show Photos 2")
+    for folder, name in (("data", "d.txt"), ("UPPER", "u.txt")):
+        if not os.path.isfile(os.path.join(documents, folder, name)):
+            fail("no %s/%s" % (folder, name))
 
 
 def bar_fill(image):

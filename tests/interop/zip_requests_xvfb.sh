@@ -5,7 +5,8 @@
 # window and unpacked with "Yes"; each new folder's tree, file by file
 # (sha256), against what unzip -d and zipfile's extractall give, less the
 # import's documented differences (empty stored files and folder entries
-# make nothing); Photos.zip twice gives Photos and Photos 2; an archive of
+# make nothing); Photos.zip twice gives Photos and Photos 2, data.old.zip
+# data, UPPER.ZIP UPPER; an archive of
 # 5,000 files unpacks behind the overlay, whose bar moves on once a second
 # while the worker writes (the window's loop keeps turning). Requests:
 # kelmo container request from this user, the own service's "edit" of a
