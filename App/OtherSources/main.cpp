@@ -242,6 +242,9 @@ int main(int argc, char** argv)
         SignalWatcher signals(*x11);
         status = x11->run();
     }
+    // A window closed mid-unpacking waits for the worker, which writes into
+    // the container.
+    RootViewController::waitForDecompressions();
     container->authorisation().finish();
     UIApplication::setRunLoop(nullptr);
     return status == 0 ? AppProgram::kExitClosed : AppProgram::kExitUnavailable;

@@ -310,12 +310,14 @@ def requests_round(w):
     print("new: /Documents/Memo.docx, empty, page %.0f x %.0f pt" % (section.page_width.pt, section.page_height.pt))
 
 
-def main():
-    root = os.path.join(WORK, "root")
-    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
-    made = make_archives(os.path.join(root, "Documents"))
+def session(root, steps):
+    """Runs the app over root under a private Xvfb, hands steps the window,
+    then ends it as the window's close does (SIGTERM); fails on a memory
+    error or a status other than 0."""
     server, display = xvfb.start_xvfb(screen="800x800x24")
     tree = os.path.join(WORK, "views.jsonl")
+    if os.path.exists(tree):
+        os.remove(tree)
     env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
     office = subprocess.Popen([OFFICE, "--container", root], env=env, stderr=subprocess.PIPE)
     errors = b""
@@ -323,18 +325,46 @@ def main():
         xvfb.find_view(tree, text="Local Files", timeout=120)
         w = Window(display, env, tree, root)
         w.still()
-        zip_round(w, made)
-        requests_round(w)
+        steps(w)
     finally:
         office.terminate()
         try:
-            _, errors = office.communicate(timeout=30)
+            _, errors = office.communicate(timeout=120)
         except subprocess.TimeoutExpired:
             office.kill()
             _, errors = office.communicate()
         server.kill()
     if b"ERROR: AddressSanitizer" in errors or b"runtime error:" in errors:
         fail("the app reported a memory error:\n" + errors.decode(errors="replace")[-3000:])
+    if office.returncode != 0:
+        fail("the app ended with status %d:\n%s" % (office.returncode, errors.decode(errors="replace")[-2000:]))
+
+
+def closed_mid_unpacking(w):
+    """The window closed while a worker unpacks: the program waits for it
+    and ends cleanly, the archive's folder whole."""
+    w.tap("Local Files")
+    w.tap_file("Late")
+    w.tap("Yes")
+    xvfb.find_view(w.tree, text="Unzipping file ...", timeout=60)
+
+
+def main():
+    root = os.path.join(WORK, "root")
+    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    made = make_archives(os.path.join(root, "Documents"))
+
+    def rounds(w):
+        zip_round(w, made)
+        requests_round(w)
+    session(root, rounds)
+    shutil.copyfile(os.path.join(root, "Documents", "Many.zip"), os.path.join(root, "Documents", "Late.zip"))
+    session(root, closed_mid_unpacking)
+    late = os.path.join(root, "Documents", "Late", "f")
+    written = len(os.listdir(late)) if os.path.isdir(late) else 0
+    if written != MANY:
+        fail("closed mid-unpacking: %d of %d files, the worker did not finish" % (written, MANY))
+    print("closed mid-unpacking: the program waited for its worker (all %d files) and ended with status 0" % MANY)
     print("ok")
 
 

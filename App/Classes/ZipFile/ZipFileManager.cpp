@@ -105,7 +105,13 @@ void ZipFileManager::startTimer()
         if (progress->stopped)
             return;
         progress->counter = 0;
-        progress->timer = loop->ScheduleTimer(kProgressInterval, true, [progress](Timer&) { progress->tick(); });
+        // The timer's action holds the state weakly: the state holds the
+        // timer, and a loop that ends before the stop ran frees both.
+        std::weak_ptr<Progress> weak = progress;
+        progress->timer = loop->ScheduleTimer(kProgressInterval, true, [weak](Timer&) {
+            if (std::shared_ptr<Progress> alive = weak.lock())
+                alive->tick();
+        });
     });
 }
 

@@ -133,7 +133,8 @@ protected:
         for (const auto& [path, bytes] : files)
             entries->Add(ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(path).get(),
                 { reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, true));
-        ASSERT_TRUE(ZipHelper::WriteZipFile(String::CreateFromUTF8Lossy(m_documents + "/" + name).get(), entries.get()));
+        ASSERT_TRUE(
+            ZipHelper::WriteZipFile(String::CreateFromUTF8Lossy(m_documents + "/" + name).get(), entries.get()));
     }
 
     // ---- The other app ----
@@ -155,8 +156,8 @@ protected:
             paths.append(JSONValue::String(path));
         ASSERT_TRUE(m_client->send(JSONValue::Object({ { "type", JSONValue::String("request") },
             { "service", JSONValue::String(service) }, { "version", JSONValue::String(version) },
-            { "method", JSONValue::String(method) }, { "parameters", std::move(parameters) },
-            { "attachments", paths }, { "id", JSONValue::String(id) }, { "foreground", JSONValue::Boolean(false) } })));
+            { "method", JSONValue::String(method) }, { "parameters", std::move(parameters) }, { "attachments", paths },
+            { "id", JSONValue::String(id) }, { "foreground", JSONValue::Boolean(false) } })));
     }
     // Sends one request and waits until the app has handled it.
     void handled(const std::string& id, const std::string& service, const std::string& version,
@@ -304,11 +305,11 @@ TEST_F(BrowserRequestsTest, EachRowOfTheFailureTable)
     };
     const Case cases[] = {
         { "own service, wrong version", kOwn, "2.0.0.0", "edit", {}, { docx }, "none", nullptr, 0 },
-        { "own service, edit without one attachment", kOwn, "1.0.0.0", "edit", {}, { docx, second }, "none",
-            nullptr, 0 },
+        { "own service, edit without one attachment", kOwn, "1.0.0.0", "edit", {}, { docx, second }, "none", nullptr,
+            0 },
         { "own service, another method", kOwn, "1.0.0.0", "open", {}, { docx }, "none", nullptr, 0 },
-        { "own service, new that cannot be written", kOwn, "1.0.0.0", "new", JSONValue::String("Memo.xyz"), {},
-            "none", nullptr, 0 },
+        { "own service, new that cannot be written", kOwn, "1.0.0.0", "new", JSONValue::String("Memo.xyz"), {}, "none",
+            nullptr, 0 },
         { "own service, edit of a file outside the Inbox", kOwn, "1.0.0.0", "edit", {}, { "/Documents/Mine.docx" },
             "none", nullptr, 0 },
         { "own service, edit", kOwn, "1.0.0.0", "edit", {}, { docx }, "none", "/Inbox/Letter.docx", 1 },
@@ -320,16 +321,15 @@ TEST_F(BrowserRequestsTest, EachRowOfTheFailureTable)
             nullptr, 0 },
         { "edit-file service, any version", kEditFile, "9", "editFile", JSONValue::String("p"), { docx }, "null",
             "/Inbox/Letter.docx", 2 },
-        { "transfer-file service, wrong version", kTransferFile, "1.0", "transferFile", {}, { docx }, "none",
-            nullptr, 0 },
-        { "transfer-file service, another method", kTransferFile, "1.0.0.0", "send", {}, { docx }, "2", nullptr,
+        { "transfer-file service, wrong version", kTransferFile, "1.0", "transferFile", {}, { docx }, "none", nullptr,
             0 },
-        { "transfer-file service, not editable", kTransferFile, "1.0.0.0", "transferFile", {}, { pdf }, "1",
-            nullptr, 0 },
-        { "transfer-file service, two attachments", kTransferFile, "1.0.0.0", "transferFile", {},
-            { docx, second }, "null", nullptr, 0 },
-        { "transfer-file service", kTransferFile, "1.0.0.0", "transferFile", {}, { docx }, "null",
-            "/Inbox/Letter.docx", 3 },
+        { "transfer-file service, another method", kTransferFile, "1.0.0.0", "send", {}, { docx }, "2", nullptr, 0 },
+        { "transfer-file service, not editable", kTransferFile, "1.0.0.0", "transferFile", {}, { pdf }, "1", nullptr,
+            0 },
+        { "transfer-file service, two attachments", kTransferFile, "1.0.0.0", "transferFile", {}, { docx, second },
+            "null", nullptr, 0 },
+        { "transfer-file service", kTransferFile, "1.0.0.0", "transferFile", {}, { docx }, "null", "/Inbox/Letter.docx",
+            3 },
         { "any other service", "org.example.other", "1.0.0.0", "editFile", {}, { docx }, "none", nullptr, 0 },
     };
     int n = 0;
@@ -367,8 +367,8 @@ TEST_F(BrowserRequestsTest, EachRowOfTheFailureTable)
         else
             EXPECT_TRUE(opened->saveBack->metadata);
     }
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(m_documents + "/Mine.docx").rdbuf()), {}),
-        "mine");
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(m_documents + "/Mine.docx").rdbuf()), {}), "mine");
 }
 
 TEST_F(BrowserRequestsTest, NewCreatesOnlyUnderItsLastNameInDocuments)
@@ -416,6 +416,36 @@ TEST_F(BrowserRequestsTest, NewCreatesOnlyUnderItsLastNameInDocuments)
     }
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(m_documents + "/Taken.docx").rdbuf()), {}),
         "the user's own");
+}
+
+TEST_F(BrowserRequestsTest, AttachmentsOutsideTheContainerOrThroughALinkNeverReachTheApp)
+{
+    start();
+    connect();
+    inbox("Letter.docx");
+    std::ofstream(m_documents + "/Mine.docx") << "mine";
+    fs::create_symlink("../Documents/Mine.docx", m_root + "/Inbox/Link.docx");
+    for (const char* path : { "", "/", "/../etc/passwd", "/Inbox/Link.docx", "/Documents/../Inbox/Letter.docx",
+             "Inbox/Letter.docx", "/Inbox" }) {
+        SCOPED_TRACE(path);
+        const uint64_t before = RootViewController::requestsHandled();
+        request("bad", kEditFile, "1", "editFile", {}, { path });
+        // The container's bus refuses the request itself, and the
+        // connection stays for the next one.
+        std::optional<JSONValue> refused;
+        for (int i = 0; i < 300 && !refused; ++i) {
+            m_harness.advance(0.01);
+            refused = m_client->receive(10);
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->find("type")->string(), "error");
+        EXPECT_EQ(RootViewController::requestsHandled(), before);
+        EXPECT_FALSE(RootViewController::openSheet());
+    }
+    handled("good", kEditFile, "1", "editFile", {}, { "/Inbox/Letter.docx" });
+    EXPECT_EQ(reply(), std::make_pair(std::string("good"), std::string("null")));
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(m_documents + "/Mine.docx").rdbuf()), {}), "mine");
 }
 
 TEST_F(BrowserRequestsTest, ABurstIsHandledInArrivalOrder)

@@ -249,6 +249,9 @@ public:
     // Unpackings started and not yet ended (any browser), for the window
     // and for checks that wait for them.
     static size_t decompressionsInFlight();
+    // Waits for every worker still unpacking (the program's end: the
+    // container they write into must outlive them) and drops their ends.
+    static void waitForDecompressions();
     // The overlay on show while this browser unpacks (null otherwise).
     UIView* decompressOverlay() const { return m_decompressOverlay.get(); }
     // The error of this browser's last unpacking (null after a success).

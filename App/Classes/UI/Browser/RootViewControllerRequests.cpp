@@ -168,21 +168,24 @@ void RootViewController::processRequestForApplication(const std::string& applica
         editFileAtPath(path.get(), *saveBack);
         return;
     }
-    auto metadata = [&parameters]() -> RefPtr<Object> {
-        RefPtr<Object> value = ObjectJSON::Parse(parameters.Serialize());
-        return value ? value : RefPtr<Object>(Null::Get());
+    // The one attachment, when it can be edited, opened with the save-back
+    // of the kind and the request's parameters, and answered with success;
+    // else code 1.
+    auto openAttachment = [&](int32_t type) {
+        if (!canOpenDocumentPathForEditing(attachments[0]))
+            return Reply(application, service, 1, requestId);
+        RefPtr<Object> metadata = ObjectJSON::Parse(parameters.Serialize());
+        saveBack->type = type;
+        saveBack->metadata = metadata ? metadata : RefPtr<Object>(Null::Get());
+        editFileAtPath(String::CreateFromUTF8(attachments[0]).get(), *saveBack);
+        Reply(application, service, 0, requestId);
     };
     if (service == editFile) {
         if (method != "editFile")
             return;
         if (attachments.size() != 1)
             return Reply(application, service, 2, requestId);
-        if (!canOpenDocumentPathForEditing(attachments[0]))
-            return Reply(application, service, 1, requestId);
-        saveBack->type = 2;
-        saveBack->metadata = metadata();
-        editFileAtPath(String::CreateFromUTF8(attachments[0]).get(), *saveBack);
-        return Reply(application, service, 0, requestId);
+        return openAttachment(2);
     }
     if (service == transferFile) {
         if (version != kOwnVersion)
@@ -191,12 +194,7 @@ void RootViewController::processRequestForApplication(const std::string& applica
             return Reply(application, service, 2, requestId);
         if (attachments.size() != 1)
             return Reply(application, service, 0, requestId);
-        if (!canOpenDocumentPathForEditing(attachments[0]))
-            return Reply(application, service, 1, requestId);
-        saveBack->type = 3;
-        saveBack->metadata = metadata();
-        editFileAtPath(String::CreateFromUTF8(attachments[0]).get(), *saveBack);
-        return Reply(application, service, 0, requestId);
+        return openAttachment(3);
     }
 }
 

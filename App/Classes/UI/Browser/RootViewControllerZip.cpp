@@ -45,8 +45,25 @@ struct DecompressJobs {
         auto it = all().find(id);
         return it == all().end() ? nullptr : it->second.overlay.get();
     }
+    // The workers by job; each is joined once its end has reached the main
+    // loop (it has nothing left to do but return).
+    static std::map<uint64_t, std::thread>& workers()
+    {
+        static std::map<uint64_t, std::thread> threads;
+        return threads;
+    }
+    static void join(uint64_t id)
+    {
+        auto it = workers().find(id);
+        if (it == workers().end())
+            return;
+        if (it->second.joinable())
+            it->second.join();
+        workers().erase(it);
+    }
     static void finish(uint64_t id, RefPtr<DomainError> error)
     {
+        join(id);
         auto it = all().find(id);
         if (it == all().end())
             return;
@@ -114,7 +131,7 @@ void RootViewController::decompressDocument(SpreadSheetObject& entry)
         id, DecompressJobs::Job { Ref<RootViewController>(*this), overlay, Ref<SpreadSheetObject>(entry) });
     RunLoop* loop = &UIApplication::runLoop();
     const OfficeFileManager* manager = &OfficeFileManager::defaultManager();
-    std::thread([id, loop, manager, path = entry.filename->Copy()] {
+    DecompressJobs::workers()[id] = std::thread([id, loop, manager, path = entry.filename->Copy()] {
         RefPtr<DomainError> error;
         manager->decompressZipFileAtPath(*path, &error, [id, loop](double value) {
             // Each value is its own task, so updates queue up in order.
@@ -125,7 +142,19 @@ void RootViewController::decompressDocument(SpreadSheetObject& entry)
         });
         // After every progress task posted before it.
         loop->PostFromAnyThread([id, error] { DecompressJobs::finish(id, error); });
-    }).detach();
+    });
+}
+
+void RootViewController::waitForDecompressions()
+{
+    // The loop has stopped: the workers' last posts will not run, so their
+    // jobs are let go here, on the main thread.
+    while (!DecompressJobs::workers().empty())
+        DecompressJobs::join(DecompressJobs::workers().begin()->first);
+    std::map<uint64_t, DecompressJobs::Job> jobs = std::move(DecompressJobs::all());
+    DecompressJobs::all().clear();
+    for (auto& [id, job] : jobs)
+        job.overlay->removeFromSuperview();
 }
 
 void RootViewController::showDecompresError(const DomainError& error)
