@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/mount.h>
 #include <thread>
 
 using namespace kelmo;
@@ -327,6 +328,48 @@ TEST_F(ZipImportTest, WhichNamesAreArchives)
         EXPECT_EQ(ZipFileHelper::canDecompressDocumentWithPath(String::Create(path).get()), yes)
             << String::Create(path)->UTF8();
     EXPECT_FALSE(ZipFileHelper::canDecompressDocumentWithPath(nullptr));
+}
+
+// A container on a small file system of its own that fills up halfway
+// through the entries: the unpacking fails with its error and leaves no
+// part of itself. Needs the right to mount (skipped without it).
+TEST(ZipImportFullDisk, AContainerThatFillsUpMidUnpackKeepsNothing)
+{
+    char pattern[] = "/tmp/kelmo-zip-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string mountPoint = pattern;
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "no right to mount a small file system here";
+    }
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    {
+        RunLoop loop;
+        UIApplication::setRunLoop(&loop);
+        VeskFileManager manager(mountPoint + "/root");
+        ASSERT_TRUE(manager.IsOpen());
+        // Eight entries of 512 KiB each, a few KiB stored: the fourth no
+        // longer fits.
+        Ref<MutableArray> entries = MutableArray::Create();
+        const std::string block(512 << 10, 'z');
+        for (int i = 0; i < 8; ++i)
+            entries->Add(ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy("part/" + std::to_string(i)).get(),
+                { reinterpret_cast<const uint8_t*>(block.data()), block.size() }, true));
+        ASSERT_TRUE(ZipHelper::WriteZipFile(
+            String::CreateFromUTF8Lossy(mountPoint + "/root/Documents/Full.zip").get(), entries.get()));
+        const auto before = Tree(mountPoint);
+        RefPtr<DomainError> error;
+        EXPECT_FALSE(manager.decompressZipFileAtPath(*String::Create(u"/Documents/Full.zip"), &error));
+        loop.Advance(0);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain().View(), u"ZipFile");
+        EXPECT_EQ(error->code(), ZipFileErrorManager::kCannotWrite);
+        EXPECT_EQ(Tree(mountPoint), before);
+        UIApplication::setRunLoop(nullptr);
+    }
+    SetContainerLogSink(oldSink);
+    ::umount(mountPoint.c_str());
+    fs::remove_all(mountPoint);
 }
 
 // The manager over callbacks of the test's own: the container's wiring
