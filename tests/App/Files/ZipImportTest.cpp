@@ -155,6 +155,7 @@ TEST_F(ZipImportTest, GoodArchivesUnpackAsTheIndependentReaderGivesThem)
     const Case cases[] = {
         { "plain.zip", "plain", "stored and deflated, nested, UTF-8 names, empty files and folder entries" },
         { "folders.zip", "folders", "only folder entries: an empty folder" },
+        { "nested.zip", "nested", "an archive inside: written as a file, never unpacked" },
         { "unsafe.zip", "unsafe", "names that leave the folder skipped, the good one written" },
         { "empty-name.zip", "empty-name", "an empty name skipped" },
         { "cp437.zip", "cp437", "a name in code page 437 without the UTF-8 flag" },
