@@ -59,9 +59,10 @@ public:
     RefPtr<Dictionary> fileAttributesAtPath(const String& path, bool traverseLink) const override;
     // Every path: the container decides at the write.
     bool isWritableFileAtPath(const String& path) const override;
-    // The archive read whole through readSecureFile and parsed in place;
-    // each entry streamed into a new file through the container's write
-    // stream (ZipFileManager decides what is written).
+    // The archive read where it lies, opened by descriptor under the
+    // container's rules (whole through readSecureFile where that cannot be
+    // done); each entry streamed from it into a new file through the
+    // container's write stream (ZipFileManager decides what is written).
     bool decompressZipFileAtPath(
         const String& path, RefPtr<DomainError>* error, std::function<void(double)> progress = {}) const override;
     Ref<String> GetDocumentsFolder() const override;
