@@ -306,8 +306,13 @@ def requests_round(w):
     made = docx.Document(memo)
     if any(p.text for p in made.paragraphs):
         fail("the new document is not empty")
+    # The settings' paper: A5 (5.83 by 8.27 inches), set before the start.
     section = made.sections[0]
-    print("new: /Documents/Memo.docx, empty, page %.0f x %.0f pt" % (section.page_width.pt, section.page_height.pt))
+    if abs(section.page_width.pt - 5.83 * 72) > 1 or abs(section.page_height.pt - 8.27 * 72) > 1:
+        fail("the new document's page is %.1f x %.1f pt, not the settings' A5" %
+             (section.page_width.pt, section.page_height.pt))
+    print("new: /Documents/Memo.docx, empty, on the settings' A5 (%.0f x %.0f pt)" %
+          (section.page_width.pt, section.page_height.pt))
 
 
 def session(root, steps):
@@ -352,6 +357,9 @@ def closed_mid_unpacking(w):
 def main():
     root = os.path.join(WORK, "root")
     subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    # New documents on A5 (the paper setting's 3).
+    subprocess.run([KELMO, "container", "set", root, "newDocumentPaperSize", "i", "3"], check=True,
+                   capture_output=True)
     made = make_archives(os.path.join(root, "Documents"))
 
     def rounds(w):

@@ -13,8 +13,9 @@
 # DOCX in the Inbox opened in the window, typed in and saved with
 # Control+S, the save-back reply's attachment read by python-docx; "new"
 # with Reports/Memo.docx makes /Documents/Memo.docx, opened at once and
-# read by python-docx; edit-file with two attachments answers code 2,
-# transfer-file with two success, a PDF code 1, none opening anything
+# read by python-docx on the settings' paper (A5); edit-file with two
+# attachments answers code 2, transfer-file with two success, a PDF code
+# 1, none opening anything
 # (zip_requests_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool,
 # ImageMagick's import, zip and unzip, python-docx, Pillow or the programs.
 set -eu

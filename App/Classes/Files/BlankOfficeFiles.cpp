@@ -66,7 +66,7 @@ RefPtr<ServiceDocument> MakeBlankDocument(int32_t fileType, const String* sheetN
     }
 }
 
-bool CreateBlankOfficeFileAtPath(const String& path)
+bool CreateBlankOfficeFileAtPath(const String& path, const PaperInfo* paper)
 {
     const std::u16string_view whole = path.View();
     const size_t dot = whole.rfind(u'.');
@@ -90,7 +90,7 @@ bool CreateBlankOfficeFileAtPath(const String& path)
     else
         return false;
     Ref<String> sheet = FirstSheetName();
-    RefPtr<ServiceDocument> document = MakeBlankDocument(type, sheet.get(), nullptr);
+    RefPtr<ServiceDocument> document = MakeBlankDocument(type, sheet.get(), paper);
     if (!document)
         return false;
     Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();

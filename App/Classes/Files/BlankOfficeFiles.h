@@ -26,7 +26,8 @@ Ref<String> FirstSheetName();
 // The blank file of the path's extension (any case): xls and xlsx a
 // workbook named as FirstSheetName, doc and docx an empty document, ppt and
 // pptx a presentation; written through a new, untitled-less file entry.
-// NO for another extension or a failed save.
-bool CreateBlankOfficeFileAtPath(const String& path);
+// A word-processing document takes the paper when one is given. NO for
+// another extension or a failed save.
+bool CreateBlankOfficeFileAtPath(const String& path, const PaperInfo* paper = nullptr);
 
 } // namespace kelmo
