@@ -271,6 +271,15 @@ def requests_round(w):
         if w.shows("Letter.docx") or w.shows("Scan.pdf"):
             fail(" ".join(args) + " opened something")
     print("edit-file with two attachments: code 2; transfer-file with two: success; a PDF: code 1")
+    # A request the app does not answer (its own service at another
+    # version): the client gives up at its timeout and says so.
+    silent = request(root, "--service", OWN, "--version", "2.0.0.0", "--method", "edit", "--attach",
+                     "/Inbox/Letter.docx", timeout=2)
+    out, err = silent.communicate(timeout=60)
+    if silent.returncode != 1 or "no reply within 2 s" not in err or out.strip():
+        fail("an unanswered request ended %d with %r %r" % (silent.returncode, out, err))
+    if w.shows("Letter.docx"):
+        fail("the own service at version 2.0.0.0 opened the file")
 
     # The own service's "edit": the editor opens on the Inbox file; typed
     # into and saved, the requester gets the file back.
