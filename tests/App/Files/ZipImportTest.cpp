@@ -525,6 +525,28 @@ TEST_F(ZipFileManagerTest, ProgressTicksOnceASecondOnTheMainLoopUntilTheEnd)
     EXPECT_EQ(seen.size(), 31u);
 }
 
+TEST_F(ZipFileManagerTest, MissingCallbacksAreRefusedAndMakeNothing)
+{
+    place("plain.zip");
+    EXPECT_FALSE(ZipFileManager::zipFileManagerWithBlock(nullptr));
+    const auto before = everything();
+    for (bool input : { false, true }) {
+        SCOPED_TRACE(input ? "no output callback" : "no input callback");
+        Ref<ZipFileManager> unpacker = make("plain.zip", input ? ZipFileManagerBuilder::OutputBlock() : writer());
+        RefPtr<ZipFileManager> bare = ZipFileManager::zipFileManagerWithBlock([&](ZipFileManagerBuilder& b) {
+            b.path = String::Create(u"/Documents/plain.zip");
+            b.fileManager = m_manager.get();
+            b.mainLoop = &m_loop;
+            b.outputBlock = writer();
+        });
+        RefPtr<DomainError> error;
+        EXPECT_FALSE((input ? unpacker.get() : bare.get())->decompress(&error));
+        EXPECT_FALSE(error);
+        m_loop.Advance(2);
+        EXPECT_EQ(everything(), before);
+    }
+}
+
 TEST_F(ZipFileManagerTest, AnEndBeforeTheFirstTickStopsTheTimer)
 {
     place("plain.zip");
