@@ -7,6 +7,8 @@
 #include "App/Classes/Files/BlankOfficeFiles.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/UI/SmallShell/ProgressOverlayView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -545,6 +547,69 @@ TEST_F(BrowserRequestsTest, ARequestFromAnotherUserIsRefusedBeforeItRuns)
     EXPECT_TRUE(logged);
     ::chmod(m_root.c_str(), 0700);
     ::chmod(m_scratch.c_str(), 0700);
+}
+
+// The pad idiom: a request's file opens in the detail pane, through the
+// master pane's browser.
+TEST(BrowserRequestsPad, ARequestOpensInTheDetailPane)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    auto oldSink = SetContainerLogSink([](const std::string&) {});
+    char pattern[] = "/tmp/kelmo-browser-pad-request-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    {
+        ContainerError error;
+        std::unique_ptr<SecureContainer> container
+            = SecureContainer::Open(scratch + "/root", harness.runLoop(), &error);
+        ASSERT_TRUE(container) << error.message;
+        ASSERT_TRUE(container->startBus(&error)) << error.message;
+        OfficeFileManager::SetDefaultContainerRoot(container->root());
+        RootViewController::setOpenSheet(nullptr);
+        ASSERT_TRUE(CreateBlankOfficeFileAtPath(*String::Create(u"/Inbox/Letter.docx")));
+        auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        delegate->launchPadShell(harness.window());
+        delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
+        delegate->launch();
+        harness.advance(0.5);
+        std::unique_ptr<ContainerBusClient> client = ContainerBusClient::Connect(container->root());
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(client->send(JSONValue::Object({ { "type", JSONValue::String("register") },
+            { "app", JSONValue::String("org.example.pad") }, { "services", JSONValue::Array() } })));
+        ASSERT_TRUE(client->receive(5000));
+        const std::string service = container->policy().current()->service("editFile")->identifier;
+        const uint64_t before = RootViewController::requestsHandled();
+        ASSERT_TRUE(client->send(JSONValue::Object({ { "type", JSONValue::String("request") },
+            { "service", JSONValue::String(service) }, { "version", JSONValue::String("1.0.0.0") },
+            { "method", JSONValue::String("editFile") }, { "parameters", JSONValue() },
+            { "attachments", JSONValue::Array({ JSONValue::String("/Inbox/Letter.docx") }) },
+            { "id", JSONValue::String("pad-1") }, { "foreground", JSONValue::Boolean(false) } })));
+        for (int i = 0; i < 3000 && RootViewController::requestsHandled() == before; ++i) {
+            harness.advance(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        harness.advance(1);
+        ASSERT_GT(RootViewController::requestsHandled(), before);
+        std::optional<JSONValue> reply = client->receive(5000);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->find("id")->string(), "pad-1");
+        EXPECT_TRUE(reply->find("parameters")->isNull());
+        DetailViewController2& detail = *delegate->detailViewController();
+        auto* editor = dynamic_cast<AbstractOfficeDocumentViewController*>(detail.openDocument());
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->sheet);
+        EXPECT_EQ(editor->sheet->filename->UTF8(), "/Inbox/Letter.docx");
+        ASSERT_TRUE(editor->sheet->saveBack);
+        EXPECT_EQ(editor->sheet->saveBack->type, 2);
+        EXPECT_TRUE(editor->saveBackChannel) << "the editor hands the file back over the bus";
+        client.reset();
+        RootViewController::setOpenSheet(nullptr);
+        harness.window().setRootViewController(nullptr);
+        harness.advance(1);
+    }
+    RootViewController::setOpenSheet(nullptr);
+    SetContainerLogSink(oldSink);
+    fs::remove_all(scratch);
 }
 
 } // namespace

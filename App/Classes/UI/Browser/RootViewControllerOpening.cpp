@@ -207,6 +207,9 @@ RootViewController::EditorForKind RootViewController::editorForKind(SpreadSheetO
     default:
         break;
     }
+    // Files other apps sent go back over the container's bus.
+    if (editor)
+        editor->saveBackChannel = containerSaveBackChannel();
     return { std::move(editor), missing };
 }
 
@@ -239,8 +242,6 @@ RefPtr<AbstractOfficeDocumentViewController> RootViewController::editSheet(Sprea
     editor->appDelegate = delegate;
     editor->sheet = &entry;
     editor->rootViewController = &presenting;
-    // Files other apps sent go back over the container's bus.
-    editor->saveBackChannel = containerSaveBackChannel();
     editor->presentationEditorPlayRequested = play;
     editor->presentationEditorPreferLocalPlay = preferLocal;
     // No "KelmoGroupContainer" key in this bundle.
