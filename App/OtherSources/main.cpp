@@ -273,6 +273,9 @@ int main(int argc, char** argv)
         SignalWatcher signals(*x11);
         status = x11->run();
     }
+    // A window closed mid-unpacking waits for the worker, which writes into
+    // the container.
+    RootViewController::waitForDecompressions();
     ExceptionHandler::uninstallCrashCapture();
     MFMailComposeViewController::setContainer(nullptr, nullptr);
     container->authorisation().finish();

@@ -249,6 +249,117 @@ std::string Hex(const uint8_t* bytes, size_t length)
 
 volatile std::sig_atomic_t s_stop = 0;
 
+// The frame's attachments, each with its sha256 and size as read through
+// the container (or why it cannot be read).
+JSONValue AttachmentDigests(const ContainerRoot& root, const JSONValue& message)
+{
+    JSONValue attachments = JSONValue::Array();
+    const JSONValue* paths = message.find("attachments");
+    if (!paths || !paths->isArray())
+        return attachments;
+    for (const JSONValue& item : paths->items()) {
+        JSONValue entry = JSONValue::Object();
+        entry.set("path", item);
+        ContainerError error;
+        std::optional<std::vector<uint8_t>> bytes
+            = item.isString() ? root.fileSystem().readFile(item.string(), &error) : std::nullopt;
+        if (bytes) {
+            uint8_t digest[32];
+            if (DigestContext::Compute(DigestAlgorithm::SHA256, bytes->data(), bytes->size(), digest))
+                entry.set("sha256", JSONValue::String(Hex(digest, sizeof digest)));
+            entry.set("bytes", JSONValue::Integer(int64_t(bytes->size())));
+        } else {
+            entry.set("error", JSONValue::String(error.message));
+        }
+        attachments.append(entry);
+    }
+    return attachments;
+}
+
+// Sends one request to the app as this user's program and prints each
+// answer to it as a JSON line: {"id", "parameters": null or {"domain",
+// "code"}, "attachments"}. Exit 0 once the replies asked for came, 1 when
+// none came in time.
+int RunRequest(const std::string& path, const std::vector<std::string>& args)
+{
+    std::string app = "org.kelmo.container.request", service, method, version = "1.0.0.0";
+    std::optional<std::string> parameter;
+    std::vector<std::string> attachments;
+    int64_t timeout = 10, replies = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size())
+            throw UsageError { "'" + option + "' needs a value" };
+        const std::string& value = args[++i];
+        if (option == "--service")
+            service = value;
+        else if (option == "--method")
+            method = value;
+        else if (option == "--version")
+            version = value;
+        else if (option == "--param")
+            parameter = value;
+        else if (option == "--attach")
+            attachments.push_back(value);
+        else if (option == "--app")
+            app = value;
+        else if (option == "--timeout")
+            timeout = IntegerArgument(value, "--timeout");
+        else if (option == "--replies")
+            replies = IntegerArgument(value, "--replies");
+        else
+            throw UsageError { "unknown option '" + option + "'" };
+    }
+    if (service.empty() || method.empty())
+        throw UsageError { "--service ID and --method M are required" };
+    if (timeout < 0 || timeout > 86400 || replies < 0)
+        throw UsageError { "--timeout is 0 to 86400 seconds and --replies at least 0" };
+    std::unique_ptr<ContainerRoot> root = OpenRoot(path);
+    ContainerError error;
+    std::unique_ptr<ContainerBusClient> client = ContainerBusClient::Connect(*root, &error);
+    if (!client)
+        throw CommandError { error.message };
+    std::string reason;
+    if (!client->send(JSONValue::Object({ { "type", JSONValue::String("register") }, { "app", JSONValue::String(app) },
+            { "services", JSONValue::Array() } })))
+        throw CommandError { "the program closed the connection" };
+    std::optional<JSONValue> ok = client->receive(5000, &reason);
+    if (!ok || !ok->find("type") || !ok->find("type")->isString() || ok->find("type")->string() != "ok")
+        throw CommandError { "not registered: " + (ok ? ok->Serialize() : reason) };
+    JSONValue paths = JSONValue::Array();
+    for (const std::string& attachment : attachments)
+        paths.append(JSONValue::String(attachment));
+    const std::string id = "request-" + std::to_string(::getpid());
+    if (!client->send(JSONValue::Object({ { "type", JSONValue::String("request") },
+            { "to", JSONValue::String(SecureContainer::kAppIdentifier) }, { "service", JSONValue::String(service) },
+            { "version", JSONValue::String(version) }, { "method", JSONValue::String(method) },
+            { "parameters", parameter ? JSONValue::String(*parameter) : JSONValue() }, { "attachments", paths },
+            { "id", JSONValue::String(id) }, { "foreground", JSONValue::Boolean(false) } })))
+        throw CommandError { "the program closed the connection" };
+    int64_t answered = 0;
+    while (answered < replies) {
+        std::optional<JSONValue> message = client->receive(int(timeout * 1000), &reason);
+        if (!message)
+            throw CommandError { "no reply within " + std::to_string(timeout) + " s (" + reason + ")" };
+        const JSONValue* type = message->find("type");
+        const std::string kind = type && type->isString() ? type->string() : "";
+        if (kind == "error")
+            throw CommandError { "refused: " + message->Serialize() };
+        const JSONValue* to = message->find("id");
+        if (kind != "reply" || !to || !to->isString() || to->string() != id)
+            continue;
+        const JSONValue* parameters = message->find("parameters");
+        std::printf("%s\n",
+            JSONValue::Object({ { "id", *to }, { "parameters", parameters ? *parameters : JSONValue() },
+                                  { "attachments", AttachmentDigests(*root, *message) } })
+                .Serialize()
+                .c_str());
+        std::fflush(stdout);
+        ++answered;
+    }
+    return kExitOK;
+}
+
 int RunPeer(const std::string& path, const std::vector<std::string>& args)
 {
     std::string app, answer = "null", open;
@@ -351,24 +462,7 @@ int RunPeer(const std::string& path, const std::vector<std::string>& args)
         // The request as a JSON line, each attachment with its sha256 as
         // read through the container.
         JSONValue line = *message;
-        JSONValue attachments = JSONValue::Array();
-        if (const JSONValue* paths = message->find("attachments"); paths && paths->isArray()) {
-            for (const JSONValue& item : paths->items()) {
-                JSONValue entry = JSONValue::Object();
-                entry.set("path", item);
-                std::optional<std::vector<uint8_t>> bytes
-                    = item.isString() ? root->fileSystem().readFile(item.string(), &error) : std::nullopt;
-                if (bytes) {
-                    uint8_t digest[32];
-                    if (DigestContext::Compute(DigestAlgorithm::SHA256, bytes->data(), bytes->size(), digest))
-                        entry.set("sha256", JSONValue::String(Hex(digest, sizeof digest)));
-                    entry.set("bytes", JSONValue::Integer(int64_t(bytes->size())));
-                } else {
-                    entry.set("error", JSONValue::String(error.message));
-                }
-                attachments.append(entry);
-            }
-        }
+        JSONValue attachments = AttachmentDigests(*root, *message);
         line.set("attachments", attachments);
         std::printf("%s\n", line.Serialize().c_str());
         std::fflush(stdout);
@@ -482,6 +576,11 @@ const ContainerSubcommandRegistration s_peer({ "peer",
     "act as another app of the container: print each request as a JSON line (attachments with their sha256) and "
     "answer as told",
     RunPeer });
+const ContainerSubcommandRegistration s_request({ "request",
+    "--service ID --method M [--version V] [--param TEXT] [--attach PATH]... [--app ID] [--timeout S] [--replies N]",
+    "send one request to the app as another app of this user and print each reply to it as a JSON line "
+    "(null or the error's domain and code; attachments with their sha256)",
+    RunRequest });
 const ContainerSubcommandRegistration s_outbox(
     { "outbox", "[--json]", "list the messages of the secure mail stand-in and the print stand-in's jobs", RunOutbox });
 

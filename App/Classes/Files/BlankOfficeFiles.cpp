@@ -78,7 +78,7 @@ int32_t BlankFileTypeOfExtension(std::u16string_view extension)
     return kFileTypeNone;
 }
 
-Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension)
+Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension, const PaperInfo* paper)
 {
     Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
     entry->isNewFile = true;
@@ -87,19 +87,19 @@ Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension)
     const int32_t type = BlankFileTypeOfExtension(extension);
     if (type != kFileTypeNone) {
         Ref<String> sheet = FirstSheetName();
-        entry->workbook = MakeBlankDocument(type, sheet.get(), nullptr);
+        entry->workbook = MakeBlankDocument(type, sheet.get(), paper);
     }
     return entry;
 }
 
-bool CreateBlankOfficeFileAtPath(const String& path)
+bool CreateBlankOfficeFileAtPath(const String& path, const PaperInfo* paper)
 {
     const std::u16string_view whole = path.View();
     const size_t dot = whole.rfind(u'.');
     const size_t slash = whole.rfind(u'/');
     if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash))
         return false;
-    Ref<SpreadSheetObject> entry = BlankEntryOfExtension(whole.substr(dot + 1));
+    Ref<SpreadSheetObject> entry = BlankEntryOfExtension(whole.substr(dot + 1), paper);
     if (!entry->workbook)
         return false;
     entry->filename = path.Copy();

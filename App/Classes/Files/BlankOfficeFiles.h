@@ -32,12 +32,13 @@ int32_t BlankFileTypeOfExtension(std::u16string_view extension);
 // A new file entry (new file, no service) holding the blank document of the
 // extension: a workbook with one sheet named as FirstSheetName, an empty
 // document or presentation; no document for another extension.
-Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension);
+Ref<SpreadSheetObject> BlankEntryOfExtension(std::u16string_view extension, const PaperInfo* paper = nullptr);
 
 // The blank file of the path's extension (any case): xls and xlsx a
 // workbook named as FirstSheetName, doc and docx an empty document, ppt and
 // pptx a presentation; written through a new, untitled-less file entry.
-// NO for another extension or a failed save.
-bool CreateBlankOfficeFileAtPath(const String& path);
+// A word-processing document takes the paper when one is given. NO for
+// another extension or a failed save.
+bool CreateBlankOfficeFileAtPath(const String& path, const PaperInfo* paper = nullptr);
 
 } // namespace kelmo

@@ -3,6 +3,8 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
+#include "App/Classes/ZipFile/ZipFileManager.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Helpers/Base64Helper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Helpers/MobileHelperDates.h"
@@ -15,6 +17,9 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <charconv>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <cstdio>
 
 #include <algorithm>
@@ -231,6 +236,63 @@ std::string VeskFileManager::secureDocumentsScheme() const
 }
 
 // ---- File system --------------------------------------------------------------
+
+namespace {
+
+// The archive left in its file: opened by descriptor under the container's
+// rules (no link on the way, a regular file), then read through the
+// descriptor's name in /proc, so its entries stream from the file and the
+// archive is never held whole. Null when any step fails.
+RefPtr<ZipFile> ReadZipFileInPlace(const ContainerFileSystem& fs, const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return nullptr;
+    const int folder = fs.openFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+    if (folder < 0)
+        return nullptr;
+    const int fd = ::openat(folder, path.c_str() + slash + 1, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(folder);
+    if (fd < 0)
+        return nullptr;
+    struct stat status { };
+    RefPtr<ZipFile> zip;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        zip = ZipHelper::ReadZipFileWhereItLies("/proc/self/fd/" + std::to_string(fd));
+    // The reader holds a descriptor of its own.
+    ::close(fd);
+    return zip;
+}
+
+} // namespace
+
+bool VeskFileManager::decompressZipFileAtPath(
+    const String& path, RefPtr<DomainError>* error, std::function<void(double)> progress) const
+{
+    const ContainerFileSystem* fs = FileSystem();
+    RefPtr<ZipFileManager> unpacker = ZipFileManager::zipFileManagerWithBlock([&](ZipFileManagerBuilder& builder) {
+        builder.path = path.Copy();
+        builder.progressBlock = std::move(progress);
+        builder.fileManager = this;
+        builder.inputBlock = [this, fs, &path]() -> RefPtr<ZipFile> {
+            if (RefPtr<ZipFile> inPlace = fs ? ReadZipFileInPlace(*fs, path.UTF8()) : nullptr)
+                return inPlace;
+            RefPtr<Data> bytes = readSecureFile(path);
+            return bytes ? ZipHelper::ReadZipFileFromData(Ref<Data>(*bytes)) : nullptr;
+        };
+        builder.outputBlock = [fs](const String& target, const ZipEntryPieces& pieces) {
+            if (!fs)
+                return false;
+            std::unique_ptr<ContainerWriteStream> stream = fs->openWriteStream(target.UTF8());
+            if (!stream)
+                return false;
+            // Destroyed without close, the stream leaves no file behind.
+            const bool given = pieces([&stream](std::span<const uint8_t> piece) { return stream->write(piece) >= 0; });
+            return given && stream->close();
+        };
+    });
+    return unpacker && unpacker->decompress(error);
+}
 
 Ref<String> VeskFileManager::GetDocumentsFolder() const
 {

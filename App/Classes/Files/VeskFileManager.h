@@ -59,6 +59,12 @@ public:
     RefPtr<Dictionary> fileAttributesAtPath(const String& path, bool traverseLink) const override;
     // Every path: the container decides at the write.
     bool isWritableFileAtPath(const String& path) const override;
+    // The archive read where it lies, opened by descriptor under the
+    // container's rules (whole through readSecureFile where that cannot be
+    // done); each entry streamed from it into a new file through the
+    // container's write stream (ZipFileManager decides what is written).
+    bool decompressZipFileAtPath(
+        const String& path, RefPtr<DomainError>* error, std::function<void(double)> progress = {}) const override;
     Ref<String> GetDocumentsFolder() const override;
     Ref<String> GetTemporaryFolder() const override;
     // Read in chunks of kReadChunkBytes; a failed chunk ends the read with

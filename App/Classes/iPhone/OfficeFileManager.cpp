@@ -49,7 +49,7 @@ bool OfficeFileManager::isWritableFileAtPath(const String&) const
 {
     return false;
 }
-bool OfficeFileManager::decompressZipFileAtPath(const String&, ContainerError*) const
+bool OfficeFileManager::decompressZipFileAtPath(const String&, RefPtr<DomainError>*, std::function<void(double)>) const
 {
     return false;
 }

@@ -14,9 +14,11 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Dictionary.h"
+#include "Platform/Foundation/DomainError.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -72,8 +74,11 @@ public:
     // and "FileType" ("Regular" or "Directory"); null for a missing path.
     virtual RefPtr<Dictionary> fileAttributesAtPath(const String& path, bool traverseLink) const;
     virtual bool isWritableFileAtPath(const String& path) const;
-    // ZIP import is the archive importer's (the base answers NO).
-    virtual bool decompressZipFileAtPath(const String& path, ContainerError* error) const;
+    // Unpacks the ZIP archive at path into a new folder beside it (the
+    // container's manager; the base answers NO). progress hears a fraction
+    // on the main loop; error says why it failed.
+    virtual bool decompressZipFileAtPath(
+        const String& path, RefPtr<DomainError>* error, std::function<void(double)> progress = {}) const;
     // "/Documents" and "/tmp".
     virtual Ref<String> GetDocumentsFolder() const;
     virtual Ref<String> GetTemporaryFolder() const;

@@ -170,6 +170,7 @@ RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData&
 struct LocalEntry {
     uint64_t offset; // from the start of the archive
     const ZipLocalFileHeader* header;
+    ZippedFile* entry; // borrowed from the archive being read
     bool listed = false; // named by a central header
 };
 
@@ -451,7 +452,7 @@ RefPtr<ZipFile> DoRead(
         // readers the last: a package that has two is refused.
         if (!keys.insert(ZipFile::LookupKey(entry->GetFilePath()->View())).second)
             return fail("two entries with one name");
-        locals.push_back({ at - archiveStart, entry->GetLocalFileHeader() });
+        locals.push_back({ at - archiveStart, entry->GetLocalFileHeader(), entry.get() });
         zip->AddZippedFile(std::move(entry));
 
         at = next;
@@ -482,6 +483,8 @@ RefPtr<ZipFile> DoRead(
         if (named->header->m_szFileName != central->m_szFileName)
             return fail("central and local names differ");
         named->listed = true;
+        named->entry->SetCentralDirectoryFields(
+            central->m_wVersionMadeBy, central->m_wFlags, central->m_dwExternalAttributes);
         sawDirectory = true;
         at = stream.GetOffset();
         if (stream.GetBytesRemaining() < 4)

@@ -40,6 +40,29 @@ public:
     uint32_t GetUncompressedSize() const noexcept { return m_pZipLocalFileHeader->m_ulUncompressedSize; }
     uint32_t GetCRC32() const noexcept { return m_pZipLocalFileHeader->m_dwCRC32; }
 
+    // What the archive's central directory says of the entry: the system
+    // that made it (upper byte of "version made by"), its flags and its
+    // external attributes (a Unix mode in the upper half). All zero for an
+    // entry not read through a central directory.
+    void SetCentralDirectoryFields(uint16_t versionMadeBy, uint16_t flags, uint32_t externalAttributes) noexcept
+    {
+        m_wCentralVersionMadeBy = versionMadeBy;
+        m_wCentralFlags = flags;
+        m_dwCentralExternalAttributes = externalAttributes;
+    }
+    uint16_t GetCentralVersionMadeBy() const noexcept { return m_wCentralVersionMadeBy; }
+    uint16_t GetCentralFlags() const noexcept { return m_wCentralFlags; }
+    uint32_t GetCentralExternalAttributes() const noexcept { return m_dwCentralExternalAttributes; }
+    // Bit 0 of the flags, in the local header or the central directory:
+    // either one marks the stored bytes as encrypted.
+    bool IsEncrypted() const noexcept { return ((m_pZipLocalFileHeader->m_wFlags | m_wCentralFlags) & 1) != 0; }
+    // A symbolic link: made on Unix (system 3) with the link file type in
+    // the mode; its bytes are the link's target, not a file's content.
+    bool IsSymbolicLink() const noexcept
+    {
+        return (m_wCentralVersionMadeBy >> 8) == 3 && ((m_dwCentralExternalAttributes >> 16) & 0170000) == 0120000;
+    }
+
     // Writes the local header, the stored bytes and, when the entry has one,
     // the data descriptor (with its signature); true when every step worked.
     bool Write(BaseBinaryOutputStream& stream) const;
@@ -56,6 +79,9 @@ private:
     Ref<ZipFileData> m_pZipFileData;
     RefPtr<ZipDataDescriptor> m_pZipDataDescriptor;
     mutable RefPtr<String> m_psFilePath;
+    uint16_t m_wCentralVersionMadeBy = 0;
+    uint16_t m_wCentralFlags = 0;
+    uint32_t m_dwCentralExternalAttributes = 0;
 };
 
 } // namespace kelmo

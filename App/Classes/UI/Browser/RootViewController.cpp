@@ -439,6 +439,9 @@ void RootViewController::showOrHideViews()
 
 void RootViewController::userWasAuthorised()
 {
+    // Other apps' requests are taken once the user may see what they open.
+    if (SpreadSheetAppDelegate* delegate = appDelegate())
+        initialiseVeskOnceOnly(delegate->container(), *this);
     m_canCreateFiles = true;
     m_canCreateFolders = true;
     enableButtons();
@@ -883,28 +886,6 @@ void RootViewController::refreshHeadersAndReloadDate()
         m_table->reloadData();
 }
 
-namespace {
-
-bool LowerCaseExtensionIs(const String* path, std::u16string_view wanted)
-{
-    if (!path)
-        return false;
-    const std::u16string_view view = path->View();
-    const size_t dot = view.find_last_of(u'.');
-    if (dot == std::u16string_view::npos || view.size() - dot - 1 != wanted.size())
-        return false;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        char16_t c = view[dot + 1 + i];
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-        if (c != wanted[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 // ---- Touches -----------------------------------------------------------------
 
 std::optional<UIIndexPath> RootViewController::willSelectRowAtIndexPath(UITableView&, UIIndexPath indexPath)
@@ -980,10 +961,14 @@ void RootViewController::didSelectRowAtIndexPath(UITableView& table, UIIndexPath
         pushController(*folderScreenFor(*entry), true);
         return;
     }
-    // A ZIP archive is offered for unpacking by the ZIP import, which is
-    // not part of this build: it opens nothing here.
-    if (LowerCaseExtensionIs(entry->filename.get(), u"zip")) {
+    // A ZIP archive is never opened: it is offered for unpacking, unless
+    // it lives in a storage service.
+    if (canDecompressDocument(*entry)) {
         m_lastOpened = Opened::kZipOffer;
+        if (entry->service)
+            showCantDecompressZipFromCloud();
+        else
+            askDecompressWithDocument(*entry);
         return;
     }
     if (entry->copying)
@@ -1049,6 +1034,16 @@ void RootViewController::alertView(UIAlertView& alert, long tag, long buttonInde
 {
     Ref<RootViewController> protect(*this);
     switch (tag) {
+    case kDecompressAlertTag: {
+        RefPtr<SpreadSheetObject> entry = std::move(m_pendingZip);
+        if (buttonIndex == 1 && entry)
+            decompressDocument(*entry);
+        return;
+    }
+    // They only tell: "OK" does nothing more.
+    case kDecompressErrorAlertTag:
+    case kCloudZipAlertTag:
+        return;
     case kNewFolderAlertTag: {
         if (buttonIndex != 1)
             return;

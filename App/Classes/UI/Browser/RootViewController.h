@@ -16,6 +16,8 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/EditorBase/EditorHostController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "Platform/Container/ContainerJSON.h"
+#include "Platform/Foundation/DomainError.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIAlertView.h"
@@ -29,6 +31,7 @@
 namespace kelmo {
 
 class MultiSelectTableViewCell;
+class SecureContainer;
 class SpreadSheetAppDelegate;
 class UILabel;
 
@@ -219,6 +222,54 @@ public:
     void documentWasClosed(SpreadSheetObject& entry) override;
     // An editor's print copy goes to the app delegate's secure print route.
     bool shouldShowPrintInterfaceForPath(const String& path) override;
+
+    // ---- ZIP archives (RootViewControllerZip.cpp) ----
+    static constexpr long kDecompressAlertTag = 60;
+    static constexpr long kDecompressErrorAlertTag = 61;
+    static constexpr long kCloudZipAlertTag = 62;
+    // Whether the entry's file name has the extension "zip".
+    bool canDecompressDocument(const SpreadSheetObject& entry) const;
+    // "Zip files are not supported from cloud service." (an archive of a
+    // storage service; none exists in this build).
+    void showCantDecompressZipFromCloud();
+    // The question "No" / "Yes"; "Yes" unpacks.
+    void askDecompressWithDocument(SpreadSheetObject& entry);
+    // The overlay over the key window, the unpacking on a worker thread,
+    // progress and the end handed to the main loop: the overlay goes, the
+    // list reloads and an error is shown.
+    void decompressDocument(SpreadSheetObject& entry);
+    void showDecompresError(const DomainError& error);
+    // Unpackings started and not yet ended (any browser), for the window
+    // and for checks that wait for them.
+    static size_t decompressionsInFlight();
+    // Waits for every worker still unpacking (the program's end: the
+    // container they write into must outlive them) and drops their ends.
+    static void waitForDecompressions();
+    // The overlay on show while this browser unpacks (null otherwise).
+    UIView* decompressOverlay() const { return m_decompressOverlay.get(); }
+    // The error of this browser's last unpacking (null after a success).
+    const DomainError* lastDecompressError() const { return m_lastDecompressError.get(); }
+
+    // ---- Requests from other apps (RootViewControllerRequests.cpp) ----
+    // The container's service callback, on any thread: the seven parts
+    // handed, in arrival order, to processRequestForApplication on the
+    // main loop. Made once (initialiseVeskOnceOnly) per program.
+    static void initialiseVeskOnceOnly(SecureContainer& container, RootViewController& browser);
+    // Stops the callback (the container is going).
+    static void finishVesk(SecureContainer& container);
+    void processRequestForApplication(const std::string& application, const std::string& service,
+        const std::string& version, const std::string& method, const JSONValue& parameters,
+        const std::vector<std::string>& attachments, const std::string& requestId);
+    void editFileAtPath(const String* path, SaveBackInfo& saveBack);
+    // Whether the one attachment of an edit-file or transfer-file request
+    // may be edited: a regular file under the Inbox, through no link, of a
+    // type an editor opens.
+    bool canOpenDocumentPathForEditing(const std::string& path) const;
+    // The editors' save-back channel over the container initialiseVeskOnceOnly
+    // was given (null before, and after finishVesk).
+    static EditorSaveBackChannel* containerSaveBackChannel();
+    // Requests handled on the main loop so far (any browser).
+    static uint64_t requestsHandled();
 
     // ---- Alerts ----
     // Shows the alert with this browser as its delegate under the tag,
@@ -430,6 +481,10 @@ private:
     RefPtr<UINavigationController> m_chooser;
     RootViewController* m_folderPickerTarget = nullptr;
     RefPtr<UIViewController> m_settingsScreen;
+    RefPtr<SpreadSheetObject> m_pendingZip;
+    RefPtr<UIView> m_decompressOverlay;
+    RefPtr<DomainError> m_lastDecompressError;
+    friend struct DecompressJobs;
 };
 
 } // namespace kelmo

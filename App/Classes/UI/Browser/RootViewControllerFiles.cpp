@@ -1014,8 +1014,11 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t type)
 
 bool RootViewController::CreateBlankOfficeFile(const String& path)
 {
-    // The analytics hook records nothing in this edition.
-    return CreateBlankOfficeFileAtPath(path);
+    // The analytics hook records nothing in this edition. A document is on
+    // the settings' paper, as one made in the browser is.
+    Ref<PaperInfo> paper = PaperInfo::Create(nullptr);
+    DocumentViewController::SetPaperPropertiesFromDefaultTemplate(*paper);
+    return CreateBlankOfficeFileAtPath(path, paper.get());
 }
 
 } // namespace kelmo

@@ -216,6 +216,9 @@ RootViewController::EditorForKind RootViewController::editorForKind(SpreadSheetO
     default:
         break;
     }
+    // Files other apps sent go back over the container's bus.
+    if (editor)
+        editor->saveBackChannel = containerSaveBackChannel();
     return { std::move(editor), missing };
 }
 

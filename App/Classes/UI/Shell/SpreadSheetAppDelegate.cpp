@@ -1,5 +1,7 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "App/Classes/UI/Browser/RootViewController.h"
+
 #include "CustomSplitViewController.h"
 #include "DetailViewController2.h"
 #include "EngineDefaultsBootstrap.h"
@@ -102,6 +104,7 @@ SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
     // The window does not stay on the second screen after its owner.
     if (m_externalWindow)
         m_externalWindow->setHidden(true);
+    RootViewController::finishVesk(m_container);
     if (m_keepAwakeTimer)
         m_keepAwakeTimer->Invalidate();
     NotificationCenter::Default().RemoveObserver(this);
