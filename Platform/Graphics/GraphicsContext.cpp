@@ -86,6 +86,27 @@ bool MediaBoxOK(const GraphicsRect& box)
 
 std::atomic<bool> g_padsPDFPictures { true };
 
+// Set on a context's surface once an image shares its pixels, until the
+// context goes: such an image may still change after it is drawn.
+cairo_user_data_key_t g_liveContextKey;
+
+// A copy of an image surface's pixels; null when it cannot be made.
+cairo_surface_t* CopyOfImageSurface(cairo_surface_t* source)
+{
+    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(source),
+        cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
 // Cairo's 24.8 fixed point: rounding to nearest, ties to even.
 int64_t PadFixed(double v)
 {
@@ -254,6 +275,9 @@ GraphicsContext::~GraphicsContext()
     if (m_kind == Kind::kPDF && !m_closed)
         ClosePDF();
     cairo_destroy(m_cairo);
+    // Images sharing the pixels keep them, now fixed.
+    if (m_kind != Kind::kPDF && cairo_surface_get_user_data(m_surface, &g_liveContextKey))
+        cairo_surface_set_user_data(m_surface, &g_liveContextKey, nullptr, nullptr);
     cairo_surface_destroy(m_surface);
     for (cairo_surface_t* picture : m_pagePictures)
         cairo_surface_destroy(picture);
@@ -275,13 +299,28 @@ RefPtr<GraphicsContext> GraphicsContext::CreateImage(int width, int height)
     return context;
 }
 
-RefPtr<GraphicsContext> GraphicsContext::CreateImageContext(GraphicsSize size, double scale)
+namespace {
+
+// The pixels an image context of size points at scale holds; false when
+// it cannot be made.
+bool ImageContextPixels(GraphicsSize size, double scale, int& width, int& height)
 {
     if (!Finite({ size.width, size.height, scale }) || size.width <= 0 || size.height <= 0 || scale <= 0
         || size.width * scale > GraphicsLimits::kMaxImageSide || size.height * scale > GraphicsLimits::kMaxImageSide)
+        return false;
+    width = static_cast<int>(std::ceil(size.width * scale - 1e-9));
+    height = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+    return true;
+}
+
+} // namespace
+
+RefPtr<GraphicsContext> GraphicsContext::CreateImageContext(GraphicsSize size, double scale)
+{
+    int width = 0, height = 0;
+    if (!ImageContextPixels(size, scale, width, height))
         return nullptr;
-    RefPtr<GraphicsContext> context = CreateImage(static_cast<int>(std::ceil(size.width * scale - 1e-9)),
-        static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+    RefPtr<GraphicsContext> context = CreateImage(width, height);
     if (context) {
         context->m_scale = scale;
         context->m_base = GraphicsTransform::Scaling(scale, scale);
@@ -1570,6 +1609,11 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
                     && !m_state.mask && image.RefCount() == 1
                 ? PaddedForPDF(cr, surface, m, padX, padY)
                 : nullptr;
+            // A page reads its pictures' pixels when the document is written:
+            // a context's own pixels, which may change before that, go as a
+            // copy.
+            if (!padded && m_kind == Kind::kPDF && cairo_surface_get_user_data(surface, &g_liveContextKey))
+                padded = CopyOfImageSurface(surface);
             cairo_set_matrix(cr, &m);
             cairo_set_source_surface(cr, padded ? padded : surface, padX, padY);
             cairo_pattern_set_filter(cairo_get_source(cr), filter);
@@ -1622,6 +1666,29 @@ cairo_surface_t* GraphicsContext::GetImageSurface() const
         return nullptr;
     cairo_surface_flush(m_surface);
     return m_surface;
+}
+
+RefPtr<GraphicsImage> GraphicsContext::CreateSharedImage() const
+{
+    if (m_kind == Kind::kPDF)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    cairo_surface_set_user_data(m_surface, &g_liveContextKey, const_cast<GraphicsContext*>(this), nullptr);
+    return GraphicsImage::AdoptSurface(cairo_surface_reference(m_surface));
+}
+
+bool GraphicsContext::MatchesImageContext(GraphicsSize size, double scale) const
+{
+    int width = 0, height = 0;
+    return m_kind == Kind::kImage && ImageContextPixels(size, scale, width, height) && width == m_width
+        && height == m_height && scale == m_scale;
+}
+
+void GraphicsContext::ResetState()
+{
+    if (m_kind == Kind::kPDF)
+        return;
+    Attach(m_surface);
 }
 
 RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot() const

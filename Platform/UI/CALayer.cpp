@@ -468,24 +468,41 @@ void CALayer::displayIfNeeded(double scale)
         scale = m_contentsScale;
     if (!m_needsDisplay && m_backingScale == scale)
         return;
-    // Only the dirty part is drawn again over what was drawn before.
+    // Only the dirty part is drawn again over what was drawn before. The
+    // backing is none while the layer draws (a drawing that renders this
+    // layer shows none of its own).
     RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
     m_backing = nullptr;
+    m_backingCopy = nullptr;
     if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
         m_dirtyAll = false;
         m_dirtyRect = {};
+        m_backingStore = nullptr;
         return;
     }
     const GraphicsRect b = m_bounds.Standardized();
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    // The store of the last display serves again while its size and scale
+    // hold: a frame then allocates nothing for the layer.
+    RefPtr<GraphicsContext> context = std::move(m_backingStore);
+    const bool reused = context && context->MatchesImageContext({ b.width, b.height }, scale);
+    if (reused) {
+        context->ResetState();
+        if (!kept)
+            context->Clear({ 0, 0, 0, 0 });
+    } else {
+        context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    }
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
     context->TranslateCTM(-b.x, -b.y);
     Ref<CALayer> keep(*this);
     if (kept) {
-        DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        // The kept pixels are the store's own when it served again.
+        if (!reused)
+            DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        kept = nullptr;
         // On whole pixels: a clip edge inside a pixel would keep part of
         // the old pixel under the new drawing, a seam the first drawing of
         // the layer does not have.
@@ -503,8 +520,10 @@ void CALayer::displayIfNeeded(double scale)
     GraphicsContext::PopCurrent();
     m_dirtyAll = false;
     m_dirtyRect = {};
-    if (drawsIntoBacking())
-        m_backing = context->CreateImageSnapshot();
+    if (drawsIntoBacking()) {
+        m_backing = context->CreateSharedImage();
+        m_backingStore = std::move(context);
+    }
 }
 
 GraphicsTransform CALayer::transformToSuperlayer() const
@@ -680,14 +699,15 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     OffscreenOrigin() = { origin.x + box.x, origin.y + box.y };
     ++groups;
     layer.RenderContents(*offscreen, depth);
-    RefPtr<GraphicsImage> content = offscreen->CreateImageSnapshot();
+    // The offscreen goes now: its pixels become the image as they are.
+    RefPtr<GraphicsImage> content = offscreen->CreateSharedImage();
     offscreen = nullptr;
     RefPtr<GraphicsImage> maskImage;
     if (layer.m_mask) {
         if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, box)) {
             maskContext->ConcatCTM(place);
             RenderLayer(*maskContext, *layer.m_mask, depth + 1);
-            maskImage = maskContext->CreateImageSnapshot();
+            maskImage = maskContext->CreateSharedImage();
         }
     }
     --groups;
@@ -765,9 +785,19 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
     if (drawsIntoBacking()) {
         displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
         if (m_backing && m_backingScale > 0) {
-            DrawUpright(context,
-                { b.x, b.y, m_backing->GetWidth() / m_backingScale, m_backing->GetHeight() / m_backingScale },
-                *m_backing);
+            // A PDF page reads its pictures when the document is written,
+            // after the store may have been drawn again: it gets a copy, the
+            // same one until the next display.
+            const GraphicsImage* shown = m_backing.get();
+            if (context.GetKind() == GraphicsContext::Kind::kPDF && m_backingStore) {
+                if (!m_backingCopy)
+                    m_backingCopy = m_backingStore->CreateImageSnapshot();
+                shown = m_backingCopy.get();
+            }
+            if (shown) {
+                DrawUpright(context,
+                    { b.x, b.y, shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale }, *shown);
+            }
         }
     } else {
         m_needsDisplay = false;
@@ -882,7 +912,7 @@ void CATiledLayer::drawOwnContent(GraphicsContext& context)
                 drawInContext(*tileContext);
                 GraphicsContext::PopCurrent();
                 ++m_tilesDrawn;
-                RefPtr<GraphicsImage> image = tileContext->CreateImageSnapshot();
+                RefPtr<GraphicsImage> image = tileContext->CreateSharedImage();
                 if (!image)
                     continue;
                 if (m_tiles.size() >= UILimits::kMaxCachedTiles)

@@ -8,10 +8,15 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/ViewTreeDump.h"
 
+#include "Graphics/RasterCompare.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace kelmo {
 namespace {
@@ -369,6 +374,86 @@ TEST(UIViewDrawing, ARedrawOfADirtyRectBetweenPixelsLeavesNoSeam)
         ASSERT_TRUE(again);
         EXPECT_TRUE(again->GetPixels() == fresh) << "the edge pixels of the redrawn rect differ";
     }
+}
+
+// A view whose drawing leaves states saved, a clip, a transform, a fade
+// and a path behind: its next drawing still begins as on a new backing.
+struct UntidyView final : UIView {
+    UntidyView() : UIView({ 0, 0, 40, 40 }) { }
+    void drawRect(const GraphicsRect& dirty) override
+    {
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor(colour);
+        context->FillRect(dirty);
+        context->SaveState();
+        context->ClipToRect({ 0, 0, 5, 5 });
+        context->TranslateCTM(20, 20);
+        context->SetAlpha(0.5);
+        context->MoveTo(0, 0);
+        context->LineTo(10, 10);
+    }
+    GraphicsColor colour { 0, 1, 0, 1 };
+};
+
+TEST(UIViewDrawing, ADrawingLeftUntidyDoesNotReachTheNextOne)
+{
+    UITestHarness harness;
+    Ref<UntidyView> view = adoptRef(new UntidyView);
+    harness.window().addSubview(view);
+    harness.render();
+    const GraphicsPixel blue { 0, 0, 255, 255 }, red { 255, 0, 0, 255 };
+    view->colour = Blue();
+    view->setNeedsDisplay();
+    harness.advance(0);
+    RefPtr<GraphicsContext> image = harness.render();
+    ASSERT_TRUE(image);
+    for (const auto& [x, y] : { std::pair { 2, 2 }, std::pair { 30, 30 }, std::pair { 70, 70 } })
+        EXPECT_EQ(image->GetPixel(x, y), blue) << x << "," << y;
+    view->colour = Red();
+    view->setNeedsDisplayInRect({ 0, 0, 20, 20 });
+    harness.advance(0);
+    image = harness.render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixel(2, 2), red);
+    EXPECT_EQ(image->GetPixel(30, 30), red);
+    EXPECT_EQ(image->GetPixel(70, 70), blue) << "kept from the last drawing";
+}
+
+// A view drawn on two pages of one PDF, drawn again in between: each page
+// shows the drawing it was given, though the backing is drawn in place.
+TEST(UIViewDrawing, EachPDFPageKeepsTheDrawingItShowed)
+{
+    if (!RasterCompare::HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+    UITestHarness harness;
+    Ref<CountingView> view = CountingView::Create({ 0, 0, 40, 40 });
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-backing-pages";
+    std::filesystem::create_directories(dir);
+    const std::string pdfPath = (dir / "pages.pdf").string();
+    {
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, 40, 40 });
+        ASSERT_TRUE(pdf);
+        for (const GraphicsColor& colour : { GraphicsColor { 0, 1, 0, 1 }, Blue() }) {
+            view->colour = colour;
+            view->setNeedsDisplay();
+            ASSERT_TRUE(pdf->BeginPage());
+            // Pages run up: the view is drawn the right way up on them.
+            pdf->TranslateCTM(0, 40);
+            pdf->ScaleCTM(1, -1);
+            view->renderInContext(*pdf);
+            pdf->EndPage();
+        }
+        ASSERT_TRUE(pdf->ClosePDF());
+    }
+    EXPECT_EQ(view->draws, 2);
+    const std::string prefix = (dir / "page").string();
+    ASSERT_TRUE(RasterCompare::RunQuietly("pdftoppm -png -r 72 '" + pdfPath + "' '" + prefix + "'"));
+    const RasterCompare::RGBImage first = RasterCompare::ReadPNG(prefix + "-1.png");
+    const RasterCompare::RGBImage second = RasterCompare::ReadPNG(prefix + "-2.png");
+    ASSERT_EQ(first.width, 40);
+    ASSERT_EQ(second.width, 40);
+    EXPECT_EQ(first.At(20, 20), (std::array<uint8_t, 3> { 0, 255, 0 })) << "the first page lost its drawing";
+    EXPECT_EQ(second.At(20, 20), (std::array<uint8_t, 3> { 0, 0, 255 }));
 }
 
 TEST(UIViewDrawing, RenderedPixels)
