@@ -1154,6 +1154,61 @@ void BlurAlphaRemembered(cairo_surface_t* alpha, double deviation)
         kept.pop_back();
 }
 
+// A8 surfaces of finished shadows, for the next shadow of their size (the
+// next frame's, mostly): a new one costs a fault for each of its pages.
+// Only those of image and bitmap contexts, which hold nothing they drew.
+constexpr size_t kSpareShadowSurfaces = 4;
+
+struct SpareShadowSurfaces {
+    std::vector<cairo_surface_t*> surfaces;
+    ~SpareShadowSurfaces()
+    {
+        for (cairo_surface_t* surface : surfaces)
+            cairo_surface_destroy(surface);
+    }
+};
+
+SpareShadowSurfaces& SpareShadows()
+{
+    static thread_local SpareShadowSurfaces spare;
+    return spare;
+}
+
+// A transparent A8 surface of width x height pixels.
+cairo_surface_t* CreateShadowSurface(int width, int height)
+{
+    std::vector<cairo_surface_t*>& spare = SpareShadows().surfaces;
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        cairo_surface_t* surface = *it;
+        if (cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height) {
+            spare.erase(it);
+            cairo_surface_flush(surface);
+            std::memset(cairo_image_surface_get_data(surface), 0,
+                size_t(cairo_image_surface_get_stride(surface)) * size_t(height));
+            cairo_surface_mark_dirty(surface);
+            return surface;
+        }
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+}
+
+// Keeps the surface for a later shadow when reuse is allowed and nothing
+// else holds it; else lets it go.
+void GiveBackShadowSurface(cairo_surface_t* surface, bool reuse)
+{
+    if (!reuse || cairo_surface_get_reference_count(surface) != 1
+        || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    std::vector<cairo_surface_t*>& spare = SpareShadows().surfaces;
+    if (spare.size() >= kSpareShadowSurfaces) {
+        cairo_surface_destroy(spare.front());
+        spare.erase(spare.begin());
+    }
+    spare.push_back(surface);
+}
+
 } // namespace
 
 void GraphicsContext::PaintShadow(PaintOp op)
@@ -1175,7 +1230,7 @@ void GraphicsContext::PaintShadow(PaintOp op)
         || std::llabs(sx0) > int64_t(GraphicsLimits::kMaxCoordinate)
         || std::llabs(sy0) > int64_t(GraphicsLimits::kMaxCoordinate))
         return;
-    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
+    cairo_surface_t* alpha = CreateShadowSurface(int(w), int(h));
     if (cairo_surface_status(alpha) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(alpha);
         return;
@@ -1196,7 +1251,7 @@ void GraphicsContext::PaintShadow(PaintOp op)
     cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
     cairo_mask_surface(m_cairo, alpha, double(sx0) + ox, double(sy0) + oy);
     cairo_restore(m_cairo);
-    cairo_surface_destroy(alpha);
+    GiveBackShadowSurface(alpha, m_kind != Kind::kPDF);
 }
 
 void GraphicsContext::Paint(PaintOp op)

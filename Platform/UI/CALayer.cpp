@@ -76,18 +76,52 @@ GraphicsRect OffscreenBox(const GraphicsContext& context, int margin)
     return { x0, y0, x1 - x0, y1 - y0 };
 }
 
+// Offscreens of finished groups, given back for the next group of their
+// size: every frame draws the same groups, and a new surface costs a fault
+// for each of its pages.
+std::vector<Ref<GraphicsContext>>& SpareOffscreens()
+{
+    static thread_local std::vector<Ref<GraphicsContext>> spare;
+    return spare;
+}
+
 // An offscreen over box (device pixels of context) with the context's
-// user space.
+// user space, transparent: a spare one of its size, or a new one.
 RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context, const GraphicsRect& box)
 {
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
-    RefPtr<GraphicsContext> offscreen
-        = GraphicsContext::CreateImageContext({ box.width / scale, box.height / scale }, scale);
+    const GraphicsSize size { box.width / scale, box.height / scale };
+    RefPtr<GraphicsContext> offscreen;
+    std::vector<Ref<GraphicsContext>>& spare = SpareOffscreens();
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        if ((*it)->MatchesImageContext(size, scale)) {
+            offscreen = it->get();
+            spare.erase(it);
+            offscreen->ResetState();
+            offscreen->Clear({ 0, 0, 0, 0 });
+            break;
+        }
+    }
+    if (!offscreen)
+        offscreen = GraphicsContext::CreateImageContext(size, scale);
     if (offscreen) {
         offscreen->TranslateCTM(-box.x / scale, -box.y / scale);
         offscreen->ConcatCTM(context.GetUserCTM());
     }
     return offscreen;
+}
+
+// Keeps an offscreen no one else holds for a later group; the images of
+// its pixels must be done with.
+void GiveBackOffscreen(RefPtr<GraphicsContext>& offscreen)
+{
+    if (!offscreen || offscreen->RefCount() != 1 || UILimits::kSpareOffscreens == 0)
+        return;
+    std::vector<Ref<GraphicsContext>>& spare = SpareOffscreens();
+    if (spare.size() >= UILimits::kSpareOffscreens)
+        spare.erase(spare.begin());
+    spare.push_back(Ref<GraphicsContext>(*offscreen));
+    offscreen = nullptr;
 }
 
 // Where the layers in flight were drawn by the render going on, in the
@@ -699,12 +733,14 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     OffscreenOrigin() = { origin.x + box.x, origin.y + box.y };
     ++groups;
     layer.RenderContents(*offscreen, depth);
-    // The offscreen goes now: its pixels become the image as they are.
+    // The offscreens' pixels are the images, not copies; the offscreens go
+    // back for later groups once the images are drawn.
     RefPtr<GraphicsImage> content = offscreen->CreateSharedImage();
-    offscreen = nullptr;
     RefPtr<GraphicsImage> maskImage;
+    RefPtr<GraphicsContext> maskContext;
     if (layer.m_mask) {
-        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, box)) {
+        maskContext = CreateOffscreenLike(context, box);
+        if (maskContext) {
             maskContext->ConcatCTM(place);
             RenderLayer(*maskContext, *layer.m_mask, depth + 1);
             maskImage = maskContext->CreateSharedImage();
@@ -712,6 +748,19 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     --groups;
     OffscreenOrigin() = origin;
+    struct GiveBack {
+        RefPtr<GraphicsImage>& content;
+        RefPtr<GraphicsImage>& maskImage;
+        RefPtr<GraphicsContext>& offscreen;
+        RefPtr<GraphicsContext>& maskContext;
+        ~GiveBack()
+        {
+            content = nullptr;
+            maskImage = nullptr;
+            GiveBackOffscreen(offscreen);
+            GiveBackOffscreen(maskContext);
+        }
+    } giveBack { content, maskImage, offscreen, maskContext };
     if (layer.m_mask && !maskImage)
         return;
     if (!content)
