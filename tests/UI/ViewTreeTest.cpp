@@ -456,6 +456,46 @@ TEST(UIViewDrawing, EachPDFPageKeepsTheDrawingItShowed)
     EXPECT_EQ(second.At(20, 20), (std::array<uint8_t, 3> { 0, 0, 255 }));
 }
 
+// Faded and shadowed views draw through offscreens and shadow surfaces kept
+// from earlier frames: once a child is hidden, nothing of it shows, neither
+// its colour through the fade nor its shadow.
+TEST(UIViewDrawing, KeptOffscreensShowNothingOfEarlierFrames)
+{
+    UITestHarness harness;
+    UIWindow& window = harness.window();
+    Ref<UIView> faded = UIView::viewWithFrame({ 10, 10, 100, 100 }, &window);
+    faded->setAlpha(0.5);
+    Ref<UIView> fadedChild = UIView::viewWithFrame({ 0, 0, 100, 100 }, faded.get());
+    fadedChild->setBackgroundColor(Red());
+    Ref<UIView> shadowed = UIView::viewWithFrame({ 150, 10, 100, 100 }, &window);
+    shadowed->layer().setShadowOpacity(1);
+    shadowed->layer().setShadowRadius(4);
+    shadowed->layer().setShadowOffset({ 0, 0 });
+    Ref<UIView> large = UIView::viewWithFrame({ 0, 0, 100, 100 }, shadowed.get());
+    large->setBackgroundColor(Blue());
+    Ref<UIView> small = UIView::viewWithFrame({ 40, 40, 20, 20 }, shadowed.get());
+    small->setBackgroundColor(Blue());
+    RefPtr<GraphicsContext> first = harness.render();
+    ASSERT_TRUE(first);
+    const GraphicsPixel empty = first->GetPixel(600, 600);
+    // The fade and the shadow show before the change.
+    EXPECT_NE(first->GetPixel(120, 120), empty);
+    EXPECT_NE(first->GetPixel(297, 120), empty);
+    fadedChild->setHidden(true);
+    large->setHidden(true);
+    harness.advance(0);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        RefPtr<GraphicsContext> image = harness.render();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetPixel(120, 120), empty) << "the hidden child shows through the fade";
+        // Just outside the large child's left edge: its shadow only.
+        EXPECT_EQ(image->GetPixel(297, 120), empty) << "the hidden child's shadow shows";
+        EXPECT_EQ(image->GetPixel(400, 120), (GraphicsPixel { 0, 0, 255, 255 }));
+        EXPECT_NE(image->GetPixel(400, 97), empty) << "the small child's shadow is gone";
+    }
+}
+
 TEST(UIViewDrawing, RenderedPixels)
 {
     UITestHarness harness(UIScreenProfile::Phone());
