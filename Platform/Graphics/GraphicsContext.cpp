@@ -1807,7 +1807,8 @@ std::vector<uint8_t> GraphicsContext::CopyBitmapBytes() const
 
 bool GraphicsContext::WritePNG(const std::string& path) const
 {
-    RefPtr<GraphicsImage> image = CreateImageSnapshot();
+    // Nothing draws while the pixels are encoded: no copy of them is made.
+    RefPtr<GraphicsImage> image = CreateSharedImage();
     if (!image)
         return false;
     const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);
