@@ -1751,17 +1751,8 @@ RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot() const
     if (m_kind == Kind::kPDF)
         return nullptr;
     cairo_surface_flush(m_surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    return GraphicsImage::AdoptSurface(copy);
+    cairo_surface_t* copy = CopyOfImageSurface(m_surface);
+    return copy ? GraphicsImage::AdoptSurface(copy) : nullptr;
 }
 
 RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot(const GraphicsRect& rect) const

@@ -963,14 +963,11 @@ TEST(GraphicsLayer, SharedImagesFollowTheirContextAndPagesKeepWhatTheyDrew)
         }
         ASSERT_TRUE(pdf->ClosePDF());
     }
-    const std::string prefix = (dir / "page").string();
-    ASSERT_TRUE(RasterCompare::RunQuietly("pdftoppm -png -r 72 '" + pdfPath + "' '" + prefix + "'"));
-    const RasterCompare::RGBImage first = RasterCompare::ReadPNG(prefix + "-1.png");
-    const RasterCompare::RGBImage second = RasterCompare::ReadPNG(prefix + "-2.png");
-    ASSERT_EQ(first.width, 20);
-    ASSERT_EQ(second.width, 20);
-    EXPECT_EQ(first.At(10, 10), (std::array<uint8_t, 3> { 255, 0, 0 })) << "the first page lost its drawing";
-    EXPECT_EQ(second.At(10, 10), (std::array<uint8_t, 3> { 0, 0, 0 }));
+    const std::vector<std::array<uint8_t, 3>> middles
+        = RasterCompare::PageMiddles(pdfPath, (dir / "page").string(), 2, 20, 20);
+    ASSERT_EQ(middles.size(), 2u);
+    EXPECT_EQ(middles[0], (std::array<uint8_t, 3> { 255, 0, 0 })) << "the first page lost its drawing";
+    EXPECT_EQ(middles[1], (std::array<uint8_t, 3> { 0, 0, 0 }));
 }
 
 // A context kept across drawings begins each as a new one: no state, clip,

@@ -446,14 +446,11 @@ TEST(UIViewDrawing, EachPDFPageKeepsTheDrawingItShowed)
         ASSERT_TRUE(pdf->ClosePDF());
     }
     EXPECT_EQ(view->draws, 2);
-    const std::string prefix = (dir / "page").string();
-    ASSERT_TRUE(RasterCompare::RunQuietly("pdftoppm -png -r 72 '" + pdfPath + "' '" + prefix + "'"));
-    const RasterCompare::RGBImage first = RasterCompare::ReadPNG(prefix + "-1.png");
-    const RasterCompare::RGBImage second = RasterCompare::ReadPNG(prefix + "-2.png");
-    ASSERT_EQ(first.width, 40);
-    ASSERT_EQ(second.width, 40);
-    EXPECT_EQ(first.At(20, 20), (std::array<uint8_t, 3> { 0, 255, 0 })) << "the first page lost its drawing";
-    EXPECT_EQ(second.At(20, 20), (std::array<uint8_t, 3> { 0, 0, 255 }));
+    const std::vector<std::array<uint8_t, 3>> middles
+        = RasterCompare::PageMiddles(pdfPath, (dir / "page").string(), 2, 40, 40);
+    ASSERT_EQ(middles.size(), 2u);
+    EXPECT_EQ(middles[0], (std::array<uint8_t, 3> { 0, 255, 0 })) << "the first page lost its drawing";
+    EXPECT_EQ(middles[1], (std::array<uint8_t, 3> { 0, 0, 255 }));
 }
 
 // Faded and shadowed views draw through offscreens and shadow surfaces kept
