@@ -86,6 +86,27 @@ bool MediaBoxOK(const GraphicsRect& box)
 
 std::atomic<bool> g_padsPDFPictures { true };
 
+// Set on a context's surface once an image shares its pixels, until the
+// context goes: such an image may still change after it is drawn.
+cairo_user_data_key_t g_liveContextKey;
+
+// A copy of an image surface's pixels; null when it cannot be made.
+cairo_surface_t* CopyOfImageSurface(cairo_surface_t* source)
+{
+    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(source),
+        cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
 // Cairo's 24.8 fixed point: rounding to nearest, ties to even.
 int64_t PadFixed(double v)
 {
@@ -254,6 +275,9 @@ GraphicsContext::~GraphicsContext()
     if (m_kind == Kind::kPDF && !m_closed)
         ClosePDF();
     cairo_destroy(m_cairo);
+    // Images sharing the pixels keep them, now fixed.
+    if (m_kind != Kind::kPDF && cairo_surface_get_user_data(m_surface, &g_liveContextKey))
+        cairo_surface_set_user_data(m_surface, &g_liveContextKey, nullptr, nullptr);
     cairo_surface_destroy(m_surface);
     for (cairo_surface_t* picture : m_pagePictures)
         cairo_surface_destroy(picture);
@@ -275,13 +299,28 @@ RefPtr<GraphicsContext> GraphicsContext::CreateImage(int width, int height)
     return context;
 }
 
-RefPtr<GraphicsContext> GraphicsContext::CreateImageContext(GraphicsSize size, double scale)
+namespace {
+
+// The pixels an image context of size points at scale holds; false when
+// it cannot be made.
+bool ImageContextPixels(GraphicsSize size, double scale, int& width, int& height)
 {
     if (!Finite({ size.width, size.height, scale }) || size.width <= 0 || size.height <= 0 || scale <= 0
         || size.width * scale > GraphicsLimits::kMaxImageSide || size.height * scale > GraphicsLimits::kMaxImageSide)
+        return false;
+    width = static_cast<int>(std::ceil(size.width * scale - 1e-9));
+    height = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+    return true;
+}
+
+} // namespace
+
+RefPtr<GraphicsContext> GraphicsContext::CreateImageContext(GraphicsSize size, double scale)
+{
+    int width = 0, height = 0;
+    if (!ImageContextPixels(size, scale, width, height))
         return nullptr;
-    RefPtr<GraphicsContext> context = CreateImage(static_cast<int>(std::ceil(size.width * scale - 1e-9)),
-        static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+    RefPtr<GraphicsContext> context = CreateImage(width, height);
     if (context) {
         context->m_scale = scale;
         context->m_base = GraphicsTransform::Scaling(scale, scale);
@@ -1115,6 +1154,61 @@ void BlurAlphaRemembered(cairo_surface_t* alpha, double deviation)
         kept.pop_back();
 }
 
+// A8 surfaces of finished shadows, for the next shadow of their size (the
+// next frame's, mostly): a new one costs a fault for each of its pages.
+// Only those of image and bitmap contexts, which hold nothing they drew.
+constexpr size_t kSpareShadowSurfaces = 4;
+
+struct SpareShadowSurfaces {
+    std::vector<cairo_surface_t*> surfaces;
+    ~SpareShadowSurfaces()
+    {
+        for (cairo_surface_t* surface : surfaces)
+            cairo_surface_destroy(surface);
+    }
+};
+
+SpareShadowSurfaces& SpareShadows()
+{
+    static thread_local SpareShadowSurfaces spare;
+    return spare;
+}
+
+// A transparent A8 surface of width x height pixels.
+cairo_surface_t* CreateShadowSurface(int width, int height)
+{
+    std::vector<cairo_surface_t*>& spare = SpareShadows().surfaces;
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        cairo_surface_t* surface = *it;
+        if (cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height) {
+            spare.erase(it);
+            cairo_surface_flush(surface);
+            std::memset(cairo_image_surface_get_data(surface), 0,
+                size_t(cairo_image_surface_get_stride(surface)) * size_t(height));
+            cairo_surface_mark_dirty(surface);
+            return surface;
+        }
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+}
+
+// Keeps the surface for a later shadow when reuse is allowed and nothing
+// else holds it; else lets it go.
+void GiveBackShadowSurface(cairo_surface_t* surface, bool reuse)
+{
+    if (!reuse || cairo_surface_get_reference_count(surface) != 1
+        || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    std::vector<cairo_surface_t*>& spare = SpareShadows().surfaces;
+    if (spare.size() >= kSpareShadowSurfaces) {
+        cairo_surface_destroy(spare.front());
+        spare.erase(spare.begin());
+    }
+    spare.push_back(surface);
+}
+
 } // namespace
 
 void GraphicsContext::PaintShadow(PaintOp op)
@@ -1136,7 +1230,7 @@ void GraphicsContext::PaintShadow(PaintOp op)
         || std::llabs(sx0) > int64_t(GraphicsLimits::kMaxCoordinate)
         || std::llabs(sy0) > int64_t(GraphicsLimits::kMaxCoordinate))
         return;
-    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
+    cairo_surface_t* alpha = CreateShadowSurface(int(w), int(h));
     if (cairo_surface_status(alpha) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(alpha);
         return;
@@ -1157,7 +1251,7 @@ void GraphicsContext::PaintShadow(PaintOp op)
     cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
     cairo_mask_surface(m_cairo, alpha, double(sx0) + ox, double(sy0) + oy);
     cairo_restore(m_cairo);
-    cairo_surface_destroy(alpha);
+    GiveBackShadowSurface(alpha, m_kind != Kind::kPDF);
 }
 
 void GraphicsContext::Paint(PaintOp op)
@@ -1570,6 +1664,11 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
                     && !m_state.mask && image.RefCount() == 1
                 ? PaddedForPDF(cr, surface, m, padX, padY)
                 : nullptr;
+            // A page reads its pictures' pixels when the document is written:
+            // a context's own pixels, which may change before that, go as a
+            // copy.
+            if (!padded && m_kind == Kind::kPDF && cairo_surface_get_user_data(surface, &g_liveContextKey))
+                padded = CopyOfImageSurface(surface);
             cairo_set_matrix(cr, &m);
             cairo_set_source_surface(cr, padded ? padded : surface, padX, padY);
             cairo_pattern_set_filter(cairo_get_source(cr), filter);
@@ -1624,22 +1723,36 @@ cairo_surface_t* GraphicsContext::GetImageSurface() const
     return m_surface;
 }
 
+RefPtr<GraphicsImage> GraphicsContext::CreateSharedImage() const
+{
+    if (m_kind == Kind::kPDF)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    cairo_surface_set_user_data(m_surface, &g_liveContextKey, const_cast<GraphicsContext*>(this), nullptr);
+    return GraphicsImage::AdoptSurface(cairo_surface_reference(m_surface));
+}
+
+bool GraphicsContext::MatchesImageContext(GraphicsSize size, double scale) const
+{
+    int width = 0, height = 0;
+    return m_kind == Kind::kImage && ImageContextPixels(size, scale, width, height) && width == m_width
+        && height == m_height && scale == m_scale;
+}
+
+void GraphicsContext::ResetState()
+{
+    if (m_kind == Kind::kPDF)
+        return;
+    Attach(m_surface);
+}
+
 RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot() const
 {
     if (m_kind == Kind::kPDF)
         return nullptr;
     cairo_surface_flush(m_surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    return GraphicsImage::AdoptSurface(copy);
+    cairo_surface_t* copy = CopyOfImageSurface(m_surface);
+    return copy ? GraphicsImage::AdoptSurface(copy) : nullptr;
 }
 
 RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot(const GraphicsRect& rect) const
@@ -1685,7 +1798,8 @@ std::vector<uint8_t> GraphicsContext::CopyBitmapBytes() const
 
 bool GraphicsContext::WritePNG(const std::string& path) const
 {
-    RefPtr<GraphicsImage> image = CreateImageSnapshot();
+    // Nothing draws while the pixels are encoded: no copy of them is made.
+    RefPtr<GraphicsImage> image = CreateSharedImage();
     if (!image)
         return false;
     const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);

@@ -224,6 +224,20 @@ public:
     // draws; null for PDF contexts.
     cairo_surface_t* GetImageSurface() const;
 
+    // The image or bitmap context's own pixels as an image, not copied:
+    // drawing into the context later changes the image too (a PDF page
+    // that drew it keeps the pixels it drew). For a context about to go,
+    // or one kept as a backing store whose image only its owner draws;
+    // null for PDF contexts.
+    RefPtr<GraphicsImage> CreateSharedImage() const;
+    // Whether CreateImageContext(size, scale) would make a context of this
+    // one's pixels and scale (an image context kept may then serve for it).
+    bool MatchesImageContext(GraphicsSize size, double scale) const;
+    // An image or bitmap context back in the state it was made with (the
+    // default graphics state, nothing saved, no path, no clip), its pixels
+    // kept: a context kept across drawings begins each as a new one would.
+    void ResetState();
+
     // A copy of the pixels (image and bitmap contexts), or of the pixels
     // inside rect (in points, scaled to pixels); null for PDF contexts.
     RefPtr<GraphicsImage> CreateImageSnapshot() const;

@@ -76,18 +76,52 @@ GraphicsRect OffscreenBox(const GraphicsContext& context, int margin)
     return { x0, y0, x1 - x0, y1 - y0 };
 }
 
+// Offscreens of finished groups, given back for the next group of their
+// size: every frame draws the same groups, and a new surface costs a fault
+// for each of its pages.
+std::vector<Ref<GraphicsContext>>& SpareOffscreens()
+{
+    static thread_local std::vector<Ref<GraphicsContext>> spare;
+    return spare;
+}
+
 // An offscreen over box (device pixels of context) with the context's
-// user space.
+// user space, transparent: a spare one of its size, or a new one.
 RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context, const GraphicsRect& box)
 {
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
-    RefPtr<GraphicsContext> offscreen
-        = GraphicsContext::CreateImageContext({ box.width / scale, box.height / scale }, scale);
+    const GraphicsSize size { box.width / scale, box.height / scale };
+    RefPtr<GraphicsContext> offscreen;
+    std::vector<Ref<GraphicsContext>>& spare = SpareOffscreens();
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        if ((*it)->MatchesImageContext(size, scale)) {
+            offscreen = it->get();
+            spare.erase(it);
+            offscreen->ResetState();
+            offscreen->Clear({ 0, 0, 0, 0 });
+            break;
+        }
+    }
+    if (!offscreen)
+        offscreen = GraphicsContext::CreateImageContext(size, scale);
     if (offscreen) {
         offscreen->TranslateCTM(-box.x / scale, -box.y / scale);
         offscreen->ConcatCTM(context.GetUserCTM());
     }
     return offscreen;
+}
+
+// Keeps an offscreen no one else holds for a later group; the images of
+// its pixels must be done with.
+void GiveBackOffscreen(RefPtr<GraphicsContext>& offscreen)
+{
+    if (!offscreen || offscreen->RefCount() != 1 || UILimits::kSpareOffscreens == 0)
+        return;
+    std::vector<Ref<GraphicsContext>>& spare = SpareOffscreens();
+    if (spare.size() >= UILimits::kSpareOffscreens)
+        spare.erase(spare.begin());
+    spare.push_back(Ref<GraphicsContext>(*offscreen));
+    offscreen = nullptr;
 }
 
 // Where the layers in flight were drawn by the render going on, in the
@@ -468,24 +502,41 @@ void CALayer::displayIfNeeded(double scale)
         scale = m_contentsScale;
     if (!m_needsDisplay && m_backingScale == scale)
         return;
-    // Only the dirty part is drawn again over what was drawn before.
+    // Only the dirty part is drawn again over what was drawn before. The
+    // backing is none while the layer draws (a drawing that renders this
+    // layer shows none of its own).
     RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
     m_backing = nullptr;
+    m_backingCopy = nullptr;
     if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
         m_dirtyAll = false;
         m_dirtyRect = {};
+        m_backingStore = nullptr;
         return;
     }
     const GraphicsRect b = m_bounds.Standardized();
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    // The store of the last display serves again while its size and scale
+    // hold: a frame then allocates nothing for the layer.
+    RefPtr<GraphicsContext> context = std::move(m_backingStore);
+    const bool reused = context && context->MatchesImageContext({ b.width, b.height }, scale);
+    if (reused) {
+        context->ResetState();
+        if (!kept)
+            context->Clear({ 0, 0, 0, 0 });
+    } else {
+        context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    }
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
     context->TranslateCTM(-b.x, -b.y);
     Ref<CALayer> keep(*this);
     if (kept) {
-        DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        // The kept pixels are the store's own when it served again.
+        if (!reused)
+            DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        kept = nullptr;
         // On whole pixels: a clip edge inside a pixel would keep part of
         // the old pixel under the new drawing, a seam the first drawing of
         // the layer does not have.
@@ -503,8 +554,10 @@ void CALayer::displayIfNeeded(double scale)
     GraphicsContext::PopCurrent();
     m_dirtyAll = false;
     m_dirtyRect = {};
-    if (drawsIntoBacking())
-        m_backing = context->CreateImageSnapshot();
+    if (drawsIntoBacking()) {
+        m_backing = context->CreateSharedImage();
+        m_backingStore = std::move(context);
+    }
 }
 
 GraphicsTransform CALayer::transformToSuperlayer() const
@@ -680,18 +733,34 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     OffscreenOrigin() = { origin.x + box.x, origin.y + box.y };
     ++groups;
     layer.RenderContents(*offscreen, depth);
-    RefPtr<GraphicsImage> content = offscreen->CreateImageSnapshot();
-    offscreen = nullptr;
+    // The offscreens' pixels are the images, not copies; the offscreens go
+    // back for later groups once the images are drawn.
+    RefPtr<GraphicsImage> content = offscreen->CreateSharedImage();
     RefPtr<GraphicsImage> maskImage;
+    RefPtr<GraphicsContext> maskContext;
     if (layer.m_mask) {
-        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context, box)) {
+        maskContext = CreateOffscreenLike(context, box);
+        if (maskContext) {
             maskContext->ConcatCTM(place);
             RenderLayer(*maskContext, *layer.m_mask, depth + 1);
-            maskImage = maskContext->CreateImageSnapshot();
+            maskImage = maskContext->CreateSharedImage();
         }
     }
     --groups;
     OffscreenOrigin() = origin;
+    struct GiveBack {
+        RefPtr<GraphicsImage>& content;
+        RefPtr<GraphicsImage>& maskImage;
+        RefPtr<GraphicsContext>& offscreen;
+        RefPtr<GraphicsContext>& maskContext;
+        ~GiveBack()
+        {
+            content = nullptr;
+            maskImage = nullptr;
+            GiveBackOffscreen(offscreen);
+            GiveBackOffscreen(maskContext);
+        }
+    } giveBack { content, maskImage, offscreen, maskContext };
     if (layer.m_mask && !maskImage)
         return;
     if (!content)
@@ -765,9 +834,19 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
     if (drawsIntoBacking()) {
         displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
         if (m_backing && m_backingScale > 0) {
-            DrawUpright(context,
-                { b.x, b.y, m_backing->GetWidth() / m_backingScale, m_backing->GetHeight() / m_backingScale },
-                *m_backing);
+            // A PDF page reads its pictures when the document is written,
+            // after the store may have been drawn again: it gets a copy, the
+            // same one until the next display.
+            const GraphicsImage* shown = m_backing.get();
+            if (context.GetKind() == GraphicsContext::Kind::kPDF && m_backingStore) {
+                if (!m_backingCopy)
+                    m_backingCopy = m_backingStore->CreateImageSnapshot();
+                shown = m_backingCopy.get();
+            }
+            if (shown) {
+                DrawUpright(context,
+                    { b.x, b.y, shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale }, *shown);
+            }
         }
     } else {
         m_needsDisplay = false;
@@ -882,7 +961,7 @@ void CATiledLayer::drawOwnContent(GraphicsContext& context)
                 drawInContext(*tileContext);
                 GraphicsContext::PopCurrent();
                 ++m_tilesDrawn;
-                RefPtr<GraphicsImage> image = tileContext->CreateImageSnapshot();
+                RefPtr<GraphicsImage> image = tileContext->CreateSharedImage();
                 if (!image)
                     continue;
                 if (m_tiles.size() >= UILimits::kMaxCachedTiles)

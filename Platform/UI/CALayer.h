@@ -364,7 +364,11 @@ private:
     bool m_dirtyAll = true;
     GraphicsRect m_dirtyRect;
     bool m_drawsIntoBacking = true;
+    // The backing's pixels are the store's own, drawn again in place.
+    RefPtr<GraphicsContext> m_backingStore;
     RefPtr<GraphicsImage> m_backing;
+    // A copy of the backing for PDF pages, made once per display.
+    RefPtr<GraphicsImage> m_backingCopy;
     double m_backingScale = 0;
     std::optional<Flight> m_flight;
     std::vector<AnimationEntry> m_animations;

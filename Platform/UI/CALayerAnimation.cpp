@@ -838,7 +838,7 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     const GraphicsTransform sourceDevice = source->GetCTM();
     const GraphicsTransform toSource = GraphicsTransform::Translation(-b.x, -b.y);
     RenderLayer(*source, layer, depth, &toSource);
-    RefPtr<GraphicsImage> picture = source->CreateImageSnapshot();
+    RefPtr<GraphicsImage> picture = source->CreateSharedImage();
     source = nullptr;
     if (!picture || !picture->GetSurface())
         return;

@@ -15,6 +15,9 @@ constexpr int kMaxTreeDepth = 200;
 // the size of the target; groups nested deeper than this draw as plain
 // layers, so a deep faded tree holds a few surfaces, not one a level.
 constexpr int kMaxNestedGroups = 4;
+// Offscreens of finished groups each thread keeps for the next group of the
+// same size (the next frame's, mostly), instead of new ones.
+constexpr size_t kSpareOffscreens = 4;
 
 // Zoom scales are clamped here whatever the limits a caller sets.
 constexpr double kMinZoomScale = 1e-4;

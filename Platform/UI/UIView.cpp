@@ -242,7 +242,7 @@ RefPtr<GraphicsImage> UIView::imageRenderToSize(GraphicsSize size)
     context->SaveState();
     renderInContext(*context);
     context->RestoreState();
-    return context->CreateImageSnapshot();
+    return context->CreateSharedImage();
 }
 
 namespace {

@@ -925,3 +925,102 @@ TEST(GraphicsLayer, PicturesPaddedForPDFGiveCairosBytes)
     }
     EXPECT_GE(resized, 4u);
 }
+
+// A shared image is the context's own pixels: it follows later drawing, as
+// a snapshot does not; a PDF page that drew it keeps what it drew then.
+TEST(GraphicsLayer, SharedImagesFollowTheirContextAndPagesKeepWhatTheyDrew)
+{
+    Ref<GraphicsContext> source = PaperImage(8, 8);
+    source->Clear(kRed);
+    RefPtr<GraphicsImage> shared = source->CreateSharedImage();
+    RefPtr<GraphicsImage> snapshot = source->CreateImageSnapshot();
+    ASSERT_TRUE(shared && snapshot);
+    EXPECT_EQ(shared->GetWidth(), 8);
+    source->Clear(kInk);
+    EXPECT_EQ(shared->GetPixels().front(), kInkPixel);
+    EXPECT_EQ(snapshot->GetPixels().front(), kRedPixel);
+    RefPtr<GraphicsContext> pdfContext = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(pdfContext);
+    EXPECT_FALSE(pdfContext->CreateSharedImage());
+
+    if (!RasterCompare::HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "graphics-shared-image";
+    std::filesystem::create_directories(dir);
+    const std::string pdfPath = (dir / "two-pages.pdf").string();
+    const GraphicsRect box { 0, 0, 20, 20 };
+    {
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, box);
+        ASSERT_TRUE(pdf);
+        // Held twice, as a layer and its render hold a backing: the page
+        // takes the image as it is rather than a padded copy of it.
+        RefPtr<GraphicsImage> held = shared;
+        for (const GraphicsColor& colour : { kRed, kInk }) {
+            source->Clear(colour);
+            ASSERT_TRUE(pdf->BeginPage());
+            pdf->DrawImage(box, *shared);
+            pdf->EndPage();
+        }
+        ASSERT_TRUE(pdf->ClosePDF());
+    }
+    const std::vector<std::array<uint8_t, 3>> middles
+        = RasterCompare::PageMiddles(pdfPath, (dir / "page").string(), 2, 20, 20);
+    ASSERT_EQ(middles.size(), 2u);
+    EXPECT_EQ(middles[0], (std::array<uint8_t, 3> { 255, 0, 0 })) << "the first page lost its drawing";
+    EXPECT_EQ(middles[1], (std::array<uint8_t, 3> { 0, 0, 0 }));
+}
+
+// A context kept across drawings begins each as a new one: no state, clip,
+// path or transform of the last drawing is left, and its pixels stay.
+TEST(GraphicsLayer, ResetStateBeginsAsANewContextOverThePixels)
+{
+    RefPtr<GraphicsContext> kept = GraphicsContext::CreateImageContext({ 10, 10 }, 2);
+    RefPtr<GraphicsContext> fresh = GraphicsContext::CreateImageContext({ 10, 10 }, 2);
+    ASSERT_TRUE(kept && fresh);
+    kept->Clear(kRed);
+    fresh->Clear(kRed);
+    // What a drawing might leave behind.
+    kept->SaveState();
+    kept->SaveState();
+    kept->ClipToRect({ 0, 0, 1, 1 });
+    kept->TranslateCTM(3, 3);
+    kept->SetAlpha(0.25);
+    kept->SetFillColor({ 0, 1, 0, 1 });
+    kept->SetShadow({ 2, 2 }, 1, kInk);
+    kept->RestoreState();
+    kept->ClipToRect({ 5, 5, 1, 1 });
+    kept->SetLineWidth(7);
+    kept->MoveTo(1, 1);
+    kept->LineTo(9, 9);
+    kept->ResetState();
+    EXPECT_EQ(kept->GetStateDepth(), 0u);
+    EXPECT_FALSE(kept->HasCurrentPoint());
+    EXPECT_EQ(kept->GetUserCTM(), GraphicsTransform());
+    EXPECT_EQ(kept->GetClipBoundingBox(), fresh->GetClipBoundingBox());
+    EXPECT_EQ(kept->GetLineWidth(), fresh->GetLineWidth());
+    EXPECT_EQ(kept->GetPixel(1, 1), kRedPixel) << "the pixels went with the state";
+    // The same drawing gives the same pixels as in the new context.
+    for (GraphicsContext* context : { kept.get(), fresh.get() }) {
+        context->AddRect({ 2, 2, 6, 6 });
+        context->FillPath();
+        context->MoveTo(0, 10);
+        context->LineTo(10, 0);
+        context->StrokePath();
+    }
+    EXPECT_TRUE(kept->GetPixels() == fresh->GetPixels());
+}
+
+TEST(GraphicsLayer, AnImageContextMatchesTheSizesThatMakeItsPixels)
+{
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 10.5, 3 }, 2);
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(context->MatchesImageContext({ 10.5, 3 }, 2));
+    EXPECT_TRUE(context->MatchesImageContext({ 10.3, 2.8 }, 2)) << "21 x 6 pixels as well";
+    EXPECT_FALSE(context->MatchesImageContext({ 10.5, 3 }, 1));
+    EXPECT_FALSE(context->MatchesImageContext({ 11, 3 }, 2));
+    EXPECT_FALSE(context->MatchesImageContext({ 0, 3 }, 2));
+    EXPECT_FALSE(context->MatchesImageContext({ kNaN, 3 }, 2));
+    RefPtr<GraphicsContext> bitmap = GraphicsContext::CreateBitmap(21, 6, GraphicsContext::BitmapFormat::kRGBA);
+    ASSERT_TRUE(bitmap);
+    EXPECT_FALSE(bitmap->MatchesImageContext({ 21, 6 }, 1)) << "a bitmap's y runs up";
+}

@@ -177,4 +177,22 @@ inline bool RunToFile(const std::string& command, const std::string& path)
     return std::system((command + " >'" + path + "' 2>/dev/null").c_str()) == 0;
 }
 
+// The middle pixel of each page of a PDF file as pdftoppm draws it at
+// 72 dpi (pages of width x height points); empty when it cannot be drawn
+// or a page has another size.
+inline std::vector<std::array<uint8_t, 3>> PageMiddles(
+    const std::string& pdfPath, const std::string& prefix, int pages, int width, int height)
+{
+    std::vector<std::array<uint8_t, 3>> middles;
+    if (!RunQuietly("pdftoppm -png -r 72 '" + pdfPath + "' '" + prefix + "'"))
+        return middles;
+    for (int page = 1; page <= pages; ++page) {
+        const RGBImage image = ReadPNG(prefix + "-" + std::to_string(page) + ".png");
+        if (image.width != width || image.height != height)
+            return {};
+        middles.push_back(image.At(width / 2, height / 2));
+    }
+    return middles;
+}
+
 } // namespace kelmo::RasterCompare

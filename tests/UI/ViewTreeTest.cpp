@@ -8,10 +8,15 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/ViewTreeDump.h"
 
+#include "Graphics/RasterCompare.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace kelmo {
 namespace {
@@ -368,6 +373,123 @@ TEST(UIViewDrawing, ARedrawOfADirtyRectBetweenPixelsLeavesNoSeam)
         RefPtr<GraphicsContext> again = harness.render();
         ASSERT_TRUE(again);
         EXPECT_TRUE(again->GetPixels() == fresh) << "the edge pixels of the redrawn rect differ";
+    }
+}
+
+// A view whose drawing leaves states saved, a clip, a transform, a fade
+// and a path behind: its next drawing still begins as on a new backing.
+struct UntidyView final : UIView {
+    UntidyView() : UIView({ 0, 0, 40, 40 }) { }
+    void drawRect(const GraphicsRect& dirty) override
+    {
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor(colour);
+        context->FillRect(dirty);
+        context->SaveState();
+        context->ClipToRect({ 0, 0, 5, 5 });
+        context->TranslateCTM(20, 20);
+        context->SetAlpha(0.5);
+        context->MoveTo(0, 0);
+        context->LineTo(10, 10);
+    }
+    GraphicsColor colour { 0, 1, 0, 1 };
+};
+
+TEST(UIViewDrawing, ADrawingLeftUntidyDoesNotReachTheNextOne)
+{
+    UITestHarness harness;
+    Ref<UntidyView> view = adoptRef(new UntidyView);
+    harness.window().addSubview(view);
+    harness.render();
+    const GraphicsPixel blue { 0, 0, 255, 255 }, red { 255, 0, 0, 255 };
+    view->colour = Blue();
+    view->setNeedsDisplay();
+    harness.advance(0);
+    RefPtr<GraphicsContext> image = harness.render();
+    ASSERT_TRUE(image);
+    for (const auto& [x, y] : { std::pair { 2, 2 }, std::pair { 30, 30 }, std::pair { 70, 70 } })
+        EXPECT_EQ(image->GetPixel(x, y), blue) << x << "," << y;
+    view->colour = Red();
+    view->setNeedsDisplayInRect({ 0, 0, 20, 20 });
+    harness.advance(0);
+    image = harness.render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixel(2, 2), red);
+    EXPECT_EQ(image->GetPixel(30, 30), red);
+    EXPECT_EQ(image->GetPixel(70, 70), blue) << "kept from the last drawing";
+}
+
+// A view drawn on two pages of one PDF, drawn again in between: each page
+// shows the drawing it was given, though the backing is drawn in place.
+TEST(UIViewDrawing, EachPDFPageKeepsTheDrawingItShowed)
+{
+    if (!RasterCompare::HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+    UITestHarness harness;
+    Ref<CountingView> view = CountingView::Create({ 0, 0, 40, 40 });
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-backing-pages";
+    std::filesystem::create_directories(dir);
+    const std::string pdfPath = (dir / "pages.pdf").string();
+    {
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, 40, 40 });
+        ASSERT_TRUE(pdf);
+        for (const GraphicsColor& colour : { GraphicsColor { 0, 1, 0, 1 }, Blue() }) {
+            view->colour = colour;
+            view->setNeedsDisplay();
+            ASSERT_TRUE(pdf->BeginPage());
+            // Pages run up: the view is drawn the right way up on them.
+            pdf->TranslateCTM(0, 40);
+            pdf->ScaleCTM(1, -1);
+            view->renderInContext(*pdf);
+            pdf->EndPage();
+        }
+        ASSERT_TRUE(pdf->ClosePDF());
+    }
+    EXPECT_EQ(view->draws, 2);
+    const std::vector<std::array<uint8_t, 3>> middles
+        = RasterCompare::PageMiddles(pdfPath, (dir / "page").string(), 2, 40, 40);
+    ASSERT_EQ(middles.size(), 2u);
+    EXPECT_EQ(middles[0], (std::array<uint8_t, 3> { 0, 255, 0 })) << "the first page lost its drawing";
+    EXPECT_EQ(middles[1], (std::array<uint8_t, 3> { 0, 0, 255 }));
+}
+
+// Faded and shadowed views draw through offscreens and shadow surfaces kept
+// from earlier frames: once a child is hidden, nothing of it shows, neither
+// its colour through the fade nor its shadow.
+TEST(UIViewDrawing, KeptOffscreensShowNothingOfEarlierFrames)
+{
+    UITestHarness harness;
+    UIWindow& window = harness.window();
+    Ref<UIView> faded = UIView::viewWithFrame({ 10, 10, 100, 100 }, &window);
+    faded->setAlpha(0.5);
+    Ref<UIView> fadedChild = UIView::viewWithFrame({ 0, 0, 100, 100 }, faded.get());
+    fadedChild->setBackgroundColor(Red());
+    Ref<UIView> shadowed = UIView::viewWithFrame({ 150, 10, 100, 100 }, &window);
+    shadowed->layer().setShadowOpacity(1);
+    shadowed->layer().setShadowRadius(4);
+    shadowed->layer().setShadowOffset({ 0, 0 });
+    Ref<UIView> large = UIView::viewWithFrame({ 0, 0, 100, 100 }, shadowed.get());
+    large->setBackgroundColor(Blue());
+    Ref<UIView> small = UIView::viewWithFrame({ 40, 40, 20, 20 }, shadowed.get());
+    small->setBackgroundColor(Blue());
+    RefPtr<GraphicsContext> first = harness.render();
+    ASSERT_TRUE(first);
+    const GraphicsPixel empty = first->GetPixel(600, 600);
+    // The fade and the shadow show before the change.
+    EXPECT_NE(first->GetPixel(120, 120), empty);
+    EXPECT_NE(first->GetPixel(297, 120), empty);
+    fadedChild->setHidden(true);
+    large->setHidden(true);
+    harness.advance(0);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        RefPtr<GraphicsContext> image = harness.render();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetPixel(120, 120), empty) << "the hidden child shows through the fade";
+        // Just outside the large child's left edge: its shadow only.
+        EXPECT_EQ(image->GetPixel(297, 120), empty) << "the hidden child's shadow shows";
+        EXPECT_EQ(image->GetPixel(400, 120), (GraphicsPixel { 0, 0, 255, 255 }));
+        EXPECT_NE(image->GetPixel(400, 97), empty) << "the small child's shadow is gone";
     }
 }
 

@@ -78,6 +78,76 @@ def browser_point(idiom, point):
     return (point[0], point[1] + 10) if idiom == "pad" else point
 
 
+class _XImage:
+    """ctypes views of libX11's XImage, for root_rgb."""
+    _type = None
+
+    @classmethod
+    def type(cls):
+        import ctypes
+        if cls._type is None:
+            class XImage(ctypes.Structure):
+                _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                            ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                            ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                            ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                            ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                            ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+            cls._type = XImage
+        return cls._type
+
+
+def root_rgb(display):
+    """The root window's pixels as 8-bit RGB bytes, row by row: what
+    `import -window root -depth 8 rgb:-` writes, read here through libX11
+    (a capture every few tenths of a second costs no program start). Falls
+    back to import where the screen is not 24-bit TrueColor in 32-bit
+    pixels, or numpy is missing."""
+    import ctypes
+    import ctypes.util
+    try:
+        import numpy
+    except ImportError:
+        numpy = None
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetImage.restype = ctypes.POINTER(_XImage.type())
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    shot = None
+    connection = x11.XOpenDisplay(display.encode()) if numpy is not None else None
+    if connection:
+        try:
+            screen = x11.XDefaultScreen(connection)
+            width, height = x11.XDisplayWidth(connection, screen), x11.XDisplayHeight(connection, screen)
+            image = x11.XGetImage(connection, x11.XDefaultRootWindow(connection), 0, 0, width, height,
+                                  0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+            if image:
+                try:
+                    i = image.contents
+                    if (i.bits_per_pixel == 32 and i.byte_order == 0 and i.depth == 24 and i.red_mask == 0xFF0000
+                            and i.green_mask == 0xFF00 and i.blue_mask == 0xFF and i.bytes_per_line >= 4 * width):
+                        rows = numpy.frombuffer(ctypes.string_at(i.data, i.bytes_per_line * height), numpy.uint8)
+                        pixels = rows.reshape(height, i.bytes_per_line)[:, :4 * width].reshape(height, width, 4)
+                        shot = pixels[:, :, 2::-1].tobytes()
+                finally:
+                    x11.XDestroyImage(image)
+        finally:
+            x11.XCloseDisplay(connection)
+    if shot is None:
+        shot = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
+                              capture_output=True, timeout=60).stdout
+    return shot
+
+
 def wait_still(display, timeout=60, interval=0.3, ink=None):
     """Waits until the screen stops changing: two captures INTERVAL apart
     are the same (and, with INK, ink(pixels) is true of them, e.g. that
@@ -89,8 +159,7 @@ def wait_still(display, timeout=60, interval=0.3, ink=None):
     deadline = time.time() + timeout
     last = None
     while time.time() < deadline:
-        shot = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=60).stdout
+        shot = root_rgb(display)
         digest = hashlib.sha1(shot).digest()
         if digest == last and (ink is None or ink(shot)):
             return shot

@@ -160,7 +160,7 @@ int RunChartConvert(const std::vector<std::string>& args)
             failed = !document || !UIChart::DrawChartOnPDFPage(*document, &object, width, height);
         } else {
             RefPtr<GraphicsContext> image = UIChart::CGImageFromChart(&object, width, height, chart.dpi);
-            RefPtr<GraphicsImage> snapshot = image ? image->CreateImageSnapshot() : nullptr;
+            RefPtr<GraphicsImage> snapshot = image ? image->CreateSharedImage() : nullptr;
             if (snapshot)
                 png = ImageDecoder::EncodePNG(*snapshot);
             failed = png.empty();

@@ -219,7 +219,7 @@ int RunEMFConvert(const std::vector<std::string>& files, SizeOptions size)
           "build with them (the test build)" };
 #else
     RefPtr<GraphicsContext> context = UIEMF::CGImageFromEMFObject(emf.get(), size.width, size.height);
-    RefPtr<GraphicsImage> image = context ? context->CreateImageSnapshot() : nullptr;
+    RefPtr<GraphicsImage> image = context ? context->CreateSharedImage() : nullptr;
     if (!image)
         throw CommandError { files[0] + ": the picture could not be drawn" };
     const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);
@@ -305,7 +305,7 @@ int RunMetafileConvert(const std::vector<std::string>& args)
           "build with them (the test build)" };
 #else
     RefPtr<GraphicsContext> context = UIWMF::CGImageFromWMFObject(wmf.get(), size.width, size.height);
-    RefPtr<GraphicsImage> image = context ? context->CreateImageSnapshot() : nullptr;
+    RefPtr<GraphicsImage> image = context ? context->CreateSharedImage() : nullptr;
     if (!image)
         throw CommandError { files[0] + ": the picture could not be drawn" };
     const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);

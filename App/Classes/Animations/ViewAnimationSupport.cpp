@@ -525,7 +525,7 @@ RefPtr<GraphicsContext> GradientContext(GraphicsSize size)
 
 RefPtr<UIImage> Finish(GraphicsContext& context)
 {
-    RefPtr<GraphicsImage> image = context.CreateImageSnapshot();
+    RefPtr<GraphicsImage> image = context.CreateSharedImage();
     if (!image)
         return nullptr;
     return UIImage::Create(image.releaseNonNull(), 1);

@@ -163,7 +163,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
             if (!options.everyPage || !failure.empty())
                 return;
             // Each page is written as soon as it is drawn: one image at a time.
-            RefPtr<GraphicsImage> snapshot = image ? image->CreateImageSnapshot() : nullptr;
+            RefPtr<GraphicsImage> snapshot = image ? image->CreateSharedImage() : nullptr;
             const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
             if (png.empty()) {
                 failure = "page " + std::to_string(index + 1) + "'s image could not be encoded";
@@ -182,7 +182,7 @@ void PrintDocumentPages(Document1& document, PrintOutput& output, PageOutputKind
     }
     if (!failure.empty() || !image)
         throw PrintFailure { failure.empty() ? "the page could not be drawn" : failure };
-    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    RefPtr<GraphicsImage> snapshot = image->CreateSharedImage();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
         throw PrintFailure { "the page image could not be encoded" };

@@ -152,7 +152,7 @@ void RenderPNG(GridView& grid, const Region& region, double dpi, PrintOutput& ou
     GraphicsContext::PushCurrent(*image);
     grid.drawRect({ 0, 0, width, height });
     GraphicsContext::PopCurrent();
-    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    RefPtr<GraphicsImage> snapshot = image->CreateSharedImage();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
         throw PrintFailure { "the sheet image could not be encoded" };

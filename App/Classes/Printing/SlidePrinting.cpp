@@ -103,7 +103,7 @@ void PrintSlides(
         throw PrintFailure { "the slide image could not be made" };
     image->Clear({ 1, 1, 1, 1 });
     view->drawSlideInContext(*image);
-    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    RefPtr<GraphicsImage> snapshot = image->CreateSharedImage();
     const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
     if (png.empty())
         throw PrintFailure { "the slide image could not be encoded" };

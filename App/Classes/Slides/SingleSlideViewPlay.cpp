@@ -107,7 +107,7 @@ RefPtr<Object> SingleSlideView::backgroundOfSlide(const SlideBase* slide, bool t
     if (!context)
         return nullptr;
     drawSlideBackground(slide, { 0, 0, size.width, size.height }, *context);
-    RefPtr<GraphicsImage> picture = context->CreateImageSnapshot();
+    RefPtr<GraphicsImage> picture = context->CreateSharedImage();
     if (!picture)
         return nullptr;
     return UIImage::Create(picture.releaseNonNull());
@@ -130,7 +130,7 @@ RefPtr<UIImage> SingleSlideView::slideImage()
     context->ScaleCTM(pixelsWide / box.width, pixelsHigh / box.height);
     renderInContext(*context);
     context->RestoreState();
-    RefPtr<GraphicsImage> picture = context->CreateImageSnapshot();
+    RefPtr<GraphicsImage> picture = context->CreateSharedImage();
     if (!picture)
         return nullptr;
     return UIImage::Create(picture.releaseNonNull());

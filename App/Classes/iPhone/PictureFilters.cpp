@@ -52,7 +52,7 @@ RefPtr<GraphicsImage> Redrawn(const GraphicsImage& image, int width, int height)
         return nullptr;
     context->SetInterpolationQuality(GraphicsContext::kInterpolationHigh);
     DrawUpright(*context, image, { 0, 0, double(width), double(height) });
-    return context->CreateImageSnapshot();
+    return context->CreateSharedImage();
 }
 
 } // namespace
@@ -458,7 +458,7 @@ RefPtr<GraphicsImage> downSize(Ref<GraphicsImage> image, double maxWidth, double
         DrawUpright(*target, *part, { 0, from * sy, targetW, (to - from) * sy });
         target->RestoreState();
     }
-    return target->CreateImageSnapshot();
+    return target->CreateSharedImage();
 }
 
 } // namespace kelmo

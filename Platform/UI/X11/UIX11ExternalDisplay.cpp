@@ -41,6 +41,20 @@ void OwnConnectionLost(Display*, void* lost)
     *static_cast<bool*>(lost) = true;
 }
 
+XErrorHandler s_programErrorHandler = nullptr;
+
+// A frame put into an external window another client has just destroyed
+// fails before its DestroyNotify (still on the way) unplugs the display:
+// that error on the window's own connection is the window's going, not
+// the program's end. Every other error goes to the program's handler.
+int ExternalAwareError(Display* display, XErrorEvent* error)
+{
+    const bool own = std::find(s_ownConnections.begin(), s_ownConnections.end(), display) != s_ownConnections.end();
+    if (own && (error->error_code == BadWindow || error->error_code == BadDrawable))
+        return 0;
+    return s_programErrorHandler ? s_programErrorHandler(display, error) : 0;
+}
+
 } // namespace
 
 struct UIX11ExternalDisplay::Impl {
@@ -149,6 +163,9 @@ void UIX11ExternalDisplay::openWindow()
     XIOErrorHandler previous = XSetIOErrorHandler(ExternalAwareConnectionLost);
     if (previous != ExternalAwareConnectionLost)
         s_programHandler = previous;
+    XErrorHandler previousError = XSetErrorHandler(ExternalAwareError);
+    if (previousError != ExternalAwareError)
+        s_programErrorHandler = previousError;
     XSetIOErrorExitHandler(d, OwnConnectionLost, &impl.lost);
     const int s = impl.xscreen;
     XSetWindowAttributes attributes {};

@@ -375,14 +375,15 @@ void UIX11Window::repaint()
     }
     if (area.IsEmpty())
         return;
-    RefPtr<GraphicsImage> image = frame.CreateImageSnapshot(area);
-    if (!image)
+    // Straight from the kept frame: only the area's pixels go to the server.
+    cairo_surface_t* pixels = frame.GetImageSurface();
+    if (!pixels)
         return;
     cairo_t* cr = cairo_create(impl.surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, image->GetSurface(), area.x, area.y);
+    cairo_set_source_surface(cr, pixels, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(impl.surface);

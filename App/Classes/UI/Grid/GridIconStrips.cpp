@@ -289,7 +289,7 @@ RefPtr<GraphicsImage> GridIconStrips::stripForType(int32_t type)
         DrawIcon(*context, spec->icons[size_t(i)], kIconSide);
         context->RestoreState();
     }
-    return context->CreateImageSnapshot();
+    return context->CreateSharedImage();
 }
 
 } // namespace kelmo

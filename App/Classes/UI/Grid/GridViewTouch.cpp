@@ -54,7 +54,7 @@ Ref<UIImage> ArrowImage(int index)
     context->ClosePath();
     context->SetFillColor({ 0.2, 0.2, 0.2, 1 });
     context->FillPath();
-    Ref<UIImage> image = UIImage::Create(Ref<GraphicsImage>(*context->CreateImageSnapshot()));
+    Ref<UIImage> image = UIImage::Create(Ref<GraphicsImage>(*context->CreateSharedImage()));
     images[index] = image;
     return image;
 }

@@ -176,7 +176,7 @@ RefPtr<UIImage> UINewSlideChoiceView::imageOfLayout(LayoutSlide& layout) const
     context->SetFillColor({ 1, 1, 1, 1 });
     context->FillRect({ 0, 0, size.width, size.height });
     view->renderIntoContext(context.get(), size);
-    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
+    RefPtr<GraphicsImage> image = context->CreateSharedImage();
     view->setPage(nullptr);
     if (!image)
         return nullptr;

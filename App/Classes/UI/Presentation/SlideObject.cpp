@@ -63,7 +63,7 @@ RefPtr<UIImage> SlideObject::imageWithThumbnailFromView(UIView& view, bool) cons
     if (m_slideHidden)
         drawHiddenSlideMarkerIntoContext(*context, size, { 1, 1, 1, 0.7 }, hiddenMarkerPen());
     context->RestoreState();
-    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
+    RefPtr<GraphicsImage> image = context->CreateSharedImage();
     if (!image)
         return nullptr;
     return UIImage::Create(*image, scale);
