@@ -83,6 +83,10 @@ constexpr size_t kImportedForms = 2;
 struct UIX11Window::Impl {
     Display* display = nullptr;
     ::Window window = 0;
+    // A 24-bit TrueColor visual whose pixels are the frame's own (blue,
+    // green, red, then a byte the server ignores): frames go by XPutImage
+    // straight from the frame, with no upload surface kept in between.
+    bool putsFramePixels = false;
     Atom deleteWindow = 0;
     XIM im = nullptr;
     XIC ic = nullptr;
@@ -307,6 +311,12 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
         }
     }
     impl->surface = cairo_xlib_surface_create(d, impl->window, DefaultVisual(d, screen), int(w), int(h));
+    {
+        const Visual* visual = DefaultVisual(d, screen);
+        impl->putsFramePixels = DefaultDepth(d, screen) == 24 && visual->c_class == TrueColor
+            && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff
+            && ImageByteOrder(d) == LSBFirst;
+    }
     XMapWindow(d, impl->window);
     XFlush(d);
     return std::unique_ptr<UIX11Window>(new UIX11Window(std::move(impl)));
@@ -379,6 +389,33 @@ void UIX11Window::repaint()
     cairo_surface_t* pixels = frame.GetImageSurface();
     if (!pixels)
         return;
+    if (impl.putsFramePixels && cairo_image_surface_get_format(pixels) == CAIRO_FORMAT_ARGB32) {
+        // The server copies the area out of the frame's own pixels before
+        // XPutImage returns; nothing is left pending at the window's close.
+        cairo_surface_flush(pixels);
+        XImage image {};
+        image.width = cairo_image_surface_get_width(pixels);
+        image.height = cairo_image_surface_get_height(pixels);
+        image.format = ZPixmap;
+        image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(pixels));
+        image.byte_order = LSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = LSBFirst;
+        image.bitmap_pad = 32;
+        image.depth = 24;
+        image.bytes_per_line = cairo_image_surface_get_stride(pixels);
+        image.bits_per_pixel = 32;
+        image.red_mask = 0xff0000;
+        image.green_mask = 0xff00;
+        image.blue_mask = 0xff;
+        const int x = int(area.x), y = int(area.y);
+        const int aw = std::min(int(area.width), image.width - x), ah = std::min(int(area.height), image.height - y);
+        if (image.data && XInitImage(&image) && aw > 0 && ah > 0 && x >= 0 && y >= 0)
+            XPutImage(impl.display, impl.window, DefaultGC(impl.display, DefaultScreen(impl.display)), &image, x, y, x,
+                y, unsigned(aw), unsigned(ah));
+        XFlush(impl.display);
+        return;
+    }
     cairo_t* cr = cairo_create(impl.surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
