@@ -292,7 +292,8 @@ TEST_F(HelpViewer, EachPagePrintedToPDFHasTheTextHtmlParserReads)
             jobs.push_back(entry.path());
         ASSERT_EQ(jobs.size(), 1u);
         std::string printed;
-        ASSERT_TRUE(shelltest::ProgramOutput({ "/usr/bin/pdftotext", "-enc", "UTF-8", jobs[0].string(), "-" }, &printed));
+        ASSERT_TRUE(
+            shelltest::ProgramOutput({ "/usr/bin/pdftotext", "-enc", "UTF-8", jobs[0].string(), "-" }, &printed));
         std::string printedText;
         std::istringstream words(printed);
         for (std::string word; words >> word;)
