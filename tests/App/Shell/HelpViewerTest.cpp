@@ -3,7 +3,10 @@
 // Done flips back; network addresses say there is no internet.
 
 #include "App/Classes/UI/SmallShell/HelpViewController.h"
+#include "Graphics/RasterCompare.h"
 #include "Platform/Foundation/EmbeddedResources.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/UIPrintPanel.h"
 #include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -11,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -151,6 +157,22 @@ TEST_F(HelpViewer, NetworkAddressesNeedTheInternet)
     EXPECT_EQ(shown()->hasBackButton, 0);
 }
 
+// A help page's text as Python's html.parser reads it, white space taken
+// out (words meet across tags: "Help</a>.").
+std::string ParserText(const std::string& page)
+{
+    const std::string script = std::string(KELMO_TEST_SOURCE_DIR) + "/App/Shell/help_page_text.py";
+    const std::string source = std::string(KELMO_TEST_SOURCE_DIR) + "/../resources/help/" + page;
+    std::string out;
+    if (!shelltest::ProgramOutput({ "/usr/bin/python3", script, source }, &out))
+        return std::string();
+    std::string text;
+    std::istringstream words(out);
+    for (std::string word; words >> word;)
+        text += word;
+    return text;
+}
+
 // Each page's text as the web view lays it out is its text as Python's
 // html.parser reads it, word for word.
 TEST_F(HelpViewer, EachPagesTextIsWhatHtmlParserReads)
@@ -185,6 +207,105 @@ TEST_F(HelpViewer, EachPagesTextIsWhatHtmlParserReads)
         m_navigation->popToRootViewControllerAnimated(false);
         wait(0.1);
     }
+}
+
+// Each page drawn by the web view, the whole page at the viewer's popover
+// width, equals its golden render (tests/App/Shell/golden/help-*.png).
+TEST_F(HelpViewer, EachPageDrawsAsItsGolden)
+{
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-shell";
+    fs::create_directories(out);
+    for (const char* page : { "help.asp", "gettingstarted.asp" }) {
+        SCOPED_TRACE(page);
+        UITestHarness harness;
+        const double width = 480; // the viewer's popover width
+        harness.window().setFrame({ 0, 0, width, 460 });
+        Ref<UIWebView> web = UIWebView::Create({ 0, 0, width, 460 });
+        harness.window().addSubview(*web);
+        web->loadRequest({ GetPageURL(page) });
+        for (int i = 0; i < 6; ++i)
+            harness.advance(0);
+        ASSERT_TRUE(web->content());
+        // The whole page: the view as tall as its content.
+        const double height = web->scrollView().contentSize().height;
+        ASSERT_GT(height, 100);
+        harness.window().setFrame({ 0, 0, width, height });
+        web->setFrame({ 0, 0, width, height });
+        for (int i = 0; i < 4; ++i)
+            harness.advance(0);
+        const std::string stem = std::string("help-") + fs::path(page).stem().string();
+        RefPtr<GraphicsContext> image = harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
+            continue;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
+        ASSERT_GT(expected.width, 0) << "no golden " << stem << ".png; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / (stem + ".png"));
+    }
+}
+
+// Each page printed through the print panel's "Save as PDF" gives a PDF
+// whose text (pdftotext) is the page's text as html.parser reads it.
+TEST_F(HelpViewer, EachPagePrintedToPDFHasTheTextHtmlParserReads)
+{
+    namespace fs = std::filesystem;
+    if (::access("/usr/bin/python3", X_OK) != 0 || ::access("/usr/bin/pdftotext", X_OK) != 0)
+        GTEST_SKIP() << "python3 or pdftotext (poppler-utils) is missing";
+    const fs::path scratch = fs::path(KELMO_BINARY_DIR) / "help-print";
+    fs::remove_all(scratch);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    for (const char* page : { "help.asp", "gettingstarted.asp" }) {
+        SCOPED_TRACE(page);
+        const fs::path saved = scratch / fs::path(page).stem();
+        fs::create_directories(saved);
+        ASSERT_TRUE(ShowHelpWithURLForViewingInPopover(GetPageURL(page), *m_start, nullptr));
+        wait(0.5);
+        ASSERT_TRUE(shown() && shown()->webView()->content());
+        controller.reset();
+        controller.setSaveAsPDFFolder(saved.string());
+        controller.printFormatter = shown()->webView()->viewPrintFormatter();
+        ASSERT_TRUE(controller.presentAnimated(false, nullptr));
+        m_harness.advance(0.5);
+        UIPrintPanelViewController* panel = controller.panel();
+        ASSERT_TRUE(panel);
+        const std::optional<size_t> row = panel->list().rowTitled(UIPrintInteractionController::kSaveAsPDFTitle);
+        ASSERT_TRUE(row);
+        const GraphicsRect r = panel->list().rectForRow(*row);
+        m_harness.tap(m_harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+        EXPECT_GE(panel->pageCount(), 1);
+        UIView* button = m_harness.find(UIPrintPanelViewController::kTagPrint);
+        ASSERT_TRUE(button);
+        const GraphicsRect b = button->bounds();
+        m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
+        for (int i = 0; i < 20000 && (controller.isJobRunning() || fs::is_empty(saved)); ++i)
+            m_harness.advance(UIPrintInteractionController::kStepSeconds);
+        EXPECT_FALSE(controller.isJobRunning());
+        std::vector<fs::path> jobs;
+        for (const auto& entry : fs::directory_iterator(saved))
+            jobs.push_back(entry.path());
+        ASSERT_EQ(jobs.size(), 1u);
+        std::string printed;
+        ASSERT_TRUE(
+            shelltest::ProgramOutput({ "/usr/bin/pdftotext", "-enc", "UTF-8", jobs[0].string(), "-" }, &printed));
+        std::string printedText;
+        std::istringstream words(printed);
+        for (std::string word; words >> word;)
+            printedText += word;
+        const std::string read = ParserText(page);
+        EXPECT_GT(read.size(), 200u);
+        EXPECT_EQ(printedText, read);
+        m_navigation->popToRootViewControllerAnimated(false);
+        wait(0.1);
+    }
+    controller.reset();
+    fs::remove_all(scratch);
 }
 
 // Each page's links name pages that ship with the program.
