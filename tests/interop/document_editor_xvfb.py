@@ -8,7 +8,8 @@ LibreOffice's text export of the saved file gives the same paragraphs.
 The program is started again and Plan is clicked in "Recent files": the
 window shows the editor (its screenshot differs from the browser's; on
 the phone its bar and pages equal the harness's render of the same
-screen, `kelmo container browse ... --png`).
+screen, `kelmo container browse ... --png`; on the pad it equals, outside
+the caret, ShellTests' golden of the same typing, save and reopen).
 The same for a corpus DOC (antiword reads the typed text back), and for a
 password-protected DOCX: a wrong password, the right one, and the saved
 file still protected, decrypted with msoffcrypto."""
@@ -163,6 +164,8 @@ def one_round(idiom, kind, display):
         screenshot(display, shot)
         if idiom == "phone":
             same_as_harness(display, root, kind)
+        elif kind in PAD_GOLDEN:
+            same_as_pad_golden(display, kind)
         # The window's close button with an unsaved edit: the save prompt,
         # the window kept; Return saves and closes to the browser, and the
         # close button then ends the program.
@@ -235,6 +238,41 @@ def same_as_harness(display, root, kind):
     if differing > CARET_PIXELS:
         fail("phone %s: the reopened window differs from the harness's render in %d pixels (%s, %s)"
              % (kind, differing, window, render))
+
+
+# The pad's reopened window against the harness's render of the same
+# screen (ShellTests' PadShellTest.EditorReopenedAfterTheWindowEditRender:
+# the same typing, save, close and reopen).
+PAD_GOLDEN = {"docx": "editor-reopened.png", "doc": "editor-reopened-doc.png"}
+# The caret at the text's start, which blinks in one picture and not the
+# other: its 3 pixels' column over the first line, and nothing more.
+PAD_CARET = {"docx": (slice(175, 204), slice(88, 92)), "doc": (slice(175, 204), slice(110, 114))}
+
+
+def same_as_pad_golden(display, kind):
+    """The pad window's 768 x 1024 points against the golden: no pixel more
+    than 3 apart in a channel outside the caret."""
+    import numpy as np
+    from PIL import Image
+    golden_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "App", "Shell", "golden",
+                               PAD_GOLDEN[kind])
+    golden = np.asarray(Image.open(golden_path).convert("RGB"), dtype=np.int16)
+    window = os.path.join(WORK, "pad-%s-reopened-window.png" % kind)
+    deadline = time.time() + 20
+    while True:
+        subprocess.run(["import", "-display", display, "-window", "root", window], check=True, timeout=60)
+        shot = Image.open(window).convert("RGB").crop((0, 0, golden.shape[1], golden.shape[0]))
+        differs = np.abs(np.asarray(shot, dtype=np.int16) - golden).max(axis=2) > 3
+        differs[PAD_CARET[kind]] = False
+        count = int(differs.sum())
+        if not count or time.time() > deadline:
+            break
+        time.sleep(1.0)
+    if count:
+        ys, xs = np.nonzero(differs)
+        fail("pad %s: the reopened window differs from the harness's render %s in %d pixels, within x %d-%d, "
+             "y %d-%d (%s)" % (kind, golden_path, count, xs.min(), xs.max(), ys.min(), ys.max(), window))
+    print("pad %s: the reopened window equals the harness's render outside the caret" % kind)
 
 
 def encrypted_round(idiom, display):

@@ -11,7 +11,7 @@ PY=/usr/bin/python3
 for program in Xvfb xdotool import compare soffice antiword; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
-"$PY" -c "import docx" 2>/dev/null || { echo "SKIP: python3-docx is not installed"; exit 77; }
+"$PY" -c "import docx, PIL, numpy" 2>/dev/null || { echo "SKIP: python3-docx, python3-pil or python3-numpy is not installed"; exit 77; }
 OFFICE="${KELMO_OFFICE:-${KELMO_BINARY_DIR:-build/test}/App/kelmo-office}"
 [ -x "$OFFICE" ] || { echo "SKIP: $OFFICE is not built (no libx11-dev)"; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"

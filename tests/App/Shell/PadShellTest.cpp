@@ -649,6 +649,55 @@ TEST_F(PadShellTest, EditorInThePaneRender)
     expectGolden("editor");
 }
 
+// The window check's road on the pad (interop.document_editor_xvfb), for
+// its DOCX and its DOC: "Hello " and a Return typed at the text's start,
+// saved, closed and the file opened again; the check compares each
+// reopened window with these.
+TEST_F(PadShellTest, EditorReopenedAfterTheWindowEditRender)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const struct {
+        fs::path source;
+        std::string name, golden;
+    } rounds[] = {
+        { Sample(), "Plan.docx", "editor-reopened" },
+        { test::CorpusRoot() / "generated" / "gen-docx-pydocx.doc", "Plan.doc", "editor-reopened-doc" },
+    };
+    start();
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        fs::remove(m_documents + "/Plan.docx");
+        fs::remove(m_documents + "/._1_Plan.docx");
+        copyIn(round.source, round.name);
+        openFromPopover("Plan");
+        DocumentViewController* screen = editor();
+        ASSERT_TRUE(screen && screen->pageView());
+        screen->pageView()->becomeFirstResponder();
+        m_harness.typeText("Hello ");
+        m_harness.pressKey("Return");
+        ASSERT_TRUE(screen->IsDirty());
+        screen->save();
+        m_harness.advance(1);
+        EXPECT_FALSE(screen->IsDirty());
+        EXPECT_NE(Bytes(m_documents + "/" + round.name), Bytes(round.source));
+        EXPECT_EQ(Bytes(m_documents + "/._1_" + round.name), Bytes(round.source));
+        UIBarButtonItem* left = screen->navigationItemLeftBarButtonItem();
+        auto* toolbar = left ? dynamic_cast<UITransparentToolbar*>(left->customView.get()) : nullptr;
+        ASSERT_TRUE(toolbar && !toolbar->items().empty());
+        toolbar->items()[0]->tap();
+        m_harness.advance(1);
+        ASSERT_EQ(detail().openDocument(), nullptr);
+        openFromPopover("Plan");
+        DocumentViewController* reopened = editor();
+        ASSERT_TRUE(reopened && reopened->pageView());
+        m_harness.advance(1);
+        expectGolden(round.golden);
+        reopened->closeSheet();
+        m_harness.advance(1);
+        ASSERT_EQ(detail().openDocument(), nullptr);
+    }
+}
+
 // A text opened from the popover shows in the plain-text screen in the
 // pane; interop.plaintext_screen_xvfb compares the window with these.
 TEST_F(PadShellTest, TextEditorInThePaneRenders)
