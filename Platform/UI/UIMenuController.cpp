@@ -252,7 +252,7 @@ void UIMenuController::showCallout()
     std::vector<UIMenuItem> items = visibleItems();
     if (items.empty())
         return;
-    Ref<Font> font = Font::SystemFont(14);
+    Ref<Font> font = Font::SystemFont(kCalloutFontSize);
     std::vector<double> widths;
     double width = 0;
     for (const UIMenuItem& item : items) {
