@@ -111,6 +111,29 @@ OfficeDocument* EmbeddedDocument::GetThemeFontsDocument()
     return host ? host->GetThemeFontsDocument() : nullptr;
 }
 
+String* EmbeddedDocument::GetThemeFontName(bool body, Object* part)
+{
+    RefPtr<String>& kept = body ? m_lastThemeBodyFont : m_lastThemeHeadingFont;
+    OfficeDocument* root = GetThemeFontsDocument();
+    if (!root)
+        return kept.get();
+    // The text's owner is its shape, the shape's (or its group's) the
+    // page, whose theme (a slide's master) names the fonts: a few steps
+    // up, bounded.
+    KelmoObjectBase* up = m_pEmbeddedText;
+    for (int step = 0; up && step < 64; ++step) {
+        Object* next = up->GetRootParent();
+        if (!next || next == up)
+            break;
+        part = next;
+        up = DynamicCast<KelmoObjectBase>(next);
+    }
+    String* name = body ? root->GetThemeBodyFontNameForParent_(part) : root->GetThemeHeadingFontNameForParent_(part);
+    if (name)
+        kept = name;
+    return name;
+}
+
 OfficeDocument* EmbeddedDocument::GetInternalCallsHolder()
 {
     DocumentBase* root = GetRootDocument();

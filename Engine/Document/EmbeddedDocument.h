@@ -38,6 +38,12 @@ public:
     OfficeDocument* GetThemeFontsDocument() override;
     // Its text reaches the file through its holder: nothing is mirrored.
     bool MirrorsIntoBacking() const override { return false; }
+    // The theme's body or heading typeface for text of this document whose
+    // own root parent is part: asked through the holder's page while there
+    // is one; a document its holder has let go (an editor's text after the
+    // holder took a copy of it) keeps the names last found, so its text
+    // still draws in the theme's faces. None when never found.
+    String* GetThemeFontName(bool body, Object* part);
 
 protected:
     EmbeddedDocument();
@@ -46,6 +52,8 @@ protected:
 private:
     KelmoDocumentObject* m_pEmbeddedText = nullptr;
     int32_t m_lParentTypeWhenOrphaned = 0;
+    RefPtr<String> m_lastThemeBodyFont;
+    RefPtr<String> m_lastThemeHeadingFont;
 
     // ---- List group of the text (added with the styles' list stages) ----
 public:

@@ -215,24 +215,14 @@ String* CharacterStyle::GetFontNameEx_() const
 {
     if (m_useThemeBodyFont || m_useThemeHeadingFont) {
         DocumentBase* document = GetDocument();
+        // A shape's text asks with the page that holds the shape, whose
+        // theme (a slide's master) names the fonts.
+        if (auto* embedded = DynamicCast<EmbeddedDocument>(document))
+            return embedded->GetThemeFontName(m_useThemeBodyFont, GetRootParent());
         OfficeDocument* root = document ? document->GetThemeFontsDocument() : nullptr;
         if (!root)
             return nullptr;
-        // A shape's text asks with the page that holds the shape, whose
-        // theme (a slide's master) names the fonts.
         Object* part = GetRootParent();
-        if (auto* embedded = DynamicCast<EmbeddedDocument>(document)) {
-            // The text's owner is its shape, the shape's (or its group's)
-            // the page: a few steps up, bounded.
-            KelmoObjectBase* up = embedded->GetEmbeddedText();
-            for (int step = 0; up && step < 64; ++step) {
-                Object* next = up->GetRootParent();
-                if (!next || next == up)
-                    break;
-                part = next;
-                up = DynamicCast<KelmoObjectBase>(next);
-            }
-        }
         return m_useThemeBodyFont ? root->GetThemeBodyFontNameForParent_(part)
                                   : root->GetThemeHeadingFontNameForParent_(part);
     }

@@ -906,5 +906,54 @@ TEST(PresentationEditor, GoldenScreens)
     }
 }
 
+TEST(PresentationEditor, ATitleEditedAgainKeepsItsThemeFace)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    // The editor goes on with its own text after the shape takes a copy of
+    // it: that text still resolves the theme's heading face ("Calibri" in
+    // themes.pptx) in the second and third edit.
+    for (const char* name : kDecks) {
+        SCOPED_TRACE(name);
+        Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile(name));
+        screen.load(true);
+        PresentationDocument* deck = screen.deck();
+        ASSERT_TRUE(deck);
+        SingleSlideView& slide = *screen.editor()._singleSlideView;
+        std::u16string title;
+        for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(*deck))
+            if (place.page == slide.GetSlide() && place.shape) {
+                title = PresentationTextEdits::GetParagraphText(place);
+                if (!title.empty())
+                    break;
+            }
+        ASSERT_FALSE(title.empty());
+        std::vector<std::string> faces;
+        for (int round = 0; round < 3; ++round) {
+            slide.layoutFramesIfNeeded();
+            RectangleFrameView* frame = TitleFrame(slide, title);
+            ASSERT_TRUE(frame);
+            const GraphicsRect box = frame->convertRectToView(frame->GetRectInner(), &slide);
+            screen.harness().doubleTap(
+                screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
+            screen.harness().advance(0.3);
+            screen.harness().pressKey("End");
+            ShapeTextView* text = frame->shapeTextView();
+            ASSERT_TRUE(text);
+            const String* face = iPhoneFontNameFromIndex(text->fontIndexFromInsertionPoint());
+            faces.push_back(face ? face->UTF8() : std::string());
+            screen.harness().typeText("Q");
+            screen.harness().advance(0.3);
+            const GraphicsRect whole = slide.bounds();
+            screen.harness().tap(screen.harness().pointInView(slide, { whole.width - 3, whole.height - 3 }));
+            screen.harness().advance(0.5);
+        }
+        EXPECT_EQ(faces[1], faces[0]);
+        EXPECT_EQ(faces[2], faces[0]);
+        if (std::string(name) == "poi/slideshow/themes.pptx") {
+            EXPECT_EQ(faces[0], "Calibri");
+        }
+    }
+}
+
 } // namespace
 } // namespace kelmo
