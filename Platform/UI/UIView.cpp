@@ -199,8 +199,18 @@ UIView* UIView::superviewPassing(const std::function<bool(UIView&)>& test) const
     return nullptr;
 }
 
+namespace {
+uint64_t s_hierarchyGeneration = 0;
+}
+
+uint64_t UIView::hierarchyGeneration()
+{
+    return s_hierarchyGeneration;
+}
+
 void UIView::didMoveToSuperlayer(CALayer*)
 {
+    ++s_hierarchyGeneration;
     didMoveToSuperview();
     if (window())
         didMoveToWindow();
@@ -208,6 +218,7 @@ void UIView::didMoveToSuperlayer(CALayer*)
 
 void UIView::willLeaveSuperlayer()
 {
+    ++s_hierarchyGeneration;
     if (UIWindow* w = window()) {
         willMoveToWindow(nullptr);
         w->viewDidBecomeUntouchable(*this);

@@ -115,6 +115,9 @@ public:
     void sendSubviewToBack(UIView& view) { sendSublayerToBack(view); }
     void removeFromSuperview() { removeFromSuperlayer(); }
     bool isDescendantOfView(const UIView& view) const { return isDescendantOf(view); }
+    // Counts views joining and leaving superviews (main thread): a cheap
+    // sign that the views shown may have changed.
+    static uint64_t hierarchyGeneration();
     // The nearest ancestor (not this view) passing the test; null when none.
     UIView* superviewPassing(const std::function<bool(UIView&)>& test) const;
 

@@ -107,10 +107,14 @@ struct UIX11Window::Impl {
     GraphicsRect lastMoved;
     bool lastMovedKnown = false;
     // KELMO_VIEW_TREE=FILE: the shown views are written there (whole,
-    // replaced by a rename) after frames that drew, at most every 0.1 s.
+    // replaced by a rename) after frames that drew, at most every 0.1 s,
+    // and at once after a frame where views came or went (a screen shown
+    // only until the next long piece of work, such as a busy screen before
+    // a load, is written before that work starts).
     std::string treePath;
     bool treeStale = false;
     double treeWritten = -1;
+    uint64_t treeGeneration = 0;
     bool buttonDown = false;
     Atom clipboard = 0, utf8 = 0, targets = 0, property = 0, incr = 0;
     // Clipboard text too large for one property arrives in chunks (the
@@ -432,6 +436,7 @@ void UIX11Window::writeViewTree()
     Impl& impl = *m_impl;
     impl.treeStale = false;
     impl.treeWritten = impl.clock.Now();
+    impl.treeGeneration = UIView::hierarchyGeneration();
     const std::string text = DescribeViewTree(*impl.root);
     const std::string temporary = impl.treePath + ".part";
     if (FILE* out = std::fopen(temporary.c_str(), "wb")) {
@@ -1000,7 +1005,8 @@ int UIX11Window::run()
             repaint();
             impl.treeStale = !impl.treePath.empty();
         }
-        if (impl.treeStale && impl.clock.Now() - impl.treeWritten >= 0.1)
+        if (impl.treeStale
+            && (impl.clock.Now() - impl.treeWritten >= 0.1 || UIView::hierarchyGeneration() != impl.treeGeneration))
             writeViewTree();
         // Layers still moving are shown again on the next pass.
         if (CALayer::animationsInFlight())
