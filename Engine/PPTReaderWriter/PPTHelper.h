@@ -333,6 +333,10 @@ public:
     // a placeholder atom unless placement is 0, a text box of the text
     // type unless it is negative. The kind's properties are the caller's.
     // Borrowed; none without a top group.
+    // Gives made the placeholder atom source's client data holds (its
+    // placement and size, a new position); nothing when source holds none
+    // or made has one.
+    static void CopyPlaceholderAtom(OfficeArtSpContainer& source, OfficeArtSpContainer& made, PPTInfo& info);
     static OfficeArtSpContainer* NewPlaceholderRecord(OfficeArtDgContainer& drawing, bool fHaveMaster,
         std::string_view name, uint8_t placement, uint8_t size, int32_t textType, PPTInfo& info);
     // The name of a new placeholder of a model placeholder type, its number

@@ -319,6 +319,29 @@ OfficeArtSpContainer* PPTHelper::NewPlaceholderRecord(OfficeArtDgContainer& draw
     return shape.get();
 }
 
+void PPTHelper::CopyPlaceholderAtom(OfficeArtSpContainer& source, OfficeArtSpContainer& made, PPTInfo& info)
+{
+    auto* from = dynamic_cast<PPTOfficeArtClientData*>(source.clientData.get());
+    PlaceholderAtom* atom = from ? from->GetPlaceholderAtom() : nullptr;
+    PPTReadWriteHelper* helper = info.GetReadWriteHelper();
+    if (!atom || !helper)
+        return;
+    auto* into = dynamic_cast<PPTOfficeArtClientData*>(made.clientData.get());
+    if (into && into->GetPlaceholderAtom())
+        return;
+    if (!into) {
+        if (made.clientData)
+            return; // client data of another kind: left as it is
+        Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
+        made.clientData = data;
+        into = data.get();
+    }
+    Ref<PlaceholderAtom> copy = PlaceholderAtom::Create(helper->GetNextPlaceholderPosition());
+    copy->placementId = atom->placementId;
+    copy->size = atom->size;
+    into->m_children.m_records.push_back(copy);
+}
+
 OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
     Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info)
 {

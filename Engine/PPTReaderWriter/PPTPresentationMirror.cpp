@@ -81,6 +81,15 @@ bool PPTPresentationMirror::SetImageData(Object* container, uint16_t property, O
         container, property, blipEntry, bytes, imageType, description, dynamic_cast<PPTInfo*>(info));
 }
 
+void PPTPresentationMirror::CopyPlaceholderRecord(Object* from, Object* to, OfficeProtocolInfo* info)
+{
+    auto* source = dynamic_cast<OfficeArtSpContainer*>(from);
+    auto* made = dynamic_cast<OfficeArtSpContainer*>(to);
+    auto* ppt = dynamic_cast<PPTInfo*>(info);
+    if (source && made && ppt)
+        PPTHelper::CopyPlaceholderAtom(*source, *made, *ppt);
+}
+
 RefPtr<Object> PPTPresentationMirror::AddEmptySlide(
     OfficeProtocolInfo* info, Object* masterContainer, LayoutSlide* layout, Slide* slide)
 {

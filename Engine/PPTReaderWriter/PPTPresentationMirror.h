@@ -110,6 +110,7 @@ public:
     // The text records of the shape's page (its slide's outline text
     // included) rebuilt from document.
     void SetShapeText(KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info) override;
+    void CopyPlaceholderRecord(Object* from, Object* to, OfficeProtocolInfo* info) override;
 
 private:
     PPTPresentationMirror() = default;

@@ -93,6 +93,9 @@ public:
     {
         return nullptr;
     }
+    // The records made for a copy of a shape (to) take the placeholder the
+    // source's records (from) are, so a picture placeholder stays one.
+    virtual void CopyPlaceholderRecord(Object* /*from*/, Object* /*to*/, OfficeProtocolInfo*) { }
     // The PPT side turns the preset name into its shape type.
     virtual RefPtr<Object> AddShapeToSlide_(
         Object*, double, double, double, double, const String* /*preset*/, OfficeProtocolInfo*)

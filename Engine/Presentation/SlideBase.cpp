@@ -737,6 +737,12 @@ uint32_t SlideBase::CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destin
                 double left = image->GetPositionX_();
                 double top = image->GetPositionY_();
                 made = page.NewImageWithDataEx(left, top, image->GetEndX_() - left, image->GetEndY_() - top, picture);
+                // A PPT slide's picture placeholder stays one in its records.
+                auto* copied = DynamicCast<KelmoGraphicObjectBase>(made);
+                PresentationPPTMirror* ppt = page.GetPPTMirror();
+                if (copied && ppt && image->GetShapeType_() && page.GetMirrorKind() == MirrorKind::Slide)
+                    ppt->CopyPlaceholderRecord(image->m_pGroupOrShapeContainer.get(),
+                        copied->m_pGroupOrShapeContainer.get(), page.GetPPTInfo());
             } else if (DynamicCast<DorvelParallelogram>(member.get())) {
                 made = nullptr; // no maker: copied into the model below
             } else if (auto* complex = DynamicCast<KelmoComplexShape>(member.get())) {

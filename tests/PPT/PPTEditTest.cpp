@@ -1687,14 +1687,13 @@ TEST(PPTEdit, CopiedSlidesKeepTheirPlaceholdersTexts)
         const char* deck;
         uint32_t source;
         uint32_t at;
-        bool kindsKept;
     } const cases[] = {
-        { kDeck, 1, 2, true }, // title and a bulleted body
-        { kDeck, 0, 0, true }, // the title slide copied in front of itself
-        { kDeck, 1, 5, true }, // appended after the last slide
+        { kDeck, 1, 2 }, // title and a bulleted body
+        { kDeck, 0, 0 }, // the title slide copied in front of itself
+        { kDeck, 1, 5 }, // appended after the last slide
         // Bulleted lists; its title placeholder holds a picture, which the
-        // copy's records hold as a plain picture.
-        { "poi/slideshow/numbers2.ppt", 0, 1, false },
+        // copy's records keep a placeholder.
+        { "poi/slideshow/numbers2.ppt", 0, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.deck) + " " + std::to_string(c.source) + " to " + std::to_string(c.at));
@@ -1713,9 +1712,7 @@ TEST(PPTEdit, CopiedSlidesKeepTheirPlaceholdersTexts)
         std::vector<std::vector<std::u16string>> expected = before;
         expected.insert(expected.begin() + c.at, before[c.source]);
         EXPECT_EQ(SlideTexts(*read), expected);
-        if (c.kindsKept) {
-            EXPECT_EQ(PlaceholderKinds(*read->GetSlides()[c.at]), kinds);
-        }
+        EXPECT_EQ(PlaceholderKinds(*read->GetSlides()[c.at]), kinds);
         // The copy's text is its own: typed into, the source keeps its own.
         uint32_t first = 0;
         for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(*deck)) {
