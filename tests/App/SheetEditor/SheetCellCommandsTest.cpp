@@ -754,6 +754,40 @@ TEST_F(CellCommands, SourceSheetGoneAndTheSheetsEdges)
     EXPECT_EQ(t.value(300, 70000), "");
 }
 
+// The source sheet deleted behind the screen's back (no notice reaches it,
+// as after an undo of the sheet's creation): the paste itself finds the
+// sheet gone, pastes the bytes taken at the cut or copy, and forgets the
+// pending move.
+TEST_F(CellCommands, PasteAfterItsSourceSheetWentUnnoticed)
+{
+    for (const bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        Screen s(harness);
+        ASSERT_TRUE(QuvAdaptors::addEmptyWorksheet(*s.book, String::Create(u"Other").get()));
+        s.controller->setWorksheetIndex(1);
+        s.screen->worksheetDidChange();
+        s.set(0, 0, u"taken");
+        s.set(1, 0, u"=A1&\"!\"");
+        s.select(RegionMake(0, 0, 1, 2, false, false));
+        if (cut)
+            s.screen->cutCells();
+        else
+            s.screen->copyCells();
+        s.controller->setWorksheetIndex(0);
+        s.screen->worksheetDidChange();
+        ASSERT_TRUE(QuvAdaptors::deleteWorksheetAtIndex(*s.book, 1));
+        ASSERT_EQ(s.book->GetWorksheetCount(), 1u);
+        s.selectCell(2, 4);
+        s.screen->pasteCells();
+        EXPECT_EQ(s.value(2, 4), "taken");
+        EXPECT_EQ(s.edit(3, 4), "=C5&\"!\"");
+        EXPECT_EQ(s.value(3, 4), "taken!");
+        EXPECT_EQ(s.screen->lastCommand(), 0);
+        EXPECT_FALSE(s.grid().selectedFormulaRegionVisible());
+        EXPECT_TRUE(s.screen->messages.empty());
+    }
+}
+
 // ---- The editor screen ----
 
 DocumentOpenResult OpenPath(const std::string& path)
