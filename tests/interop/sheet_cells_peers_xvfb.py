@@ -3,6 +3,7 @@ The window's cells and headers are found from the lines the grid draws in
 a screenshot, so no click depends on the file's column widths or row
 heights; other places are reached through "Goto Cell"."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -15,7 +16,7 @@ import libreoffice  # noqa: E402
 import xvfb  # noqa: E402
 import sheet_cells_xvfb as cells_check  # noqa: E402  (its Window, xclip and cells)
 
-KELMO, WORK, CORPUS = sys.argv[1:4]
+KELMO, WORK, CORPUS, OFFICE = sys.argv[1:5]
 BOOK = os.path.join(CORPUS, "poi", "spreadsheet", "48539.xlsx")
 
 
@@ -53,7 +54,7 @@ class Grid:
         height = min(image.size[1], int(grid_view["y"] + grid_view["h"]))
         self.cols = lines([image.getpixel((x, top + 2)) for x in range(width)])
         self.rows = [y for y in lines([image.getpixel((2, y)) for y in range(height)]) if y > top + 1]
-        if len(self.cols) < 6 or len(self.rows) < 8:
+        if len(self.cols) < 4 or len(self.rows) < 8:
             fail("the grid's lines were not found (columns %s, rows %s)" % (self.cols[:8], self.rows[:8]))
         self.top = top
 
@@ -297,6 +298,144 @@ def check_clipboard(clipboard):
     return shown
 
 
+class PhoneWindow:
+    """kelmo-office on the phone with a container, the workbook opened from
+    the browser's Local Files."""
+
+    def __init__(self, display, root, stem):
+        self.display = display
+        self.tree = os.path.join(WORK, "phone-tree.jsonl")
+        self.log = open(os.path.join(WORK, "phone.log"), "w+")
+        env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
+        top = json.loads(kelmo("container", "browse", root, "--json"))
+        listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
+        self.process = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.xdo("search", "--sync", "--onlyvisible", "--name", "Kelmo")
+        time.sleep(1.0)
+        xvfb.wait_still(display)
+        self.click(browser_row(top, "Local Files"))
+        self.click(browser_row(listing, stem))
+        xvfb.find_view(self.tree, tag=cells_check.SCROLL_VIEW_TAG, timeout=60)
+        time.sleep(1.0)
+        xvfb.wait_still(display)
+
+    xdo = cells_check.Window.xdo
+    click = cells_check.Window.click
+    keys = cells_check.Window.keys
+    goto = cells_check.Window.goto
+    view = cells_check.Window.view
+
+    def toolbar_item(self, index):
+        bar = sorted((v for v in xvfb.shown_views(self.tree) if v["type"] == "UIBarItemView" and v["y"] >= 600),
+                     key=lambda v: v["x"])
+        if len(bar) <= index:
+            fail("phone: the toolbar shows %d items" % len(bar))
+        item = bar[index]
+        return (item["x"] + item["w"] / 2, item["y"] + item["h"] / 2)
+
+    def menu_entry(self, menu, entry):
+        """Taps the toolbar's menu item, then the entry of its pop-up (a row
+        of 40-point cells from 10 points in, or a column from 5 down)."""
+        self.click(self.toolbar_item(menu))
+        deadline = time.time() + 10
+        while True:
+            popups = [v for v in xvfb.shown_views(self.tree) if v["type"] == "PopupMenuView"]
+            if popups:
+                break
+            if time.time() > deadline:
+                fail("phone: the toolbar's menu %d opened no pop-up" % menu)
+            time.sleep(0.2)
+        p = popups[-1]
+        if p["h"] < 40 * 3:
+            self.click((p["x"] + 10 + 40 * entry + 20, p["y"] + 25))
+        else:
+            self.click((p["x"] + p["w"] / 2, p["y"] + 5 + 40 * entry + 20))
+        time.sleep(0.5)
+
+    def close_saving(self):
+        # The Close item at the navigation bar's left; Return presses the
+        # prompt's default, "Save".
+        self.click((30, 22))
+        xvfb.find_view(self.tree, text="Save", timeout=20)
+        self.keys("Return")
+        time.sleep(2.0)
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=20)
+
+
+def browser_row(result, title):
+    y = 44
+    for section in result["sections"]:
+        y += 28 if section["title"] else 0
+        for row in section["rows"]:
+            if row["title"] == title:
+                return (150, int(y + 35))
+            y += 70
+    fail("no row %r in the browser's %s" % (title, result))
+
+
+def phone_steps(display, book):
+    """On the phone, from the browser: B3:B6 copied (the clipboard then holds
+    four forms, the file's name among them) and pasted at D3; rows 1 and 2
+    selected by their headers and two rows inserted through the Cells
+    menu's sheet; the close's Save. Returns the saved file and the forms."""
+    root = os.path.join(WORK, "phone-root")
+    kelmo("container", "init", root)
+    target = os.path.join(root, "Documents", "Functions.xlsx")
+    shutil.copyfile(book, target)
+    os.chmod(target, 0o600)
+    window = PhoneWindow(display, root, "Functions")
+    clipboard = {}
+    try:
+        grid = Grid(screenshot(display, os.path.join(WORK, "phone-start.png")),
+                    window.view(cells_check.SCROLL_VIEW_TAG))
+        window.click(grid.cell(1, 2))
+        drag(window, grid.corner(1, 2), grid.cell(1, 5))
+        window.keys("ctrl+c")
+        code, targets = cells_check.xclip(display, "TARGETS")
+        clipboard["targets"] = targets.decode(errors="replace").split()
+        code, clipboard["file"] = cells_check.xclip(display, "application/x-kelmo-file")
+        window.goto("D3")
+        window.keys("ctrl+v")
+        window.goto("A1")
+        grid = Grid(screenshot(display, os.path.join(WORK, "phone-top.png")),
+                    window.view(cells_check.SCROLL_VIEW_TAG))
+        # Row 1's header tapped, the selection taken to row 2 (Shift+Down).
+        window.click((grid.cols[0] / 2, (grid.rows[0] + grid.rows[1]) / 2))
+        window.keys("shift+Down")
+        # The Cells menu (the fourth item), its first entry "Insert Cells".
+        window.menu_entry(3, 0)
+        screenshot(display, os.path.join(WORK, "phone-insert-sheet.png"))
+        click_text(window, "Insert row(s)")
+        window.close_saving()
+    finally:
+        if window.process.poll() is None:
+            window.process.kill()
+            window.process.wait(timeout=20)
+    return target, clipboard
+
+
+def uno_phone_steps(book, out):
+    import uno
+    from com.sun.star.table import CellAddress, CellRangeAddress
+    with libreoffice.Session(timeout=240) as office:
+        doc = office.load(book)
+        sheet = doc.Sheets.getByIndex(0)
+        source = CellRangeAddress()
+        source.Sheet, source.StartColumn, source.StartRow, source.EndColumn, source.EndRow = 0, 1, 2, 1, 5
+        at = CellAddress()
+        at.Sheet, at.Column, at.Row = 0, 3, 2
+        sheet.copyRange(at, source)
+        sheet.Rows.insertByIndex(0, 2)
+        doc.storeToURL(uno.systemPathToFileUrl(out), libreoffice.props(FilterName="Calc Office Open XML"))
+        doc.close(True)
+
+
 OURS = None
 
 
@@ -313,6 +452,22 @@ def main():
         server.terminate()
         server.wait(timeout=20)
     print("clipboard targets after Control+C: %s" % clipboard["targets"])
+    server, display = xvfb.start_xvfb("1280x1100x24")
+    try:
+        phone_file, phone_clipboard = phone_steps(display, book)
+    finally:
+        server.terminate()
+        server.wait(timeout=20)
+    wanted = ["UTF8_STRING", "application/x-kelmo-sheet", "application/x-kelmo-doc", "application/x-kelmo-file"]
+    missing = [t for t in wanted if t not in phone_clipboard["targets"]]
+    if missing or not phone_clipboard["file"].decode(errors="replace").endswith("Functions.xlsx"):
+        fail("phone: after Control+C the clipboard offers %s (missing %s) and the file %r"
+             % (phone_clipboard["targets"], missing, phone_clipboard["file"]))
+    phone_theirs = os.path.join(WORK, "Functions-phone-theirs.xlsx")
+    uno_phone_steps(os.path.abspath(BOOK), os.path.abspath(phone_theirs))
+    differing = compare(phone_file, phone_theirs)
+    if differing:
+        fail("phone: openpyxl reads the two files differently (cell, ours, LibreOffice's): %s" % differing)
     check_clipboard(clipboard)
     ours_values, their_values = uno_steps(os.path.abspath(BOOK), os.path.abspath(theirs))
     differing = compare(OURS, theirs)

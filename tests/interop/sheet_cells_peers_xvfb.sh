@@ -10,9 +10,13 @@
 # LibreOffice's recalculation (calculateAll) of ours gives its own values.
 # The X clipboard's forms after the copy are read with xclip: the text,
 # the cell bytes pasted into a new workbook (kelmo edit) and the document
-# bytes into a new plain text (sheet_cells_peers_xvfb.py). Exits 77
-# (skipped) without Xvfb, xdotool, xclip, ImageMagick, LibreOffice's UNO,
-# openpyxl, the corpus or the program.
+# bytes into a new plain text. Then kelmo-office on the phone opens the
+# workbook from its browser: a copy puts four forms on the clipboard (the
+# file's name among them), two rows selected by their headers are inserted
+# through the Cells menu's sheet, and the close saves; LibreOffice's copy
+# and insertByIndex on the original read alike (sheet_cells_peers_xvfb.py).
+# Exits 77 (skipped) without Xvfb, xdotool, xclip, ImageMagick,
+# LibreOffice's UNO, openpyxl, the corpus or the programs.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
@@ -23,9 +27,11 @@ done
 "$PY" "$HERE/libreoffice.py" available --uno >/dev/null || { "$PY" "$HERE/libreoffice.py" available --uno; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+OFFICE="${KELMO_OFFICE:-${KELMO_BINARY_DIR:-build/test}/App/kelmo-office}"
+[ -x "$OFFICE" ] || { echo "SKIP: $OFFICE is not built (no libx11-dev)"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
 WORK=$(mktemp -d)
 [ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-"$PY" "$HERE/sheet_cells_peers_xvfb.py" "$KELMO" "$WORK" "$KELMO_SHARED_DIR/corpus"
+"$PY" "$HERE/sheet_cells_peers_xvfb.py" "$KELMO" "$WORK" "$KELMO_SHARED_DIR/corpus" "$OFFICE"
