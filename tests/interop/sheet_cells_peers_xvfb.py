@@ -144,12 +144,16 @@ def window_steps(display, book, out):
         window.autosum()
         window.keys("Return")
         # The function chooser from the Functions control: AVERAGE under
-        # B3:B9, its automatic range, Return.
+        # B3:B9 (its automatic range shown first).
         window.goto("B10")
         control = window.view(cells_check.FUNCTIONS_CONTROL_TAG)
         window.click((control["x"] + control["w"] * 3 / 4, control["y"] + control["h"] / 2))
         shot = os.path.join(WORK, "chooser.png")
         find_in_chooser(window, "AVERAGE", shot)
+        # A drag over B3:B5 takes the place of the automatic range; Return.
+        # (The lines again: the delete changed the columns' widths.)
+        grid = Grid(screenshot(display, os.path.join(WORK, "average.png")), window.view(cells_check.SCROLL_VIEW_TAG))
+        drag(window, grid.cell(1, 2), grid.cell(1, 4))
         window.keys("Return")
         window.save()
     finally:
@@ -203,7 +207,7 @@ def uno_steps(book, out):
         sheet.Columns.removeByIndex(2, 1)
         sheet.getCellRangeByName("C3:C5").clearContents(VALUE | STRING | FORMULA | DATETIME)
         sheet.getCellRangeByName("G7").Formula = "=SUM(G3:G6)"
-        sheet.getCellRangeByName("B10").Formula = "=AVERAGE(B3:B9)"
+        sheet.getCellRangeByName("B10").Formula = "=AVERAGE(B3:B5)"
         doc.storeToURL(uno.systemPathToFileUrl(out), libreoffice.props(FilterName="Calc Office Open XML"))
         theirs = used_values(doc)
         doc.close(True)

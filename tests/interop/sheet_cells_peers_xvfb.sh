@@ -4,8 +4,8 @@
 # handle's drag, copied with Control+C and pasted with a click and
 # Control+V; another cut and pasted; a column selected by its header and
 # deleted through cut twice's sheet; a block cleared with Delete; AutoSum
-# and AVERAGE from the function chooser, each with its automatic range and
-# Return; Control+S. The same steps run through LibreOffice's UNO on a copy
+# with its automatic range and Return; AVERAGE from the function chooser,
+# a range dragged in place of the automatic one, Return; Control+S. The same steps run through LibreOffice's UNO on a copy
 # of the original: openpyxl reads both files alike cell by cell, and
 # LibreOffice's recalculation (calculateAll) of ours gives its own values.
 # The X clipboard's forms after the copy are read with xclip: the text,
