@@ -665,6 +665,21 @@ TEST_F(CellCommands, ForeignAndHostileClipboardBytes)
         EXPECT_EQ(to.edit(3, 3), "untouched");
         EXPECT_EQ(to.edit(2, 2), "7");
     }
+    // Good bytes beside a file name of 100 KB that is no UTF-8 (or one that
+    // names this screen's own file): pasted from the bytes all the same.
+    std::vector<uint8_t> name(100 * 1024, 0xFF);
+    name[7] = 0xC3;
+    for (const std::vector<uint8_t>& file : { name, std::vector<uint8_t> { 0xC3 } }) {
+        UIPasteboard::Item item;
+        item.emplace("com.vantrel.sheet2.1", good);
+        item.emplace("com.vantrel.file", Data::Create(file));
+        Board().setItems({ std::move(item) });
+        to.set(6, 6, u"");
+        to.selectCell(6, 6);
+        to.screen->pasteCells();
+        EXPECT_EQ(to.value(6, 6), "7");
+        EXPECT_EQ(to.edit(7, 6), "=G7*2");
+    }
     // Only the text of another program: nothing pasted, nothing shown.
     Board().setString("from elsewhere");
     to.selectCell(8, 8);
