@@ -1,7 +1,7 @@
 """sheet_cells_refusals_xvfb.py KELMO WORK: see sheet_cells_refusals_xvfb.sh."""
 
 import os
-import shutil
+import random
 import subprocess
 import sys
 import time
@@ -143,6 +143,70 @@ def check_book(display, kind, path, source, target):
         fail("%s: the refused edits changed cells (cell, before, after): %s" % (kind, changed))
 
 
+def kelmo(*arguments):
+    done = subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=120,
+                          env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    if done.returncode != 0:
+        fail("kelmo %s: %s" % (" ".join(arguments), done.stderr.strip()[-400:]))
+
+
+def hostile_variants(good):
+    """Bytes another program may offer as cells: random, too short, cut in
+    half, and the real bytes with a count of 2^31 - 1, or a block wider
+    than the sheet's 16,384 columns, written over each early field."""
+    rng = random.Random(226)
+    variants = [bytes(rng.randrange(256) for _ in range(300)), good[:3], good[:len(good) // 2]]
+    for count, places in ((0x7FFFFFFF, range(0, 32, 4)), (16385, range(0, 16, 4))):
+        for at in places:
+            if at + 4 <= len(good):
+                variants.append(good[:at] + count.to_bytes(4, "little") + good[at + 4:])
+    return variants
+
+
+def offer(display, data):
+    """xclip owns the X clipboard with DATA as the app's cell form."""
+    path = os.path.join(WORK, "offered.cells")
+    with open(path, "wb") as f:
+        f.write(data)
+    subprocess.run(["xclip", "-selection", "clipboard", "-t", "application/x-kelmo-sheet", "-i", path],
+                   env=dict(os.environ, DISPLAY=display), check=True, timeout=30)
+
+
+def hostile_round(display):
+    """Bytes from another process pasted with Control+V: nothing lands from
+    what does not read and the window lives on; the good bytes then paste."""
+    good_path = os.path.join(WORK, "good.cells")
+    kelmo("edit", "--new", "xlsx", "-e", "set A1 7", "-e", "set A2 =A1*2", "-e", "copy A1:A2 " + good_path,
+          "-o", os.path.join(WORK, "source.xlsx"))
+    with open(good_path, "rb") as f:
+        good = f.read()
+    book = os.path.join(WORK, "Open.xlsx")
+    import openpyxl
+    workbook = openpyxl.Workbook()
+    workbook.active["A1"] = "kept"
+    workbook.save(book)
+    out = os.path.join(WORK, "Open-out.xlsx")
+    window = cells_check.Window(display, book, out, "hostile", "pad")
+    try:
+        window.goto("C5")
+        for data in hostile_variants(good) + [good]:
+            offer(display, data)
+            # The window reads the clipboard when the pointer comes back.
+            window.xdo("mousemove", "1200", "1000")
+            window.xdo("mousemove", "450", "500")
+            time.sleep(0.3)
+            window.keys("ctrl+v")
+            if window.process.poll() is not None:
+                fail("the window ended (status %s) pasting %d hostile bytes" % (window.process.returncode,
+                                                                                len(data)))
+        window.save()
+    finally:
+        window.close()
+    got = formulas(out)
+    if got != {"A1": "kept", "C5": 7, "C6": "=C5*2"}:
+        fail("after the hostile pastes and the good one the file holds %s" % got)
+
+
 def main():
     with libreoffice.Session(timeout=120) as office:
         array = array_book(office)
@@ -152,11 +216,13 @@ def main():
     try:
         for kind, path, source, target in books:
             check_book(display, kind, path, source, target)
+        hostile_round(display)
     finally:
         server.terminate()
         server.wait(timeout=20)
     print("ok: paste, cut, Delete and typing onto a protected sheet's locked cell (openpyxl), a data table's "
-          "cell and an array formula's (LibreOffice) each show their message, and the saved files read unchanged")
+          "cell and an array formula's (LibreOffice) each show their message, and the saved files read unchanged; "
+          "random, short, cut and oversized cell bytes from another process paste nothing")
     return 0
 
 

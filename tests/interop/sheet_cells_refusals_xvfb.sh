@@ -4,8 +4,11 @@
 # (openpyxl's workbook with the table's formula set in its XML) and a cell
 # of an array formula (made by LibreOffice through UNO) each refuse
 # Control+V, Control+X, Delete and typing with their message, dismissed by
-# Return; Control+S saves, and openpyxl reads every cell unchanged
-# (sheet_cells_refusals_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool,
+# Return; Control+S saves, and openpyxl reads every cell unchanged. Then
+# cell bytes offered by another process (xclip): random, too short, cut,
+# with a count of 2^31 - 1 or a block wider than the sheet, each pasted
+# with Control+V: nothing lands and the window lives on, until good bytes
+# paste (sheet_cells_refusals_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool,
 # xclip, ImageMagick, LibreOffice's UNO, openpyxl or the program.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
