@@ -1035,6 +1035,69 @@ TEST_P(SheetCellEditor, FunctionChooserShows)
     keep->doExitPageAction();
 }
 
+// The chooser closed while a function's help is pushed on it (the pad's
+// popover dismissed, the phone's Back twice): nothing is started, the
+// screen is the editor's again, and the chooser opens and picks anew.
+TEST_P(SheetCellEditor, ChooserClosedWhileItsHelpShows)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    EditorScreen e(GetParam());
+    e.select(RegionMake(17, 1, 1, 1, false, false));
+    const std::string before = Utf8(e.editor().formulaBarView()->formulaField().text());
+    auto open = [&]() -> GenericChooserViewController* {
+        e.editor().runSheetCommand(SheetCommand::kFunctionCells);
+        e.harness().advance(0.6);
+        if (!pad())
+            return dynamic_cast<GenericChooserViewController*>(e.navigation().topViewController());
+        if (UIPopoverController::visiblePopovers().empty())
+            return nullptr;
+        auto* wrapped = dynamic_cast<UINavigationController*>(
+            &UIPopoverController::visiblePopovers().back()->contentViewController());
+        return wrapped ? dynamic_cast<GenericChooserViewController*>(wrapped->topViewController()) : nullptr;
+    };
+    auto row = [](GenericChooserViewController& chooser, const char* name) -> SelectionObject* {
+        for (const Ref<SelectionObject>& r : chooser.selections())
+            if (!r->heading() && r->desc().UTF8() == name)
+                return r.get();
+        return nullptr;
+    };
+    GenericChooserViewController* chooser = open();
+    ASSERT_TRUE(chooser);
+    SelectionObject* average = row(*chooser, "AVERAGE");
+    ASSERT_TRUE(average);
+    chooser->delegate()->accessoryButtonWasTapped(*average, *chooser);
+    e.harness().advance(0.6);
+    UINavigationController* stack = chooser->navigationController();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(dynamic_cast<FunctionHelpViewController*>(stack->topViewController()));
+    if (pad()) {
+        e.editor().dismissExistingPopovers();
+        e.harness().advance(0.6);
+        EXPECT_TRUE(UIPopoverController::visiblePopovers().empty());
+    } else {
+        e.navigation().popViewControllerAnimated(true);
+        e.harness().advance(0.6);
+        e.navigation().popViewControllerAnimated(true);
+        e.harness().advance(0.6);
+        EXPECT_EQ(e.navigation().topViewController(), &e.editor());
+    }
+    EXPECT_EQ(Utf8(e.editor().formulaBarView()->formulaField().text()), before);
+    EXPECT_FALSE(e.grid().selectedFormulaRegionVisible());
+
+    chooser = open();
+    ASSERT_TRUE(chooser);
+    SelectionObject* sum = row(*chooser, "SUM");
+    ASSERT_TRUE(sum);
+    chooser->setValue(sum->value());
+    chooser->doExitPageAction();
+    e.harness().advance(0.6);
+    EXPECT_EQ(Utf8(e.editor().formulaBarView()->formulaField().text()), "=SUM(B1:B17)");
+    if (pad())
+        EXPECT_TRUE(UIPopoverController::visiblePopovers().empty());
+    else
+        EXPECT_EQ(e.navigation().topViewController(), &e.editor());
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetCellEditor,
     ::testing::Values(UIScreenProfile::Tablet(), UIScreenProfile::Phone()),
     [](const ::testing::TestParamInfo<UIScreenProfile>& info) {
