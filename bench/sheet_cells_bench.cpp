@@ -4,7 +4,7 @@
 // table form of whole columns (1,024 rows); the screen's paste of the block
 // against the grid controller's paste alone; a row inserted at row 1 and
 // column A deleted through the screen against the controller's edit; the
-// automatic range above a cell under 100,000 numbers.
+// automatic range above a cell under 100,000 numbers and under 10,000.
 
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Grid/GridController.h"
@@ -130,6 +130,18 @@ void BM_AutomaticRangeAbove100000Numbers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AutomaticRangeAbove100000Numbers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same search from row 10,001: a tenth of the cells above, for the
+// figure's ratio (the search is linear when it takes a tenth of the time).
+void BM_AutomaticRangeAbove10000Numbers(benchmark::State& state)
+{
+    Book b;
+    for (auto _ : state) {
+        b.screen->setSelectedRegion(RegionMake(kRows / 10, 0, 1, 1, false, false));
+        benchmark::DoNotOptimize(b.screen->selectSuitableFormulaRange());
+    }
+}
+BENCHMARK(BM_AutomaticRangeAbove10000Numbers)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 } // namespace kelmo

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The sheet's cell commands in kelmo view's real window under Xvfb, on the
-# pad with an XLSX workbook and on the phone with the same as XLS: a block
+# The sheet's cell commands in kelmo view's real window under Xvfb, with an
+# XLSX workbook and again with the same as XLS (asked for as the phone,
+# which kelmo view's sheet window does not take: it is the pad's): a block
 # copied with Control+C and pasted with Control+V, another cut and pasted
 # (the formula pointing at it follows), a cell cleared with Delete, AutoSum
 # from the pad's format bar and Return, Control+S; xclip lists the

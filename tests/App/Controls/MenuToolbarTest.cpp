@@ -337,6 +337,33 @@ TEST(MenuToolbar, DefinitionWidthsAndTargets)
     EXPECT_EQ(f.bar->menuItemSpacing(), 10);
 }
 
+// A parent without an action of its own, added before its sub-items (as an
+// editor's bar defines its menus), opens them when tapped; again, closes.
+TEST(MenuToolbar, AParentAddedBeforeItsSubItemsOpensThem)
+{
+    MenuFixture f;
+    Ref<MenuItem> parent = MenuItem::itemWithImage(
+        imageNamed("menu_style.png"), std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
+    std::vector<Ref<MenuItem>> subs;
+    f.bar->startMenuDefinition();
+    f.bar->addMenuItem(*parent);
+    f.Sub(u"First", subs, "menu_bold.png");
+    f.Sub(u"Second", subs, "menu_italic.png");
+    for (const auto& item : subs)
+        f.bar->addMenuItem(*item, parent.get());
+    f.bar->endMenuDefinition();
+    f.harness.advance(0.05);
+    ASSERT_TRUE(parent->action);
+    EXPECT_EQ(parent->target(), f.bar.get());
+    parent->tap();
+    f.harness.advance(0.2);
+    ASSERT_NE(f.popup(), nullptr);
+    EXPECT_EQ(f.popup()->menuItem, parent.get());
+    parent->tap();
+    f.harness.advance(0.5);
+    EXPECT_EQ(f.popup(), nullptr);
+}
+
 TEST(MenuToolbar, TabPositionsRestartEveryFiveMenuItems)
 {
     for (int orientation : { 1, 4 }) {

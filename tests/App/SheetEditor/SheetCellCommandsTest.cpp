@@ -665,6 +665,21 @@ TEST_F(CellCommands, ForeignAndHostileClipboardBytes)
         EXPECT_EQ(to.edit(3, 3), "untouched");
         EXPECT_EQ(to.edit(2, 2), "7");
     }
+    // Good bytes beside a file name of 100 KB that is no UTF-8 (or one that
+    // names this screen's own file): pasted from the bytes all the same.
+    std::vector<uint8_t> name(100 * 1024, 0xFF);
+    name[7] = 0xC3;
+    for (const std::vector<uint8_t>& file : { name, std::vector<uint8_t> { 0xC3 } }) {
+        UIPasteboard::Item item;
+        item.emplace("com.vantrel.sheet2.1", good);
+        item.emplace("com.vantrel.file", Data::Create(file));
+        Board().setItems({ std::move(item) });
+        to.set(6, 6, u"");
+        to.selectCell(6, 6);
+        to.screen->pasteCells();
+        EXPECT_EQ(to.value(6, 6), "7");
+        EXPECT_EQ(to.edit(7, 6), "=G7*2");
+    }
     // Only the text of another program: nothing pasted, nothing shown.
     Board().setString("from elsewhere");
     to.selectCell(8, 8);
@@ -752,6 +767,40 @@ TEST_F(CellCommands, SourceSheetGoneAndTheSheetsEdges)
     t.choose(u"Delete column(s)");
     EXPECT_EQ(t.value(0, 0), "");
     EXPECT_EQ(t.value(300, 70000), "");
+}
+
+// The source sheet deleted behind the screen's back (no notice reaches it,
+// as after an undo of the sheet's creation): the paste itself finds the
+// sheet gone, pastes the bytes taken at the cut or copy, and forgets the
+// pending move.
+TEST_F(CellCommands, PasteAfterItsSourceSheetWentUnnoticed)
+{
+    for (const bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        Screen s(harness);
+        ASSERT_TRUE(QuvAdaptors::addEmptyWorksheet(*s.book, String::Create(u"Other").get()));
+        s.controller->setWorksheetIndex(1);
+        s.screen->worksheetDidChange();
+        s.set(0, 0, u"taken");
+        s.set(1, 0, u"=A1&\"!\"");
+        s.select(RegionMake(0, 0, 1, 2, false, false));
+        if (cut)
+            s.screen->cutCells();
+        else
+            s.screen->copyCells();
+        s.controller->setWorksheetIndex(0);
+        s.screen->worksheetDidChange();
+        ASSERT_TRUE(QuvAdaptors::deleteWorksheetAtIndex(*s.book, 1));
+        ASSERT_EQ(s.book->GetWorksheetCount(), 1u);
+        s.selectCell(2, 4);
+        s.screen->pasteCells();
+        EXPECT_EQ(s.value(2, 4), "taken");
+        EXPECT_EQ(s.edit(3, 4), "=C5&\"!\"");
+        EXPECT_EQ(s.value(3, 4), "taken!");
+        EXPECT_EQ(s.screen->lastCommand(), 0);
+        EXPECT_FALSE(s.grid().selectedFormulaRegionVisible());
+        EXPECT_TRUE(s.screen->messages.empty());
+    }
 }
 
 // ---- The editor screen ----
@@ -984,6 +1033,69 @@ TEST_P(SheetCellEditor, FunctionChooserShows)
     e.reset();
     // The chooser outlived the screen: its row does nothing now.
     keep->doExitPageAction();
+}
+
+// The chooser closed while a function's help is pushed on it (the pad's
+// popover dismissed, the phone's Back twice): nothing is started, the
+// screen is the editor's again, and the chooser opens and picks anew.
+TEST_P(SheetCellEditor, ChooserClosedWhileItsHelpShows)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    EditorScreen e(GetParam());
+    e.select(RegionMake(17, 1, 1, 1, false, false));
+    const std::string before = Utf8(e.editor().formulaBarView()->formulaField().text());
+    auto open = [&]() -> GenericChooserViewController* {
+        e.editor().runSheetCommand(SheetCommand::kFunctionCells);
+        e.harness().advance(0.6);
+        if (!pad())
+            return dynamic_cast<GenericChooserViewController*>(e.navigation().topViewController());
+        if (UIPopoverController::visiblePopovers().empty())
+            return nullptr;
+        auto* wrapped = dynamic_cast<UINavigationController*>(
+            &UIPopoverController::visiblePopovers().back()->contentViewController());
+        return wrapped ? dynamic_cast<GenericChooserViewController*>(wrapped->topViewController()) : nullptr;
+    };
+    auto row = [](GenericChooserViewController& chooser, const char* name) -> SelectionObject* {
+        for (const Ref<SelectionObject>& r : chooser.selections())
+            if (!r->heading() && r->desc().UTF8() == name)
+                return r.get();
+        return nullptr;
+    };
+    GenericChooserViewController* chooser = open();
+    ASSERT_TRUE(chooser);
+    SelectionObject* average = row(*chooser, "AVERAGE");
+    ASSERT_TRUE(average);
+    chooser->delegate()->accessoryButtonWasTapped(*average, *chooser);
+    e.harness().advance(0.6);
+    UINavigationController* stack = chooser->navigationController();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(dynamic_cast<FunctionHelpViewController*>(stack->topViewController()));
+    if (pad()) {
+        e.editor().dismissExistingPopovers();
+        e.harness().advance(0.6);
+        EXPECT_TRUE(UIPopoverController::visiblePopovers().empty());
+    } else {
+        e.navigation().popViewControllerAnimated(true);
+        e.harness().advance(0.6);
+        e.navigation().popViewControllerAnimated(true);
+        e.harness().advance(0.6);
+        EXPECT_EQ(e.navigation().topViewController(), &e.editor());
+    }
+    EXPECT_EQ(Utf8(e.editor().formulaBarView()->formulaField().text()), before);
+    EXPECT_FALSE(e.grid().selectedFormulaRegionVisible());
+
+    chooser = open();
+    ASSERT_TRUE(chooser);
+    SelectionObject* sum = row(*chooser, "SUM");
+    ASSERT_TRUE(sum);
+    chooser->setValue(sum->value());
+    chooser->doExitPageAction();
+    e.harness().advance(0.6);
+    EXPECT_EQ(Utf8(e.editor().formulaBarView()->formulaField().text()), "=SUM(B1:B17)");
+    if (pad())
+        EXPECT_TRUE(UIPopoverController::visiblePopovers().empty());
+    else
+        EXPECT_EQ(e.navigation().topViewController(), &e.editor());
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetCellEditor,

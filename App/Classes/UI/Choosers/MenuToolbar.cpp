@@ -422,14 +422,18 @@ void MenuToolbar::addMenuItem(UIBarButtonItem& item, MenuItem* parentItem)
         return;
     }
     m_itemsToAdd.push_back(Ref<UIBarButtonItem>(item));
-    if (menu && !menu->subItems().empty()) {
-        menu->setTarget(this);
-        // The bar clears this action when it is freed (see the destructor).
-        menu->action = [this](UIBarButtonItem& tapped) {
-            if (auto* parent = dynamic_cast<MenuItem*>(&tapped))
-                showSubMenuForItem(*parent);
-        };
-    }
+    if (menu && !menu->subItems().empty())
+        opensItsSubMenu(*menu);
+}
+
+void MenuToolbar::opensItsSubMenu(MenuItem& menu)
+{
+    menu.setTarget(this);
+    // The bar clears this action when it is freed (see the destructor).
+    menu.action = [this](UIBarButtonItem& tapped) {
+        if (auto* parent = dynamic_cast<MenuItem*>(&tapped))
+            showSubMenuForItem(*parent);
+    };
 }
 
 void MenuToolbar::addMenuItems(const UIBarButtonItemList& items, MenuItem* parentItem)
@@ -441,7 +445,11 @@ void MenuToolbar::addMenuItems(const UIBarButtonItemList& items, MenuItem* paren
 void MenuToolbar::endMenuDefinition()
 {
     // A parent that gets no sub-items later stays a plain button; one given
-    // sub-items after it was added keeps its own action.
+    // sub-items after it was added keeps its own action, and one without an
+    // action of its own opens them.
+    for (const Ref<UIBarButtonItem>& item : m_itemsToAdd)
+        if (auto* menu = dynamic_cast<MenuItem*>(item.get()); menu && !menu->subItems().empty() && !menu->action)
+            opensItsSubMenu(*menu);
     setItems(m_itemsToAdd, true);
 }
 

@@ -160,6 +160,8 @@ protected:
     explicit MenuToolbar(GraphicsRect frame);
 
 private:
+    // A parent's tap opens its pop-up (the bar is its target while it lives).
+    void opensItsSubMenu(MenuItem& menu);
     int m_eOrientation = 1;
     int32_t m_menuItemSpacing = kPortraitSpacing;
     UIBarButtonItemList m_itemsToAdd;
