@@ -145,14 +145,11 @@ try:
     save(env, window, tree, display)
     if not poll(lambda: digest(target) != original, 60):
         fail("Control+S with room made did not save")
-    # Now and then the window ends by itself right after this save (status
-    # 0, the file saved): not yet explained, said here instead of failing
-    # at the Control+W it no longer takes.
-    if view.poll() is not None or subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env,
-                                                 stderr=subprocess.DEVNULL).returncode != 0:
-        if not poll(lambda: view.poll() is not None, 10):
-            fail("the window went away after the save while kelmo view still runs")
-        print("note: the window ended by itself after the save (status %r)" % view.returncode)
+    if view.poll() is not None:
+        fail("kelmo view ended by itself after the save (status %r)" % view.returncode)
+    # The window closes on the key press, so xdotool's key release can meet
+    # a window already gone (BadWindow, status 1): its status says nothing.
+    subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env, stderr=subprocess.DEVNULL)
     try:
         view.wait(timeout=60)
         if view.returncode != 0:
