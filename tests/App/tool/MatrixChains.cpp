@@ -1,5 +1,6 @@
 // The effects' 4×4 matrix chains and a layer drawn under them, for
-// tests/readers/matrix_chains_numpy.py. One command a line on standard input:
+// tests/readers/matrix_chains_numpy.py, and the spring timing curve, for
+// tests/readers/spring_timing_numpy.py. One command a line on standard input:
 //
 //   chain OPS...        the chain's sixteen numbers, m11 to m44
 //   draw W H D CW CH OUT OPS...
@@ -8,10 +9,15 @@
 //                       CW × CH whose transform is the chain; the stage's
 //                       frame written as PNG to OUT
 //
+//   spring ZETA V0 X...  the spring timing function of damping ZETA and
+//                       initial velocity V0 at each X ("none" when the
+//                       function refuses ZETA and V0)
+//
 // OPS are Matrix3D steps, each applied after those before it in the chain:
 // "translate X Y Z", "rotate ANGLE X Y Z", "scale X Y Z".
 
 #include "App/Classes/Animations/Jub/EffectGeometry.h"
+#include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -112,6 +118,20 @@ int main()
                     std::printf("%s%.17g", i ? " " : "", v[i]);
                 std::printf("\n");
             }
+        } else if (f[0] == "spring" && f.size() >= 3) {
+            double zeta = 0, v0 = 0;
+            ok = Number(f[1], zeta) && Number(f[2], v0);
+            RefPtr<CAMediaTimingFunction> spring = ok ? CAMediaTimingFunction::springWithDamping(zeta, v0) : nullptr;
+            if (ok && !spring)
+                std::printf("none\n");
+            for (size_t i = 3; ok && spring && i < f.size(); ++i) {
+                double x = 0;
+                ok = Number(f[i], x);
+                if (ok)
+                    std::printf("%s%.17g", i > 3 ? " " : "", spring->solve(x));
+            }
+            if (ok && spring)
+                std::printf("\n");
         } else if (f[0] == "draw") {
             ok = Draw(f);
             if (ok)
