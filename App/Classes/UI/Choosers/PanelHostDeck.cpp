@@ -19,8 +19,8 @@ bool PanelHost::bindDeckObject(int64_t index)
     KelmoObjectGroup* objects = slide ? slide->GetObjects() : nullptr;
     const uint32_t count = objects ? objects->GetSubObjectCount() : 0;
     if (index < 0 || static_cast<uint64_t>(index) >= count)
-        return refuse("there is no drawing object " + std::to_string(index) + " on the slide (" + std::to_string(count)
-            + ")");
+        return refuse(
+            "there is no drawing object " + std::to_string(index) + " on the slide (" + std::to_string(count) + ")");
     auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(uint32_t(index)));
     if (!shape)
         return refuse("drawing object " + std::to_string(index) + " is no shape a fill can be chosen for");

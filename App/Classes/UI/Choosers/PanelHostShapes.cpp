@@ -203,7 +203,8 @@ bool PanelHost::applyShapeFill(uint32_t colour)
     if (before.type != KelmoFillStyle::kFillNone && before.type != KelmoFillStyle::kFillSolid)
         return refuse("the object's fill is not a plain colour: the chooser changes only plain fills");
     const uint8_t alpha = colour & 0xFF;
-    const FillState after = alpha == 0 ? FillState { KelmoFillStyle::kFillNone, colour, 0 }
+    // Colours are kept opaque in the model; the alpha is the opacity.
+    const FillState after = alpha == 0 ? FillState { KelmoFillStyle::kFillNone, colour | 0xFF, 0 }
                                        : FillState { KelmoFillStyle::kFillSolid, colour | 0xFF, alpha / 255.0 };
     if (after == before)
         return true;

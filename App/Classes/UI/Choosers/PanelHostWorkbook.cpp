@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Bundle.h"
@@ -128,11 +129,15 @@ bool PanelHost::applyCellFill(uint32_t colour)
         return refuse("there are no selected cells to fill");
     WorksheetRegion region = selection.region;
     const bool lines = region.m_rowsSelected || region.m_colsSelected;
-    if (region.m_col < 0 || region.m_row < 0 || region.m_colExtent < 1 || region.m_rowExtent < 1
-        || !(region.m_rowsSelected ? sheet->CheckSetRowsArguments(region.m_row, region.m_rowExtent)
-                : region.m_colsSelected
-                ? sheet->CheckSetColsArguments(region.m_col, region.m_colExtent)
-                : sheet->CheckSetRangeArguments(region.m_col, region.m_row, region.m_colExtent, region.m_rowExtent)))
+    // Whole rows or columns count along one side; a range along both, and
+    // it ends inside the grid.
+    const bool colsOk = region.m_rowsSelected
+        || (region.m_col >= 0 && region.m_colExtent >= 1
+            && int64_t(region.m_col) + region.m_colExtent <= SpreadsheetLimits::kMaxSheetCols);
+    const bool rowsOk = region.m_colsSelected
+        || (region.m_row >= 0 && region.m_rowExtent >= 1
+            && int64_t(region.m_row) + region.m_rowExtent <= SpreadsheetLimits::kMaxSheetRows);
+    if (!colsOk || !rowsOk)
         return refuse("the selection is outside the sheet");
     const uint64_t kept = region.m_rowsSelected ? uint64_t(region.m_rowExtent)
         : region.m_colsSelected                 ? uint64_t(region.m_colExtent)
