@@ -8,7 +8,9 @@ opaque picks, a:noFill for "No Fill", and every other shape's XML as the
 source's; one Control+Z before the save gives the shape's source XML
 back. `kelmo view F.xlsx --panel fill-color` with B2:C3 selected fills
 those cells: openpyxl reads patternType "solid" and fgColor "FF" + RRGGBB
-there and nothing new elsewhere; Control+Z takes the fill back. A
+there and nothing new elsewhere; Control+Z takes the fill back. On an XLS,
+xlrd's formatting_info reads the solid pattern in the shade's colour on
+B2:C3 only. A
 read-only deck, an object past the slide's last and a cell panel on a
 deck are refused with one message and change nothing."""
 
@@ -18,15 +20,17 @@ import zipfile
 import kelmo_check as kc
 import fill_fixture as fx
 
-kc.need_modules("lxml", "openpyxl")
+kc.need_modules("lxml", "openpyxl", "xlrd")
 import openpyxl
+import xlrd
 from lxml import etree
 
 NS = {"p": "http://schemas.openxmlformats.org/presentationml/2006/main",
       "a": "http://schemas.openxmlformats.org/drawingml/2006/main"}
 DECK = "poi/slideshow/prProps.pptx"
 BOOK = "poi/openxml4j/sample.xlsx"
-corpus = kc.corpus(DECK, BOOK)
+OLD_BOOK = "poi/spreadsheet/12561-1.xls"
+corpus = kc.corpus(DECK, BOOK, OLD_BOOK)
 HEADLESS = {"DISPLAY": "", "ASAN_OPTIONS": "detect_leaks=0"}
 
 
@@ -154,6 +158,35 @@ with kc.scratch() as work:
         for name in sorted(selected):
             if sheet[name].fill.patternType not in (None, "none"):
                 problems.append("cells undo: %s keeps a %s fill" % (name, sheet[name].fill.patternType))
+
+    # An XLS: xlrd's formatting_info, the cell's XF background.
+    old = os.path.join(corpus, OLD_BOOK)
+    out = os.path.join(work, "cells.xls")
+    run = view(old, out, "--panel", "fill-color", steps="select 1 1 2 2\n" + steps_for(8, 1) + "key Control+s\n")
+    count += 1
+    if run.returncode != 0 or not os.path.exists(out):
+        problems.append("xls: kelmo view ended %d: %s" % (run.returncode, run.stderr[-300:]))
+    else:
+        book = xlrd.open_workbook(out, formatting_info=True)
+        source = xlrd.open_workbook(old, formatting_info=True)
+        sheet, was = book.sheet_by_index(0), source.sheet_by_index(0)
+        want = fx.shade(8, 1) >> 8
+        want = (want >> 16, want >> 8 & 0xFF, want & 0xFF)
+
+        def background(b, s, row, col):
+            if row >= s.nrows or col >= s.ncols:
+                return (0, None)
+            xf = b.xf_list[s.cell_xf_index(row, col)]
+            return (xf.background.fill_pattern, b.colour_map.get(xf.background.pattern_colour_index))
+
+        for row in range(6):
+            for col in range(5):
+                got = background(book, sheet, row, col)
+                if 1 <= row <= 2 and 1 <= col <= 2:
+                    if got != (1, want):
+                        problems.append("xls: cell %d,%d reads %s, want solid %s" % (row, col, got, want))
+                elif got[0] != background(source, was, row, col)[0]:
+                    problems.append("xls: cell %d,%d changed to %s" % (row, col, got))
 
 for line in problems[:20]:
     print(line)
