@@ -186,8 +186,8 @@ bool PPTXHelper::RestoreShapeProperties(PPTXSlideBase& part, XMLTag& shape, cons
     const int32_t index = properties ? shape.GetSubTagIndex(properties) : -1;
     if (index < 0)
         return false;
-    shape.DeleteSubTagAtIndex(uint32_t(index));
-    shape.InsertTag(kept.Clone(), uint32_t(index), true);
+    // In place: the white space around the element stays as it was.
+    shape.ReplaceSubTagAtIndex(uint32_t(index), kept.Clone());
     part.MarkChanged();
     return true;
 }

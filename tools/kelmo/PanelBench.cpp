@@ -324,8 +324,10 @@ UIScreenProfile WindowProfile()
 
 // Without a display: the steps on standard input, one a line, through the
 // UI test harness, the same screen and panel as in the window.
-//   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | tap-cell
-//   alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
+//   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | drag-pane X1 Y1 X2 Y2
+//   tap-cell | alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
+//   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
+//   object N (the panel bound to another drawing object)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
 {
     UITestHarness harness(WindowProfile());
@@ -418,6 +420,29 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
                 throw CommandError { "drag-pane X1 Y1 X2 Y2: this panel has no pane, or the points are not numbers" };
             harness.drag(harness.pointInView(*pane, { x1, y1 }), harness.pointInView(*pane, { x2, y2 }));
             harness.advance(1);
+        } else if (verb == "slide") {
+            // slide N (from 1): the deck's strip picks the slide.
+            char* end = nullptr;
+            const long long number = std::strtoll(rest.c_str(), &end, 10);
+            PresentationViewController* deck = made.deck.get();
+            PresentationDocument* shown = deck ? deck->presentationDocument() : nullptr;
+            if (!shown || !deck->_scrollingSlideList || rest.empty() || *end || number < 1
+                || number > int64_t(shown->GetSlideCount()))
+                throw CommandError { "slide N: a slide of the deck, from 1" };
+            deck->_scrollingSlideList->setSelectedSlideIndex(number - 1);
+            deck->slideSelected();
+        } else if (verb == "object") {
+            // object N (from 0): the panel bound to another drawing object.
+            char* end = nullptr;
+            const long long number = std::strtoll(rest.c_str(), &end, 10);
+            if (rest.empty() || *end || number < 0)
+                throw CommandError { "object N: a drawing object's number from 0" };
+            made.bench->bindObject(number);
+        } else if (verb == "save") {
+            // save OUT: the document as it stands written to OUT.
+            if (rest.empty())
+                throw CommandError { "save OUT: a file to write" };
+            Say(SaveTo(*made.opened, rest) ? "saved" : "not saved");
         } else if (verb == "select") {
             // select COL ROW COLS ROWS (from 0): the sheet's selection.
             std::istringstream numbers(rest);

@@ -174,6 +174,22 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     return bench;
 }
 
+bool ControlBench::bindObject(int64_t object)
+{
+    if (!m_host.bindObject(object))
+        return false;
+    KelmoFillStyle* fill = m_host.boundFillStyle();
+    if (m_setup.panel == "fill" && !fill) {
+        say("refused: drawing object " + std::to_string(object) + " has no fill to choose");
+        return false;
+    }
+    m_setup.object = object;
+    if (m_fillChooser)
+        m_fillChooser->SetFillStyle(fill);
+    say("object " + std::to_string(object));
+    return true;
+}
+
 PanelHost ControlBench::makeHost(const Setup& setup)
 {
     if (setup.deck)

@@ -121,6 +121,9 @@ public:
     ~ControlBench();
 
     PanelHost& host() { return m_host; }
+    // Binds the panel to another drawing object (the fill chooser then
+    // edits its fill); false, with the refusal said, when it cannot be.
+    bool bindObject(int64_t object);
     // The pane's view (the popover's content on the pad), or none for a
     // panel that shows no pane (busy, alert).
     UIView* pane() const { return m_pane.get(); }

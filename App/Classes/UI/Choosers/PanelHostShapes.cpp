@@ -104,6 +104,14 @@ private:
     std::function<void()> m_shown;
 };
 
+// No fill is no fill whatever colour and opacity it keeps.
+template <typename State> bool SameFill(const State& a, const State& b)
+{
+    if (a.type == KelmoFillStyle::kFillNone && b.type == KelmoFillStyle::kFillNone)
+        return true;
+    return a == b;
+}
+
 std::string ReadOnlyText()
 {
     return Bundle::LocalizedString(u"The document is read-only: nothing was changed.", u"Quv_Localizable")->UTF8();
@@ -176,7 +184,7 @@ bool PanelHost::commitShapeFill()
         putBack();
         return refuse(why);
     }
-    if (after == m_fillBefore) {
+    if (SameFill(after, m_fillBefore)) {
         putBack();
         return true;
     }
@@ -206,7 +214,7 @@ bool PanelHost::applyShapeFill(uint32_t colour)
     // Colours are kept opaque in the model; the alpha is the opacity.
     const FillState after = alpha == 0 ? FillState { KelmoFillStyle::kFillNone, colour | 0xFF, 0 }
                                        : FillState { KelmoFillStyle::kFillSolid, colour | 0xFF, alpha / 255.0 };
-    if (after == before)
+    if (SameFill(after, before))
         return true;
     recordShapeStep(before, after);
     m_keptBefore = m_shape->GetProtocolInfo()->KeepShapeProperties(m_shape.get());
