@@ -132,6 +132,27 @@ TEST(PanelHostDeck, ReadOnlyDeckRefusesWithOneMessageAndNoStep)
     EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), 0u);
 }
 
+TEST(PanelHostDeck, ShapeDeletedSinceItWasBoundIsRefused)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/prProps.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    int refusals = 0;
+    PanelHost host(
+        deck, [&deck]() { return deck.FindSlideByIndex(0); }, false);
+    host.refused = [&refusals](const std::string&) { ++refusals; };
+    ASSERT_TRUE(host.bindObject(0));
+    Ref<KelmoGraphicObjectBase> shape = *host.boundShape();
+    deck.FindSlideByIndex(0)->DeleteObject(shape.get());
+    EXPECT_FALSE(host.apply(PanelReport::ObjectFill(0x00FF00FF)));
+    shape->GetOrCreateFillStyle()->SetColor_(0x00FF00FF);
+    EXPECT_FALSE(host.commitObjectFill());
+    EXPECT_EQ(refusals, 2);
+    EXPECT_NE(host.lastRefusal().find("deleted"), std::string::npos);
+    EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), 0u);
+}
+
 TEST(PanelHostWorkbook, CellFillIsOneStepOfTheWorkbookForTheSelectionOnly)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/openxml4j/sample.xlsx");
@@ -173,6 +194,19 @@ TEST(PanelHostWorkbook, CellFillIsOneStepOfTheWorkbookForTheSelectionOnly)
     ASSERT_TRUE(host.undo());
     EXPECT_EQ(sheet->GetCellBackgroundColor_(4, 500000), 0xFFFFFF00u);
     EXPECT_TRUE(said.empty());
+
+    // A step whose sheet was deleted since writes nowhere (the sheet has
+    // left its workbook), and the sheet takes no more reports.
+    selection.region = WorksheetRegion(0, 0, 1, 1, 1);
+    Ref<Worksheet> kept = *sheet;
+    ASSERT_TRUE(host.apply(PanelReport::CellFill(0x00FF00FF)));
+    const uint32_t count = book.GetUndoCount();
+    ASSERT_TRUE(book.DeleteWorksheet(0));
+    EXPECT_FALSE(book.Undo());
+    EXPECT_EQ(book.GetUndoCount(), count - 1);
+    EXPECT_LT(book.FindWorksheetIndex(kept.get()), 0);
+    EXPECT_FALSE(host.apply(PanelReport::CellFill(0xFF0000FF)));
+    EXPECT_EQ(said.size(), 1u);
 }
 
 TEST(PanelHostWorkbook, BadSelectionsAndUnwrittenDrawingsAreRefused)
@@ -208,6 +242,13 @@ TEST(PanelHostWorkbook, BadSelectionsAndUnwrittenDrawingsAreRefused)
     selection.sheet = nullptr;
     EXPECT_FALSE(host.apply(PanelReport::CellFill(0xFF0000FF)));
     EXPECT_EQ(said.size(), 5u);
+    // A read-only workbook takes no report, however good.
+    selection = { sheet, WorksheetRegion(1, 1, 1, 1, 1) };
+    PanelHost readOnly(
+        book, [&selection]() { return selection; }, true);
+    EXPECT_FALSE(readOnly.apply(PanelReport::CellFill(0xFF0000FF)));
+    EXPECT_FALSE(readOnly.lastRefusal().empty());
+    EXPECT_EQ(sheet->GetCellBackgroundColor_(1, 1), 0xFFFFFF00u);
     EXPECT_EQ(book.GetUndoCount(), steps);
 
     // The sheet's text box binds, but its drawing is not written back: a
