@@ -138,23 +138,15 @@ with kc.scratch() as work:
             if source is None or saved is None:
                 problems.append("%s: the part's shapes do not line up with the dump's %s" % (what, kinds))
                 continue
-            spPr = saved[index].find("p:spPr", NS)
             want = "none" if swatch == fx.NO_FILL else "solid:%06X" % (fx.shade(swatch, shade) >> 8)
             if fill == want:
                 # The shape shows the pick already (a theme colour of that
                 # value, say): the pick changes nothing.
                 if etree.tostring(saved[index]) != etree.tostring(source[index]):
                     problems.append("%s: a pick of the shape's own colour changed it" % what)
-            elif swatch == fx.NO_FILL:
-                if spPr.find("a:noFill", NS) is None or spPr.find("a:solidFill", NS) is not None:
-                    problems.append("%s: not saved as a:noFill" % what)
             else:
-                val = spPr.xpath("a:solidFill/a:srgbClr/@val", namespaces=NS)
-                want = "%06X" % (fx.shade(swatch, shade) >> 8)
-                if val != [want]:
-                    problems.append("%s: saved %s, want %s" % (what, val, want))
-                if spPr.xpath("a:solidFill/a:srgbClr/a:alpha", namespaces=NS):
-                    problems.append("%s: an opaque pick saved an a:alpha" % what)
+                spPr = saved[index].find("p:spPr", NS)
+                problems += ["%s: %s" % (what, p) for p in fx.fill_problems(spPr, swatch, shade)]
             # The saves follow each other: the slide's shapes no pick of
             # this deck touched are the source's.
             touched = {i for _, _, i, p, _, _, _, _ in saves if p == part}

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -27,6 +28,7 @@ class DocumentBase;
 class FloatingItem;
 class KelmoFillStyle;
 class KelmoGraphicObjectBase;
+class KelmoObjectBase;
 class OfficeDocument;
 class PresentationDocument;
 class Slide;
@@ -131,6 +133,9 @@ private:
     // ---- Decks and sheets (PanelHostDeck.cpp, PanelHostWorkbook.cpp) ----
     bool bindDeckObject(int64_t index);
     bool bindSheetObject(int64_t index);
+    // Binds objects[index] when it is a shape, home where it lives ("where"
+    // names it in the refusal).
+    bool bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home);
     bool shapeStillPresent() const;
     bool deckShapeStillPresent() const;
     bool sheetShapeStillPresent() const;

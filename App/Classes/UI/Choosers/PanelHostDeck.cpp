@@ -5,31 +5,21 @@
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
-#include <string>
+#include <vector>
 
 namespace kelmo {
 
 bool PanelHost::bindDeckObject(int64_t index)
 {
     Slide* slide = m_slide ? m_slide() : nullptr;
-    KelmoObjectGroup* objects = slide ? slide->GetObjects() : nullptr;
-    const uint32_t count = objects ? objects->GetSubObjectCount() : 0;
-    if (index < 0 || static_cast<uint64_t>(index) >= count)
-        return refuse(
-            "there is no drawing object " + std::to_string(index) + " on the slide (" + std::to_string(count) + ")");
-    auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(uint32_t(index)));
-    if (!shape)
-        return refuse("drawing object " + std::to_string(index) + " is no shape a fill can be chosen for");
-    m_shape = shape;
-    m_shapeHome = slide;
-    m_fillBefore = fillState();
-    OfficeProtocolInfo* info = shape->GetProtocolInfo();
-    m_keptBefore = info ? info->KeepShapeProperties(shape) : nullptr;
-    return true;
+    KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
+    std::vector<KelmoObjectBase*> objects;
+    for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i)
+        objects.push_back(group->GetObjectAtIndex(i));
+    return bindShape(objects, index, "slide", slide);
 }
 
 bool PanelHost::deckShapeStillPresent() const

@@ -16,6 +16,8 @@
 #include "Platform/Foundation/Bundle.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -126,6 +128,22 @@ OfficeDocument& PanelHost::office() const
     if (m_workbook)
         return *m_workbook;
     return *m_document;
+}
+
+bool PanelHost::bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home)
+{
+    if (index < 0 || static_cast<uint64_t>(index) >= objects.size())
+        return refuse("there is no drawing object " + std::to_string(index) + " on the " + where + " ("
+            + std::to_string(objects.size()) + ")");
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects[size_t(index)]);
+    if (!shape)
+        return refuse("drawing object " + std::to_string(index) + " is no shape a fill can be chosen for");
+    m_shape = shape;
+    m_shapeHome = home;
+    m_fillBefore = fillState();
+    OfficeProtocolInfo* info = shape->GetProtocolInfo();
+    m_keptBefore = info ? info->KeepShapeProperties(shape) : nullptr;
+    return true;
 }
 
 bool PanelHost::shapeStillPresent() const

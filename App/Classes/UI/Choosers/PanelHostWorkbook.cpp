@@ -7,7 +7,6 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
-#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
@@ -93,18 +92,7 @@ bool PanelHost::bindSheetObject(int64_t index)
             for (uint32_t w = 0; w < drawing->GetGraphicWrapperCount(); ++w)
                 if (SpreadsheetGraphicWrapper* wrapper = drawing->GetGraphicWrapper(w))
                     objects.push_back(wrapper->GetGraphic());
-    if (index < 0 || static_cast<uint64_t>(index) >= objects.size())
-        return refuse("there is no drawing object " + std::to_string(index) + " on the sheet ("
-            + std::to_string(objects.size()) + ")");
-    auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects[size_t(index)]);
-    if (!shape)
-        return refuse("drawing object " + std::to_string(index) + " is no shape a fill can be chosen for");
-    m_shape = shape;
-    m_shapeHome = sheet;
-    m_fillBefore = fillState();
-    OfficeProtocolInfo* info = shape->GetProtocolInfo();
-    m_keptBefore = info ? info->KeepShapeProperties(shape) : nullptr;
-    return true;
+    return bindShape(objects, index, "sheet", sheet);
 }
 
 bool PanelHost::sheetShapeStillPresent() const
