@@ -3,19 +3,15 @@ fill_panel_deck_workbook_libreoffice.sh."""
 import os
 import subprocess
 import sys
-import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import fill_fixture as fx  # noqa: E402
 import libreoffice  # noqa: E402
-
-from lxml import etree  # noqa: E402
+from odf_fills import shape_fills  # noqa: E402
 
 KELMO, WORK, CORPUS = sys.argv[1:4]
-DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
-STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 HEADLESS = dict(os.environ, DISPLAY="", ASAN_OPTIONS="detect_leaks=0")
 # (deck, shape, swatch, shade)
 DECK_PICKS = [("poi/slideshow/prProps.pptx", 1, 9, 2), ("poi/slideshow/prProps.pptx", 0, 14, 0),
@@ -40,22 +36,9 @@ def view(source, out, args, steps):
     return True
 
 
-def shape_fills(odp):
-    """draw:fill and draw:fill-color of each drawn shape's graphic style on
-    the first page, in drawing order."""
-    with zipfile.ZipFile(odp) as z:
-        root = etree.fromstring(z.read("content.xml"))
-    styles = {}
-    for style in root.iter("{%s}style" % STYLE):
-        props = style.find("{%s}graphic-properties" % STYLE)
-        if props is not None:
-            styles[style.get("{%s}name" % STYLE)] = (props.get("{%s}fill" % DRAW), props.get("{%s}fill-color" % DRAW))
-    page = next(root.iter("{%s}page" % DRAW))
-    fills = []
-    for element in page.iter():
-        if element.tag in ("{%s}custom-shape" % DRAW, "{%s}rect" % DRAW, "{%s}frame" % DRAW):
-            fills.append(styles.get(element.get("{%s}style-name" % DRAW), (None, None)))
-    return fills
+def deck_fills(odp):
+    """The first slide's drawn shapes' fills, in drawing order."""
+    return shape_fills(odp, ("custom-shape", "rect", "frame"), first_page=True)
 
 
 # Decks: the source and each saved pick through LibreOffice's ODP.
@@ -68,12 +51,12 @@ for n, (deck, shape, index, shade) in enumerate(DECK_PICKS):
     saved.append(out)
 outputs = libreoffice.convert(sources + [s for s in saved if os.path.exists(s)], "odp", os.path.join(WORK, "odp"))
 for n, (deck, shape, index, shade) in enumerate(DECK_PICKS):
-    before = shape_fills(outputs[os.path.abspath(os.path.join(CORPUS, deck))])
+    before = deck_fills(outputs[os.path.abspath(os.path.join(CORPUS, deck))])
     odp = outputs.get(os.path.abspath(saved[n]))
     if not odp:
         problems.append("pick %d: no ODP" % n)
         continue
-    fills = shape_fills(odp)
+    fills = deck_fills(odp)
     if len(fills) != len(before) or shape >= len(fills):
         problems.append("pick %d: %d shapes against %d" % (n, len(fills), len(before)))
         continue
