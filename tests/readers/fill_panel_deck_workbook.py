@@ -30,7 +30,9 @@ NS = {"p": "http://schemas.openxmlformats.org/presentationml/2006/main",
 DECK = "poi/slideshow/prProps.pptx"
 BOOK = "poi/openxml4j/sample.xlsx"
 OLD_BOOK = "poi/spreadsheet/12561-1.xls"
-corpus = kc.corpus(DECK, BOOK, OLD_BOOK)
+# A workbook with a text box on its first sheet.
+DRAWN_BOOK = "poi/spreadsheet/57826.xlsx"
+corpus = kc.corpus(DECK, BOOK, OLD_BOOK, DRAWN_BOOK)
 HEADLESS = {"DISPLAY": "", "ASAN_OPTIONS": "detect_leaks=0"}
 
 
@@ -177,6 +179,19 @@ with kc.scratch() as work:
                         problems.append("xls: cell %d,%d reads %s, want solid %s" % (row, col, got, want))
                 elif got[0] != background(source, was, row, col)[0]:
                     problems.append("xls: cell %d,%d changed to %s" % (row, col, got))
+
+    # A sheet's drawing object: refused, the drawing part as read.
+    drawn = os.path.join(corpus, DRAWN_BOOK)
+    out = os.path.join(work, "drawn.xlsx")
+    run = view(drawn, out, "--panel", "fill", "--object", "0", steps=steps_for(3, 1) + "key Control+s\n")
+    count += 1
+    said = run.stdout.decode("utf-8", "replace")
+    if run.returncode != 0 or said.count("refused:") != 1 or not os.path.exists(out):
+        problems.append("sheet shape: ended %d, said %r" % (run.returncode, said[-300:]))
+    else:
+        with zipfile.ZipFile(drawn) as a, zipfile.ZipFile(out) as b:
+            if a.read("xl/drawings/drawing1.xml") != b.read("xl/drawings/drawing1.xml"):
+                problems.append("sheet shape: the refused pick changed the drawing part")
 
 for line in problems[:20]:
     print(line)

@@ -92,6 +92,42 @@ TEST(PanelHostDeck, ShapePicksAreOneStepEachAndUndoGivesTheFillBack)
     EXPECT_EQ(said.size(), 5u);
 }
 
+TEST(PanelHostDeck, BinaryDeckShapePickIsUndone)
+{
+    // A PPT deck's records keep no properties element: undo writes the
+    // fill before through the setters.
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/38256.ppt");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    PanelHost host(
+        deck, [&deck]() { return deck.FindSlideByIndex(0); }, false);
+    ASSERT_TRUE(host.bindObject(2)) << host.lastRefusal();
+    const DeckFill before = FillOf(host);
+    ASSERT_TRUE(host.apply(PanelReport::ObjectFill(0x3366FFFF)));
+    EXPECT_EQ(FillOf(host).type, KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(FillOf(host).colour, 0x3366FFFFu);
+    ASSERT_TRUE(host.undo());
+    // Saved and read again, the shape's fill is the source's (the
+    // master's, where it had none of its own), not a fill of none.
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest request;
+    request.name = "again.ppt";
+    RefPtr<ServiceDocument> again = DocumentService::OpenData(Ref<Data>(*written.bytes), request).document;
+    ASSERT_TRUE(again && again->GetPresentation());
+    PresentationDocument& reread = *again->GetPresentation();
+    PanelHost readBack(
+        reread, [&reread]() { return reread.FindSlideByIndex(0); }, true);
+    ASSERT_TRUE(readBack.bindObject(2));
+    EXPECT_EQ(FillOf(readBack).type, before.type);
+    EXPECT_EQ(FillOf(readBack).colour, before.colour);
+    // A picture is no plain fill: the chooser leaves it.
+    ASSERT_TRUE(host.bindObject(0));
+    EXPECT_FALSE(host.apply(PanelReport::ObjectFill(0x3366FFFF)));
+    EXPECT_NE(host.lastRefusal().find("plain"), std::string::npos);
+}
+
 TEST(PanelHostDeck, ManyPicksKeepTheHistoryBoundedAndTheLastPickShown)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/prProps.pptx");
