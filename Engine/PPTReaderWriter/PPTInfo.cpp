@@ -417,6 +417,73 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
         pptx->SetShapeFillType(object, value);
 }
 
+namespace {
+
+// The fill group of the property ids: kind, colours, opacity, pictures and
+// gradients, and the fill booleans last.
+bool IsFillProperty(uint16_t id)
+{
+    return id >= 0x0180 && id <= 0x01BF;
+}
+
+class KeptFillEntries final : public Object {
+public:
+    struct Entry {
+        uint16_t id;
+        bool fBid;
+        uint32_t value;
+    };
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+RefPtr<Object> PPTInfo::KeepShapeProperties(KelmoObjectBase* object)
+{
+    OfficeArtSpContainer* records = PPTRecords(object);
+    if (!records) {
+        OfficeProtocolInfo* pptx = PPTXRoute(object);
+        return pptx ? pptx->KeepShapeProperties(object) : nullptr;
+    }
+    Ref<KeptFillEntries> kept = adoptRef(new KeptFillEntries());
+    if (const OfficeArtFOPT* options = records->GetShapePrimaryOptions()) {
+        for (const OfficeArtFOPTE& entry : options->fopt) {
+            if (!IsFillProperty(entry.opid.opid))
+                continue;
+            if (entry.opid.fComplex)
+                return nullptr;
+            kept->entries.push_back({ entry.opid.opid, entry.opid.fBid, entry.op });
+        }
+    }
+    return kept;
+}
+
+bool PPTInfo::RestoreShapeProperties(KelmoObjectBase* object, Object* kept)
+{
+    OfficeArtSpContainer* records = PPTRecords(object);
+    if (!records) {
+        OfficeProtocolInfo* pptx = PPTXRoute(object);
+        return pptx && pptx->RestoreShapeProperties(object, kept);
+    }
+    auto* fills = dynamic_cast<KeptFillEntries*>(kept);
+    OfficeArtFOPT* options = records->GetShapePrimaryOptions();
+    if (!fills || (!options && !fills->entries.empty()))
+        return false;
+    if (!options)
+        return true;
+    // Every fill entry goes (a complex one too: the kept state had none),
+    // then the kept ones come back in their id order.
+    std::vector<uint16_t> present;
+    for (const OfficeArtFOPTE& entry : options->fopt)
+        if (IsFillProperty(entry.opid.opid))
+            present.push_back(entry.opid.opid);
+    for (uint16_t id : present)
+        options->DeleteProperty(id);
+    for (const KeptFillEntries::Entry& entry : fills->entries)
+        options->AddProperty(entry.id, entry.fBid, false, entry.value);
+    return true;
+}
+
 void PPTInfo::SetShapeFillImage(KelmoObjectBase* object, ImageAttributes1* value)
 {
     if (OfficeArtSpContainer* records = PPTRecords(object)) {

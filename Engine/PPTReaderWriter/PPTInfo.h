@@ -54,6 +54,11 @@ public:
     void SetShapeFillType(KelmoObjectBase* object, int value) override;
     void SetShapeFillColor(KelmoObjectBase* object, uint32_t value) override;
     void SetShapeFillOpacity(KelmoObjectBase* object, double value) override;
+    // The shape's fill entries (the fill group of its primary property
+    // table), to put back whole; none when one is complex (a picture's,
+    // a gradient's) and keeps data of its own.
+    RefPtr<Object> KeepShapeProperties(KelmoObjectBase* object) override;
+    bool RestoreShapeProperties(KelmoObjectBase* object, Object* kept) override;
     // A picture fill goes into the records with its picture (a store entry
     // and fillBlip) or not at all: a kind no blip holds, no bytes, or a
     // master's or layout's shape leave the records' fill as it was.

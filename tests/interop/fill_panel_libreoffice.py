@@ -2,39 +2,17 @@
 import os
 import subprocess
 import sys
-import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import fill_fixture as fx  # noqa: E402
 import libreoffice  # noqa: E402
-
-from lxml import etree  # noqa: E402
+from odf_fills import shape_fills  # noqa: E402
 
 KELMO, WORK = sys.argv[1:3]
-DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
-STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
-FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
 # (shape, swatch, shade): a bar shade, a grey, "No Fill".
 PICKS = [(0, 3, 2), (1, 13, 0), (0, fx.NO_FILL, 0)]
-
-
-def shape_fills(odt):
-    """draw:fill and draw:fill-color of each drawn shape's graphic style, in
-    document order."""
-    with zipfile.ZipFile(odt) as z:
-        root = etree.fromstring(z.read("content.xml"))
-    styles = {}
-    for style in root.iter("{%s}style" % STYLE):
-        props = style.find("{%s}graphic-properties" % STYLE)
-        if props is not None:
-            styles[style.get("{%s}name" % STYLE)] = (props.get("{%s}fill" % DRAW), props.get("{%s}fill-color" % DRAW))
-    fills = []
-    for element in root.iter():
-        if element.tag in ("{%s}custom-shape" % DRAW, "{%s}rect" % DRAW, "{%s}ellipse" % DRAW):
-            fills.append(styles.get(element.get("{%s}style-name" % DRAW), (None, None)))
-    return fills
 
 
 source = os.path.join(WORK, "shapes.docx")

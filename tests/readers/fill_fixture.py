@@ -31,6 +31,28 @@ def shade(index, i):
     return out
 
 
+A_NS = {"a": "http://schemas.openxmlformats.org/drawingml/2006/main"}
+
+
+def fill_problems(spPr, index, i):
+    """What is wrong with a shape's saved properties element (lxml) after
+    the pick of shade i of a swatch: "No Fill" is a:noFill and no
+    a:solidFill; any other pick an a:solidFill/a:srgbClr of the shade's
+    RRGGBB without an a:alpha (the picks are opaque)."""
+    if index == NO_FILL:
+        if spPr.find("a:noFill", A_NS) is None or spPr.find("a:solidFill", A_NS) is not None:
+            return ["not saved as a:noFill"]
+        return []
+    out = []
+    val = spPr.xpath("a:solidFill/a:srgbClr/@val", namespaces=A_NS)
+    want = "%06X" % (shade(index, i) >> 8)
+    if val != [want]:
+        out.append("saved %s, want %s" % (val, want))
+    if spPr.xpath("a:solidFill/a:srgbClr/a:alpha", namespaces=A_NS):
+        out.append("an opaque pick saved an a:alpha")
+    return out
+
+
 def pane_point(index, i, width=PANE[0], height=PANE[1]):
     """The pane point (x, y on its page) that picks shade i of a swatch,
     and the page it is on: the swatch layout CW = int((PW - 28) / 3),

@@ -60,18 +60,7 @@ with kc.scratch() as work:
         for other, element in enumerate(saved):
             if other != shape and etree.tostring(element) != original[other]:
                 problems.append("%s: shape %d changed too" % (what, other))
-        spPr = saved[shape].find("wps:spPr", NS)
-        colour = fx.shade(index, shade)
-        if index == fx.NO_FILL:
-            if spPr.find("a:noFill", NS) is None or spPr.find("a:solidFill", NS) is not None:
-                problems.append("%s: not saved as a:noFill" % what)
-            continue
-        val = spPr.xpath("a:solidFill/a:srgbClr/@val", namespaces=NS)
-        want = "%06X" % (colour >> 8)
-        if val != [want]:
-            problems.append("%s: saved %s, want %s" % (what, val, want))
-        if spPr.xpath("a:solidFill/a:srgbClr/a:alpha", namespaces=NS):
-            problems.append("%s: an opaque pick saved an a:alpha" % what)
+        problems += ["%s: %s" % (what, p) for p in fx.fill_problems(saved[shape].find("wps:spPr", NS), index, shade)]
 
     # One Control+Z before the save gives the source's shape back.
     undone = os.path.join(work, "undone.docx")

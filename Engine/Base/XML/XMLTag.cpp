@@ -491,6 +491,15 @@ void XMLTag::DeleteSubTagAtIndex(uint32_t index)
     }
 }
 
+void XMLTag::ReplaceSubTagAtIndex(uint32_t index, Ref<XMLTag>&& tag)
+{
+    if (index >= GetSubTagCount())
+        return;
+    XMLItem* old = m_ppSubTags[index];
+    m_ppSubTags[index] = tag.leakRef();
+    old->deref();
+}
+
 RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
 {
     int32_t index = GetSubTagIndex(tag);

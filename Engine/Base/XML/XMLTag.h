@@ -137,6 +137,9 @@ public:
     void DeleteAllSubTags();
     bool DeleteSubTag(XMLTag* tag);
     void DeleteSubTagAtIndex(uint32_t index);
+    // The sub-tag at index replaced by tag in its place: the text runs
+    // around it stay where they stand. Nothing past the last.
+    void ReplaceSubTagAtIndex(uint32_t index, Ref<XMLTag>&& tag);
     // Removes a direct sub-tag and hands it to the caller; null when absent.
     RefPtr<XMLTag> RemoveSubTag(XMLTag* tag);
     // Deletes the first match and returns the index it had; -1 when none.
