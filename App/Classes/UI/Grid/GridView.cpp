@@ -447,6 +447,7 @@ void GridView::loadFloatingItems(Worksheet* sheet)
 {
     if (!sheet)
         return;
+    m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
     for (uint32_t d = 0; d < sheet->GetDrawingCount(); ++d) {
         Drawing* drawing = sheet->GetDrawing(d);
         for (uint32_t w = 0; drawing && w < drawing->GetGraphicWrapperCount(); ++w) {
@@ -460,6 +461,17 @@ void GridView::loadFloatingItems(Worksheet* sheet)
 void GridView::removeAllFloatingItems()
 {
     removeAllObjects();
+}
+
+void GridView::syncFloatingItemsWithSheet()
+{
+    Worksheet* sheet = worksheet();
+    if (!sheet || sheet->GetFloatingObjectsRevision() == m_floatingObjectsRevision)
+        return;
+    removeAllFloatingItems();
+    loadFloatingItems(sheet);
+    updateTextScaleFactorForFrames();
+    updateSubViewsFromObjectPositions();
 }
 
 SpreadsheetGraphicWrapper* GridView::getAnchor(KelmoObjectBase* object)
