@@ -99,6 +99,10 @@ private:
         Ref<String> part;
         Ref<XMLTag> anchor;
         bool inPart;
+        // A picture's entry and bytes (none for a shape): out of the package
+        // while the anchor is, so an undone picture leaves nothing behind.
+        RefPtr<String> media;
+        RefPtr<Data> bytes;
     };
     std::map<const SpreadsheetGraphicWrapper*, std::pair<Ref<SpreadsheetGraphicWrapper>, AddedObject>> m_added;
 };

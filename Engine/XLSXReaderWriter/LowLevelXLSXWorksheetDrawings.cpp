@@ -97,7 +97,8 @@ const PictureKind* PictureKindOf(KelmoImage& image)
 // The picture's bytes as a media entry of the package with the drawing
 // part's relationship to it; the relationship id, none when the picture has
 // no bytes of a kind the format stores or nothing could be made.
-RefPtr<String> AddPictureEntry(XLSXSheet& sheet, XLSXDocument& package, const String& drawingPart, KelmoImage& image)
+RefPtr<String> AddPictureEntry(
+    XLSXSheet& sheet, XLSXDocument& package, const String& drawingPart, KelmoImage& image, RefPtr<String>* mediaName)
 {
     const PictureKind* kind = PictureKindOf(image);
     Data* bytes = kind ? image.GetImageAttributes()->GetData() : nullptr;
@@ -115,6 +116,7 @@ RefPtr<String> AddPictureEntry(XLSXSheet& sheet, XLSXDocument& package, const St
         return nullptr;
     if (RefPtr<String> relsName = OpenXMLDocument::RelsNameForPart(&drawingPart))
         sheet.MarkRelatedPartChanged(relsName.get());
+    *mediaName = media;
     package.AddMediaEntry(media.releaseNonNull(), Ref<Data>(*bytes));
     // Packages that list each type by extension need one for the picture's
     // and for the new relationships part's.
@@ -166,26 +168,56 @@ std::u16string AnchorText(
     return text;
 }
 
+// The anchor's picture element ("blip"), found with a stack of our own.
+XMLTag* BlipOf(XMLTag& anchor)
+{
+    std::vector<XMLTag*> pending { &anchor };
+    while (!pending.empty()) {
+        XMLTag* tag = pending.back();
+        pending.pop_back();
+        if (XMLNamespaceScope::LocalName(tag->NameView()) == u"blip")
+            return tag;
+        for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i)
+            pending.push_back(tag->GetSubTag(i));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper)
 {
     XLSXSheet& sheet = *m_pXLSXWorksheet;
+    XLSXWorkbook* workbook = sheet.GetWorkbook();
+    XLSXDocument* package = workbook ? workbook->GetDocument() : nullptr;
     auto found = m_added.find(&wrapper);
     if (found != m_added.end()) {
-        // Redone: the same element goes back to the end of its part.
+        // Redone: the same element goes back to the end of its part, its
+        // picture with a relationship again.
         AddedObject& added = found->second.second;
         XMLDocument* tree = sheet.GetRelatedPart(added.part.get());
-        if (added.inPart || !tree || !tree->GetRootTag())
+        if (added.inPart || !tree || !tree->GetRootTag() || !package)
             return false;
+        if (added.media && added.bytes) {
+            Relationships* relationships = sheet.GetRelatedPartRelationships(added.part.get());
+            XMLTag* blip = BlipOf(*added.anchor);
+            RefPtr<String> id = relationships && blip
+                ? relationships->AddRelationship(String::Create(kImageRelationship).get(),
+                    XLSXSheet::RelativeTarget(added.part->View(), added.media->View()).get())
+                : nullptr;
+            if (!id)
+                return false;
+            blip->SetAttributeEx(KSTR("r:embed"), id.get(), true, true);
+            if (RefPtr<String> relsName = OpenXMLDocument::RelsNameForPart(added.part.get()))
+                sheet.MarkRelatedPartChanged(relsName.get());
+            package->AddMediaEntry(Ref<String>(*added.media), Ref<Data>(*added.bytes));
+        }
         tree->GetRootTag()->AddTag(Ref<XMLTag>(added.anchor), true);
         added.inPart = true;
         sheet.MarkRelatedPartChanged(added.part.get());
         return true;
     }
     KelmoObjectBase* object = wrapper.GetGraphic();
-    XLSXWorkbook* workbook = sheet.GetWorkbook();
-    XLSXDocument* package = workbook ? workbook->GetDocument() : nullptr;
     if (!object || !package || wrapper.GetAnchorType() != SpreadsheetGraphicWrapper::kAnchorOneCell
         || !wrapper.GetFrom_())
         return false;
@@ -198,7 +230,8 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
     if (!root)
         return false;
-    RefPtr<String> pictureId = image ? AddPictureEntry(sheet, *package, *part, *image) : nullptr;
+    RefPtr<String> media;
+    RefPtr<String> pictureId = image ? AddPictureEntry(sheet, *package, *part, *image, &media) : nullptr;
     if (image && !pictureId)
         return false;
     RefPtr<XMLDocument> parsed = XMLHelper::ParseXML(
@@ -213,8 +246,10 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
     if (wrapper.GetExt_())
         wrapper.GetExt_()->SetXMLTag(Child(*anchor, u"ext"));
     sheet.MarkRelatedPartChanged(part.get());
+    RefPtr<Data> bytes = image ? RefPtr<Data>(image->GetImageAttributes()->GetData()) : nullptr;
     m_added.emplace(&wrapper,
-        std::make_pair(Ref<SpreadsheetGraphicWrapper>(wrapper), AddedObject { part.releaseNonNull(), kept, true }));
+        std::make_pair(Ref<SpreadsheetGraphicWrapper>(wrapper),
+            AddedObject { part.releaseNonNull(), kept, true, std::move(media), std::move(bytes) }));
     return true;
 }
 
@@ -230,6 +265,21 @@ bool LowLevelXLSXWorksheet::RemoveFloatingObject(SpreadsheetGraphicWrapper& wrap
         return false;
     added.inPart = false;
     sheet.MarkRelatedPartChanged(added.part.get());
+    // The picture's relationship and entry go with it.
+    XMLTag* blip = added.media ? BlipOf(*added.anchor) : nullptr;
+    Relationships* relationships = blip ? sheet.GetRelatedPartRelationships(added.part.get()) : nullptr;
+    if (relationships) {
+        for (uint32_t a = 0, count = blip->GetAttributeCount(); a < count; ++a) {
+            XMLAttribute* attribute = blip->GetAttribute(a);
+            if (XMLNamespaceScope::LocalName(attribute->NameView()) == u"embed")
+                relationships->DeleteRelationship(attribute->GetUnquotedValue(true).get());
+        }
+        if (RefPtr<String> relsName = OpenXMLDocument::RelsNameForPart(added.part.get()))
+            sheet.MarkRelatedPartChanged(relsName.get());
+        XLSXWorkbook* workbook = sheet.GetWorkbook();
+        if (XLSXDocument* package = workbook ? workbook->GetDocument() : nullptr)
+            package->DropPart(added.media.get());
+    }
     return true;
 }
 

@@ -162,6 +162,32 @@ TEST(XLSXNewDrawings, UndoAndRedoTakeTheAnchorOutAndBack)
     ASSERT_TRUE(book->Undo());
     EXPECT_FALSE(sheet->TakeFloatingObject_(*SpreadsheetGraphicWrapper::Create(sheet)));
     EXPECT_EQ(anchors(), 0u);
+
+    // An undone picture takes its entry and relationship along; redone,
+    // they come back and the picture's reference follows its relationship.
+    Ref<KelmoImage> picture = Picture();
+    ASSERT_TRUE(sheet->InsertFloatingObject(*picture, 1, 1, 2, 2));
+    auto saved = [&] {
+        RefPtr<Data> bytes = Save(*book);
+        return bytes ? EntriesOf(*bytes) : std::map<std::string, std::string> {};
+    };
+    std::map<std::string, std::string> entries = saved();
+    EXPECT_EQ(entries.count("xl/media/image1.png"), 1u);
+    ASSERT_TRUE(book->Undo());
+    entries = saved();
+    EXPECT_EQ(entries.count("xl/media/image1.png"), 0u);
+    EXPECT_EQ(entries["xl/drawings/_rels/drawing1.xml.rels"].find("image1.png"), std::string::npos);
+    EXPECT_EQ(Count(entries["xl/drawings/drawing1.xml"], "<xdr:oneCellAnchor"), 0u);
+    ASSERT_TRUE(book->Redo());
+    entries = saved();
+    EXPECT_EQ(entries["xl/media/image1.png"], std::string(std::begin(kPNG), std::end(kPNG)));
+    RefPtr<Workbook> again = Open(*Save(*book));
+    ASSERT_TRUE(again);
+    Drawing* part = again->FindWorksheetByIndex(0)->GetDrawing(0);
+    ASSERT_TRUE(part && part->GetGraphicWrapperCount() == 1);
+    auto* image = DynamicCast<KelmoImage>(part->GetGraphicWrapper(0)->GetGraphic());
+    ASSERT_TRUE(image && image->GetImageAttributes()->GetData());
+    EXPECT_EQ(image->GetImageAttributes()->GetData()->Length(), sizeof kPNG);
 }
 
 // Objects the format has no form for, and extents that are no place.
