@@ -6,6 +6,10 @@ on each sheet's draw page the graphics at their sizes within 1 % and the
 shapes with their preset geometry, the objects read before still there;
 openpyxl (with PIL) reads each new picture at its cell.
 
+The sheet editor's saves (WORK_DIR/editor, one a idiom: a 1,000 x 400
+picture through imageAdded and an ellipse from the chooser) must show one
+graphic of 500 x 200 points within 1 % and the ellipse.
+
 Usage: sheet_drawings_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
 
@@ -101,12 +105,25 @@ def main():
     if len(cells) != before_images + 1 or (7, 1) not in cells:
         fail("openpyxl reads the drawn sheet's pictures at %r (had %d)" % (cells, before_images))
 
+    editor = sorted(os.path.join(work, "editor", name) for name in os.listdir(os.path.join(work, "editor")))
+    if len(editor) != 2:
+        fail("the sheet editor saved %r, not a workbook per idiom" % editor)
     with libreoffice.Session() as office:
         office.working_on(source)
         original = draw_page_objects(office, source)
         office.working_on(out)
         found = draw_page_objects(office, out)
+        saved_by_editor = [(path, draw_page_objects(office, path)) for path in editor]
     mm100 = 2540 / 72  # per point
+    # The editor's: the 1,000 x 400 picture shrunk to a 500 x 200 point
+    # frame, and the ellipse, on the sheet it shows (the first).
+    for path, sheets in saved_by_editor:
+        shown = sheets[names[0]]
+        wide = [i for i in shown if i[0].endswith("GraphicObjectShape") and near(i[1], 500 * mm100)
+                and near(i[2], 200 * mm100)]
+        if len(wide) != 1 or not any(i[3] == "ellipse" for i in shown):
+            fail("LibreOffice finds on %s of %s %r, not one 500 x 200 point graphic and an ellipse"
+                 % (names[0], os.path.basename(path), shown))
     graphics = [i for i in found[plain] if i[0] == "com.sun.star.drawing.GraphicObjectShape"]
     if len(graphics) != 1 or not (near(graphics[0][1], 500 * mm100) and near(graphics[0][2], 200 * mm100)):
         fail("LibreOffice finds on %s the graphics %r, not one of 500 x 200 points" % (plain, found[plain]))
@@ -120,7 +137,8 @@ def main():
         fail("LibreOffice finds no diamond 2 inches high on %s: %r" % (drawn, found[drawn]))
     if not any(i[0].endswith("GraphicObjectShape") and near(i[1], 250 * mm100) for i in found[drawn]):
         fail("LibreOffice finds no graphic 250 points wide on %s: %r" % (drawn, found[drawn]))
-    print("pictures and shapes: openpyxl reads them at their cells, LibreOffice finds them at their sizes")
+    print("pictures and shapes (kelmo edit's and the sheet editor's): openpyxl reads them at their cells,"
+          " LibreOffice finds them at their sizes")
 
 
 if __name__ == "__main__":

@@ -856,6 +856,11 @@ for name in z.namelist():
     EXPECT_NE(read.find(wideLine), std::string::npos) << read;
     EXPECT_NE(read.find("preset ellipse\n"), std::string::npos) << read;
     EXPECT_EQ(read.find("Error"), std::string::npos) << read;
+    // The window-less check against LibreOffice reads the saved file
+    // (tests/interop/sheet_drawings_libreoffice.sh).
+    if (const char* keep = std::getenv("KELMO_SHEET_INSERTION_OUT"))
+        fs::copy_file(screen.path(), fs::path(keep) / (std::string(pad() ? "pad" : "phone") + ".xlsx"),
+            fs::copy_options::overwrite_existing);
 
     // An XLS workbook keeps no new pictures or shapes: said, nothing added.
     {
