@@ -491,9 +491,15 @@ public:
     // model only).
     SpreadsheetGraphicWrapper* InsertFloatingObject(
         KelmoObjectBase& object, double left, double top, double right, double bottom);
-    // Counts insertions, undos and redos of floating objects: a view holds
+    // Moves an object the sheet holds so its top-left corner lies at (x, y)
+    // inches (SpreadsheetGraphicWrapper::SetAnchorPosition), one undoable
+    // step; false, with nothing changed, for an anchor without cells or a
+    // place that is not finite.
+    bool MoveFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x, double y);
+    // Counts insertions, moves, undos and redos of floating objects: a view holds
     // its frames for one count.
     uint32_t GetFloatingObjectsRevision() const { return m_uiFloatingObjectsRevision; }
+    void NoteFloatingObjectsChanged_() { ++m_uiFloatingObjectsRevision; }
     // The undo and redo steps of an insertion (a drawing's index, its
     // wrapper); false when it no longer applies.
     bool TakeFloatingObject_(SpreadsheetGraphicWrapper& wrapper);

@@ -190,6 +190,34 @@ TEST(XLSXNewDrawings, UndoAndRedoTakeTheAnchorOutAndBack)
     EXPECT_EQ(image->GetImageAttributes()->GetData()->Length(), sizeof kPNG);
 }
 
+// A move re-anchors the object in its part, new or read, and undo takes it
+// back.
+TEST(XLSXNewDrawings, MovesAreSavedAndUndone)
+{
+    RefPtr<Workbook> book = Open(*MakeZip(PlainBook()));
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    const double col = sheet->GetColWidth(0) / 72.0, row = sheet->GetRowHeight(0) / 72.0;
+    Ref<KelmoObjectBase> shape = Shape(KelmoObjectBase::kTypeHexagon);
+    SpreadsheetGraphicWrapper* placed = sheet->InsertFloatingObject(*shape, 0, 0, 1, 1);
+    ASSERT_TRUE(placed);
+    auto from = [&] {
+        RefPtr<Data> saved = Save(*book);
+        const std::string part = saved ? EntriesOf(*saved)["xl/drawings/drawing1.xml"] : "";
+        const size_t at = part.find("<xdr:from>");
+        return at == std::string::npos ? std::string() : part.substr(at, part.find("</xdr:from>", at) - at);
+    };
+    const std::string before = from();
+    ASSERT_TRUE(sheet->MoveFloatingObject(*placed, col * 3, row * 5));
+    EXPECT_EQ(from(),
+        "<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff>");
+    EXPECT_FALSE(sheet->MoveFloatingObject(*placed, std::nan(""), 1));
+    ASSERT_TRUE(book->Undo());
+    EXPECT_EQ(from(), before);
+    ASSERT_TRUE(book->Redo());
+    EXPECT_NE(from().find("<xdr:col>3</xdr:col>"), std::string::npos);
+}
+
 // Objects the format has no form for, and extents that are no place.
 TEST(XLSXNewDrawings, RefusalsChangeNothing)
 {
@@ -242,6 +270,11 @@ TEST(XLSXNewDrawings, ExistingDrawingPartKeepsItsObjects)
     }
     ASSERT_TRUE(sheet);
     const uint32_t objects = sheet->GetDrawing(0)->GetGraphicWrapperCount();
+    // A read object moved through the sheet's undoable step, then undone:
+    // its part goes out as it came.
+    SpreadsheetGraphicWrapper* read = sheet->GetDrawing(0)->GetGraphicWrapper(0);
+    ASSERT_TRUE(sheet->MoveFloatingObject(*read, read->GetAbsoluteX() + 1, read->GetAbsoluteY()));
+    ASSERT_TRUE(book->Undo());
     Ref<KelmoImage> picture = Picture();
     ASSERT_TRUE(sheet->InsertFloatingObject(*picture, 3, 3, 4, 3.5));
     RefPtr<Data> saved = Save(*book);

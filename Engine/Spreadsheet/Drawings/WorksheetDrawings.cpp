@@ -41,6 +41,41 @@ private:
     Ref<SpreadsheetGraphicWrapper> m_pWrapper;
 };
 
+// Undoes and redoes one move: the corner goes back and comes again.
+class MoveFloatingObjectUndo final : public UndoAction {
+public:
+    static Ref<MoveFloatingObjectUndo> Create(
+        Worksheet& sheet, SpreadsheetGraphicWrapper& wrapper, double fromX, double fromY, double toX, double toY)
+    {
+        return adoptRef(new MoveFloatingObjectUndo(sheet, wrapper, fromX, fromY, toX, toY));
+    }
+    bool ApplyUndo(UndoCookie*) override { return Place(m_fromX, m_fromY); }
+    bool ApplyRedo(UndoCookie*) override { return Place(m_toX, m_toY); }
+
+private:
+    MoveFloatingObjectUndo(
+        Worksheet& sheet, SpreadsheetGraphicWrapper& wrapper, double fromX, double fromY, double toX, double toY)
+        : UndoAction(KSTR("Move Object")),
+          m_pSheet(sheet),
+          m_pWrapper(wrapper),
+          m_fromX(fromX),
+          m_fromY(fromY),
+          m_toX(toX),
+          m_toY(toY)
+    {
+    }
+    bool Place(double x, double y)
+    {
+        if (!m_pWrapper->GetDrawing_() || !m_pWrapper->SetAnchorPosition(x, y))
+            return false;
+        m_pSheet->NoteFloatingObjectsChanged_();
+        return true;
+    }
+    Ref<Worksheet> m_pSheet;
+    Ref<SpreadsheetGraphicWrapper> m_pWrapper;
+    double m_fromX, m_fromY, m_toX, m_toY;
+};
+
 } // namespace
 
 double Worksheet::GetColWidth(int32_t col) const
@@ -115,6 +150,21 @@ SpreadsheetGraphicWrapper* Worksheet::InsertFloatingObject(
     if (m_pWorkbook)
         m_pWorkbook->AddUndo(InsertFloatingObjectUndo::Create(*this, drawingIndex, *wrapper));
     return wrapper.get();
+}
+
+bool Worksheet::MoveFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x, double y)
+{
+    Drawing* drawing = wrapper.GetDrawing_();
+    if (!drawing || drawing->GetWorksheet() != this || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const double fromX = wrapper.GetAbsoluteX(), fromY = wrapper.GetAbsoluteY();
+    if (!wrapper.SetAnchorPosition(x, y))
+        return false;
+    NoteFloatingObjectsChanged_();
+    if (m_pWorkbook)
+        m_pWorkbook->AddUndo(MoveFloatingObjectUndo::Create(
+            *this, wrapper, fromX, fromY, wrapper.GetAbsoluteX(), wrapper.GetAbsoluteY()));
+    return true;
 }
 
 bool Worksheet::TakeFloatingObject_(SpreadsheetGraphicWrapper& wrapper)

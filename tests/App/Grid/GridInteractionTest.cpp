@@ -758,6 +758,39 @@ TEST(GridMenu, NewObjectsAreCentredInTheVisibleArea)
     }
 }
 
+// A frame dragged on the grid re-anchors its object on the sheet (one undo
+// step); on a read-only grid it goes back.
+TEST(GridMenu, DraggedObjectsAreAnchoredWhereTheyStand)
+{
+    GridFixture grid;
+    grid.view->setFrame({ 0, 0, 1000, 600 });
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, nullptr);
+    RefPtr<BaseOfficeDocumentFrameView> frame = grid.view->insertDorvelObjectFromObject(shape.get());
+    ASSERT_TRUE(frame);
+    SpreadsheetGraphicWrapper* anchor = GridView::getAnchor(shape.get());
+    ASSERT_TRUE(anchor);
+    const double x = anchor->GetAbsoluteX(), y = anchor->GetAbsoluteY();
+    const GraphicsRect start = frame->frame();
+    frame->moveFrameRelative(start, { 0, 0 }, { 90, 45 });
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteX() - x), 90, 1e-6);
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteY() - y), 45, 1e-6);
+    EXPECT_NEAR(grid.view->GetObjectBaseRect(shape.get()).x - grid.view->UnitFromLogicalUnit(x), 90, 1e-6);
+    EXPECT_NEAR(frame->frame().x, start.x + 90, 1e-6);
+    ASSERT_TRUE(grid.book->Undo());
+    EXPECT_NEAR(anchor->GetAbsoluteX(), x, 1e-9);
+    EXPECT_NEAR(anchor->GetAbsoluteY(), y, 1e-9);
+    // The undone move shows: the frames are made again where the anchors are.
+    grid.view->syncFloatingItemsWithSheet();
+    ASSERT_EQ(grid.view->viewObjects().size(), 1u);
+    frame = grid.view->viewObjects().front();
+    EXPECT_NEAR(frame->frame().x, start.x, 1e-6);
+    grid.view->setReadOnly(true);
+    const GraphicsRect still = frame->frame();
+    frame->moveFrameRelative(still, { 0, 0 }, { 30, 30 });
+    EXPECT_NEAR(anchor->GetAbsoluteX(), x, 1e-9);
+    EXPECT_NEAR(frame->frame().x, still.x, 1e-6);
+}
+
 // An object is touched where it is drawn: over frozen rows it stays put,
 // below them it scrolls with the cells, and the header strips hold none.
 TEST(GridTouch, ObjectsAreTouchedWhereTheyAreDrawn)

@@ -500,6 +500,27 @@ GraphicsRect GridView::GetObjectBaseRect(KelmoObjectBase* object)
     return rect;
 }
 
+void GridView::framePositionModified(BaseOfficeDocumentFrameView* frame)
+{
+    KelmoObjectBase* object = frame ? frame->dorvelItem() : nullptr;
+    SpreadsheetGraphicWrapper* anchor = getAnchor(object);
+    Worksheet* sheet = worksheet();
+    if (!anchor || anchor->GetGraphic() != object || !sheet) {
+        FloatingItemContainerView::framePositionModified(frame);
+        return;
+    }
+    Ref<BaseOfficeDocumentFrameView> keep(*frame);
+    // The frame is the object's rectangle widened by its margin.
+    const double margin = frame->GetFrameMargin(getScaleFactor());
+    const GraphicsRect r = frame->frame();
+    // A read-only grid changes nothing: the frame goes back.
+    if (!m_readOnly
+        && sheet->MoveFloatingObject(*anchor, LogicalUnitFromUnit(r.x + margin), LogicalUnitFromUnit(r.y + margin)))
+        m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
+    // Where the anchor holds it (back where it was when it cannot move).
+    updateFrameFromObject(*frame);
+}
+
 void GridView::updateFrameFromObject(BaseOfficeDocumentFrameView& frame)
 {
     frame.SetFrameRect(GetObjectBaseRect(frame.dorvelItem()));

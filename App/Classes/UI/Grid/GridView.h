@@ -310,6 +310,9 @@ public:
     void syncFloatingItemsWithSheet();
     static SpreadsheetGraphicWrapper* getAnchor(KelmoObjectBase* object);
     GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
+    // A frame dragged: an object the sheet holds is anchored where the
+    // frame now stands (an undoable step); others as the container does.
+    void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
     void updateFrameFromObject(BaseOfficeDocumentFrameView& frame);
     void UpdateFloatingObjectsFromAnchor();
     void updateTextScaleFactorForFrames();
