@@ -60,7 +60,8 @@ public:
     }
     std::u16string shownText() const override
     {
-        return U16(m_item->title.empty() ? m_item->systemTitle() : m_item->title);
+        const std::u16string text = U16(m_item->title.empty() ? m_item->systemTitle() : m_item->title);
+        return text.empty() ? m_item->shownLabel() : text;
     }
 
 protected:

@@ -72,6 +72,13 @@ public:
     // The text a person reads on the view (a label's, a button's title, a
     // field's), for tools that find views by what they show; none here.
     virtual std::u16string shownText() const { return {}; }
+    // The same for parts the view draws itself (a menu's cells): each a
+    // rectangle in the view's coordinates and its text; none here.
+    struct ShownPart {
+        GraphicsRect rect;
+        std::u16string text;
+    };
+    virtual std::vector<ShownPart> shownParts() const { return {}; }
     CALayer& layer() { return *this; }
 
     void setFrame(GraphicsRect frame);

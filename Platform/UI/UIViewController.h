@@ -121,6 +121,9 @@ public:
     UIView* view() const { return m_view; }
     // What tapping the item does (nothing while disabled).
     void tap();
+    // The text a person reads for an item of a picture only (a menu
+    // item's label), for tools that find views by what they show.
+    virtual std::u16string shownLabel() const { return {}; }
 
 protected:
     UIBarButtonItem() = default;

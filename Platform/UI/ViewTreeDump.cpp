@@ -65,6 +65,22 @@ void Describe(UIView& view, UIView& window, const GraphicsRect& area, int depth,
             AppendQuoted(out, Unicode::EncodeUTF8(text));
         }
         out += "}\n";
+        // Parts as entries one level down, typed after the view.
+        for (const UIView::ShownPart& part : view.shownParts()) {
+            const GraphicsRect r = view.convertRectToView(part.rect, &window);
+            if (!(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))
+                || part.text.empty())
+                continue;
+            std::snprintf(numbers, sizeof numbers,
+                ",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"tag\":%ld,\"depth\":%d", r.x, r.y, r.width, r.height,
+                view.tag(), depth + 1);
+            out += "{\"type\":";
+            AppendQuoted(out, TypeName(view) + "Part");
+            out += numbers;
+            out += ",\"text\":";
+            AppendQuoted(out, Unicode::EncodeUTF8(part.text));
+            out += "}\n";
+        }
     }
     for (UIView* sub : view.subviews())
         Describe(*sub, window, area, depth + 1, out);

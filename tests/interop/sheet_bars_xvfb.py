@@ -3,10 +3,12 @@ pad the saving edit goes through the format bar's Save segment, then the
 close asks nothing; on the phone through Close and the prompt's Save. With
 Save As allowed (the container's default) the Save segment asks "Save the
 current file, or choose another filename to save as." and its Save saves;
-with enableSaveAs 0 (the pad's XLS round) it saves without asking. The
-prompts' buttons are found in the window's view list. On the phone (XLSX)
-the toolbar's full-screen item hides the navigation bar and the headers
-and, pressed again, brings them back."""
+with enableSaveAs 0 (the XLS rounds) it saves without asking. The
+prompts' buttons are found in the window's view list. On the phone the
+toolbar's Save menu holds Save, Save As and Close (Save and Close without
+Save As), its labels read from the view list; (XLSX) the toolbar's
+full-screen item hides the navigation bar and the headers and, pressed
+again, brings them back."""
 
 import hashlib
 import json
@@ -179,6 +181,39 @@ def finish(office):
     return errors
 
 
+def save_menu_round(display, tree, shots, name, save_as, away):
+    """(3) The phone toolbar's Save menu, its first item: its sub-items read
+    Save, Save As and Close, without enableSaveAs Save and Close (their
+    labels in the view list); a tap on the grid closes it."""
+    items = sorted((v for v in xvfb.shown_views(tree) if v["type"] == "UIBarItemView" and v["y"] >= 600),
+                   key=lambda v: v["x"])
+    if not items:
+        fail("phone %s: no toolbar items" % name)
+    xvfb.wait_still(display)
+    # A tap while the toolbar's pages still settle stops them instead: tap
+    # until the menu opens (at most three times).
+    labels = []
+    for _ in range(3):
+        click(display, (items[0]["x"] + items[0]["w"] / 2, items[0]["y"] + items[0]["h"] / 2), 1.0)
+        deadline = time.time() + 5
+        while time.time() < deadline and not labels:
+            labels = [v.get("text") for v in xvfb.shown_views(tree) if v["type"] == "PopupMenuViewPart"]
+            time.sleep(0.2)
+        if labels:
+            break
+    screenshot(display, shots + "-save-menu.png")
+    expected = ["Save", "Save As", "Close"] if save_as else ["Save", "Close"]
+    if labels != expected:
+        fail("phone %s: the Save menu reads %r, not %r (%s)" % (name, labels, expected, shots + "-save-menu.png"))
+    click(display, away, 1.0)
+    deadline = time.time() + 10
+    while any(v["type"] == "PopupMenuViewPart" for v in xvfb.shown_views(tree)):
+        if time.time() > deadline:
+            fail("phone %s: a tap on the grid left the Save menu open" % name)
+        time.sleep(0.2)
+    print("phone %s: the Save menu reads %s" % (name, ", ".join(labels)))
+
+
 def open_book(display, idiom, top, listing, stem, first):
     if idiom == "pad":
         click(display, xvfb.PAD_OPEN_BUTTON)
@@ -217,9 +252,10 @@ def one_round(idiom, source, name, display):
     top = json.loads(kelmo("container", "browse", root, "--json"))
     listing = json.loads(kelmo("container", "browse", root, "Local Files", "--json"))
     stem = os.path.splitext(name)[0]
-    # The container allows Save As unless told not to; the pad's XLS round
-    # does not allow it: its Save segment saves without asking.
-    save_as = not (idiom == "pad" and name.endswith(".xls"))
+    # The container allows Save As unless told not to; the XLS rounds do
+    # not allow it: the pad's Save segment saves without asking, the
+    # phone's Save menu holds Save and Close.
+    save_as = not name.endswith(".xls")
     if not save_as:
         kelmo("container", "config", root, "set", "enableSaveAs=0")
     tree = os.path.join(WORK, "%s-%s-views.jsonl" % (idiom, stem))
@@ -234,6 +270,8 @@ def one_round(idiom, source, name, display):
             fail("%s %s: no grid in the window (%s)" % (idiom, name, shots + "-open.png"))
         field = (size[0] * 0.75, grid - 14)
         label = (20, grid - 14)
+        if idiom == "phone":
+            save_menu_round(display, tree, shots, name, save_as, (size[0] * 0.6, grid + 60))
         if idiom == "phone" and name.endswith(".xlsx"):
             full_screen_round(display, tree, shots, name)
         # (1) An edit, Close, "Don't Save": the file untouched, the browser

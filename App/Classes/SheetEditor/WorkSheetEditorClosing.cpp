@@ -13,6 +13,7 @@
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Bundle.h"
@@ -354,6 +355,8 @@ void WorkSheetEditorViewController::imageAdded(UIImage& image)
         showNotice(u"Feature disabled", u"IMPORT_PHOTOS_DISABLED");
         return;
     }
+    if (!acceptsNewObjects())
+        return;
     GridView* grid = worksheetView();
     RefPtr<GraphicsImage> shrunk = ShrinkImage(image.GetCGImage(), 500);
     RefPtr<BaseOfficeDocumentFrameView> frame;
@@ -372,11 +375,27 @@ void WorkSheetEditorViewController::shapeChosen(int32_t shapeType)
 {
     if (!takesInput() || editingLocked())
         return;
+    if (!acceptsNewObjects())
+        return;
     GridView* grid = worksheetView();
     RefPtr<KelmoObjectBase> shape = KelmoObjectBase::CreateObjectFromType_(shapeType, nullptr, nullptr);
-    if (grid && shape && grid->insertDorvelObjectFromObject(shape.get()))
-        notifyDocumentChanged(0);
+    if (!grid || !shape || !grid->insertDorvelObjectFromObject(shape.get())) {
+        showNotice(u"Insert Failed", u"INSERT_SHAPE_FAILED");
+        return;
+    }
+    notifyDocumentChanged(0);
     closeObjectChooser();
+}
+
+bool WorkSheetEditorViewController::acceptsNewObjects()
+{
+    // Asked of the backing: an XLS or CSV workbook would lose them at save.
+    Workbook* book = workbook();
+    SpreadsheetModifier* backing = book ? book->GetSpreadsheetModifier() : nullptr;
+    if (backing && backing->KeepsFloatingObjects())
+        return true;
+    showNotice(u"Insert Failed", u"OBJECTS_NOT_KEPT_IN_FORMAT");
+    return false;
 }
 
 void WorkSheetEditorViewController::tableChosen(int32_t, int32_t)

@@ -172,6 +172,9 @@ public:
     void imageAdded(UIImage& image) override;
     void tableChosen(int32_t rows, int32_t columns) override;
     void shapeChosen(int32_t shapeType) override;
+    // Whether the workbook's file keeps new pictures and shapes; when it
+    // does not, the refusal is said and false answered.
+    bool acceptsNewObjects();
 
     // ---- The desktop keys through the base
     void editorSave() override;

@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Unicode.h"
@@ -721,12 +722,16 @@ TEST(GridMenu, NewObjectsAreCentredInTheVisibleArea)
     grid.view->setFrame({ 0, 0, 1000, 600 });
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, nullptr);
     ASSERT_TRUE(grid.view->insertDorvelObjectFromObject(shape.get()));
-    double l = 0, t = 0, r = 0, b = 0;
-    shape->GetExtent(&l, &t, &r, &b);
-    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(r - l), 250, 1e-6);
-    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(b - t), 250, 1e-6);
-    EXPECT_NEAR(grid.view->UnitFromLogicalUnit((l + r) / 2), 500, 1e-6);
-    EXPECT_NEAR(grid.view->UnitFromLogicalUnit((t + b) / 2), 300, 1e-6);
+    // Where the object stands on the sheet (its anchor and its extent in
+    // it), in the view's units.
+    GraphicsRect placed = grid.view->GetObjectBaseRect(shape.get());
+    EXPECT_NEAR(placed.width, 250, 1e-6);
+    EXPECT_NEAR(placed.height, 250, 1e-6);
+    EXPECT_NEAR(placed.x + placed.width / 2, 500, 1e-6);
+    EXPECT_NEAR(placed.y + placed.height / 2, 300, 1e-6);
+    // The sheet holds it.
+    ASSERT_EQ(grid.sheet->GetDrawingCount(), 1u);
+    EXPECT_EQ(grid.sheet->GetDrawing(0)->GetGraphicWrapperCount(), 1u);
 
     struct PictureCase {
         int32_t width, height;
@@ -740,13 +745,50 @@ TEST(GridMenu, NewObjectsAreCentredInTheVisibleArea)
         Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
         attributes->m_uiOriginalWidth = int16_t(uint16_t(c.width));
         attributes->m_uiOriginalHeight = int16_t(uint16_t(c.height));
+        // Bytes for the sheet's file to keep (their own size is not read).
+        const uint8_t png[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+        attributes->SetData(Data::Create(std::vector<uint8_t>(std::begin(png), std::end(png))).get());
+        attributes->m_type = ImageAttributes1::kImagePNG;
         picture->SetImage(attributes.get());
         ASSERT_TRUE(grid.view->insertDorvelObjectFromObject(picture.get()));
-        picture->GetExtent(&l, &t, &r, &b);
-        EXPECT_NEAR(grid.view->UnitFromLogicalUnit(r - l), 500, 1e-6);
-        EXPECT_NEAR(grid.view->UnitFromLogicalUnit(b - t), c.drawnHeight, 1e-6);
-        EXPECT_NEAR(grid.view->UnitFromLogicalUnit((t + b) / 2), 300, 1e-6);
+        placed = grid.view->GetObjectBaseRect(picture.get());
+        EXPECT_NEAR(placed.width, 500, 1e-6);
+        EXPECT_NEAR(placed.height, c.drawnHeight, 1e-6);
+        EXPECT_NEAR(placed.y + placed.height / 2, 300, 1e-6);
     }
+}
+
+// A frame dragged on the grid re-anchors its object on the sheet (one undo
+// step); on a read-only grid it goes back.
+TEST(GridMenu, DraggedObjectsAreAnchoredWhereTheyStand)
+{
+    GridFixture grid;
+    grid.view->setFrame({ 0, 0, 1000, 600 });
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, nullptr);
+    RefPtr<BaseOfficeDocumentFrameView> frame = grid.view->insertDorvelObjectFromObject(shape.get());
+    ASSERT_TRUE(frame);
+    SpreadsheetGraphicWrapper* anchor = GridView::getAnchor(shape.get());
+    ASSERT_TRUE(anchor);
+    const double x = anchor->GetAbsoluteX(), y = anchor->GetAbsoluteY();
+    const GraphicsRect start = frame->frame();
+    frame->moveFrameRelative(start, { 0, 0 }, { 90, 45 });
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteX() - x), 90, 1e-6);
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteY() - y), 45, 1e-6);
+    EXPECT_NEAR(grid.view->GetObjectBaseRect(shape.get()).x - grid.view->UnitFromLogicalUnit(x), 90, 1e-6);
+    EXPECT_NEAR(frame->frame().x, start.x + 90, 1e-6);
+    ASSERT_TRUE(grid.book->Undo());
+    EXPECT_NEAR(anchor->GetAbsoluteX(), x, 1e-9);
+    EXPECT_NEAR(anchor->GetAbsoluteY(), y, 1e-9);
+    // The undone move shows: the frames are made again where the anchors are.
+    grid.view->syncFloatingItemsWithSheet();
+    ASSERT_EQ(grid.view->viewObjects().size(), 1u);
+    frame = grid.view->viewObjects().front();
+    EXPECT_NEAR(frame->frame().x, start.x, 1e-6);
+    grid.view->setReadOnly(true);
+    const GraphicsRect still = frame->frame();
+    frame->moveFrameRelative(still, { 0, 0 }, { 30, 30 });
+    EXPECT_NEAR(anchor->GetAbsoluteX(), x, 1e-9);
+    EXPECT_NEAR(frame->frame().x, still.x, 1e-6);
 }
 
 // An object is touched where it is drawn: over frozen rows it stays put,

@@ -8,12 +8,14 @@
 
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/SpreadsheetToolbar.h"
+#include "SheetBookFixture.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Container/ContainerLog.h"
@@ -24,6 +26,7 @@
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/ViewTreeDump.h"
 #include "Graphics/RasterCompare.h"
 #include "tests/CorpusSupport.h"
 #include "tests/TestDirs.h"
@@ -789,6 +792,28 @@ TEST_P(SheetToolbarTest, PicturesAndShapesFromTheChooser)
     // A landscape frame (its handles' inset around the 5:2 picture).
     auto* frame = screen.grid().subviews().back();
     EXPECT_GT(frame->frame().width, 1.8 * frame->frame().height);
+    // The sheet holds it: 500 by 200 points at a cell, the frame where the
+    // anchor stands.
+    Worksheet* sheet = editor.gridController()->currentWorksheet();
+    ASSERT_TRUE(sheet && sheet->GetDrawingCount() > 0);
+    Drawing* drawing = sheet->GetDrawing(0);
+    ASSERT_GT(drawing->GetGraphicWrapperCount(), 0u);
+    SpreadsheetGraphicWrapper* anchor = drawing->GetGraphicWrapper(drawing->GetGraphicWrapperCount() - 1);
+    EXPECT_NEAR(anchor->GetWidth() * 72, 500, 1e-6);
+    EXPECT_NEAR(anchor->GetHeight() * 72, 200, 1e-6);
+    const GraphicsRect placed = screen.grid().GetObjectBaseRect(anchor->GetGraphic());
+    EXPECT_NEAR(placed.x, screen.grid().UnitFromLogicalUnit(anchor->GetAbsoluteX()), 1e-6);
+    EXPECT_NEAR(placed.width, screen.grid().UnitFromLogicalUnit(500 / 72.0), 1e-6);
+    const uint32_t fromCol = anchor->GetFromCol_(), fromRow = anchor->GetFromRow_();
+    const int64_t colOff = std::llround(anchor->GetFromOffsetX_() * 914400);
+    const int64_t rowOff = std::llround(anchor->GetFromOffsetY_() * 914400);
+    // Undone, the frame goes; redone, it comes back.
+    editor.editorUndo();
+    screen.harness().advance(0.1);
+    EXPECT_EQ(frames(), before);
+    editor.sheetScreen()->performRedo();
+    screen.harness().advance(0.1);
+    EXPECT_EQ(frames(), before + 1);
     // A tall thin one keeps a side of at least one pixel.
     RefPtr<UIImage> thin = picture(1, 40000);
     if (thin) {
@@ -805,6 +830,56 @@ TEST_P(SheetToolbarTest, PicturesAndShapesFromTheChooser)
     EXPECT_EQ(screen.navigation().topViewController(), &editor);
     const size_t withShape = frames();
     EXPECT_EQ(withShape, before + (thin ? 3 : 2));
+
+    // Saved: openpyxl (with PIL) reads the pictures where they stand, the
+    // drawing part holds the ellipse's preset geometry.
+    ASSERT_TRUE(editor.save());
+    const std::string read = sheet_book_fixture::Run("/usr/bin/python3 -c " + sheet_book_fixture::Quoted(R"PY(
+import sys, zipfile, openpyxl
+from lxml import etree
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    for im in ws._images:
+        a = im.anchor
+        print(type(a).__name__, a._from.col, a._from.row, a._from.colOff, a._from.rowOff,
+              a.ext.width, a.ext.height, im.width, im.height, im._data()[:4] == b"\x89PNG")
+z = zipfile.ZipFile(sys.argv[1])
+for name in z.namelist():
+    if name.startswith("xl/drawings/drawing"):
+        t = etree.fromstring(z.read(name))
+        for g in t.iter("{http://schemas.openxmlformats.org/drawingml/2006/main}prstGeom"):
+            print("preset", g.get("prst"))
+)PY") + " "
+        + sheet_book_fixture::Quoted(screen.path()) + " 2>&1");
+    const std::string wideLine = "OneCellAnchor " + std::to_string(fromCol) + " " + std::to_string(fromRow) + " "
+        + std::to_string(colOff) + " " + std::to_string(rowOff) + " 6350000 2540000 500 200 True\n";
+    EXPECT_NE(read.find(wideLine), std::string::npos) << read;
+    EXPECT_NE(read.find("preset ellipse\n"), std::string::npos) << read;
+    EXPECT_EQ(read.find("Error"), std::string::npos) << read;
+    // The window-less check against LibreOffice reads the saved file
+    // (tests/interop/sheet_drawings_libreoffice.sh).
+    if (const char* keep = std::getenv("KELMO_SHEET_INSERTION_OUT"))
+        fs::copy_file(screen.path(), fs::path(keep) / (std::string(pad() ? "pad" : "phone") + ".xlsx"),
+            fs::copy_options::overwrite_existing);
+
+    // An XLS workbook keeps no new pictures or shapes: said, nothing added.
+    {
+        SheetScreen xls(GetParam(), "generated/gen-xls-xlwt.xls");
+        const size_t xlsBefore = xls.grid().subviews().size();
+        xls.editor().imageAdded(*wide);
+        ASSERT_TRUE(xls.editor().presentedAlert());
+        EXPECT_EQ(xls.editor().presentedAlert()->title(), "Insert Failed");
+        EXPECT_NE(xls.editor().presentedAlert()->message().find("XLSX"), std::string::npos);
+        xls.harness().tapAlertButton(0);
+        xls.harness().advance(0.1);
+        xls.editor().shapeChosen(KelmoObjectBase::kTypeEllipse);
+        ASSERT_TRUE(xls.editor().presentedAlert());
+        EXPECT_EQ(xls.editor().presentedAlert()->title(), "Insert Failed");
+        xls.harness().tapAlertButton(0);
+        xls.harness().advance(0.1);
+        EXPECT_EQ(xls.grid().subviews().size(), xlsBefore);
+        EXPECT_FALSE(xls.editor().IsDirty());
+    }
     // A read-only screen takes neither.
     Options locked;
     locked.readOnly = true;
@@ -813,6 +888,46 @@ TEST_P(SheetToolbarTest, PicturesAndShapesFromTheChooser)
     other.editor().imageAdded(*wide);
     other.editor().shapeChosen(KelmoObjectBase::kTypeEllipse);
     EXPECT_EQ(other.grid().subviews().size(), lockedBefore);
+}
+
+// The phone's menus open on a tap on their items, as the window's mouse
+// gives it: the pop-up's cells read their labels in the view list (Save,
+// Save As and Close; without Save As, Save and Close), and a second tap
+// closes it.
+TEST_P(SheetToolbarTest, PhoneMenusOpenOnATap)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (pad())
+        return;
+    for (const bool saveAs : { true, false }) {
+        SCOPED_TRACE(saveAs ? "Save As" : "no Save As");
+        Options options;
+        options.saveAs = saveAs;
+        SheetScreen screen(GetParam(), kBook, options);
+        for (const long tag : { E::kSaveMenuTag, E::kFormatMenuTag, E::kCellsMenuTag, E::kFunctionsMenuTag }) {
+            SCOPED_TRACE(tag);
+            UIView* view = screen.item(tag).view();
+            ASSERT_TRUE(view);
+            const GraphicsRect b = view->bounds();
+            screen.harness().tap(screen.harness().pointInView(*view, { b.width / 2, b.height / 2 }));
+            screen.harness().advance(0.3);
+            PopupMenuView* popup = screen.bar().openPopup();
+            ASSERT_TRUE(popup);
+            std::vector<std::string> shown;
+            for (const UIView::ShownPart& part : popup->shownParts())
+                shown.push_back(String::Create(part.text)->UTF8());
+            EXPECT_EQ(shown, screen.labels(tag));
+            const std::string tree = DescribeViewTree(screen.harness().window());
+            EXPECT_NE(tree.find("\"type\":\"PopupMenuViewPart\""), std::string::npos);
+            EXPECT_NE(tree.find("\"text\":\"" + shown.back() + "\""), std::string::npos) << tree;
+            screen.harness().tap(screen.harness().pointInView(*view, { b.width / 2, b.height / 2 }));
+            screen.harness().advance(0.5);
+            EXPECT_FALSE(screen.bar().openPopup());
+        }
+        EXPECT_EQ(screen.labels(E::kSaveMenuTag),
+            saveAs ? (std::vector<std::string> { "Save", "Save As", "Close" })
+                   : (std::vector<std::string> { "Save", "Close" }));
+    }
 }
 
 // Saving from the bars: the pad's Save segment asks "Save the current

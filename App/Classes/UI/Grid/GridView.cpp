@@ -447,6 +447,7 @@ void GridView::loadFloatingItems(Worksheet* sheet)
 {
     if (!sheet)
         return;
+    m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
     for (uint32_t d = 0; d < sheet->GetDrawingCount(); ++d) {
         Drawing* drawing = sheet->GetDrawing(d);
         for (uint32_t w = 0; drawing && w < drawing->GetGraphicWrapperCount(); ++w) {
@@ -460,6 +461,17 @@ void GridView::loadFloatingItems(Worksheet* sheet)
 void GridView::removeAllFloatingItems()
 {
     removeAllObjects();
+}
+
+void GridView::syncFloatingItemsWithSheet()
+{
+    Worksheet* sheet = worksheet();
+    if (!sheet || sheet->GetFloatingObjectsRevision() == m_floatingObjectsRevision)
+        return;
+    removeAllFloatingItems();
+    loadFloatingItems(sheet);
+    updateTextScaleFactorForFrames();
+    updateSubViewsFromObjectPositions();
 }
 
 SpreadsheetGraphicWrapper* GridView::getAnchor(KelmoObjectBase* object)
@@ -486,6 +498,27 @@ GraphicsRect GridView::GetObjectBaseRect(KelmoObjectBase* object)
         rect.y += UnitFromLogicalUnit(anchor->GetAbsoluteY());
     }
     return rect;
+}
+
+void GridView::framePositionModified(BaseOfficeDocumentFrameView* frame)
+{
+    KelmoObjectBase* object = frame ? frame->dorvelItem() : nullptr;
+    SpreadsheetGraphicWrapper* anchor = getAnchor(object);
+    Worksheet* sheet = worksheet();
+    if (!anchor || anchor->GetGraphic() != object || !sheet) {
+        FloatingItemContainerView::framePositionModified(frame);
+        return;
+    }
+    Ref<BaseOfficeDocumentFrameView> keep(*frame);
+    // The frame is the object's rectangle widened by its margin.
+    const double margin = frame->GetFrameMargin(getScaleFactor());
+    const GraphicsRect r = frame->frame();
+    // A read-only grid changes nothing: the frame goes back.
+    if (!m_readOnly
+        && sheet->MoveFloatingObject(*anchor, LogicalUnitFromUnit(r.x + margin), LogicalUnitFromUnit(r.y + margin)))
+        m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
+    // Where the anchor holds it (back where it was when it cannot move).
+    updateFrameFromObject(*frame);
 }
 
 void GridView::updateFrameFromObject(BaseOfficeDocumentFrameView& frame)

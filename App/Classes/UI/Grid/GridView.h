@@ -295,14 +295,24 @@ public:
     GraphicsPoint GetAppropriatePositionForNewObject() const;
     RefPtr<BaseOfficeDocumentFrameView> insertImage(const UIImage& picture);
     RefPtr<BaseOfficeDocumentFrameView> makeImageFrameAtPoint(GraphicsPoint point, const UIImage& picture);
+    // A new object placed by its extent goes onto the sheet (an undoable
+    // step of the workbook); false when the sheet's file cannot keep it. A
+    // grid without a sheet shows it only.
+    bool placeNewObjectOnSheet(KelmoObjectBase& object);
     int32_t m_b3AnyBorders() const { return m_anyBorders; }
     void setM_b3AnyBorders(int32_t value) { m_anyBorders = value; }
 
     // ---- Floating objects
     void loadFloatingItems(Worksheet* worksheet);
     void removeAllFloatingItems();
+    // Frames made again when the sheet's objects changed (an insertion
+    // undone or redone) since they were loaded.
+    void syncFloatingItemsWithSheet();
     static SpreadsheetGraphicWrapper* getAnchor(KelmoObjectBase* object);
     GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
+    // A frame dragged: an object the sheet holds is anchored where the
+    // frame now stands (an undoable step); others as the container does.
+    void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
     void updateFrameFromObject(BaseOfficeDocumentFrameView& frame);
     void UpdateFloatingObjectsFromAnchor();
     void updateTextScaleFactorForFrames();
@@ -486,6 +496,7 @@ private:
     Region m_selectedFormulaRegion;
     bool m_selectedFormulaRegionVisible = false;
     RefPtr<GridController> m_gridController;
+    uint32_t m_floatingObjectsRevision = 0;
     int32_t m_heightChangeRow = -1;
     int32_t m_widthChangeCol = -1;
     std::vector<uint32_t> m_extraClipRightWidths, m_extraClipLeftWidths, m_extraClipTopHeights;

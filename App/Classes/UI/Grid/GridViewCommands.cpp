@@ -365,6 +365,8 @@ RefPtr<BaseOfficeDocumentFrameView> GridView::insertDorvelObjectFromObject(Kelmo
     const double left = cx - w / 2, top = cy - h / 2;
     object->SetExtent(left, top, left + w, top + h);
     QuvAdaptors::applyDefaultInset(*object);
+    if (!placeNewObjectOnSheet(*object))
+        return nullptr;
     RefPtr<BaseOfficeDocumentFrameView> frameView = insertDorvelObject(object);
     if (!frameView)
         return nullptr;
@@ -385,12 +387,27 @@ RefPtr<BaseOfficeDocumentFrameView> GridView::makeImageFrameAtPoint(GraphicsPoin
     attributes->m_uiOriginalHeight = int16_t(uint16_t(std::clamp(bitmap.GetHeight(), 0, 65535)));
     Ref<KelmoImage> image = KelmoImage::Create(nullptr, nullptr);
     image->SetImage(attributes.get());
-    // Half the view wide, the picture's proportions, centred at the point.
-    const double w = LogicalUnitFromUnit(frame().width) / 2;
-    const double h = bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 ? w * bitmap.GetHeight() / bitmap.GetWidth() : w;
+    // A pixel to a point (the picture was shrunk to the width it should
+    // show at), centred at the point; a side of no pixels keeps one point.
+    const double w = std::max(bitmap.GetWidth(), 1) / 72.0, h = std::max(bitmap.GetHeight(), 1) / 72.0;
     const double left = LogicalUnitFromUnit(point.x) - w / 2, top = LogicalUnitFromUnit(point.y) - h / 2;
     image->SetExtent(left, top, left + w, top + h);
+    if (!placeNewObjectOnSheet(*image))
+        return nullptr;
     return addImageFrameFromDorvelImage(image.get());
+}
+
+bool GridView::placeNewObjectOnSheet(KelmoObjectBase& object)
+{
+    Worksheet* sheet = worksheet();
+    if (!sheet)
+        return true;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    object.GetExtent(&left, &top, &right, &bottom);
+    if (!sheet->InsertFloatingObject(object, left, top, right, bottom))
+        return false;
+    m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
+    return true;
 }
 
 RefPtr<BaseOfficeDocumentFrameView> GridView::insertImage(const UIImage& picture)

@@ -278,6 +278,7 @@ bool WorkSheetViewController::performUndo()
 {
     Workbook* workbook = m_controller ? m_controller->workbook() : nullptr;
     if (workbook && workbook->Undo() && m_grid) {
+        m_grid->syncFloatingItemsWithSheet();
         m_grid->recalculateContentSize();
         m_grid->redraw();
         // The bar shows what the cell holds now, so Return cannot write
@@ -292,6 +293,7 @@ bool WorkSheetViewController::performRedo()
 {
     Workbook* workbook = m_controller ? m_controller->workbook() : nullptr;
     if (workbook && workbook->Redo() && m_grid) {
+        m_grid->syncFloatingItemsWithSheet();
         m_grid->recalculateContentSize();
         m_grid->redraw();
         didChangeCellSelection();
