@@ -664,6 +664,14 @@ bool WorkSheetEditorViewController::handleKeyCommand(const UIKeyCommand& command
         m_sheetTabs->showAdjacentVisibleSheet(command.name == "Page_Down" ? 1 : -1);
         return true;
     }
+    // Control+B and Control+I format the selection (the formula field
+    // being edited keeps its keys).
+    if (command.control && !command.alt && !command.shift && !presentedAlert() && !formulaFieldEditing()
+        && (command.name == "b" || command.name == "B" || command.name == "i" || command.name == "I")) {
+        runSheetCommand(
+            command.name == "b" || command.name == "B" ? SheetCommand::kSetBoldStyle : SheetCommand::kSetItalicStyle);
+        return true;
+    }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);
 }
 

@@ -255,6 +255,43 @@ public:
     // The open chooser no longer reaches this screen.
     void detachFunctionChooser();
 
+    // ---- Formatting commands (WorkSheetViewControllerFormat.cpp), each on
+    // the grid's selection; a sheet whose protection forbids formatting
+    // shows its refusal and changes nothing.
+    enum : int32_t { kTextColorKind = 102, kBackgroundColorKind = 103 };
+    enum : int32_t { kLeftAlignCode = 3, kCenterAlignCode = 1, kRightAlignCode = 2 };
+    static constexpr size_t kMaxFontNameLength = 255;
+    static constexpr int32_t kMaxFontSize = 409;
+    // 0 when the selection may be formatted; else the verdict (shown), -1
+    // without a sheet or on a view-only screen.
+    int32_t canFormatSelection();
+    // A selection wholly bold becomes wholly not, any other wholly bold.
+    void setBoldStyle();
+    void setItalicStyle();
+    // None, thin, medium, none; the bottom border leaves a style it does
+    // not write (a dashed one from a file) as it is.
+    void borderLeft();
+    void borderRight();
+    void borderTop();
+    void borderBottom();
+    void borderAll();
+    void borderFrame();
+    void borderNone();
+    void leftAlign() { setHAlign(kLeftAlignCode); }
+    void centerAlign() { setHAlign(kCenterAlignCode); }
+    void rightAlign() { setHAlign(kRightAlignCode); }
+    void setHAlign(int32_t code);
+    // The picker's Done and the chooser's Apply: the name (none, empty or
+    // longer than a file keeps: unchanged), then the size (outside 1 to
+    // 409: unchanged); the rows refit. False when refused.
+    bool setSelectionFont(const String* name, int32_t size);
+    // kind 102 the text colour, any other the fill (0xRRGGBBAA).
+    bool setSelectionColor(int32_t kind, uint32_t color);
+    void stepBorder(int32_t (GridController::*read)(const Region&) const,
+        void (GridController::*write)(int32_t, const Region&), bool bottom);
+    // Widens columns, refits rows, redraws and marks the document changed.
+    void formatted(bool widen, bool refitRows);
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
