@@ -273,9 +273,9 @@ void WorkSheetEditorViewController::iPadSetColor(int32_t itemIndex, int32_t kind
     GridView* grid = worksheetView();
     if (!isPad() || !grid || !m_gridController || editingLocked() || !takesInput())
         return;
-    auto* control
-        = formatBarView() ? dynamic_cast<UISegmentedControl*>(formatBarView()->viewWithTag(kCharacterStyleControlTag))
-                          : nullptr;
+    auto* control = formatBarView()
+        ? dynamic_cast<UISegmentedControl*>(formatBarView()->viewWithTag(kCharacterStyleControlTag))
+        : nullptr;
     if (!control)
         return;
     Ref<FillColorViewController> chooser = FillColorViewController::Create();

@@ -222,8 +222,8 @@ TEST(DrawingFacade, UnderlineStylesAsPixels)
         } else {
             const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(goldens / (stem + ".png"));
             ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-            const RasterCompare::Counts counts = RasterCompare::Compare(
-                RasterCompare::FromContext(*s.image), expected, out / (stem + "-diff.png"));
+            const RasterCompare::Counts counts
+                = RasterCompare::Compare(RasterCompare::FromContext(*s.image), expected, out / (stem + "-diff.png"));
             EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
         }
         // Rows with ink anywhere along the line.

@@ -34,8 +34,8 @@ using namespace kelmo;
 
 namespace sheet_format_test {
 
-using sheet_book_fixture::Run;
 using sheet_book_fixture::Quoted;
+using sheet_book_fixture::Run;
 
 std::string Utf8(std::u16string_view text)
 {
@@ -618,7 +618,8 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     QuvAdaptors::setColorWithOpacity(*fill, 0x0000FF80u);
     see.chooserView()->SetFillStyle(fill);
     e.editor->propertiesChangedInPageableFillChooserView(*see.chooserView());
-    EXPECT_EQ(controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFu, QuvAdaptors::colorWithOpacity(*fill) & 0xFFu);
+    EXPECT_EQ(
+        controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFu, QuvAdaptors::colorWithOpacity(*fill) & 0xFFu);
     EXPECT_LT(controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFu, 0xFFu);
 
     // The font chooser.

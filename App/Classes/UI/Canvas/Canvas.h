@@ -198,8 +198,8 @@ public:
     // styles), stroked at y + descent x 0.6 with this paint, which keeps the
     // stroke type, width and dash afterwards. Style 17 draws under the
     // words of text only. Lengths that are not finite draw nothing.
-    void drawUnderline(std::u16string_view text, int style, float width, float ascent, float descent, float x,
-        float y, Canvas& canvas);
+    void drawUnderline(std::u16string_view text, int style, float width, float ascent, float descent, float x, float y,
+        Canvas& canvas);
     struct UnderlineForm {
         float widthFactor = 1;
         // In units of 2.5 x the thickness.
