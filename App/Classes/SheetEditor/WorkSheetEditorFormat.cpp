@@ -9,6 +9,7 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
@@ -311,6 +312,47 @@ void WorkSheetEditorViewController::propertiesChangedInPageableFillChooserView(P
     dismissExistingPopovers();
     if (GridView* grid = worksheetView())
         grid->redraw();
+}
+
+PanelHost* WorkSheetEditorViewController::panelHost()
+{
+    Workbook* book = workbook();
+    if (!book)
+        return nullptr;
+    // A new load is a new workbook: the host follows it.
+    if (!m_panelHost || m_panelHostBook != book) {
+        WorkSheetEditorViewController* self = this;
+        m_panelHost = std::make_shared<PanelHost>(
+            *book,
+            [self]() {
+                PanelSheetSelection selection;
+                GridView* grid = self->worksheetView();
+                if (self->m_gridController && grid) {
+                    selection.sheet = self->m_gridController->currentWorksheet();
+                    selection.region = ToWorksheetRegion(grid->selectedRegion());
+                }
+                return selection;
+            },
+            false);
+        m_panelHost->changed = [self]() {
+            if (GridView* grid = self->worksheetView())
+                grid->redraw();
+        };
+        m_panelHostBook = book;
+    }
+    return m_panelHost.get();
+}
+
+bool WorkSheetEditorViewController::sendCellReport(const PanelReport& report)
+{
+    PanelHost* host = panelHost();
+    if (!host || editingLocked())
+        return false;
+    if (host->apply(report))
+        return true;
+    if (m_sheetScreen && !host->lastRefusal().empty())
+        m_sheetScreen->showMessage(String::CreateFromUTF8Lossy(host->lastRefusal())->Str());
+    return false;
 }
 
 int64_t WorkSheetEditorViewController::indexInFormatBarForTag(long tag) const

@@ -19,6 +19,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ class GenericChooserViewController;
 class MultipleWorksheetController;
 class FontPicker;
 class iPadGenericViewContainer;
+class PanelHost;
+struct PanelReport;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -319,6 +322,11 @@ public:
     FillColorViewController* colorChooser() const { return m_colorChooser.get(); }
     // The pad format bar's index of the item whose control carries tag.
     int64_t indexInFormatBarForTag(long tag) const;
+    // A chooser's report on the selected cells through the panel host: one
+    // step of the workbook's history; false (its refusal shown) when
+    // refused.
+    bool sendCellReport(const PanelReport& report);
+    PanelHost* panelHost();
 
 protected:
     explicit WorkSheetEditorViewController(Setup setup);
@@ -366,6 +374,8 @@ private:
     void restoreNavigationAfterFontPicker();
     RefPtr<FillColorViewController> m_colorChooser;
     bool m_fontChooserPreset = false;
+    std::shared_ptr<PanelHost> m_panelHost;
+    Workbook* m_panelHostBook = nullptr;
 };
 
 } // namespace kelmo

@@ -609,7 +609,10 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     EXPECT_EQ(controller.cellTextColorAtRegion(block, nullptr), 0xCC3300FFu);
     EXPECT_EQ(controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFFFFF00u, 0x33CC6600u);
 
-    // A see-through pick keeps its alpha byte.
+    // A see-through pick: the chooser's colour carries the opacity in its
+    // alpha byte; the cells, which hold no see-through fill, take it
+    // opaque through the panel host. Each pick is one step: Control+Z
+    // gives the cells their fill before it.
     PressSegment(character, 3);
     ASSERT_TRUE(e.editor->colorChooser());
     FillColorViewController& see = *e.editor->colorChooser();
@@ -617,10 +620,15 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     ASSERT_TRUE(fill);
     QuvAdaptors::setColorWithOpacity(*fill, 0x0000FF80u);
     see.chooserView()->SetFillStyle(fill);
+    EXPECT_EQ(QuvAdaptors::colorWithOpacity(*fill) & 0xFFu, 0x80u);
     e.editor->propertiesChangedInPageableFillChooserView(*see.chooserView());
-    EXPECT_EQ(
-        controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFu, QuvAdaptors::colorWithOpacity(*fill) & 0xFFu);
-    EXPECT_LT(controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFu, 0xFFu);
+    EXPECT_EQ(controller.cellBackgroundColorAtRegion(block, nullptr), 0x0000FFFFu);
+    e.harness.pressKey("z", kUIKeyModifierControl);
+    e.harness.advance(0.1);
+    EXPECT_EQ(controller.cellBackgroundColorAtRegion(block, nullptr) & 0xFFFFFF00u, 0x33CC6600u);
+    e.harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+    e.harness.advance(0.1);
+    EXPECT_EQ(controller.cellBackgroundColorAtRegion(block, nullptr), 0x0000FFFFu);
 
     // The font chooser.
     screen.setSelectedRegion(RegionMake(3, 0, 1, 2, false, false));
@@ -648,6 +656,13 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     EXPECT_EQ(controller.fontSizeAtRegion(RegionMake(3, 0, 1, 2, false, false)), 18);
     EXPECT_EQ(Utf8(font.titleForSegmentAtIndex(0)), picked);
     EXPECT_EQ(Utf8(font.titleForSegmentAtIndex(1)), "18 pt");
+    // The font is one step too.
+    e.harness.pressKey("z", kUIKeyModifierControl);
+    e.harness.advance(0.1);
+    EXPECT_EQ(controller.fontSizeAtRegion(RegionMake(3, 0, 1, 2, false, false)), 11);
+    e.harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+    e.harness.advance(0.1);
+    EXPECT_EQ(controller.fontSizeAtRegion(RegionMake(3, 0, 1, 2, false, false)), 18);
 
     // Apply with no row listed: nothing is stored.
     screen.setSelectedRegion(RegionMake(5, 0, 1, 1, false, false));
@@ -662,8 +677,8 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     ASSERT_TRUE(e.editor->save());
     const std::string read = ReadFormats(e.path, "A1 B2 A4 A6");
     const std::string lines[] = {
-        "A1 0 0 Calibri 11.0 FFCC3300 ",
-        "B2 0 0 Calibri 11.0 FFCC3300 ",
+        "A1 0 0 Calibri 11.0 FFCC3300 FF0000FF ",
+        "B2 0 0 Calibri 11.0 FFCC3300 FF0000FF ",
         "A4 0 0 " + picked + " 18.0 - - none none none none general",
         "A6 0 0 Calibri 11.0 - - none none none none general",
     };

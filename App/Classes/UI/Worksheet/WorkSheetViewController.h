@@ -287,6 +287,11 @@ public:
     bool setSelectionFont(const String* name, int32_t size);
     // kind 102 the text colour, any other the fill (0xRRGGBBAA).
     bool setSelectionColor(int32_t kind, uint32_t color);
+    // A chooser's font or colour on its way to the cells: the editor screen
+    // hands it to its panel host (one undo step) and answers whether it was
+    // applied; without one (nullopt) it is written here.
+    virtual std::optional<bool> sendFontToHost(const String*, int32_t) { return std::nullopt; }
+    virtual std::optional<bool> sendColorToHost(int32_t, uint32_t) { return std::nullopt; }
     void stepBorder(int32_t (GridController::*read)(const Region&) const,
         void (GridController::*write)(int32_t, const Region&), bool bottom);
     // Widens columns, refits rows, redraws and marks the document changed.

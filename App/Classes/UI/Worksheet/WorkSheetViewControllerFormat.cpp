@@ -145,10 +145,19 @@ bool WorkSheetViewController::setSelectionFont(const String* name, int32_t size)
     const Region region = m_grid->selectedRegion();
     // Only what the user picked is stored: an empty name or a size outside
     // what a cell keeps leaves that attribute as it was.
-    if (name && !name->IsEmpty() && name->Length() <= kMaxFontNameLength)
-        m_controller->setFontName(name, region);
-    if (size >= 1 && size <= kMaxFontSize)
-        m_controller->setFontSize(size, region);
+    const bool nameKept = name && !name->IsEmpty() && name->Length() <= kMaxFontNameLength;
+    const bool sizeKept = size >= 1 && size <= kMaxFontSize;
+    if (!nameKept && !sizeKept)
+        return true;
+    if (std::optional<bool> sent = sendFontToHost(nameKept ? name : nullptr, sizeKept ? size : 0)) {
+        if (!*sent)
+            return false;
+    } else {
+        if (nameKept)
+            m_controller->setFontName(name, region);
+        if (sizeKept)
+            m_controller->setFontSize(size, region);
+    }
     formatted(true, true);
     return true;
 }
@@ -157,11 +166,16 @@ bool WorkSheetViewController::setSelectionColor(int32_t kind, uint32_t color)
 {
     if (canFormatSelection() != 0)
         return false;
-    const Region region = m_grid->selectedRegion();
-    if (kind == kTextColorKind)
-        m_controller->setCellTextColor(color, region);
-    else
-        m_controller->setCellBackgroundColor(color, region);
+    if (std::optional<bool> sent = sendColorToHost(kind, color)) {
+        if (!*sent)
+            return false;
+    } else {
+        const Region region = m_grid->selectedRegion();
+        if (kind == kTextColorKind)
+            m_controller->setCellTextColor(color, region);
+        else
+            m_controller->setCellBackgroundColor(color, region);
+    }
     formatted(false, false);
     return true;
 }
