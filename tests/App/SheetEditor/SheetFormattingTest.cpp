@@ -317,6 +317,70 @@ TEST_F(SheetFormatting, ProtectedSheetRefusesFormatting)
     EXPECT_EQ(s.screen->messages.size(), std::size(kCommands) + 2);
 }
 
+// Each toolbar command is one step of the workbook's history: undo gives
+// back every attribute it touched (the neighbours' shared border edges
+// too), redo the command's result; on ranges, whole rows and columns, with
+// cells that differ beforehand.
+TEST_F(SheetFormatting, EveryCommandIsOneUndoableStep)
+{
+    const struct {
+        const char* name;
+        Command command;
+    } kCommands[] = {
+        { "bold", &WorkSheetViewController::setBoldStyle },
+        { "italic", &WorkSheetViewController::setItalicStyle },
+        { "centre", &WorkSheetViewController::centerAlign },
+        { "left border", &WorkSheetViewController::borderLeft },
+        { "bottom border", &WorkSheetViewController::borderBottom },
+        { "all borders", &WorkSheetViewController::borderAll },
+        { "frame", &WorkSheetViewController::borderFrame },
+        { "no borders", &WorkSheetViewController::borderNone },
+    };
+    const Region kShapes[] = { RegionMake(1, 1, 2, 2, false, false), RegionMake(2, 0, 1, 0, true, false),
+        RegionMake(0, 2, 0, 1, false, true) };
+    for (const auto& each : kCommands) {
+        for (const Region& region : kShapes) {
+            // Whole columns have no bottom edge.
+            if (region.colSelected && each.command == &WorkSheetViewController::borderBottom)
+                continue;
+            SCOPED_TRACE(std::string(each.name) + " " + std::to_string(region.row) + "," + std::to_string(region.col));
+            Screen s(harness);
+            Worksheet& w = s.sheet();
+            for (int32_t c = 0; c < 5; ++c)
+                for (int32_t r = 0; r < 5; ++r)
+                    s.set(c, r, u"7");
+            // Cells that differ: one bold, one italic, one centred, one
+            // bordered below and one on the left.
+            w.SetCellBold(2, 2, true);
+            w.SetCellItalic(1, 2, true);
+            w.SetCellHAlign(2, 1, 2);
+            w.SetCellBottomBorderStyle(2, 2, 2);
+            w.SetCellLeftBorderStyle(1, 1, 1);
+            auto state = [&] {
+                std::vector<int32_t> out;
+                for (int32_t c = 0; c < 6; ++c)
+                    for (int32_t r = 0; r < 6; ++r)
+                        for (int32_t v : { int32_t(w.GetCellBold(c, r)), int32_t(w.GetCellItalic(c, r)),
+                                 w.GetCellHAlign(c, r), w.GetCellLeftBorderStyle(c, r), w.GetCellRightBorderStyle(c, r),
+                                 w.GetCellTopBorderStyle(c, r), w.GetCellBottomBorderStyle(c, r) })
+                            out.push_back(v);
+                return out;
+            };
+            const std::vector<int32_t> before = state();
+            const uint32_t steps = s.book->GetUndoCount();
+            s.select(region);
+            (s.screen.get()->*each.command)();
+            const std::vector<int32_t> after = state();
+            EXPECT_NE(after, before);
+            EXPECT_EQ(s.book->GetUndoCount(), steps + 1);
+            EXPECT_TRUE(s.screen->performUndo());
+            EXPECT_EQ(state(), before);
+            EXPECT_TRUE(s.screen->performRedo());
+            EXPECT_EQ(state(), after);
+        }
+    }
+}
+
 // An 18-point font makes the rows tall enough for the text; a bold number
 // that no longer fits widens its column and nothing narrows one.
 TEST_F(SheetFormatting, RowsAndColumnsFollowTheFormat)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -296,6 +297,10 @@ public:
         void (GridController::*write)(int32_t, const Region&), bool bottom);
     // Widens columns, refits rows, redraws and marks the document changed.
     void formatted(bool widen, bool refitRows);
+    // Runs edit as one step of the workbook's history keeping the
+    // attributes' values over the selection (widened by a line around it
+    // for borders, whose edges the neighbours share) before and after.
+    template <typename Edit> void recordFormatStep(const std::vector<const void*>& attributes, bool widen, Edit edit);
 
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);

@@ -8,12 +8,238 @@
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
+#include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
+
+namespace {
+
+// One attribute the commands change, read and written on a cell and on
+// one whole row or column.
+struct Attribute {
+    int32_t (*cell)(Worksheet&, int32_t col, int32_t row);
+    bool (*line)(Worksheet&, bool isRow, int32_t index, int32_t* out);
+    void (*setCell)(Worksheet&, int32_t col, int32_t row, int32_t value);
+    void (*setLine)(Worksheet&, bool isRow, int32_t index, int32_t count, int32_t value);
+};
+
+#define KELMO_FORMAT_ATTRIBUTE(Name, Type)                                                                             \
+    Attribute                                                                                                          \
+    {                                                                                                                  \
+        [](Worksheet& w, int32_t c, int32_t r) { return int32_t(w.GetCell##Name(c, r)); },                             \
+            [](Worksheet& w, bool isRow, int32_t i, int32_t* out) {                                                    \
+                Type value {};                                                                                         \
+                const bool agree = isRow ? w.GetRows##Name(i, 1, &value) : w.GetCols##Name(i, 1, &value);              \
+                *out = int32_t(value);                                                                                 \
+                return agree;                                                                                          \
+            },                                                                                                         \
+            [](Worksheet& w, int32_t c, int32_t r, int32_t v) { w.SetCell##Name(c, r, Type(v)); },                     \
+            [](Worksheet& w, bool isRow, int32_t i, int32_t n, int32_t v) {                                            \
+                if (isRow)                                                                                             \
+                    w.SetRows##Name(i, n, Type(v));                                                                    \
+                else                                                                                                   \
+                    w.SetCols##Name(i, n, Type(v));                                                                    \
+            }                                                                                                          \
+    }
+
+const Attribute kBold = KELMO_FORMAT_ATTRIBUTE(Bold, bool);
+const Attribute kItalic = KELMO_FORMAT_ATTRIBUTE(Italic, bool);
+const Attribute kHAlign = KELMO_FORMAT_ATTRIBUTE(HAlign, int32_t);
+const Attribute kLeftBorder = KELMO_FORMAT_ATTRIBUTE(LeftBorderStyle, int32_t);
+const Attribute kRightBorder = KELMO_FORMAT_ATTRIBUTE(RightBorderStyle, int32_t);
+const Attribute kTopBorder = KELMO_FORMAT_ATTRIBUTE(TopBorderStyle, int32_t);
+const Attribute kBottomBorder = KELMO_FORMAT_ATTRIBUTE(BottomBorderStyle, int32_t);
+#undef KELMO_FORMAT_ATTRIBUTE
+
+// More positions than this in a block are kept by their cells only (the
+// sheet gives no cell to each position of so large a block either).
+constexpr uint64_t kMaxKeptPositions = 1u << 20;
+
+// The values of some attributes over a region: whole lines by their value
+// where a line agrees, else by a cell-less position's value and each of
+// its cells'; a block position by position (or cell by cell when large).
+struct Snapshot {
+    struct Entry {
+        bool line = false;
+        bool isRow = false;
+        // A cell's column and row, or a line's index and count.
+        int32_t a = 0, b = 0;
+        int32_t value = 0;
+        const Attribute* attribute = nullptr;
+    };
+    std::vector<Entry> entries;
+
+    void take(Worksheet& sheet, const WorksheetRegion& r, const std::vector<const Attribute*>& attributes)
+    {
+        entries.clear();
+        for (const Attribute* attribute : attributes) {
+            if (r.m_rowsSelected || r.m_colsSelected)
+                takeLines(sheet, r, *attribute);
+            else
+                takeBlock(sheet, r, *attribute);
+        }
+    }
+    void put(Worksheet& sheet) const
+    {
+        // Lines first: a line's value reaches its cells, which follow.
+        for (const Entry& e : entries)
+            if (e.line)
+                e.attribute->setLine(sheet, e.isRow, e.a, e.b, e.value);
+        for (const Entry& e : entries)
+            if (!e.line)
+                e.attribute->setCell(sheet, e.a, e.b, e.value);
+    }
+
+private:
+    void takeBlock(Worksheet& sheet, const WorksheetRegion& r, const Attribute& attribute)
+    {
+        const uint64_t positions = uint64_t(r.m_colExtent) * uint64_t(r.m_rowExtent);
+        if (positions <= kMaxKeptPositions) {
+            for (int32_t row = r.m_row; row <= r.GetEndRow(); ++row)
+                for (int32_t col = r.m_col; col <= r.GetEndCol(); ++col)
+                    entries.push_back({ false, false, col, row, attribute.cell(sheet, col, row), &attribute });
+            return;
+        }
+        const int32_t last = std::min(r.GetEndRow(), sheet.GetRowExtent() - 1);
+        for (int32_t row = r.m_row; row <= last; ++row)
+            if (WorksheetRow* line = sheet.GetRow_(row))
+                for (const auto& slot : line->GetOccupiedCells())
+                    if (int64_t(slot.first) >= r.m_col && int64_t(slot.first) <= r.GetEndCol())
+                        entries.push_back({ false, false, int32_t(slot.first), row,
+                            attribute.cell(sheet, int32_t(slot.first), row), &attribute });
+    }
+    void takeLines(Worksheet& sheet, const WorksheetRegion& r, const Attribute& attribute)
+    {
+        const bool isRow = r.m_rowsSelected;
+        const int32_t first = isRow ? r.m_row : r.m_col;
+        const int32_t end = first + (isRow ? r.m_rowExtent : r.m_colExtent);
+        // Lines past the ones the sheet holds all read alike: one entry.
+        const int32_t held = std::min(end, std::max(first, (isRow ? sheet.GetRowExtent() : sheet.GetColExtent()) + 1));
+        if (held < end) {
+            int32_t value = 0;
+            attribute.line(sheet, isRow, held, &value);
+            entries.push_back({ true, isRow, held, end - held, value, &attribute });
+        }
+        for (int32_t i = first; i < held; ++i) {
+            int32_t value = 0;
+            if (attribute.line(sheet, isRow, i, &value)) {
+                entries.push_back({ true, isRow, i, 1, value, &attribute });
+                continue;
+            }
+            // The line's own value is what a position without a cell shows.
+            std::vector<std::pair<int32_t, int32_t>> cells;
+            if (isRow) {
+                if (WorksheetRow* line = sheet.GetRow_(i))
+                    for (const auto& slot : line->GetOccupiedCells())
+                        cells.emplace_back(int32_t(slot.first), i);
+            } else {
+                for (int32_t row = 0; row < sheet.GetRowExtent(); ++row)
+                    if (sheet.GetCell(i, row))
+                        cells.emplace_back(i, row);
+            }
+            int32_t free = 0;
+            for (const auto& [col, row] : cells) {
+                const int32_t at = isRow ? col : row;
+                if (at == free)
+                    ++free;
+                else if (at > free)
+                    break;
+            }
+            const int32_t lineValue = isRow ? attribute.cell(sheet, free, i) : attribute.cell(sheet, i, free);
+            entries.push_back({ true, isRow, i, 1, lineValue, &attribute });
+            for (const auto& [col, row] : cells)
+                entries.push_back({ false, false, col, row, attribute.cell(sheet, col, row), &attribute });
+        }
+    }
+};
+
+// One formatting command: the attributes' values before and after it.
+class FormatCommandUndo final : public UndoAction {
+public:
+    static Ref<FormatCommandUndo> Create(Workbook& book, Worksheet& sheet, Snapshot before, Snapshot after)
+    {
+        return adoptRef(new FormatCommandUndo(book, sheet, std::move(before), std::move(after)));
+    }
+    bool ApplyUndo(UndoCookie*) override { return put(m_before); }
+    bool ApplyRedo(UndoCookie*) override { return put(m_after); }
+
+private:
+    FormatCommandUndo(Workbook& book, Worksheet& sheet, Snapshot before, Snapshot after)
+        : m_book(&book),
+          m_sheet(sheet),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    bool put(const Snapshot& snapshot)
+    {
+        // A sheet deleted since is not written to.
+        if (m_book->FindWorksheetIndex(m_sheet.get()) < 0)
+            return false;
+        snapshot.put(*m_sheet);
+        m_sheet->SetDirty();
+        return true;
+    }
+    Workbook* m_book; // owns the stack that owns this step
+    Ref<Worksheet> m_sheet;
+    Snapshot m_before, m_after;
+};
+
+// The region a border command reaches: the selection and, for its edges'
+// neighbours (which share each edge), one more line or cell around it.
+WorksheetRegion Widened(WorksheetRegion r)
+{
+    const auto grow = [](int32_t& start, int32_t& extent, int32_t limit) {
+        const int32_t from = std::max(start - 1, 0);
+        const int32_t to = std::min(start + extent, limit - 1);
+        extent = to - from + 1;
+        start = from;
+    };
+    if (r.m_rowsSelected) {
+        grow(r.m_row, r.m_rowExtent, SpreadsheetLimits::kMaxSheetRows);
+    } else if (r.m_colsSelected) {
+        grow(r.m_col, r.m_colExtent, SpreadsheetLimits::kMaxSheetCols);
+    } else {
+        grow(r.m_row, r.m_rowExtent, SpreadsheetLimits::kMaxSheetRows);
+        grow(r.m_col, r.m_colExtent, SpreadsheetLimits::kMaxSheetCols);
+    }
+    return r;
+}
+
+const std::vector<const Attribute*> kBorders { &kLeftBorder, &kRightBorder, &kTopBorder, &kBottomBorder };
+
+} // namespace
+
+template <typename Edit>
+void WorkSheetViewController::recordFormatStep(const std::vector<const void*>& attributes, bool widen, Edit edit)
+{
+    Worksheet* sheet = m_controller->currentWorksheet();
+    Workbook* book = m_controller->workbook();
+    std::vector<const Attribute*> kept;
+    for (const void* attribute : attributes)
+        kept.push_back(static_cast<const Attribute*>(attribute));
+    WorksheetRegion region = ToWorksheetRegion(m_grid->selectedRegion());
+    if (region.m_rowsSelected && region.m_colsSelected)
+        region = WorksheetRegion(0, SpreadsheetLimits::kMaxSheetRows, false);
+    if (widen)
+        region = Widened(region);
+    Snapshot before, after;
+    if (sheet && book)
+        before.take(*sheet, region, kept);
+    edit();
+    if (!sheet || !book)
+        return;
+    after.take(*sheet, region, kept);
+    book->AddUndo(FormatCommandUndo::Create(*book, *sheet, std::move(before), std::move(after)));
+}
 
 int32_t WorkSheetViewController::canFormatSelection()
 {
@@ -53,7 +279,7 @@ void WorkSheetViewController::setBoldStyle()
     // A mixed selection reads as not bold, so it becomes wholly bold.
     bool identical = true;
     const bool bold = m_controller->cellBoldAtRegion(region, &identical) && identical;
-    m_controller->setCellBold(!bold, region);
+    recordFormatStep({ &kBold }, false, [&] { m_controller->setCellBold(!bold, region); });
     formatted(true, false);
 }
 
@@ -64,7 +290,7 @@ void WorkSheetViewController::setItalicStyle()
     const Region region = m_grid->selectedRegion();
     bool identical = true;
     const bool italic = m_controller->cellItalicAtRegion(region, &identical) && identical;
-    m_controller->setCellItalic(!italic, region);
+    recordFormatStep({ &kItalic }, false, [&] { m_controller->setCellItalic(!italic, region); });
     formatted(true, false);
 }
 
@@ -76,12 +302,16 @@ void WorkSheetViewController::stepBorder(int32_t (GridController::*read)(const R
     const Region region = m_grid->selectedRegion();
     m_grid->setM_b3AnyBorders(1);
     const int32_t style = (m_controller.get()->*read)(region);
+    const auto step = [&](int32_t next) {
+        recordFormatStep(
+            { kBorders.begin(), kBorders.end() }, true, [&] { (m_controller.get()->*write)(next, region); });
+    };
     if (style == 0) {
-        (m_controller.get()->*write)(1, region);
+        step(1);
     } else if (style == 1) {
-        (m_controller.get()->*write)(2, region);
+        step(2);
     } else if (!bottom || style == 2) {
-        (m_controller.get()->*write)(0, region);
+        step(0);
         m_grid->setM_b3AnyBorders(-1);
     } else {
         // A bottom border of a style the toolbar does not write stays.
@@ -125,7 +355,8 @@ void WorkSheetViewController::borderNone()
 {
     if (canFormatSelection() != 0)
         return;
-    m_controller->setNoneBorderStyleAtRegion(m_grid->selectedRegion());
+    recordFormatStep({ kBorders.begin(), kBorders.end() }, true,
+        [&] { m_controller->setNoneBorderStyleAtRegion(m_grid->selectedRegion()); });
     m_grid->setM_b3AnyBorders(-1);
     formatted(false, false);
 }
@@ -134,7 +365,7 @@ void WorkSheetViewController::setHAlign(int32_t code)
 {
     if (canFormatSelection() != 0)
         return;
-    m_controller->setCellHAlign(code, m_grid->selectedRegion());
+    recordFormatStep({ &kHAlign }, false, [&] { m_controller->setCellHAlign(code, m_grid->selectedRegion()); });
     formatted(false, false);
 }
 
