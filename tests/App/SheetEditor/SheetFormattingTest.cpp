@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace kelmo;
@@ -448,6 +449,47 @@ TEST_F(SheetFormatting, HostileFontChoicesStoreNothing)
     EXPECT_EQ(s.controller->fontNameAtRegion(block)->Str(), u"\u05D0\u05D1\u05D2 Not Installed");
     EXPECT_EQ(s.controller->fontSizeAtRegion(block), 9);
     s.harness.render(1);
+}
+
+// What a file may hold: a font name of 1,000 characters, an empty one, one
+// not installed, one right to left; sizes 0, 409.5 and NaN; colours of
+// alpha 0. The grid draws them with a fallback face and a clamped size,
+// and a row refit stays within what a row holds.
+TEST_F(SheetFormatting, HostileFontsFromAFileDraw)
+{
+    Screen s(harness);
+    Worksheet& w = s.sheet();
+    const struct {
+        std::u16string name;
+        double size;
+    } kCells[] = {
+        { std::u16string(1000, u'f'), 11 },
+        { u"", 12 },
+        { u"No Such Face", 0 },
+        { u"\u05E2\u05D1\u05E8\u05D9\u05EA", 409.5 },
+        { u"Liberation Sans", std::nan("") },
+        { u"Liberation Sans", -3 },
+    };
+    int32_t row = 0;
+    for (const auto& each : kCells) {
+        s.set(0, row, u"text 123");
+        w.SetCellFontName(0, row, String::Create(each.name).get());
+        w.SetCellFontSize(0, row, each.size);
+        w.SetCellTextColor_(0, row, 0x11223300u);
+        w.SetCellBackgroundColor_(0, row, 0x44556600u);
+        ++row;
+    }
+    s.grid().redraw();
+    ASSERT_TRUE(s.harness.render(1));
+    s.select(RegionMake(0, 0, row, 1, false, false));
+    s.grid().ensureColumnHeightAfterCellChange(RegionMake(0, 0, row, 1, false, false));
+    for (int32_t r = 0; r < row; ++r) {
+        const double height = w.GetRowHeight(r);
+        EXPECT_TRUE(std::isfinite(height) && height > 0 && height <= GridController::kMaxRowHeight) << r;
+    }
+    // Bold on them goes through and draws.
+    s.screen->setBoldStyle();
+    ASSERT_TRUE(s.harness.render(1));
 }
 
 // ---- The editor screen ----
