@@ -7,7 +7,6 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
-#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -146,18 +145,10 @@ bool PanelHost::applyCellCharacters(const PanelReport& report)
     if (!sheet || m_workbook->FindWorksheetIndex(sheet) < 0)
         return refuse("there are no selected cells to change");
     const WorksheetRegion region = selection.region;
-    const bool colsOk = region.m_rowsSelected
-        || (region.m_col >= 0 && region.m_colExtent >= 1
-            && int64_t(region.m_col) + region.m_colExtent <= SpreadsheetLimits::kMaxSheetCols);
-    const bool rowsOk = region.m_colsSelected
-        || (region.m_row >= 0 && region.m_rowExtent >= 1
-            && int64_t(region.m_row) + region.m_rowExtent <= SpreadsheetLimits::kMaxSheetRows);
-    if (!colsOk || !rowsOk)
+    uint64_t kept = 0;
+    if (!SelectionInsideSheet(region, kept))
         return refuse("the selection is outside the sheet");
     const bool lines = region.m_rowsSelected || region.m_colsSelected;
-    const uint64_t kept = region.m_rowsSelected ? uint64_t(region.m_rowExtent)
-        : region.m_colsSelected                 ? uint64_t(region.m_colExtent)
-                                                : uint64_t(region.m_colExtent) * uint64_t(region.m_rowExtent);
     if (kept > kMaxCellsInStep)
         return refuse("the selection is too large to change in one step: select fewer cells");
 
