@@ -280,7 +280,8 @@ void WorkSheetViewController::setBoldStyle()
     bool identical = true;
     const bool bold = m_controller->cellBoldAtRegion(region, &identical) && identical;
     recordFormatStep({ &kBold }, false, [&] { m_controller->setCellBold(!bold, region); });
-    formatted(true, false);
+    // Only text made bold can outgrow its column.
+    formatted(!bold, false);
 }
 
 void WorkSheetViewController::setItalicStyle()
@@ -291,7 +292,7 @@ void WorkSheetViewController::setItalicStyle()
     bool identical = true;
     const bool italic = m_controller->cellItalicAtRegion(region, &identical) && identical;
     recordFormatStep({ &kItalic }, false, [&] { m_controller->setCellItalic(!italic, region); });
-    formatted(true, false);
+    formatted(!italic, false);
 }
 
 void WorkSheetViewController::stepBorder(int32_t (GridController::*read)(const Region&) const,
