@@ -8,6 +8,7 @@
 // and what the saved workbook holds read back by openpyxl.
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Grid/GridController.h"
@@ -694,8 +695,12 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
     RefPtr<FillColorViewController> first = e.editor->colorChooser();
     ASSERT_TRUE(first);
     ASSERT_TRUE(e.editor->popOverController);
+    RefPtr<BasePopoverController> firstPopover = e.editor->popOverController;
+    EXPECT_TRUE(firstPopover->isPopoverVisible());
     EXPECT_EQ(e.editor->popoverSegmentIndex, 2);
     PressSegment(character, 3);
+    EXPECT_FALSE(firstPopover->isPopoverVisible()) << "the first chooser closes";
+    EXPECT_TRUE(e.editor->popOverController->isPopoverVisible());
     RefPtr<FillColorViewController> second = e.editor->colorChooser();
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
