@@ -112,16 +112,24 @@ void BM_WorksheetBoldOn10WholeColumnsFloor(benchmark::State& state)
 }
 BENCHMARK(BM_WorksheetBoldOn10WholeColumnsFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The whole sheet of the million numbers: every line the sheet holds is
-// kept for the undo step, the rest as one.
+// The whole sheet of the million numbers (every column selected): every
+// column the sheet holds is kept for the undo step, the rest as one.
 void BM_ScreenAllBordersOnTheWholeSheet(benchmark::State& state)
 {
     Book& b = Million();
-    b.screen->setSelectedRegion(RegionMake(0, 0, 0, 0, true, true));
+    b.screen->setSelectedRegion(RegionMake(0, 0, 0, GridView::kMaxColumns, false, true));
     for (auto _ : state)
         b.screen->borderAll();
 }
 BENCHMARK(BM_ScreenAllBordersOnTheWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControllerAllBordersOnTheWholeSheetFloor(benchmark::State& state)
+{
+    Book& b = Million();
+    for (auto _ : state)
+        b.controller->setAllBorderStyle(2, RegionMake(0, 0, 0, GridView::kMaxColumns, false, true));
+}
+BENCHMARK(BM_ControllerAllBordersOnTheWholeSheetFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 Book& Tall()
 {

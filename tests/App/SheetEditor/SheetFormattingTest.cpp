@@ -383,6 +383,38 @@ TEST_F(SheetFormatting, EveryCommandIsOneUndoableStep)
     }
 }
 
+// Whole columns far past the used ones (the sheet's every column is the
+// benchmark's; here 300, the engine's floor being slow under the
+// sanitizers): every cell, used or not, takes the borders and the bold;
+// one undo each takes them back.
+TEST_F(SheetFormatting, ManyWholeColumnsAndTheirUndo)
+{
+    Screen s(harness);
+    Worksheet& w = s.sheet();
+    for (int32_t c = 0; c < 5; ++c)
+        for (int32_t r = 0; r < 5; ++r)
+            s.set(c, r, u"3");
+    w.SetCellBold(2, 2, true);
+    s.select(RegionMake(0, 0, 0, 300, false, true));
+    s.screen->borderAll();
+    s.screen->setBoldStyle();
+    for (const auto& [col, row] : { std::pair { 0, 0 }, std::pair { 3, 3 }, std::pair { 200, 70000 } }) {
+        SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+        EXPECT_EQ(w.GetCellLeftBorderStyle(col, row), 1);
+        EXPECT_EQ(w.GetCellBottomBorderStyle(col, row), 1);
+        EXPECT_TRUE(w.GetCellBold(col, row));
+    }
+    ASSERT_TRUE(s.screen->performUndo());
+    ASSERT_TRUE(s.screen->performUndo());
+    for (const auto& [col, row] : { std::pair { 0, 0 }, std::pair { 3, 3 }, std::pair { 200, 70000 } }) {
+        SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+        EXPECT_EQ(w.GetCellLeftBorderStyle(col, row), 0);
+        EXPECT_EQ(w.GetCellBottomBorderStyle(col, row), 0);
+        EXPECT_FALSE(w.GetCellBold(col, row));
+    }
+    EXPECT_TRUE(w.GetCellBold(2, 2));
+}
+
 // An 18-point font makes the rows tall enough for the text; a bold number
 // that no longer fits widens its column and nothing narrows one.
 TEST_F(SheetFormatting, RowsAndColumnsFollowTheFormat)

@@ -26,7 +26,6 @@ namespace {
 // one whole row or column.
 struct Attribute {
     int32_t (*cell)(Worksheet&, int32_t col, int32_t row);
-    bool (*line)(Worksheet&, bool isRow, int32_t index, int32_t* out);
     void (*setCell)(Worksheet&, int32_t col, int32_t row, int32_t value);
     void (*setLine)(Worksheet&, bool isRow, int32_t index, int32_t count, int32_t value);
 };
@@ -35,12 +34,6 @@ struct Attribute {
     Attribute                                                                                                          \
     {                                                                                                                  \
         [](Worksheet& w, int32_t c, int32_t r) { return int32_t(w.GetCell##Name(c, r)); },                             \
-            [](Worksheet& w, bool isRow, int32_t i, int32_t* out) {                                                    \
-                Type value {};                                                                                         \
-                const bool agree = isRow ? w.GetRows##Name(i, 1, &value) : w.GetCols##Name(i, 1, &value);              \
-                *out = int32_t(value);                                                                                 \
-                return agree;                                                                                          \
-            },                                                                                                         \
             [](Worksheet& w, int32_t c, int32_t r, int32_t v) { w.SetCell##Name(c, r, Type(v)); },                     \
             [](Worksheet& w, bool isRow, int32_t i, int32_t n, int32_t v) {                                            \
                 if (isRow)                                                                                             \
@@ -63,9 +56,9 @@ const Attribute kBottomBorder = KELMO_FORMAT_ATTRIBUTE(BottomBorderStyle, int32_
 // sheet gives no cell to each position of so large a block either).
 constexpr uint64_t kMaxKeptPositions = 1u << 20;
 
-// The values of some attributes over a region: whole lines by their value
-// where a line agrees, else by a cell-less position's value and each of
-// its cells'; a block position by position (or cell by cell when large).
+// The values of some attributes over a region: whole lines by a cell-less
+// position's value and each of their cells'; a block position by position
+// (or cell by cell when large).
 struct Snapshot {
     struct Entry {
         bool line = false;
@@ -76,10 +69,16 @@ struct Snapshot {
         const Attribute* attribute = nullptr;
     };
     std::vector<Entry> entries;
+    // The first line of whole lines read as one (lines past those the sheet
+    // held); -1 until taken. The after state is read over the same lines
+    // (the edit may have given every line an entry of its own).
+    int32_t held = -1;
 
-    void take(Worksheet& sheet, const WorksheetRegion& r, const std::vector<const Attribute*>& attributes)
+    void take(Worksheet& sheet, const WorksheetRegion& r, const std::vector<const Attribute*>& attributes,
+        int32_t heldBefore = -1)
     {
         entries.clear();
+        held = heldBefore;
         for (const Attribute* attribute : attributes) {
             if (r.m_rowsSelected || r.m_colsSelected)
                 takeLines(sheet, r, *attribute);
@@ -122,19 +121,16 @@ private:
         const int32_t first = isRow ? r.m_row : r.m_col;
         const int32_t end = first + (isRow ? r.m_rowExtent : r.m_colExtent);
         // Lines past the ones the sheet holds all read alike: one entry.
-        const int32_t held = std::min(end, std::max(first, (isRow ? sheet.GetRowExtent() : sheet.GetColExtent()) + 1));
+        if (held < 0)
+            held = std::min(end, std::max(first, (isRow ? sheet.GetRowExtent() : sheet.GetColExtent()) + 1));
         if (held < end) {
-            int32_t value = 0;
-            attribute.line(sheet, isRow, held, &value);
+            const int32_t value = isRow ? attribute.cell(sheet, 0, held) : attribute.cell(sheet, held, 0);
             entries.push_back({ true, isRow, held, end - held, value, &attribute });
         }
+        // Each line by the value a position without a cell shows and by
+        // its cells (reading whether a line's cells agree costs more than
+        // keeping them).
         for (int32_t i = first; i < held; ++i) {
-            int32_t value = 0;
-            if (attribute.line(sheet, isRow, i, &value)) {
-                entries.push_back({ true, isRow, i, 1, value, &attribute });
-                continue;
-            }
-            // The line's own value is what a position without a cell shows.
             std::vector<std::pair<int32_t, int32_t>> cells;
             if (isRow) {
                 if (WorksheetRow* line = sheet.GetRow_(i))
@@ -237,7 +233,7 @@ void WorkSheetViewController::recordFormatStep(const std::vector<const void*>& a
     edit();
     if (!sheet || !book)
         return;
-    after.take(*sheet, region, kept);
+    after.take(*sheet, region, kept, before.held);
     book->AddUndo(FormatCommandUndo::Create(*book, *sheet, std::move(before), std::move(after)));
 }
 
