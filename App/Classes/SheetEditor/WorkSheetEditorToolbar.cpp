@@ -136,7 +136,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     default:
         // The cell, formatting, function, search, sort, pane and worksheet
         // commands come with their own screens.
-        return cellCommandAvailable(command);
+        return cellCommandAvailable(command) || formatCommandAvailable(command);
     }
 }
 
@@ -166,7 +166,10 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         viewWorksheets();
         break;
     default:
-        runCellCommand(command);
+        if (formatCommandAvailable(command))
+            runFormatCommand(command);
+        else
+            runCellCommand(command);
         break;
     }
 }
@@ -548,18 +551,22 @@ void WorkSheetEditorViewController::iPadSaveChanged(UISegmentedControl&)
     doSaveWithPrompt();
 }
 
-void WorkSheetEditorViewController::iPadFontButtonsChanged(UISegmentedControl& control)
-{
-    const long segment = control.selectedSegmentIndex();
-    if (segment == 0 || segment == 1)
-        runSheetCommand(SheetCommand::kFontStyle);
-}
-
 void WorkSheetEditorViewController::iPadCharacterStyleChanged(UISegmentedControl& control)
 {
     static constexpr SheetCommand kSegments[] = { SheetCommand::kSetBoldStyle, SheetCommand::kSetItalicStyle,
         SheetCommand::kFontStyle, SheetCommand::kFontStyle, SheetCommand::kFormatCells, SheetCommand::kFormatCells };
     const long segment = control.selectedSegmentIndex();
+    // Segments 2 and 3 open the text and fill colour choosers.
+    if (segment == 2 || segment == 3) {
+        if (hasLeftScreen() || m_closedSheet || editingLocked())
+            return;
+        const int32_t index = int32_t(indexInFormatBarForTag(kCharacterStyleControlTag));
+        if (segment == 2)
+            iPadTextColor(index, segment);
+        else
+            iPadBackgroundColor(index, segment);
+        return;
+    }
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }

@@ -1,6 +1,7 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/SheetEditor/SheetCommandQueue.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Worksheet/MultipleWorksheetController.h"
 #include "App/Classes/UI/Grid/ScrollingTabView.h"
 
@@ -74,6 +75,23 @@ public:
         m_editor->setFullScreenEstate();
         Ref<UINavigationController> navigation = UINavigationController::controllerWithRootViewController(controller);
         m_editor->presentViewController(*navigation, true);
+    }
+    std::optional<bool> sendFontToHost(const String* name, int32_t size) override
+    {
+        if (!m_editor)
+            return std::nullopt;
+        if (name && size > 0)
+            return m_editor->sendCellReport(PanelReport::Font(name->UTF8(), size));
+        if (name)
+            return m_editor->sendCellReport(PanelReport::FontFace(name->UTF8()));
+        return m_editor->sendCellReport(PanelReport::FontSize(size));
+    }
+    std::optional<bool> sendColorToHost(int32_t kind, uint32_t color) override
+    {
+        if (!m_editor)
+            return std::nullopt;
+        return m_editor->sendCellReport(
+            kind == kTextColorKind ? PanelReport::TextColor(color) : PanelReport::CellFill(color));
     }
     void showMessage(const std::u16string& message) override
     {
@@ -662,6 +680,14 @@ bool WorkSheetEditorViewController::handleKeyCommand(const UIKeyCommand& command
     if (command.control && !presentedAlert() && m_sheetTabs
         && (command.name == "Page_Down" || command.name == "Page_Up")) {
         m_sheetTabs->showAdjacentVisibleSheet(command.name == "Page_Down" ? 1 : -1);
+        return true;
+    }
+    // Control+B and Control+I format the selection (the formula field
+    // being edited keeps its keys).
+    if (command.control && !command.alt && !command.shift && !presentedAlert() && !formulaFieldEditing()
+        && (command.name == "b" || command.name == "B" || command.name == "i" || command.name == "I")) {
+        runSheetCommand(
+            command.name == "b" || command.name == "B" ? SheetCommand::kSetBoldStyle : SheetCommand::kSetItalicStyle);
         return true;
     }
     return AbstractOfficeDocumentViewController::handleKeyCommand(command);

@@ -10,6 +10,7 @@
 // owns; this class adds what needs the editor base: loading, the password
 // prompt, "Load Failed", saving, closing and the desktop keys.
 
+#include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Worksheet/FormulaBar.h"
@@ -18,6 +19,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,10 @@ class SheetCommandQueue;
 class WorksheetTabs;
 class GenericChooserViewController;
 class MultipleWorksheetController;
+class FontPicker;
+class iPadGenericViewContainer;
+class PanelHost;
+struct PanelReport;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -69,7 +75,8 @@ enum class SheetCommand {
 };
 
 class WorkSheetEditorViewController : public AbstractOfficeDocumentViewController,
-                                      public NewNoteObjectViewControllerDelegate {
+                                      public NewNoteObjectViewControllerDelegate,
+                                      public PageableFillChooserViewDelegate {
 public:
     enum : long {
         kFormatBarPlaceHolderTag = 101,
@@ -292,6 +299,38 @@ public:
     void presentFunctionChooser(::kelmo::GenericChooserViewController& chooser);
     void closeFunctionChooser(::kelmo::GenericChooserViewController& chooser);
 
+    // ---- Formatting choosers (WorkSheetEditorFormat.cpp)
+    enum : long { kFontPickerTag = 105 };
+    static constexpr double kMinimumScreenWidth = 320;
+    static constexpr double kFontChooserHeight = 220;
+    static bool formatCommandAvailable(SheetCommand command);
+    void runFormatCommand(SheetCommand command);
+    // The phone's picker under the grid (tag 105), Done and Cancel up.
+    void fontStyle();
+    void fontPickerDone();
+    void fontPickerCancel();
+    FontPicker* fontPicker() const;
+    // The pad's chooser in a popover from the font control (tag 3842, the
+    // font-style command on the pad), and its Apply.
+    void showFontChooser();
+    void OnFontChooserAppear(iPadGenericViewContainer& container);
+    void fontChanged();
+    FontPicker* fontChooser() const;
+    void dismissPopover();
+    void iPadTextColor(int32_t itemIndex, long segment);
+    void iPadBackgroundColor(int32_t itemIndex, long segment);
+    void iPadSetColor(int32_t itemIndex, int32_t kind, long segment);
+    void propertiesChangedInPageableFillChooserView(PageableFillChooserView& chooser) override;
+    // The open colour chooser (none when none is open).
+    FillColorViewController* colorChooser() const { return m_colorChooser.get(); }
+    // The pad format bar's index of the item whose control carries tag.
+    int64_t indexInFormatBarForTag(long tag) const;
+    // A chooser's report on the selected cells through the panel host: one
+    // step of the workbook's history; false (its refusal shown) when
+    // refused.
+    bool sendCellReport(const PanelReport& report);
+    PanelHost* panelHost();
+
 protected:
     explicit WorkSheetEditorViewController(Setup setup);
 
@@ -334,6 +373,12 @@ private:
     bool m_mainToolbarShown = false;
     bool m_closedSheet = false;
     RefPtr<WorksheetTabs> m_sheetTabs;
+    // ---- Formatting choosers
+    void restoreNavigationAfterFontPicker();
+    RefPtr<FillColorViewController> m_colorChooser;
+    bool m_fontChooserPreset = false;
+    std::shared_ptr<PanelHost> m_panelHost;
+    Workbook* m_panelHostBook = nullptr;
 };
 
 } // namespace kelmo

@@ -56,7 +56,7 @@ int DrawingModeOf(const Paint& paint)
 Ref<DashPathEffect> DashPathEffect::initWithFloats(std::vector<double> lengths, double phase)
 {
     Ref<DashPathEffect> effect = adoptRef(new DashPathEffect());
-    const bool usable = !lengths.empty()
+    const bool usable = !lengths.empty() && lengths.size() <= kMaxLengths
         && std::all_of(lengths.begin(), lengths.end(), [](double v) { return std::isfinite(v) && v > 0; });
     if (usable)
         effect->m_lengths = std::move(lengths);
@@ -68,10 +68,8 @@ Ref<LinearGradient> LinearGradient::initWithLeft(
     double left, double top, double right, double bottom, uint32_t startColor, uint32_t endColor, int tileMode)
 {
     Ref<LinearGradient> gradient = adoptRef(new LinearGradient());
-    gradient->m_start = { left, top };
-    gradient->m_end = { right, bottom };
-    gradient->m_startColor = startColor;
-    gradient->m_endColor = endColor;
+    gradient->setRect({ left, top, right - left, bottom - top });
+    gradient->setColors({ startColor, endColor });
     gradient->m_tileMode = tileMode;
     return gradient;
 }
@@ -85,9 +83,11 @@ PaintPath& PaintPath::reusablePath()
 
 Paint::Paint() : m_font(CachedFont(std::string(), 12, false, false)) { }
 
-Ref<Paint> Paint::initWithContext(GraphicsContext*)
+Ref<Paint> Paint::initWithContext(GraphicsContext* context)
 {
-    return adoptRef(new Paint());
+    Ref<Paint> paint = adoptRef(new Paint());
+    paint->m_context = context;
+    return paint;
 }
 
 void Paint::reset()
@@ -101,29 +101,37 @@ void Paint::reset()
     m_pathEffect = nullptr;
 }
 
-Paint& Paint::reusable_PaintForFill(uint32_t color, GraphicsContext*)
+Paint& Paint::reusable_PaintForFill(uint32_t color, GraphicsContext* context)
 {
     thread_local Ref<Paint> shared = adoptRef(new Paint());
     shared->reset();
+    shared->m_context = context;
     shared->m_color = color;
     return *shared;
 }
 
-Paint& Paint::reusable_PaintForStroke(uint32_t color, GraphicsContext*, double width)
+Paint& Paint::reusable_PaintForStroke(uint32_t color, GraphicsContext* context, double width)
 {
     thread_local Ref<Paint> shared = adoptRef(new Paint());
     shared->reset();
+    shared->m_context = context;
     shared->m_color = color;
     shared->m_type = kStroke;
     shared->setStrokeWidth(width);
     return *shared;
 }
 
-Paint& Paint::reusable_PaintForText(GraphicsContext*)
+Paint& Paint::reusable_PaintForText(GraphicsContext* context)
 {
     thread_local Ref<Paint> shared = adoptRef(new Paint());
     shared->reset();
+    shared->m_context = context;
     return *shared;
+}
+
+GraphicsColor Paint::cgColor() const
+{
+    return GraphicsColorFromCOLORREF(m_color);
 }
 
 void Paint::setFontFace(std::string_view face, double size, bool bold, bool italic)
@@ -134,7 +142,7 @@ void Paint::setFontFace(std::string_view face, double size, bool bold, bool ital
     m_font = CachedFont(m_faceName, size, bold, italic);
 }
 
-void Paint::setFontSize(double size)
+void Paint::setFontSizeKeepingTraits(double size)
 {
     m_font = CachedFont(m_faceName, size, m_bold, m_italic);
 }
@@ -149,6 +157,14 @@ double Paint::measureText(std::u16string_view text, size_t start, size_t end) co
     return StringDrawing::WidthOfPart(*m_font, text, start, end);
 }
 
+void Paint::drawText(std::u16string_view text, size_t start, size_t end, double x, double baseline, Canvas& canvas)
+{
+    end = std::min(end, text.size());
+    if (start >= end)
+        return;
+    canvas.drawText(text.substr(start, end - start), x, baseline, *this);
+}
+
 void Paint::drawTextWithOutlineAndShadow(
     std::u16string_view text, size_t start, size_t end, double x, double baseline, Canvas& canvas, int flags)
 {
@@ -159,7 +175,7 @@ void Paint::drawTextWithOutlineAndShadow(
     const int align = m_textAlign;
     m_textAlign = kAlignLeft;
     if (flags & 2) {
-        const double shift = 0.05 * (descent() - ascent());
+        const double shift = double(float(0.05f * float(descent() - ascent())));
         const uint32_t color = m_color;
         m_color = (color & 0xffffff00u) | ((color & 0xffu) / 2);
         canvas.drawText(part, x + shift, baseline + shift, *this);
@@ -183,6 +199,117 @@ void Paint::drawUnderline(float width, float ascent, float descent, float x, flo
     canvas.drawRect(x, first, x + width, first + thickness, fill);
     if (kind == 2)
         canvas.drawRect(x, first + 2 * thickness, x + width, first + 3 * thickness, fill);
+}
+
+Paint::UnderlineForm Paint::underlineForm(int style)
+{
+    switch (style) {
+    case 2:
+        return { 0.5f, {}, true };
+    case 3:
+        return { 2, {}, false };
+    case 4:
+        return { 1, { 1, 1 }, false };
+    case 5:
+        return { 1, { 4, 2 }, false };
+    case 6:
+        return { 1, { 4, 1.5f, 1.5f, 1.5f }, false };
+    case 7:
+        return { 1, { 3, 1, 1, 1, 1, 1 }, false };
+    case 8:
+        return { 0.5f, {}, false };
+    case 9:
+        return { 2, { 3, 1, 1, 1, 1, 1 }, false };
+    case 10:
+        return { 2, { 4, 1.5f, 1.5f, 1.5f }, false };
+    case 11:
+        return { 2, { 4, 2 }, false };
+    case 12:
+        return { 1, { 8, 4 }, false };
+    case 13:
+        return { 2, { 8, 4 }, false };
+    case 14:
+        return { 2, { 1, 1 }, false };
+    case 15:
+        return { 0.4f, {}, true };
+    case 16:
+        return { 1.2f, {}, false };
+    default:
+        return { 1, {}, false };
+    }
+}
+
+void Paint::drawUnderline(
+    std::u16string_view text, int style, float width, float ascent, float descent, float x, float y, Canvas& canvas)
+{
+    if (!std::isfinite(width) || !std::isfinite(ascent) || !std::isfinite(descent) || !std::isfinite(x)
+        || !std::isfinite(y) || !(width > 0))
+        return;
+    const float under = y + descent * 0.6f;
+    const float t = std::max(1.0f, (descent - ascent) * 0.05f);
+    const UnderlineForm form = underlineForm(style);
+    m_type = kStroke;
+    m_antiAlias = true;
+    setStrokeWidth(double(t * form.widthFactor));
+    const float u = t * 2.5f;
+    if (form.pattern.empty()) {
+        // No pattern: no effect, so the dash a dotted underline left on the
+        // context is cleared rather than kept.
+        m_pathEffect = nullptr;
+    } else {
+        std::vector<double> lengths;
+        for (float unit : form.pattern)
+            lengths.push_back(double(unit * u));
+        m_pathEffect = DashPathEffect::initWithFloats(std::move(lengths), 0);
+    }
+    // The line is cut to what the clip can show, so an absurd width costs
+    // no more than the visible part (dashes included).
+    double left = x, right = double(x) + double(width);
+    if (GraphicsContext* context = canvas.ctx()) {
+        const GraphicsRect clip = context->GetClipBoundingBox();
+        const double margin = double(u) * 16 + m_strokeWidth;
+        if (std::isfinite(clip.x) && std::isfinite(clip.width)) {
+            left = std::max(left, clip.MinX() - margin);
+            right = std::min(right, clip.MaxX() + margin);
+        }
+    }
+    if (!(right > left))
+        return;
+    if (form.twoLines) {
+        const float first = under - 0.9f * t;
+        const float second = first + 1.8f * t;
+        canvas.drawLine(left, first, right, first, *this);
+        canvas.drawLine(left, second, right, second, *this);
+        return;
+    }
+    if (style != kUnderlineWordsOnly) {
+        canvas.drawLine(left, under, right, under, *this);
+        return;
+    }
+    // Under the words only: a pen walks the text; white space advances it,
+    // each run of other characters is measured and underlined.
+    double pen = x;
+    const double end = right;
+    size_t i = 0;
+    while (i < text.size() && pen < end) {
+        const char16_t c = text[i];
+        if (c == u' ' || c == u'\t') {
+            size_t j = i;
+            while (j < text.size() && (text[j] == u' ' || text[j] == u'\t'))
+                ++j;
+            pen += measureText(text, i, j);
+            i = j;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && text[j] != u' ' && text[j] != u'\t')
+            ++j;
+        const double w = measureText(text, i, j);
+        if (std::isfinite(w) && w > 0)
+            canvas.drawLine(std::max(pen, left), under, std::min(pen + w, end), under, *this);
+        pen += w;
+        i = j;
+    }
 }
 
 Ref<Canvas> Canvas::initWithContext(GraphicsContext* context)
@@ -214,23 +341,93 @@ void Canvas::record(
     entry.color = paint.color();
     entry.paintType = paint.paintType();
     entry.strokeWidth = paint.strokeWidth();
-    if (paint.pathEffect())
-        entry.dashes = paint.pathEffect()->lengths();
+    entry.dashes = m_dash;
+    entry.dashPhase = m_dashPhase;
     entry.text = std::u16string(text);
     entry.fontSize = paint.fontSize();
     m_records->push_back(std::move(entry));
 }
 
+void Canvas::setCtx(GraphicsContext* context)
+{
+    m_context = context;
+    m_dash.clear();
+    m_dashPhase = 0;
+    m_dashStack.clear();
+}
+
 void Canvas::save()
 {
-    if (m_context)
-        m_context->SaveState();
+    if (!m_context)
+        return;
+    m_context->SaveState();
+    m_dashStack.emplace_back(m_dash, m_dashPhase);
 }
 
 void Canvas::restore()
 {
-    if (m_context)
-        m_context->RestoreState();
+    if (!m_context)
+        return;
+    m_context->RestoreState();
+    if (!m_dashStack.empty()) {
+        m_dash = std::move(m_dashStack.back().first);
+        m_dashPhase = m_dashStack.back().second;
+        m_dashStack.pop_back();
+    }
+}
+
+void Canvas::setDash(const std::vector<double>& lengths, double phase)
+{
+    m_dash = lengths;
+    m_dashPhase = phase;
+    if (lengths.empty())
+        m_context->SetLineDash(0, nullptr, 0);
+    else
+        m_context->SetLineDash(phase, lengths.data(), lengths.size());
+}
+
+void Canvas::SetupFromPathEffect(const Paint& paint)
+{
+    if (!m_context)
+        return;
+    const PathEffect* effect = paint.pathEffect();
+    if (!effect) {
+        setDash({}, 0);
+        return;
+    }
+    const std::vector<double>* lengths = effect->dashLengths();
+    if (!lengths)
+        return;
+    std::vector<double> single;
+    single.reserve(lengths->size());
+    for (double length : *lengths)
+        single.push_back(double(float(length)));
+    setDash(single, effect->dashPhase());
+}
+
+void Canvas::SetupContextFromPaint(const Paint& paint)
+{
+    if (!m_context)
+        return;
+    m_context->SetAntialias(paint.antiAlias());
+    if (paint.shader())
+        return;
+    const GraphicsColor color = paint.cgColor();
+    switch (paint.paintType()) {
+    case Paint::kFill:
+        m_context->SetFillColor(color);
+        break;
+    case Paint::kStroke:
+    case Paint::kFillAndStroke:
+        SetupFromPathEffect(paint);
+        m_context->SetLineWidth(paint.strokeWidth());
+        m_context->SetStrokeColor(color);
+        if (paint.paintType() == Paint::kFillAndStroke)
+            m_context->SetFillColor(color);
+        break;
+    default:
+        break;
+    }
 }
 
 void Canvas::translate(double dx, double dy)
@@ -246,25 +443,30 @@ void Canvas::clipRect(double left, double top, double right, double bottom)
     m_context->ClipToRect({ left, top, std::max(0.0, right - left), std::max(0.0, bottom - top) });
 }
 
-void Canvas::applyPaint(const Paint& paint)
+void Canvas::drawShader(const Paint& paint, const GraphicsRect& given)
 {
-    const GraphicsColor color = GraphicsColorFromCOLORREF(paint.color());
-    m_context->SetFillColor(color);
-    m_context->SetStrokeColor(color);
-    m_context->SetLineWidth(paint.strokeWidth());
-    m_context->SetAntialias(paint.antiAlias());
-    const DashPathEffect* dash = paint.pathEffect();
-    if (dash && !dash->lengths().empty())
-        m_context->SetLineDash(dash->phase(), dash->lengths().data(), dash->lengths().size());
-    else
-        m_context->SetLineDash(0, nullptr, 0);
-}
-
-void Canvas::fillWithShader(const GraphicsRect& rect, const LinearGradient& shader)
-{
-    std::vector<GraphicsColor> colors { GraphicsColorFromCOLORREF(shader.startColor()),
-        GraphicsColorFromCOLORREF(shader.endColor()) };
-    Ref<GraphicsGradient> gradient = GraphicsGradient::Create(colors, { 0.0, 1.0 });
+    const Shader* base = paint.shader();
+    const LinearGradient* found = base ? base->linearGradient() : nullptr;
+    if (!m_context || !found || found->colors().empty() || !Finite(given.x, given.y, given.width, given.height))
+        return;
+    const LinearGradient& shader = *found;
+    const GraphicsRect rect = given.Standardized();
+    // Evenly spaced colours from 0 to 1 (one colour fills).
+    std::vector<GraphicsColor> colors;
+    std::vector<double> stops;
+    const size_t count = std::min<size_t>(shader.colors().size(), 256);
+    for (size_t i = 0; i < count; ++i) {
+        colors.push_back(GraphicsColorFromCOLORREF(shader.colors()[i]));
+        stops.push_back(count > 1 ? double(i) / double(count - 1) : 0.0);
+    }
+    if (count == 1) {
+        colors.push_back(colors.front());
+        stops.push_back(1.0);
+    }
+    const GraphicsRect axis = shader.rect();
+    if (!Finite(axis.x, axis.y, axis.width, axis.height))
+        return;
+    Ref<GraphicsGradient> gradient = GraphicsGradient::Create(colors, stops);
     m_context->SaveState();
     m_context->ClipToRect(rect);
     // Clamping paints the end colours past the ends; a repeating tile is
@@ -297,33 +499,36 @@ void Canvas::drawRect(double left, double top, double right, double bottom, cons
 {
     if (!m_context || !Finite(left, top, right, bottom))
         return;
-    record(CanvasRecord::kRect, left, top, right, bottom, paint);
     const GraphicsRect rect { left, top, right - left, bottom - top };
-    m_context->SaveState();
-    applyPaint(paint);
+    save();
+    SetupContextFromPaint(paint);
+    record(CanvasRecord::kRect, left, top, right, bottom, paint);
     if (paint.shader()) {
-        fillWithShader(rect.Standardized(), *paint.shader());
-    } else {
-        if (paint.paintType() != Paint::kStroke)
-            m_context->FillRect(rect);
-        if (paint.paintType() != Paint::kFill)
-            m_context->StrokeRect(rect);
+        drawShader(paint, rect);
+    } else if (paint.paintType() == Paint::kFill) {
+        m_context->FillRect(rect);
+    } else if (paint.paintType() == Paint::kStroke) {
+        m_context->StrokeRect(rect);
+    } else if (paint.paintType() == Paint::kFillAndStroke) {
+        // Stroked first: the fill then covers the stroke's inner half.
+        m_context->StrokeRect(rect);
+        m_context->FillRect(rect);
     }
-    m_context->RestoreState();
+    restore();
 }
 
 void Canvas::drawLine(double x1, double y1, double x2, double y2, const Paint& paint)
 {
     if (!m_context || !Finite(x1, y1, x2, y2))
         return;
+    save();
+    SetupContextFromPaint(paint);
     record(CanvasRecord::kLine, x1, y1, x2, y2, paint);
-    m_context->SaveState();
-    applyPaint(paint);
     m_context->BeginPath();
     m_context->MoveTo(x1, y1);
     m_context->LineTo(x2, y2);
     m_context->StrokePath();
-    m_context->RestoreState();
+    restore();
 }
 
 void Canvas::drawPath(const PaintPath& path, const Paint& paint)
@@ -332,9 +537,9 @@ void Canvas::drawPath(const PaintPath& path, const Paint& paint)
         return;
     const PaintPath::Point& first = path.points().front();
     const PaintPath::Point& last = path.points().back();
+    save();
+    SetupContextFromPaint(paint);
     record(CanvasRecord::kPath, first.x, first.y, last.x, last.y, paint);
-    m_context->SaveState();
-    applyPaint(paint);
     m_context->BeginPath();
     for (const PaintPath::Point& point : path.points()) {
         if (!std::isfinite(point.x) || !std::isfinite(point.y))
@@ -345,21 +550,24 @@ void Canvas::drawPath(const PaintPath& path, const Paint& paint)
             m_context->LineTo(point.x, point.y);
     }
     m_context->DrawPath(DrawingModeOf(paint));
-    m_context->RestoreState();
+    restore();
 }
 
 void Canvas::drawCircle(double cx, double cy, double radius, const Paint& paint)
 {
     if (!m_context || !Finite(cx, cy, radius, 0) || !(radius > 0))
         return;
+    const int type = paint.paintType();
+    if (type != Paint::kFill && type != Paint::kStroke && type != Paint::kFillAndStroke)
+        return;
+    save();
+    SetupContextFromPaint(paint);
     record(CanvasRecord::kCircle, cx, cy, radius, 0, paint);
-    m_context->SaveState();
-    applyPaint(paint);
     m_context->BeginPath();
     m_context->AddEllipticalArc(cx, cy, radius, radius, 0, 2 * M_PI);
     m_context->ClosePath();
     m_context->DrawPath(DrawingModeOf(paint));
-    m_context->RestoreState();
+    restore();
 }
 
 void Canvas::drawText(std::u16string_view text, double x, double baseline, const Paint& paint)
@@ -370,16 +578,26 @@ void Canvas::drawText(std::u16string_view text, double x, double baseline, const
         x -= paint.measureText(text) / 2;
     else if (paint.textAlign() == Paint::kAlignRight)
         x -= paint.measureText(text);
+    save();
+    SetupContextFromPaint(paint);
     record(CanvasRecord::kText, x, baseline, x + paint.measureText(text), baseline, paint, text);
-    m_context->SaveState();
-    applyPaint(paint);
+    // The glyphs are filled with the paint's colour whatever its type.
+    m_context->SetFillColor(paint.cgColor());
     StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
-    m_context->RestoreState();
+    restore();
 }
 
 void Canvas::drawBitmap(const GraphicsImage& image, GraphicsRect source, GraphicsRect destination, const Paint* paint)
 {
-    if (!m_context || destination.IsEmpty() || source.IsEmpty())
+    if (!m_context || destination.IsEmpty() || source.IsEmpty()
+        || !Finite(source.x, source.y, source.width, source.height)
+        || !Finite(destination.x, destination.y, destination.width, destination.height))
+        return;
+    // A source that does not overlap the image draws nothing (a cut-out
+    // clamped to the image would otherwise stretch an edge of it).
+    const GraphicsRect inside = source.Standardized();
+    if (inside.MaxX() <= 0 || inside.MaxY() <= 0 || inside.MinX() >= double(image.GetWidth())
+        || inside.MinY() >= double(image.GetHeight()))
         return;
     RefPtr<GraphicsImage> part = image.CreateCropped(source);
     if (!part)
@@ -390,11 +608,13 @@ void Canvas::drawBitmap(const GraphicsImage& image, GraphicsRect source, Graphic
             destination.y + destination.height, paint ? *paint : *plain);
     }
     // The context draws an image's first row at the rect's greatest y.
-    m_context->SaveState();
+    save();
+    if (paint)
+        SetupContextFromPaint(*paint);
     m_context->TranslateCTM(destination.x, destination.y + destination.height);
     m_context->ScaleCTM(1, -1);
     m_context->DrawImage({ 0, 0, destination.width, destination.height }, *part);
-    m_context->RestoreState();
+    restore();
 }
 
 } // namespace kelmo

@@ -271,6 +271,10 @@ bool PanelHost::apply(const PanelReport& report)
     default:
         break;
     }
+    if (m_host == Host::kWorkbook
+        && (report.kind == PanelReport::Kind::kTextColor || report.kind == PanelReport::Kind::kFont
+            || report.kind == PanelReport::Kind::kFontFace || report.kind == PanelReport::Kind::kFontSize))
+        return applyCellCharacters(report);
     if (m_host != Host::kWordDocument) {
         if (report.kind == PanelReport::Kind::kObjectFill)
             return applyShapeFill(report.colour);

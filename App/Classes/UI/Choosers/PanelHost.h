@@ -102,6 +102,14 @@ public:
     // More cells than this in one cell report are refused (the step keeps
     // each cell's fill before it).
     static constexpr uint64_t kMaxCellsInStep = 1u << 20;
+    // Whether a cell report's region lies in the sheet (whole lines along
+    // their one side, a range along both); kept: how many values a step
+    // keeps for it (one a line, one a cell).
+    static bool SelectionInsideSheet(const WorksheetRegion& region, uint64_t& kept);
+    // A cell report's font: a name of at most this many UTF-8 bytes, a size
+    // of 1 to 409 points.
+    static constexpr size_t kMaxCellFontNameBytes = 1024;
+    static constexpr double kMaxCellFontSize = 409;
     // The bound object's own fill style (made when it has none), for a
     // chooser that edits it in place; none without a bound shape.
     KelmoFillStyle* boundFillStyle();
@@ -142,6 +150,8 @@ private:
     bool commitShapeFill();
     bool applyShapeFill(uint32_t colour);
     bool applyCellFill(uint32_t colour);
+    // A text colour or font of the selected cells (PanelHostCells.cpp).
+    bool applyCellCharacters(const PanelReport& report);
     bool undoDeckOrWorkbook(bool redo);
     OfficeDocument& office() const;
     bool applyTitle(const std::string& text);

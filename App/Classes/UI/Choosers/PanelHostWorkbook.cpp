@@ -109,14 +109,8 @@ bool PanelHost::sheetShapeStillPresent() const
     return false;
 }
 
-bool PanelHost::applyCellFill(uint32_t colour)
+bool PanelHost::SelectionInsideSheet(const WorksheetRegion& region, uint64_t& kept)
 {
-    const PanelSheetSelection selection = m_selection ? m_selection() : PanelSheetSelection {};
-    Worksheet* sheet = selection.sheet;
-    if (!sheet || m_workbook->FindWorksheetIndex(sheet) < 0)
-        return refuse("there are no selected cells to fill");
-    WorksheetRegion region = selection.region;
-    const bool lines = region.m_rowsSelected || region.m_colsSelected;
     // Whole rows or columns count along one side; a range along both, and
     // it ends inside the grid.
     const bool colsOk = region.m_rowsSelected
@@ -125,11 +119,23 @@ bool PanelHost::applyCellFill(uint32_t colour)
     const bool rowsOk = region.m_colsSelected
         || (region.m_row >= 0 && region.m_rowExtent >= 1
             && int64_t(region.m_row) + region.m_rowExtent <= SpreadsheetLimits::kMaxSheetRows);
-    if (!colsOk || !rowsOk)
+    kept = region.m_rowsSelected ? uint64_t(region.m_rowExtent)
+        : region.m_colsSelected  ? uint64_t(region.m_colExtent)
+                                 : uint64_t(region.m_colExtent) * uint64_t(region.m_rowExtent);
+    return colsOk && rowsOk;
+}
+
+bool PanelHost::applyCellFill(uint32_t colour)
+{
+    const PanelSheetSelection selection = m_selection ? m_selection() : PanelSheetSelection {};
+    Worksheet* sheet = selection.sheet;
+    if (!sheet || m_workbook->FindWorksheetIndex(sheet) < 0)
+        return refuse("there are no selected cells to fill");
+    WorksheetRegion region = selection.region;
+    const bool lines = region.m_rowsSelected || region.m_colsSelected;
+    uint64_t kept = 0;
+    if (!SelectionInsideSheet(region, kept))
         return refuse("the selection is outside the sheet");
-    const uint64_t kept = region.m_rowsSelected ? uint64_t(region.m_rowExtent)
-        : region.m_colsSelected                 ? uint64_t(region.m_colExtent)
-                                                : uint64_t(region.m_colExtent) * uint64_t(region.m_rowExtent);
     if (kept > kMaxCellsInStep)
         return refuse("the selection is too large to fill in one step: select fewer cells");
     // A cell takes no see-through colour: any alpha but none is opaque.

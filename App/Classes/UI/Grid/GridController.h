@@ -113,7 +113,8 @@ public:
     int32_t rightBorderStyleAtRegion(const Region& region) const;
     int32_t topBorderStyleAtRegion(const Region& region) const;
     int32_t bottomBorderStyleAtRegion(const Region& region) const;
-    // The top style every row, column or cell of the region shares.
+    // The style of the region's top edge (the frame and all-borders
+    // commands step through it).
     int32_t outlineBorderStyleAtRegion(const Region& region) const;
     int32_t allBorderStyleAtRegion(const Region& region) const
     {

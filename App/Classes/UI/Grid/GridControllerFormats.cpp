@@ -276,8 +276,10 @@ bool IsOneCell(const Region& region)
     return !region.rowSelected && !region.colSelected && region.colExtent <= 1 && region.rowExtent <= 1;
 }
 
-// The shared value, 0 when the cells differ.
-int32_t Shared(bool agree, int32_t value)
+// The shared value, 0 when the cells differ. The value is taken by
+// reference so it is read after the getter beside it has written it (the
+// order in which a call's arguments are evaluated is unspecified).
+int32_t Shared(bool agree, const int32_t& value)
 {
     return agree ? value : 0;
 }
@@ -354,19 +356,10 @@ int32_t GridController::bottomBorderStyleAtRegion(const Region& region) const
 
 int32_t GridController::outlineBorderStyleAtRegion(const Region& region) const
 {
-    Worksheet* sheet = currentWorksheet();
-    if (!sheet)
-        return 0;
-    const Edges e = EdgesOf(region);
-    // One cell reads its own edge (the range getters answer for blocks).
-    if (IsOneCell(region))
-        return sheet->GetCellTopBorderStyle(e.col, e.row);
-    int32_t style = 0;
-    if (region.rowSelected)
-        return Shared(sheet->GetRowsTopBorderStyle(e.row, e.rows, &style), style);
-    if (region.colSelected)
-        return Shared(sheet->GetColsTopBorderStyle(e.col, e.cols, &style), style);
-    return Shared(sheet->GetRangeTopBorderStyle(e.col, e.row, e.lastCol, e.lastRow, &style), style);
+    // The region's top edge stands for its frame and for its every line:
+    // the inner cells' tops are no part of a frame, so reading them would
+    // keep a framed range from ever reading as framed.
+    return topBorderStyleAtRegion(region);
 }
 
 void GridController::setLeftBorderStyle(int32_t style, const Region& region)

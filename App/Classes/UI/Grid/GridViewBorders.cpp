@@ -113,17 +113,47 @@ int32_t GridView::getVisibleColBefore(Worksheet* worksheet, int32_t col)
     return -1;
 }
 
-Paint& GridView::SetupContext(GraphicsContext* context, int32_t style, uint32_t color)
+namespace {
+
+// A style's stroke at the grid's scale, made once per style and scale: a
+// frame of dashed borders makes no effect (nor a list of lengths) per cell.
+struct ScaledStroke {
+    int32_t style;
+    double scale;
+    double width;
+    RefPtr<DashPathEffect> dash;
+};
+
+const ScaledStroke& StrokeAtScale(int32_t style, double u)
 {
-    const double u = PixelsPerTextUnit();
+    // A few styles at a few zooms; emptied when full.
+    constexpr size_t kMaxKept = 64;
+    thread_local std::vector<ScaledStroke> kept;
+    for (const ScaledStroke& each : kept)
+        if (each.style == style && each.scale == u)
+            return each;
+    if (kept.size() >= kMaxKept)
+        kept.clear();
     const BorderStroke stroke = StrokeOfStyle(style);
-    Paint& paint = Paint::reusable_PaintForStroke(color, context, stroke.width * u);
+    RefPtr<DashPathEffect> dash;
     if (!stroke.dashes.empty()) {
         std::vector<double> lengths(stroke.dashes);
         for (double& length : lengths)
             length *= u;
-        paint.setPathEffect(DashPathEffect::initWithFloats(std::move(lengths), 0));
+        dash = DashPathEffect::initWithFloats(std::move(lengths), 0);
     }
+    kept.push_back({ style, u, stroke.width * u, std::move(dash) });
+    return kept.back();
+}
+
+} // namespace
+
+Paint& GridView::SetupContext(GraphicsContext* context, int32_t style, uint32_t color)
+{
+    const ScaledStroke& stroke = StrokeAtScale(style, PixelsPerTextUnit());
+    Paint& paint = Paint::reusable_PaintForStroke(color, context, stroke.width);
+    if (stroke.dash)
+        paint.setPathEffect(stroke.dash);
     paint.setAntiAlias(false);
     return paint;
 }

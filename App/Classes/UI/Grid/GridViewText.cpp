@@ -358,7 +358,7 @@ public:
             }
             if (font->GetStrikethrough())
                 GridView::drawStrikethrough(canvas, paint, x, shifted, w);
-            paint.setFontSize(size);
+            paint.setFontSizeKeepingTraits(size);
             x += w;
         }
     }
@@ -734,7 +734,7 @@ void GridView::drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view 
         drawUnderline(canvas, paint, underline, x, baseline, textWidth, underlineLeft, right);
     if (font && font->GetStrikethrough())
         drawStrikethrough(canvas, paint, x, baseline, textWidth);
-    paint.setFontSize(size);
+    paint.setFontSizeKeepingTraits(size);
 }
 
 void GridView::drawDecoratedTextSpacedOut(Paint& paint, std::u16string_view text, size_t start, size_t end,
@@ -803,7 +803,7 @@ void GridView::drawPaddedText(Canvas& canvas, Paint& paint, std::u16string_view 
         drawUnderline(canvas, paint, underline, x, baseline, right - x, x, right);
     if (font && font->GetStrikethrough())
         drawStrikethrough(canvas, paint, x, baseline, right - x);
-    paint.setFontSize(size);
+    paint.setFontSizeKeepingTraits(size);
 }
 
 double GridView::adjustBaselineAndFontForSuperSubscript(Paint& paint, const CellFontFormat* font, double baseline)
@@ -813,7 +813,7 @@ double GridView::adjustBaselineAndFontForSuperSubscript(Paint& paint, const Cell
         return baseline;
     const bool superscript = vertAlign == 2;
     const double first = superscript ? paint.ascent() : paint.descent();
-    paint.setFontSize(kScriptScale * paint.fontSize());
+    paint.setFontSizeKeepingTraits(kScriptScale * paint.fontSize());
     const double second = superscript ? paint.ascent() : paint.descent();
     return baseline + first - second;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -254,6 +255,52 @@ public:
     virtual void closeFunctionChooser(GenericChooserViewController&) { }
     // The open chooser no longer reaches this screen.
     void detachFunctionChooser();
+
+    // ---- Formatting commands (WorkSheetViewControllerFormat.cpp), each on
+    // the grid's selection; a sheet whose protection forbids formatting
+    // shows its refusal and changes nothing.
+    enum : int32_t { kTextColorKind = 102, kBackgroundColorKind = 103 };
+    enum : int32_t { kLeftAlignCode = 3, kCenterAlignCode = 1, kRightAlignCode = 2 };
+    static constexpr size_t kMaxFontNameLength = 255;
+    static constexpr int32_t kMaxFontSize = 409;
+    // 0 when the selection may be formatted; else the verdict (shown), -1
+    // without a sheet or on a view-only screen.
+    int32_t canFormatSelection();
+    // A selection wholly bold becomes wholly not, any other wholly bold.
+    void setBoldStyle();
+    void setItalicStyle();
+    // None, thin, medium, none; the bottom border leaves a style it does
+    // not write (a dashed one from a file) as it is.
+    void borderLeft();
+    void borderRight();
+    void borderTop();
+    void borderBottom();
+    void borderAll();
+    void borderFrame();
+    void borderNone();
+    void leftAlign() { setHAlign(kLeftAlignCode); }
+    void centerAlign() { setHAlign(kCenterAlignCode); }
+    void rightAlign() { setHAlign(kRightAlignCode); }
+    void setHAlign(int32_t code);
+    // The picker's Done and the chooser's Apply: the name (none, empty or
+    // longer than a file keeps: unchanged), then the size (outside 1 to
+    // 409: unchanged); the rows refit. False when refused.
+    bool setSelectionFont(const String* name, int32_t size);
+    // kind 102 the text colour, any other the fill (0xRRGGBBAA).
+    bool setSelectionColor(int32_t kind, uint32_t color);
+    // A chooser's font or colour on its way to the cells: the editor screen
+    // hands it to its panel host (one undo step) and answers whether it was
+    // applied; without one (nullopt) it is written here.
+    virtual std::optional<bool> sendFontToHost(const String*, int32_t) { return std::nullopt; }
+    virtual std::optional<bool> sendColorToHost(int32_t, uint32_t) { return std::nullopt; }
+    void stepBorder(int32_t (GridController::*read)(const Region&) const,
+        void (GridController::*write)(int32_t, const Region&), bool bottom);
+    // Widens columns, refits rows, redraws and marks the document changed.
+    void formatted(bool widen, bool refitRows);
+    // Runs edit as one step of the workbook's history keeping the
+    // attributes' values over the selection (widened by a line around it
+    // for borders, whose edges the neighbours share) before and after.
+    template <typename Edit> void recordFormatStep(const std::vector<const void*>& attributes, bool widen, Edit edit);
 
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);

@@ -1,0 +1,343 @@
+"""sheet_format_xvfb.py KELMO CORPUS WORK: see sheet_format_xvfb.sh. Cells
+are reached through "Goto Cell" (a click on the formula bar's reference
+label, the reference typed, Return) and blocks by shift+arrows; the format
+bar's controls, the colour chooser and the font chooser are found in the
+window's view list. What a file held before is read first, so the
+expectations follow the file: a toggle makes a block wholly bold unless it
+was wholly bold already."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xvfb  # noqa: E402
+import libreoffice  # noqa: E402
+
+KELMO, CORPUS, WORK = sys.argv[1:4]
+SCROLL_VIEW_TAG = 10000
+FONT_CONTROL_TAG = 3842
+CHARACTER_CONTROL_TAG = 3843
+PAGED_CHOOSER_TAG = 10003
+# The chooser's first page: a red and a yellow tile (their centres from the
+# chooser's top-left corner) and the colours they stand for.
+RED_TILE, RED = (55, 262), 0xFF0000
+YELLOW_TILE, YELLOW = (263, 262), 0xFFFF00
+# The font picker's wheels: the family 240 wide, the size 40 beside it;
+# a tap a row below the selection band steps one row.
+ROW = 40
+SIZES = [6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 32, 36, 48, 72]
+# The format bar's second page (its page dot), where the alignment and the
+# borders controls (both tagged 3848) are.
+SECOND_PAGE_DOT = (458, 40)
+SHARED_TAG = 3848
+BOLD = ["A1", "B1", "A2", "B2"]
+# What the border and alignment commands leave: each side (left, right,
+# top, bottom) none, thin or medium, and the horizontal alignment. A10's
+# right edge is B10's left: the files give it to both cells.
+SIDES = {"A10": ("none", "medium", "none", "none"), "B10": ("medium", "none", "none", "none"),
+         "A12": ("thin",) * 4, "B13": ("thin",) * 4, "D12": ("none",) * 4, "E13": ("none",) * 4}
+ALIGN = {"C3": "left", "D3": "center", "E3": "right", "C4": "general"}
+ITALIC = ["A3", "A4"]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+class Window:
+    def __init__(self, display, book, out, name):
+        self.display = display
+        self.out = out
+        self.tree = os.path.join(WORK, name + "-tree.jsonl")
+        self.log = open(os.path.join(WORK, name + ".log"), "w+")
+        env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
+        self.process = subprocess.Popen([KELMO, "view", book, "-o", out], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        xvfb.find_view(self.tree, tag=SCROLL_VIEW_TAG, timeout=120)
+        xvfb.wait_still(display)
+
+    def view(self, tag=None, type=None, text=None, timeout=20):
+        deadline = time.time() + timeout
+        while True:
+            for v in reversed(xvfb.shown_views(self.tree)):
+                if (tag is None or v["tag"] == tag) and (type is None or v["type"] == type) \
+                        and (text is None or v.get("text") == text):
+                    return v
+            if time.time() > deadline:
+                fail("no view %r %r %r in %s" % (tag, type, text, self.tree))
+            time.sleep(0.2)
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=self.display), check=True,
+                       timeout=30, capture_output=True)
+
+    def click(self, point):
+        self.xdo("mousemove", str(int(point[0])), str(int(point[1])), "click", "1")
+        time.sleep(0.3)
+        xvfb.wait_still(self.display)
+
+    def keys(self, *names):
+        self.xdo("key", "--delay", "120", *names)
+        xvfb.wait_still(self.display)
+
+    def goto(self, reference):
+        grid = self.view(SCROLL_VIEW_TAG)
+        self.click((20, grid["y"] - 14))
+        self.xdo("type", "--delay", "60", reference)
+        self.keys("Return")
+
+    def segment(self, tag, index, count):
+        control = self.view(tag)
+        self.click((control["x"] + control["w"] * (index + 0.5) / count, control["y"] + control["h"] / 2))
+
+    def shared_segment(self, borders, index, count):
+        """The borders control (borders) or the alignment control, both
+        tagged 3848: the borders one has 7 segments, the other 4."""
+        controls = [v for v in xvfb.shown_views(self.tree) if v["tag"] == SHARED_TAG
+                    and v["type"] == "UISegmentedControl"]
+        controls.sort(key=lambda v: v["x"])
+        if len(controls) < 2:
+            fail("the format bar's second page shows %d controls tagged 3848" % len(controls))
+        control = controls[-1] if borders else controls[0]
+        self.click((control["x"] + control["w"] * (index + 0.5) / count, control["y"] + control["h"] / 2))
+
+    def pick_colour(self, segment, tile):
+        self.segment(CHARACTER_CONTROL_TAG, segment, 6)
+        chooser = self.view(PAGED_CHOOSER_TAG)
+        self.click((chooser["x"] + tile[0], chooser["y"] + tile[1]))
+        time.sleep(0.6)
+
+    def pick_font(self, size_steps, family_steps):
+        self.segment(FONT_CONTROL_TAG, 0, 2)
+        picker = self.view(type="UIPickerView")
+        band = picker["y"] + picker["h"] / 2
+        for _ in range(size_steps):
+            self.click((picker["x"] + 240 + 20, band + ROW))
+        for _ in range(family_steps):
+            self.click((picker["x"] + 120, band + ROW))
+        apply = self.view(text="Apply")
+        self.click((apply["x"] + apply["w"] / 2, apply["y"] + apply["h"] / 2))
+
+    def save(self):
+        self.keys("ctrl+s")
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            self.log.seek(0)
+            if "saved " + self.out in self.log.read():
+                return
+            time.sleep(0.2)
+        self.log.seek(0)
+        fail("Control+S did not save %s: %s" % (self.out, self.log.read()[-500:]))
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=20)
+
+
+def address(ref):
+    return int(ref[1:]) - 1, ord(ref[0]) - 65
+
+
+def read_xlsx(path, refs):
+    import openpyxl
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    out = {}
+    for ref in refs:
+        k = sheet[ref]
+        colour = k.font.color.rgb if k.font.color is not None and k.font.color.type == "rgb" else None
+        fill = k.fill.fgColor.rgb if k.fill.fill_type == "solid" else None
+        out[ref] = {"bold": bool(k.font.b), "italic": bool(k.font.i), "name": k.font.name,
+                    "size": float(k.font.sz or 0),
+                    "color": int(colour[-6:], 16) if isinstance(colour, str) else None,
+                    "fill": int(fill[-6:], 16) if isinstance(fill, str) else None,
+                    "sides": tuple(side.style or "none" for side in (k.border.left, k.border.right, k.border.top,
+                                                                    k.border.bottom)),
+                    "align": k.alignment.horizontal or "general"}
+    return out
+
+
+XLS_LINES = {0: "none", 1: "thin", 2: "medium"}
+XLS_ALIGN = {0: "general", 1: "left", 2: "center", 3: "right"}
+
+
+def read_xls(path, refs):
+    import xlrd
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheet = book.sheet_by_index(0)
+
+    def rgb(index):
+        colour = book.colour_map.get(index)
+        return (colour[0] << 16) | (colour[1] << 8) | colour[2] if colour else None
+    out = {}
+    for ref in refs:
+        row, col = address(ref)
+        xf = book.xf_list[sheet.cell_xf_index(row, col)] if row < sheet.nrows and col < sheet.ncols else book.xf_list[0]
+        font = book.font_list[xf.font_index]
+        fill = rgb(xf.background.pattern_colour_index) if xf.background.fill_pattern == 1 else None
+        b = xf.border
+        out[ref] = {"bold": font.bold, "italic": bool(font.italic), "name": font.name, "size": font.height / 20.0,
+                    "color": rgb(font.colour_index), "fill": fill,
+                    "sides": tuple(XLS_LINES.get(v, str(v)) for v in (b.left_line_style, b.right_line_style,
+                                                                        b.top_line_style, b.bottom_line_style)),
+                    "align": XLS_ALIGN.get(xf.alignment.hor_align, str(xf.alignment.hor_align))}
+    return out
+
+
+def read_uno(office, path, refs):
+    doc = office.load(path)
+    try:
+        sheet = doc.Sheets.getByIndex(0)
+        out = {}
+        for ref in refs:
+            row, col = address(ref)
+            cell = sheet.getCellByPosition(col, row)
+            back = cell.CellBackColor
+            widths = [line.OuterLineWidth + line.InnerLineWidth for line in
+                      (cell.LeftBorder, cell.RightBorder, cell.TopBorder, cell.BottomBorder)]
+            out[ref] = {"widths": widths, "align": cell.HoriJustify.value,
+                        "bold": cell.CharWeight >= 150, "italic": int(cell.CharPosture.value != "NONE"),
+                        "name": cell.CharFontName, "size": float(cell.CharHeight),
+                        "color": cell.CharColor & 0xFFFFFF if cell.CharColor != -1 else None,
+                        "fill": back & 0xFFFFFF if back != -1 else None}
+        return out
+    finally:
+        doc.close(True)
+
+
+def one_round(display, source, name, reader):
+    book = os.path.join(WORK, name)
+    shutil.copyfile(source, book)
+    os.chmod(book, 0o600)
+    # The chooser opens on A7's size (a size it lists): so many rows down
+    # to 18.
+    start = int(reader(book, ["A7"])["A7"]["size"])
+    if start not in SIZES or start > 18:
+        fail("%s: A7's size %s is not one the chooser steps from to 18" % (name, start))
+    out = os.path.join(WORK, "saved-" + name)
+    window = Window(display, book, out, name)
+    try:
+        window.goto("A1")
+        window.keys("shift+Down", "shift+Right")
+        window.keys("ctrl+b")
+        window.goto("A3")
+        window.keys("shift+Down")
+        window.keys("ctrl+i")
+        window.goto("B5")
+        window.pick_colour(2, RED_TILE)
+        window.goto("B6")
+        window.pick_colour(3, YELLOW_TILE)
+        window.goto("A7")
+        window.pick_font(SIZES.index(18) - SIZES.index(start), 1)
+        window.click(SECOND_PAGE_DOT)
+        for ref, segment in (("C3", 0), ("D3", 1), ("E3", 2)):
+            window.goto(ref)
+            window.shared_segment(False, segment, 4)
+        window.goto("A10")
+        for _ in range(3):
+            window.shared_segment(True, 1, 7)
+        window.goto("B10")
+        for _ in range(2):
+            window.shared_segment(True, 1, 7)
+        window.goto("A12")
+        window.keys("shift+Down", "shift+Right")
+        window.shared_segment(True, 5, 7)
+        window.goto("D12")
+        window.keys("shift+Down", "shift+Right")
+        window.shared_segment(True, 6, 7)
+        window.shared_segment(True, 0, 7)
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, name + "-window.png")],
+                       env=dict(os.environ, DISPLAY=display), timeout=60, capture_output=True)
+        window.save()
+    finally:
+        window.close()
+    return book, out
+
+
+def check(before, after, uno_after, where):
+    problems = []
+    all_bold = all(before[ref]["bold"] for ref in BOLD)
+    all_italic = all(before[ref]["italic"] for ref in ITALIC)
+    for readings, reader in ((after, "the file's reader"), (uno_after, "LibreOffice")):
+        for ref in BOLD:
+            if readings[ref]["bold"] != (not all_bold):
+                problems.append("%s: %s reads %s bold %s" % (where, reader, ref, readings[ref]["bold"]))
+        for ref in ITALIC:
+            if bool(readings[ref]["italic"]) != (not all_italic):
+                problems.append("%s: %s reads %s italic %s" % (where, reader, ref, readings[ref]["italic"]))
+        if readings["B5"]["color"] != RED:
+            problems.append("%s: %s reads B5's text colour %s" % (where, reader, readings["B5"]["color"]))
+        if readings["B6"]["fill"] != YELLOW:
+            problems.append("%s: %s reads B6's fill %s" % (where, reader, readings["B6"]["fill"]))
+        if readings["A7"]["size"] != 18:
+            problems.append("%s: %s reads A7's size %s" % (where, reader, readings["A7"]["size"]))
+        if readings["A7"]["name"] == before["A7"]["name"]:
+            problems.append("%s: %s reads A7's family unchanged (%s)" % (where, reader, readings["A7"]["name"]))
+        # Cells the commands did not reach keep what they had.
+        for ref in ("C1", "A5", "A8"):
+            for key in ("bold", "italic", "size"):
+                if bool(readings[ref][key]) != bool(before[ref][key]) and key != "size":
+                    problems.append("%s: %s reads %s %s changed" % (where, reader, ref, key))
+    for ref, sides in SIDES.items():
+        if after[ref]["sides"] != sides:
+            problems.append("%s: the file's reader reads %s's sides %s, not %s" % (where, ref, after[ref]["sides"],
+                                                                                   sides))
+        widths = uno_after[ref]["widths"]
+        # LibreOffice's widths: none 0, thin less than medium.
+        for side, width in zip(sides, widths):
+            if (side == "none") != (width == 0):
+                problems.append("%s: LibreOffice reads %s's sides %s for %s" % (where, ref, widths, sides))
+                break
+        if sides[0] == "medium" and not widths[0] > uno_after["A12"]["widths"][0]:
+            problems.append("%s: LibreOffice's medium %s is no wider than its thin %s" % (
+                where, widths[0], uno_after["A12"]["widths"][0]))
+    uno_align = {"general": "STANDARD", "left": "LEFT", "center": "CENTER", "right": "RIGHT"}
+    for ref, align in ALIGN.items():
+        if after[ref]["align"] != align or uno_after[ref]["align"] != uno_align[align]:
+            problems.append("%s: %s's alignment reads %s and %s in LibreOffice, not %s" % (
+                where, ref, after[ref]["align"], uno_after[ref]["align"], align))
+    if after["A7"]["name"] != uno_after["A7"]["name"]:
+        problems.append("%s: A7's family reads %s, LibreOffice %s" % (where, after["A7"]["name"],
+                                                                     uno_after["A7"]["name"]))
+    return problems
+
+
+def main():
+    refs = BOLD + ITALIC + ["B5", "B6", "A7", "C1", "A5", "A8"] + list(SIDES) + list(ALIGN)
+    rounds = [("generated/gen-xlsx-openpyxl.xlsx", "Formats.xlsx", read_xlsx),
+              ("generated/gen-xls-xlwt.xls", "Formats.xls", read_xls)]
+    server, display = xvfb.start_xvfb("1280x1024x24")
+    saved = []
+    try:
+        for source, name, reader in rounds:
+            book, out = one_round(display, os.path.join(CORPUS, source), name, reader)
+            saved.append((book, out, reader, name))
+    finally:
+        server.terminate()
+        server.wait(timeout=20)
+    problems = []
+    with libreoffice.Session() as office:
+        for book, out, reader, name in saved:
+            before = reader(book, refs)
+            problems += check(before, reader(out, refs), read_uno(office, out, refs), name)
+    for line in problems:
+        print("FAIL: " + line)
+    if problems:
+        return 1
+    print("ok: Control+B and Control+I on ranges, a text colour and a fill from the colour popovers, a size and a "
+          "family from the font chooser and Apply, Left, Middle and Right, Left Border three times and twice, All "
+          "Borders, Outer Borders and No Borders, Control+S, in kelmo view's window on an XLSX and an XLS; "
+          "openpyxl, xlrd and LibreOffice's UNO read the same")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
