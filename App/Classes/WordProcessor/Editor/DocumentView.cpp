@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/Editor/DocumentView.h"
 
 #include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/UI/UIApplication.h"
@@ -24,8 +25,10 @@ DocumentView::DocumentView(GraphicsRect frame)
       m_undoManager2(UndoManager::Create(nullptr)),
       m_fonts(kInitialScaleFactor)
 {
-    // The model measures in the app's font list.
+    // The model measures in the app's font list and reads pictures through
+    // the graphics layer's decoders.
     RegisterAppFontList();
+    SetPictureLayer(&GraphicsPictureLayer());
     m_scaleFactor = getInitialScaleFactor();
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     setBouncesZoom(false);

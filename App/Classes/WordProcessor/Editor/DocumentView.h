@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ namespace wp {
 class ImageBlock;
 class Line;
 class Paragraph;
+class Picture;
+class StyleChange;
+class StyleObject;
 class Table;
+struct TableProperties;
 class TableRow;
 class DocumentObject;
 } // namespace wp
 
 class DocumentView;
+class UndoTableChange;
 
 // What the view tells or asks its owner. getAppRect and documentScrollView
 // are asked always; the other operations only when the owner says it
@@ -429,6 +435,89 @@ public:
     void endImageResize();
     // The most a ratio grows: 65.535 times the picture's own size.
     static constexpr uint16_t kMaxImageRatio = 65535;
+
+    // ---- Formatting commands and insertion (DocumentViewFormatting.cpp) ----
+    // The ranges values are bounded to before the model sees them: a size
+    // or spacing outside them would make no readable run or a layout that
+    // never ends a page.
+    static constexpr double kMinimumFontSize = 1;
+    static constexpr double kMaximumFontSize = 1638;
+    static constexpr double kMinimumLineSpacingMultiplier = 0.25;
+    static constexpr double kMaximumLineSpacingMultiplier = 10;
+    static constexpr double kMaximumParagraphSpacing = 1584;
+    // The overlay over a selected table (none until one is shown).
+    static constexpr int64_t kTableOverlayTag = 10001;
+    // Character commands: toggles decided by the style at the selection's
+    // start or the caret; each closes the open undo group first except
+    // setFontFace, whose change joins it.
+    void performBold();
+    void performItalic();
+    void performUnderline();
+    void setFontSize(double size);
+    void setFontIndex(int32_t index);
+    void setFontFace(const String* name);
+    void setTextColor(uint32_t colour);
+    void setTextBackgroundColor(uint32_t colour);
+    void applyStyle(const wp::StyleChange& change);
+    // One change over the range (when selected) or at the caret, with its
+    // undo step registered without closing the group.
+    void applyStyle(const wp::StyleChange& change, wp::SelectionRange& range, wp::InsertionPoint* ip);
+    // Paragraph commands (one undo step each; nothing while the table
+    // overlay shows).
+    void setAlignment(int32_t alignment);
+    void leftAlign() { setAlignment(0); }
+    void centerAlign() { setAlignment(1); }
+    void doRightAlign() { setAlignment(2); }
+    void justifyAlign() { setAlignment(3); }
+    void rightAlign() { doRightAlign(); }
+    void rightAlignForRTL() { doRightAlign(); }
+    void setIndent(bool right);
+    void indentLeft() { setIndent(false); }
+    void indentRight() { setIndent(true); }
+    void setBullet(bool bullet, bool numbering, bool toggle);
+    void clearBulleting() { setBullet(false, false, false); }
+    void bulletWithToggle(bool toggle) { setBullet(true, false, toggle); }
+    void numberingWithToggle(bool toggle) { setBullet(true, true, toggle); }
+    void bullet() { bulletWithToggle(true); }
+    void numbering() { numberingWithToggle(true); }
+    // Each one undo step restoring the spacing and both margins.
+    void setLineSpacingMultiplier(double multiplier);
+    void setParagraphTopMargin(double margin);
+    void setParagraphBottomMargin(double margin);
+    void setupParagraphStyleUndoObject(wp::DocumentObjectContainer& container);
+    bool TableSelectionOverlayVisible();
+    // A range covering a table: the table's state before, then after, as
+    // one undo step (none when the range names no table of this document).
+    RefPtr<UndoTableChange> beginUndoTableChange(const wp::SelectionRange& range);
+    void endUndoTableChange(UndoTableChange* step, const wp::SelectionRange& range);
+    // The style getters: bold, italic and underline are not reported (-1).
+    int32_t boldFromInsertionPoint() const { return -1; }
+    int32_t italicFromInsertionPoint() const { return -1; }
+    int32_t underlineFromInsertionPoint() const { return -1; }
+    int32_t fontSizeFromInsertionPoint();
+    int32_t fontIndexFromInsertionPoint();
+    uint32_t textColorFromInsertionPoint();
+    uint32_t backgroundColorFromInsertionPoint();
+    uint32_t hightlightColorFromInsertionPoint() { return backgroundColorFromInsertionPoint(); }
+    double lineSpacingMultiplierFromInsertionPoint();
+    double paragraphTopMarginFromInsertionPoint();
+    double paragraphBottomMarginFromInsertionPoint();
+    int32_t textAlignmentFromInsertionPoint();
+    int32_t columnCountAtInsertionPoint() const { return 0; }
+    void setColumnCountAtInsertionPoint(int32_t) { }
+    // A new table of rows by columns at the caret, selected; null (nothing
+    // changed) outside 1 to Table::kMaximumRows rows and 1 to
+    // Table::kMaximumColumns columns.
+    wp::Table* tableWithRows(int64_t rows, int64_t columns, const wp::TableProperties* properties);
+    wp::Table* tableWithRows(int64_t rows, int64_t columns) { return tableWithRows(rows, columns, nullptr); }
+    // A picture at the caret (or over the selection), at most half the text
+    // width wide; the caret after it. Null picture: nothing inserted.
+    wp::ImageBlock* insertImage(wp::Picture* picture);
+    // Picture bytes as the platform decodes them (false: no picture).
+    bool insertImageData(std::span<const uint8_t> bytes);
+    int32_t GetAvailableWidthForImageInsert();
+    // The caret's style (the selection start's when selected); null without.
+    const wp::StyleObject* styleAtInsertionPoint() const;
 
     // ---- Touches ----
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
