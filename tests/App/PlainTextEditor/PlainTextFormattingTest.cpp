@@ -276,8 +276,8 @@ TEST(PlainTextFormatting, ValuesFromOutsideAreBoundedOrRefused)
         int which;
         double value;
         double want;
-    } spacing[] = { { 0, -1, 0.25 }, { 0, 0, 0.25 }, { 0, 1e6, 10 }, { 1, -1, 0 }, { 1, 1e6, 1584 },
-        { 2, 1e6, 1584 }, { 2, 7.9, 7 } };
+    } spacing[] = { { 0, -1, 0.25 }, { 0, 0, 0.25 }, { 0, 1e6, 10 }, { 1, -1, 0 }, { 1, 1e6, 1584 }, { 2, 1e6, 1584 },
+        { 2, 7.9, 7 } };
     t.caret(t.at(1, 2));
     for (const auto& each : spacing) {
         SCOPED_TRACE(each.value);

@@ -11,6 +11,7 @@
 
 #include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
@@ -72,6 +73,7 @@ public:
 
 class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
+                     public OfficeDocumentPrintingProtocol,
                      public wp::RegisteredDocumentView,
                      public UndoManagerDelegate,
                      public UITextInput,
@@ -519,6 +521,28 @@ public:
     // The caret's style (the selection start's when selected); null without.
     const wp::StyleObject* styleAtInsertionPoint() const;
 
+    // ---- Printing (DocumentViewPrinting.cpp) ----
+    // While printing: page margins 50 left and right, 40 top and bottom,
+    // scale 1, the document as wide as the printable width less the
+    // margins. The pages are counted by the walk that draws them, each page
+    // starting where the last ended, so no line is lost or printed twice.
+    static constexpr int32_t kPrintSideMargin = 50;
+    static constexpr int32_t kPrintTopMargin = 40;
+    int32_t documentHeight();
+    int32_t pageContentHeight() const override;
+    void SetPageHeight(double height) override;
+    void prepareForPrintRendering(GraphicsRect rect) override;
+    int64_t numberOfPrintPages() override;
+    GraphicsSize GetPageSize(int64_t index) override;
+    void prepareForPrintPage(int64_t index, GraphicsRect rect) override;
+    // Past the count: nothing drawn.
+    void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override;
+    void finishPrintRendering() override;
+    bool isPrinting() const override { return m_printing; }
+    bool newPageBeginsScrolledToTop() const override { return false; }
+    // Where each printed page starts in the document (view points).
+    const std::vector<double>& printPageOffsets() const noexcept { return m_printPageOffsets; }
+
     // ---- Touches ----
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -573,6 +597,11 @@ private:
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     RefPtr<Timer> m_menuTimer;
+    bool m_printing = false;
+    // Counting pages: the page walk measures without drawing.
+    bool m_measuringPages = false;
+    std::vector<double> m_printPageOffsets;
+    GraphicsPoint m_offsetBeforePrinting {};
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;
 };

@@ -390,8 +390,7 @@ namespace {
 
 enum class Spacing { kLines, kAbove, kBelow };
 
-void SetSpacingOn(DocumentObjectContainer& c, Spacing which, double value, SelectionRange* range,
-    InsertionPoint& ip)
+void SetSpacingOn(DocumentObjectContainer& c, Spacing which, double value, SelectionRange* range, InsertionPoint& ip)
 {
     switch (which) {
     case Spacing::kLines:
@@ -634,8 +633,8 @@ ImageBlock* DocumentView::insertImage(Picture* picture)
     const uint32_t w = std::isfinite(own) && own > 0 ? uint32_t(std::min(std::trunc(own), 4294967295.0)) : 0;
     const uint32_t available = uint32_t(GetAvailableWidthForImageInsert());
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
-    const double wanted = available < w ? std::trunc(double(available) * 1000 / (double(w) * scale))
-                                        : std::trunc(1000 / scale);
+    const double wanted
+        = available < w ? std::trunc(double(available) * 1000 / (double(w) * scale)) : std::trunc(1000 / scale);
     const uint16_t ratio = uint16_t(std::clamp(wanted, 1.0, double(kMaxImageRatio)));
     DocumentObjectContainer* c = containerOf(m_insertionPoint);
     BaseChildObjectRef ref = c ? BaseChildObjectRef::fromContainer(*m_document, *c) : BaseChildObjectRef();
