@@ -301,7 +301,7 @@ void DocumentView::stopSelectionTimer()
 void DocumentView::stopAllTimers()
 {
     for (RefPtr<Timer>* timer : { &m_keyboardTimer, &m_spellTimer, &m_caretTimer, &m_rangeTimer, &m_scrollTimer,
-             &m_selectionTimer, &m_menuTimer })
+             &m_selectionTimer, &m_menuTimer, &m_spellMenuTimer })
         replaceTimer(*timer, nullptr);
 }
 

@@ -521,6 +521,25 @@ public:
     // The caret's style (the selection start's when selected); null without.
     const wp::StyleObject* styleAtInsertionPoint() const;
 
+    // ---- Spelling suggestions (DocumentViewSpelling.cpp) ----
+    static constexpr double kSpellCheckDelaySeconds = 0.2;
+    static constexpr double kSpellMenuDelaySeconds = 0.2;
+    static constexpr size_t kMaxSpellingSuggestions = 7;
+    void restartSpellTimer();
+    void stopSpellTimer();
+    // After a tap that placed the caret: a misspelled word there offers its
+    // suggestions; a second tap on the same word withdraws them.
+    void handlePossibleSpellErrorTouched();
+    void showSpellCorrectionChoicesForErrorRange(const wp::SelectionRange& range, wp::Paragraph& paragraph);
+    void showSpellMenuAtInsertionPoint();
+    // The misspelled word replaced by the title: two undo steps, the
+    // deletion and the typing.
+    void spellCorrectionChosen(const std::string& title);
+    // The suggestion at position index of the menu's items.
+    void spellCorrectionChosenAt(size_t index);
+    void noReplacementsFound();
+    Timer* spellMenuTimer() const noexcept { return m_spellMenuTimer.get(); }
+
     // ---- Printing (DocumentViewPrinting.cpp) ----
     // While printing: page margins 50 left and right, 40 top and bottom,
     // scale 1, the document as wide as the printable width less the
@@ -597,6 +616,7 @@ private:
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     RefPtr<Timer> m_menuTimer;
+    RefPtr<Timer> m_spellMenuTimer;
     bool m_printing = false;
     // Counting pages: the page walk measures without drawing.
     bool m_measuringPages = false;

@@ -428,6 +428,9 @@ void DocumentView::touchesEnded(const UITouchSet& touches, UIEvent*)
         = longPress || (selectionDragging && movedSinceLastTouchStart) || (taps >= 2 && m_selectedRange.selected);
     if (chosen && m_document)
         showMenuLater(kMenuAfterTouchSeconds);
+    // A tap that placed the caret on a misspelled word offers its guesses.
+    if (taps == 1 && !held && spellCheckEnabled && !m_selectedRange.selected && touches.size() == 1)
+        handlePossibleSpellErrorTouched();
     showSelectionLoop(false);
     stopSelectionTimer();
     selectionDragging = false;
@@ -490,6 +493,16 @@ bool DocumentView::performAction(const std::string& action, Object* sender)
     }
     if (action == "copy:")
         return performCopy();
+    if (action == "noReplacementsFound") {
+        noReplacementsFound();
+        return true;
+    }
+    if (constexpr std::string_view chosen = "spellCorrectionChosen"; action.size() == chosen.size() + 1
+        && action.rfind(chosen, 0) == 0 && action.back() >= '0'
+        && action.back() < char('0' + kMaxSpellingSuggestions)) {
+        spellCorrectionChosenAt(size_t(action.back() - '0'));
+        return true;
+    }
     if (action == "cut:")
         return cut();
     if (action == "paste:")
