@@ -363,6 +363,9 @@ TEST(PlainTextFormatting, ASelectionAcrossTwoCellsChangesTheWholeTableAsOneStep)
     t.caret(t.at(1, 0));
     wp::Table* table = t.view().tableWithRows(2, 2);
     ASSERT_NE(table, nullptr);
+    // Typing into the cells, the overlay gone.
+    t.view().editTable(*table, false);
+    EXPECT_FALSE(t.view().TableSelectionOverlayVisible());
     t.screen.harness->typeText("c00");
     auto cell = [&](int r, int c) -> wp::TableCell& {
         return *DynamicCast<wp::TableCell>(table->objectAtIndex(r)->objectAtIndex(c));
@@ -404,6 +407,7 @@ TEST(PlainTextFormatting, ATableInsertedMidParagraphSplitsItAndUndoJoinsIt)
     // the root.
     EXPECT_EQ(t.view().insertionPoint().paragraph->parent(), table->topLeftCell());
     EXPECT_EQ(t.view().selectedObject(), table);
+    EXPECT_TRUE(t.view().TableSelectionOverlayVisible());
     EXPECT_EQ(int64_t(table->width), int64_t(t.document().width) - 50);
     t.undo();
     EXPECT_EQ(t.state(), plain);

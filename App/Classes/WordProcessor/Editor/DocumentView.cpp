@@ -77,6 +77,8 @@ void DocumentView::setDocument(Document* document)
 {
     if (m_document && m_document.get() != document)
         m_document->unregisterView(this);
+    // An overlay over a table of the old document goes with it.
+    hideSelectionOverlayForTable(false);
     m_document = document;
     if (!document) {
         // Every timer, not only the caret's: none may fire for a document
@@ -301,7 +303,7 @@ void DocumentView::stopSelectionTimer()
 void DocumentView::stopAllTimers()
 {
     for (RefPtr<Timer>* timer : { &m_keyboardTimer, &m_spellTimer, &m_caretTimer, &m_rangeTimer, &m_scrollTimer,
-             &m_selectionTimer, &m_menuTimer, &m_spellMenuTimer })
+             &m_selectionTimer, &m_menuTimer, &m_spellMenuTimer, &m_tableMenuTimer })
         replaceTimer(*timer, nullptr);
 }
 

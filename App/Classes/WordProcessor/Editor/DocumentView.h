@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
+#include "App/Classes/WordProcessor/TableSelectionOverlayView.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIScrollView.h"
@@ -35,6 +36,7 @@ class Line;
 class Paragraph;
 class Picture;
 class StyleChange;
+class TableCell;
 class StyleObject;
 class Table;
 struct TableProperties;
@@ -74,6 +76,7 @@ public:
 class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
                      public OfficeDocumentPrintingProtocol,
+                     public TableSelectionOverlayViewDelegate,
                      public wp::RegisteredDocumentView,
                      public UndoManagerDelegate,
                      public UITextInput,
@@ -231,7 +234,7 @@ public:
     NewMagnifierView* loopView() const noexcept { return m_loopView.get(); }
     // Invalidates and drops all six timers.
     void stopAllTimers();
-    void hideSelectionOverlayForTable() { }
+    void hideSelectionOverlayForTable() { hideSelectionOverlayForTable(true); }
     void scrollCaretIntoView() { scrollCaretIntoViewForce(false); }
 
     // ---- Fields (accessors as the interface names them) ----
@@ -540,6 +543,47 @@ public:
     void noReplacementsFound();
     Timer* spellMenuTimer() const noexcept { return m_spellMenuTimer.get(); }
 
+    // ---- Table selection and its overlay (DocumentViewTables.cpp) ----
+    static constexpr double kOverlayFadeSeconds = 0.3;
+    static constexpr double kTableMenuDelaySeconds = 0.4;
+    bool insertionPointIsInTable();
+    // After a tap moved the caret: true when it selected a table as a whole.
+    bool handleObjectSelected();
+    void selectTable(wp::Table& table);
+    void showSelectionOverlayForTable(wp::Table& table);
+    void hideSelectionOverlayForTable(bool animated);
+    void hideAnimationDidStop(const std::string& animation, bool finished);
+    void updateTableOverlayPosition();
+    void editTable(wp::Table& table, bool animated);
+    void tableChanged(wp::Table& table);
+    // A table operation (rows or columns added or removed) as one undo step.
+    enum class TableOperation { kAddColumn, kAddRow, kDeleteColumn, kDeleteRow };
+    void performSelector(TableOperation operation, wp::Table& table);
+    TableSelectionOverlayView* tableOverlay();
+    // The overlay's frame for the table: 25 points round it (and 25 higher
+    // inside a cell).
+    GraphicsRect overlayFrameForTable(wp::Table& table);
+    // The cells a character command changes while the overlay shows: the
+    // region shown; with none, the whole table after the origin button,
+    // else the caret's cell.
+    std::vector<wp::TableCell*> cellsForCommands();
+    void SetScrollOffset(GraphicsPoint point) { setContentOffset(point); }
+    // The overlay's delegate.
+    bool allowsSelection() override { return !readOnly && !viewOnly; }
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(GraphicsPoint point) override;
+    void tableSelectorTapped(TableSelectionOverlayView& overlay) override;
+    void tableTouched() override { }
+    void columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void rowAddedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void lastRowDeletedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void tableChangedByOverlayView(TableSelectionOverlayView& overlay) override;
+    size_t GetColumnCount(Object& table) override;
+    double GetColumnWidth(Object& table, size_t column) override;
+    double GetCellWidth(Object& cell) override;
+    double GetRowHeight(Object& row) override;
+    GraphicsRect textRectToPixelRect(GraphicsRect) override { return {}; }
+
     // ---- Printing (DocumentViewPrinting.cpp) ----
     // While printing: page margins 50 left and right, 40 top and bottom,
     // scale 1, the document as wide as the printable width less the
@@ -617,6 +661,7 @@ private:
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     RefPtr<Timer> m_menuTimer;
     RefPtr<Timer> m_spellMenuTimer;
+    RefPtr<Timer> m_tableMenuTimer;
     bool m_printing = false;
     // Counting pages: the page walk measures without drawing.
     bool m_measuringPages = false;

@@ -177,6 +177,23 @@ void DocumentView::setTextColor(uint32_t colour)
 void DocumentView::setTextBackgroundColor(uint32_t colour)
 {
     setUndoBoundary();
+    if (TableSelectionOverlayVisible()) {
+        // The selected cells' own background, not their text's.
+        if (!m_document || readOnly || viewOnly)
+            return;
+        for (TableCell* cell : cellsForCommands()) {
+            BaseChildObjectRef ref = BaseChildObjectRef::fromContainer(*m_document, *cell);
+            if (!ref.isValid())
+                continue;
+            Ref<UndoCellStyle> step
+                = UndoCellStyle::Create(*m_document, std::move(ref), cell->GetCellBackgroundColor());
+            addUndoObject(step, false);
+            cell->SetCellBackgroundColor(colour);
+        }
+        SetDirty(true);
+        setNeedsDisplay();
+        return;
+    }
     Ref<StyleChange> change = StyleChange::Create();
     change->backColor = colour;
     change->setMask(StyleChange::kBackColor);
@@ -185,6 +202,17 @@ void DocumentView::setTextBackgroundColor(uint32_t colour)
 
 void DocumentView::applyStyle(const StyleChange& change)
 {
+    if (TableSelectionOverlayVisible()) {
+        // Each chosen cell whole, a step each in the open group.
+        for (TableCell* cell : cellsForCommands()) {
+            SelectionRange range;
+            cell->moveInsertionPointToStart(range.ipstart);
+            cell->moveInsertionPointToEnd(range.ipend);
+            range.selected = true;
+            applyStyle(change, range, nullptr);
+        }
+        return;
+    }
     applyStyle(change, m_selectedRange, &m_insertionPoint);
 }
 
@@ -456,8 +484,9 @@ RefPtr<UndoTableChange> DocumentView::beginUndoTableChange(const SelectionRange&
 {
     if (!m_document || !livePoint(range.ipstart) || !livePoint(range.ipend))
         return nullptr;
+    // A range over a table is recorded where the whole table stands.
     DocumentObjectContainer* c = containerOf(range.ipstart);
-    if (c && containerOf(range.ipend) != c && DynamicCast<TableCell>(c))
+    if (c && DynamicCast<TableCell>(c))
         c = ContainerHoldingTableOf(*c);
     if (!c)
         return nullptr;
@@ -598,7 +627,7 @@ Table* DocumentView::tableWithRows(int64_t rows, int64_t columns, const TablePro
     m_selectedRange.fromInsertionPoint(m_insertionPoint);
     m_selectedRange.selected = false;
     setTableBeingEdited(nullptr);
-    setSelectedObject(table.get());
+    selectTable(*table);
     SetDirty(true);
     if (spellCheckEnabled)
         m_document->spellCheck();

@@ -428,8 +428,10 @@ void DocumentView::touchesEnded(const UITouchSet& touches, UIEvent*)
         = longPress || (selectionDragging && movedSinceLastTouchStart) || (taps >= 2 && m_selectedRange.selected);
     if (chosen && m_document)
         showMenuLater(kMenuAfterTouchSeconds);
-    // A tap that placed the caret on a misspelled word offers its guesses.
-    if (taps == 1 && !held && spellCheckEnabled && !m_selectedRange.selected && touches.size() == 1)
+    // A tap into a table selects it whole; one that placed the caret on a
+    // misspelled word offers its guesses.
+    if (taps == 1 && !held && !m_selectedRange.selected && touches.size() == 1 && m_document && !handleObjectSelected()
+        && spellCheckEnabled)
         handlePossibleSpellErrorTouched();
     showSelectionLoop(false);
     stopSelectionTimer();
