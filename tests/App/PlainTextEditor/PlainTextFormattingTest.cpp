@@ -589,6 +589,10 @@ TEST(PlainTextFormatting, TheConvertedDOCXCarriesEveryCommandAsPythonDocxReadsIt
     while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
         out.append(chunk, n);
     EXPECT_EQ(::pclose(pipe), 0);
+    // Kept for the LibreOffice check (tests/interop/plaintext_format_libreoffice.sh).
+    if (const char* keep = std::getenv("KELMO_PTFMT_DOCX_DIR"))
+        std::filesystem::copy_file(
+            file, std::filesystem::path(keep) / "formatted.docx", std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(dir);
     // Paragraph 0 centred, its runs: "GNU" bold, "GENERAL" italic,
     // underlined, 20 points, red; the rest plain.

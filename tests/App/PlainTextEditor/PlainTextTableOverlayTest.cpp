@@ -10,7 +10,7 @@
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
 #include "App/Classes/WordProcessor/Table.h"
-#include "App/Classes/WordProcessor/TableSelectionOverlayView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 
 namespace kelmo::ptetest {
 namespace overlay {

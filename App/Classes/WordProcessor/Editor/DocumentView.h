@@ -15,7 +15,7 @@
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
-#include "App/Classes/WordProcessor/TableSelectionOverlayView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIScrollView.h"

@@ -2,7 +2,7 @@
 // gradient, the three round buttons, and the selected region's triple
 // outline with its row or column handle.
 
-#include "App/Classes/WordProcessor/TableSelectionOverlayView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -1,4 +1,4 @@
-#include "App/Classes/WordProcessor/TableSelectionOverlayView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
