@@ -5,12 +5,14 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
+#include "PlainTextWindow.h"
 #include "ViewIdiom.h"
 
 #if KELMO_HAVE_APP
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -66,6 +68,8 @@ void Say(const std::string& line)
 struct Bench {
     RefPtr<ServiceDocument> opened;
     std::unique_ptr<DocumentEditorScreen> screen;
+    // The plain-text editor's screen, for a text.
+    RefPtr<TextWordProcessorViewController> text;
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
 };
@@ -95,9 +99,45 @@ Ref<ServiceDocument> Open(const std::string& input)
 
 // The screen and the panel over an opened document; raises CommandError
 // (or UsageError for --object) when the panel cannot be had.
+// A text on the plain-text editor's screen, the bench's panel over it: the
+// screen takes the reports itself, each one step of its own history.
+void BuildPlainText(
+    Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out)
+{
+    if (panel == "fill" || panel == "fill-color" || panel == "busy")
+        throw UsageError { "--panel " + panel
+            + " is for word documents (plain text has no drawing objects or shading)" };
+    Ref<Object> screen = PlainTextScreenFor(*made.opened, input, out, {});
+    made.text = static_cast<TextWordProcessorViewController*>(screen.get());
+    window.setRootViewController(made.text.get());
+    DocumentView* view = made.text->documentView();
+    if (!view)
+        throw CommandError { input + ": the plain-text screen did not show" };
+    ServiceDocument* service = made.opened.get();
+    ControlBench::Setup setup;
+    setup.panel = panel;
+    setup.idiom = CurrentViewIdiom() == ViewIdiom::kPhone ? ControlBench::Idiom::kPhone : ControlBench::Idiom::kPad;
+    setup.window = &window;
+    setup.text = view;
+    setup.readOnly = out.empty();
+    setup.save = [service, out]() { return SaveTo(*service, out); };
+    setup.said = Say;
+    std::string error;
+    made.bench = ControlBench::open(std::move(setup), &error);
+    if (!made.bench)
+        throw UsageError { error };
+    made.bench->begin();
+}
+
 void Build(Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out,
     int64_t object)
 {
+    if (made.opened->GetKind() == DocumentKind::PlainText) {
+        if (object >= 0)
+            throw UsageError { "--object: a plain text has no drawing objects" };
+        BuildPlainText(made, window, panel, input, out);
+        return;
+    }
     Document1& document = RequireWordDocument(*made.opened, input);
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;

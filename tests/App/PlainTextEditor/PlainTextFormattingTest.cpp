@@ -632,3 +632,71 @@ TEST(PlainTextFormatting, TheConvertedDOCXCarriesEveryCommandAsPythonDocxReadsIt
 
 } // namespace formatting
 } // namespace kelmo::ptetest
+
+#include "App/Classes/UI/Choosers/ControlBench.h"
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// The control bench's one host over the plain-text screen: each report one
+// undo step of the view, refusals with a reason and nothing changed.
+TEST(PlainTextFormatting, TheBenchsHostTakesReportsAsOneStepEach)
+{
+    Screen t("first words here\nsecond line\n");
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "highlight";
+    setup.window = &t.screen.harness->window();
+    setup.text = &t.view();
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    PanelHost& host = bench->host();
+    const std::u16string plain = t.state();
+    t.select(t.at(0, 6), t.at(0, 11));
+    ASSERT_TRUE(host.apply(PanelReport::HighlightColor(0xFFFF00FF))) << host.lastRefusal();
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).backColor, 0xFFFF00FFu);
+    ASSERT_TRUE(host.apply(PanelReport::TextColor(0xFF0000FF)));
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).color, 0xFF0000FFu);
+    const String* family = wp::FontDisplayNameFromIndex(2);
+    ASSERT_NE(family, nullptr);
+    ASSERT_TRUE(host.apply(PanelReport::Font(family->UTF8(), 18))) << host.lastRefusal();
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontSize, 18);
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontNameIndex, 2);
+    ASSERT_TRUE(host.apply(PanelReport::Alignment(1)));
+    ASSERT_TRUE(host.apply(PanelReport::List(2)));
+    EXPECT_EQ(t.paragraph(0).alignment, 1);
+    EXPECT_GT(t.paragraph(0).bulletNumber, 0);
+    const std::u16string done = t.state();
+    // Refused, nothing changed.
+    const PanelReport refused[]
+        = { PanelReport::Title("x"), PanelReport::ObjectFill(0xFF), PanelReport::ParagraphShading(0),
+              PanelReport::FontSize(0), PanelReport::FontSize(1e6), PanelReport::Font("No Such Family", 12),
+              PanelReport::Alignment(4), PanelReport::Alignment(-1), PanelReport::List(3) };
+    for (const PanelReport& report : refused) {
+        EXPECT_FALSE(host.apply(report));
+        EXPECT_FALSE(host.lastRefusal().empty());
+    }
+    EXPECT_EQ(t.state(), done);
+    EXPECT_FALSE(host.bindObject(0));
+    // Five steps back, one each.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(host.undo());
+    EXPECT_EQ(t.state(), plain);
+    EXPECT_TRUE(host.redo());
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).backColor, 0xFFFF00FFu);
+    bench.reset();
+    // A read-only screen refuses every report.
+    ControlBench::Setup readOnly;
+    readOnly.panel = "colours";
+    readOnly.window = &t.screen.harness->window();
+    readOnly.text = &t.view();
+    readOnly.readOnly = true;
+    std::unique_ptr<ControlBench> shown = ControlBench::open(std::move(readOnly), &error);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->host().apply(PanelReport::TextColor(0x00FF00FF)));
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest

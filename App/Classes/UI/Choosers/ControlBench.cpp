@@ -137,7 +137,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color" };
+        "fill-color", "highlight" };
     return names;
 }
 
@@ -156,7 +156,7 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     };
     if (!knowsPanel(setup.panel))
         return fail("no panel \"" + setup.panel + "\"");
-    if (!setup.window || !setup.document)
+    if (!setup.window || (!setup.document && !setup.text))
         return fail("the panel needs a window and a document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
     if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
@@ -170,14 +170,19 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     return bench;
 }
 
-ControlBench::ControlBench(Setup setup)
-    : m_setup(std::move(setup)),
-      m_host(*m_setup.document, m_setup.view, m_setup.readOnly)
+ControlBench::ControlBench(Setup setup) : m_setup(std::move(setup)), m_host(MakeHost(m_setup))
 {
     // The overlay is every panel's: saves and loads show it.
     UIWindow& window = *m_setup.window;
     m_overlay = ActivityScreen::initWithFrame(window.bounds());
     window.addSubview(*m_overlay);
+}
+
+PanelHost ControlBench::MakeHost(const Setup& setup)
+{
+    if (setup.text)
+        return PanelHost(*setup.text, setup.readOnly);
+    return PanelHost(*setup.document, setup.view, setup.readOnly);
 }
 
 ControlBench::~ControlBench()
@@ -218,7 +223,7 @@ void ControlBench::begin()
         showQuickColours();
     else if (m_setup.panel == "fonts")
         showFonts();
-    else if (m_setup.panel == "colours")
+    else if (m_setup.panel == "colours" || m_setup.panel == "highlight")
         showColourGrid();
     else if (m_setup.panel == "fill")
         showFill();
@@ -377,6 +382,11 @@ void ControlBench::colourPicked(uint32_t colour, bool more)
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", colour);
+    if (m_setup.panel == "highlight") {
+        if (m_host.apply(PanelReport::HighlightColor(colour)))
+            say(std::string("highlight ") + hex);
+        return;
+    }
     const bool object = m_host.boundObject() != nullptr;
     if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
         say(std::string(object ? "fill " : "colour ") + hex);

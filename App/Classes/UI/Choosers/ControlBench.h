@@ -14,7 +14,8 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading.
+// paragraphs' shading; "highlight" the further-colours grid whose colour
+// becomes the selection's highlight (the text background of plain text).
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -86,6 +87,9 @@ public:
         DocumentBase* document = nullptr;
         // The page view showing the document (its selection), or none.
         CoreTextScrollView* view = nullptr;
+        // A screen that takes the reports itself (the plain-text editor),
+        // in place of document and view.
+        PanelTextTarget* text = nullptr;
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
@@ -140,6 +144,7 @@ private:
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
+    static PanelHost MakeHost(const Setup& setup);
     class ColourTarget;
     class FillTarget;
 

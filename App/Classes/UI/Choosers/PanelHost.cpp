@@ -225,6 +225,8 @@ FloatingItem* PanelHost::boundObject() const
 
 bool PanelHost::apply(const PanelReport& report)
 {
+    if (m_text)
+        return applyToTextTarget(report);
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
@@ -241,6 +243,9 @@ bool PanelHost::apply(const PanelReport& report)
         return applyObjectFill(report.colour);
     case PanelReport::Kind::kParagraphShading:
         return applyParagraphShading(report.colour);
+    case PanelReport::Kind::kList:
+    case PanelReport::Kind::kAlignment:
+        return refuse("the page view takes lists and alignment from its own bar");
     }
     return refuse("an unknown report");
 }
@@ -377,6 +382,8 @@ void PanelHost::redraw(bool layout)
 
 bool PanelHost::undo()
 {
+    if (m_text)
+        return !m_readOnly && m_text->undoPanelStep();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
     OfficeUndoManager& manager = *m_document.GetUndoManager();
@@ -392,6 +399,8 @@ bool PanelHost::undo()
 
 bool PanelHost::redo()
 {
+    if (m_text)
+        return !m_readOnly && m_text->redoPanelStep();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
     OfficeUndoManager& manager = *m_document.GetUndoManager();

@@ -30,6 +30,8 @@ struct PanelReport {
         kFont, // text and size: family and size together (a picker's Done)
         kObjectFill, // colour: the bound drawing object's solid fill
         kParagraphShading, // colour: the selection's paragraphs' shading (0xFFFFFF00: none)
+        kList, // size: the selection's paragraphs' list (0 none, 1 bullets, 2 numbering)
+        kAlignment, // size: the selection's paragraphs' alignment (0 left, 1 centre, 2 right, 3 justified)
     };
     Kind kind = Kind::kTitle;
     std::string text;
@@ -45,6 +47,19 @@ struct PanelReport {
     static PanelReport ObjectFill(uint32_t colour) { return { Kind::kObjectFill, {}, colour, 0 }; }
     static PanelReport Font(std::string name, double points) { return { Kind::kFont, std::move(name), 0, points }; }
     static PanelReport ParagraphShading(uint32_t colour) { return { Kind::kParagraphShading, {}, colour, 0 }; }
+    static PanelReport List(int kind) { return { Kind::kList, {}, 0, double(kind) }; }
+    static PanelReport Alignment(int code) { return { Kind::kAlignment, {}, 0, double(code) }; }
+};
+
+// A screen that edits a model of its own (the plain-text editor): the host
+// hands it each report, which it makes one step of its own undo history.
+class PanelTextTarget {
+public:
+    virtual ~PanelTextTarget() = default;
+    // False, with the message, for a report the screen refuses.
+    virtual bool applyPanelReport(const PanelReport& report, std::string& refusal) = 0;
+    virtual bool undoPanelStep() = 0;
+    virtual bool redoPanelStep() = 0;
 };
 
 class PanelHost {
@@ -56,6 +71,9 @@ public:
     // view (optional) is the page view showing document: its selection is
     // what text reports change, and it is redrawn after each step.
     PanelHost(DocumentBase& document, CoreTextScrollView* view, bool readOnly);
+    // Over a screen that takes the reports itself (PanelHostPlainText.cpp):
+    // it binds no drawing object and has no title.
+    PanelHost(PanelTextTarget& target, bool readOnly);
     ~PanelHost();
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -105,6 +123,12 @@ private:
     FillState fillState() const;
     void redraw(bool layout);
 
+    bool applyToTextTarget(const PanelReport& report);
+
+    // The screen's own model, when it takes the reports; m_document is then
+    // an empty document of its own, with no object to bind.
+    PanelTextTarget* m_text = nullptr;
+    RefPtr<DocumentBase> m_ownDocument;
     DocumentBase& m_document;
     CoreTextScrollView* m_view;
     bool m_readOnly;

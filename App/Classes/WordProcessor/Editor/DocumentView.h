@@ -12,6 +12,7 @@
 #include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
@@ -77,6 +78,7 @@ class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
                      public OfficeDocumentPrintingProtocol,
                      public TableSelectionOverlayViewDelegate,
+                     public PanelTextTarget,
                      public wp::RegisteredDocumentView,
                      public UndoManagerDelegate,
                      public UITextInput,
@@ -583,6 +585,13 @@ public:
     double GetCellWidth(Object& cell) override;
     double GetRowHeight(Object& row) override;
     GraphicsRect textRectToPixelRect(GraphicsRect) override { return {}; }
+
+    // ---- The control bench's reports (DocumentViewPanels.cpp) ----
+    // Each accepted report one undo step; a title, a drawing object's fill
+    // or a paragraph's shading plain text cannot hold are refused.
+    bool applyPanelReport(const PanelReport& report, std::string& refusal) override;
+    bool undoPanelStep() override;
+    bool redoPanelStep() override;
 
     // ---- Printing (DocumentViewPrinting.cpp) ----
     // While printing: page margins 50 left and right, 40 top and bottom,

@@ -148,7 +148,7 @@ void DocumentView::setFontSize(double size)
 void DocumentView::setFontIndex(int32_t index)
 {
     // An index the font list does not hold names no face to save or draw.
-    if (!FontDisplayNameFromIndex(index))
+    if (!wp::FontDisplayNameFromIndex(index))
         return;
     setUndoBoundary();
     Ref<StyleChange> change = StyleChange::Create();
