@@ -700,3 +700,61 @@ TEST(PlainTextFormatting, TheBenchsHostTakesReportsAsOneStepEach)
 
 } // namespace formatting
 } // namespace kelmo::ptetest
+
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+#include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// Golden renders of what the commands make: bold, italic, underlined,
+// coloured and highlighted runs, a centred line, a numbered list; and a
+// picture inserted at the 1.5 zoom, shown again at 3.0 (its point width
+// the same, its pixels twice as many).
+TEST(PlainTextFormatting, GoldenRendersOfTheCommandsAndAPictureAtTwoZooms)
+{
+    wp::RegisterAppFontList();
+    Screen t("Bold italic underlined red highlighted words.\nA centred line\nFirst item\nSecond item\nPicture: \n");
+    DocumentView& view = t.view();
+    const struct {
+        uint32_t from, to;
+        std::function<void(DocumentView&)> command;
+    } spans[] = {
+        { 0, 4, [](DocumentView& v) { v.performBold(); } },
+        { 5, 11, [](DocumentView& v) { v.performItalic(); } },
+        { 12, 22, [](DocumentView& v) { v.performUnderline(); } },
+        { 23, 26, [](DocumentView& v) { v.setTextColor(0xCC0000FF); } },
+        { 27, 38, [](DocumentView& v) { v.setTextBackgroundColor(0xFFFF00FF); } },
+    };
+    for (const auto& span : spans) {
+        t.select(t.at(0, span.from), t.at(0, span.to));
+        span.command(view);
+    }
+    t.caret(t.at(1, 2));
+    view.centerAlign();
+    t.select(t.at(2, 0), t.at(3, 3));
+    view.numbering();
+    RefPtr<GraphicsContext> canvas = GraphicsContext::CreateImageContext({ 60, 40 }, 1);
+    canvas->Clear({ 0.2, 0.5, 0.8, 1 });
+    canvas->SetFillColor({ 1, 0.8, 0.1, 1 });
+    canvas->FillEllipse({ 15, 5, 30, 30 });
+    Ref<wp::GraphicsPicture> picture = wp::GraphicsPicture::Create(*canvas->CreateImageSnapshot());
+    t.caret(t.at(4, 9));
+    wp::ImageBlock* block = view.insertImage(picture.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->imageAttributes().m_usXRatio, 666);
+    view.resignFirstResponder();
+    t.screen.harness->advance(1);
+    RefPtr<GraphicsContext> image = t.screen.harness->render(1);
+    ASSERT_TRUE(image);
+    ExpectGolden(*image, "formatted_runs");
+    view.zoomByFactor(2.0, { 10, 10 });
+    t.screen.harness->advance(1);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 3.0);
+    RefPtr<GraphicsContext> zoomed = t.screen.harness->render(1);
+    ASSERT_TRUE(zoomed);
+    ExpectGolden(*zoomed, "formatted_runs_zoom3");
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest
