@@ -1,0 +1,145 @@
+"""plaintext_format_print_xvfb.py OFFICE KELMO WORK: see plaintext_format_print_xvfb.sh."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xvfb  # noqa: E402
+import print_cups  # noqa: E402
+
+OFFICE, KELMO, WORK = sys.argv[1:4]
+NAME = "Licence-%d" % os.getpid()
+SOURCE = "/usr/share/common-licenses/GPL-3"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def new_output(before, seconds=120):
+    folder = os.path.expanduser("~/PDF")
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if os.path.isdir(folder):
+            for name in sorted(n for n in set(os.listdir(folder)) - before if n.startswith(NAME)):
+                path = os.path.join(folder, name)
+                size = os.path.getsize(path)
+                time.sleep(0.5)
+                if size > 0 and os.path.getsize(path) == size and "Pages:" in print_cups.run(["pdfinfo", path]).stdout:
+                    return path
+        time.sleep(0.3)
+    return None
+
+
+with open(SOURCE, "rb") as f:
+    original = f.read()
+workdir = os.path.join(WORK, "cups")
+os.makedirs(workdir)
+cups, socket, env = print_cups.start_server(workdir)
+before = print_cups.listing()
+root = os.path.join(WORK, "root")
+subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+saved = os.path.join(root, "Documents", NAME + ".txt")
+shutil.copyfile(SOURCE, saved)
+subprocess.run([KELMO, "container", "config", root, "set", "allowPrinting=1"], check=True, capture_output=True)
+tree = os.path.join(WORK, "views.jsonl")
+server, display = xvfb.start_xvfb("1280x1100x24")
+office = None
+out = None
+failures = []
+try:
+    office_env = dict(env, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    with open(os.path.join(WORK, "stderr.txt"), "wb") as log:
+        office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=office_env,
+                                  stdout=subprocess.DEVNULL, stderr=log)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=office_env, check=True,
+                   capture_output=True, timeout=60)
+
+    def xdo(*arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=office_env, check=True, timeout=60)
+
+    def tap(text, kind=None):
+        xvfb.wait_still(display, interval=0.25)
+        x, y = xvfb.find_view(tree, text, kind)
+        xdo("mousemove", str(x), str(y), "click", "1")
+
+    def key(name):
+        xvfb.wait_still(display, interval=0.25)
+        xdo("key", name)
+
+    def save_and_compare(what):
+        key("ctrl+s")
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            time.sleep(0.5)
+            with open(saved, "rb") as f:
+                if f.read() == original:
+                    return
+        failures.append("the text saved %s differs from the original" % what)
+
+    tap("Local Files")
+    tap(NAME, "UILabel")
+    xvfb.wait_still(display, interval=0.5)
+    views = [v for v in xvfb.shown_views(tree) if v["type"] == "DocumentView"]
+    if not views:
+        fail("no plain-text view shown")
+    view = views[-1]
+    # The first line: a triple click selects its paragraph.
+    xdo("mousemove", str(int(view["x"] + 60)), str(int(view["y"] + 14)), "click", "--repeat", "3", "--delay", "80", "1")
+    key("ctrl+b")
+    key("ctrl+a")
+    key("ctrl+i")
+    key("ctrl+u")
+    save_and_compare("after the formatting")
+    key("ctrl+p")
+    xvfb.find_view(tree, "Printer Options", timeout=60)
+    tap("Print", "UILabel")
+    out = new_output(before)
+    if not out:
+        fail("no cups-pdf output of the plain-text screen's print")
+    for step in ("underline", "italic", "bold"):
+        key("ctrl+z")
+        save_and_compare("after undoing the " + step)
+    if office.poll() is not None:
+        fail("kelmo-office ended")
+finally:
+    if office:
+        office.kill()
+        office.wait()
+    server.kill()
+
+try:
+    text = print_cups.run(["pdftotext", "-enc", "UTF-8", out, "-"]).stdout
+    want = original.decode("utf-8").split()
+    got = text.split()
+    if got != want:
+        same = 0
+        while same < min(len(got), len(want)) and got[same] == want[same]:
+            same += 1
+        failures.append("the PDF's words differ from the text's at word %d of %d (%r for %r)" % (
+            same, len(want), got[same:same + 3], want[same:same + 3]))
+    fonts = print_cups.run(["pdffonts", out]).stdout
+    names = [line.split()[0] for line in fonts.splitlines()[2:] if line.strip()]
+    if not any("Bold" in n for n in names):
+        failures.append("no bold face among the PDF's fonts %r" % names)
+    if not any("Italic" in n or "Oblique" in n for n in names):
+        failures.append("no italic face among the PDF's fonts %r" % names)
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        sys.exit(1)
+    print("the formatted text printed to cups-pdf: %d pages, fonts %r" % (print_cups.pdf_info(out)[0], names))
+finally:
+    if out and os.environ.get("KELMO_KEEP_PRINT"):
+        shutil.copyfile(out, os.path.join(os.environ["KELMO_KEEP_PRINT"], "printed.pdf"))
+    if out:
+        os.remove(out)
+    cups.terminate()
+    try:
+        cups.wait(10)
+    except subprocess.TimeoutExpired:
+        cups.kill()
