@@ -758,3 +758,71 @@ TEST(PlainTextFormatting, GoldenRendersOfTheCommandsAndAPictureAtTwoZooms)
 
 } // namespace formatting
 } // namespace kelmo::ptetest
+
+#include <zlib.h>
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// A PNG of the size given whose pixel data is one deflated row of zeros
+// (short for any size but 1 by 1).
+std::vector<uint8_t> PNGOfSize(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
+    auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        const uint32_t length = uint32_t(data.size());
+        for (int s = 24; s >= 0; s -= 8)
+            png.push_back(uint8_t(length >> s));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
+        for (int s = 24; s >= 0; s -= 8)
+            png.push_back(uint8_t(crc >> s));
+    };
+    std::vector<uint8_t> header;
+    for (uint32_t v : { width, height })
+        for (int s = 24; s >= 0; s -= 8)
+            header.push_back(uint8_t(v >> s));
+    header.insert(header.end(), { 8, 2, 0, 0, 0 });
+    chunk("IHDR", header);
+    const uint8_t row[4] = { 0, 0, 0, 0 };
+    uLongf size = compressBound(sizeof row);
+    std::vector<uint8_t> deflated(size);
+    compress(deflated.data(), &size, row, sizeof row);
+    deflated.resize(size);
+    chunk("IDAT", deflated);
+    chunk("IEND", {});
+    return png;
+}
+
+TEST(PlainTextFormatting, PicturesOfNoSizeHugeSizesOrDamagedBytesAreRefusedWithNothingChanged)
+{
+    Screen t("a picture here\n");
+    t.caret(t.at(0, 2));
+    const std::u16string before = t.state();
+    const size_t steps = t.view().undoManager2().undoCount();
+    const std::vector<uint8_t> jpegHead = { 0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0 };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        { "0 x 0", PNGOfSize(0, 0) },
+        { "1 x 65535", PNGOfSize(1, 65535) },
+        { "20000 x 20000", PNGOfSize(20000, 20000) },
+        { "a damaged JPEG", jpegHead },
+        { "no picture", { 'h', 'e', 'l', 'l', 'o' } },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_FALSE(t.view().insertImageData(each.bytes));
+    }
+    EXPECT_EQ(t.state(), before);
+    EXPECT_EQ(t.view().undoManager2().undoCount(), steps);
+    // A 1 by 1 one goes in, at its own point width.
+    ASSERT_TRUE(t.view().insertImageData(PNGOfSize(1, 1)));
+    EXPECT_NE(t.state(), before);
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest
