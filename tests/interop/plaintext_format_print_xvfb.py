@@ -37,6 +37,10 @@ def new_output(before, seconds=120):
 
 with open(SOURCE, "rb") as f:
     original = f.read()
+# A 60 by 40 PNG to paste.
+PICTURE = os.path.join(WORK, "picture.png")
+from PIL import Image  # noqa: E402
+Image.new("RGB", (60, 40), (40, 120, 200)).save(PICTURE)
 workdir = os.path.join(WORK, "cups")
 os.makedirs(workdir)
 cups, socket, env = print_cups.start_server(workdir)
@@ -95,13 +99,20 @@ try:
     key("ctrl+i")
     key("ctrl+u")
     save_and_compare("after the formatting")
+    # A picture from the X clipboard, three lines down.
+    xdo("mousemove", str(int(view["x"] + 12)), str(int(view["y"] + 14)), "click", "1")
+    for _ in range(3):
+        key("Down")
+    subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", PICTURE], env=office_env, check=True,
+                   timeout=30)
+    key("ctrl+v")
     key("ctrl+p")
     xvfb.find_view(tree, "Printer Options", timeout=60)
     tap("Print", "UILabel")
     out = new_output(before)
     if not out:
         fail("no cups-pdf output of the plain-text screen's print")
-    for step in ("underline", "italic", "bold"):
+    for step in ("picture", "underline", "italic", "bold"):
         key("ctrl+z")
         save_and_compare("after undoing the " + step)
     if office.poll() is not None:
@@ -122,6 +133,12 @@ try:
             same += 1
         failures.append("the PDF's words differ from the text's at word %d of %d (%r for %r)" % (
             same, len(want), got[same:same + 3], want[same:same + 3]))
+    images = print_cups.run(["pdfimages", "-list", out]).stdout.splitlines()[2:]
+    sizes = [(int(line.split()[3]), int(line.split()[4])) for line in images if line.split()[2] == "image"]
+    # The PDF surface pads a picture drawn at a fractional scale by a few
+    # pixels of its edge; its own pixels are all there.
+    if not any(60 <= w <= 63 and 40 <= h <= 43 for w, h in sizes):
+        failures.append("the pasted 60 x 40 picture is not among the PDF's images %r" % sizes)
     fonts = print_cups.run(["pdffonts", out]).stdout
     names = [line.split()[0] for line in fonts.splitlines()[2:] if line.strip()]
     if not any("Bold" in n for n in names):

@@ -3,8 +3,9 @@
 # through the private cups-pdf queue of print_cups.py
 # (plaintext_format_print_xvfb.py): the GPL-3 text opened from the browser,
 # its first line made bold with Control+B and all of it italic and
-# underlined, Control+P to the queue; the PDF's text is the document's,
-# its fonts a bold and an italic face; Control+S writes the text
+# underlined, a PNG pasted from the X clipboard (xclip), Control+P to the
+# queue; the PDF's text is the document's, its fonts a bold and an italic
+# face, its images the picture at its pixel size; Control+S writes the text
 # unchanged, and after each Control+Z too. Exits 77 (skipped) when not
 # root, or without CUPS, cups-pdf, poppler, Xvfb, xdotool or the programs.
 set -eu
@@ -17,7 +18,7 @@ for tool in cupsd lpadmin lpstat ipptool; do
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "SKIP: printer-driver-cups-pdf is missing"; exit 77; }
 [ -f /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd ] || { echo "SKIP: cups-pdf's PPD is missing"; exit 77; }
-for program in pdfinfo pdftotext pdffonts Xvfb xdotool import; do
+for program in pdfinfo pdftotext pdffonts pdfimages Xvfb xdotool xclip import; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
 [ -r /usr/share/common-licenses/GPL-3 ] || { echo "SKIP: /usr/share/common-licenses/GPL-3 is missing"; exit 77; }
