@@ -567,6 +567,12 @@ TEST(PlainTextFormatting, TheConvertedDOCXCarriesEveryCommandAsPythonDocxReadsIt
     t.view().performUnderline();
     t.view().setFontSize(20);
     t.view().setTextColor(0xFF000000 | 0xFF);
+    // Another family on "PUBLIC".
+    const int32_t family = StyleAt(t.paragraph(0), g).fontNameIndex == 2 ? 3 : 2;
+    const String* familyName = wp::FontDisplayNameFromIndex(family);
+    ASSERT_NE(familyName, nullptr);
+    t.select(t.at(0, g + 12), t.at(0, g + 18));
+    t.view().setFontIndex(family);
     t.caret(t.at(0, 0));
     t.view().centerAlign();
     t.caret(t.at(1, 2));
@@ -620,6 +626,9 @@ TEST(PlainTextFormatting, TheConvertedDOCXCarriesEveryCommandAsPythonDocxReadsIt
     EXPECT_EQ(runs["GENERAL"][4], "1");
     EXPECT_EQ(runs["GENERAL"][5], "20.0");
     EXPECT_EQ(runs["GENERAL"].size() > 7 ? runs["GENERAL"][7] : "", "FF0000");
+    ASSERT_TRUE(runs.count("PUBLIC")) << out;
+    EXPECT_EQ(runs["PUBLIC"][6], familyName->UTF8()) << out;
+    EXPECT_NE(runs["GNU"][6], familyName->UTF8());
     // The other paragraphs: right-aligned, then numbered.
     std::vector<std::vector<std::string>> paragraphs;
     for (const auto& row : rows)
