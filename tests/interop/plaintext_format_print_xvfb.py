@@ -41,6 +41,9 @@ with open(SOURCE, "rb") as f:
 PICTURE = os.path.join(WORK, "picture.png")
 from PIL import Image  # noqa: E402
 Image.new("RGB", (60, 40), (40, 120, 200)).save(PICTURE)
+TABLE = os.path.join(WORK, "table.bin")
+subprocess.run([KELMO, "edit", "--new", "txt", "-e", "table 0:0 3 2", "-e", "copy 0:0 6 " + TABLE, "-o",
+                os.path.join(WORK, "table.txt")], check=True, capture_output=True, timeout=60)
 workdir = os.path.join(WORK, "cups")
 os.makedirs(workdir)
 cups, socket, env = print_cups.start_server(workdir)
@@ -75,15 +78,28 @@ try:
         xvfb.wait_still(display, interval=0.25)
         xdo("key", name)
 
-    def save_and_compare(what):
+    def save_and_compare(what, want=None):
+        """Control+S; the saved bytes must become WANT (the original when
+        none); returns what was saved."""
+        want = original if want is None else want
         key("ctrl+s")
         deadline = time.time() + 30
+        data = b""
         while time.time() < deadline:
             time.sleep(0.5)
             with open(saved, "rb") as f:
-                if f.read() == original:
-                    return
-        failures.append("the text saved %s differs from the original" % what)
+                data = f.read()
+            if data == want:
+                return data
+        failures.append("the text saved %s differs from the one before the change" % what)
+        return data
+
+    def save():
+        key("ctrl+s")
+        time.sleep(1.5)
+        xvfb.wait_still(display, interval=0.25)
+        with open(saved, "rb") as f:
+            return f.read()
 
     tap("Local Files")
     tap(NAME, "UILabel")
@@ -106,12 +122,24 @@ try:
     subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", PICTURE], env=office_env, check=True,
                    timeout=30)
     key("ctrl+v")
+    with_picture = save()
+    # A 3 x 2 table in the editor's own form (kelmo edit's copy of one).
+    subprocess.run(["xclip", "-selection", "clipboard", "-t", "application/x-kelmo-doc", "-i", TABLE],
+                   env=office_env, check=True, timeout=30)
+    key("ctrl+v")
+    with_table = save()
+    # The text writes each row as its cells, each cell's end a BEL.
+    rows = with_table.count(b"\x07\x07\x07\r\n") + with_table.count(b"\x07\x07\x07\n")
+    if rows != 2:
+        failures.append("the saved text holds %d rows of three cells, not 2" % rows)
     key("ctrl+p")
     xvfb.find_view(tree, "Printer Options", timeout=60)
     tap("Print", "UILabel")
     out = new_output(before)
     if not out:
         fail("no cups-pdf output of the plain-text screen's print")
+    key("ctrl+z")
+    save_and_compare("after undoing the table", with_picture)
     for step in ("picture", "underline", "italic", "bold"):
         key("ctrl+z")
         save_and_compare("after undoing the " + step)

@@ -3,7 +3,9 @@
 # through the private cups-pdf queue of print_cups.py
 # (plaintext_format_print_xvfb.py): the GPL-3 text opened from the browser,
 # its first line made bold with Control+B and all of it italic and
-# underlined, a PNG pasted from the X clipboard (xclip), Control+P to the
+# underlined, a PNG pasted from the X clipboard (xclip), then a 3 x 2 table
+# in the editor's own form (kelmo edit's copy; saved as two rows of three
+# cells, its undo giving the text before it), Control+P to the
 # queue; the PDF's text is the document's, its fonts a bold and an italic
 # face, its images the picture at its pixel size; Control+S writes the text
 # unchanged, and after each Control+Z too. Exits 77 (skipped) when not
