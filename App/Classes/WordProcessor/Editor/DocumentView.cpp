@@ -54,6 +54,11 @@ void DocumentView::tearDown()
     // Invalidated, not only dropped: a repeating caret timer would fire
     // into the freed view.
     stopAllTimers();
+    // The table overlay asks this view for its measures: it goes with it.
+    if (TableSelectionOverlayView* overlay = tableOverlay()) {
+        overlay->setDelegate(nullptr);
+        overlay->removeFromSuperview();
+    }
     // The loupe magnifies this view: it goes with it.
     if (m_loopView) {
         m_loopView->setViewref(nullptr);

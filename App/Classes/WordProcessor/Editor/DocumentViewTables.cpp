@@ -112,7 +112,8 @@ void DocumentView::hideSelectionOverlayForTable(bool animated)
         return;
     }
     Ref<TableSelectionOverlayView> held(*overlay);
-    DocumentView* view = this;
+    // Kept until the fade ends: the view may be closed meanwhile.
+    Ref<DocumentView> view(*this);
     UIView::animateWithDuration(
         kOverlayFadeSeconds, 0, [held] { held->setAlpha(0); },
         [held, view](bool finished) {
