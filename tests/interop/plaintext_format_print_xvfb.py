@@ -116,7 +116,10 @@ try:
     key("ctrl+u")
     save_and_compare("after the formatting")
     # A picture from the X clipboard, three lines down.
-    xdo("mousemove", str(int(view["x"] + 12)), str(int(view["y"] + 14)), "click", "1")
+    # A single click away from the selection's handles (and late enough
+    # not to count with the triple click) puts the caret on line 1.
+    time.sleep(1)
+    xdo("mousemove", str(int(view["x"] + 150)), str(int(view["y"] + 14)), "click", "1")
     for _ in range(3):
         key("Down")
     subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", PICTURE], env=office_env, check=True,
@@ -132,12 +135,49 @@ try:
     rows = with_table.count(b"\x07\x07\x07\r\n") + with_table.count(b"\x07\x07\x07\n")
     if rows != 2:
         failures.append("the saved text holds %d rows of three cells, not 2" % rows)
+    # The table on screen: its first dotted grid line under the view's top.
+    import numpy as np
+    shot = np.frombuffer(xvfb.wait_still(display, interval=0.25), np.uint8).reshape(1100, 1280, 3)
+    top = None
+    for y in range(int(view["y"]), int(view["y"] + view["h"])):
+        dark = shot[y, int(view["x"]):int(view["x"] + view["w"]), :].sum(axis=1) < 3 * 160
+        if np.count_nonzero(dark[1:] != dark[:-1]) > 150:
+            top = (int(view["x"]) + int(np.argmax(dark)), y)
+            break
+    if top is None:
+        fail("the pasted table is not on screen")
+    # A click into it selects it under its overlay; the column counter
+    # raised once, a double click in cell (0, 0) and "Q1" typed there.
+    xdo("mousemove", str(top[0] + 20), str(top[1] + 6), "click", "1")
+    xvfb.find_view(tree, type="TableSelectionOverlayView", timeout=30)
+    overlay = [v for v in xvfb.shown_views(tree) if v["type"] == "TableSelectionOverlayView"][-1]
+    xvfb.wait_still(display, interval=0.25)
+    xdo("mousemove", str(int(overlay["x"] + overlay["w"] - 10)), str(int(overlay["y"] + 10)), "click", "1")
+    xvfb.find_view(tree, type="NumberUpDownView", timeout=30)
+    counter = [v for v in xvfb.shown_views(tree) if v["type"] == "NumberUpDownView"][-1]
+    xvfb.wait_still(display, interval=0.25)
+    xdo("mousemove", str(int(counter["x"] + counter["w"] / 2)), str(int(counter["y"] + counter["h"] / 4)), "click", "1")
+    xvfb.wait_still(display, interval=0.25)
+    overlay = [v for v in xvfb.shown_views(tree) if v["type"] == "TableSelectionOverlayView"][-1]
+    xdo("mousemove", str(int(overlay["x"] + 32)), str(int(overlay["y"] + 32)), "click", "--repeat", "2", "--delay",
+        "80", "1")
+    xvfb.wait_still(display, interval=0.25)
+    xdo("type", "Q1")
+    with_q1 = save()
+    if b"Q1\x07\x07\x07\x07" not in with_q1:
+        failures.append("the saved text has no row of four cells starting with Q1: %r" % with_q1[:400])
     key("ctrl+p")
     xvfb.find_view(tree, "Printer Options", timeout=60)
     tap("Print", "UILabel")
     out = new_output(before)
     if not out:
         fail("no cups-pdf output of the plain-text screen's print")
+    key("ctrl+z")
+    with_column = save()
+    if with_column.count(b"\x07\x07\x07\x07") != 2 or b"Q1" in with_column:
+        failures.append("undoing the typing does not give the table of four columns")
+    key("ctrl+z")
+    save_and_compare("after undoing the column", with_table)
     key("ctrl+z")
     save_and_compare("after undoing the table", with_picture)
     for step in ("picture", "underline", "italic", "bold"):
@@ -155,6 +195,11 @@ try:
     text = print_cups.run(["pdftotext", "-enc", "UTF-8", out, "-"]).stdout
     want = original.decode("utf-8").split()
     got = text.split()
+    # "Q1" in its cell, where the table went in.
+    if "Q1" in got:
+        got.remove("Q1")
+    else:
+        failures.append("the PDF has no Q1")
     if got != want:
         same = 0
         while same < min(len(got), len(want)) and got[same] == want[same]:
@@ -167,6 +212,11 @@ try:
     # pixels of its edge; its own pixels are all there.
     if not any(60 <= w <= 63 and 40 <= h <= 43 for w, h in sizes):
         failures.append("the pasted 60 x 40 picture is not among the PDF's images %r" % sizes)
+    # The picture and the table where they went in, on the first page.
+    if not any(line.split()[0] == "1" for line in images if line.split()[2] == "image"):
+        failures.append("the picture is not on the first page: %r" % images)
+    if "Q1" not in print_cups.run(["pdftotext", "-f", "1", "-l", "1", out, "-"]).stdout.split():
+        failures.append("the table's Q1 is not on the first page")
     fonts = print_cups.run(["pdffonts", out]).stdout
     names = [line.split()[0] for line in fonts.splitlines()[2:] if line.strip()]
     if not any("Bold" in n for n in names):

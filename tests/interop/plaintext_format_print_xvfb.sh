@@ -5,10 +5,12 @@
 # its first line made bold with Control+B and all of it italic and
 # underlined, a PNG pasted from the X clipboard (xclip), then a 3 x 2 table
 # in the editor's own form (kelmo edit's copy; saved as two rows of three
-# cells, its undo giving the text before it), Control+P to the
-# queue; the PDF's text is the document's, its fonts a bold and an italic
-# face, its images the picture at its pixel size; Control+S writes the text
-# unchanged, and after each Control+Z too. Exits 77 (skipped) when not
+# cells), selected by a click, its column counter raised once, "Q1" typed
+# into cell (0, 0) after a double click, Control+P to the
+# queue; the PDF's text is the document's with Q1 on the first page, its
+# fonts a bold and an italic face, its images the picture at its pixel
+# size on the first page; Control+S writes the text
+# unchanged, and each Control+Z gives back the text saved before its change. Exits 77 (skipped) when not
 # root, or without CUPS, cups-pdf, poppler, Xvfb, xdotool or the programs.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
