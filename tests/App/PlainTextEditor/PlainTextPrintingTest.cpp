@@ -265,3 +265,70 @@ TEST_F(PlainTextPrinting, PrintingCancelledBetweenPagesPutsTheScreenBackAndPages
 
 } // namespace printing
 } // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace printing {
+
+// Each printed page rasterised by pdftoppm against drawPage of that page
+// drawn headless into an image of the page's size, laid out once for both
+// as the PDF export lays it out.
+TEST_F(PlainTextPrinting, EveryPrintedPageIsWhatDrawPageDrawsHeadless)
+{
+    if (access("/usr/bin/pdftoppm", X_OK) != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    std::string bytes = ReadFile("/usr/share/common-licenses/GPL-3");
+    if (bytes.empty())
+        GTEST_SKIP() << "/usr/share/common-licenses/GPL-3 is not there";
+    bytes.resize(6000);
+    Ref<ServiceDocument> opened = TextDocument(bytes);
+    auto& document = *dynamic_cast<Document*>(opened->GetPlainText());
+    Viewed viewed(document);
+    const Printed printed = viewed.print();
+    ASSERT_GE(printed.pages, 2);
+    const std::string file = write(printed, "pages");
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -png '" + file + "' '" + m_dir + "/page'").c_str()), 0);
+    // The same layout, drawn page by page into images.
+    DocumentView& view = *viewed.view;
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+    GraphicsContext::PushCurrent(*pdf);
+    view.SetPageHeight(792);
+    view.prepareForPrintRendering({ 0, 0, 612, 792 });
+    GraphicsContext::PopCurrent();
+    ASSERT_EQ(view.numberOfPrintPages(), printed.pages);
+    for (int64_t page = 0; page < printed.pages; ++page) {
+        SCOPED_TRACE(page);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        view.prepareForPrintPage(page, { 0, 0, 612, 792 });
+        view.drawPage(page, { 0, 0, 612, 792 }, *image);
+        char name[64];
+        std::snprintf(name, sizeof name, "/page-%0*d.png", printed.pages >= 10 ? 2 : 1, int(page + 1));
+        RefPtr<GraphicsContext> raster = GraphicsContext::CreateFromPNGFile(m_dir + name);
+        ASSERT_TRUE(raster) << name;
+        ASSERT_EQ(raster->GetWidth(), 612);
+        ASSERT_EQ(raster->GetHeight(), 792);
+        // Ink against ink: dark pixels of one within a pixel of the other's.
+        auto dark = [](const GraphicsContext& c, int x, int y) {
+            const GraphicsPixel p = c.GetPixel(x, y);
+            return int(p.red) + p.green + p.blue < 3 * 128;
+        };
+        int64_t ink = 0, matched = 0;
+        for (int y = 1; y < 791; ++y)
+            for (int x = 1; x < 611; ++x) {
+                if (!dark(*raster, x, y))
+                    continue;
+                ++ink;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = dark(*image, x + dx, y + dy);
+                matched += near;
+            }
+        ASSERT_GT(ink, 1000);
+        EXPECT_GE(double(matched) / double(ink), 0.97) << matched << " of " << ink;
+    }
+    view.finishPrintRendering();
+}
+
+} // namespace printing
+} // namespace kelmo::ptetest
