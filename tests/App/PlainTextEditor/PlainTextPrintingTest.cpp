@@ -213,7 +213,7 @@ TEST_F(PlainTextPrinting, OddPagesAndLongDocumentsEndAndPrintNothingTwice)
 
 TEST_F(PlainTextPrinting, ALongDocumentIsCountedPageByPageWithoutWalkingFromTheTop)
 {
-    std::u16string text(200000, u'\n');
+    std::u16string text(1000000, u'\n');
     Ref<Document> document = wp::WPDocumentFromText(text, nullptr, nullptr);
     Viewed viewed(*document);
     DocumentView& view = *viewed.view;
@@ -225,7 +225,7 @@ TEST_F(PlainTextPrinting, ALongDocumentIsCountedPageByPageWithoutWalkingFromTheT
     const std::vector<double> offsets = view.printPageOffsets();
     view.finishPrintRendering();
     // Every empty line is a line of some page: the pages cover them all.
-    EXPECT_GT(pages, 200000 / 80);
+    EXPECT_GT(pages, 1000000 / 80);
     for (size_t k = 1; k < offsets.size(); ++k)
         ASSERT_GT(offsets[k], offsets[k - 1]);
     // A walk from the top for every page would take minutes here.
