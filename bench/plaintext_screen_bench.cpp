@@ -12,6 +12,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "PlainTextBenchText.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,18 +26,7 @@ using namespace kelmo;
 
 const std::string& LongText()
 {
-    static const std::string text = [] {
-        const char* mb = std::getenv("KELMO_BENCH_TEXT_MB");
-        const size_t size = size_t(mb ? std::max(1, std::atoi(mb)) : 10) * 1024 * 1024;
-        std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
-        std::string licence((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (licence.empty())
-            licence = "A line of plain text that is long enough to wrap on a phone's screen at least once.\n";
-        std::string out;
-        while (out.size() < size)
-            out += licence;
-        return out;
-    }();
+    const std::string& text = bench::PlainTextBenchText();
     return text;
 }
 

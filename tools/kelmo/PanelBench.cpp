@@ -5,6 +5,7 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "PasswordInput.h"
+#include "PlainTextWindow.h"
 #include "ViewIdiom.h"
 
 #if KELMO_HAVE_APP
@@ -18,6 +19,7 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -82,6 +84,8 @@ struct Bench {
     std::string failure;
     // Ends the window's loop (a bench that could not be had).
     std::function<void()> quit;
+    // The plain-text editor's screen, for a text.
+    RefPtr<TextWordProcessorViewController> text;
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
     std::string out;
@@ -122,11 +126,46 @@ Ref<ServiceDocument> Open(const std::string& input)
 // (or UsageError for --object) when the panel cannot be had.
 void BuildEditor(Bench& made, UIWindow& window, const std::string& panel, const std::string& input,
     const std::string& out, int64_t object);
+// A text on the plain-text editor's screen, the bench's panel over it: the
+// screen takes the reports itself, each one step of its own history.
+void BuildPlainText(
+    Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out)
+{
+    if (panel == "fill" || panel == "fill-color" || panel == "busy")
+        throw UsageError { "--panel " + panel
+            + " is for word documents (plain text has no drawing objects or shading)" };
+    Ref<Object> screen = PlainTextScreenFor(*made.opened, input, out, {});
+    made.text = static_cast<TextWordProcessorViewController*>(screen.get());
+    window.setRootViewController(made.text.get());
+    DocumentView* view = made.text->documentView();
+    if (!view)
+        throw CommandError { input + ": the plain-text screen did not show" };
+    ServiceDocument* service = made.opened.get();
+    ControlBench::Setup setup;
+    setup.panel = panel;
+    setup.idiom = CurrentViewIdiom() == ViewIdiom::kPhone ? ControlBench::Idiom::kPhone : ControlBench::Idiom::kPad;
+    setup.window = &window;
+    setup.text = view;
+    setup.readOnly = out.empty();
+    setup.save = [service, out]() { return SaveTo(*service, out); };
+    setup.said = Say;
+    std::string error;
+    made.bench = ControlBench::open(std::move(setup), &error);
+    if (!made.bench)
+        throw UsageError { error };
+    made.bench->begin();
+}
 
 void Build(Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out,
     int64_t object)
 {
     made.out = out;
+    if (made.opened->GetKind() == DocumentKind::PlainText) {
+        if (object >= 0)
+            throw UsageError { "--object: a plain text has no drawing objects" };
+        BuildPlainText(made, window, panel, input, out);
+        return;
+    }
     if (made.opened->GetPresentation() || made.opened->GetWorkbook()) {
         BuildEditor(made, window, panel, input, out, object);
         return;

@@ -11,9 +11,8 @@ namespace kelmo::tool {
 
 namespace {
 
-// The word-processing table's limits.
-constexpr uint32_t kMaxColumns = 63;
-constexpr uint32_t kMaxRows = 32767;
+constexpr uint32_t kMaxColumns = wp::Table::kMaximumColumns;
+constexpr uint32_t kMaxRows = wp::Table::kMaximumRows;
 
 wp::Table& TableOf(wp::Document& document, const EditOperation& operation, const std::string& word)
 {

@@ -120,6 +120,14 @@ bool IsPlainTextDocument(const ServiceDocument& document)
     return document.GetKind() == DocumentKind::PlainText && document.GetPlainText();
 }
 
+Ref<Object> PlainTextScreenFor(
+    ServiceDocument& document, const std::string& input, const std::string& out, std::function<void(int)> ended)
+{
+    Ref<TextWordProcessorViewController> editor = ScreenFor(document, out, std::move(ended));
+    editor->sheet = EntryFor(document, input);
+    return editor;
+}
+
 void RenderPlainTextScreen(ServiceDocument& document, const std::string& input, const std::string& out)
 {
     UITestHarness harness(WindowProfile());

@@ -4,6 +4,7 @@
 
 #include "Engine/DocumentService/DocumentService.h"
 
+#include <functional>
 #include <string>
 
 namespace kelmo::tool {
@@ -20,5 +21,10 @@ void RenderPlainTextScreen(ServiceDocument& document, const std::string& input, 
 // The editor in a window on $DISPLAY; Control+S writes OUT (none: the view
 // is read-only), Control+W or the window's close ends it.
 int RunPlainTextWindow(ServiceDocument& document, const std::string& input, const std::string& out);
+// The plain-text editor screen over the document, saving to OUT (none:
+// read-only), its file entry named after input; ended hears the screen's
+// end. For the control bench.
+Ref<Object> PlainTextScreenFor(
+    ServiceDocument& document, const std::string& input, const std::string& out, std::function<void(int)> ended);
 
 } // namespace kelmo::tool

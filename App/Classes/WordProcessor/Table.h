@@ -105,6 +105,10 @@ public:
     void Copy(BaseChildObject& target) const override;
 
     static constexpr int32_t kTopLevelInset = 25;
+    // The word-processing table's limits, which a plain-text table keeps so
+    // that it converts whole.
+    static constexpr uint32_t kMaximumColumns = 63;
+    static constexpr uint32_t kMaximumRows = 32767;
 
 private:
     Table() = default;

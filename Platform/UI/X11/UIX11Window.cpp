@@ -70,13 +70,14 @@ namespace {
 constexpr std::pair<const char*, const char*> kMappedTypes[] = {
     { "com.vantrel.sheet2.1", "application/x-kelmo-sheet" },
     { "com.vantrel.doc2.1", "application/x-kelmo-doc" },
-    { "com.vantrel.file", "application/x-kelmo-file" },
     { "public.png", "image/png" },
     { "public.jpeg", "image/jpeg" },
+    { "com.vantrel.file", "application/x-kelmo-file" },
 };
-// The app's own forms an import takes, richest first (cells, then a
-// document); the others are offered only.
-constexpr size_t kImportedForms = 2;
+// The forms an import takes, richest first (the app's cells, then its
+// document, then a picture another program put there); the others are
+// offered only.
+constexpr size_t kImportedForms = 4;
 
 } // namespace
 

@@ -13,9 +13,13 @@
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "TestDirs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +58,40 @@ inline int DarkPixels(const GraphicsContext& image, GraphicsRect rect)
                 ++dark;
         }
     return dark;
+}
+
+inline std::string GoldenPath(const std::string& name)
+{
+    return std::string(testdirs::TestSourceDir()) + "/App/PlainTextEditor/golden/" + name + ".png";
+}
+
+// The image against its golden: pixels whose channels differ by more than
+// 16 may be at most percent of all. KELMO_UPDATE_GOLDENS=1 writes them anew
+// (look at each before committing it).
+inline void ExpectGolden(GraphicsContext& image, const std::string& name, double percent = 0.5)
+{
+    const std::string path = GoldenPath(name);
+    if (std::getenv("KELMO_UPDATE_GOLDENS")) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(image.WritePNG(path));
+        return;
+    }
+    RefPtr<GraphicsContext> golden = GraphicsContext::CreateFromPNGFile(path);
+    ASSERT_TRUE(golden) << path << " is missing (KELMO_UPDATE_GOLDENS=1 makes it)";
+    ASSERT_EQ(golden->GetWidth(), image.GetWidth());
+    ASSERT_EQ(golden->GetHeight(), image.GetHeight());
+    int64_t differing = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const GraphicsPixel a = image.GetPixel(x, y), b = golden->GetPixel(x, y);
+            if (std::abs(int(a.red) - b.red) > 16 || std::abs(int(a.green) - b.green) > 16
+                || std::abs(int(a.blue) - b.blue) > 16 || std::abs(int(a.alpha) - b.alpha) > 16)
+                ++differing;
+        }
+    const double share = 100.0 * double(differing) / double(image.GetWidth() * image.GetHeight());
+    EXPECT_LE(share, percent) << name << ": " << differing << " pixels differ";
+    if (share > percent)
+        image.WritePNG(std::filesystem::temp_directory_path().string() + "/" + name + "-actual.png");
 }
 
 struct ScreenOptions {

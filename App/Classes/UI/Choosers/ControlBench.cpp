@@ -138,7 +138,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color" };
+        "fill-color", "highlight" };
     return names;
 }
 
@@ -157,7 +157,8 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     };
     if (!knowsPanel(setup.panel))
         return fail("no panel \"" + setup.panel + "\"");
-    const int documents = (setup.document ? 1 : 0) + (setup.deck ? 1 : 0) + (setup.workbook ? 1 : 0);
+    const int documents
+        = (setup.document ? 1 : 0) + (setup.deck ? 1 : 0) + (setup.workbook ? 1 : 0) + (setup.text ? 1 : 0);
     if (!setup.window || documents != 1)
         return fail("the panel needs a window and one document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
@@ -192,6 +193,8 @@ bool ControlBench::bindObject(int64_t object)
 
 PanelHost ControlBench::makeHost(const Setup& setup)
 {
+    if (setup.text)
+        return PanelHost(*setup.text, setup.readOnly);
     if (setup.deck)
         return PanelHost(*setup.deck, setup.slide, setup.readOnly);
     if (setup.workbook)
@@ -245,7 +248,7 @@ void ControlBench::begin()
         showQuickColours();
     else if (m_setup.panel == "fonts")
         showFonts();
-    else if (m_setup.panel == "colours")
+    else if (m_setup.panel == "colours" || m_setup.panel == "highlight")
         showColourGrid();
     else if (m_setup.panel == "fill")
         showFill();
@@ -415,6 +418,11 @@ void ControlBench::colourPicked(uint32_t colour, bool more)
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", colour);
+    if (m_setup.panel == "highlight") {
+        if (m_host.apply(PanelReport::HighlightColor(colour)))
+            say(std::string("highlight ") + hex);
+        return;
+    }
     const bool object = m_host.hasBoundObject();
     if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
         say(std::string(object ? "fill " : "colour ") + hex);

@@ -14,9 +14,10 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading, or on a workbook the selected cells' fill. On a deck
-// the objects are the slide on show's shapes, on a workbook the sheet's
-// drawing objects.
+// paragraphs' shading, or on a workbook the selected cells' fill;
+// "highlight" the further-colours grid whose colour becomes the selection's
+// highlight (the text background of plain text). On a deck the objects are
+// the slide on show's shapes, on a workbook the sheet's drawing objects.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -101,6 +102,9 @@ public:
         // The editor's screen shown again after each step, undo and redo
         // (the page view redraws itself).
         std::function<void()> redraw;
+        // A screen that takes the reports itself (the plain-text editor),
+        // in place of document and view.
+        PanelTextTarget* text = nullptr;
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;

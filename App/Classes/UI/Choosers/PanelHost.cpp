@@ -258,6 +258,8 @@ FloatingItem* PanelHost::boundObject() const
 
 bool PanelHost::apply(const PanelReport& report)
 {
+    if (m_text)
+        return applyToTextTarget(report);
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
@@ -294,6 +296,9 @@ bool PanelHost::apply(const PanelReport& report)
         return applyObjectFill(report.colour);
     case PanelReport::Kind::kParagraphShading:
         return applyParagraphShading(report.colour);
+    case PanelReport::Kind::kList:
+    case PanelReport::Kind::kAlignment:
+        return refuse("the page view takes lists and alignment from its own bar");
     default:
         break;
     }
@@ -443,6 +448,8 @@ void PanelHost::redraw(bool layout)
 
 bool PanelHost::undo()
 {
+    if (m_text)
+        return !m_readOnly && m_text->undoPanelStep();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
     if (m_host != Host::kWordDocument)
@@ -460,6 +467,8 @@ bool PanelHost::undo()
 
 bool PanelHost::redo()
 {
+    if (m_text)
+        return !m_readOnly && m_text->redoPanelStep();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
     if (m_host != Host::kWordDocument)

@@ -46,6 +46,8 @@ struct PanelReport {
         kObjectFill, // colour: the bound drawing object's solid fill
         kParagraphShading, // colour: the selection's paragraphs' shading (0xFFFFFF00: none)
         kCellFill, // colour: the selected cells' solid fill (alpha 0: no fill)
+        kList, // size: the selection's paragraphs' list (0 none, 1 bullets, 2 numbering)
+        kAlignment, // size: the selection's paragraphs' alignment (0 left, 1 centre, 2 right, 3 justified)
     };
     Kind kind = Kind::kTitle;
     std::string text;
@@ -62,6 +64,19 @@ struct PanelReport {
     static PanelReport Font(std::string name, double points) { return { Kind::kFont, std::move(name), 0, points }; }
     static PanelReport ParagraphShading(uint32_t colour) { return { Kind::kParagraphShading, {}, colour, 0 }; }
     static PanelReport CellFill(uint32_t colour) { return { Kind::kCellFill, {}, colour, 0 }; }
+    static PanelReport List(int kind) { return { Kind::kList, {}, 0, double(kind) }; }
+    static PanelReport Alignment(int code) { return { Kind::kAlignment, {}, 0, double(code) }; }
+};
+
+// A screen that edits a model of its own (the plain-text editor): the host
+// hands it each report, which it makes one step of its own undo history.
+class PanelTextTarget {
+public:
+    virtual ~PanelTextTarget() = default;
+    // False, with the message, for a report the screen refuses.
+    virtual bool applyPanelReport(const PanelReport& report, std::string& refusal) = 0;
+    virtual bool undoPanelStep() = 0;
+    virtual bool redoPanelStep() = 0;
 };
 
 // What a workbook's cell reports change: the sheet on show and its
@@ -87,6 +102,9 @@ public:
     // that sheet's drawing objects, in its drawings' order, are the
     // objects.
     PanelHost(Workbook& workbook, std::function<PanelSheetSelection()> selection, bool readOnly);
+    // Over a screen that takes the reports itself (PanelHostPlainText.cpp):
+    // it binds no drawing object and has no title.
+    PanelHost(PanelTextTarget& target, bool readOnly);
     ~PanelHost();
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -172,6 +190,12 @@ private:
     void recordShapeStep(const FillState& before, const FillState& after);
     void redraw(bool layout);
 
+    // The screen's own model, when it takes the reports (the plain-text
+    // editor); m_document is then an empty document of the host's own,
+    // with no object to bind.
+    bool applyToTextTarget(const PanelReport& report);
+    PanelTextTarget* m_text = nullptr;
+    RefPtr<DocumentBase> m_ownDocument;
     Host m_host = Host::kWordDocument;
     DocumentBase* m_document = nullptr;
     CoreTextScrollView* m_view = nullptr;

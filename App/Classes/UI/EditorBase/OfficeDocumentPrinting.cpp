@@ -138,8 +138,14 @@ int64_t OfficeDocumentPrintPageRenderer::numberOfPages()
         view->SetPageHeight(height);
     int64_t count = UIPrintPageRenderer::numberOfPages();
     // Pages of no height cannot be drawn: paper smaller than its bands
-    // prints nothing.
-    if (allowed && view)
+    // prints nothing. A view that runs on from page to page counts the
+    // pages it draws, laid out for this paper: asked before the drawing,
+    // it is laid out for the paper, counted and put back.
+    if (allowed && view && height > 0 && !view->newPageBeginsScrolledToTop() && !view->isPrinting()) {
+        view->prepareForPrintRendering(printableRect());
+        count = view->numberOfPrintPages();
+        view->finishPrintRendering();
+    } else if (allowed && view)
         count = height > 0 ? view->numberOfPrintPages() : 0;
     return std::clamp<int64_t>(count, 0, kMaxPrintPages);
 }

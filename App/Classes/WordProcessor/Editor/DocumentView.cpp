@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/Editor/DocumentView.h"
 
 #include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/UI/UIApplication.h"
@@ -24,8 +25,10 @@ DocumentView::DocumentView(GraphicsRect frame)
       m_undoManager2(UndoManager::Create(nullptr)),
       m_fonts(kInitialScaleFactor)
 {
-    // The model measures in the app's font list.
+    // The model measures in the app's font list and reads pictures through
+    // the graphics layer's decoders.
     RegisterAppFontList();
+    SetPictureLayer(&GraphicsPictureLayer());
     m_scaleFactor = getInitialScaleFactor();
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     setBouncesZoom(false);
@@ -51,6 +54,11 @@ void DocumentView::tearDown()
     // Invalidated, not only dropped: a repeating caret timer would fire
     // into the freed view.
     stopAllTimers();
+    // The table overlay asks this view for its measures: it goes with it.
+    if (TableSelectionOverlayView* overlay = tableOverlay()) {
+        overlay->setDelegate(nullptr);
+        overlay->removeFromSuperview();
+    }
     // The loupe magnifies this view: it goes with it.
     if (m_loopView) {
         m_loopView->setViewref(nullptr);
@@ -74,6 +82,8 @@ void DocumentView::setDocument(Document* document)
 {
     if (m_document && m_document.get() != document)
         m_document->unregisterView(this);
+    // An overlay over a table of the old document goes with it.
+    hideSelectionOverlayForTable(false);
     m_document = document;
     if (!document) {
         // Every timer, not only the caret's: none may fire for a document
@@ -298,7 +308,7 @@ void DocumentView::stopSelectionTimer()
 void DocumentView::stopAllTimers()
 {
     for (RefPtr<Timer>* timer : { &m_keyboardTimer, &m_spellTimer, &m_caretTimer, &m_rangeTimer, &m_scrollTimer,
-             &m_selectionTimer, &m_menuTimer })
+             &m_selectionTimer, &m_menuTimer, &m_spellMenuTimer, &m_tableMenuTimer })
         replaceTimer(*timer, nullptr);
 }
 

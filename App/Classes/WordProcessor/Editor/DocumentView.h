@@ -11,15 +11,19 @@
 
 #include "App/Classes/WordProcessor/Editor/TextInputPositions.h"
 #include "App/Classes/WordProcessor/Editor/UndoManager.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/InsertionPoint.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,12 +35,18 @@ namespace wp {
 class ImageBlock;
 class Line;
 class Paragraph;
+class Picture;
+class StyleChange;
+class TableCell;
+class StyleObject;
 class Table;
+struct TableProperties;
 class TableRow;
 class DocumentObject;
 } // namespace wp
 
 class DocumentView;
+class UndoTableChange;
 
 // What the view tells or asks its owner. getAppRect and documentScrollView
 // are asked always; the other operations only when the owner says it
@@ -66,6 +76,9 @@ public:
 
 class DocumentView : public UIScrollView,
                      public UIScrollViewDelegate,
+                     public OfficeDocumentPrintingProtocol,
+                     public TableSelectionOverlayViewDelegate,
+                     public PanelTextTarget,
                      public wp::RegisteredDocumentView,
                      public UndoManagerDelegate,
                      public UITextInput,
@@ -223,7 +236,7 @@ public:
     NewMagnifierView* loopView() const noexcept { return m_loopView.get(); }
     // Invalidates and drops all six timers.
     void stopAllTimers();
-    void hideSelectionOverlayForTable() { }
+    void hideSelectionOverlayForTable() { hideSelectionOverlayForTable(true); }
     void scrollCaretIntoView() { scrollCaretIntoViewForce(false); }
 
     // ---- Fields (accessors as the interface names them) ----
@@ -430,6 +443,178 @@ public:
     // The most a ratio grows: 65.535 times the picture's own size.
     static constexpr uint16_t kMaxImageRatio = 65535;
 
+    // ---- Formatting commands and insertion (DocumentViewFormatting.cpp) ----
+    // The ranges values are bounded to before the model sees them: a size
+    // or spacing outside them would make no readable run or a layout that
+    // never ends a page.
+    static constexpr double kMinimumFontSize = 1;
+    static constexpr double kMaximumFontSize = 1638;
+    static constexpr double kMinimumLineSpacingMultiplier = 0.25;
+    static constexpr double kMaximumLineSpacingMultiplier = 10;
+    static constexpr double kMaximumParagraphSpacing = 1584;
+    // The overlay over a selected table (none until one is shown).
+    static constexpr int64_t kTableOverlayTag = 10001;
+    // Character commands: toggles decided by the style at the selection's
+    // start or the caret; each closes the open undo group first except
+    // setFontFace, whose change joins it.
+    void performBold();
+    void performItalic();
+    void performUnderline();
+    void setFontSize(double size);
+    void setFontIndex(int32_t index);
+    void setFontFace(const String* name);
+    void setTextColor(uint32_t colour);
+    void setTextBackgroundColor(uint32_t colour);
+    void applyStyle(const wp::StyleChange& change);
+    // One change over the range (when selected) or at the caret, with its
+    // undo step registered without closing the group.
+    void applyStyle(const wp::StyleChange& change, wp::SelectionRange& range, wp::InsertionPoint* ip);
+    // Paragraph commands (one undo step each; nothing while the table
+    // overlay shows).
+    void setAlignment(int32_t alignment);
+    void leftAlign() { setAlignment(0); }
+    void centerAlign() { setAlignment(1); }
+    void doRightAlign() { setAlignment(2); }
+    void justifyAlign() { setAlignment(3); }
+    void rightAlign() { doRightAlign(); }
+    void rightAlignForRTL() { doRightAlign(); }
+    void setIndent(bool right);
+    void indentLeft() { setIndent(false); }
+    void indentRight() { setIndent(true); }
+    void setBullet(bool bullet, bool numbering, bool toggle);
+    void clearBulleting() { setBullet(false, false, false); }
+    void bulletWithToggle(bool toggle) { setBullet(true, false, toggle); }
+    void numberingWithToggle(bool toggle) { setBullet(true, true, toggle); }
+    void bullet() { bulletWithToggle(true); }
+    void numbering() { numberingWithToggle(true); }
+    // Each one undo step restoring the spacing and both margins.
+    void setLineSpacingMultiplier(double multiplier);
+    void setParagraphTopMargin(double margin);
+    void setParagraphBottomMargin(double margin);
+    void setupParagraphStyleUndoObject(wp::DocumentObjectContainer& container);
+    bool TableSelectionOverlayVisible();
+    // A range covering a table: the table's state before, then after, as
+    // one undo step (none when the range names no table of this document).
+    RefPtr<UndoTableChange> beginUndoTableChange(const wp::SelectionRange& range);
+    void endUndoTableChange(UndoTableChange* step, const wp::SelectionRange& range);
+    // The style getters: bold, italic and underline are not reported (-1).
+    int32_t boldFromInsertionPoint() const { return -1; }
+    int32_t italicFromInsertionPoint() const { return -1; }
+    int32_t underlineFromInsertionPoint() const { return -1; }
+    int32_t fontSizeFromInsertionPoint();
+    int32_t fontIndexFromInsertionPoint();
+    uint32_t textColorFromInsertionPoint();
+    uint32_t backgroundColorFromInsertionPoint();
+    uint32_t hightlightColorFromInsertionPoint() { return backgroundColorFromInsertionPoint(); }
+    double lineSpacingMultiplierFromInsertionPoint();
+    double paragraphTopMarginFromInsertionPoint();
+    double paragraphBottomMarginFromInsertionPoint();
+    int32_t textAlignmentFromInsertionPoint();
+    int32_t columnCountAtInsertionPoint() const { return 0; }
+    void setColumnCountAtInsertionPoint(int32_t) { }
+    // A new table of rows by columns at the caret, selected; null (nothing
+    // changed) outside 1 to Table::kMaximumRows rows and 1 to
+    // Table::kMaximumColumns columns.
+    wp::Table* tableWithRows(int64_t rows, int64_t columns, const wp::TableProperties* properties);
+    wp::Table* tableWithRows(int64_t rows, int64_t columns) { return tableWithRows(rows, columns, nullptr); }
+    // A picture at the caret (or over the selection), at most half the text
+    // width wide; the caret after it. Null picture: nothing inserted.
+    wp::ImageBlock* insertImage(wp::Picture* picture);
+    // Picture bytes as the platform decodes them (false: no picture).
+    bool insertImageData(std::span<const uint8_t> bytes);
+    int32_t GetAvailableWidthForImageInsert();
+    // The caret's style (the selection start's when selected); null without.
+    const wp::StyleObject* styleAtInsertionPoint() const;
+
+    // ---- Spelling suggestions (DocumentViewSpelling.cpp) ----
+    static constexpr double kSpellCheckDelaySeconds = 0.2;
+    static constexpr double kSpellMenuDelaySeconds = 0.2;
+    static constexpr size_t kMaxSpellingSuggestions = 7;
+    void restartSpellTimer();
+    void stopSpellTimer();
+    // After a tap that placed the caret: a misspelled word there offers its
+    // suggestions; a second tap on the same word withdraws them.
+    void handlePossibleSpellErrorTouched();
+    void showSpellCorrectionChoicesForErrorRange(const wp::SelectionRange& range, wp::Paragraph& paragraph);
+    void showSpellMenuAtInsertionPoint();
+    // The misspelled word replaced by the title: two undo steps, the
+    // deletion and the typing.
+    void spellCorrectionChosen(const std::string& title);
+    // The suggestion at position index of the menu's items.
+    void spellCorrectionChosenAt(size_t index);
+    void noReplacementsFound();
+    Timer* spellMenuTimer() const noexcept { return m_spellMenuTimer.get(); }
+
+    // ---- Table selection and its overlay (DocumentViewTables.cpp) ----
+    static constexpr double kOverlayFadeSeconds = 0.3;
+    static constexpr double kTableMenuDelaySeconds = 0.4;
+    bool insertionPointIsInTable();
+    // After a tap moved the caret: true when it selected a table as a whole.
+    bool handleObjectSelected();
+    void selectTable(wp::Table& table);
+    void showSelectionOverlayForTable(wp::Table& table);
+    void hideSelectionOverlayForTable(bool animated);
+    void hideAnimationDidStop(const std::string& animation, bool finished);
+    void updateTableOverlayPosition();
+    void editTable(wp::Table& table, bool animated);
+    void tableChanged(wp::Table& table);
+    // A table operation (rows or columns added or removed) as one undo step.
+    enum class TableOperation { kAddColumn, kAddRow, kDeleteColumn, kDeleteRow };
+    void performSelector(TableOperation operation, wp::Table& table);
+    TableSelectionOverlayView* tableOverlay();
+    // The overlay's frame for the table: 25 points round it (and 25 higher
+    // inside a cell).
+    GraphicsRect overlayFrameForTable(wp::Table& table);
+    // The cells a character command changes while the overlay shows: the
+    // region shown; with none, the whole table after the origin button,
+    // else the caret's cell.
+    std::vector<wp::TableCell*> cellsForCommands();
+    void SetScrollOffset(GraphicsPoint point) { setContentOffset(point); }
+    // The overlay's delegate.
+    bool allowsSelection() override { return !readOnly && !viewOnly; }
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(GraphicsPoint point) override;
+    void tableSelectorTapped(TableSelectionOverlayView& overlay) override;
+    void tableTouched() override { }
+    void columnAddedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void rowAddedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void lastColumnDeletedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void lastRowDeletedFromtableSelectorOverlayView(TableSelectionOverlayView& overlay) override;
+    void tableChangedByOverlayView(TableSelectionOverlayView& overlay) override;
+    size_t GetColumnCount(Object& table) override;
+    double GetColumnWidth(Object& table, size_t column) override;
+    double GetCellWidth(Object& cell) override;
+    double GetRowHeight(Object& row) override;
+    GraphicsRect textRectToPixelRect(GraphicsRect) override { return {}; }
+
+    // ---- The control bench's reports (DocumentViewPanels.cpp) ----
+    // Each accepted report one undo step; a title, a drawing object's fill
+    // or a paragraph's shading plain text cannot hold are refused.
+    bool applyPanelReport(const PanelReport& report, std::string& refusal) override;
+    bool undoPanelStep() override;
+    bool redoPanelStep() override;
+
+    // ---- Printing (DocumentViewPrinting.cpp) ----
+    // While printing: page margins 50 left and right, 40 top and bottom,
+    // scale 1, the document as wide as the printable width less the
+    // margins. The pages are counted by the walk that draws them, each page
+    // starting where the last ended, so no line is lost or printed twice.
+    static constexpr int32_t kPrintSideMargin = 50;
+    static constexpr int32_t kPrintTopMargin = 40;
+    int32_t documentHeight();
+    int32_t pageContentHeight() const override;
+    void SetPageHeight(double height) override;
+    void prepareForPrintRendering(GraphicsRect rect) override;
+    int64_t numberOfPrintPages() override;
+    GraphicsSize GetPageSize(int64_t index) override;
+    void prepareForPrintPage(int64_t index, GraphicsRect rect) override;
+    // Past the count: nothing drawn.
+    void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override;
+    void finishPrintRendering() override;
+    bool isPrinting() const override { return m_printing; }
+    bool newPageBeginsScrolledToTop() const override { return false; }
+    // Where each printed page starts in the document (view points).
+    const std::vector<double>& printPageOffsets() const noexcept { return m_printPageOffsets; }
+
     // ---- Touches ----
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -484,6 +669,13 @@ private:
     wp::InsertionPoint m_dragAnchor;
     RefPtr<Timer> m_keyboardTimer, m_caretTimer, m_rangeTimer, m_selectionTimer, m_scrollTimer, m_spellTimer;
     RefPtr<Timer> m_menuTimer;
+    RefPtr<Timer> m_spellMenuTimer;
+    RefPtr<Timer> m_tableMenuTimer;
+    bool m_printing = false;
+    // Counting pages: the page walk measures without drawing.
+    bool m_measuringPages = false;
+    std::vector<double> m_printPageOffsets;
+    GraphicsPoint m_offsetBeforePrinting {};
     // The fonts the model measures and the drawing draws in, at the scale.
     wp::PlatformDocumentView m_fonts;
 };

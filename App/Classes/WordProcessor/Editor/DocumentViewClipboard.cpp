@@ -130,10 +130,12 @@ bool DocumentView::paste()
         if (!list.empty())
             return performPaste(list);
     }
-    // A picture pastes nothing until pictures can be inserted.
-    if (board.dataForPasteboardType(UIPasteboard::kTypeJPEG) || board.dataForPasteboardType(UIPasteboard::kTypePNG))
-        if (!board.string())
-            return false;
+    // A picture next, as the platform decodes it; bytes that are no picture
+    // fall to the text.
+    for (const char* type : { UIPasteboard::kTypeJPEG, UIPasteboard::kTypePNG })
+        if (RefPtr<Data> picture = board.dataForPasteboardType(type))
+            if (insertImageData(picture->Span()))
+                return true;
     for (const char* type : kTextTypes) {
         RefPtr<Data> bytes = board.dataForPasteboardType(type);
         if (!bytes)

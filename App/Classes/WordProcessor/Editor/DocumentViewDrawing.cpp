@@ -554,10 +554,10 @@ void DocumentView::drawTableRow(TableRow& row, int32_t x, int32_t y)
 
 void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const GraphicsRect& page, double* height)
 {
-    GraphicsContext* context = GraphicsContext::GetCurrent();
+    GraphicsContext* context = m_measuringPages ? nullptr : GraphicsContext::GetCurrent();
     if (height)
         *height = 0;
-    if (!context)
+    if (!context && !m_measuringPages)
         return;
     const double s = m_scaleFactor;
     const PageLayoutObject& layout = document.pageLayout;
@@ -571,10 +571,16 @@ void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const Gra
     const double endY = startY + page.height;
     bool more = true;
     bool started = false;
-    for (const Ref<BaseChildObject>& node : document.objects()) {
+    // The children wholly above the page are passed over by their bands, so
+    // a page deep in a long document costs what the page holds.
+    const std::vector<Ref<BaseChildObject>>& children = document.objects();
+    size_t first = std::min(document.firstChildReaching(startY - T), children.size());
+    first = first > 0 ? first - 1 : 0;
+    docY = T + document.bandTop(first);
+    for (size_t index = first; index < children.size(); ++index) {
         if (!more)
             break;
-        auto* object = DynamicCast<DocumentObject>(node.get());
+        auto* object = DynamicCast<DocumentObject>(children[index].get());
         if (!object)
             continue;
         const double h = object->height();
@@ -594,12 +600,14 @@ void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const Gra
                     // A line taller than an empty page gets a page of its
                     // own, clipped, so the pages move on past it.
                     if (!started) {
-                        context->SaveState();
-                        context->ClipToRect(page);
-                        drawLine(*line, *paragraph,
-                            { double(Trunc32(left + paragraph->leftMarginScaled())), pageY, double(paragraph->width),
-                                lh });
-                        context->RestoreState();
+                        if (context) {
+                            context->SaveState();
+                            context->ClipToRect(page);
+                            drawLine(*line, *paragraph,
+                                { double(Trunc32(left + paragraph->leftMarginScaled())), pageY,
+                                    double(paragraph->width), lh });
+                            context->RestoreState();
+                        }
                         started = true;
                         pageY += lh;
                         docY += lh;
@@ -610,9 +618,10 @@ void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const Gra
                     break;
                 }
                 started = true;
-                drawLine(*line, *paragraph,
-                    { double(Trunc32(left + paragraph->leftMarginScaled())), pageY, double(paragraph->width), lh });
-                if (paragraph->isBulleted() && !bulletDrawn) {
+                if (context)
+                    drawLine(*line, *paragraph,
+                        { double(Trunc32(left + paragraph->leftMarginScaled())), pageY, double(paragraph->width), lh });
+                if (context && paragraph->isBulleted() && !bulletDrawn) {
                     drawBulletForParagraph(*paragraph, pageY, left + paragraph->leftMarginScaled());
                     bulletDrawn = true;
                 }
@@ -656,12 +665,14 @@ void DocumentView::drawDocumentLineByLine(Document& document, int64_t, const Gra
             if (boundary - hidden > 0)
                 shown = boundary - hidden;
         }
-        context->SaveState();
-        // What was printed on earlier pages stays above the page's body.
-        if (clipped || hidden > 0)
-            context->ClipToRect({ page.x, pageY, page.width, clipped ? shown : std::max(0.0, room) });
-        drawDocumentObject(*object, Trunc32(left), Trunc32(pageY - hidden));
-        context->RestoreState();
+        if (context) {
+            context->SaveState();
+            // What was printed on earlier pages stays above the page's body.
+            if (clipped || hidden > 0)
+                context->ClipToRect({ page.x, pageY, page.width, clipped ? shown : std::max(0.0, room) });
+            drawDocumentObject(*object, Trunc32(left), Trunc32(pageY - hidden));
+            context->RestoreState();
+        }
         started = true;
         if (clipped) {
             pageY += shown;

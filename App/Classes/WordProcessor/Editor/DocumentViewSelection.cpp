@@ -428,6 +428,11 @@ void DocumentView::touchesEnded(const UITouchSet& touches, UIEvent*)
         = longPress || (selectionDragging && movedSinceLastTouchStart) || (taps >= 2 && m_selectedRange.selected);
     if (chosen && m_document)
         showMenuLater(kMenuAfterTouchSeconds);
+    // A tap into a table selects it whole; one that placed the caret on a
+    // misspelled word offers its guesses.
+    if (taps == 1 && !held && !m_selectedRange.selected && touches.size() == 1 && m_document && !handleObjectSelected()
+        && spellCheckEnabled)
+        handlePossibleSpellErrorTouched();
     showSelectionLoop(false);
     stopSelectionTimer();
     selectionDragging = false;
@@ -490,6 +495,16 @@ bool DocumentView::performAction(const std::string& action, Object* sender)
     }
     if (action == "copy:")
         return performCopy();
+    if (action == "noReplacementsFound") {
+        noReplacementsFound();
+        return true;
+    }
+    if (constexpr std::string_view chosen = "spellCorrectionChosen"; action.size() == chosen.size() + 1
+        && action.rfind(chosen, 0) == 0 && action.back() >= '0'
+        && action.back() < char('0' + kMaxSpellingSuggestions)) {
+        spellCorrectionChosenAt(size_t(action.back() - '0'));
+        return true;
+    }
     if (action == "cut:")
         return cut();
     if (action == "paste:")

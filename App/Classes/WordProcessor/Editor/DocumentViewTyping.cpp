@@ -128,6 +128,12 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(std::u16string_view tex
     SetDirty(true);
     m_selectedRange.fromInsertionPoint(m_insertionPoint);
     m_selectedRange.selected = false;
+    // A letter typed withdraws an offer of suggestions; the paragraph is
+    // checked again once the typing pauses.
+    if (text.front() != u' ' && text.front() != u'\n')
+        m_spellErrorSelectionRange.selected = false;
+    if (spellCheckEnabled)
+        restartSpellTimer();
     textChanged();
     setNeedsDisplay();
 }

@@ -1,5 +1,7 @@
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 
+#include <cctype>
+
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
@@ -499,6 +501,25 @@ void TextWordProcessorViewController::editorZoomByFactor(double factor, Graphics
     if (!m_documentView || !std::isfinite(factor) || !(factor > 0))
         return;
     m_documentView->zoomByFactor(factor, m_documentView->convertPointFromView(at, nullptr));
+}
+
+bool TextWordProcessorViewController::handleKeyCommand(const UIKeyCommand& command)
+{
+    if (command.control && !command.alt && !command.shift && command.name.size() == 1 && m_documentView && !readOnly
+        && !viewOnly) {
+        const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));
+        void (DocumentView::*trait)() = key == 'b' ? &DocumentView::performBold
+            : key == 'i'                           ? &DocumentView::performItalic
+            : key == 'u'                           ? &DocumentView::performUnderline
+                                                   : nullptr;
+        if (trait) {
+            ((*m_documentView).*trait)();
+            // One step per key: the next command starts a group of its own.
+            m_documentView->setUndoBoundary();
+            return true;
+        }
+    }
+    return AbstractOfficeDocumentViewController::handleKeyCommand(command);
 }
 
 // ---- Closing ----

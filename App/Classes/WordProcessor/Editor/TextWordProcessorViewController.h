@@ -184,6 +184,9 @@ public:
             m_documentView->performAction(action, nullptr);
     }
     void editorZoomByFactor(double factor, GraphicsPoint at) override;
+    // Control+B, I and U: the character traits at the selection or caret;
+    // the other keys go to the base.
+    bool handleKeyCommand(const UIKeyCommand& command) override;
 
 private:
     friend class AbstractOfficeDocumentViewController;

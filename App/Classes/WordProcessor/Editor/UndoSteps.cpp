@@ -327,9 +327,21 @@ Ref<UndoDocumentObjectStyle> UndoDocumentObjectStyle::Create(
     for (int64_t i = first; i <= last && size_t(i) < c->objectCount(); ++i) {
         auto* object = DynamicCast<DocumentObject>(c->objectAtIndex(i));
         Record record;
-        if (object)
-            record = { object->alignment, object->bulletNumber, object->leftMargin, object->rightMargin,
-                object->topMargin, object->level, object->width, object->m_bBulleted };
+        if (object) {
+            record.alignment = object->alignment;
+            record.bulletNumber = object->bulletNumber;
+            record.leftMargin = object->leftMargin;
+            record.rightMargin = object->rightMargin;
+            record.topMargin = object->topMargin;
+            record.bottomMargin = object->bottomMargin;
+            record.level = object->level;
+            record.width = object->width;
+            record.bulleted = object->m_bBulleted;
+            if (auto* paragraph = DynamicCast<Paragraph>(object)) {
+                record.lineSpacing = paragraph->lineSpacing;
+                record.lineSpacingIsMultiplier = paragraph->lineSpacingIsMultiplier;
+            }
+        }
         step->m_records.push_back(record);
     }
     return step;
@@ -351,6 +363,11 @@ void UndoDocumentObjectStyle::exchange()
         std::swap(object->leftMargin, r.leftMargin);
         std::swap(object->rightMargin, r.rightMargin);
         std::swap(object->topMargin, r.topMargin);
+        std::swap(object->bottomMargin, r.bottomMargin);
+        if (auto* paragraph = DynamicCast<Paragraph>(object)) {
+            std::swap(paragraph->lineSpacing, r.lineSpacing);
+            std::swap(paragraph->lineSpacingIsMultiplier, r.lineSpacingIsMultiplier);
+        }
         std::swap(object->level, r.level);
         std::swap(object->width, r.width);
         std::swap(object->m_bBulleted, r.bulleted);

@@ -219,8 +219,8 @@ private:
 };
 
 // The paragraph attributes of objects first to last of a container
-// (alignment, bullet number and flag, left, right and top margins, list
-// level, width), exchanged with the saved records by undo and redo alike.
+// (alignment, bullet number and flag, the four margins, list level, width,
+// a paragraph's line spacing), exchanged with the saved records by undo and redo alike.
 class UndoDocumentObjectStyle final : public UndoBase {
 public:
     static Ref<UndoDocumentObjectStyle> Create(
@@ -230,8 +230,12 @@ public:
 
 private:
     struct Record {
-        int32_t alignment = 0, bulletNumber = 0, leftMargin = 0, rightMargin = 0, topMargin = 0, level = 0, width = 0;
+        int32_t alignment = 0, bulletNumber = 0, leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0,
+                level = 0, width = 0;
         bool bulleted = false;
+        // A paragraph's line spacing.
+        uint32_t lineSpacing = 240;
+        bool lineSpacingIsMultiplier = true;
     };
     UndoDocumentObjectStyle(wp::Document& document, BaseChildObjectRef container, int64_t first, uint32_t character)
         : m_document(&document),
@@ -286,6 +290,9 @@ public:
         const wp::Table& before, const wp::Table& after);
     void undo() override { replace(*m_before); }
     void redo() override { replace(*m_after); }
+    // The table now at the index becomes the state after the change (false:
+    // no table there).
+    bool takeFinalTable();
 
 private:
     UndoTableChange(wp::Document& document, BaseChildObjectRef container, int64_t index, Ref<wp::Table> before,
@@ -302,6 +309,39 @@ private:
     BaseChildObjectRef m_container;
     int64_t m_index;
     Ref<wp::Table> m_before, m_after;
+};
+
+// Whole objects of a container from an index, before and after a change
+// (a style change whose range ends inside a table): undo and redo put
+// copies of one list or the other in their place.
+class UndoObjectsChange final : public UndoBase {
+public:
+    static Ref<UndoObjectsChange> Create(wp::Document& document, BaseChildObjectRef container, int64_t first,
+        std::vector<Ref<wp::DocumentObject>> before, std::vector<Ref<wp::DocumentObject>> after)
+    {
+        return adoptRef(
+            new UndoObjectsChange(document, std::move(container), first, std::move(before), std::move(after)));
+    }
+    void undo() override { replace(m_after.size(), m_before); }
+    void redo() override { replace(m_before.size(), m_after); }
+    bool isDeleteRange() const override { return true; }
+
+private:
+    UndoObjectsChange(wp::Document& document, BaseChildObjectRef container, int64_t first,
+        std::vector<Ref<wp::DocumentObject>> before, std::vector<Ref<wp::DocumentObject>> after)
+        : m_document(&document),
+          m_container(std::move(container)),
+          m_first(first),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    // Takes out the count objects now there, puts copies of with in.
+    void replace(size_t count, const std::vector<Ref<wp::DocumentObject>>& with);
+    wp::Document* m_document;
+    BaseChildObjectRef m_container;
+    int64_t m_first;
+    std::vector<Ref<wp::DocumentObject>> m_before, m_after;
 };
 
 // A table inserted at an index of a container: undo removes it (the caret

@@ -4,6 +4,7 @@
 
 #include "App/Classes/WordProcessor/Editor/UndoSteps.h"
 
+#include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
 
 namespace kelmo {
@@ -84,6 +85,54 @@ void UndoTableChange::replace(const Table& with)
         copy->moveInsertionPointToStart(*caret);
         if (auto* cell = caret->paragraph ? DynamicCast<DocumentObjectContainer>(caret->paragraph->parent()) : nullptr)
             cell->updateInsertionPointPosition(*caret);
+        if (SelectionRange* range = selectionRange()) {
+            range->fromInsertionPoint(*caret);
+            range->selected = false;
+        }
+    }
+}
+
+bool UndoTableChange::takeFinalTable()
+{
+    DocumentObjectContainer* container = m_container.GetObject(*m_document);
+    auto* table = container && m_index >= 0 && size_t(m_index) < container->objectCount()
+        ? DynamicCast<Table>(container->objectAtIndex(m_index))
+        : nullptr;
+    if (!table)
+        return false;
+    m_after = CopyOfTable(*table);
+    return true;
+}
+
+void UndoObjectsChange::replace(size_t count, const std::vector<Ref<DocumentObject>>& with)
+{
+    DocumentObjectContainer* container = m_container.GetObject(*m_document);
+    if (!container || m_first < 0 || size_t(m_first) + count > container->objectCount())
+        return;
+    for (size_t k = 0; k < count; ++k)
+        container->removeObjectAtIndex(size_t(m_first));
+    int32_t at = int32_t(m_first);
+    for (const Ref<DocumentObject>& object : with) {
+        RefPtr<BaseChildObject> copy = object->copyObject();
+        auto* made = DynamicCast<DocumentObject>(copy.get());
+        if (!made)
+            continue;
+        Ref<DocumentObject> held(*made);
+        container->insertDocumentObject(held, at++);
+        if (auto* table = DynamicCast<Table>(made))
+            table->takeWidthFrom(*container);
+        made->recalculateLines();
+    }
+    container->layoutDocumentObjects();
+    // The caret to the start of the first object: the old ones are gone.
+    if (InsertionPoint* caret = insertionPoint(); caret && size_t(m_first) < container->objectCount()) {
+        DocumentObject* first = DynamicCast<DocumentObject>(container->objectAtIndex(m_first));
+        if (auto* table = DynamicCast<Table>(first))
+            table->moveInsertionPointToStart(*caret);
+        else if (auto* paragraph = DynamicCast<Paragraph>(first))
+            paragraph->moveInsertionPointToStart(*caret);
+        if (auto* at = caret->paragraph ? DynamicCast<DocumentObjectContainer>(caret->paragraph->parent()) : nullptr)
+            at->updateInsertionPointPosition(*caret);
         if (SelectionRange* range = selectionRange()) {
             range->fromInsertionPoint(*caret);
             range->selected = false;

@@ -1,0 +1,113 @@
+// The control bench's reports on the plain-text view: colours, font and
+// size, lists and alignment at the selection or caret, each one step of the
+// view's undo history.
+
+#include "App/Classes/WordProcessor/Editor/DocumentView.h"
+
+#include "App/Classes/WordProcessor/StyleObject.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+using namespace wp;
+
+bool DocumentView::applyPanelReport(const PanelReport& report, std::string& refusal)
+{
+    if (!m_document || readOnly || viewOnly) {
+        refusal = "the document is read-only: nothing was changed";
+        return false;
+    }
+    const size_t before = m_undoManager2->undoCount();
+    setUndoBoundary();
+    switch (report.kind) {
+    case PanelReport::Kind::kTextColor:
+        setTextColor(report.colour);
+        break;
+    case PanelReport::Kind::kHighlightColor:
+        setTextBackgroundColor(report.colour);
+        break;
+    case PanelReport::Kind::kFontFace:
+    case PanelReport::Kind::kFontSize:
+    case PanelReport::Kind::kFont: {
+        // Family and size together are one change of the runs.
+        Ref<StyleChange> change = StyleChange::Create();
+        int32_t mask = 0;
+        if (report.kind != PanelReport::Kind::kFontSize) {
+            const Ref<String> name = String::CreateFromUTF8Lossy(report.text);
+            const int32_t index = StyleObject::fontIndexOfDisplayName(name.get());
+            const String* listed = wp::FontDisplayNameFromIndex(index);
+            if (!listed || listed->UTF8() != report.text) {
+                refusal = "no font \"" + report.text + "\" in the font list";
+                return false;
+            }
+            change->fontNameIndex = index;
+            mask |= StyleChange::kFont;
+        }
+        if (report.kind != PanelReport::Kind::kFontFace) {
+            if (!std::isfinite(report.size) || report.size < kMinimumFontSize || report.size > kMaximumFontSize) {
+                refusal = "a font size is 1 to 1638 points";
+                return false;
+            }
+            change->fontSize = std::trunc(report.size);
+            mask |= StyleChange::kSize;
+        }
+        change->setMask(mask);
+        applyStyle(*change);
+        break;
+    }
+    case PanelReport::Kind::kList:
+        if (report.size == 0)
+            clearBulleting();
+        else if (report.size == 1)
+            setBullet(true, false, false);
+        else if (report.size == 2)
+            setBullet(true, true, false);
+        else {
+            refusal = "a list is none (0), bullets (1) or numbering (2)";
+            return false;
+        }
+        break;
+    case PanelReport::Kind::kAlignment:
+        if (!(report.size >= 0 && report.size <= 3) || report.size != std::trunc(report.size)) {
+            refusal = "an alignment is 0 left, 1 centre, 2 right or 3 justified";
+            return false;
+        }
+        setAlignment(int32_t(report.size));
+        break;
+    case PanelReport::Kind::kTitle:
+        refusal = "a plain text has no title";
+        return false;
+    case PanelReport::Kind::kObjectFill:
+        refusal = "a plain text has no drawing objects";
+        return false;
+    case PanelReport::Kind::kParagraphShading:
+        refusal = "a plain text has no paragraph shading";
+        return false;
+    }
+    setUndoBoundary();
+    // A report that changed nothing (no caret) made no step, and says so.
+    if (m_undoManager2->undoCount() == before) {
+        refusal = "there is no selection or caret to change";
+        return false;
+    }
+    return true;
+}
+
+bool DocumentView::undoPanelStep()
+{
+    if (readOnly || viewOnly || !m_undoManager2->canUndo())
+        return false;
+    performUndo();
+    return true;
+}
+
+bool DocumentView::redoPanelStep()
+{
+    if (readOnly || viewOnly || !m_undoManager2->canRedo())
+        return false;
+    performRedo();
+    return true;
+}
+
+} // namespace kelmo
