@@ -68,9 +68,19 @@ void ExampleTable::touchesEnded(const UITouchSet& touches, UIEvent* event)
         _delegate->exampleTableWasSelected(*this);
 }
 
-void ExampleTable::drawRect(const GraphicsRect& rect)
+void ExampleTable::setBounds(GraphicsRect bounds)
 {
-    UIView::drawRect(rect);
+    const GraphicsRect old = this->bounds();
+    UIView::setBounds(bounds);
+    const GraphicsRect now = this->bounds();
+    if (now.width != old.width || now.height != old.height)
+        setNeedsDisplay();
+}
+
+void ExampleTable::drawRect(const GraphicsRect&)
+{
+    // The base view draws nothing over the clear background; calling it
+    // would mark the preview as one that does not draw.
     if (GraphicsContext* context = GraphicsContext::GetCurrent())
         drawTable(*context, _tableProperties, bounds());
 }

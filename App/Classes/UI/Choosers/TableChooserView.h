@@ -47,6 +47,8 @@ public:
     // Any touch that ends on the preview picks it.
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void drawRect(const GraphicsRect& rect) override;
+    // The table is drawn for the preview's size: a new size draws it again.
+    void setBounds(GraphicsRect bounds) override;
 
     // The drawing of a record into a rectangle, for the preview and for
     // pictures made without a view.
