@@ -11,7 +11,10 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
@@ -171,6 +174,7 @@ UIScreenProfile WindowProfile()
 // UI test harness, the same screen and panel as in the window.
 //   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | tap-cell
 //   alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
+//   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
 {
     UITestHarness harness(WindowProfile());
@@ -256,6 +260,17 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
                 throw CommandError { "drag-pane X1 Y1 X2 Y2: this panel has no pane, or the points are not numbers" };
             harness.drag(harness.pointInView(*pane, { x1, y1 }), harness.pointInView(*pane, { x2, y2 }));
             harness.advance(1);
+        } else if (verb == "caret") {
+            DocumentInfo* info = made.screen->pageView().documentInfo();
+            DocumentContent* content
+                = made.opened ? RequireWordDocument(*made.opened, input).GetDocumentContent() : nullptr;
+            char* end = nullptr;
+            const long long offset = std::strtoll(rest.c_str(), &end, 10);
+            const long long length = content ? static_cast<long long>(content->GetGlyphLength()) : 0;
+            if (!info || !content || rest.empty() || *end != '\0' || offset < 0 || offset >= length)
+                throw CommandError { "caret OFFSET: an offset from 0 to " + std::to_string(std::max(0LL, length - 1)) };
+            info->setInsertionPoint(DocumentPosition::Create(content, static_cast<int32_t>(offset)));
+            made.screen->pageView().relayoutVisiblePages(true);
         } else if (verb == "alert-type") {
             if (!harness.typeIntoAlertField(0, rest))
                 throw CommandError { "alert-type: no alert field on show" };
@@ -381,12 +396,12 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts" || name == "fill" || name == "fill-color";
+        || name == "fonts" || name == "fill" || name == "fill-color" || name == "shapes" || name == "tables";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -14,7 +14,9 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading.
+// paragraphs' shading; "shapes" the shape chooser, each pick a copy of
+// its example inserted at the centre of the visible page; "tables" the
+// table chooser, each pick restyling the table under the caret.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -37,7 +39,13 @@ class DocumentBase;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
+class KelmoObjectBase;
 class PageableFillChooserView;
+class PageableShapeChooserView;
+class PageableTableChooserView;
+namespace wp {
+struct TableProperties;
+}
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -115,6 +123,8 @@ public:
     LabelTextViewCell* cell() const { return m_cell.get(); }
     FontPicker* fontPicker() const { return m_fontPicker.get(); }
     PageableFillChooserView* fillChooser() const;
+    PageableShapeChooserView* shapeChooser() const { return m_shapeChooser.get(); }
+    PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -140,8 +150,13 @@ private:
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
+    void showShapes();
+    void showTables();
+    void shapePicked(const KelmoObjectBase& example);
+    void tablePicked(const wp::TableProperties& record);
     class ColourTarget;
     class FillTarget;
+    class ChooserTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -158,6 +173,9 @@ private:
     RefPtr<FillTarget> m_fillTarget;
     RefPtr<PageableFillChooserView> m_fillChooser;
     RefPtr<FillColorViewController> m_fillColour;
+    RefPtr<ChooserTarget> m_chooserTarget;
+    RefPtr<PageableShapeChooserView> m_shapeChooser;
+    RefPtr<PageableTableChooserView> m_tableChooser;
 };
 
 } // namespace kelmo

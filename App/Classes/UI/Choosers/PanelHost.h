@@ -19,6 +19,10 @@ class CoreTextScrollView;
 class DocumentBase;
 class FloatingItem;
 class KelmoFillStyle;
+class KelmoObjectBase;
+namespace wp {
+struct TableProperties;
+}
 
 struct PanelReport {
     enum class Kind {
@@ -80,6 +84,15 @@ public:
     std::function<void(const std::string&)> refused;
     // Called after each step made, undone or redone.
     std::function<void()> changed;
+
+    // A copy of the chooser's example inserted as a floating drawing of its
+    // size (points) centred on the visible part of the page (the first
+    // page without a view), as one undo step; the example itself is never
+    // put into the document. The new item is drawing object count - 1.
+    bool insertShape(const KelmoObjectBase& example);
+    // The table holding the caret restyled by the record through the page
+    // view, as one undo step; the record is only read.
+    bool applyTableStyle(const wp::TableProperties& record);
 
     // One step back or forward through the document's history.
     bool undo();
