@@ -19,7 +19,7 @@ DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
 STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
 SVG = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
 
-# The page's fill colour (None: see-through) and its examples in pick order:
+# The page's fill colour (None: see-through, written as no fill) and its examples in pick order:
 # (name, VML shape type number or element, LibreOffice's object and
 # geometry, start and end arrowheads).
 FILLS = ["FF8000", "7896FF", None, "FF8000"]
@@ -46,7 +46,7 @@ def examples():
         spt = [32, 34, 38][page]
         for arrows in lines:
             rows.append(dict(name="line %d" % spt, vml=spt, lo=("custom-shape", "mso-spt%d" % spt), arrows=arrows,
-                             fill="000000", line=True))
+                             fill=None, line=True))
         for name, vml, lo in NINE:
             rows.append(dict(name=name, vml=vml, lo=lo, arrows=(None, None), fill=FILLS[page], line=True,
                              mirrored=name.endswith("mirrored")))
@@ -56,7 +56,7 @@ def examples():
 
 
 def steps(undo):
-    out = []
+    out = ["wait 1"]
     for page in range(4):
         for k in range(12):
             r, c = divmod(k, 3)
@@ -180,18 +180,103 @@ for row, shown in zip(rows, objects):
         problems.append("%s: LibreOffice shows %s %s, want %s %s" % (row["name"], shown["tag"], shown["type"], tag, kind))
     if shown["mirrored"] != bool(row.get("mirrored")):
         problems.append("%s: LibreOffice mirrors it: %s" % (row["name"], shown["mirrored"]))
-    if row["fill"] and row["fill"] != "000000":
+    if row["fill"]:
         if style.get("fill") != "solid" or style.get("colour") != "#" + row["fill"] or style.get("opacity") not in (None, "100%"):
             problems.append("%s: LibreOffice fills it %s" % (row["name"], style))
-    if row["fill"] is None and row["line"] and style.get("opacity") != "0%":
+    if row["fill"] is None and row["line"] and style.get("fill") != "none" and style.get("opacity") != "0%":
         problems.append("%s: LibreOffice shows a fill %s" % (row["name"], style))
     if row["line"] and (style.get("stroke") != "solid" or style.get("width") not in ("0.0138in", "0.035cm")):
         problems.append("%s: LibreOffice strokes it %s" % (row["name"], style))
     for end, want in (("start", row["arrows"][0]), ("end", row["arrows"][1])):
         if bool(style.get(end)) != bool(want):
             problems.append("%s: LibreOffice's %s marker %s, want %s" % (row["name"], end, style.get(end), want))
+# ---- A corpus deck: the same picks as slide shapes ----
+P = "http://schemas.openxmlformats.org/presentationml/2006/main"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+PPTX_PRESETS = {"text box": "rect", "line 32": "line", "line 34": "bentConnector3", "line 38": "curvedConnector3",
+                "rtTriangle mirrored": "rtTriangle"}
+
+
+def slide_shapes(path):
+    """The first slide's shapes, in the tree's order."""
+    with zipfile.ZipFile(path) as z:
+        root = etree.fromstring(z.read("ppt/slides/slide1.xml"))
+    found = []
+    for shape in root.find(".//{%s}spTree" % P):
+        if etree.QName(shape).localname not in ("sp", "cxnSp"):
+            continue
+        props = shape.find("{%s}spPr" % P)
+        geometry = props.find("{%s}prstGeom" % A) if props is not None else None
+        fill = props.find("{%s}solidFill/{%s}srgbClr" % (A, A)) if props is not None else None
+        line = props.find("{%s}ln" % A) if props is not None else None
+        line_colour = line.find("{%s}solidFill/{%s}srgbClr" % (A, A)) if line is not None else None
+        head = line.find("{%s}headEnd" % A) if line is not None else None
+        tail = line.find("{%s}tailEnd" % A) if line is not None else None
+        frame = props.find("{%s}xfrm" % A) if props is not None else None
+        box = shape.find("{%s}nvSpPr/{%s}cNvSpPr" % (P, P))
+        found.append(dict(
+            preset=geometry.get("prst") if geometry is not None else None,
+            fill=fill.get("val").upper() if fill is not None else None,
+            nofill=props is not None and props.find("{%s}noFill" % A) is not None,
+            width=line.get("w") if line is not None else None,
+            line=line_colour.get("val").upper() if line_colour is not None else None,
+            start=head.get("type") if head is not None and head.get("type") != "none" else None,
+            end=tail.get("type") if tail is not None and tail.get("type") != "none" else None,
+            flip=frame is not None and frame.get("flipH") in ("1", "true"),
+            textbox=box is not None and box.get("txBox") in ("1", "true")))
+    return found
+
+
+shared = os.environ.get("KELMO_SHARED_DIR", "")
+deck_source = os.path.join(shared, "corpus", "poi", "slideshow", "SampleShow.pptx")
+if not shared or not os.path.exists(deck_source):
+    print("note: no corpus (KELMO_SHARED_DIR): the deck's half is left out")
+else:
+    deck = os.path.join(WORK, "deck.pptx")
+    with open(deck_source, "rb") as source_file, open(deck, "wb") as copy_file:
+        copy_file.write(source_file.read())
+    deck_picked = os.path.join(WORK, "deck-picked.pptx")
+    deck_undone = os.path.join(WORK, "deck-undone.pptx")
+    for out, undo in ((deck_picked, 0), (deck_undone, 48)):
+        done = run(deck, out, steps(undo))
+        if done.returncode != 0:
+            problems.append("%s: kelmo view ended %d (%s)" % (os.path.basename(out), done.returncode,
+                                                               done.stderr[-300:]))
+    before = slide_shapes(deck)
+    after = slide_shapes(deck_picked)
+    added = after[len(before):]
+    if after[:len(before)] != before or len(added) != 48:
+        problems.append("the deck's slide holds %d new shapes (not 48) or changed its own" % len(added))
+    for row, shape in zip(rows, added):
+        arrow = {None: None, "block": "triangle"}
+        want = dict(preset=PPTX_PRESETS.get(row["name"], row["name"]), fill=row["fill"],
+                    start=arrow[row["arrows"][0]], end=arrow[row["arrows"][1]], flip=bool(row.get("mirrored")),
+                    textbox=row["name"] == "text box")
+        got = dict(preset=shape["preset"], fill=shape["fill"], start=shape["start"], end=shape["end"],
+                   flip=shape["flip"], textbox=shape["textbox"])
+        if want != got or (want["fill"] is None and not shape["nofill"]):
+            problems.append("deck %s: the slide holds %s, want %s" % (row["name"], shape, want))
+        if row["line"] and (shape["width"] != "12700" or shape["line"] != "000000"):
+            problems.append("deck %s: line %s %s, want 12700 EMU black" % (row["name"], shape["width"], shape["line"]))
+    if slide_shapes(deck_undone) != before:
+        problems.append("48 undo steps leave the slide's shapes as %s, not the source's" % slide_shapes(deck_undone))
+    odp = libreoffice.convert([deck_picked], "odp", os.path.join(WORK, "odp"))[os.path.abspath(deck_picked)]
+    with zipfile.ZipFile(odp) as z:
+        content = etree.fromstring(z.read("content.xml"))
+    page = content.find(".//{%s}page" % DRAW)
+    shown = [e for e in page.iter() if isinstance(e.tag, str) and etree.QName(e).namespace == DRAW
+             and etree.QName(e).localname in ("custom-shape", "line", "connector")]
+    if len(shown) != 48:
+        problems.append("LibreOffice's ODP shows %d drawn objects on the slide, not 48" % len(shown))
+    for row, element, shape in zip(rows, shown, added):
+        geometry = element.find("{%s}enhanced-geometry" % DRAW)
+        name = geometry.get("{%s}type" % DRAW) if geometry is not None else etree.QName(element).localname
+        if name not in ("ooxml-" + shape["preset"], "line" if shape["preset"] == "line" else None):
+            problems.append("deck %s: LibreOffice draws %s for %s" % (row["name"], name, shape["preset"]))
+
 for line in problems:
     print("FAIL: " + line)
 if problems:
     sys.exit(1)
-print("48 shapes picked, saved, read by lxml, python-docx and LibreOffice; 48 undo steps leave none")
+print("48 shapes picked on a new DOCX and on a corpus deck, saved, read by lxml, python-docx and LibreOffice; "
+      "48 undo steps give the sources' shape lists back")

@@ -73,7 +73,7 @@ struct PickSession {
     }
 };
 
-KelmoObjectBase& Example(ShapeChooserView& chooser, size_t index)
+KelmoObjectBase& ChooserExample(ShapeChooserView& chooser, size_t index)
 {
     return *chooser.examples()[index]->GetDorvelObjectBase();
 }
@@ -84,7 +84,7 @@ TEST(ChooserPicks, TwoShapePicksInsertTwoIndependentCopies)
     PickSession session;
     ASSERT_TRUE(session.openCorpus(kPickSections));
     Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
-    KelmoObjectBase& sun = Example(*chooser, 47);
+    KelmoObjectBase& sun = ChooserExample(*chooser, 47);
     PanelHost host(*session.document, session.view.get(), false);
     const size_t before = session.objects();
     const uint32_t steps = session.steps();
@@ -122,7 +122,7 @@ TEST(ChooserPicks, AThousandPicksAreAThousandCopiesAndSteps)
     PickSession session;
     ASSERT_TRUE(session.openCorpus(kPickSections));
     Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
-    KelmoObjectBase& rectangle = Example(*chooser, 3);
+    KelmoObjectBase& rectangle = ChooserExample(*chooser, 3);
     PanelHost host(*session.document, nullptr, false);
     const size_t before = session.objects();
     for (int i = 0; i < 1000; ++i) {
@@ -150,7 +150,7 @@ TEST(ChooserPicks, ReadOnlyOrNoTableIsRefusedWithOneMessageAndNoStep)
         host.refused = [&messages](const std::string& message) { messages.push_back(message); };
         const uint32_t steps = session.steps();
         const size_t before = session.objects();
-        EXPECT_FALSE(host.insertShape(Example(*chooser, 5)));
+        EXPECT_FALSE(host.insertShape(ChooserExample(*chooser, 5)));
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_FALSE(host.applyTableStyle(tables->previews()[0]->tableProperties()));
         EXPECT_EQ(messages.size(), 2u);
@@ -175,7 +175,7 @@ TEST(ChooserPicks, ReadOnlyOrNoTableIsRefusedWithOneMessageAndNoStep)
     EXPECT_EQ(session.steps(), now);
 }
 
-uint32_t CellFill(Table1& table, uint32_t row, uint32_t column)
+uint32_t PickedCellFill(Table1& table, uint32_t row, uint32_t column)
 {
     TableCell1* cell = table.GetCell(row, column);
     DocumentShading* shading = cell ? cell->GetBackgroundShading_() : nullptr;
@@ -183,7 +183,7 @@ uint32_t CellFill(Table1& table, uint32_t row, uint32_t column)
     return back && !back->GetIsAuto() ? back->GetColor_() | 0xFF : 0;
 }
 
-Table1* FirstTable(Document1& document, uint32_t* offset)
+Table1* FirstPickedTable(Document1& document, uint32_t* offset)
 {
     for (uint32_t at = 0; at < document.GetGlyphLength(); ++at) {
         Ref<DocumentPosition> probe = DocumentPosition::Create(document.GetDocumentContent(), int32_t(at));
@@ -202,7 +202,7 @@ TEST(ChooserPicks, TableStyleRestylesTheTableUnderTheCaretAsOneStep)
     PickSession session;
     ASSERT_TRUE(session.openCorpus(kPickTable));
     uint32_t offset = 0;
-    Table1* table = FirstTable(*session.document, &offset);
+    Table1* table = FirstPickedTable(*session.document, &offset);
     ASSERT_TRUE(table);
     session.view->documentInfo()->setInsertionPoint(
         DocumentPosition::Create(session.document->GetDocumentContent(), int32_t(offset)));
@@ -211,19 +211,19 @@ TEST(ChooserPicks, TableStyleRestylesTheTableUnderTheCaretAsOneStep)
     Ref<TableChooserView> tables = TableChooserView::init();
     const wp::TableProperties& style = tables->previews()[20]->tableProperties();
     PanelHost host(*session.document, session.view.get(), false);
-    const uint32_t before = CellFill(*table, 0, 0);
+    const uint32_t before = PickedCellFill(*table, 0, 0);
     const uint32_t steps = session.steps();
     ASSERT_TRUE(host.applyTableStyle(style)) << host.lastRefusal();
     EXPECT_EQ(session.steps(), steps + 1);
-    EXPECT_EQ(CellFill(*table, 0, 0), 0xFF8000FFu);
-    EXPECT_EQ(CellFill(*table, 0, 3), 0xFF8000FFu);
+    EXPECT_EQ(PickedCellFill(*table, 0, 0), 0xFF8000FFu);
+    EXPECT_EQ(PickedCellFill(*table, 0, 3), 0xFF8000FFu);
     // The header column of the body row, then its other cells.
-    EXPECT_EQ(CellFill(*table, 1, 0), 0xFF8000FFu);
-    EXPECT_EQ(CellFill(*table, 1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(PickedCellFill(*table, 1, 0), 0xFF8000FFu);
+    EXPECT_EQ(PickedCellFill(*table, 1, 1), 0xFFFFFFFFu);
     // The chooser's record is as built.
     EXPECT_EQ(style.rowColor, 0xFFFFFFFFu);
     ASSERT_TRUE(host.undo());
-    EXPECT_EQ(CellFill(*table, 0, 0), before);
+    EXPECT_EQ(PickedCellFill(*table, 0, 0), before);
     EXPECT_EQ(session.steps() + 0, steps + 0);
 }
 

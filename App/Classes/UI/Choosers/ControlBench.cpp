@@ -13,6 +13,7 @@
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Platform/UI/UIButton.h"
@@ -182,8 +183,9 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     };
     if (!knowsPanel(setup.panel))
         return fail("no panel \"" + setup.panel + "\"");
-    if (!setup.window || !setup.document)
-        return fail("the panel needs a window and a document");
+    const int documents = (setup.document ? 1 : 0) + (setup.deck ? 1 : 0) + (setup.workbook ? 1 : 0);
+    if (!setup.window || documents != 1)
+        return fail("the panel needs a window and one document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
     if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
         return fail(bench->m_host.lastRefusal());
@@ -193,12 +195,21 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
                 : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
+    if (bench->m_setup.redraw)
+        bench->m_host.changed = bench->m_setup.redraw;
     return bench;
 }
 
-ControlBench::ControlBench(Setup setup)
-    : m_setup(std::move(setup)),
-      m_host(*m_setup.document, m_setup.view, m_setup.readOnly)
+PanelHost ControlBench::makeHost(const Setup& setup)
+{
+    if (setup.deck)
+        return PanelHost(*setup.deck, setup.slide, setup.readOnly);
+    if (setup.workbook)
+        return PanelHost(*setup.workbook, setup.selection, setup.readOnly);
+    return PanelHost(*setup.document, setup.view, setup.readOnly);
+}
+
+ControlBench::ControlBench(Setup setup) : m_setup(std::move(setup)), m_host(makeHost(m_setup))
 {
     // The overlay is every panel's: saves and loads show it.
     UIWindow& window = *m_setup.window;
@@ -335,6 +346,12 @@ void ControlBench::showFillColour()
                 if (const DocumentShading* shading = style->GetBackgroundShading())
                     if (const KelmoColor* back = shading->GetBackgroundColor(); back && !back->GetIsAuto())
                         now = back->GetColor_() | 0xFF;
+    if (m_setup.workbook && m_setup.selection) {
+        const PanelSheetSelection selected = m_setup.selection();
+        uint32_t colour = 0;
+        if (selected.sheet && selected.sheet->GetRegionBackgroundColor_(selected.region, &colour))
+            now = (colour & 0xFF) == 0 ? 0xFFFFFF00 : colour | 0xFF;
+    }
     screen->SetPageableFillChooserViewDelegate(m_fillTarget.get());
     screen->SetColor(now);
     if (m_setup.idiom == Idiom::kPad) {
@@ -355,6 +372,11 @@ void ControlBench::fillPicked(PageableFillChooserView& chooser)
     if (m_setup.panel == "fill") {
         if (m_host.commitObjectFill())
             say(std::string("fill ") + hex);
+        return;
+    }
+    if (m_setup.workbook) {
+        if (m_host.apply(PanelReport::CellFill(colour)))
+            say(std::string("cells ") + hex);
         return;
     }
     if (m_host.apply(PanelReport::ParagraphShading(colour)))
@@ -453,7 +475,7 @@ void ControlBench::colourPicked(uint32_t colour, bool more)
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", colour);
-    const bool object = m_host.boundObject() != nullptr;
+    const bool object = m_host.hasBoundObject();
     if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
         say(std::string(object ? "fill " : "colour ") + hex);
 }

@@ -14,9 +14,11 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading; "shapes" the shape chooser, each pick a copy of
-// its example inserted at the centre of the visible page; "tables" the
-// table chooser, each pick restyling the table under the caret.
+// paragraphs' shading, or on a workbook the selected cells' fill; "shapes"
+// the shape chooser, each pick a copy of its example inserted at the
+// centre of the visible page; "tables" the table chooser, each pick
+// restyling the table under the caret. On a deck the objects are the
+// slide on show's shapes, on a workbook the sheet's drawing objects.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -36,6 +38,9 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class PresentationDocument;
+class Slide;
+class Workbook;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
@@ -91,9 +96,19 @@ public:
         std::string panel;
         Idiom idiom = Idiom::kPad;
         UIWindow* window = nullptr;
+        // The document: a word-processing document (with its page view), a
+        // deck (with the slide on show) or a workbook (with the sheet on
+        // show and its selection); exactly one.
         DocumentBase* document = nullptr;
         // The page view showing the document (its selection), or none.
         CoreTextScrollView* view = nullptr;
+        PresentationDocument* deck = nullptr;
+        std::function<Slide*()> slide;
+        Workbook* workbook = nullptr;
+        std::function<PanelSheetSelection()> selection;
+        // The editor's screen shown again after each step, undo and redo
+        // (the page view redraws itself).
+        std::function<void()> redraw;
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
@@ -138,6 +153,7 @@ public:
 
 private:
     explicit ControlBench(Setup setup);
+    static PanelHost makeHost(const Setup& setup);
     void say(const std::string& line);
     void showPane(Ref<UIView> content, UIViewController* owner = nullptr);
     void showAlert();

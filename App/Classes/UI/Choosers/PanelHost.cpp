@@ -18,9 +18,12 @@
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <cmath>
@@ -98,7 +101,7 @@ std::u16string TitleText(const std::string& utf8, size_t limit)
 // (so the report never joins it) and opened again after.
 class OneStep {
 public:
-    explicit OneStep(DocumentBase& document)
+    explicit OneStep(OfficeDocument& document)
         : m_document(document),
           m_open(document.GetUndoManager()->GetTetherCount()),
           m_groups(document.GetUndoManager()->GetUndoActionCount())
@@ -116,7 +119,7 @@ public:
     bool made() const { return m_document.GetUndoManager()->GetUndoActionCount() != m_groups; }
 
 private:
-    DocumentBase& m_document;
+    OfficeDocument& m_document;
     uint32_t m_open;
     uint32_t m_groups;
 };
@@ -124,8 +127,25 @@ private:
 } // namespace
 
 PanelHost::PanelHost(DocumentBase& document, CoreTextScrollView* view, bool readOnly)
-    : m_document(document),
+    : m_host(Host::kWordDocument),
+      m_document(&document),
       m_view(view),
+      m_readOnly(readOnly)
+{
+}
+
+PanelHost::PanelHost(PresentationDocument& deck, std::function<Slide*()> slide, bool readOnly)
+    : m_host(Host::kDeck),
+      m_deck(&deck),
+      m_slide(std::move(slide)),
+      m_readOnly(readOnly)
+{
+}
+
+PanelHost::PanelHost(Workbook& workbook, std::function<PanelSheetSelection()> selection, bool readOnly)
+    : m_host(Host::kWorkbook),
+      m_workbook(&workbook),
+      m_selection(std::move(selection)),
       m_readOnly(readOnly)
 {
 }
@@ -143,7 +163,13 @@ bool PanelHost::refuse(std::string message)
 bool PanelHost::bindObject(int64_t index)
 {
     m_object = nullptr;
-    DocumentContent* content = m_document.GetDocumentContent();
+    m_shape = nullptr;
+    m_shapeHome = nullptr;
+    if (m_host == Host::kDeck)
+        return bindDeckObject(index);
+    if (m_host == Host::kWorkbook)
+        return bindSheetObject(index);
+    DocumentContent* content = m_document->GetDocumentContent();
     const size_t count = content ? content->GetObjectAnchors().size() : 0;
     if (index < 0 || static_cast<uint64_t>(index) >= count)
         return refuse("there is no drawing object " + std::to_string(index) + " (" + std::to_string(count) + ")");
@@ -157,6 +183,10 @@ bool PanelHost::bindObject(int64_t index)
 
 PanelHost::FillState PanelHost::fillState() const
 {
+    if (m_shape) {
+        const KelmoFillStyle* fill = m_shape->GetFillStyle();
+        return fill ? FillState { fill->GetFillType(), fill->GetColor_(), fill->GetOpacity() } : FillState {};
+    }
     if (!m_object)
         return {};
     return { m_object->GetFillType(), m_object->GetFillColor_(), m_object->GetOpacity() };
@@ -164,7 +194,9 @@ PanelHost::FillState PanelHost::fillState() const
 
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
-    auto* shape = m_object ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic()) : nullptr;
+    auto* shape = m_shape ? m_shape.get()
+        : m_object        ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic())
+                          : nullptr;
     if (!shape)
         return nullptr;
     const bool made = !shape->GetFillStyle();
@@ -177,7 +209,7 @@ KelmoFillStyle* PanelHost::boundFillStyle()
 
 bool PanelHost::objectStillPresent() const
 {
-    DocumentContent* content = m_document.GetDocumentContent();
+    DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object ? m_object->GetObjectAnchor() : nullptr;
     if (!content || !own || !own->GetParent())
         return false;
@@ -190,6 +222,8 @@ bool PanelHost::objectStillPresent() const
 bool PanelHost::commitObjectFill()
 {
     m_refusal.clear();
+    if (m_shape)
+        return commitShapeFill();
     if (!m_object)
         return refuse("no drawing object is bound");
     KelmoFillStyle* fill = boundFillStyle();
@@ -212,7 +246,7 @@ bool PanelHost::commitObjectFill()
     fill->SetColor_(m_fillBefore.colour);
     fill->SetOpacity_(m_fillBefore.opacity);
     {
-        OneStep step(m_document);
+        OneStep step(*m_document);
         m_object->SetFillColor_(after.colour);
         m_object->SetOpacity(after.opacity);
         m_object->SetFillType(after.type);
@@ -235,6 +269,22 @@ bool PanelHost::apply(const PanelReport& report)
     switch (report.kind) {
     case PanelReport::Kind::kTitle:
         return applyTitle(report.text);
+    case PanelReport::Kind::kCellFill:
+        if (m_host != Host::kWorkbook)
+            return refuse("there are no selected cells to fill");
+        return applyCellFill(report.colour);
+    default:
+        break;
+    }
+    if (m_host != Host::kWordDocument) {
+        if (report.kind == PanelReport::Kind::kObjectFill)
+            return applyShapeFill(report.colour);
+        if (report.kind == PanelReport::Kind::kParagraphShading)
+            return refuse("there are no paragraphs selected to shade");
+        // The text reports need a page view's selection.
+        return refuse("there is no selection to change");
+    }
+    switch (report.kind) {
     case PanelReport::Kind::kTextColor:
     case PanelReport::Kind::kHighlightColor:
     case PanelReport::Kind::kFontFace:
@@ -245,13 +295,15 @@ bool PanelHost::apply(const PanelReport& report)
         return applyObjectFill(report.colour);
     case PanelReport::Kind::kParagraphShading:
         return applyParagraphShading(report.colour);
+    default:
+        break;
     }
     return refuse("an unknown report");
 }
 
 bool PanelHost::applyTitle(const std::string& text)
 {
-    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    OfficeDocumentModifier* modifier = office().GetOfficeDocumentModifier();
     if (!modifier || !modifier->CanSetDocumentTitle())
         return refuse("this document has no properties to hold a title");
     const std::u16string title = TitleText(text, kMaxTitleLength);
@@ -261,11 +313,22 @@ bool PanelHost::applyTitle(const std::string& text)
         before = std::u16string(now->View());
     if (before && *before == title)
         return true;
-    OneStep step(m_document);
+    if (m_workbook) {
+        // The workbook's own stack keeps its steps.
+        if (!modifier->SetDocumentTitle(String::Create(title).get()))
+            return refuse("the title could not be set");
+        m_workbook->AddUndo(TitleUndoAction::Create(*modifier, std::move(before), title));
+        m_workbook->SetDirty();
+        redraw(false);
+        return true;
+    }
+    OneStep step(office());
     if (!modifier->SetDocumentTitle(String::Create(title).get()))
         return refuse("the title could not be set");
     Ref<TitleUndoAction> action = TitleUndoAction::Create(*modifier, std::move(before), title);
-    m_document.GetUndoManager()->RegisterUndoAction_(action.get());
+    office().GetUndoManager()->RegisterUndoAction_(action.get());
+    if (m_deck)
+        m_deck->SetDirty();
     redraw(false);
     return true;
 }
@@ -309,8 +372,8 @@ bool PanelHost::applyCharacterStyle(const PanelReport& report)
         return true;
     }
     {
-        OneStep step(m_document);
-        if (!m_document.SetTextStyleAt(*selection.GetStart(), *selection.GetEnd(), *style, false))
+        OneStep step(*m_document);
+        if (!m_document->SetTextStyleAt(*selection.GetStart(), *selection.GetEnd(), *style, false))
             return refuse("the selection's style could not be changed");
     }
     m_view->characterStyleDidChange();
@@ -325,7 +388,7 @@ bool PanelHost::applyObjectFill(uint32_t colour)
         return refuse("no drawing object is bound");
     // The object must still be one of the document's: one deleted since
     // the panel opened is not written to.
-    DocumentContent* content = m_document.GetDocumentContent();
+    DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object->GetObjectAnchor();
     bool present = false;
     if (content && own && own->GetParent())
@@ -334,7 +397,7 @@ bool PanelHost::applyObjectFill(uint32_t colour)
     if (!present)
         return refuse("the drawing object was deleted: nothing was changed");
     {
-        OneStep step(m_document);
+        OneStep step(*m_document);
         const int type = m_object->GetFillType();
         if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
             m_object->SetFillType(KelmoFillStyle::kFillSolid);
@@ -360,8 +423,8 @@ bool PanelHost::applyParagraphShading(uint32_t colour)
     Ref<DocumentParagraphStyle> style = DocumentParagraphStyle::Create();
     style->SetBackgroundShading_(shading);
     {
-        OneStep step(m_document);
-        if (!m_document.SetParagraphStyle(*first, *last, *style))
+        OneStep step(*m_document);
+        if (!m_document->SetParagraphStyle(*first, *last, *style))
             return refuse("the paragraphs' shading could not be changed");
     }
     redraw(true);
@@ -379,17 +442,33 @@ void PanelHost::redraw(bool layout)
         changed();
 }
 
+RefPtr<KelmoObjectBase> PanelHost::InsertedCopy(const KelmoObjectBase& example)
+{
+    RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(example);
+    auto* shape = copy ? DynamicCast<KelmoGraphicObjectBase>(copy.get()) : nullptr;
+    if (KelmoFillStyle* fill = shape ? shape->GetFillStyle() : nullptr) {
+        const bool seeThrough = fill->GetFillType() == KelmoFillStyle::kFillSolid && !(fill->GetOpacity() > 0);
+        if (seeThrough || DynamicCast<KelmoLine>(shape))
+            fill->SetFillType_(KelmoFillStyle::kFillNone);
+    }
+    return copy;
+}
+
 bool PanelHost::insertShape(const KelmoObjectBase& example)
 {
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    DocumentContent* content = m_document.GetDocumentContent();
+    if (m_host == Host::kDeck)
+        return insertSlideShape(example);
+    if (m_host == Host::kWorkbook)
+        return insertSheetShape(example);
+    DocumentContent* content = m_document ? m_document->GetDocumentContent() : nullptr;
     if (!content)
         return refuse("this document holds no drawings");
     // The document gets its own copy: the chooser's example stays the
     // chooser's, and two picks make two independent objects.
-    RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(example);
+    RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
     if (!copy)
         return refuse("the shape could not be copied");
     double l = 0, t = 0, r = 0, b = 0;
@@ -417,17 +496,17 @@ bool PanelHost::insertShape(const KelmoObjectBase& example)
         }
     }
     Ref<DocumentPosition> anchor = DocumentPosition::Create(content, int32_t(anchorOffset));
-    const uint32_t before = m_document.GetUndoManager()->GetUndoActionCount();
+    const uint32_t before = m_document->GetUndoManager()->GetUndoActionCount();
     ObjectAnchor* made = nullptr;
     {
-        OneStep step(m_document);
-        made = m_document.AddFloatingShapeFromObject(*copy, *anchor, x, y, width, height);
+        OneStep step(*m_document);
+        made = m_document->AddFloatingShapeFromObject(*copy, *anchor, x, y, width, height);
     }
     if (!made) {
         // Nothing may stay of a refused insertion, not even an empty step.
-        while (m_document.GetUndoManager()->GetUndoActionCount() > before && m_document.GetUndoManager()->CanUndo()) {
+        while (m_document->GetUndoManager()->GetUndoActionCount() > before && m_document->GetUndoManager()->CanUndo()) {
             Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
-            m_document.GetUndoManager()->Undo(cookie.get());
+            m_document->GetUndoManager()->Undo(cookie.get());
         }
         return refuse("the document refused the shape: nothing was inserted");
     }
@@ -440,7 +519,7 @@ bool PanelHost::applyTableStyle(const wp::TableProperties& record)
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    if (!m_view || !m_view->documentInfo())
+    if (m_host != Host::kWordDocument || !m_view || !m_view->documentInfo())
         return refuse("there is no page view to restyle a table in");
     DocumentInfo& info = *m_view->documentInfo();
     Table1* table = nullptr;
@@ -457,7 +536,7 @@ bool PanelHost::applyTableStyle(const wp::TableProperties& record)
     wp::TableProperties copy;
     copy.fromTableProperties(record);
     {
-        OneStep step(m_document);
+        OneStep step(*m_document);
         m_view->tableWasSelected(copy);
     }
     redraw(true);
@@ -468,7 +547,9 @@ bool PanelHost::undo()
 {
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_host != Host::kWordDocument)
+        return undoDeckOrWorkbook(false);
+    OfficeUndoManager& manager = *m_document->GetUndoManager();
     if (m_view)
         m_view->SetUndoBoundary();
     if (!manager.CanUndo())
@@ -483,7 +564,9 @@ bool PanelHost::redo()
 {
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_host != Host::kWordDocument)
+        return undoDeckOrWorkbook(true);
+    OfficeUndoManager& manager = *m_document->GetUndoManager();
     if (m_view)
         m_view->SetUndoBoundary();
     if (!manager.CanRedo())
@@ -496,7 +579,7 @@ bool PanelHost::redo()
 
 std::string PanelHost::title() const
 {
-    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    OfficeDocumentModifier* modifier = office().GetOfficeDocumentModifier();
     RefPtr<String> now = modifier ? modifier->GetDocumentTitle() : nullptr;
     return now ? now->UTF8() : std::string();
 }
